@@ -1,0 +1,2 @@
+// The image editor is not built yet; the program exits at once.
+int main() { return 0; }
