@@ -1,0 +1,950 @@
+#include "core/cell_heap.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "core/catch_point.h"
+#include "core/error_state.h"
+#include "core/internal_error.h"
+#include "core/roots.h"
+#include "core/stacks.h"
+#include "platform/handle_table.h"
+
+namespace tav {
+
+Value TurtleList;
+Value DefaultTurtle;
+
+// Builds Values with the current epoch; the only place that may.
+class HeapAccess {
+ public:
+  static Value Make(uint32_t raw);
+  static void Refresh(Value& v, uint32_t raw);
+};
+
+namespace {
+
+// Every block is this big in host memory, so a region always grows in place; what the
+// heap counts against its limit is the header and the capacity.
+constexpr uint32_t kBlockBytes = 65536;
+constexpr uint32_t kHeaderSize = 32;
+constexpr uint16_t kNameRegionKind = 1;
+constexpr uint16_t kFirstNameRegionNumber = 32768;
+constexpr uint8_t kPoison = 0xDB;
+
+// Faults found only by the checks of checked builds and of the stress mode.
+constexpr int kBadReference = 9100;
+constexpr int kStaleReference = 9101;
+constexpr int kHeapCheckFailed = 9102;
+
+struct Region {
+  uint16_t kind = 0;
+  uint16_t capacity = 0;
+  uint16_t number = 0;
+  uint16_t collections = 0;
+  int64_t deadline = kNever;
+  Region* younger = nullptr;
+  Region* older = nullptr;
+  Region* queueNext = nullptr;
+  Region* queuePrev = nullptr;
+  bool queued = false;
+  uint16_t used = 0;
+  uint32_t phaseChain = 0;
+  uint16_t block = 0;  // the block's handle, which is also the region's selector
+};
+
+struct Block {
+  uint8_t* mem = nullptr;
+  uint32_t size = 0;  // header + capacity, as counted against the limit
+  Region* region = nullptr;
+};
+
+struct HeapState {
+  HeapOptions options;
+  bool stress = false;
+  uint64_t memoryInUse = 0;
+
+  std::vector<Block> blocks = std::vector<Block>(65536);
+  std::deque<uint16_t> freeHandles;     // reused first-in first-out under stress
+  std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
+  std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
+
+  Region* cellRegions = nullptr;  // newest cell region
+  Region* nameRegions = nullptr;  // newest name region
+  Region* queueHead = nullptr;
+  Region* queueTail = nullptr;
+
+  uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
+  uint32_t delayNumerator = 0;
+  static constexpr uint32_t kDelayDivisor = 3;
+
+  uint16_t reserveHandle = 0;
+  uint16_t reserveCapacity = 0;
+
+  uint64_t allocationCounter = 0;
+  uint32_t createdImages = 0, deletedImages = 0;
+  uint64_t collections = 0;
+  bool collecting = false;
+  bool initialised = false;
+};
+
+HeapState gHeap;
+uint8_t* gBlockMem[65536];  // the fast path of CellPtr
+uint32_t gEpoch = 1;
+
+// ---- Host blocks ----------------------------------------------------------------------
+
+uint8_t* TakeBuffer() {
+  if (!gHeap.spareBuffers.empty()) {
+    uint8_t* mem = gHeap.spareBuffers.back();
+    gHeap.spareBuffers.pop_back();
+    return mem;
+  }
+  return static_cast<uint8_t*>(std::malloc(kBlockBytes));
+}
+
+void GiveBackBuffer(uint8_t* mem) {
+  if (gHeap.spareBuffers.size() < 16) {
+    gHeap.spareBuffers.push_back(mem);
+  } else {
+    std::free(mem);
+  }
+}
+
+uint16_t NewHandle() {
+  if (gHeap.freeHandles.empty()) return 0;
+  uint16_t h;
+  if (gHeap.stress) {
+    h = gHeap.freeHandles.front();
+    gHeap.freeHandles.pop_front();
+  } else {
+    h = gHeap.freeHandles.back();
+    gHeap.freeHandles.pop_back();
+  }
+  return h;
+}
+
+// A block of `size` counted bytes, or 0 when the limit or the host refuses.
+uint16_t AllocBlock(uint32_t size) {
+  if (gHeap.memoryInUse + size > gHeap.options.memoryLimit) return 0;
+  uint16_t h = NewHandle();
+  if (!h) return 0;
+  uint8_t* mem = TakeBuffer();
+  if (!mem) {
+    gHeap.freeHandles.push_back(h);
+    return 0;
+  }
+  gHeap.blocks[h] = {mem, size, nullptr};
+  gBlockMem[h] = mem;
+  gHeap.memoryInUse += size;
+  return h;
+}
+
+void FreeBlock(uint16_t h) {
+  Block& b = gHeap.blocks[h];
+  gHeap.memoryInUse -= b.size;
+  gBlockMem[h] = nullptr;
+  if (gHeap.stress) {
+    // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
+    std::memset(b.mem, kPoison, kBlockBytes);
+    gHeap.poisoned.push_back(h);
+    if (gHeap.poisoned.size() > 64) {
+      uint16_t old = gHeap.poisoned.front();
+      gHeap.poisoned.pop_front();
+      GiveBackBuffer(gHeap.blocks[old].mem);
+      gHeap.blocks[old].mem = nullptr;
+      gBlockMem[old] = nullptr;
+      gHeap.freeHandles.push_back(old);
+    }
+    gBlockMem[h] = b.mem;  // still readable, never valid
+    b.region = nullptr;
+    b.size = 0;
+    return;
+  }
+  GiveBackBuffer(b.mem);
+  b = Block{};
+  gHeap.freeHandles.push_back(h);
+}
+
+bool GrowBlock(uint16_t h, uint32_t newSize) {
+  Block& b = gHeap.blocks[h];
+  if (newSize > kBlockBytes) return false;
+  if (newSize > b.size && gHeap.memoryInUse + (newSize - b.size) > gHeap.options.memoryLimit) return false;
+  gHeap.memoryInUse = gHeap.memoryInUse - b.size + newSize;
+  b.size = newSize;
+  return true;
+}
+
+// ---- Regions --------------------------------------------------------------------------
+
+// Only a collection's copy may spend the reserve: a heap grown into it could never
+// collect again, since every collection needs room for its copy.
+Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
+                     Region* younger, Region* older, bool mayUseReserve) {
+  uint32_t size = kHeaderSize + capacity;
+  uint16_t h = AllocBlock(size);
+  if (!h && gHeap.reserveHandle && mayUseReserve) {
+    FreeBlock(gHeap.reserveHandle);
+    gHeap.reserveHandle = 0;
+    gHeap.reserveCapacity = 0;
+    h = AllocBlock(size);
+  }
+  if (!h) return nullptr;
+  Region* r = new Region;
+  r->kind = kind;
+  r->capacity = capacity;
+  r->number = number;
+  r->collections = collections;
+  r->block = h;
+  r->younger = younger;
+  r->older = older;
+  if (younger) younger->older = r;
+  if (older) older->younger = r;
+  gHeap.blocks[h].region = r;
+  return r;
+}
+
+Region*& ChainHead(const Region* r) {
+  return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
+}
+
+// Takes the region out of its chain; the younger regions' numbers drop by one.
+void UnlinkRegion(Region* r) {
+  if (r->younger) r->younger->older = r->older;
+  if (r->older) r->older->younger = r->younger;
+  Region*& head = ChainHead(r);
+  if (head == r) head = r->older;
+  for (Region* y = r->younger; y; y = y->younger) --y->number;
+  r->younger = r->older = nullptr;
+}
+
+void FreeRegion(Region* r) {
+  uint16_t h = r->block;
+  if (r->capacity > gHeap.reserveCapacity) {
+    if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
+    if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
+    gHeap.reserveHandle = h;
+    gHeap.reserveCapacity = r->capacity;
+    gHeap.blocks[h].region = nullptr;
+    gBlockMem[h] = nullptr;  // the reserve holds no cells
+    // The reserve stays allocated; it keeps its counted size.
+  } else {
+    FreeBlock(h);
+  }
+  delete r;
+}
+
+// ---- The collection queue -------------------------------------------------------------
+
+void Dequeue(Region* r) {
+  if (!r->queued) return;
+  (r->queuePrev ? r->queuePrev->queueNext : gHeap.queueHead) = r->queueNext;
+  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r->queuePrev;
+  r->queueNext = r->queuePrev = nullptr;
+  r->queued = false;
+  r->deadline = kNever;
+}
+
+void QueueRegion(Region* r) {
+  Dequeue(r);
+  long double delay = static_cast<long double>(r->collections) * gHeap.delayNumerator /
+                      HeapState::kDelayDivisor;
+  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + std::llroundl(delay);
+  // After every region whose deadline is not greater.
+  Region* after = gHeap.queueTail;
+  while (after && after->deadline > r->deadline) after = after->queuePrev;
+  r->queuePrev = after;
+  r->queueNext = after ? after->queueNext : gHeap.queueHead;
+  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r;
+  (after ? after->queueNext : gHeap.queueHead) = r;
+  r->queued = true;
+}
+
+void EmptyQueue() {
+  while (gHeap.queueHead) Dequeue(gHeap.queueHead);
+}
+
+// ---- Cell sizes and references --------------------------------------------------------
+
+inline uint16_t Rd16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline uint32_t Rd32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void Wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void Wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+uint32_t CellSize(const uint8_t* p) {
+  switch (p[0]) {
+    case kTagList: return list_cell::kSize;
+    case kTagWord: return word_node::kData + Rd16(p + word_node::kCapacity);
+    case kTagJoinedWord: return joined_word::kSize;
+    case kTagForwarded: return Rd16(p + forwarded::kSize);
+    case kTagNameRecord: return name_record::kSize;
+    case kTagOperand: return operand_cell::kSize;
+    case kTagFrame: return frame::kSize;
+    case kTagSavedBinding: return saved_binding::kSize;
+    case kTagTurtle: return turtle::kSize;
+    case kTagPhase: return phase::kSize;
+    default: InternalError(1);
+  }
+}
+
+// Calls fn(offset) for every reference field the collector follows while scanning.
+template <class Fn>
+void ForEachScannedRef(const uint8_t* p, Fn fn) {
+  switch (p[0]) {
+    case kTagList:
+      fn(list_cell::kElement);
+      fn(list_cell::kNext);
+      break;
+    case kTagWord: {
+      uint8_t subtype = p[word_node::kSubtype];
+      if (subtype > kWordImage) {
+        unsigned phases = subtype - kWordImage;
+        for (unsigned i = 0; i < phases; ++i) fn(word_node::kData + 4 * i);
+      }
+      break;
+    }
+    case kTagJoinedWord: fn(joined_word::kRest); break;
+    case kTagNameRecord:
+      fn(name_record::kName);
+      fn(name_record::kValue);
+      fn(name_record::kProcedure);
+      fn(name_record::kProperties);
+      break;
+    case kTagSavedBinding:
+      fn(saved_binding::kName);
+      fn(saved_binding::kOldValue);
+      fn(saved_binding::kNext);
+      break;
+    case kTagTurtle: fn(turtle::kNext); break;
+    case kTagOperand:
+    case kTagFrame:
+    case kTagPhase: break;
+    default: InternalError(1);
+  }
+}
+
+// ---- One collection -------------------------------------------------------------------
+
+struct Collection {
+  Region* from;
+  uint16_t fromSel;
+  uint8_t* fromMem;
+  Region* to;
+  uint8_t* toMem;
+};
+Collection gC;
+
+uint32_t ForwardRaw(uint32_t raw) {
+  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
+  uint8_t* p = gC.fromMem + (raw & 0xFFFF);
+  if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
+  uint32_t size = CellSize(p);
+  Region* d = gC.to;
+  if (uint32_t(d->used) + size > d->capacity) InternalError(kHeapCheckFailed);
+  uint8_t* dst = gC.toMem + d->used;
+  std::memcpy(dst, p, size);
+  uint32_t moved = (uint32_t(d->block) << 16) | d->used;
+  d->used = static_cast<uint16_t>(d->used + size);
+  if (p[0] == kTagPhase) {
+    Wr32(dst + phase::kNext, d->phaseChain);
+    d->phaseChain = moved;
+  }
+  p[0] = kTagForwarded;
+  p[1] = 0;
+  Wr16(p + forwarded::kSize, static_cast<uint16_t>(size));
+  Wr32(p + forwarded::kNewAddress, moved);
+  return moved;
+}
+
+inline void ForwardField(uint8_t* cell, unsigned off) {
+  uint32_t raw = Rd32(cell + off);
+  uint32_t moved = ForwardRaw(raw);
+  if (moved != raw) Wr32(cell + off, moved);
+}
+
+inline void ForwardVar(Value* v) { HeapAccess::Refresh(*v, ForwardRaw(v->raw())); }
+
+uint8_t* MemOf(uint32_t raw) { return gBlockMem[raw >> 16] + (raw & 0xFFFF); }
+
+void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
+  while (from < to) {
+    uint8_t* p = mem + from;
+    ForEachScannedRef(p, [p](unsigned off) { ForwardField(p, off); });
+    from += CellSize(p);
+  }
+}
+
+void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
+
+void ForwardRoots(bool mayMerge) {
+  // 1. Operand chains.
+  for (int i = 0; i < TempStCount(); ++i) {
+    Value* top = TempStEntry(i);
+    ForwardVar(top);
+    for (uint32_t c = top->raw(); c;) {
+      uint8_t* p = MemOf(c);
+      if (p[0] != kTagOperand) InternalError(991);
+      ForwardField(p, operand_cell::kValue);
+      ForwardField(p, operand_cell::kNext);
+      c = Rd32(p + operand_cell::kNext);
+    }
+  }
+  // 2. The turtles.
+  ForwardVar(&TurtleList);
+  for (uint32_t c = TurtleList.raw(); c;) {
+    uint8_t* p = MemOf(c);
+    ForwardField(p, turtle::kShape);
+    ForwardField(p, turtle::kTintCache);
+    ForwardField(p, turtle::kNextTold);
+    ForwardField(p, turtle::kNext);
+    c = Rd32(p + turtle::kNext);
+  }
+  // 3. The template's shape.
+  if (DefaultTurtle) ForwardField(MemOf(DefaultTurtle.raw()), turtle::kShape);
+  // 4. Frame chains.
+  for (int i = 0; i < TempOpCount(); ++i) {
+    Value* top = TempOpEntry(i);
+    ForwardVar(top);
+    for (uint32_t c = top->raw(); c;) {
+      uint8_t* p = MemOf(c);
+      if (p[0] != kTagFrame) InternalError(992);
+      ForwardField(p, frame::kBindings);
+      ForwardField(p, frame::kSubject);
+      ForwardField(p, frame::kSavedLines);
+      ForwardField(p, frame::kSavedStack);
+      ForwardField(p, frame::kNext);
+      ForwardField(p, frame::kSavedValue);
+      c = Rd32(p + frame::kNext);
+    }
+  }
+  // 5. Registered variables.
+  for (int i = 0; i < RootStackDepth(); ++i) {
+    const RootEntry& e = RootStackEntry(i);
+    if (e.single) ForwardVar(e.single);
+    if (e.many)
+      for (Value& v : *e.many) ForwardVar(&v);
+  }
+  // 6. The name regions.
+  for (Region* r = gHeap.nameRegions; r; r = r->older) ScanWholeRegion(r);
+  // 7. Regions younger than the one collected, when it may merge into an older one.
+  if (mayMerge)
+    for (Region* r = gC.from->younger; r; r = r->younger) ScanWholeRegion(r);
+}
+
+void ReleasePhaseBitmaps(uint8_t* p) {
+  HandleTable& table = HandleTable::Instance();
+  uint16_t colour = Rd16(p + phase::kColour), mask = Rd16(p + phase::kMask);
+  if (colour) table.Delete(colour);
+  if (mask) table.Delete(mask);
+  Wr16(p + phase::kColour, 0);
+  Wr16(p + phase::kMask, 0);
+}
+
+enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
+
+// Collects one region that is not queued. `var` ends on the region holding the survivors
+// (for a region that vanished, its younger neighbour).
+Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
+  Region* r = var;
+  if (r->queued) InternalError(kHeapCheckFailed);
+  EmptyFreeLists();
+
+  Region* d = nullptr;
+  uint32_t scanStart = 0;
+  bool merged = false;
+  Region* o = r->older;
+  if (mayMerge && r->used < smallThreshold && o &&
+      uint32_t(r->used) + o->used < gHeap.mergeLimit) {
+    uint32_t capacity = uint32_t(o->used) + r->used;
+    if (GrowBlock(o->block, kHeaderSize + capacity)) {
+      o->capacity = static_cast<uint16_t>(capacity);
+      d = o;
+      scanStart = o->used;
+      merged = true;
+    }
+  }
+  if (!merged) {
+    d = CreateRegion(r->capacity, r->kind, r->number, r->collections, r->younger, r->older, true);
+    if (!d) return Outcome::kSkipped;
+    if (ChainHead(r) == r) ChainHead(r) = d;
+  }
+  if (d->collections != 65535) ++d->collections;
+
+  gHeap.collecting = true;
+  gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block]};
+  ++gEpoch;
+  ++gHeap.collections;
+  ForwardRoots(mayMerge);
+  if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
+  for (uint32_t scan = scanStart; scan < d->used;) {
+    uint8_t* p = gC.toMem + scan;
+    ForEachScannedRef(p, [p](unsigned off) { ForwardField(p, off); });
+    scan += CellSize(p);
+  }
+  for (uint32_t c = r->phaseChain; c;) {
+    uint8_t* p = gC.fromMem + (c & 0xFFFF);
+    if (p[0] == kTagPhase) {
+      ++gHeap.deletedImages;
+      ReleasePhaseBitmaps(p);
+    }
+    c = Rd32(p + phase::kNext);
+  }
+  gHeap.collecting = false;
+  gC = {};
+
+  if (!merged) r->younger = r->older = nullptr;  // d took its place
+  FreeRegion(r);
+  var = d;
+  if (!mayMerge) return merged ? Outcome::kMerged : Outcome::kCopied;
+  if (d->used == 0) {
+    var = d->younger;
+    UnlinkRegion(d);
+    FreeRegion(d);
+    return Outcome::kVanished;
+  }
+  GrowBlock(d->block, kHeaderSize + d->used);  // shrinking never fails here
+  d->capacity = d->used;
+  return merged ? Outcome::kMerged : Outcome::kCopied;
+}
+
+void CollectOlderRegions(uint32_t smallThreshold) {
+  Region* cur = gHeap.cellRegions ? gHeap.cellRegions->older : nullptr;
+  while (cur) {
+    Region* var = cur;
+    Region* olderBefore = cur->older;
+    switch (CollectRegion(var, true, smallThreshold)) {
+      case Outcome::kMerged: cur = var; break;  // collect the grown region again
+      case Outcome::kCopied: cur = var->older; break;
+      case Outcome::kVanished:
+      case Outcome::kSkipped: cur = olderBefore; break;
+    }
+  }
+}
+
+void RequeueAll() {
+  EmptyQueue();
+  if (!gHeap.cellRegions) return;
+  for (Region* r = gHeap.cellRegions->older; r; r = r->older) QueueRegion(r);
+}
+
+void StressCollect() {
+  EmptyQueue();
+  CollectRegion(gHeap.cellRegions, false, gHeap.mergeLimit);
+  CollectOlderRegions(gHeap.mergeLimit);
+  RequeueAll();
+  VerifyHeap();
+}
+
+[[noreturn]] void OutOfMemory() {
+  if (!CatchPointExists()) InternalError(1024);
+  SetError(kErrorOutOfMemory);
+  JumpToCatchPoint();
+}
+
+uint32_t FreeBytes(const Region* r) { return uint32_t(r->capacity) - r->used; }
+
+Region* NewNewest(Region* r) {
+  return CreateRegion(gHeap.maxRegion, r->kind, static_cast<uint16_t>(r->number + 1), 0, nullptr, r,
+                      false);
+}
+
+}  // namespace
+
+// ---- Values ---------------------------------------------------------------------------
+
+Value HeapAccess::Make(uint32_t raw) {
+  Value v;
+  v.raw_ = raw;
+#if TAVRINO_CHECK_REFS
+  v.epoch_ = gEpoch;
+#endif
+  return v;
+}
+
+void HeapAccess::Refresh(Value& v, uint32_t raw) {
+  v.raw_ = raw;
+#if TAVRINO_CHECK_REFS
+  v.epoch_ = gEpoch;
+#endif
+}
+
+Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
+
+uint8_t* CellPtr(Value cell) {
+#if TAVRINO_CHECK_REFS
+  const Block& b = gHeap.blocks[cell.selector()];
+  if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kBadReference);
+  if (cell.epoch() != gEpoch && !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+#endif
+  return gBlockMem[cell.selector()] + cell.offset();
+}
+
+Value GetRef(Value cell, unsigned off) {
+  uint32_t raw;
+  std::memcpy(&raw, CellPtr(cell) + off, 4);
+  return HeapAccess::Make(raw);
+}
+
+void SetRef(Value cell, unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+  if (v && v.epoch() != gEpoch && IsMovableRef(v)) InternalError(kStaleReference);
+#endif
+  uint32_t raw = v.raw();
+  std::memcpy(CellPtr(cell) + off, &raw, 4);
+}
+
+bool IsMovableRef(Value v) {
+  const Block& b = gHeap.blocks[v.selector()];
+  return b.region && !(b.region->kind & kNameRegionKind);
+}
+
+// ---- Set-up ---------------------------------------------------------------------------
+
+void ReleaseHeap() {
+  if (!gHeap.initialised) return;
+  DeleteAllPhaseBitmaps();
+  for (Region* head : {gHeap.cellRegions, gHeap.nameRegions}) {
+    while (head) {
+      Region* older = head->older;
+      delete head;
+      head = older;
+    }
+  }
+  for (Block& b : gHeap.blocks)
+    if (b.mem) std::free(b.mem);
+  for (uint8_t* mem : gHeap.spareBuffers) std::free(mem);
+  gHeap = HeapState{};
+  std::memset(gBlockMem, 0, sizeof gBlockMem);
+  TurtleList = Value();
+  DefaultTurtle = Value();
+  ResetRootTables();
+}
+
+bool InitHeap(const HeapOptions& options) {
+  ReleaseHeap();
+  gHeap.options = options;
+  const char* stress = std::getenv("TAVRINO_GC_STRESS");
+  gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
+  // Handles are handed out from 1 up; under stress the freed ones wait longest.
+  for (uint32_t h = 65535; h >= 1; --h) gHeap.freeHandles.push_back(static_cast<uint16_t>(h));
+  gHeap.initialised = true;
+
+  uint64_t freeMemory = options.freeMemoryAtStart ? options.freeMemoryAtStart : options.memoryLimit;
+  if (freeMemory < 250000) {
+    gHeap.maxRegion = 5000, gHeap.mergeLimit = 5000;
+  } else if (freeMemory < 400000) {
+    gHeap.maxRegion = 10000, gHeap.mergeLimit = 10000;
+  } else {
+    gHeap.maxRegion = 32000, gHeap.mergeLimit = 60000;
+  }
+  gHeap.lowWater = gHeap.maxRegion / 5;
+  gHeap.delayNumerator = (9u * gHeap.maxRegion) % 65536u;
+
+  ResetRootTables();
+  // The first region is made and at once given back: it becomes the reserve.
+  Region* first = CreateRegion(gHeap.maxRegion, 0, 1, 0, nullptr, nullptr, false);
+  if (!first) return false;
+  gHeap.cellRegions = first;
+  UnlinkRegion(first);
+  FreeRegion(first);
+
+  gHeap.cellRegions = CreateRegion(gHeap.maxRegion, 0, 1, 0, nullptr, nullptr, false);
+  gHeap.nameRegions = CreateRegion(gHeap.maxRegion, kNameRegionKind, kFirstNameRegionNumber, 0,
+                                   nullptr, nullptr, false);
+  if (!gHeap.cellRegions || !gHeap.nameRegions) return false;
+
+  InitStacks();
+  PushRoot(&TurtleList);
+  PushRoot(&DefaultTurtle);
+  InitErrorState();
+  ProcedureDepth = 0;
+  SetCatchPointExists(false);
+  MakeDefaultTurtle();
+  return true;
+}
+
+// ---- Allocation -----------------------------------------------------------------------
+
+Value CleanIfNeeded(uint32_t n, Chain chain) {
+  if (gHeap.collecting) InternalError(kHeapCheckFailed);
+  gHeap.allocationCounter += n;
+  Region*& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
+
+  if (gHeap.stress && chain == Chain::kCells) StressCollect();
+
+  if (FreeBytes(head) < n) {
+    if (chain == Chain::kCells) CollectRegion(head, false, gHeap.lowWater);
+    Region* r = head;
+    bool roomy = FreeBytes(r) >= n && r->used <= r->capacity - r->capacity / 5 &&
+                 (r->collections <= 20 || r->used <= gHeap.lowWater);
+    if (!roomy) {
+      Region* fresh = NewNewest(r);
+      if (!fresh && FreeBytes(r) < n) {
+        BigClean();
+        r = head;
+        fresh = NewNewest(r);
+      }
+      if (fresh) {
+        head = fresh;
+        if (chain == Chain::kCells) {
+          r->collections = 1;
+          QueueRegion(r);
+        }
+      }
+    }
+  } else if (gHeap.queueHead &&
+             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queueHead->deadline) {
+    Region* q = gHeap.queueHead;
+    Dequeue(q);
+    CollectRegion(q, true, gHeap.lowWater);
+    if (q && !q->queued && q != gHeap.cellRegions) QueueRegion(q);
+  }
+
+  Region* r = head;
+  if (FreeBytes(r) < n) OutOfMemory();
+  uint32_t raw = (uint32_t(r->block) << 16) | r->used;
+  r->used = static_cast<uint16_t>(r->used + n);
+  return HeapAccess::Make(raw);
+}
+
+void BigClean() {
+  EmptyQueue();
+  for (int pass = 0; pass < 2; ++pass) {
+    CollectRegion(gHeap.cellRegions, false, gHeap.mergeLimit);
+    CollectOlderRegions(gHeap.mergeLimit);
+  }
+  RequeueAll();
+}
+
+// ---- Constructors ---------------------------------------------------------------------
+
+Value NewListCell(uint8_t layout, Value element, Value next) {
+  Root e(element), n(next);
+  Value c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+  SetU8(c, 0, kTagList);
+  SetU8(c, list_cell::kLayout, layout);
+  SetRef(c, list_cell::kElement, e);
+  SetRef(c, list_cell::kNext, n);
+  return c;
+}
+
+Value NewWordNode(uint8_t subtype, uint16_t length) {
+  uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
+  Value c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  p[0] = kTagWord;
+  p[word_node::kSubtype] = subtype;
+  Wr16(p + word_node::kCapacity, capacity);
+  Wr16(p + word_node::kLength, length);
+  std::memset(p + word_node::kData, 0, capacity);
+  return c;
+}
+
+Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
+  Root r(rest);
+  Value c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+  SetU8(c, 0, kTagJoinedWord);
+  SetU8(c, joined_word::kLead, lead);
+  SetU16(c, joined_word::kLength, totalLength);
+  SetRef(c, joined_word::kRest, r);
+  return c;
+}
+
+Value NewNameRecord() {
+  Value c = CleanIfNeeded(name_record::kSize, Chain::kNames);
+  std::memset(CellPtr(c), 0, name_record::kSize);
+  SetU8(c, 0, kTagNameRecord);
+  return c;
+}
+
+Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
+  Root name(nameRecord), old(oldValue), nx(next);
+  Value c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+  SetU8(c, 0, kTagSavedBinding);
+  SetU8(c, saved_binding::kFresh, 0);
+  SetU8(c, saved_binding::kSavedFlags, savedFlags);
+  SetRef(c, saved_binding::kName, name);
+  SetRef(c, saved_binding::kOldValue, old);
+  SetRef(c, saved_binding::kNext, nx);
+  return c;
+}
+
+Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
+  Value c = CleanIfNeeded(phase::kSize, Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  std::memset(p, 0, phase::kSize);
+  p[0] = kTagPhase;
+  Wr16(p + phase::kColour, colourBitmap);
+  Wr16(p + phase::kMask, maskBitmap);
+  Region* r = gHeap.cellRegions;
+  Wr32(p + phase::kNext, r->phaseChain);
+  r->phaseChain = c.raw();
+  ++gHeap.createdImages;
+  return c;
+}
+
+void MakeDefaultTurtle() {
+  if (DefaultTurtle) return;
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  uint8_t* p = CellPtr(t);
+  std::memset(p, 0, turtle::kSize);
+  p[0] = kTagTurtle;
+  p[turtle::kPhase] = 1;
+  p[turtle::kPen] = 1;
+  p[turtle::kPenColour] = 0;
+  Wr16(p + turtle::kPenWidth, 1);
+  p[turtle::kFlags] = 1;
+  DefaultTurtle = t;
+}
+
+Value CloneDefaultTurtle() {
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  std::memcpy(CellPtr(t), CellPtr(DefaultTurtle), turtle::kSize);
+  return t;
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+void FreeImageBitmaps(Value image) {
+  if (!image || TagOf(image) != kTagWord) return;
+  uint8_t subtype = GetU8(image, word_node::kSubtype);
+  if (subtype <= kWordImage) return;
+  unsigned phases = subtype - kWordImage;
+  for (unsigned i = 0; i < phases; ++i) {
+    Value ph = GetRef(image, word_node::kData + 4 * i);
+    if (ph) ReleasePhaseBitmaps(CellPtr(ph));
+  }
+  SetU8(image, word_node::kSubtype, kWordImage);
+}
+
+void DeleteAllPhaseBitmaps() {
+  for (Region* r = gHeap.cellRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
+      ReleasePhaseBitmaps(mem + (c & 0xFFFF));
+  }
+}
+
+// ---- Inspection -----------------------------------------------------------------------
+
+namespace {
+
+std::string Pad(long long v, int width) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+RegionInfo InfoOf(const Region* r) {
+  return {r->number, r->collections, r->used, r->capacity, r->block, r->deadline, r->queued};
+}
+
+}  // namespace
+
+std::string HeapDump() {
+  std::string out;
+  out += " Temp=" + std::to_string(RootStackDepth()) + " Stack=" + std::to_string(OperandCount()) +
+         " OpStack=" + std::to_string(OperatorCount()) + " Tmp=(" +
+         std::to_string(gHeap.reserveCapacity) + "," + std::to_string(gHeap.reserveHandle) +
+         ") MaxRegion=" + std::to_string(gHeap.maxRegion) + "\n";
+  out += " TempOp=" + std::to_string(TempOpCount()) + " TempSt=" + std::to_string(TempStCount()) + "\n";
+  out += " CreatedImages=" + std::to_string(gHeap.createdImages) +
+         ", DeletedImages=" + std::to_string(gHeap.deletedImages) +
+         ", Difference=" + std::to_string(int64_t(gHeap.createdImages) - gHeap.deletedImages) + "\n";
+  long images = 0;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t c = r->phaseChain; c;) {
+      uint8_t* p = mem + (c & 0xFFFF);
+      if (p[0] != kTagPhase) {
+        out += "NOT IMAGE IN IMAGE CHAIN " + std::to_string(p[0]) + "\n";
+        break;  // a broken chain cannot be followed further
+      }
+      ++images;
+      c = Rd32(p + phase::kNext);
+    }
+  }
+  out += " Images=" + std::to_string(images) + "\n";
+  out += "REGIONY:\n";
+  for (Region* r = gHeap.cellRegions; r; r = r->older)
+    out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + Pad(r->capacity, 6) +
+           Pad(r->block, 6) + "\n";
+  for (Region* r = gHeap.nameRegions; r; r = r->older)
+    out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + "\n";
+  return out;
+}
+
+HeapStats GetHeapStats() {
+  HeapStats s{};
+  s.allocationCounter = gHeap.allocationCounter;
+  s.createdImages = gHeap.createdImages;
+  s.deletedImages = gHeap.deletedImages;
+  s.maxRegion = gHeap.maxRegion;
+  s.mergeLimit = gHeap.mergeLimit;
+  s.lowWater = gHeap.lowWater;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) ++s.cellRegions;
+  for (Region* r = gHeap.nameRegions; r; r = r->older) ++s.nameRegions;
+  for (Region* r = gHeap.queueHead; r; r = r->queueNext) ++s.queued;
+  s.collections = gHeap.collections;
+  s.memoryInUse = gHeap.memoryInUse;
+  return s;
+}
+
+std::vector<RegionInfo> CellRegionInfo() {
+  std::vector<RegionInfo> out;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) out.push_back(InfoOf(r));
+  return out;
+}
+
+std::vector<RegionInfo> NameRegionInfo() {
+  std::vector<RegionInfo> out;
+  for (Region* r = gHeap.nameRegions; r; r = r->older) out.push_back(InfoOf(r));
+  return out;
+}
+
+bool HeapStressMode() { return gHeap.stress; }
+
+void VerifyHeap() {
+  // Age of every cell region: larger is older. Name regions may be referred to from anywhere.
+  std::vector<int> age(65536, -1);
+  int a = 0;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) age[r->block] = a++;
+  auto check = [&](Region* r, bool isNameRegion) {
+    uint8_t* mem = gBlockMem[r->block];
+    uint32_t off = 0;
+    while (off < r->used) {
+      uint8_t* p = mem + off;
+      uint8_t tag = p[0];
+      if (tag == kTagForwarded || tag > kTagPhase) InternalError(kHeapCheckFailed);
+      if (isNameRegion != (tag == kTagNameRecord)) InternalError(kHeapCheckFailed);
+      ForEachScannedRef(p, [&](unsigned field) {
+        uint32_t raw = Rd32(p + field);
+        if (!raw) return;
+        const Block& b = gHeap.blocks[raw >> 16];
+        if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kHeapCheckFailed);
+        uint8_t targetTag = MemOf(raw)[0];
+        if (targetTag == kTagForwarded || targetTag > kTagPhase) InternalError(kHeapCheckFailed);
+        if (b.region->kind & kNameRegionKind) return;
+        // Turtles are roots of their own, so they may point anywhere.
+        if (!isNameRegion && tag != kTagTurtle && age[raw >> 16] < age[r->block]) InternalError(kHeapCheckFailed);
+      });
+      off += CellSize(p);
+    }
+    if (off != r->used) InternalError(kHeapCheckFailed);
+  };
+  for (Region* r = gHeap.cellRegions; r; r = r->older) check(r, false);
+  for (Region* r = gHeap.nameRegions; r; r = r->older) check(r, true);
+}
+
+}  // namespace tav

@@ -1,0 +1,136 @@
+#include "core/stacks.h"
+
+#include <gtest/gtest.h>
+
+#include "core/cell_layout.h"
+#include "core/roots.h"
+#include "core/words.h"
+#include "tests/core/heap_fixture.h"
+
+namespace tav {
+namespace {
+
+using testing::BuildValue;
+using testing::DescribeValue;
+using StackTest = testing::HeapTest;
+
+TEST_F(StackTest, OperandsComeBackInReverseOrderAcrossCollections) {
+  for (int i = 0; i < 2000; ++i) PushOperand(BuildValue("[" + std::to_string(i) + " x]"));
+  BigClean();
+  EXPECT_EQ(OperandCount(), 2000);
+  EXPECT_EQ(DescribeValue(PickOperand(0)), "[1999 x]");
+  EXPECT_EQ(DescribeValue(PickOperand(1999)), "[0 x]");
+  for (int i = 1999; i >= 0; --i) ASSERT_EQ(DescribeValue(PopOperand()), "[" + std::to_string(i) + " x]");
+  EXPECT_FALSE(Stack);
+}
+
+TEST_F(StackTest, PoppedCellsAreReused) {
+  PushOperand(EmptyList);
+  Value cell = Stack;
+  PopOperand();
+  PushOperand(EmptyWord);
+  EXPECT_EQ(Stack, cell);
+}
+
+TEST_F(StackTest, ProcedureDepthCountsOnlyProcedureFrames) {
+  PushOperator(kFrameProcedure, 0, 0, 0, Value());
+  EXPECT_EQ(ProcedureDepth, 0) << "the plain push never counts";
+  FullFrame f;
+  f.code = kFrameProcedure;
+  PushOperatorFull(f);
+  EXPECT_EQ(ProcedureDepth, 1);
+  f.code = 289;
+  PushOperatorFull(f);
+  EXPECT_EQ(ProcedureDepth, 1);
+  DropOperator();
+  EXPECT_EQ(ProcedureDepth, 1);
+  PopOperator();
+  EXPECT_EQ(ProcedureDepth, 0);
+  DropOperator();
+  EXPECT_EQ(ProcedureDepth, -1) << "the plain push was not counted, its removal is";
+}
+
+TEST_F(StackTest, ParenthesisedCallsAcceptUpTo255Inputs) {
+  struct Row { uint8_t cls, inputs, limit; };
+  for (Row row : {Row{11, 2, 255}, Row{12, 0, 255}, Row{3, 2, 2}, Row{10, 1, 1}}) {
+    PushOperator(100, row.cls, row.inputs, 0, Value());
+    EXPECT_EQ(GetU8(OpStack, frame::kLimit), row.limit) << int(row.cls);
+    EXPECT_EQ(GetU8(OpStack, frame::kWanted), row.inputs);
+    DropOperator();
+  }
+}
+
+TEST_F(StackTest, FramesKeepTheirReferencesAcrossCollections) {
+  FullFrame f;
+  f.code = 293;
+  f.subject = BuildValue("[subject]");
+  Root subject(f.subject);
+  f.savedLines = BuildValue("[lines]");
+  Root lines(f.savedLines);
+  f.subject = subject;
+  f.savedValue = MakeWord(ByteString::Ascii("saved"));
+  f.subject = subject;
+  f.savedLines = lines;
+  PushOperatorFull(f);
+  subject = Value();
+  lines = Value();
+  f = FullFrame{};
+  BigClean();
+  EXPECT_EQ(DescribeValue(GetRef(OpStack, frame::kSubject)), "[subject]");
+  EXPECT_EQ(DescribeValue(GetRef(OpStack, frame::kSavedLines)), "[lines]");
+  EXPECT_EQ(DescribeValue(PopOperator()), "saved");
+}
+
+TEST_F(StackTest, SavedBindingsKeepOldValues) {
+  Root binding(NewSavedBinding(3, Value(), BuildValue("[old]"), Value()));
+  BigClean();
+  EXPECT_EQ(GetU8(binding, saved_binding::kSavedFlags), 3);
+  EXPECT_EQ(GetU8(binding, saved_binding::kFresh), 0);
+  EXPECT_EQ(DescribeValue(GetRef(binding, saved_binding::kOldValue)), "[old]");
+}
+
+TEST_F(StackTest, SavedTopsAreRoots) {
+  PushOperand(BuildValue("[deep]"));
+  Value saved = Stack;
+  PushTempSt(&saved);
+  Stack = Value();  // an inner level starts with its own stack
+  BigClean();
+  Stack = saved;
+  PopTempSt(1);
+  EXPECT_EQ(DescribeValue(PopOperand()), "[deep]");
+}
+
+// The limits of the tables are faults of the program: internal errors, exit code 99.
+TEST(StackDeathTest, Limits) {
+  auto fresh = [] {
+    InitHeap();
+    InitValues();
+  };
+  EXPECT_EXIT({ fresh(); PopOperand(); }, ::testing::ExitedWithCode(99), " 6\n");
+  EXPECT_EXIT({ fresh(); PickOperand(0); }, ::testing::ExitedWithCode(99), " 6\n");
+  EXPECT_EXIT({ fresh(); DropOperator(); }, ::testing::ExitedWithCode(99), " 6\n");
+  static Value tops[20];
+  EXPECT_EXIT(
+      {
+        fresh();
+        for (int i = 0; i < 16; ++i) PushTempSt(&tops[i]);
+      },
+      ::testing::ExitedWithCode(99), " 4\n");
+  EXPECT_EXIT({ fresh(); PopTempOp(2); }, ::testing::ExitedWithCode(99), " 5\n");
+  EXPECT_EXIT(
+      {
+        fresh();
+        for (int i = 0; i < kRootStackSize; ++i) PushRoot(&tops[0]);
+      },
+      ::testing::ExitedWithCode(99), " 4\n");
+}
+
+TEST_F(StackTest, FifteenSavedTopsBesidesTheStackFit) {
+  static Value tops[16];
+  for (int i = 0; i < 15; ++i) PushTempSt(&tops[i]);
+  EXPECT_EQ(TempStCount(), 16);
+  PopTempSt(15);
+}
+
+}  // namespace
+}  // namespace tav
