@@ -1,0 +1,72 @@
+#pragma once
+// Text files as the program reads and writes them: bytes as they stand (Windows-1257),
+// lines ended by CR LF. Readers also end a line at a lone LF, since files made on this
+// host end lines so, and, where the caller asks, at a lone CR; writers always write
+// CR LF. A line that is cut at a length limit goes on as the next line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+  ~TextFileReader();
+
+  // Opens `path` for reading; false when it cannot be opened or is a folder.
+  bool Open(const std::string& path, bool loneCrEndsLine = false);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The next line without its end, at most `maxLength` bytes; false at the end of the
+  // file. A last line without a line end is still a line.
+  bool ReadLine(ByteString* line, size_t maxLength = SIZE_MAX);
+  // The next byte, or -1 at the end of the file.
+  int ReadByte();
+  bool AtEnd();
+
+ private:
+  int PeekByte();
+
+  int fd_ = -1;
+  bool loneCrEndsLine_ = false;
+  std::string buffer_;
+  size_t pos_ = 0;
+};
+
+class TextFileWriter {
+ public:
+  enum class Mode { kCreate, kAppend };
+
+  TextFileWriter() = default;
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+  ~TextFileWriter();
+
+  // kCreate makes the file or empties it; kAppend writes at its end, making it when
+  // missing.
+  bool Open(const std::string& path, Mode mode);
+  bool Write(std::string_view bytes);
+  bool Write(const ByteString& bytes) { return Write(bytes.view()); }
+  // The line and CR LF.
+  bool WriteLine(const ByteString& line);
+  // False when any write, or the closing, failed.
+  bool Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  bool Flush();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace tav
