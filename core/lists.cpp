@@ -2,7 +2,7 @@
 
 #include "core/cell_heap.h"
 #include "core/cell_layout.h"
-#include "core/number_words.h"
+#include "core/numbers.h"
 #include "core/roots.h"
 #include "core/stacks.h"
 #include "core/values.h"
@@ -87,10 +87,10 @@ bool AtomsEqual(Value a, Value b) {
   bool aImage = IsImage(a), bImage = IsImage(b);
   if (aImage || bImage) return aImage && bImage && SamePhases(a, b);
   if (!IsWord(b)) return false;
-  NumberValue na, nb;
+  NumberRecord na, nb;
   if (WordToNumber(a, na)) {
     if (!WordToNumber(b, nb)) return false;
-    if (na.whole && nb.whole) return na.i == nb.i;
+    if (na.IsWhole() && nb.IsWhole()) return na.whole == nb.whole;
     return na.AsReal() == nb.AsReal();
   }
   return CompareWords(a, b) == 0;

@@ -5,9 +5,10 @@
 
 #include "core/cell_heap.h"
 #include "core/cell_layout.h"
+#include "core/char_case.h"
 #include "core/error_state.h"
 #include "core/internal_error.h"
-#include "core/number_words.h"
+#include "core/numbers.h"
 #include "core/roots.h"
 #include "core/text_output.h"
 #include "core/values.h"
@@ -57,21 +58,7 @@ int CompareBytes(const uint8_t* a, size_t na, const uint8_t* b, size_t nb, bool 
 
 }  // namespace
 
-uint8_t UpperCase1257(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return c - 0x20;
-  if (c == 0xB8 || c == 0xBA || c == 0xBF) return c - 0x10;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  return c;
-}
-
-uint8_t LowerCase1257(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 0x20;
-  if (c == 0xA8 || c == 0xAA || c == 0xAF) return c + 0x10;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-  return c;
-}
-
-uint8_t FoldChar(uint8_t c) { return CaseFolding == 1 ? UpperCase1257(c) : c; }
+uint8_t FoldChar(uint8_t c) { return FoldChar(c, CaseFolding == 1); }
 
 bool GetChar(WordCursor& cur, uint8_t* ch) {
   for (;;) {
@@ -116,7 +103,7 @@ bool GetChar(WordCursor& cur, uint8_t* ch) {
           cur.piece = Value();
           return false;
         }
-        cur.numberText = NumberWordText(p, false);
+        cur.numberText = NumberToText(p, false);
         cur.inNumber = true;
         cur.index = 0;
         cur.piece = Value();
@@ -163,7 +150,7 @@ uint16_t WordLength(Value word) {
         uint8_t subtype = GetU8(word, word_node::kSubtype);
         if (subtype == kWordText) return GetU16(word, word_node::kLength);
         if (subtype >= kWordImage) return 0;
-        return static_cast<uint16_t>(NumberWordText(word, false).size());
+        return static_cast<uint16_t>(NumberToText(word, false).size());
       }
       default: InternalError(106);
     }

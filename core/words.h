@@ -37,9 +37,6 @@ Value MakeWord(const ByteString& text);
 
 // Upper case while `CaseFolding` is 1, else the character itself.
 uint8_t FoldChar(uint8_t c);
-// Windows-1257 upper and lower case, whatever `CaseFolding` says.
-uint8_t UpperCase1257(uint8_t c);
-uint8_t LowerCase1257(uint8_t c);
 
 // Ordering comparisons: -1, 0 or 1.
 int CompareWords(Value a, Value b);          // all characters, folded

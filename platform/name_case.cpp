@@ -1,15 +1,10 @@
 #include "platform/name_case.h"
 
+#include "platform/letter_case.h"
+
 namespace tav {
 
-uint8_t FoldNameByte(uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return byte - 0x20;
-  // The Windows-1257 letters: the lower-case half sits 0x20 above the upper-case one,
-  // except for the division sign, whose twin is the multiplication sign.
-  if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return byte - 0x20;
-  if (byte == 0xB8 || byte == 0xBA || byte == 0xBF) return byte - 0x10;
-  return byte;
-}
+uint8_t FoldNameByte(uint8_t byte) { return UpperLetter1257(byte); }
 
 ByteString FoldName(std::string_view bytes) {
   ByteString out;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cell_layout.h"
-#include "core/number_words.h"
+#include "core/numbers.h"
 #include "core/words.h"
 #include "tests/core/heap_fixture.h"
 
@@ -90,9 +90,9 @@ TEST_F(ListTest, DeeplyNestedListsNeedNoRecursion) {
 }
 
 TEST_F(ListTest, NumberWordsEqualTheirText) {
-  Root whole(NewWholeWord(5)), text(BuildValue("5.0"));
+  Root whole(IntegerWord(5)), text(BuildValue("5.0"));
   EXPECT_TRUE(AtomsEqual(whole, text));
-  Root big(NewRealWord(2147483648.0L)), whole2(NewWholeWord(2147483647));
+  Root big(NumberWord(NumberRecord::Real(2147483648.0L))), whole2(IntegerWord(2147483647));
   EXPECT_FALSE(AtomsEqual(big, whole2));
 }
 

@@ -5,7 +5,7 @@
 #include "core/cell_layout.h"
 #include "core/error_state.h"
 #include "core/lists.h"
-#include "core/number_words.h"
+#include "core/numbers.h"
 #include "core/words.h"
 #include "tests/core/heap_fixture.h"
 
@@ -34,7 +34,7 @@ TEST_F(ValueTest, Classes) {
       {"EmptyWord", [] { return EmptyWord; }, kClassEmptyWord, true, true, false, 0},
       {"text of length 0", [] { return MakeWord(ByteString()); }, kClassEmptyWord, true, true, true, 0},
       {"abc", [] { return BuildValue("abc"); }, kClassWord, false, true, true, 3},
-      {"whole 12", [] { return NewWholeWord(12); }, kClassWord, false, true, true, 2},
+      {"whole 12", [] { return IntegerWord(12); }, kClassWord, false, true, true, 2},
       {"quoted", [] { return NewJoinedWord('"', 1, Value()); }, kClassWord, false, true, true, 1},
       {"empty image", [] { return Image(0); }, kClassEmptyImage, true, true, true, 0},
       {"image of 2", [] { return Image(2); }, kClassImage, false, true, true, 2},
@@ -62,7 +62,7 @@ TEST_F(ValueTest, NullAndEmptyListAreTheSameList) {
 }
 
 TEST_F(ValueTest, NumberWordsAndTextNumbers) {
-  Root number(NewWholeWord(12)), text(BuildValue("12"));
+  Root number(IntegerWord(12)), text(BuildValue("12"));
   EXPECT_TRUE(IsNumberWord(number));
   EXPECT_FALSE(IsNumberWord(text));
   EXPECT_EQ(ValueClass(text), kClassWord);

@@ -1,0 +1,64 @@
+#include "core/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error_state.h"
+#include "core/words.h"
+#include "tests/core/heap_fixture.h"
+
+namespace tav {
+namespace {
+
+using testing::BuildValue;
+using testing::DescribeValue;
+using NumberWordTest = testing::HeapTest;
+
+TEST_F(NumberWordTest, LiteralsAndConversions) {
+  struct Row { const char* word; bool literal; bool converts; long double value; };
+  const Row rows[] = {{"12", true, true, 12},      {"-1.5", true, true, -1.5L}, {".5", true, true, 0.5L},
+                      {"1.", true, true, 1},       {"1e-3", true, true, 0.001L}, {"1e$A", false, true, 1e10L},
+                      {"$FF", false, true, 255},   {"-.5", false, true, -0.5L}, {"-", false, false, 0},
+                      {"1e", false, false, 0},     {"1.2.3", false, false, 0},  {"abc", false, false, 0}};
+  for (const Row& row : rows) {
+    Root w(BuildValue(row.word));
+    EXPECT_EQ(IsNumber(w), row.literal) << row.word;
+    NumberRecord n;
+    ASSERT_EQ(WordToNumber(w, n), row.converts) << row.word;
+    if (row.converts) EXPECT_EQ(n.AsReal(), row.value) << row.word;
+  }
+  EXPECT_FALSE(IsNumber(EmptyWord));
+  Root quoted(NewJoinedWord('"', 3, MakeWord(ByteString::Ascii("12"))));
+  EXPECT_FALSE(IsNumber(quoted));
+}
+
+TEST_F(NumberWordTest, NumberWordsReadAsTheirText) {
+  Root whole(IntegerWord(-42)), real(NumberWord(NumberRecord::Real(1e20L)));
+  EXPECT_TRUE(IsNumber(whole));
+  EXPECT_EQ(WordText(whole), ByteString::Ascii("-42"));
+  EXPECT_EQ(WordText(real), ByteString::Ascii("100000000000000000000"));
+  NumberPrecision = 2;
+  Root pi(NumberWord(NumberRecord::Real(3.14159L)));
+  EXPECT_EQ(NumberToText(pi, true), ByteString::Ascii("3.14"));
+  EXPECT_EQ(NumberSign(whole), -1);
+  EXPECT_TRUE(NumberGreater(pi, whole));
+}
+
+TEST_F(NumberWordTest, Pairs) {
+  NumberRecord x, y;
+  Root good(BuildValue("[3 -4.5]"));
+  EXPECT_TRUE(IsNumberPair(good));
+  EXPECT_FALSE(GetNumberPair(good, x, y));
+  EXPECT_EQ(x.AsReal(), 3);
+  EXPECT_EQ(y.AsReal(), -4.5L);
+  Root three(BuildValue("[1 2 3]")), word(BuildValue("[1 a]"));
+  EXPECT_TRUE(GetNumberPair(three, x, y));
+  EXPECT_EQ(ErrorCode, 4354);
+  EXPECT_TRUE(GetNumberPair(word, x, y));
+  EXPECT_EQ(ErrorCode, 3074);
+  EXPECT_EQ(ErrorDatum, word.get());
+  ClearError();
+  EXPECT_EQ(DescribeValue(MakeNumberPair(NumberRecord::Whole(7), NumberRecord::Real(0.5L))), "[7 0.5]");
+}
+
+}  // namespace
+}  // namespace tav
