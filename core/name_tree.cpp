@@ -13,7 +13,7 @@
 namespace tav {
 
 Value NameTree;
-uint8_t ShowBuried = 0;
+uint8_t ShowBuried = 0;  // the workspace option of `setbury`
 
 namespace {
 
