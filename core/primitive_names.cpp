@@ -48,7 +48,7 @@ void AppendName(ByteString& entry, uint16_t code, const ByteString& name) {
 }
 
 // Fills each entry with as many whole names as fit, in code order.
-std::vector<ByteString> PackEntries(PrimitiveLanguage language) {
+std::vector<ByteString> PackEntries(NameLanguage language) {
   std::vector<ByteString> entries;
   ByteString entry;
   for (const PrimitiveDescriptor& descriptor : PrimitiveTable()) {
@@ -75,8 +75,8 @@ const NameTables& BuiltInNameTables() {
     bool lossless = false;
     built.greeting = FromUtf8(kGreetingUtf8, '?', &lossless);
     if (!lossless) std::abort();
-    built.english = PackEntries(PrimitiveLanguage::English);
-    built.lithuanian = PackEntries(PrimitiveLanguage::Lithuanian);
+    built.english = PackEntries(NameLanguage::English);
+    built.lithuanian = PackEntries(NameLanguage::Lithuanian);
     return built;
   }();
   return tables;
@@ -110,7 +110,7 @@ void InitPrimitiveNames() {
   ReloadingEnglish = false;
 }
 
-void LoadOneName(uint16_t code, const ByteString& name, PrimitiveLanguage language,
+void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
                  std::span<const PrimitiveDescriptor> table, PrimitiveNameSink& sink) {
   if (name.empty()) return;
   const PrimitiveDescriptor* descriptor = FindIn(table, code);
@@ -124,7 +124,7 @@ void LoadOneName(uint16_t code, const ByteString& name, PrimitiveLanguage langua
     if (!IsKeywordCode(code)) return;
     Value word = sink.EnterKeywordName(name);
     ByteString& slot = KeywordTable.Slot(code, language);
-    if (code == kCodeAreaCode && language == PrimitiveLanguage::Lithuanian && !slot.empty()) {
+    if (code == kCodeAreaCode && language == NameLanguage::Lithuanian && !slot.empty()) {
       KeywordTable.secondCodeAreaName = slot;
     }
     slot = Cut(name, kPrimitiveWordCapacity);
@@ -138,7 +138,7 @@ void LoadOneName(uint16_t code, const ByteString& name, PrimitiveLanguage langua
   } else {
     LastLoadedCode = code;
   }
-  if (language == PrimitiveLanguage::Lithuanian) update.setFlags |= kNameFlagSecondLanguage;
+  if (language == NameLanguage::Lithuanian) update.setFlags |= kNameFlagSecondLanguage;
   if (descriptor->kind == PrimitiveKind::Variable) {
     update.setFlags |= kNameFlagVariableInputs;
   } else {
@@ -147,7 +147,7 @@ void LoadOneName(uint16_t code, const ByteString& name, PrimitiveLanguage langua
   sink.EnterPrimitiveName(name, update);
 }
 
-void LoadPrimitiveNames(std::span<const ByteString> entries, PrimitiveLanguage language,
+void LoadPrimitiveNames(std::span<const ByteString> entries, NameLanguage language,
                         std::span<const PrimitiveDescriptor> table, PrimitiveNameSink& sink) {
   LastLoadedCode = 0;
   for (const ByteString& entry : entries) {
@@ -162,7 +162,7 @@ void LoadEnglishNames(PrimitiveNameSink& sink, const NameLoadHooks& hooks) {
   ToplevelWord = Value();
   sink.ForgetPrimitiveCodes();
   ReloadingEnglish = true;
-  LoadPrimitiveNames(BuiltInNameTables().english, PrimitiveLanguage::English, PrimitiveTable(), sink);
+  LoadPrimitiveNames(BuiltInNameTables().english, NameLanguage::English, PrimitiveTable(), sink);
   if (hooks.enterLibraryNames) hooks.enterLibraryNames();
   ReloadingEnglish = false;
 }
@@ -176,7 +176,7 @@ bool LoadSecondLanguageNames(PrimitiveNameSink& sink, const NameLoadHooks& hooks
     if (!yes) return false;
   }
   if (hooks.stopDebugging) hooks.stopDebugging();
-  LoadPrimitiveNames(entries, PrimitiveLanguage::Lithuanian, PrimitiveTable(), sink);
+  LoadPrimitiveNames(entries, NameLanguage::Lithuanian, PrimitiveTable(), sink);
   if (hooks.enterLibrarySecondNames) hooks.enterLibrarySecondNames();
   return true;
 }
@@ -208,11 +208,11 @@ bool NameChoiceReplaces(uint8_t choiceFlags, uint8_t laterFlags, unsigned varian
          (laterSecond == wantSecond || laterSecond == choiceSecond);
 }
 
-const ByteString& KeywordText(uint16_t code, PrimitiveLanguage current) {
+const ByteString& KeywordText(uint16_t code, NameLanguage current) {
   static const ByteString kNone;
   if (!IsKeywordCode(code)) return kNone;
   const ByteString& own = KeywordTable.Slot(code, current);
-  return own.empty() ? KeywordTable.Slot(code, PrimitiveLanguage::English) : own;
+  return own.empty() ? KeywordTable.Slot(code, NameLanguage::English) : own;
 }
 
 bool ListedPrimitiveCode(uint16_t code) { return code > 2 && (code < 274 || code > 296); }

@@ -122,10 +122,10 @@ struct KeywordTexts {
   // came.
   ByteString secondCodeAreaName;
 
-  ByteString& Slot(uint16_t code, PrimitiveLanguage language) {
+  ByteString& Slot(uint16_t code, NameLanguage language) {
     return text[static_cast<size_t>(language)][code - kFalseCode];
   }
-  const ByteString& Slot(uint16_t code, PrimitiveLanguage language) const {
+  const ByteString& Slot(uint16_t code, NameLanguage language) const {
     return text[static_cast<size_t>(language)][code - kFalseCode];
   }
 };
@@ -140,10 +140,10 @@ extern Value ToplevelWord;       // name word of the last name entered for `topl
 void InitPrimitiveNames();
 
 // Enters one name of `code` (a name of a code `table` lacks is ignored).
-void LoadOneName(uint16_t code, const ByteString& name, PrimitiveLanguage language,
+void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
                  std::span<const PrimitiveDescriptor> table, PrimitiveNameSink& sink);
 // Enters every name of every entry, then brings the memory window up to date.
-void LoadPrimitiveNames(std::span<const ByteString> entries, PrimitiveLanguage language,
+void LoadPrimitiveNames(std::span<const ByteString> entries, NameLanguage language,
                         std::span<const PrimitiveDescriptor> table, PrimitiveNameSink& sink);
 // At start-up and when the second language is switched off: forgets every primitive
 // code, enters the English names, then lets the libraries enter theirs.
@@ -162,7 +162,7 @@ bool CheckNamesFree(std::span<const ByteString> entries, std::span<const Primiti
 bool NameChoiceReplaces(uint8_t choiceFlags, uint8_t laterFlags, unsigned variant);
 // The text of keyword code 267..270 that generated Logo text uses: the current language's
 // when that slot is filled, else the English one.
-const ByteString& KeywordText(uint16_t code, PrimitiveLanguage current);
+const ByteString& KeywordText(uint16_t code, NameLanguage current);
 // Whether a code's names belong in the list of primitive names (not the operators and
 // internal codes), and whether a record's flags fit the list's variant.
 bool ListedPrimitiveCode(uint16_t code);

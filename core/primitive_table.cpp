@@ -423,11 +423,11 @@ uint8_t GetPrimitiveInputKinds(uint16_t code) {
   return descriptor ? descriptor->inputKinds : 0;
 }
 
-const std::vector<ByteString>& BuiltInPrimitiveNames(uint16_t code, PrimitiveLanguage language) {
+const std::vector<ByteString>& BuiltInPrimitiveNames(uint16_t code, NameLanguage language) {
   static const std::vector<ByteString> kNone;
   if (code >= kRowIndex.size() || kRowIndex[code] < 0) return kNone;
   auto row = static_cast<size_t>(kRowIndex[code]);
-  return language == PrimitiveLanguage::English ? Names().english[row] : Names().lithuanian[row];
+  return language == NameLanguage::English ? Names().english[row] : Names().lithuanian[row];
 }
 
 uint8_t ClassOfCode(uint16_t code) {

@@ -42,7 +42,7 @@ struct PrimitiveDescriptor {
   uint8_t inputKinds;
 };
 
-enum class PrimitiveLanguage : uint8_t { English = 0, Lithuanian = 1 };
+enum class NameLanguage : uint8_t { English = 0, Lithuanian = 1 };
 
 // All 310 descriptors.
 std::span<const PrimitiveDescriptor> PrimitiveTable();
@@ -55,7 +55,7 @@ uint8_t GetPrimitiveInputKinds(uint16_t code);
 
 // The names of `code` in one language as Windows-1257 bytes, the full name first and
 // its abbreviations after it; empty when the code has no name in that language.
-const std::vector<ByteString>& BuiltInPrimitiveNames(uint16_t code, PrimitiveLanguage language);
+const std::vector<ByteString>& BuiltInPrimitiveNames(uint16_t code, NameLanguage language);
 
 // The evaluator's token class of a primitive code (0 = a user procedure, class 8).
 // Codes of extension libraries have class 8.

@@ -18,7 +18,7 @@ namespace {
 
 ByteString B(const char* bytes) { return ByteString(std::string(bytes)); }
 
-std::vector<std::string> Utf8Names(uint16_t code, PrimitiveLanguage language) {
+std::vector<std::string> Utf8Names(uint16_t code, NameLanguage language) {
   std::vector<std::string> out;
   for (const ByteString& name : BuiltInPrimitiveNames(code, language)) out.push_back(ToUtf8(name));
   return out;
@@ -49,8 +49,8 @@ TEST(PrimitiveTable, CodesWithoutDescriptor) {
   for (uint16_t code : {0, 1, 2, 118, 119, 286, 290, 296, 302, 303, 328, 329, 400, 65535}) {
     EXPECT_EQ(FindPrimitiveDescriptor(code), nullptr) << code;
     EXPECT_EQ(GetPrimitiveInputKinds(code), 0) << code;
-    EXPECT_TRUE(BuiltInPrimitiveNames(code, PrimitiveLanguage::English).empty()) << code;
-    EXPECT_TRUE(BuiltInPrimitiveNames(code, PrimitiveLanguage::Lithuanian).empty()) << code;
+    EXPECT_TRUE(BuiltInPrimitiveNames(code, NameLanguage::English).empty()) << code;
+    EXPECT_TRUE(BuiltInPrimitiveNames(code, NameLanguage::Lithuanian).empty()) << code;
   }
 }
 
@@ -131,8 +131,8 @@ TEST(PrimitiveTable, SpotChecksAcrossTheTable) {
     EXPECT_EQ(d->kind, row.kind) << row.code;
     EXPECT_EQ(d->inputKinds, row.inputKinds) << row.code;
     EXPECT_EQ(GetPrimitiveInputKinds(row.code), row.inputKinds) << row.code;
-    EXPECT_EQ(Utf8Names(row.code, PrimitiveLanguage::English), row.english) << row.code;
-    EXPECT_EQ(Utf8Names(row.code, PrimitiveLanguage::Lithuanian), row.lithuanian) << row.code;
+    EXPECT_EQ(Utf8Names(row.code, NameLanguage::English), row.english) << row.code;
+    EXPECT_EQ(Utf8Names(row.code, NameLanguage::Lithuanian), row.lithuanian) << row.code;
   }
 }
 
@@ -176,7 +176,7 @@ TEST(PrimitiveTable, LithuanianNamesAreWindows1257Bytes) {
       {22, 0, "proced\xFBros"},                               // procedūros
   };
   for (const Row& row : rows) {
-    const auto& names = BuiltInPrimitiveNames(row.code, PrimitiveLanguage::Lithuanian);
+    const auto& names = BuiltInPrimitiveNames(row.code, NameLanguage::Lithuanian);
     ASSERT_GT(names.size(), row.index) << row.code;
     EXPECT_EQ(names[row.index], B(row.bytes)) << row.code;
   }
@@ -184,7 +184,7 @@ TEST(PrimitiveTable, LithuanianNamesAreWindows1257Bytes) {
 
 TEST(PrimitiveTable, EveryNameIsPlainBytesWithoutBlanks) {
   for (const PrimitiveDescriptor& d : PrimitiveTable()) {
-    for (auto language : {PrimitiveLanguage::English, PrimitiveLanguage::Lithuanian}) {
+    for (auto language : {NameLanguage::English, NameLanguage::Lithuanian}) {
       for (const ByteString& name : BuiltInPrimitiveNames(d.code, language)) {
         ASSERT_FALSE(name.empty()) << d.code;
         for (size_t i = 0; i < name.size(); ++i) {
@@ -239,8 +239,8 @@ TEST(PrimitiveNameTables, GreetingBytes) {
 
 TEST(PrimitiveNameTables, EntriesCarryEveryNameInTableOrder) {
   const NameTables& tables = BuiltInNameTables();
-  for (auto language : {PrimitiveLanguage::English, PrimitiveLanguage::Lithuanian}) {
-    const auto& entries = language == PrimitiveLanguage::English ? tables.english : tables.lithuanian;
+  for (auto language : {NameLanguage::English, NameLanguage::Lithuanian}) {
+    const auto& entries = language == NameLanguage::English ? tables.english : tables.lithuanian;
     std::vector<NameTableName> parsed;
     for (const ByteString& entry : entries) {
       for (auto& name : ParseNameEntry(entry)) parsed.push_back(name);
@@ -409,9 +409,9 @@ TEST_F(PrimitiveNameLoading, EnglishNamesInTableOrderWithTheirFlags) {
   for (const char* keyword : {"false", "true", "toplevel", "codearea"}) {
     EXPECT_EQ(sink.UpdateOf(keyword), nullptr) << keyword;
   }
-  EXPECT_EQ(KeywordTable.Slot(267, PrimitiveLanguage::English), B("false"));
-  EXPECT_EQ(KeywordTable.Slot(270, PrimitiveLanguage::English), B("codearea"));
-  EXPECT_TRUE(KeywordTable.Slot(267, PrimitiveLanguage::Lithuanian).empty());
+  EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::English), B("false"));
+  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::English), B("codearea"));
+  EXPECT_TRUE(KeywordTable.Slot(267, NameLanguage::Lithuanian).empty());
   EXPECT_EQ(ToplevelWord.raw(), sink.keywordWords.at("toplevel"));
   EXPECT_EQ(ToWord, B("to"));
   EXPECT_EQ(EndWord, B("end"));
@@ -424,8 +424,8 @@ TEST_F(PrimitiveNameLoading, StartValues) {
   EXPECT_EQ(EndWord, B("#end#"));
   EXPECT_TRUE(ToplevelWord.IsNull());
   for (uint16_t code = 267; code <= 270; ++code) {
-    EXPECT_TRUE(KeywordTable.Slot(code, PrimitiveLanguage::English).empty());
-    EXPECT_TRUE(KeywordTable.Slot(code, PrimitiveLanguage::Lithuanian).empty());
+    EXPECT_TRUE(KeywordTable.Slot(code, NameLanguage::English).empty());
+    EXPECT_TRUE(KeywordTable.Slot(code, NameLanguage::Lithuanian).empty());
   }
   EXPECT_TRUE(KeywordTable.secondCodeAreaName.empty());
 }
@@ -459,7 +459,7 @@ TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
     EXPECT_EQ(sink.records[row.name].flags, row.flags) << row.name;
   }
   EXPECT_FALSE(sink.UpdateOf("kartok")->spareSameCode);
-  EXPECT_EQ(KeywordTable.Slot(269, PrimitiveLanguage::Lithuanian), B("gr\xE1\xFEk"));
+  EXPECT_EQ(KeywordTable.Slot(269, NameLanguage::Lithuanian), B("gr\xE1\xFEk"));
   EXPECT_EQ(ToplevelWord.raw(), sink.keywordWords.at("grįžk"));
   EXPECT_EQ(ToWord, B("tai"));
   EXPECT_EQ(EndWord, B("ta\xF0kas"));
@@ -476,7 +476,7 @@ TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
   EXPECT_EQ(ToplevelWord.raw(), sink.keywordWords.at("toplevel"));
   EXPECT_EQ(ToWord, B("to"));
   // The Lithuanian keyword texts stay; which language is current is decided elsewhere.
-  EXPECT_EQ(KeywordTable.Slot(267, PrimitiveLanguage::Lithuanian), B("melas"));
+  EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::Lithuanian), B("melas"));
 }
 
 TEST_F(PrimitiveNameLoading, ReplacingAProcedureNeedsAYes) {
@@ -560,7 +560,7 @@ TEST_F(PrimitiveNameLoading, LibraryNamesDuringTheEnglishReload) {
       ByteString(std::string("\0\x91" "ch \0\x92" "nothing \0\xC8" "nodesc ", 24)),
   };
   hooks.enterLibraryNames = [&] {
-    LoadPrimitiveNames(entries, PrimitiveLanguage::English, kLibraryTable, sink);
+    LoadPrimitiveNames(entries, NameLanguage::English, kLibraryTable, sink);
   };
   LoadEnglishNames(sink, hooks);
   EXPECT_EQ(sink.refreshes, 2);
@@ -588,11 +588,11 @@ TEST_F(PrimitiveNameLoading, LastLoadedCodeStartsAfreshInEachLoad) {
   LoadEnglishNames(sink, hooks);
   EXPECT_EQ(LastLoadedCode, 327);
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x47" "box ", 6))},
-                     PrimitiveLanguage::English, table, sink);
+                     NameLanguage::English, table, sink);
   EXPECT_EQ(sink.UpdateOf("box")->setFlags, 0x00);
   // An ignored name does not become the name before the next one.
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x47" "box2 \x05" "x \0\x47" "box3 ", 17))},
-                     PrimitiveLanguage::English, table, sink);
+                     NameLanguage::English, table, sink);
   EXPECT_EQ(sink.UpdateOf("box2")->setFlags, 0x00);
   EXPECT_EQ(sink.UpdateOf("box3")->setFlags, 0x20);
 }
@@ -601,17 +601,17 @@ TEST_F(PrimitiveNameLoading, SecondCodeAreaName) {
   hooks.askYesNo = [](int, int) { return true; };
   LoadEnglishNames(sink, hooks);
   ASSERT_TRUE(LoadSecondLanguageNames(sink, hooks));
-  EXPECT_EQ(KeywordTable.Slot(270, PrimitiveLanguage::Lithuanian), B("kodo.sritis"));
+  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::Lithuanian), B("kodo.sritis"));
   EXPECT_TRUE(KeywordTable.secondCodeAreaName.empty());
 
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x0E" "kodas ", 8))},
-                     PrimitiveLanguage::Lithuanian, kLibraryTable, sink);
-  EXPECT_EQ(KeywordTable.Slot(270, PrimitiveLanguage::Lithuanian), B("kodas"));
+                     NameLanguage::Lithuanian, kLibraryTable, sink);
+  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::Lithuanian), B("kodas"));
   EXPECT_EQ(KeywordTable.secondCodeAreaName, B("kodo.sritis"));
   // English names of 270 never move to the second slot.
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x0E" "area ", 7))},
-                     PrimitiveLanguage::English, kLibraryTable, sink);
-  EXPECT_EQ(KeywordTable.Slot(270, PrimitiveLanguage::English), B("area"));
+                     NameLanguage::English, kLibraryTable, sink);
+  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::English), B("area"));
   EXPECT_EQ(KeywordTable.secondCodeAreaName, B("kodo.sritis"));
 }
 
@@ -620,20 +620,20 @@ TEST_F(PrimitiveNameLoading, KeywordAndDefinitionWordsKeepThirtyCharacters) {
                                        {267, 0, PrimitiveKind::Keyword, kNoChooser}};
   std::string longName(40, 'a');
   LoadPrimitiveNames(std::vector<ByteString>{ByteString("#" + longName + " " + std::string("\0\x0B", 2) + longName + " ")},
-                     PrimitiveLanguage::English, table, sink);
+                     NameLanguage::English, table, sink);
   EXPECT_EQ(ToWord, ByteString(std::string(30, 'a')));
-  EXPECT_EQ(KeywordTable.Slot(267, PrimitiveLanguage::English), ByteString(std::string(30, 'a')));
+  EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::English), ByteString(std::string(30, 'a')));
   EXPECT_EQ(sink.UpdateOf(longName)->code, 35);  // the record keeps the whole name
 }
 
 TEST_F(PrimitiveNameLoading, KeywordTextFallsBackToEnglish) {
   hooks.askYesNo = [](int, int) { return true; };
   LoadEnglishNames(sink, hooks);
-  EXPECT_EQ(KeywordText(268, PrimitiveLanguage::Lithuanian), B("true"));
+  EXPECT_EQ(KeywordText(268, NameLanguage::Lithuanian), B("true"));
   ASSERT_TRUE(LoadSecondLanguageNames(sink, hooks));
-  EXPECT_EQ(KeywordText(268, PrimitiveLanguage::Lithuanian), B("tiesa"));
-  EXPECT_EQ(KeywordText(268, PrimitiveLanguage::English), B("true"));
-  EXPECT_TRUE(KeywordText(151, PrimitiveLanguage::English).empty());
+  EXPECT_EQ(KeywordText(268, NameLanguage::Lithuanian), B("tiesa"));
+  EXPECT_EQ(KeywordText(268, NameLanguage::English), B("true"));
+  EXPECT_TRUE(KeywordText(151, NameLanguage::English).empty());
 }
 
 // ---------------------------------------------------------------------------------
