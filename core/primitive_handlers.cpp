@@ -1,9 +1,7 @@
 #include "core/primitive_handlers.h"
 
-#include <cstdio>
-
 #include "core/internal_error.h"
-#include "core/value.h"
+#include "core/text_output.h"
 
 namespace tav {
 namespace {
@@ -63,14 +61,6 @@ constexpr std::array<PrimitiveHandler, kHandlerTableSize> MakeStartTable() {
 
 std::array<PrimitiveHandler, kHandlerTableSize> Handlers = MakeStartTable();
 
-void WriteToStandardOutput(const ByteString& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-TextLineWriter Output = &WriteToStandardOutput;
-
 }  // namespace
 
 const std::array<PrimitiveHandler, kHandlerTableSize>& PrimitiveHandlerTable = Handlers;
@@ -86,7 +76,10 @@ void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher) {
   }
 }
 
-void WriteUnknownPrimitiveLine() { Output(ByteString::Ascii("??????")); }
+void WriteUnknownPrimitiveLine() {
+  WriteAscii("??????");
+  WriteNewLine();
+}
 
 Value UnknownPrimitive(uint16_t, int) {
   WriteUnknownPrimitiveLine();
@@ -94,9 +87,5 @@ Value UnknownPrimitive(uint16_t, int) {
 }
 
 Value TrapInlinePrimitive(uint16_t, int) { InternalError(kInlineCalledError); }
-
-void SetPrimitiveTextOutput(TextLineWriter writer) {
-  Output = writer ? writer : &WriteToStandardOutput;
-}
 
 }  // namespace tav

@@ -10,13 +10,12 @@
 // program. Codes from 328 up are the libraries'; the evaluator never looks them up here.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "platform/byte_string.h"
+#include "core/value.h"
 
 namespace tav {
-
-class Value;
 
 using PrimitiveHandler = Value (*)(uint16_t code, int inputCount);
 
@@ -41,17 +40,12 @@ extern const std::array<PrimitiveHandler, kHandlerTableSize>& PrimitiveHandlerTa
 // Puts `dispatcher` into every slot of the group; null puts back the start handler.
 void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher);
 
-// The answer to a code no dispatcher knows: the line "??????" on the text output, no
-// output value.
+// The answer to a code no dispatcher knows: the line "??????" on the text window's
+// output, no output value.
 Value UnknownPrimitive(uint16_t code, int inputCount);
 // Ends the program with internal error 25.
 Value TrapInlinePrimitive(uint16_t code, int inputCount);
 // Writes the line "??????"; dispatchers call it for a code they do not know.
 void WriteUnknownPrimitiveLine();
-
-// Where the text output of the primitive layer goes: a writer of one whole line (the
-// writer ends the line). Null restores the start value, standard output.
-using TextLineWriter = void (*)(const ByteString& line);
-void SetPrimitiveTextOutput(TextLineWriter writer);
 
 }  // namespace tav

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/value.h"
+#include "core/roots.h"
 #include "platform/text_codec.h"
 
 namespace tav {
@@ -108,6 +108,7 @@ void InitPrimitiveNames() {
   EndWord = ByteString::Ascii("#end#");
   ToplevelWord = Value();
   ReloadingEnglish = false;
+  PushRoot(&ToplevelWord);
 }
 
 void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
@@ -134,15 +135,15 @@ void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
 
   PrimitiveNameUpdate update{code, descriptor->defaultInputs, 0, 0, ReloadingEnglish};
   if (code == LastLoadedCode) {
-    update.setFlags |= kNameFlagAbbreviation;
+    update.setFlags |= kNameAbbreviation;
   } else {
     LastLoadedCode = code;
   }
-  if (language == NameLanguage::Lithuanian) update.setFlags |= kNameFlagSecondLanguage;
+  if (language == NameLanguage::Lithuanian) update.setFlags |= kNameSecondLanguage;
   if (descriptor->kind == PrimitiveKind::Variable) {
-    update.setFlags |= kNameFlagVariableInputs;
+    update.setFlags |= kNameVariableInputs;
   } else {
-    update.clearFlags |= kNameFlagVariableInputs;
+    update.clearFlags |= kNameVariableInputs;
   }
   sink.EnterPrimitiveName(name, update);
 }
@@ -198,10 +199,10 @@ bool CheckNamesFree(std::span<const ByteString> entries, std::span<const Primiti
 bool NameChoiceReplaces(uint8_t choiceFlags, uint8_t laterFlags, unsigned variant) {
   bool wantSecond = (variant & 1) != 0;
   bool wantShort = (variant & 2) != 0;
-  bool choiceSecond = (choiceFlags & kNameFlagSecondLanguage) != 0;
-  bool choiceShort = (choiceFlags & kNameFlagAbbreviation) != 0;
-  bool laterSecond = (laterFlags & kNameFlagSecondLanguage) != 0;
-  bool laterShort = (laterFlags & kNameFlagAbbreviation) != 0;
+  bool choiceSecond = (choiceFlags & kNameSecondLanguage) != 0;
+  bool choiceShort = (choiceFlags & kNameAbbreviation) != 0;
+  bool laterSecond = (laterFlags & kNameSecondLanguage) != 0;
+  bool laterShort = (laterFlags & kNameAbbreviation) != 0;
   if (choiceSecond == wantSecond && choiceShort == wantShort) return false;
   if (choiceSecond != wantSecond && laterSecond == wantSecond) return true;
   return choiceShort != wantShort && laterShort == wantShort &&
@@ -218,8 +219,8 @@ const ByteString& KeywordText(uint16_t code, NameLanguage current) {
 bool ListedPrimitiveCode(uint16_t code) { return code > 2 && (code < 274 || code > 296); }
 
 bool ListedInVariant(uint8_t flags, unsigned variant) {
-  if ((variant & 1) && !(flags & kNameFlagSecondLanguage)) return false;
-  if ((variant & 2) && !(flags & kNameFlagAbbreviation)) return false;
+  if ((variant & 1) && !(flags & kNameSecondLanguage)) return false;
+  if ((variant & 2) && !(flags & kNameAbbreviation)) return false;
   return true;
 }
 

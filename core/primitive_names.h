@@ -11,31 +11,27 @@
 // Loading never touches a name record itself: it works through `PrimitiveNameSink`,
 // which the name tree implements, and through `NameLoadHooks` for the libraries, the
 // question box and the debugger. Of the loading state, `ToplevelWord` is a heap
-// reference; the start-up registers it as a root.
+// reference, a permanent root.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "core/name_tree.h"
 #include "core/primitive_table.h"
+#include "core/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
-
-class Value;
 
 // The letter that begins the primitive-name tables; project files record it.
 inline constexpr uint8_t kNameTableTag = 'v';
 inline constexpr size_t kNameEntryCapacity = 123;
 // Keyword texts, `ToWord` and `EndWord` hold at most this many characters.
 inline constexpr size_t kPrimitiveWordCapacity = 30;
-
-// Flags of a name record that entering a primitive name sets or clears.
-inline constexpr uint8_t kNameFlagVariableInputs = 0x01;
-inline constexpr uint8_t kNameFlagSecondLanguage = 0x10;
-inline constexpr uint8_t kNameFlagAbbreviation = 0x20;
 
 // Codes with a meaning of their own while names are loaded.
 inline constexpr uint16_t kToCode = 35;
@@ -75,8 +71,8 @@ std::vector<NameTableName> ParseNameEntry(const ByteString& entry);
 struct PrimitiveNameUpdate {
   uint16_t code;
   uint8_t inputs;      // the descriptor's default inputs
-  uint8_t setFlags;    // of kNameFlagVariableInputs, kNameFlagSecondLanguage, kNameFlagAbbreviation
-  uint8_t clearFlags;  // kNameFlagVariableInputs for a fixed number of inputs
+  uint8_t setFlags;    // of kNameVariableInputs, kNameSecondLanguage, kNameAbbreviation
+  uint8_t clearFlags;  // kNameVariableInputs for a fixed number of inputs
   // Set while the English names are entered again (and during start-up, when no record
   // has a code yet): a record that carried `code` before its codes were forgotten keeps
   // its procedure.
@@ -136,7 +132,8 @@ extern ByteString ToWord;        // the last name entered for `to`
 extern ByteString EndWord;       // the last name entered for `end`
 extern Value ToplevelWord;       // name word of the last name entered for `toplevel`
 
-// Unit start: empty keyword texts, "#to#" and "#end#", no toplevel word.
+// Unit start: empty keyword texts, "#to#" and "#end#", no toplevel word; registers
+// `ToplevelWord` as a root.
 void InitPrimitiveNames();
 
 // Enters one name of `code` (a name of a code `table` lacks is ignored).

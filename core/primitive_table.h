@@ -7,6 +7,7 @@
 // have none. The English and Windows-1257 Lithuanian names of a code come from the same
 // row as its descriptor, so the two can never drift apart.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

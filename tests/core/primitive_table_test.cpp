@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_heap.h"
 #include "core/internal_error.h"
 #include "core/primitive_handlers.h"
 #include "core/primitive_names.h"
 #include "core/primitive_table.h"
+#include "core/text_output.h"
 #include "core/value.h"
+#include "core/words.h"
 #include "platform/text_codec.h"
+#include "tests/core/heap_fixture.h"
 
 namespace tav {
 namespace {
@@ -311,15 +315,13 @@ class FakeSink : public PrimitiveNameSink {
   std::map<std::string, FakeRecord> records;  // by UTF-8 name
   std::vector<std::string> log;
   std::vector<std::pair<std::string, PrimitiveNameUpdate>> updates;
-  std::map<std::string, uint32_t> keywordWords;
   int refreshes = 0;
 
   Value EnterKeywordName(const ByteString& name) override {
     std::string key = ToUtf8(name);
     records[key];
     log.push_back("keyword " + key);
-    auto [it, fresh] = keywordWords.emplace(key, 0x00010000u + 4 * static_cast<uint32_t>(keywordWords.size() + 1));
-    return Value::FromRaw(it->second);
+    return MakeWord(name);
   }
   void EnterPrimitiveName(const ByteString& name, const PrimitiveNameUpdate& update) override {
     std::string key = ToUtf8(name);
@@ -341,7 +343,7 @@ class FakeSink : public PrimitiveNameSink {
     for (auto& [name, r] : records) {
       r.codeBeforeForget = r.code;
       r.code = 0;
-      r.flags &= static_cast<uint8_t>(~(kNameFlagSecondLanguage | kNameFlagAbbreviation));
+      r.flags &= static_cast<uint8_t>(~(kNameSecondLanguage | kNameAbbreviation));
     }
   }
   void RefreshMemoryWindow() override {
@@ -357,10 +359,16 @@ class FakeSink : public PrimitiveNameSink {
   }
 };
 
-class PrimitiveNameLoading : public ::testing::Test {
+class PrimitiveNameLoading : public testing::HeapTest {
  protected:
-  void SetUp() override { InitPrimitiveNames(); }
-  void TearDown() override { InitPrimitiveNames(); }
+  void SetUp() override {
+    HeapTest::SetUp();
+    InitPrimitiveNames();
+  }
+  void TearDown() override {
+    ToplevelWord = Value();
+    HeapTest::TearDown();
+  }
   FakeSink sink;
   NameLoadHooks hooks;
 };
@@ -412,11 +420,18 @@ TEST_F(PrimitiveNameLoading, EnglishNamesInTableOrderWithTheirFlags) {
   EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::English), B("false"));
   EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::English), B("codearea"));
   EXPECT_TRUE(KeywordTable.Slot(267, NameLanguage::Lithuanian).empty());
-  EXPECT_EQ(ToplevelWord.raw(), sink.keywordWords.at("toplevel"));
+  EXPECT_EQ(WordText(ToplevelWord), B("toplevel"));
   EXPECT_EQ(ToWord, B("to"));
   EXPECT_EQ(EndWord, B("end"));
   // 382 English names, four of them keywords.
   EXPECT_EQ(sink.updates.size(), 378u);
+}
+
+TEST_F(PrimitiveNameLoading, ToplevelWordIsARoot) {
+  LoadEnglishNames(sink, hooks);
+  BigClean();
+  VerifyHeap();
+  EXPECT_EQ(WordText(ToplevelWord), B("toplevel"));
 }
 
 TEST_F(PrimitiveNameLoading, StartValues) {
@@ -460,7 +475,7 @@ TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
   }
   EXPECT_FALSE(sink.UpdateOf("kartok")->spareSameCode);
   EXPECT_EQ(KeywordTable.Slot(269, NameLanguage::Lithuanian), B("gr\xE1\xFEk"));
-  EXPECT_EQ(ToplevelWord.raw(), sink.keywordWords.at("grįžk"));
+  EXPECT_EQ(WordText(ToplevelWord), B("gr\xE1\xFEk"));
   EXPECT_EQ(ToWord, B("tai"));
   EXPECT_EQ(EndWord, B("ta\xF0kas"));
 
@@ -473,7 +488,7 @@ TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
     EXPECT_EQ(sink.records[row.name].code, row.code) << row.name;
     EXPECT_EQ(sink.records[row.name].flags, row.flags) << row.name;
   }
-  EXPECT_EQ(ToplevelWord.raw(), sink.keywordWords.at("toplevel"));
+  EXPECT_EQ(WordText(ToplevelWord), B("toplevel"));
   EXPECT_EQ(ToWord, B("to"));
   // The Lithuanian keyword texts stay; which language is current is decided elsewhere.
   EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::Lithuanian), B("melas"));
@@ -689,8 +704,7 @@ TEST(PrimitiveNameChoice, ListedCodesAndVariants) {
 // ---------------------------------------------------------------------------------
 // The handler table
 
-std::vector<std::string> Written;
-void CollectLine(const ByteString& line) { Written.push_back(line.bytes()); }
+std::string Written;
 
 std::vector<std::pair<uint16_t, int>> Calls;
 Value RecordingDispatcher(uint16_t code, int count) {
@@ -703,11 +717,11 @@ class PrimitiveHandlers : public ::testing::Test {
   void SetUp() override {
     Written.clear();
     Calls.clear();
-    SetPrimitiveTextOutput(&CollectLine);
+    SetTextSink([](const ByteString& text) { Written += text.bytes(); });
   }
   void TearDown() override {
     for (auto group : kBuiltLater) InstallGroupDispatcher(group, nullptr);
-    SetPrimitiveTextOutput(nullptr);
+    SetTextSink(nullptr);
   }
   static constexpr PrimitiveGroup kBuiltLater[] = {
       PrimitiveGroup::Workspace, PrimitiveGroup::File, PrimitiveGroup::Video, PrimitiveGroup::TextIo,
@@ -750,7 +764,7 @@ TEST_F(PrimitiveHandlers, StartTable) {
 TEST_F(PrimitiveHandlers, AGroupNotBuiltYetWritesTheUnknownLine) {
   Value v = PrimitiveHandlerTable[151](151, 1);
   EXPECT_TRUE(v.IsNull());
-  EXPECT_EQ(Written, (std::vector<std::string>{"??????"}));
+  EXPECT_EQ(Written, "??????\r\n");
 }
 
 TEST_F(PrimitiveHandlers, InstalledDispatcherTakesEverySlotOfItsGroup) {
@@ -769,10 +783,11 @@ TEST_F(PrimitiveHandlers, InstalledDispatcherTakesEverySlotOfItsGroup) {
 }
 
 TEST_F(PrimitiveHandlers, UnknownLineGoesToStandardOutputByDefault) {
-  SetPrimitiveTextOutput(nullptr);
-  testing::internal::CaptureStdout();
+  SetTextSink(nullptr);
+  ::testing::internal::CaptureStdout();
   UnknownPrimitive(92, 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "??????\n");
+  std::fflush(stdout);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "??????\n");
 }
 
 void ReportToStandardError(int number) { std::fprintf(stderr, "internal error %d\n", number); }
@@ -784,7 +799,7 @@ TEST_F(PrimitiveHandlers, InlineCodeThroughTheTableIsAnInternalError) {
           SetInternalErrorReporter(&ReportToStandardError);
           PrimitiveHandlerTable[code](code, 2);
         },
-        testing::ExitedWithCode(99), "internal error 25")
+        ::testing::ExitedWithCode(99), "internal error 25")
         << code;
   }
 }
