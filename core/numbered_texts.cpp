@@ -126,6 +126,7 @@ std::optional<Menu> LoadBlobMenu(std::string_view name) { return ProgramTexts().
 const uint8_t* GetText(uint16_t number) { return ProgramTexts().GetText(number); }
 const uint8_t* GetMessageText(int n) { return ProgramTexts().GetMessageText(n); }
 ByteString CopyMessageText(int n) { return ProgramTexts().CopyMessageText(n); }
+ByteString WindowTextFromId(uint16_t number) { return ProgramTexts().WindowTextFromId(number); }
 ByteString GetErrorTitle(uint8_t kind) { return ProgramTexts().GetErrorTitle(kind); }
 ErrorRecord GetErrorRecord(uint16_t code) { return ProgramTexts().GetErrorRecord(code); }
 

@@ -107,6 +107,7 @@ std::optional<Menu> LoadBlobMenu(std::string_view name);
 const uint8_t* GetText(uint16_t number);
 const uint8_t* GetMessageText(int n);
 ByteString CopyMessageText(int n);
+ByteString WindowTextFromId(uint16_t number);
 ByteString GetErrorTitle(uint8_t kind);
 ErrorRecord GetErrorRecord(uint16_t code);
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/char_case.h"
 #include "core/text_table_data.h"
 #include "platform/text_codec.h"
 
@@ -292,22 +292,28 @@ TEST(ProgramTexts, FormatsCarryTheirArguments) {
 }
 
 // Option names are compared with the user's word lower-cased, the image operations' words
-// upper-cased, and the clipboard's name upper-cased.
+// and the clipboard's name with the word upper-cased, so they are stored that way.
+ByteString Mapped(const ByteString& text, uint8_t (*map)(uint8_t)) {
+  ByteString out;
+  for (size_t i = 0; i < text.size(); ++i) out.push_back(map(text[i]));
+  return out;
+}
+
 TEST(ProgramTexts, NamesAreStoredInTheCaseTheyAreComparedIn) {
   std::vector<uint16_t> lower = {190, 191, 192, 193, 194, 195, 196, 3008, 3009, 3010, 3011, 3012, 3013, 466, 469};
   for (uint16_t n = 502; n <= 517; ++n) lower.push_back(n);
   for (uint16_t n : lower) {
-    QString text = ToQString(ProgramTexts().Text(n));
-    EXPECT_FALSE(text.isEmpty()) << n;
-    EXPECT_EQ(text, text.toLower()) << n;
-    EXPECT_FALSE(text.contains(' ')) << n;
+    ByteString text = ProgramTexts().Text(n);
+    EXPECT_FALSE(text.empty()) << n;
+    EXPECT_EQ(text, Mapped(text, AnsiLowerChar)) << n;
+    EXPECT_EQ(text.view().find(' '), std::string_view::npos) << n;
   }
   std::vector<uint16_t> upper = {530};
   for (uint16_t n = 270; n <= 299; ++n) upper.push_back(n);
   for (uint16_t n : upper) {
-    QString text = ToQString(ProgramTexts().Text(n));
-    EXPECT_FALSE(text.isEmpty()) << n;
-    EXPECT_EQ(text, text.toUpper()) << n;
+    ByteString text = ProgramTexts().Text(n);
+    EXPECT_FALSE(text.empty()) << n;
+    EXPECT_EQ(text, Mapped(text, AnsiUpperChar)) << n;
   }
   for (uint16_t n = 523; n <= 528; ++n) EXPECT_EQ(ProgramTexts().Text(n)[0], '\\') << n;
 }
