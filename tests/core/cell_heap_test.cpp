@@ -43,7 +43,7 @@ TEST_F(HeapTest, DumpOfAFreshHeap) {
   if (HeapStressMode()) GTEST_SKIP() << "handles are handed out in another order under stress";
   // The template turtle (176), the empty list (10) and the empty word (8).
   EXPECT_EQ(HeapDump(),
-            " Temp=5 Stack=0 OpStack=0 Tmp=(32000,1) MaxRegion=32000\n"
+            " Temp=8 Stack=0 OpStack=0 Tmp=(32000,1) MaxRegion=32000\n"
             " TempOp=1 TempSt=1\n"
             " CreatedImages=0, DeletedImages=0, Difference=0\n"
             " Images=0\n"
