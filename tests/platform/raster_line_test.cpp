@@ -183,7 +183,7 @@ TEST(RasterLine, BinaryModesCombinePenAndDestination) {
     dc.LineTo(2, 0);
     EXPECT_EQ(bitmap->Pixel(1, 0), mix(pen, dest, row.f)) << row.rop2;
     EXPECT_EQ(bitmap->Pixel(2, 0), dest) << row.rop2;
-    EXPECT_EQ(bitmap->image().pixel(0, 0) >> 24, 0xFFu) << row.rop2;
+    EXPECT_EQ(bitmap->ColourRow(0)[1] >> 24, 0xFFu) << row.rop2;
   }
 }
 
