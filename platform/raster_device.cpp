@@ -216,8 +216,9 @@ RasterRect DeviceContext::GetClipBox() const {
   return RasterRect{a.x, a.y, b.x, b.y}.Normalized();
 }
 
-bool DeviceContext::PtVisible(int x, int y) const {
-  RasterPoint d = LPtoDP({x, y});
+bool DeviceContext::PtVisible(int x, int y) const { return PtVisibleDevice(LPtoDP({x, y})); }
+
+bool DeviceContext::PtVisibleDevice(RasterPoint d) const {
   for (const RasterRect& r : clipRects_)
     if (r.Contains(d.x, d.y)) return true;
   return false;
@@ -546,20 +547,16 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
 // Pixels ----------------------------------------------------------------------------------
 
 ColorRef DeviceContext::SetPixel(int x, int y, ColorRef colour) {
-  auto target = Target();
+  // A single pixel is copied as it is, whatever the binary mode: no target is needed.
   RasterPoint d = LPtoDP({x, y});
-  if (!target || !target->InClip(d.x, d.y)) return kInvalidColour;
-  PatternSource value = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(colour)));
-  target->PaintSpan(d.y, d.x, d.x + 1, value, Rop3Kernel(Rop3Index(kPatCopy)));
+  if (!bitmap_ || bitmap_->kind() == BitmapKind::Indexed || !PtVisibleDevice(d)) return kInvalidColour;
+  bitmap_->SetPixel(d.x, d.y, ResolveColour(colour));
   return bitmap_->Pixel(d.x, d.y);
 }
 
 ColorRef DeviceContext::GetPixel(int x, int y) const {
   RasterPoint d = LPtoDP({x, y});
-  if (!bitmap_) return kInvalidColour;
-  bool visible = false;
-  for (const RasterRect& r : clipRects_) visible = visible || r.Contains(d.x, d.y);
-  return visible ? bitmap_->Pixel(d.x, d.y) : kInvalidColour;
+  return bitmap_ && PtVisibleDevice(d) ? bitmap_->Pixel(d.x, d.y) : kInvalidColour;
 }
 
 bool DeviceContext::ExtFloodFill(int x, int y, ColorRef colour, int type) {

@@ -15,7 +15,8 @@
 // - Palette-index colours take the entry of the selected palette (black without one);
 //   palette-relative colours are drawn as their RGB: the display is direct-colour.
 // Calls that cannot draw (no bitmap, an indexed bitmap, nothing visible) draw nothing; the
-// ones that report success then answer false.
+// ones that report success then answer false. Text needs the QGuiApplication (fonts); all
+// else works without one.
 
 #include <optional>
 #include <vector>
@@ -148,6 +149,7 @@ class DeviceContext {
   friend class Bitmap;
   void ForgetBitmap(Bitmap* bitmap);
   void UpdateClipRects();
+  bool PtVisibleDevice(RasterPoint device) const;
   std::optional<RasterTarget> Target() const;
   ResolveColours Colours() const;
   PatternSource BrushPattern(const Brush& brush) const;

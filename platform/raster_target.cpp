@@ -73,19 +73,13 @@ void PatternSource::Row(int x, int y, int n, uint32_t* values, uint8_t* keep) co
   }
 }
 
-RasterTarget::RasterTarget(Bitmap& bitmap, std::vector<RasterRect> clip)
-    : bitmap_(bitmap), clip_(std::move(clip)), drawable_(bitmap.kind() != BitmapKind::Indexed) {
-  RasterRect bounds{0, 0, bitmap.width(), bitmap.height()};
-  std::vector<RasterRect> kept;
-  for (const RasterRect& r : clip_) {
-    RasterRect c = r.Intersected(bounds);
-    if (c.IsEmpty()) continue;
-    kept.push_back(c);
+RasterTarget::RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip)
+    : bitmap_(bitmap), clip_(clip), drawable_(bitmap.kind() != BitmapKind::Indexed) {
+  for (const RasterRect& c : clip_) {
     clipBox_ = clipBox_.IsEmpty() ? c
                                   : RasterRect{std::min(clipBox_.left, c.left), std::min(clipBox_.top, c.top),
                                                std::max(clipBox_.right, c.right), std::max(clipBox_.bottom, c.bottom)};
   }
-  clip_ = std::move(kept);
 }
 
 bool RasterTarget::InClip(int x, int y) const {
@@ -124,37 +118,46 @@ void RasterTarget::ReadRow(int y, int x, int n, uint32_t* out) const {
 }
 
 void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel) {
-  int n = x1 - x0;
-  if (static_cast<int>(dest_.size()) < n) {
-    dest_.resize(static_cast<size_t>(n));
-    pattern_.resize(static_cast<size_t>(n));
-    keep_.resize(static_cast<size_t>(n));
+  static const Rop3Row copySource = Rop3Kernel(0xCC), copyPattern = Rop3Kernel(0xF0);
+  size_t n = static_cast<size_t>(x1 - x0);
+  if (dest_.size() < n) {
+    dest_.resize(n);
+    pattern_.resize(n);
+    keep_.resize(n);
   }
-  ReadRow(y, x0, n, dest_.data());
-  const uint32_t* p = nullptr;
   bool gaps = false;
   if (pattern) {
-    pattern->Row(x0, y, n, pattern_.data(), keep_.data());
-    p = pattern_.data();
+    pattern->Row(x0, y, static_cast<int>(n), pattern_.data(), keep_.data());
     gaps = pattern->HasGaps();
   }
-  std::vector<uint32_t> before;
-  if (gaps) before.assign(dest_.begin(), dest_.begin() + n);
-  kernel(dest_.data(), source, p, n);
-  if (gaps)
-    for (int i = 0; i < n; ++i)
-      if (!keep_[static_cast<size_t>(i)]) dest_[static_cast<size_t>(i)] = before[static_cast<size_t>(i)];
+  // Copies of the source or the pattern need not read the destination.
+  const uint32_t* result;
+  if (kernel == copySource && source) {
+    result = source;
+  } else if (kernel == copyPattern && pattern) {
+    result = pattern_.data();
+  } else {
+    ReadRow(y, x0, static_cast<int>(n), dest_.data());
+    kernel(dest_.data(), source, pattern ? pattern_.data() : nullptr, static_cast<int>(n));
+    result = dest_.data();
+  }
   if (bitmap_.IsColour()) {
     uint32_t* row = bitmap_.ColourRow(y) + x0;
-    for (int i = 0; i < n; ++i) row[i] = dest_[static_cast<size_t>(i)] | kOpaqueAlpha;
-  } else {
-    uint8_t* row = bitmap_.Row(y);
-    for (int i = 0; i < n; ++i) {
-      int px = x0 + i;
-      uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
-      if (dest_[static_cast<size_t>(i)] & 1) row[px >> 3] |= bit;
-      else row[px >> 3] &= static_cast<uint8_t>(~bit);
+    if (gaps) {
+      for (size_t i = 0; i < n; ++i)
+        if (keep_[i]) row[i] = result[i] | kOpaqueAlpha;
+    } else {
+      for (size_t i = 0; i < n; ++i) row[i] = result[i] | kOpaqueAlpha;
     }
+    return;
+  }
+  uint8_t* row = bitmap_.Row(y);
+  for (size_t i = 0; i < n; ++i) {
+    if (gaps && !keep_[i]) continue;
+    int px = x0 + static_cast<int>(i);
+    uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
+    if (result[i] & 1) row[px >> 3] |= bit;
+    else row[px >> 3] &= static_cast<uint8_t>(~bit);
   }
 }
 

@@ -2,7 +2,8 @@
 // RasterTarget: the one place where pixels of a bitmap are written. Every drawing operation
 // ends in runs of pixels of one row; the target clips them to its clip rectangles (which lie
 // inside the bitmap), combines them by a ternary row kernel and writes them back, forcing the
-// alpha byte of colour pixels to 0xFF. Values handed in are in the target's form: pixel words
+// alpha byte of colour pixels to 0xFF; the source and pattern copies are plain copies and
+// fills that never read the destination. Values handed in are in the target's form: pixel words
 // 0xFFrrggbb for colour bitmaps, 0 (black) or 0xFFFFFFFF (white) for monochrome ones.
 // PatternSource: a brush resolved for one target, an 8 x 8 tile of such values aligned to the
 // brush origin, whose gap pixels (hatch gaps in transparent mode) are left as they are.
@@ -53,7 +54,8 @@ class PatternSource {
 class RasterTarget {
  public:
   // Only colour and monochrome bitmaps take drawing; for others every call does nothing.
-  RasterTarget(Bitmap& bitmap, std::vector<RasterRect> clip);
+  // The clip rectangles lie inside the bitmap and outlive the target.
+  RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip);
 
   bool Drawable() const { return drawable_; }
   const Bitmap& bitmap() const { return bitmap_; }
@@ -73,7 +75,7 @@ class RasterTarget {
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
 
   Bitmap& bitmap_;
-  std::vector<RasterRect> clip_;
+  const std::vector<RasterRect>& clip_;
   RasterRect clipBox_;
   bool drawable_;
   std::vector<uint32_t> dest_, pattern_;

@@ -86,5 +86,26 @@ TEST(RasterMapping, ContextsDrawInLogicalUnits) {
   EXPECT_EQ(dc.GetPixel(0, 0), kWhite);  // device (1, 0)
 }
 
+TEST(RasterMapping, PenWidthsScaleButOnePixelPensStayThin) {
+  auto bitmap = WhiteColour(16, 12);
+  DeviceContext dc(bitmap.get());
+  dc.SetMapMode(kMmAnisotropic);
+  dc.SetWindowExt(1, 1);
+  dc.SetViewportExt(2, 2);
+  dc.SelectPen(Pen(kPsSolid, 1, kBlack));
+  dc.MoveTo(0, 1);
+  dc.LineTo(4, 1);
+  dc.SelectPen(Pen(kPsSolid, 2, kBlack));
+  dc.MoveTo(2, 4);
+  dc.LineTo(6, 4);
+  int thin = 0, wide = 0;
+  for (int y = 0; y < 12; ++y) {
+    thin += bitmap->Pixel(4, y) == kBlack && y < 5;
+    wide += bitmap->Pixel(8, y) == kBlack && y >= 5;
+  }
+  EXPECT_EQ(thin, 1);
+  EXPECT_EQ(wide, 4);
+}
+
 }  // namespace
 }  // namespace tav

@@ -81,5 +81,29 @@ TEST(RasterRegion, ClipRectanglesNarrowAndCutHoles) {
   EXPECT_TRUE(dc.PtVisible(1, 1));
 }
 
+// Shapes whose pixels QPainter works out go through the same clip as everything else.
+TEST(RasterRegion, CoverageShapesAreClippedToo) {
+  auto bitmap = WhiteColour(20, 20);
+  DeviceContext dc(bitmap.get());
+  Region clip(RasterRect{5, 5, 15, 15});
+  dc.SelectClipRgn(&clip);
+  dc.SelectPen(Pen(kPsSolid, 4, kBlue));
+  dc.SelectBrush(Brush::Solid(kRed));
+  dc.Ellipse(0, 0, 20, 20);
+  dc.MoveTo(0, 10);
+  dc.LineTo(19, 10);
+  dc.Polygon({{0, 0}, {19, 0}, {0, 19}});
+  int inside = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      bool visible = clip.Contains(x, y);
+      if (!visible) {
+        EXPECT_EQ(bitmap->Pixel(x, y), kWhite) << x << "," << y;
+      }
+      inside += visible && bitmap->Pixel(x, y) != kWhite;
+    }
+  EXPECT_GT(inside, 50);
+}
+
 }  // namespace
 }  // namespace tav
