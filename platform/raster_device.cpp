@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/raster_coverage.h"
 #include "platform/raster_line.h"
@@ -14,6 +15,12 @@ namespace tav {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// a + b without overflow, for a corner given by a point and a size.
+int Sum(int a, int b) {
+  int64_t s = int64_t{a} + b;
+  return static_cast<int>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+}
 
 QPointF Centre(RasterPoint p) { return QPointF(p.x + 0.5, p.y + 0.5); }
 
@@ -236,11 +243,10 @@ ResolveColours DeviceContext::Colours() const {
 }
 
 PatternSource DeviceContext::BrushPattern(const Brush& brush) const {
-  if (brush.kind() == BrushKind::Solid || brush.kind() == BrushKind::Hatch)
-    return PatternSource::FromBrush(brush.kind() == BrushKind::Solid ? Brush::Solid(ResolveColour(brush.colour()))
-                                                                     : Brush::Hatch(brush.hatch(), ResolveColour(brush.colour())),
-                                    *bitmap_, Colours(), brushOrg_.x, brushOrg_.y);
-  return PatternSource::FromBrush(brush, *bitmap_, Colours(), brushOrg_.x, brushOrg_.y);
+  Brush resolved = brush;
+  if (brush.kind() == BrushKind::Solid) resolved = Brush::Solid(ResolveColour(brush.colour()));
+  if (brush.kind() == BrushKind::Hatch) resolved = Brush::Hatch(brush.hatch(), ResolveColour(brush.colour()));
+  return PatternSource::FromBrush(resolved, *bitmap_, Colours(), brushOrg_.x, brushOrg_.y);
 }
 
 PatternSource DeviceContext::PenPattern() const {
@@ -250,8 +256,9 @@ PatternSource DeviceContext::PenPattern() const {
 Rop3Row DeviceContext::Rop2Kernel() const { return Rop3Kernel(Rop3IndexOfRop2(rop2_)); }
 
 int DeviceContext::DevicePenWidth() const {
+  constexpr int kWidest = 32767;
   if (pen_.width() <= 1) return 1;
-  return std::max(1, mapping_.DeviceLengthX(pen_.width()));
+  return std::clamp(mapping_.DeviceLengthX(pen_.width()), 1, kWidest);
 }
 
 void DeviceContext::PaintCoverage(RasterTarget& target, const Coverage& coverage, const PatternSource& pattern,
@@ -490,7 +497,7 @@ bool DeviceContext::PatBlt(int x, int y, int width, int height, uint32_t rop) {
   if (Rop3UsesSource(index)) return false;
   auto target = Target();
   if (!target) return false;
-  RasterRect r = DeviceRect(x, y, x + width, y + height).Intersected(target->ClipBox());
+  RasterRect r = DeviceRect(x, y, Sum(x, width), Sum(y, height)).Intersected(target->ClipBox());
   PatternSource pattern = Rop3UsesPattern(index) ? BrushPattern(brush_) : PatternSource::Solid(0);
   Rop3Row kernel = Rop3Kernel(index);
   for (int row = r.top; row < r.bottom; ++row) target->PaintSpan(row, r.left, r.right, pattern, kernel);
@@ -509,8 +516,9 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
   if (!source.bitmap_) return false;
   auto target = Target();
   if (!target) return false;
-  RasterPoint d0 = LPtoDP({x, y}), d1 = LPtoDP({x + width, y + height});
-  RasterPoint s0 = source.LPtoDP({sourceX, sourceY}), s1 = source.LPtoDP({sourceX + sourceWidth, sourceY + sourceHeight});
+  RasterPoint d0 = LPtoDP({x, y}), d1 = LPtoDP({Sum(x, width), Sum(y, height)});
+  RasterPoint s0 = source.LPtoDP({sourceX, sourceY});
+  RasterPoint s1 = source.LPtoDP({Sum(sourceX, sourceWidth), Sum(sourceY, sourceHeight)});
   BlitRequest request;
   request.x = d0.x;
   request.y = d0.y;

@@ -6,7 +6,7 @@
 namespace tav {
 namespace {
 
-constexpr int64_t kLimit = int64_t{1} << 28;
+constexpr int64_t kLimit = int64_t{1} << 29;
 
 int64_t Clamp(int v) { return std::clamp<int64_t>(v, -kLimit, kLimit); }
 

@@ -4,7 +4,7 @@
 // last one left out; in each step the minor coordinate is the exact one rounded to nearest,
 // and a tie goes to the smaller coordinate (the upper pixel of a flat line, the left pixel of
 // a steep one), so a line and its reverse light the same pixels bar their end points.
-// Coordinates beyond +-2^28 are taken at that bound.
+// Coordinates beyond +-2^29 are taken at that bound.
 
 #include <cstdint>
 #include <utility>

@@ -82,28 +82,31 @@ void Mapping::FixIsotropic(const DeviceCaps& caps) {
   }
 }
 
+namespace {
+
+// Mapped points stay within +-2^29, so that sums and differences of two of them, and a
+// pen's width added, still fit an int.
+int Bounded(int64_t v) {
+  constexpr int64_t kLimit = int64_t{1} << 29;
+  return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
+}  // namespace
+
 RasterPoint Mapping::ToDevice(RasterPoint p) const {
-  return {static_cast<int>(viewportOrg_.x + MulDivRound(int64_t{p.x} - windowOrg_.x, viewportExt_.x, windowExt_.x)),
-          static_cast<int>(viewportOrg_.y + MulDivRound(int64_t{p.y} - windowOrg_.y, viewportExt_.y, windowExt_.y))};
+  return {Bounded(viewportOrg_.x + MulDivRound(int64_t{p.x} - windowOrg_.x, viewportExt_.x, windowExt_.x)),
+          Bounded(viewportOrg_.y + MulDivRound(int64_t{p.y} - windowOrg_.y, viewportExt_.y, windowExt_.y))};
 }
 
 RasterPoint Mapping::ToLogical(RasterPoint p) const {
-  return {static_cast<int>(windowOrg_.x + MulDivRound(int64_t{p.x} - viewportOrg_.x, windowExt_.x, viewportExt_.x)),
-          static_cast<int>(windowOrg_.y + MulDivRound(int64_t{p.y} - viewportOrg_.y, windowExt_.y, viewportExt_.y))};
+  return {Bounded(windowOrg_.x + MulDivRound(int64_t{p.x} - viewportOrg_.x, windowExt_.x, viewportExt_.x)),
+          Bounded(windowOrg_.y + MulDivRound(int64_t{p.y} - viewportOrg_.y, windowExt_.y, viewportExt_.y))};
 }
 
-int Mapping::DeviceLengthX(int logical) const {
-  return static_cast<int>(std::llabs(MulDivRound(logical, viewportExt_.x, windowExt_.x)));
-}
-int Mapping::DeviceLengthY(int logical) const {
-  return static_cast<int>(std::llabs(MulDivRound(logical, viewportExt_.y, windowExt_.y)));
-}
-int Mapping::LogicalLengthX(int device) const {
-  return static_cast<int>(std::llabs(MulDivRound(device, windowExt_.x, viewportExt_.x)));
-}
-int Mapping::LogicalLengthY(int device) const {
-  return static_cast<int>(std::llabs(MulDivRound(device, windowExt_.y, viewportExt_.y)));
-}
+int Mapping::DeviceLengthX(int logical) const { return Bounded(std::llabs(MulDivRound(logical, viewportExt_.x, windowExt_.x))); }
+int Mapping::DeviceLengthY(int logical) const { return Bounded(std::llabs(MulDivRound(logical, viewportExt_.y, windowExt_.y))); }
+int Mapping::LogicalLengthX(int device) const { return Bounded(std::llabs(MulDivRound(device, windowExt_.x, viewportExt_.x))); }
+int Mapping::LogicalLengthY(int device) const { return Bounded(std::llabs(MulDivRound(device, windowExt_.y, viewportExt_.y))); }
 
 double Mapping::ScaleY() const { return std::fabs(static_cast<double>(viewportExt_.y) / windowExt_.y); }
 

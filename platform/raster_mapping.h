@@ -5,6 +5,7 @@
 // integer arithmetic does (and back likewise). Extents are never 0. The fixed modes take their
 // extents from the device's size in millimetres and pixels, y growing upwards; isotropic mode
 // keeps one unit equally long in x and y by shrinking the viewport extent of the longer unit.
+// Results are kept within +-2^29.
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "platform/raster_region.h"
 
+#include <algorithm>
+
 namespace tav {
 namespace {
 
@@ -9,7 +11,9 @@ RasterRect RectOf(const QRect& q) { return {q.left(), q.top(), q.left() + q.widt
 }  // namespace
 
 Region::Region(const RasterRect& rect) {
-  RasterRect r = rect.Normalized();
+  // Within +-2^29, widths and heights fit an int.
+  auto bound = [](int v) { return std::clamp(v, -(1 << 29), 1 << 29); };
+  RasterRect r = RasterRect{bound(rect.left), bound(rect.top), bound(rect.right), bound(rect.bottom)}.Normalized();
   if (!r.IsEmpty()) region_ = QRegion(QRectOf(r));
 }
 

@@ -55,6 +55,7 @@ inline std::unique_ptr<Bitmap> FromPicture(const std::string& picture, bool mono
 // Fonts need the application object; the tests run on the offscreen platform.
 inline void NeedGuiApplication() {
   if (QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "platform_tests";
   static char* argv[] = {name, nullptr};
