@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "platform/raster_device.h"
+#include "raster_test_support.h"
+
+namespace tav {
+namespace {
+
+using namespace raster_test;
+
+struct Surface {
+  explicit Surface(const std::string& picture, bool mono = false) : bitmap(FromPicture(picture, mono)), dc(bitmap.get()) {}
+  std::string Shows() const { return Picture(*bitmap); }
+  std::unique_ptr<Bitmap> bitmap;
+  DeviceContext dc;
+};
+
+TEST(RasterBlit, SourceCopyLandsAtItsPlaceAndIsCutAtTheEdges) {
+  Surface source("rg|b#"), dest("....|....|....");
+  EXPECT_TRUE(dest.dc.BitBlt(1, 1, 2, 2, source.dc, 0, 0, kSrcCopy));
+  EXPECT_EQ(dest.Shows(), "....|.rg.|.b#.");
+  EXPECT_TRUE(dest.dc.BitBlt(3, 2, 2, 2, source.dc, 0, 0, kSrcCopy));
+  EXPECT_EQ(dest.Shows(), "....|.rg.|.b#r");
+}
+
+TEST(RasterBlit, PixelsWhoseSourceLiesOutsideTheSourceStay) {
+  Surface source("rg"), dest("....");
+  dest.dc.BitBlt(0, 0, 4, 1, source.dc, -1, 0, kSrcCopy);
+  EXPECT_EQ(dest.Shows(), ".rg.");
+}
+
+TEST(RasterBlit, MonochromeOntoColourTakesTheTargetsTextAndBackgroundColours) {
+  Surface mask("#.|.#", true), dest("..|..");
+  dest.dc.SetTextColor(kRed);
+  dest.dc.SetBkColor(kBlue);
+  mask.dc.SetTextColor(kGreen);  // the source context's colours play no part
+  dest.dc.BitBlt(0, 0, 2, 2, mask.dc, 0, 0, kSrcCopy);
+  EXPECT_EQ(dest.Shows(), "rb|br");
+}
+
+TEST(RasterBlit, ColourOntoMonochromeMarksTheSourcesBackgroundColourWhite) {
+  Surface picture("rgb|ggr"), mask("...|...", true);
+  picture.dc.SetBkColor(kGreen);
+  mask.dc.SetBkColor(kRed);  // the target's background plays no part
+  mask.dc.BitBlt(0, 0, 3, 2, picture.dc, 0, 0, kSrcCopy);
+  EXPECT_EQ(mask.Shows(), "#.#|..#");
+}
+
+TEST(RasterBlit, IndexedSourcesGoThroughTheirTable) {
+  auto indexed = Bitmap::MakeIndexed(4, 3, 1, {kRed, kGreen, kBlue});
+  indexed->SetPixelIndex(1, 0, 2);
+  indexed->SetPixelIndex(2, 0, 1);
+  DeviceContext source(indexed.get());
+  Surface dest("...");
+  dest.dc.BitBlt(0, 0, 3, 1, source, 0, 0, kSrcCopy);
+  EXPECT_EQ(dest.Shows(), "rbg");
+  Surface mask("...", true);
+  source.SetBkColor(kBlue);
+  mask.dc.BitBlt(0, 0, 3, 1, source, 0, 0, kSrcCopy);
+  EXPECT_EQ(mask.Shows(), "#.#");
+}
+
+// The mask convention: mask 1 lets the background show, 0 shows the picture, which is black
+// under the transparent pixels; AND the mask, then XOR the picture.
+TEST(RasterBlit, MaskThenPictureDrawsAShapeOverTheBackground) {
+  Surface paper("rrr|rrr"), picture("b#g|gg#"), mask("#.#|##.", true);
+  paper.dc.SetTextColor(kBlack);
+  paper.dc.SetBkColor(kWhite);
+  paper.dc.BitBlt(0, 0, 3, 2, mask.dc, 0, 0, kSrcAnd);
+  paper.dc.BitBlt(0, 0, 3, 2, picture.dc, 0, 0, kSrcInvert);
+  EXPECT_EQ(paper.Shows(), "brg|ggr");
+}
+
+TEST(RasterBlit, AlphaStaysOpaqueAfterEveryOperation) {
+  for (uint32_t rop : {kSrcInvert, kDstInvert, kBlackness, kNotSrcCopy, kSrcErase, kPatInvert}) {
+    Surface source("r#.g"), dest("#.rb");
+    dest.dc.SelectBrush(Brush::Solid(kWhite));
+    dest.dc.BitBlt(0, 0, 4, 1, source.dc, 0, 0, rop);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dest.bitmap->ColourRow(0)[x] >> 24, 0xFFu) << std::hex << rop << " " << x;
+  }
+}
+
+TEST(RasterBlit, MonochromeBlitsKeepBitsAcrossByteBoundaries) {
+  Surface source("#.##..#.##", true), dest("....................", true);
+  dest.dc.BitBlt(5, 0, 10, 1, source.dc, 0, 0, kSrcCopy);
+  EXPECT_EQ(dest.Shows(), ".....#.##..#.##.....");
+  dest.dc.BitBlt(6, 0, 10, 1, source.dc, 0, 0, kSrcAnd);
+  EXPECT_EQ(dest.Shows(), ".....#####.#####....");  // black wins
+  dest.dc.PatBlt(0, 0, 20, 1, kDstInvert);
+  EXPECT_EQ(dest.Shows(), "#####.....#.....####");
+}
+
+TEST(RasterBlit, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
+  Surface s("rgb..");
+  s.dc.BitBlt(1, 0, 3, 1, s.dc, 0, 0, kSrcCopy);
+  EXPECT_EQ(s.Shows(), "rrgb.");
+  s.dc.BitBlt(0, 0, 4, 1, s.dc, 1, 0, kSrcCopy);
+  EXPECT_EQ(s.Shows(), "rgb..");
+}
+
+TEST(RasterBlit, StretchModesWhenShrinking) {
+  struct Row { int mode; std::string picture; };
+  const Row rows[] = {{kBlackOnWhite, "##|#."}, {kWhiteOnBlack, "..|.."}, {kColorOnColor, ".#|.."}, {kHalftone, ".#|.."}};
+  for (const Row& row : rows) {
+    Surface source("#..#|#..#|#...|#..."), dest("..|..");
+    dest.dc.SetStretchBltMode(row.mode);
+    dest.dc.StretchBlt(0, 0, 2, 2, source.dc, 0, 0, 4, 4, kSrcCopy);
+    EXPECT_EQ(dest.Shows(), row.picture) << row.mode;
+  }
+}
+
+TEST(RasterBlit, StretchingUpRepeatsAndNegativeSizesMirror) {
+  Surface source("#r"), dest("....");
+  dest.dc.StretchBlt(0, 0, 4, 1, source.dc, 0, 0, 2, 1, kSrcCopy);
+  EXPECT_EQ(dest.Shows(), "##rr");
+  Surface colours("rgb"), mirrored("...."), mirroredSource("....");
+  mirrored.dc.StretchBlt(3, 0, -3, 1, colours.dc, 0, 0, 3, 1, kSrcCopy);
+  EXPECT_EQ(mirrored.Shows(), "bgr.");
+  mirroredSource.dc.StretchBlt(0, 0, 3, 1, colours.dc, 3, 0, -3, 1, kSrcCopy);
+  EXPECT_EQ(mirroredSource.Shows(), "bgr.");
+}
+
+TEST(RasterBlit, PatternAndSourceTogether) {
+  Surface source("#.#."), dest("gggg");
+  dest.dc.SelectBrush(Brush::Solid(kRed));
+  dest.dc.BitBlt(0, 0, 4, 1, source.dc, 0, 0, kMergeCopy);  // pattern AND source
+  EXPECT_EQ(dest.Shows(), "#r#r");
+  dest.dc.BitBlt(0, 0, 4, 1, source.dc, 0, 0, 0x00A803A9);  // dest AND (pattern OR source)
+  EXPECT_EQ(dest.Shows(), "#r#r");
+}
+
+TEST(RasterBlit, PatternBlitsNeedNoSourceAndRefuseOperationsThatDo) {
+  Surface dest("...");
+  dest.dc.SelectBrush(Brush::Solid(kBlue));
+  EXPECT_TRUE(dest.dc.PatBlt(1, 0, 5, 1, kPatCopy));
+  EXPECT_EQ(dest.Shows(), ".bb");
+  EXPECT_FALSE(dest.dc.PatBlt(0, 0, 3, 1, kSrcCopy));
+  EXPECT_TRUE(dest.dc.PatBlt(3, 0, -3, 1, kBlackness));  // a negative width reaches to the left
+  EXPECT_EQ(dest.Shows(), "###");
+}
+
+// Brushes repeat every 8 pixels from the brush origin.
+TEST(RasterBlit, BrushOriginShiftsPatterns) {
+  auto dot = Bitmap::MakeMono(8, 8);
+  dot->Fill(kWhite);
+  dot->SetPixelIndex(0, 0, 0);
+  struct Row { Brush brush; RasterPoint origin; std::string picture; };
+  const Row rows[] = {
+      {Brush::Pattern(*dot), {0, 0}, "#.......#.|.........."},
+      {Brush::Pattern(*dot), {3, 1}, "..........|...#......"},
+      {Brush::Hatch(kHsVertical, kBlack), {0, 0}, "....#.....|....#....."},
+      {Brush::Hatch(kHsVertical, kBlack), {2, 0}, "......#...|......#..."},
+      {Brush::Hatch(kHsFDiagonal, kBlack), {0, 0}, "#.......#.|.#.......#"},
+      {Brush::Hatch(kHsFDiagonal, kBlack), {0, 1}, ".......#..|#.......#."},
+      {Brush::Hatch(kHsBDiagonal, kBlack), {0, 0}, ".......#..|......#..."},
+      {Brush::Hatch(kHsHorizontal, kBlack), {0, -1}, "..........|.........."},
+      {Brush::Hatch(kHsHorizontal, kBlack), {0, 5}, "##########|.........."},
+      {Brush::Hatch(kHsHorizontal, kBlack), {0, 6}, "..........|##########"},
+  };
+  for (const Row& row : rows) {
+    Surface s("..........|..........");
+    s.dc.SetTextColor(kBlack);
+    s.dc.SetBkColor(kWhite);
+    s.dc.SelectBrush(row.brush);
+    s.dc.SetBrushOrg(row.origin.x, row.origin.y);
+    s.dc.PatBlt(0, 0, 10, 2, kPatCopy);
+    EXPECT_EQ(s.Shows(), row.picture) << row.origin.x << "," << row.origin.y;
+  }
+}
+
+TEST(RasterBlit, HatchGapsShowTheBackgroundOnlyInOpaqueMode) {
+  Surface opaque("gggggggggg"), transparent("gggggggggg");
+  for (Surface* s : {&opaque, &transparent}) {
+    s->dc.SetBkColor(kRed);
+    s->dc.SelectBrush(Brush::Hatch(kHsVertical, kBlue));
+  }
+  transparent.dc.SetBkMode(kTransparent);
+  opaque.dc.PatBlt(0, 0, 10, 1, kPatCopy);
+  transparent.dc.PatBlt(0, 0, 10, 1, kPatCopy);
+  EXPECT_EQ(opaque.Shows(), "rrrrbrrrrr");
+  EXPECT_EQ(transparent.Shows(), "ggggbggggg");
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,200 @@
+#include "platform/raster_line.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <vector>
+
+#include "platform/raster_device.h"
+#include "raster_test_support.h"
+
+namespace tav {
+namespace {
+
+using namespace raster_test;
+using Pixels = std::vector<std::pair<int, int>>;
+
+Pixels Walk(int x0, int y0, int x1, int y1) {
+  LineWalk walk(x0, y0, x1, y1);
+  Pixels out;
+  for (int64_t i = 0; i < walk.Steps(); ++i) {
+    int x, y;
+    walk.At(i, &x, &y);
+    out.emplace_back(x, y);
+  }
+  return out;
+}
+
+// From (5, 5) in every octant, on the axes and diagonals, and with exact ties of the minor
+// coordinate, which go to the smaller coordinate; the end point is never drawn.
+TEST(RasterLine, PixelsInEveryOctant) {
+  struct Row { int dx, dy; Pixels pixels; };
+  const Row rows[] = {
+      {5, 2, {{5, 5}, {6, 5}, {7, 6}, {8, 6}, {9, 7}}},
+      {2, 5, {{5, 5}, {5, 6}, {6, 7}, {6, 8}, {7, 9}}},
+      {-2, 5, {{5, 5}, {5, 6}, {4, 7}, {4, 8}, {3, 9}}},
+      {-5, 2, {{5, 5}, {4, 5}, {3, 6}, {2, 6}, {1, 7}}},
+      {-5, -2, {{5, 5}, {4, 5}, {3, 4}, {2, 4}, {1, 3}}},
+      {-2, -5, {{5, 5}, {5, 4}, {4, 3}, {4, 2}, {3, 1}}},
+      {2, -5, {{5, 5}, {5, 4}, {6, 3}, {6, 2}, {7, 1}}},
+      {5, -2, {{5, 5}, {6, 5}, {7, 4}, {8, 4}, {9, 3}}},
+      {4, 2, {{5, 5}, {6, 5}, {7, 6}, {8, 6}}},     // ties: the upper pixel
+      {4, -2, {{5, 5}, {6, 4}, {7, 4}, {8, 3}}},
+      {-4, 2, {{5, 5}, {4, 5}, {3, 6}, {2, 6}}},
+      {2, 4, {{5, 5}, {5, 6}, {6, 7}, {6, 8}}},     // ties: the left pixel
+      {-2, 4, {{5, 5}, {4, 6}, {4, 7}, {3, 8}}},
+      {3, 3, {{5, 5}, {6, 6}, {7, 7}}},
+      {3, -3, {{5, 5}, {6, 4}, {7, 3}}},
+      {3, 0, {{5, 5}, {6, 5}, {7, 5}}},
+      {0, -3, {{5, 5}, {5, 4}, {5, 3}}},
+      {0, 0, {}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Walk(5, 5, 5 + row.dx, 5 + row.dy), row.pixels) << row.dx << "," << row.dy;
+}
+
+// A line and its reverse light the same pixels except that each includes its own start.
+TEST(RasterLine, ReverseLightsTheSamePixels) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coord(-40, 40);
+  for (int n = 0; n < 2000; ++n) {
+    int x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
+    if (x0 == x1 && y0 == y1) continue;
+    Pixels f = Walk(x0, y0, x1, y1), r = Walk(x1, y1, x0, y0);
+    std::set<std::pair<int, int>> forward(f.begin(), f.end()), reverse(r.begin(), r.end());
+    forward.insert({x1, y1});
+    reverse.insert({x0, y0});
+    ASSERT_EQ(forward, reverse) << x0 << "," << y0 << " - " << x1 << "," << y1;
+  }
+}
+
+TEST(RasterLine, StepsInsideABoxAreExactlyThoseWhosePixelsLieInIt) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> coord(-30, 30);
+  for (int n = 0; n < 2000; ++n) {
+    int x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
+    RasterRect box = RasterRect{coord(random), coord(random), coord(random), coord(random)}.Normalized();
+    LineWalk walk(x0, y0, x1, y1);
+    auto [first, end] = walk.StepsInside(box);
+    for (int64_t i = 0; i < walk.Steps(); ++i) {
+      int x, y;
+      walk.At(i, &x, &y);
+      ASSERT_EQ(box.Contains(x, y), i >= first && i < end) << n << " step " << i;
+    }
+  }
+}
+
+TEST(RasterLine, HugeCoordinatesWalkOnlyTheVisiblePart) {
+  LineWalk walk(-2000000000, 3, 2000000000, 3);
+  auto [first, end] = walk.StepsInside({0, 0, 10, 10});
+  EXPECT_EQ(end - first, 10);
+}
+
+struct Canvas {
+  explicit Canvas(const std::string& picture) : bitmap(FromPicture(picture)), dc(bitmap.get()) {}
+  std::unique_ptr<Bitmap> bitmap;
+  DeviceContext dc;
+};
+
+TEST(RasterLine, LineToLeavesOutTheLastPixelAndAFurtherStepDrawsIt) {
+  Canvas c("........|........");
+  c.dc.MoveTo(1, 0);
+  EXPECT_TRUE(c.dc.LineTo(6, 0));
+  c.dc.MoveTo(1, 1);
+  c.dc.LineTo(6, 1);
+  c.dc.LineTo(5, 1);  // the way the end pixel is asked for
+  EXPECT_EQ(Picture(*c.bitmap), ".#####..|.######.");
+  EXPECT_EQ(c.dc.CurrentPosition(), (RasterPoint{5, 1}));
+}
+
+TEST(RasterLine, StyledPensRunTheirDashesAcrossJoinedLines) {
+  struct Row { int style; int bkMode; std::string picture; };
+  const Row rows[] = {
+      {kPsDot, kTransparent, "###...###...###...###..."},
+      {kPsDot, kOpaque, "###rrr###rrr###rrr###rrr"},
+      {kPsDash, kTransparent, "##################......"},
+      {kPsDashDot, kTransparent, "#########......###......"},
+      {kPsDashDotDot, kTransparent, "#########...###...###..."},
+      {kPsSolid, kOpaque, "########################"},
+  };
+  for (const Row& row : rows) {
+    Canvas c("........................");
+    c.dc.SelectPen(Pen(row.style, 1, kBlack));
+    c.dc.SetBkColor(kRed);
+    c.dc.SetBkMode(row.bkMode);
+    c.dc.MoveTo(0, 0);
+    c.dc.LineTo(7, 0);  // the pattern goes on where the first piece stopped
+    c.dc.LineTo(24, 0);
+    EXPECT_EQ(Picture(*c.bitmap), row.picture) << row.style;
+  }
+}
+
+TEST(RasterLine, WidePensAreSolidAndRoundEnded) {
+  Canvas c(".........|.........|.........|.........|.........|.........|.........");
+  c.dc.SelectPen(Pen(kPsDot, 3, kBlack));
+  c.dc.MoveTo(2, 3);
+  c.dc.LineTo(6, 3);
+  EXPECT_EQ(Picture(*c.bitmap), ".........|.........|.#######.|.#######.|.#######.|.........|.........");
+}
+
+TEST(RasterLine, AWidePenOfNoLengthDrawsADot) {
+  Canvas c(".......|.......|.......|.......|.......");
+  c.dc.SelectPen(Pen(kPsInsideFrame, 3, kBlack));
+  c.dc.MoveTo(3, 2);
+  c.dc.LineTo(3, 2);
+  EXPECT_EQ(Picture(*c.bitmap), ".......|..###..|..###..|..###..|.......");
+}
+
+TEST(RasterLine, AWideXorPolylinePaintsItsCornerOnce) {
+  auto bitmap = WhiteColour(12, 10);
+  DeviceContext dc(bitmap.get());
+  dc.SelectPen(Pen(kPsSolid, 3, kWhite));
+  dc.SetROP2(kR2XorPen);
+  dc.Polyline({{1, 1}, {8, 1}, {8, 7}});
+  for (auto [x, y] : Pixels{{7, 0}, {8, 0}, {9, 0}, {8, 1}, {9, 1}, {9, 2}, {7, 2}, {8, 4}})
+    EXPECT_EQ(bitmap->Pixel(x, y), kBlack) << x << "," << y;
+  EXPECT_EQ(bitmap->Pixel(5, 5), kWhite);
+}
+
+// Every binary mode on a line of one pixel: pen red over a green-and-blue destination.
+TEST(RasterLine, BinaryModesCombinePenAndDestination) {
+  const ColorRef pen = Rgb(0xF0, 0x0F, 0x33), dest = Rgb(0x3C, 0xAA, 0x0F);
+  auto mix = [](ColorRef a, ColorRef b, uint32_t (*f)(uint32_t, uint32_t)) {
+    return Rgb(f(RedOf(a), RedOf(b)) & 0xFF, f(GreenOf(a), GreenOf(b)) & 0xFF, f(BlueOf(a), BlueOf(b)) & 0xFF);
+  };
+  struct Row { int rop2; uint32_t (*f)(uint32_t p, uint32_t d); };
+  const Row rows[] = {
+      {kR2Black, [](uint32_t, uint32_t) { return 0u; }},           {kR2NotMergePen, [](uint32_t p, uint32_t d) { return ~(p | d); }},
+      {kR2MaskNotPen, [](uint32_t p, uint32_t d) { return ~p & d; }}, {kR2NotCopyPen, [](uint32_t p, uint32_t) { return ~p; }},
+      {kR2MaskPenNot, [](uint32_t p, uint32_t d) { return p & ~d; }}, {kR2Not, [](uint32_t, uint32_t d) { return ~d; }},
+      {kR2XorPen, [](uint32_t p, uint32_t d) { return p ^ d; }},      {kR2NotMaskPen, [](uint32_t p, uint32_t d) { return ~(p & d); }},
+      {kR2MaskPen, [](uint32_t p, uint32_t d) { return p & d; }},     {kR2NotXorPen, [](uint32_t p, uint32_t d) { return ~(p ^ d); }},
+      {kR2Nop, [](uint32_t, uint32_t d) { return d; }},               {kR2MergeNotPen, [](uint32_t p, uint32_t d) { return ~p | d; }},
+      {kR2CopyPen, [](uint32_t p, uint32_t) { return p; }},           {kR2MergePenNot, [](uint32_t p, uint32_t d) { return p | ~d; }},
+      {kR2MergePen, [](uint32_t p, uint32_t d) { return p | d; }},    {kR2White, [](uint32_t, uint32_t) { return ~0u; }},
+  };
+  for (const Row& row : rows) {
+    auto bitmap = Bitmap::MakeColour(3, 1);
+    bitmap->Fill(dest);
+    DeviceContext dc(bitmap.get());
+    dc.SelectPen(Pen(kPsSolid, 1, pen));
+    dc.SetROP2(row.rop2);
+    dc.MoveTo(0, 0);
+    dc.LineTo(2, 0);
+    EXPECT_EQ(bitmap->Pixel(1, 0), mix(pen, dest, row.f)) << row.rop2;
+    EXPECT_EQ(bitmap->Pixel(2, 0), dest) << row.rop2;
+    EXPECT_EQ(bitmap->ColourRow(0)[1] >> 24, 0xFFu) << row.rop2;
+  }
+}
+
+TEST(RasterLine, NullPenOnlyMoves) {
+  Canvas c(".....");
+  c.dc.SelectPen(Pen(kPsNull, 1, kBlack));
+  c.dc.MoveTo(0, 0);
+  EXPECT_TRUE(c.dc.LineTo(5, 0));
+  EXPECT_EQ(Picture(*c.bitmap), ".....");
+  EXPECT_EQ(c.dc.CurrentPosition(), (RasterPoint{5, 0}));
+}
+
+}  // namespace
+}  // namespace tav
