@@ -598,7 +598,10 @@ Value GetRef(Value cell, unsigned off) {
 
 void SetRef(Value cell, unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
-  if (v && v.epoch() != gEpoch && IsMovableRef(v)) InternalError(kStaleReference);
+  if (v && v.epoch() != gEpoch) {
+    const Block& b = gHeap.blocks[v.selector()];
+    if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+  }
 #endif
   uint32_t raw = v.raw();
   std::memcpy(CellPtr(cell) + off, &raw, 4);

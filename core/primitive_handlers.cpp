@@ -1,5 +1,7 @@
 #include "core/primitive_handlers.h"
 
+#include "core/stacks.h"
+
 #include "core/internal_error.h"
 #include "core/text_output.h"
 
@@ -81,7 +83,9 @@ void WriteUnknownPrimitiveLine() {
   WriteNewLine();
 }
 
-Value UnknownPrimitive(uint16_t, int) {
+Value UnknownPrimitive(uint16_t, int inputCount) {
+  // The inputs are taken like any handler's, so the operand stack stays in step.
+  DropOperands(inputCount);
   WriteUnknownPrimitiveLine();
   return Value();
 }

@@ -50,7 +50,8 @@ void SetVariableRecord(Value record, Value v) {
 
 void SetVariable(const ByteString& name, Value v) {
   Root value(v);
-  SetVariableRecord(InternName(name), value);
+  Value record = InternName(name);  // allocates: the value is rooted meanwhile
+  SetVariableRecord(record, value);
 }
 
 }  // namespace tav

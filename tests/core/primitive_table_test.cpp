@@ -11,6 +11,8 @@
 #include "core/primitive_handlers.h"
 #include "core/primitive_names.h"
 #include "core/primitive_table.h"
+#include "core/stacks.h"
+#include "core/values.h"
 #include "core/text_output.h"
 #include "core/value.h"
 #include "core/words.h"
@@ -718,10 +720,13 @@ class PrimitiveHandlers : public ::testing::Test {
     Written.clear();
     Calls.clear();
     SetTextSink([](const ByteString& text) { Written += text.bytes(); });
+    InitHeap();
+    InitValues();
   }
   void TearDown() override {
     for (auto group : kBuiltLater) InstallGroupDispatcher(group, nullptr);
     SetTextSink(nullptr);
+    ReleaseHeap();
   }
   static constexpr PrimitiveGroup kBuiltLater[] = {
       PrimitiveGroup::Workspace, PrimitiveGroup::File, PrimitiveGroup::Video, PrimitiveGroup::TextIo,
@@ -762,9 +767,11 @@ TEST_F(PrimitiveHandlers, StartTable) {
 }
 
 TEST_F(PrimitiveHandlers, AGroupNotBuiltYetWritesTheUnknownLine) {
+  PushOperand(EmptyList);
   Value v = PrimitiveHandlerTable[151](151, 1);
   EXPECT_TRUE(v.IsNull());
   EXPECT_EQ(Written, "??????\r\n");
+  EXPECT_EQ(OperandCount(), 0) << "the inputs are taken";
 }
 
 TEST_F(PrimitiveHandlers, InstalledDispatcherTakesEverySlotOfItsGroup) {
@@ -785,6 +792,7 @@ TEST_F(PrimitiveHandlers, InstalledDispatcherTakesEverySlotOfItsGroup) {
 TEST_F(PrimitiveHandlers, UnknownLineGoesToStandardOutputByDefault) {
   SetTextSink(nullptr);
   ::testing::internal::CaptureStdout();
+  PushOperand(EmptyList);
   UnknownPrimitive(92, 1);
   std::fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "??????\n");

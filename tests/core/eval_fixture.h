@@ -1,0 +1,27 @@
+#pragma once
+// An interpreter without windows for the evaluator's tests: a fresh heap with the
+// primitive names, and small stand-ins for the handlers of arithmetic, comparison and
+// `print` that write to a string. Lines are given in the heap fixture's notation.
+
+#include <string>
+
+#include "tests/core/heap_fixture.h"
+
+namespace tav::testing {
+
+class EvalTest : public HeapTest {
+ protected:
+  void SetUp() override { StartInterpreter(HeapOptions{}); }
+  void TearDown() override;
+  void StartInterpreter(const HeapOptions& options);
+
+ public:
+  // Runs the instruction list as the top-level loop does; answers the printed text.
+  std::string Run(const std::string& instructions);
+  // Defines a procedure: "[[a b] [print :a] [print :b]]".
+  void Define(const std::string& name, const std::string& text, bool variableInputs = false);
+  Value Variable(const std::string& name);
+  std::string output;
+};
+
+}  // namespace tav::testing

@@ -1,0 +1,142 @@
+#include "core/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error_state.h"
+#include "core/message_poll.h"
+#include "core/stacks.h"
+#include "tests/core/eval_fixture.h"
+
+namespace tav {
+namespace {
+
+using testing::DescribeValue;
+
+class EvaluatorTest : public testing::EvalTest {};
+
+struct Case {
+  const char* line;
+  const char* output;
+  uint16_t error;
+};
+
+void RunCases(testing::EvalTest& t, std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(t.Run(c.line), c.output) << c.line;
+    EXPECT_EQ(ErrorCode, c.error) << c.line;
+    EXPECT_EQ(OperatorCount(), 0) << c.line;
+    EXPECT_EQ(OperandCount(), 0) << c.line;
+  }
+}
+
+TEST_F(EvaluatorTest, InfixAndPrefixOrder) {
+  RunCases(*this, {
+                      {"[print 1 + 2 * 3]", "7\n", 0},
+                      {"[print 2 * 3 + 1]", "7\n", 0},
+                      {"[print - 3]", "-3\n", 0},
+                      {"[print 4 * - 3]", "-12\n", 0},
+                      {"[print 4 - 3]", "1\n", 0},
+                      {"[print ( 1 + 2 ) * 3]", "9\n", 0},
+                      {"[print 1 + 2 = 3]", "true\n", 0},
+                      {"[print 7 / 2]", "3.5\n", 0},
+                      {"[( print 1 2 3 )]", "1 2 3\n", 0},
+                      {"[print [a [b] c]]", "a [b] c\n", 0},
+                      {"[print \"abc]", "abc\n", 0},
+                      {"[make \"x 5 print :x * :x]", "25\n", 0},
+                      {"[print 1 ; print 2]", "1\n", 0},
+                  });
+}
+
+TEST_F(EvaluatorTest, InputCountingAndSyntaxErrors) {
+  RunCases(*this, {
+                      {"[print 1 2]", "1\n", 1},
+                      {"[print 1 +]", "", 7},
+                      {"[print ( 1 + 2]", "", 12},
+                      {"[print ( 1 2 )]", "", 22},
+                      {"[1]", "", 1},
+                      {"[print )]", "", 7},
+                      {"[)]", "", 8},
+                      {"[nosuchthing 1]", "", 4},
+                      {"[print :undefined]", "", 3},
+                      {"[print print 1]", "1\n", 15},
+                      {"[print 1 / 0]", "", 14},
+                  });
+  // The error names what it is about.
+  Run("[nosuchthing 1]");
+  EXPECT_EQ(DescribeValue(ErrorDatum), "nosuchthing");
+}
+
+TEST_F(EvaluatorTest, ProceduresBindDynamically) {
+  Define("square", "[[n] [output :n * :n]]");
+  Define("show2", "[[a b] [print :a] [print :b]]");
+  Define("inner", "[[] [print :n]]");
+  Define("outer", "[[n] [inner]]");
+  RunCases(*this, {
+                      {"[print square 7]", "49\n", 0},
+                      {"[show2 1 2]", "1\n2\n", 0},
+                      {"[outer 5]", "5\n", 0},
+                      {"[make \"n 1 outer 9 print :n]", "9\n1\n", 0},
+                      // The call completes with its two inputs; the 3 is then left over.
+                      {"[( show2 1 2 3 )]", "1\n2\n", 22},
+                      {"[square 3]", "", 1},
+                  });
+  Run("[outer 5]");
+  EXPECT_FALSE(Variable("n").IsNull());  // the global n from before
+}
+
+TEST_F(EvaluatorTest, InputsLoseTheirValueAgainAfterTheCall) {
+  Define("p", "[[fresh] [print :fresh]]");
+  Run("[p 3]");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_TRUE(Variable("fresh").IsNull());
+}
+
+TEST_F(EvaluatorTest, VariableInputsGatherOneList) {
+  Define("all", "[[items] [print :items]]", true);
+  RunCases(*this, {{"[( all 1 2 3 4 5 )]", "1 2 3 4 5\n", 0}});
+}
+
+TEST_F(EvaluatorTest, TailCallsDoNotGrowTheStacks) {
+  Define("down", "[[n] [if :n = 0 [stop] ] [down :n - 1]]");
+  Define("count", "[[n] [if :n = 0 [output 0] ] [output count :n - 1]]");
+  int depth = HeapStressMode() ? 300 : 100000;
+  Run("[down " + std::to_string(depth) + "]");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(OperatorCount(), 0);
+  // A call that is not last on its line is no tail call and still works.
+  RunCases(*this, {{"[print count 50]", "0\n", 0}});
+}
+
+TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
+  HeapOptions o;
+  o.memoryLimit = 2u << 20;
+  StartInterpreter(o);
+  Define("deep", "[[n] [print deep :n + 1]]");
+  Run("[deep 1]");
+  EXPECT_EQ(ErrorCode, 9);
+  EXPECT_EQ(OperatorCount(), 0);
+  RunCases(*this, {{"[print 1 + 1]", "2\n", 0}});
+}
+
+TEST_F(EvaluatorTest, PrimitivesFirst) {
+  Define("print", "[[x] [.primitives [( print \"mine :x )]]]");
+  RunCases(*this, {{"[print 1]", "mine 1\n", 0}});
+  // Inside .primitives the primitive wins again.
+  EXPECT_EQ(Run("[.primitives [print 2]]"), "2\n");
+}
+
+TEST_F(EvaluatorTest, StopRequestEndsATightLoop) {
+  static int polls;
+  polls = 0;
+  SetMessagePump([] {
+    if (++polls == 3) RequestStop();
+  });
+  // The pump runs at most every 250 ms: let every poll through for the test.
+  Run("[while [] []]");
+  SetMessagePump(nullptr);
+  EXPECT_EQ(ErrorCode, 25);
+  EXPECT_EQ(OperatorCount(), 0);
+}
+
+}  // namespace
+}  // namespace tav
