@@ -7,6 +7,7 @@
 #include "core/cell_layout.h"
 #include "core/error_state.h"
 #include "core/internal_error.h"
+#include "core/numbered_texts.h"
 #include "core/numbers.h"
 #include "core/roots.h"
 #include "core/stacks.h"
@@ -30,10 +31,10 @@ namespace {
 
 constexpr int kBadWordCell = 102;
 constexpr int kBadItemCell = 103;
+constexpr int kImageLabelText = 1;  // message text: the word before an image's phase count
 
 CharSink gSaveFile;
 CharSink gPrintToFile;
-ByteString (*gImageLabel)() = nullptr;
 BoxVariablePrinter gBoxVariablePrinter = nullptr;
 
 bool Quoting() { return PrintFlags & kPrintQuoting; }
@@ -91,8 +92,7 @@ std::vector<WordChar> WordChars(Value v) {
           const uint8_t* p = CellPtr(v) + word_node::kData;
           for (uint16_t i = 0; i < n; ++i) out.push_back({p[i], Part::kText});
         } else if (subtype >= kWordImage) {
-          ByteString text = ByteString::Ascii("{");
-          if (gImageLabel) text += gImageLabel();
+          ByteString text = ByteString::Ascii("{") + CopyMessageText(kImageLabelText);
           text.appendAscii(std::to_string(subtype - kWordImage)).appendAscii("}");
           AddLiteral(out, text);
         } else {
@@ -420,7 +420,6 @@ void PrintBuffer::Put(uint8_t c) {
 
 CharSink SetSaveFileSink(CharSink sink) { return std::exchange(gSaveFile, std::move(sink)); }
 CharSink SetPrintToFileSink(CharSink sink) { return std::exchange(gPrintToFile, std::move(sink)); }
-void SetImageLabelSource(ByteString (*source)()) { gImageLabel = source; }
 void SetBoxVariablePrinter(BoxVariablePrinter printer) { gBoxVariablePrinter = printer; }
 
 void OutputChar(uint8_t c) {

@@ -89,8 +89,6 @@ extern PrintBuffer DialogBuffer;  // destination 5
 using CharSink = std::function<void(uint8_t)>;
 CharSink SetSaveFileSink(CharSink sink);
 CharSink SetPrintToFileSink(CharSink sink);
-// The label of printed images, "{" label phases "}": message text 1. Empty until set.
-void SetImageLabelSource(ByteString (*source)());
 // Print primitives while `PrintDestination` is 2 or 3: the box variable takes the top n
 // operands and drops them. Until one is installed they print to the text window.
 using BoxVariablePrinter = void (*)(int n, bool withBrackets, bool lineBreak);

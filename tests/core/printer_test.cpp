@@ -38,7 +38,6 @@ class PrinterTest : public testing::HeapTest {
     SetTextSink(oldWindow_);
     SetSaveFileSink(nullptr);
     SetPrintToFileSink(nullptr);
-    SetImageLabelSource(nullptr);
     ResetPrinter();
     HeapTest::TearDown();
   }
@@ -260,7 +259,6 @@ TEST_F(PrinterTest, NumbersImagesAndNames) {
   EXPECT_EQ(Window(quotedNumber, false), "\"" + full) << "behind a leading character in full";
   EXPECT_EQ(Window(IntegerWord(-5), false), "-5");
 
-  SetImageLabelSource([] { return ByteString(std::string("kauk\xeb ")); });
   Root image(NewWordNode(kWordImage + 3, 12));
   EXPECT_EQ(Window(image, false), "{kauk\xeb 3}");
   EXPECT_EQ(Saved(image), "{kauk\xeb 3}");
