@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the reader's fuzz target with clang and libFuzzer into build-fuzz/ and runs it
+# for a number of seconds (default 60) on a copy of the seed corpus, so the corpus in the
+# tree stays as it is. Findings are written to build-fuzz/ as crash-* files.
+# Usage: tools/fuzz.sh [seconds] [more libFuzzer arguments...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build=$here/build-fuzz
+
+# clang 15 or later: the tree uses std::source_location.
+find_clang() {
+  for v in 19 18 17 16 15; do
+    if command -v "clang++-$v" >/dev/null &&
+       ls /usr/lib/llvm-"$v"/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+      echo "$v"
+      return
+    fi
+  done
+}
+
+version=$(find_clang)
+missing=()
+if [ -z "$version" ]; then
+  missing+=(clang-16 libclang-rt-16-dev)
+fi
+while read -r pkg; do
+  [ -z "$pkg" ] && continue
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done < "$here/tools/packages.txt"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  version=$(find_clang)
+fi
+[ -n "$version" ] || { echo "no clang with libFuzzer found" >&2; exit 1; }
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER="clang++-$version" \
+  -DTAVRINO_FUZZ=ON -DTAVRINO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target reader_fuzz -j"$(nproc)"
+
+corpus=$(mktemp -d "$build/corpus.XXXXXX")
+cp "$here"/tests/fuzz/corpus/* "$corpus"/
+echo "Fuzzing the reader for $seconds s on $corpus"
+symbolizer=$(command -v "llvm-symbolizer-$version" || command -v llvm-symbolizer || true)
+ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "$build/fuzz/reader_fuzz" -max_total_time="$seconds" -artifact_prefix="$build/" "$@" "$corpus"
