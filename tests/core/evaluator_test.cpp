@@ -110,6 +110,11 @@ TEST_F(EvaluatorTest, TailCallsDoNotGrowTheStacks) {
 TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
   HeapOptions o;
   o.memoryLimit = 2u << 20;
+  if (HeapStressMode()) {
+    // Every allocation collects everything: keep the heap small.
+    o.memoryLimit = 60000;
+    o.freeMemoryAtStart = 200000;
+  }
   StartInterpreter(o);
   Define("deep", "[[n] [print deep :n + 1]]");
   Run("[deep 1]");
