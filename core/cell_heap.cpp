@@ -1,9 +1,11 @@
 #include "core/cell_heap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <unordered_set>
 #include <vector>
 
 #include "core/catch_point.h"
@@ -54,6 +56,9 @@ struct Region {
   uint16_t used = 0;
   uint32_t phaseChain = 0;
   uint16_t block = 0;  // the block's handle, which is also the region's selector
+  // Offsets of the cells here that refer into an older cell region. A collection of an
+  // older region must see their references; no other cell here can point into it.
+  std::vector<uint16_t> crossCells;
 };
 
 struct Block {
@@ -87,6 +92,9 @@ struct HeapState {
   uint64_t allocationCounter = 0;
   uint32_t createdImages = 0, deletedImages = 0;
   uint64_t collections = 0;
+  // Operand cells and frames in older regions into which a reference was written after
+  // they were made: the only cells of those kinds that may point to younger cells.
+  std::unordered_set<uint32_t> written;
   bool collecting = false;
   bool initialised = false;
 };
@@ -342,6 +350,8 @@ struct Collection {
   uint8_t* fromMem;
   Region* to;
   uint8_t* toMem;
+  uint16_t toSel;
+  uint16_t fromNumber;
 };
 Collection gC;
 
@@ -387,12 +397,53 @@ void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
 
 void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
 
+// Whether a reference from a cell of `r` points into an older cell region.
+inline bool RefersToOlder(const Region* r, uint32_t raw) {
+  if (!raw) return false;
+  const Region* t = gHeap.blocks[raw >> 16].region;
+  return t && !(t->kind & kNameRegionKind) && t->number < r->number;
+}
+
+// Whether a cell lies in a region older than the one collected (its copies in the
+// destination count as the region's own).
+inline bool OlderThanCollected(uint32_t raw) {
+  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  if (sel == gC.fromSel || sel == gC.toSel) return false;
+  const Region* r = gHeap.blocks[sel].region;
+  return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
+}
+
+void ForwardFrameFields(uint8_t* p) {
+  ForwardField(p, frame::kBindings);
+  ForwardField(p, frame::kSubject);
+  ForwardField(p, frame::kSavedLines);
+  ForwardField(p, frame::kSavedStack);
+  ForwardField(p, frame::kNext);
+  ForwardField(p, frame::kSavedValue);
+}
+
+// Written cells of the collected region move with it, or go when they died.
+void RemapWrittenCells() {
+  std::vector<uint32_t> moved;
+  for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
+    if ((*it >> 16) != gC.fromSel) {
+      ++it;
+      continue;
+    }
+    const uint8_t* p = gC.fromMem + (*it & 0xFFFF);
+    if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
+    it = gHeap.written.erase(it);
+  }
+  gHeap.written.insert(moved.begin(), moved.end());
+}
+
 void ForwardRoots(bool mayMerge) {
-  // 1. Operand chains.
+  // 1. Operand chains. A chain is youngest at its top: a walk ends at the first cell
+  // older than the region collected, below which only written cells can point into it.
   for (int i = 0; i < TempStCount(); ++i) {
     Value* top = TempStEntry(i);
     ForwardVar(top);
-    for (uint32_t c = top->raw(); c;) {
+    for (uint32_t c = top->raw(); c && !OlderThanCollected(c);) {
       uint8_t* p = MemOf(c);
       if (p[0] != kTagOperand) InternalError(991);
       ForwardField(p, operand_cell::kValue);
@@ -412,20 +463,26 @@ void ForwardRoots(bool mayMerge) {
   }
   // 3. The template's shape.
   if (DefaultTurtle) ForwardField(MemOf(DefaultTurtle.raw()), turtle::kShape);
-  // 4. Frame chains.
+  // 4. Frame chains, the same way.
   for (int i = 0; i < TempOpCount(); ++i) {
     Value* top = TempOpEntry(i);
     ForwardVar(top);
-    for (uint32_t c = top->raw(); c;) {
+    for (uint32_t c = top->raw(); c && !OlderThanCollected(c);) {
       uint8_t* p = MemOf(c);
       if (p[0] != kTagFrame) InternalError(992);
-      ForwardField(p, frame::kBindings);
-      ForwardField(p, frame::kSubject);
-      ForwardField(p, frame::kSavedLines);
-      ForwardField(p, frame::kSavedStack);
-      ForwardField(p, frame::kNext);
-      ForwardField(p, frame::kSavedValue);
+      ForwardFrameFields(p);
       c = Rd32(p + frame::kNext);
+    }
+  }
+  // The written cells of older regions.
+  for (uint32_t c : gHeap.written) {
+    if (!OlderThanCollected(c)) continue;
+    uint8_t* p = MemOf(c);
+    if (p[0] == kTagFrame) {
+      ForwardFrameFields(p);
+    } else {
+      ForwardField(p, operand_cell::kValue);
+      ForwardField(p, operand_cell::kNext);
     }
   }
   // 5. Registered variables.
@@ -437,9 +494,16 @@ void ForwardRoots(bool mayMerge) {
   }
   // 6. The name regions.
   for (Region* r = gHeap.nameRegions; r; r = r->older) ScanWholeRegion(r);
-  // 7. Regions younger than the one collected, when it may merge into an older one.
+  // 7. Regions younger than the one collected, when it may merge into an older one:
+  // their cells that refer into older regions.
   if (mayMerge)
-    for (Region* r = gC.from->younger; r; r = r->younger) ScanWholeRegion(r);
+    for (Region* r = gC.from->younger; r; r = r->younger) {
+      uint8_t* mem = gBlockMem[r->block];
+      for (uint16_t off : r->crossCells) {
+        uint8_t* p = mem + off;
+        ForEachScannedRef(p, [p](unsigned field) { ForwardField(p, field); });
+      }
+    }
 }
 
 void ReleasePhaseBitmaps(uint8_t* p) {
@@ -482,14 +546,19 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   if (d->collections != 65535) ++d->collections;
 
   gHeap.collecting = true;
-  gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block]};
+  gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block], d->block, r->number};
   ++gEpoch;
   ++gHeap.collections;
   ForwardRoots(mayMerge);
   if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
   for (uint32_t scan = scanStart; scan < d->used;) {
     uint8_t* p = gC.toMem + scan;
-    ForEachScannedRef(p, [p](unsigned off) { ForwardField(p, off); });
+    bool crosses = false;
+    ForEachScannedRef(p, [p, &crosses](unsigned off) {
+      ForwardField(p, off);
+      crosses = crosses || RefersToOlder(gC.to, Rd32(p + off));
+    });
+    if (crosses) d->crossCells.push_back(static_cast<uint16_t>(scan));
     scan += CellSize(p);
   }
   for (uint32_t c = r->phaseChain; c;) {
@@ -500,6 +569,7 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
     }
     c = Rd32(p + phase::kNext);
   }
+  RemapWrittenCells();
   gHeap.collecting = false;
   gC = {};
 
@@ -604,8 +674,29 @@ void SetRef(Value cell, unsigned off, Value v) {
   }
 #endif
   uint32_t raw = v.raw();
-  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  uint8_t* p = CellPtr(cell);
+  std::memcpy(p + off, &raw, 4);
+  if (!raw) return;
+  switch (p[0]) {
+    case kTagFrame:
+    case kTagOperand:
+      // A frame or operand cell of an older region now may point to a younger cell.
+      if (cell.selector() != gHeap.cellRegions->block) gHeap.written.insert(cell.raw());
+      break;
+    case kTagList:
+    case kTagWord:
+    case kTagJoinedWord:
+    case kTagSavedBinding: {
+      Region* r = gHeap.blocks[cell.selector()].region;
+      if (RefersToOlder(r, raw) && (r->crossCells.empty() || r->crossCells.back() != cell.offset()))
+        r->crossCells.push_back(cell.offset());
+      break;
+    }
+    default: break;
+  }
 }
+
+bool IsInNewestRegion(Value cell) { return cell.selector() == gHeap.cellRegions->block; }
 
 bool IsMovableRef(Value v) {
   const Block& b = gHeap.blocks[v.selector()];
@@ -931,9 +1022,11 @@ void VerifyHeap() {
       uint8_t tag = p[0];
       if (tag == kTagForwarded || tag > kTagPhase) InternalError(kHeapCheckFailed);
       if (isNameRegion != (tag == kTagNameRecord)) InternalError(kHeapCheckFailed);
+      bool listed = std::find(r->crossCells.begin(), r->crossCells.end(), off) != r->crossCells.end();
       ForEachScannedRef(p, [&](unsigned field) {
         uint32_t raw = Rd32(p + field);
         if (!raw) return;
+        if (!isNameRegion && tag != kTagTurtle && RefersToOlder(r, raw) && !listed) InternalError(kHeapCheckFailed);
         const Block& b = gHeap.blocks[raw >> 16];
         if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kHeapCheckFailed);
         uint8_t targetTag = MemOf(raw)[0];
@@ -948,6 +1041,28 @@ void VerifyHeap() {
   };
   for (Region* r = gHeap.cellRegions; r; r = r->older) check(r, false);
   for (Region* r = gHeap.nameRegions; r; r = r->older) check(r, true);
+
+  // Chains are youngest at their top, and a cell that points to a younger one was
+  // written and is known as such.
+  auto checkChain = [&](uint32_t top, unsigned next, std::initializer_list<unsigned> refs) {
+    int lastAge = -1;
+    for (uint32_t c = top; c; c = Rd32(MemOf(c) + next)) {
+      int cellAge = age[c >> 16];
+      if (cellAge < 0 || cellAge < lastAge) InternalError(kHeapCheckFailed);
+      lastAge = cellAge;
+      for (unsigned field : refs) {
+        uint32_t raw = Rd32(MemOf(c) + field);
+        if (raw && age[raw >> 16] >= 0 && age[raw >> 16] < cellAge && !gHeap.written.count(c))
+          InternalError(kHeapCheckFailed);
+      }
+    }
+  };
+  for (int i = 0; i < TempStCount(); ++i)
+    checkChain(TempStEntry(i)->raw(), operand_cell::kNext, {operand_cell::kValue, operand_cell::kNext});
+  for (int i = 0; i < TempOpCount(); ++i)
+    checkChain(TempOpEntry(i)->raw(), frame::kNext,
+               {frame::kBindings, frame::kSubject, frame::kSavedLines, frame::kSavedStack, frame::kNext,
+                frame::kSavedValue});
 }
 
 }  // namespace tav

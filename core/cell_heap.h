@@ -34,7 +34,9 @@ enum class Chain { kCells, kNames };
 struct HeapOptions {
   // The global memory the heap may use in all (blocks of regions and the reserve).
   // The sizes of new regions follow from it as they do from the system's free memory.
-  uint64_t memoryLimit = 256u << 20;
+  // Several times what the system had to offer; a runaway recursion fills it in a few
+  // seconds and ends in the out-of-memory error.
+  uint64_t memoryLimit = 8u << 20;
   // The free memory the sizes of regions are chosen from; 0 = the limit.
   uint64_t freeMemoryAtStart = 0;
   // Collect every region at every allocation and check the heap after each collection.
@@ -108,5 +110,8 @@ void VerifyHeap();
 
 // Whether the reference lies in a region that collections move (not a name region).
 bool IsMovableRef(Value v);
+// Whether the cell lies in the newest cell region. Operand cells and frames are reused
+// only from there, which keeps every operand and frame chain youngest at its top.
+bool IsInNewestRegion(Value cell);
 
 }  // namespace tav

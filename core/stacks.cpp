@@ -46,8 +46,10 @@ void RemoveTopFrame() {
   Value top = OpStack;
   if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
   OpStack = GetRef(top, frame::kNext);
-  SetRef(top, frame::kNext, gFreeFrames);
-  gFreeFrames = top;
+  if (IsInNewestRegion(top)) {
+    SetRef(top, frame::kNext, gFreeFrames);
+    gFreeFrames = top;
+  }
 }
 
 }  // namespace
@@ -80,8 +82,10 @@ Value PopOperand() {
   Value cell = Stack;
   Value v = GetRef(cell, operand_cell::kValue);
   Stack = GetRef(cell, operand_cell::kNext);
-  SetRef(cell, operand_cell::kNext, gFreeOperands);
-  gFreeOperands = cell;
+  if (IsInNewestRegion(cell)) {
+    SetRef(cell, operand_cell::kNext, gFreeOperands);
+    gFreeOperands = cell;
+  }
   return v;
 }
 
