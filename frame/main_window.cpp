@@ -177,6 +177,9 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   speedBar_ = new QWidget(client_);
   speedBar_->setObjectName(QStringLiteral("SpeedBar"));
   speedBar_->setAutoFillBackground(true);
+  QPalette barPalette = speedBar_->palette();
+  barPalette.setColor(QPalette::Window, Rgb(platform::metrics::SystemColour(platform::metrics::kColourButtonFace)));
+  speedBar_->setPalette(barPalette);
   speedBar_->setVisible(speedBarShown);
 
   graphWindow_ = std::make_unique<GraphicsPlaceholder>(client_);
@@ -389,8 +392,11 @@ void LogoMainWindow::SetPlacement() {
   // Shown maximized; restored, it keeps an eighth of the screen free on every side.
   const int screenWidth = platform::metrics::ScreenWidth();
   const int screenHeight = platform::metrics::ScreenHeight();
-  view_->setGeometry(screenWidth / 8, screenHeight / 8, screenWidth - 2 * (screenWidth / 8),
-                     screenHeight - 2 * (screenHeight / 8));
+  // A maximized window keeps the restored rectangle it has; Qt cannot set it apart.
+  if (!view_->isMaximized()) {
+    view_->setGeometry(screenWidth / 8, screenHeight / 8, screenWidth - 2 * (screenWidth / 8),
+                       screenHeight - 2 * (screenHeight / 8));
+  }
   view_->showMaximized();
 }
 
