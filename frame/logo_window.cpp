@@ -7,6 +7,7 @@
 
 #include "frame/logo_application.h"
 #include "frame/modal_lock.h"
+#include "platform/backed_widget.h"
 #include "platform/qt_handler_depth.h"
 #include "platform/window_messages.h"
 
@@ -158,6 +159,31 @@ void LogoToolWindow::OnMessage(const platform::Message& message) {
     target->Widget()->activateWindow();
     target->Widget()->setFocus(Qt::OtherFocusReason);
   }
+}
+
+bool IsVisibleFrameWindow(const LogoWindow* window) {
+  return window != nullptr && window->IsVisible() && !window->IsChildWindow() && window->HasSizingBorder();
+}
+
+int CountFrameWindows(const LogoWindow* window) {
+  if (window == nullptr) return 0;
+  return static_cast<int>(std::count_if(window->Children().begin(), window->Children().end(),
+                                        [](const LogoWindow* child) { return IsVisibleFrameWindow(child); }));
+}
+
+void RepaintWindowNow(LogoWindow* window) {
+  platform::CheckOutsideQtHandlers("RepaintWindowNow");
+  if (window == nullptr || window->Widget() == nullptr) return;
+  QWidget* widget = window->Widget();
+  for (auto* backed : widget->findChildren<platform::BackedWidget*>()) {
+    backed->InvalidateAll();
+    backed->RunPaint();
+  }
+  if (auto* backed = dynamic_cast<platform::BackedWidget*>(widget)) {
+    backed->InvalidateAll();
+    backed->RunPaint();
+  }
+  widget->repaint();
 }
 
 void LogoFrameWindow::ModalLock(LogoWindow* keep, ModalLockList& list) {

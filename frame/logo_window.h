@@ -60,6 +60,9 @@ class LogoWindow : public platform::MessageTarget {
   // answer it.
   virtual void ModalLock(LogoWindow* keep, ModalLockList& list) {}
   virtual bool CanClose() { return true; }
+  // A window with a sizing border (frame windows; lesson windows say so too): the next-
+  // window command cycles through those that are visible.
+  virtual bool HasSizingBorder() const { return false; }
   // Closes the window when CanClose agrees; the program's own windows hide and are
   // destroyed by their owner.
   virtual void CloseWindow();
@@ -116,6 +119,14 @@ class LogoFrameWindow : public LogoTopWindow {
   // Disables every visible, enabled top-level child except `keep` into the list, and
   // passes the lock on to each of them, so windows owned by owned windows are reached.
   void ModalLock(LogoWindow* keep, ModalLockList& list) override;
+  bool HasSizingBorder() const override { return true; }
 };
+
+// A visible top-level window with a sizing border.
+bool IsVisibleFrameWindow(const LogoWindow* window);
+// How many of the window's children are such windows.
+int CountFrameWindows(const LogoWindow* window);
+// Invalidates the whole window and repaints it at once.
+void RepaintWindowNow(LogoWindow* window);
 
 }  // namespace tav

@@ -30,6 +30,12 @@ namespace tav {
 LogoMainWindow* MainWindow = nullptr;
 int SpeedBarHeight = 40;
 bool MainClosingFlag = false;
+StartupAreaSizeValue StartupAreaSize;
+
+void WindowOffsets(int* left, int* top) {
+  *left = 0;
+  *top = platform::metrics::kMenuHeight + platform::metrics::kCaptionHeight + SpeedBarHeight;
+}
 
 namespace {
 
@@ -147,6 +153,10 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 
   const int screenWidth = platform::metrics::ScreenWidth();
   const int screenHeight = platform::metrics::ScreenHeight();
+  if (options_.projectClientWidth <= 0 && StartupAreaSize.width > 0 && StartupAreaSize.height > 0) {
+    options_.projectClientWidth = StartupAreaSize.width;
+    options_.projectClientHeight = StartupAreaSize.height;
+  }
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (options_.runTimeMode) {
     // Only the client area is on the screen: a frameless full-screen window.

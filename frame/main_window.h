@@ -162,6 +162,18 @@ class LogoMainWindow : public LogoFrameWindow {
   QIcon customIcon_;
 };
 
+// The drawing-area size a start-up project asks for, read when the main window is made
+// (0 for none).
+struct StartupAreaSizeValue {
+  int16_t width = 0;
+  int16_t height = 0;
+};
+extern StartupAreaSizeValue StartupAreaSize;
+
+// Where the environment places windows: left 0, top below the caption, the menu bar and
+// the speed bar.
+void WindowOffsets(int* left, int* top);
+
 // The main window object, or null.
 extern LogoMainWindow* MainWindow;
 // 40 while the speed bar shows, 0 otherwise.

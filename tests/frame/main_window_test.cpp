@@ -1,3 +1,5 @@
+#include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/halt_request.h"
@@ -147,6 +149,23 @@ TEST_F(MainWindowTest, KeysReachTheTextWindowWhenItIsHidden) {
   PostKey(main_->View(), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
   Pump();
   EXPECT_EQ(TakeKeys(), std::vector<uint16_t>{'q'});
+}
+
+TEST_F(MainWindowTest, AltAloneDoesNotSelectTheMenuBar) {
+  QMenu* menu = main_->View()->menuBar()->addMenu(QStringLiteral("&File"));
+  menu->addAction(QStringLiteral("&New"));
+  main_->View()->activateWindow();
+  QTest::keyClick(main_->View(), Qt::Key_Alt);
+  EXPECT_EQ(main_->View()->menuBar()->activeAction(), nullptr);
+  EXPECT_FALSE(main_->View()->menuBar()->hasFocus());
+}
+
+TEST_F(MainWindowTest, WindowOffsetsLieBelowCaptionMenuAndSpeedBar) {
+  int left = -1;
+  int top = -1;
+  WindowOffsets(&left, &top);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top, 18 + 20 + 40);
 }
 
 TEST_F(MainWindowTest, HelpFilesAreNamedAfterTheProgram) {
