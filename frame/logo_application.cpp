@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "core/halt_request.h"
-#include "frame/frame_texts.h"
+#include "core/numbered_texts.h"
 #include "frame/instance_lock.h"
 #include "frame/logo_window.h"
 #include "frame/main_window.h"
@@ -35,8 +35,10 @@ class AcceleratorFilter : public QObject {
     LogoWindow* target = app_->AcceleratorWindow();
     if (target == nullptr || app_->ActiveAccelerators() == nullptr) return false;
     if (LogoWindow::InputLocked(static_cast<QWidget*>(watched))) return false;
-    platform::KeyStroke key = platform::TranslateKey(*static_cast<QKeyEvent*>(event));
-    uint16_t command = app_->TranslateAccelerator(key.virtualKey, key.shift, key.control, key.alt);
+    auto* key = static_cast<QKeyEvent*>(event);
+    Qt::KeyboardModifiers mods = key->modifiers();
+    uint16_t command = app_->TranslateAccelerator(platform::VirtualKeyOfEvent(*key), mods.testFlag(Qt::ShiftModifier),
+                                                  mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));
     if (command == 0) return false;
     platform::PostMessage(target, platform::kWmCommand, command);
     return true;
@@ -82,8 +84,8 @@ LogoApplication::~LogoApplication() {
 
 LogoMainWindow* LogoApplication::InitMainWindow(const FrameStartOptions& options) {
   if (!firstInstance_ && singleInstance_) {
-    auto* box = new QMessageBox(QMessageBox::Warning, ToQString(FrameMessageText(144)),
-                                ToQString(FrameMessageText(64)), QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Warning, ToQString(CopyMessageText(144)),
+                                ToQString(CopyMessageText(64)), QMessageBox::Ok);
     ExecDialog(box);
     RequestHalt(0);
   }

@@ -13,7 +13,7 @@
 #include "core/stop_request.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
-#include "frame/frame_texts.h"
+#include "core/numbered_texts.h"
 #include "frame/instance_lock.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
@@ -353,7 +353,7 @@ void LogoMainWindow::UpdateMainCaption() {
   if (!ProjectTitle.empty()) {
     caption = ProjectTitle;
   } else {
-    caption = FrameMessageText(144);
+    caption = CopyMessageText(144);
     const ByteString& file = !ProjectFileName.empty() ? ProjectFileName : SourceFileName;
     if (!file.empty()) {
       size_t slash = file.view().find_last_of("\\/");

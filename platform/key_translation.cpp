@@ -183,6 +183,13 @@ KeyStroke TranslateKey(const QKeyEvent& event) {
   return stroke;
 }
 
+uint8_t VirtualKeyOfEvent(const QKeyEvent& event) {
+  quint32 native = event.nativeScanCode();
+  uint8_t scan = native >= 8 && native < 8 + 256 ? static_cast<uint8_t>(native - 8) : 0;
+  Qt::KeyboardModifiers mods = event.modifiers();
+  return VirtualKeyOf(event, scan, mods.testFlag(Qt::KeypadModifier), mods.testFlag(Qt::ControlModifier));
+}
+
 ByteString TranslateText(const QString& text) {
   ByteString out;
   for (char32_t cp : text.toUcs4()) {
@@ -204,9 +211,7 @@ void NoteKeyEvent(const QKeyEvent& event) {
   table[kVkShift] = mods.testFlag(Qt::ShiftModifier);
   table[kVkControl] = mods.testFlag(Qt::ControlModifier);
   table[kVkMenu] = mods.testFlag(Qt::AltModifier);
-  quint32 native = event.nativeScanCode();
-  uint8_t scan = native >= 8 && native < 8 + 256 ? static_cast<uint8_t>(native - 8) : 0;
-  uint8_t vk = VirtualKeyOf(event, scan, mods.testFlag(Qt::KeypadModifier), mods.testFlag(Qt::ControlModifier));
+  uint8_t vk = VirtualKeyOfEvent(event);
   if (vk == 0) return;
   if (event.type() == QEvent::KeyPress) {
     table[vk] = true;

@@ -38,6 +38,8 @@ struct KeyStroke {
 };
 
 KeyStroke TranslateKey(const QKeyEvent& event);
+// Only the virtual key of the event (no characters, so no beep).
+uint8_t VirtualKeyOfEvent(const QKeyEvent& event);
 // Input-method commits and other text that arrives without a key.
 ByteString TranslateText(const QString& text);
 
