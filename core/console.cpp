@@ -7,7 +7,7 @@
 
 #include "core/error_state.h"
 #include "core/halt_request.h"
-#include "core/stop_request.h"
+#include "core/message_poll.h"
 #include "core/text_output.h"
 #include "platform/text_codec.h"
 
@@ -39,7 +39,6 @@ class StreamConsole : public Console {
     return static_cast<uint8_t>(c);
   }
   bool TextKeyPressed() override { return false; }
-  bool PollKeyboard() override { return WaitEnds(); }
   void WaitMilliseconds(uint32_t ms) override {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!WaitEnds() && std::chrono::steady_clock::now() < end) {

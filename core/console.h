@@ -8,7 +8,9 @@
 // cursor and colours do nothing.
 //
 // Text is Windows-1257 bytes. Columns and rows count from 1. Every wait (a line, a key,
-// a timed wait) ends early when an error is set or a stop is requested.
+// a timed wait) ends early when an error is set or a stop is requested. The evaluator's
+// drain of messages while a program runs is PollKeyboard (message_poll.h), which the
+// frame gives its pump.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +40,6 @@ class Console {
   virtual uint16_t ReadTextKey() = 0;
   // Lets waiting messages through, then whether a key entry waits.
   virtual bool TextKeyPressed() = 0;
-  // Called after each step of a running program: lets messages through at most every
-  // 250 ms; true when an error is pending or a stop was requested.
-  virtual bool PollKeyboard() = 0;
   virtual void WaitMilliseconds(uint32_t ms) = 0;
 
   virtual void ClearTextWindow() = 0;
@@ -78,7 +77,6 @@ inline void ErasePromptLine() { CurrentConsole().ErasePromptLine(); }
 inline void ClearPasteBuffer() { CurrentConsole().ClearPasteBuffer(); }
 inline uint16_t ReadTextKey() { return CurrentConsole().ReadTextKey(); }
 inline bool TextKeyPressed() { return CurrentConsole().TextKeyPressed(); }
-inline bool PollKeyboard() { return CurrentConsole().PollKeyboard(); }
 inline void WaitMilliseconds(uint32_t ms) { CurrentConsole().WaitMilliseconds(ms); }
 inline void ClearTextWindow() { CurrentConsole().ClearTextWindow(); }
 inline void MoveTextCursor(int column, int row) { CurrentConsole().MoveTextCursor(column, row); }

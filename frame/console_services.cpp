@@ -2,12 +2,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <chrono>
 #include <cstdlib>
 
 #include "core/console.h"
 #include "core/error_state.h"
-#include "core/stop_request.h"
+#include "core/message_poll.h"
 #include "core/text_output.h"
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
@@ -17,18 +16,6 @@
 
 namespace tav {
 namespace {
-
-constexpr uint32_t kPollInterval = 250;
-
-uint32_t SteadyMilliseconds() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-std::function<uint32_t()>& TickCounter() {
-  static std::function<uint32_t()> counter = SteadyMilliseconds;
-  return counter;
-}
 
 // Every line end becomes CR LF.
 ByteString WithCrLf(const ByteString& text) {
@@ -66,15 +53,6 @@ class FrameConsole : public Console {
     if (window != nullptr) return window->KeyPressed();
     platform::pump();
     return false;
-  }
-  bool PollKeyboard() override {
-    uint32_t now = TickCounter()();
-    uint32_t elapsed = now >= lastPoll_ ? now - lastPoll_ : lastPoll_ - now;
-    if (elapsed > kPollInterval) {
-      lastPoll_ = now;
-      TextKeyPressed();
-    }
-    return ErrorCode != 0 || StopRequested();
   }
   void WaitMilliseconds(uint32_t ms) override {
     if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
@@ -141,9 +119,6 @@ class FrameConsole : public Console {
   void LeaveGraphicsLayout() override {
     if (MainWindow != nullptr) MainWindow->LeaveGraphicsLayout();
   }
-
- private:
-  uint32_t lastPoll_ = 0;
 };
 
 FrameConsole& TheFrameConsole() {
@@ -160,6 +135,8 @@ void InstallFrameConsole() {
   if (gInstalled) return;
   gInstalled = true;
   SetConsole(&TheFrameConsole());
+  // The evaluator's drain while a program runs.
+  SetMessagePump([] { platform::pump(); });
   gPreviousSink = SetTextSink([](const ByteString& text) {
     if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
   });
@@ -169,12 +146,9 @@ void RemoveFrameConsole() {
   if (!gInstalled) return;
   gInstalled = false;
   SetConsole(nullptr);
+  SetMessagePump(nullptr);
   SetTextSink(std::move(gPreviousSink));
   gPreviousSink = nullptr;
-}
-
-void SetTickCounter(std::function<uint32_t()> counter) {
-  TickCounter() = counter ? std::move(counter) : std::function<uint32_t()>(SteadyMilliseconds);
 }
 
 bool NoEditorOpen() { return true; }

@@ -3,16 +3,14 @@
 // does once the main window exists, and the few services the frame's neighbours use
 // beside it. Every operation acts on the one text window of the main window.
 //
-// PollKeyboard lets messages through at most every 250 ms (and only when more than
-// 250 ms have passed since the last drain), so a running program is slowed by its drains
-// no more than four times a second; its answer, an error or a stop pending, is given in
-// any case, so a stop requested during a drain is seen at once.
+// The evaluator's PollKeyboard (core/message_poll.h) gets the pump as its message pump,
+// so a running program lets messages through at most every 250 ms and sees a stop
+// requested during that drain at once.
 //
 // Clipboard text crosses in the program's code page with CR LF line ends; on the Qt side
 // it is Unicode with LF.
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/byte_string.h"
 
@@ -23,9 +21,6 @@ namespace tav {
 void InstallFrameConsole();
 // Puts the standard-streams console and output back.
 void RemoveFrameConsole();
-
-// The millisecond counter PollKeyboard reads (a monotonic clock unless replaced).
-void SetTickCounter(std::function<uint32_t()> counter);
 
 // Whether the memory window has no current item editor. FIXME: asks the memory window
 // once it exists.

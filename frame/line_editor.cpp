@@ -5,7 +5,7 @@
 
 #include "core/console.h"
 #include "core/error_state.h"
-#include "core/stop_request.h"
+#include "core/message_poll.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
 #include "frame/recent_lines.h"
@@ -138,7 +138,7 @@ void LineEditor::Erase() {
 }
 
 void LineEditor::ResetLineOrigin() {
-  if (window_ == nullptr) window_ = TheTextWindow();
+  window_ = TheTextWindow();
   if (window_ == nullptr) return;
   promptColumn_ = lineStartColumn_ = window_->WhereX();
   lineStartRow_ = window_->WhereY();
@@ -147,7 +147,7 @@ void LineEditor::ResetLineOrigin() {
 }
 
 void LineEditor::ErasePromptLine() {
-  if (window_ == nullptr) window_ = TheTextWindow();
+  window_ = TheTextWindow();
   if (window_ == nullptr) return;
   IncludePrompt();
   Erase();

@@ -10,7 +10,7 @@
 
 #include "core/char_case.h"
 #include "core/error_state.h"
-#include "core/stop_request.h"
+#include "core/message_poll.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
 #include "core/numbered_texts.h"

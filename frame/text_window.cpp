@@ -4,7 +4,7 @@
 
 #include "core/error_state.h"
 #include "core/run_state.h"
-#include "core/stop_request.h"
+#include "core/message_poll.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"

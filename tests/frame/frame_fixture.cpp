@@ -7,7 +7,7 @@
 
 #include "core/error_state.h"
 #include "core/run_state.h"
-#include "core/stop_request.h"
+#include "core/message_poll.h"
 #include "frame/console_services.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"
@@ -63,7 +63,6 @@ void FrameTest::SetUp() {
   TheLineEditor().Init();
   TheLineEditor().Services() = LineEditorServices{};
   InitRecentLines();
-  SetTickCounter(nullptr);
   app_ = LogoApplication::Create("tavrino-test", ByteString::Ascii("Tavrelius Logo"), false);
   ASSERT_NE(app_, nullptr);
   main_ = app_->InitMainWindow(FrameStartOptions{});

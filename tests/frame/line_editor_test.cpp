@@ -165,6 +165,24 @@ TEST_F(LineEditorTest, ALongLineWrapsAndUpDownMoveByRows) {
   EXPECT_EQ(Text().CursorY(), 2);
 }
 
+TEST_F(LineEditorTest, EditingALineThatScrolledAtTheBottomKeepsItsRows) {
+  const int columns = Text().Columns();
+  const int rows = Text().Rows();
+  for (int i = 0; i < rows; ++i) Text().Write(ByteString::Ascii("earlier output\r\n"));
+  std::string text(static_cast<size_t>(columns + 20), 'm');
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  PostKey(TextView(), Qt::Key_V, C);
+  ByteString line = Enter({K(Qt::Key_Home), T("X"), K(Qt::Key_End), T("Y")});
+  ASSERT_EQ(line, ByteString("X" + text + "Y"));
+  // The line fills the two rows above the cursor's new row: "? X" then the m's, "Y" last.
+  EXPECT_EQ(Screen(rows - 3, 0, 3), ByteString::Ascii("? X"));
+  EXPECT_EQ(Screen(rows - 3, columns - 1, 1), ByteString::Ascii("m"));
+  EXPECT_EQ(Screen(rows - 2, 0, 1), ByteString::Ascii("m"));
+  EXPECT_EQ(Screen(rows - 2, (3 + static_cast<int>(text.size())) - columns, 2), ByteString::Ascii("Y "));
+  EXPECT_EQ(Screen(rows - 4, 0, 7), ByteString::Ascii("earlier"));
+  EXPECT_EQ(Text().CursorY(), rows - 1);
+}
+
 TEST_F(LineEditorTest, ALineHoldsAtMost9997Characters) {
   // The key queue takes 64 entries at a time: the characters come as a paste.
   QGuiApplication::clipboard()->setText(QString(10050, QLatin1Char('q')));

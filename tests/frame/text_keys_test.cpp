@@ -4,8 +4,7 @@
 #include "core/console.h"
 #include "core/error_state.h"
 #include "core/run_state.h"
-#include "core/stop_request.h"
-#include "frame/console_services.h"
+#include "core/message_poll.h"
 #include "frame/frame_options.h"
 #include "frame_fixture.h"
 #include "platform/beep.h"
@@ -191,23 +190,27 @@ TEST_F(TextWindowInput, StopReachesALoopThatPollsTheKeyboard) {
     }
   }
   EXPECT_TRUE(stopped);
-  EXPECT_TRUE(StopRequested());
+  EXPECT_EQ(ErrorCode, 25);  // the poll made the request the stop error
   EXPECT_EQ(Text().KeyCount(), 0);
 }
 
 TEST_F(TextWindowInput, PollingDrainsAtMostEveryQuarterSecond) {
-  uint32_t now = 100000;
-  SetTickCounter([&] { return now; });
-  PollKeyboard();  // the first poll drains
+  LetMessagesThrough();
   PostKey(TextView(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-  now += 100;
+  QTest::qSleep(100);
   EXPECT_FALSE(PollKeyboard());
   EXPECT_EQ(Text().KeyCount(), 0);
-  now += 151;  // 251 ms after the drain
+  QTest::qSleep(160);  // 260 ms after the drain
   EXPECT_FALSE(PollKeyboard());
   EXPECT_EQ(Text().KeyCount(), 1);
-  ErrorCode = 7;
-  EXPECT_TRUE(PollKeyboard());  // an error answers at once
+}
+
+TEST_F(TextWindowInput, PollingTurnsAStopIntoError25) {
+  RunState = kRunRunning;
+  QTest::keyClick(TextView(), Qt::Key_Pause, Qt::ControlModifier);
+  EXPECT_TRUE(PollKeyboard());
+  EXPECT_EQ(ErrorCode, 25);
+  EXPECT_FALSE(StopRequested());
 }
 
 TEST_F(TextWindowInput, ReadKeyAnswersEnterWhenAStopEndsTheWait) {
