@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/error_state.h"
-#include "core/run_state.h"
 #include "core/message_poll.h"
+#include "core/run_state.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"

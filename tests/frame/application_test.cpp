@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/halt_request.h"
+#include "frame/frame_options.h"
 #include "frame/instance_lock.h"
 #include "frame/logo_application.h"
 #include "frame/logo_window.h"
 #include "frame/modal_lock.h"
-#include "frame/frame_options.h"
 #include "frame_fixture.h"
 #include "platform/message_queue.h"
 #include "platform/program_folders.h"

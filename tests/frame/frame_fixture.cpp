@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/error_state.h"
-#include "core/run_state.h"
 #include "core/message_poll.h"
+#include "core/run_state.h"
 #include "frame/console_services.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"

@@ -3,8 +3,8 @@
 
 #include "core/console.h"
 #include "core/error_state.h"
-#include "core/run_state.h"
 #include "core/message_poll.h"
+#include "core/run_state.h"
 #include "frame/frame_options.h"
 #include "frame_fixture.h"
 #include "platform/beep.h"

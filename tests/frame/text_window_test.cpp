@@ -2,8 +2,8 @@
 
 #include "frame/basic_colors.h"
 #include "frame/text_window.h"
-#include "frame_fixture.h"
 #include "frame/text_window_view.h"
+#include "frame_fixture.h"
 #include "platform/metrics.h"
 
 namespace tav::testing {
