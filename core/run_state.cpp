@@ -1,0 +1,7 @@
+#include "core/run_state.h"
+
+namespace tav {
+
+uint8_t RunState = kRunStarting;
+
+}  // namespace tav

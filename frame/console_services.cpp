@@ -1,0 +1,156 @@
+#include "frame/console_services.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "core/console.h"
+#include "core/error_state.h"
+#include "core/message_poll.h"
+#include "core/text_output.h"
+#include "frame/line_editor.h"
+#include "frame/main_window.h"
+#include "frame/text_window.h"
+#include "platform/pump.h"
+#include "platform/text_codec.h"
+
+namespace tav {
+namespace {
+
+// Every line end becomes CR LF.
+ByteString WithCrLf(const ByteString& text) {
+  ByteString out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint8_t c = text[i];
+    if (c == 13) {
+      out.appendAscii("\r\n");
+      if (i + 1 < text.size() && text[i + 1] == 10) ++i;
+    } else if (c == 10) {
+      out.appendAscii("\r\n");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+class FrameConsole : public Console {
+ public:
+  ByteString EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent) override {
+    return TheLineEditor().EditCommandLine(prompt, offerChooserOnEnter, recordRecent);
+  }
+  void ResetLineOrigin() override { TheLineEditor().ResetLineOrigin(); }
+  void ErasePromptLine() override { TheLineEditor().ErasePromptLine(); }
+  void ClearPasteBuffer() override { TheLineEditor().ClearPasteBuffer(); }
+
+  uint16_t ReadTextKey() override {
+    LogoTextWindow* window = TheTextWindow();
+    return window != nullptr ? window->ReadKey() : 13;
+  }
+  bool TextKeyPressed() override {
+    LogoTextWindow* window = TheTextWindow();
+    if (window != nullptr) return window->KeyPressed();
+    platform::pump();
+    return false;
+  }
+  void WaitMilliseconds(uint32_t ms) override {
+    if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
+  }
+
+  void ClearTextWindow() override {
+    if (LogoTextWindow* window = TheTextWindow()) window->Clear();
+  }
+  void MoveTextCursor(int column, int row) override {
+    if (LogoTextWindow* window = TheTextWindow()) window->GotoXY(column, row);
+  }
+  int TextCursorX() override {
+    LogoTextWindow* window = TheTextWindow();
+    return window != nullptr ? window->WhereX() : 1;
+  }
+  int TextCursorY() override {
+    LogoTextWindow* window = TheTextWindow();
+    return window != nullptr ? window->WhereY() : 1;
+  }
+  int TextColumns() override {
+    LogoTextWindow* window = TheTextWindow();
+    return window != nullptr ? window->Columns() : 80;
+  }
+  int TextRows() override {
+    LogoTextWindow* window = TheTextWindow();
+    return window != nullptr ? window->Rows() : 25;
+  }
+  uint8_t GetTextAttribute() override {
+    LogoTextWindow* window = TheTextWindow();
+    return window != nullptr ? window->GetTextAttribute() : 0xF0;
+  }
+  void SetTextAttribute(uint8_t attribute) override {
+    if (LogoTextWindow* window = TheTextWindow()) window->SetTextAttribute(attribute);
+  }
+  void TextHighlightOn() override {
+    if (LogoTextWindow* window = TheTextWindow()) window->HighlightOn();
+  }
+  void TextHighlightOff() override {
+    if (LogoTextWindow* window = TheTextWindow()) window->HighlightOff();
+  }
+
+  ByteString GetClipboardText(size_t maximum) override {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return ByteString();
+    ByteString text = WithCrLf(FromQString(clipboard->text()));
+    size_t nul = text.view().find('\0');
+    if (nul != std::string::npos) text = text.substr(0, nul);
+    return text.substr(0, maximum);
+  }
+  bool PutClipboardText(const ByteString& text) override {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return false;
+    size_t nul = text.view().find('\0');
+    ByteString bytes = nul == std::string::npos ? text : text.substr(0, nul);
+    ByteString lf;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == 13 && i + 1 < bytes.size() && bytes[i + 1] == 10) continue;
+      lf.push_back(bytes[i]);
+    }
+    clipboard->setText(ToQString(lf));
+    return true;
+  }
+
+  void LeaveGraphicsLayout() override {
+    if (MainWindow != nullptr) MainWindow->LeaveGraphicsLayout();
+  }
+};
+
+FrameConsole& TheFrameConsole() {
+  static FrameConsole console;
+  return console;
+}
+
+bool gInstalled = false;
+TextSink gPreviousSink;
+
+}  // namespace
+
+void InstallFrameConsole() {
+  if (gInstalled) return;
+  gInstalled = true;
+  SetConsole(&TheFrameConsole());
+  // The evaluator's drain while a program runs.
+  SetMessagePump([] { platform::pump(); });
+  gPreviousSink = SetTextSink([](const ByteString& text) {
+    if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
+  });
+}
+
+void RemoveFrameConsole() {
+  if (!gInstalled) return;
+  gInstalled = false;
+  SetConsole(nullptr);
+  SetMessagePump(nullptr);
+  SetTextSink(std::move(gPreviousSink));
+  gPreviousSink = nullptr;
+}
+
+bool NoEditorOpen() { return true; }
+
+}  // namespace tav

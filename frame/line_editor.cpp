@@ -1,0 +1,647 @@
+#include "frame/line_editor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/console.h"
+#include "core/error_state.h"
+#include "core/message_poll.h"
+#include "frame/frame_options.h"
+#include "frame/main_window.h"
+#include "frame/recent_lines.h"
+#include "frame/text_window.h"
+#include "platform/message_queue.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+namespace {
+
+constexpr int kLineBufferSize = 10001;
+
+bool IsDelimiter(uint8_t c) {
+  switch (c) {
+    case 0: case ' ': case '"': case '(': case ')': case '*': case '+': case '-': case '/':
+    case ';': case '<': case '=': case '>': case '[': case ']': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Help looks past these to the word on the left.
+bool SkippedForHelp(uint8_t c) { return c == 0 || c == ' ' || c == '[' || c == ']' || c == '~'; }
+
+// Removes prompt characters and empty lines; every line of the text ends in CR LF.
+ByteString CleanPastedText(const ByteString& text, bool firstLineAtStart) {
+  ByteString out;
+  bool lineStart = firstLineAtStart;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (lineStart) {
+      if (text[i] == 13 && i + 1 < text.size() && text[i + 1] == 10) {
+        i += 2;
+        continue;
+      }
+      if (text[i] == '>' || text[i] == '?') ++i;
+      lineStart = false;
+      continue;
+    }
+    uint8_t c = text[i++];
+    out.push_back(c);
+    if (c == 10) lineStart = true;
+  }
+  return out;
+}
+
+}  // namespace
+
+LineEditor& TheLineEditor() {
+  static LineEditor editor;
+  return editor;
+}
+
+LineEditor::LineEditor() : line_(kLineBufferSize + 2, 0) {}
+
+void LineEditor::Init() {
+  history_.Clear();
+  ClearPasteBuffer();
+}
+
+void LineEditor::ClearPasteBuffer() {
+  paste_.clear();
+  pastePosition_ = 0;
+}
+
+void LineEditor::SetPendingInstruction(const ByteString& instruction) {
+  pendingInstruction_ = instruction.substr(0, kInstructionSize);
+}
+
+ByteString LineEditor::Line() const { return ByteString(&line_[1], static_cast<size_t>(lineEnd_ - 1)); }
+
+bool LineEditor::ErrorPending() const { return ErrorCode != 0 || StopRequested(); }
+
+// ---- Screen positions -------------------------------------------------------------------
+
+LineEditor::Place LineEditor::PlaceOf(int index) const {
+  int columns = window_->Columns();
+  int offset = lineStartColumn_ + index - 2;
+  return Place{offset % columns + 1, lineStartRow_ + offset / columns};
+}
+
+void LineEditor::PlaceCursor() {
+  Place p = PlaceOf(editIndex_);
+  window_->GotoXY(p.column, p.row);
+}
+
+void LineEditor::PutAt(int index, const uint8_t* bytes, int n) {
+  int columns = window_->Columns();
+  // Positions whose row lies above the window's first row are not shown any more.
+  int firstShown = (1 - lineStartRow_) * columns - lineStartColumn_ + 2;
+  if (index < firstShown) {
+    int skip = std::min(n, firstShown - index);
+    bytes += skip;
+    n -= skip;
+    index += skip;
+  }
+  if (n <= 0) return;
+  Place p = PlaceOf(index);
+  window_->GotoXY(p.column, p.row);
+  int before = window_->ScrollCount();
+  window_->Write(bytes, static_cast<size_t>(n));
+  lineStartRow_ -= window_->ScrollCount() - before;
+}
+
+void LineEditor::PutBlanksAt(int index, int n) {
+  if (n <= 0) return;
+  std::vector<uint8_t> blanks(static_cast<size_t>(n), ' ');
+  PutAt(index, blanks.data(), n);
+}
+
+void LineEditor::Redisplay() {
+  if (!selectionActive_) {
+    PutAt(1, &line_[1], lineEnd_ - 1);
+  } else {
+    PutAt(1, &line_[1], selectionStart_ - 1);
+    window_->HighlightOn();
+    PutAt(selectionStart_, &line_[selectionStart_], selectionEnd_ - selectionStart_);
+    window_->HighlightOff();
+    PutAt(selectionEnd_, &line_[selectionEnd_], lineEnd_ - selectionEnd_);
+  }
+  PlaceCursor();
+}
+
+void LineEditor::Erase() {
+  PutBlanksAt(1, lineEnd_ - 1);
+  selectionActive_ = false;
+  editIndex_ = lineEnd_ = 1;
+  PlaceCursor();
+}
+
+void LineEditor::ResetLineOrigin() {
+  window_ = TheTextWindow();
+  if (window_ == nullptr) return;
+  promptColumn_ = lineStartColumn_ = window_->WhereX();
+  lineStartRow_ = window_->WhereY();
+  lineEnd_ = editIndex_ = 1;
+  selectionActive_ = false;
+}
+
+void LineEditor::ErasePromptLine() {
+  window_ = TheTextWindow();
+  if (window_ == nullptr) return;
+  IncludePrompt();
+  Erase();
+}
+
+// The prompt becomes part of the line to erase. A prompt that wrapped to the row above
+// stays (it is not on the line's row).
+void LineEditor::IncludePrompt() {
+  if (promptColumn_ > lineStartColumn_) return;
+  lineEnd_ += lineStartColumn_ - promptColumn_;
+  lineStartColumn_ = promptColumn_;
+}
+
+// ---- Editing the line --------------------------------------------------------------------
+
+void LineEditor::InsertCharacter(uint8_t c) {
+  if (lineEnd_ >= kMaxLineEnd) return;
+  if (selectionActive_) DeleteSelection();
+  int oldEnd = lineEnd_;
+  std::memmove(&line_[editIndex_ + 1], &line_[editIndex_], static_cast<size_t>(oldEnd - editIndex_));
+  line_[editIndex_] = c == 160 ? ' ' : c;
+  ++lineEnd_;
+  PutAt(editIndex_, &line_[editIndex_], oldEnd - editIndex_ + 1);
+  ++editIndex_;
+  PlaceCursor();
+}
+
+void LineEditor::InsertRaw(int at, const ByteString& text) {
+  int n = std::min(static_cast<int>(text.size()), kMaxLineEnd - lineEnd_);
+  if (n <= 0) return;
+  std::memmove(&line_[at + n], &line_[at], static_cast<size_t>(lineEnd_ - at));
+  std::memcpy(&line_[at], text.data(), static_cast<size_t>(n));
+  lineEnd_ += n;
+}
+
+// Removes `count` characters at `at`, rewrites the rest and blanks the freed cells; the
+// cursor goes to `at`.
+void LineEditor::Remove(int at, int count) {
+  if (count <= 0) return;
+  std::memmove(&line_[at], &line_[at + count], static_cast<size_t>(lineEnd_ - at - count));
+  lineEnd_ -= count;
+  editIndex_ = at;
+  PutAt(at, &line_[at], lineEnd_ - at);
+  PutBlanksAt(lineEnd_, count);
+  PlaceCursor();
+}
+
+void LineEditor::DeleteSelection() {
+  int start = selectionStart_;
+  int count = selectionEnd_ - selectionStart_;
+  std::memmove(&line_[start], &line_[selectionEnd_], static_cast<size_t>(lineEnd_ - selectionEnd_));
+  lineEnd_ -= count;
+  editIndex_ = start;
+  selectionActive_ = false;
+  Redisplay();
+  PutBlanksAt(lineEnd_, count);
+  PlaceCursor();
+}
+
+void LineEditor::ClearSelection() {
+  if (!selectionActive_) return;
+  selectionActive_ = false;
+  Redisplay();
+}
+
+// The selection between the anchor and the cursor, or none when they meet.
+void LineEditor::SelectRange(int anchor, int index) {
+  bool was = selectionActive_;
+  int oldStart = selectionStart_;
+  int oldEnd = selectionEnd_;
+  selectionAnchor_ = anchor;
+  editIndex_ = index;
+  if (anchor == index) {
+    selectionActive_ = false;
+  } else {
+    selectionActive_ = true;
+    selectionStart_ = std::min(anchor, index);
+    selectionEnd_ = std::max(anchor, index);
+  }
+  if (was != selectionActive_ || (selectionActive_ && (oldStart != selectionStart_ || oldEnd != selectionEnd_))) {
+    Redisplay();
+  } else {
+    PlaceCursor();
+  }
+}
+
+void LineEditor::MoveBy(uint8_t code) {
+  const int columns = window_->Columns();
+  int i = editIndex_;
+  switch (code) {
+    case 72: i = std::max(1, i - columns); break;
+    case 80: i = std::min(lineEnd_, i + columns); break;
+    case 75: if (i > 1) --i; break;
+    case 77: if (i < lineEnd_) ++i; break;
+    case 115:
+      while (i > 1 && IsDelimiter(Ch(i))) --i;
+      while (i > 1 && !IsDelimiter(Ch(i))) --i;
+      if (IsDelimiter(Ch(i)) && i < lineEnd_) ++i;
+      break;
+    case 116:
+      while (i < lineEnd_ && !IsDelimiter(Ch(i))) ++i;
+      while (i < lineEnd_ && IsDelimiter(Ch(i)) && Ch(i) != 0) ++i;
+      break;
+    case 79: i = lineEnd_; break;
+    case 71: i = 1; break;
+    default: break;
+  }
+  editIndex_ = i;
+}
+
+// ---- Reading --------------------------------------------------------------------------
+
+LineEditor::Input LineEditor::ReadInput() {
+  while (pastePosition_ < paste_.size()) {
+    uint8_t c = paste_[pastePosition_++];
+    if (c == 0) {
+      ClearPasteBuffer();
+      break;
+    }
+    if (c == 10 || c == 9) continue;
+    if (pastePosition_ == paste_.size()) ClearPasteBuffer();
+    return Input{false, c, false};
+  }
+  uint16_t entry = window_->ReadKey();
+  if (entry == 0) {
+    uint16_t second = window_->ReadKey();
+    return Input{true, static_cast<uint8_t>(second & 0xFF), (second >> 8) != 0};
+  }
+  uint8_t c = static_cast<uint8_t>(entry & 0xFF);
+  if (c == 22) return Input{true, 76, false};  // Ctrl+V pastes
+  return Input{false, c, (entry >> 8) != 0};
+}
+
+void LineEditor::StartLine() {
+  selectionActive_ = false;
+  promptColumn_ = window_->WhereX();
+  window_->Write(prompt_);
+  lineStartColumn_ = window_->WhereX();
+  lineStartRow_ = window_->WhereY();
+  editIndex_ = lineEnd_ = 1;
+  history_.StartRecall();
+}
+
+ByteString LineEditor::EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent) {
+  window_ = TheTextWindow();
+  if (window_ == nullptr) return ByteString();
+  prompt_ = prompt;
+  offerChooser_ = offerChooserOnEnter;
+  recordRecent_ = recordRecent;
+  StartLine();
+  for (;;) {
+    Input input = ReadInput();
+    Outcome outcome = input.extended ? Extended(input.code, input.shift) : Character(input.code);
+    if (outcome == Outcome::kDone) return Line();
+  }
+}
+
+LineEditor::Outcome LineEditor::Character(uint8_t code) {
+  switch (code) {
+    case 8:
+      if (selectionActive_) {
+        DeleteSelection();
+      } else if (editIndex_ > 1) {
+        Remove(editIndex_ - 1, 1);
+      }
+      return Outcome::kGoOn;
+    case 11:
+      ClearSelection();
+      PutBlanksAt(editIndex_, lineEnd_ - editIndex_);
+      lineEnd_ = editIndex_;
+      PlaceCursor();
+      return Outcome::kGoOn;
+    case 13:
+      return Enter();
+    case 20:
+      if (selectionActive_) {
+        DeleteSelection();
+      } else {
+        int j = editIndex_;
+        while (j < lineEnd_ && Ch(j) != ' ') ++j;
+        while (j < lineEnd_ && Ch(j) == ' ') ++j;
+        Remove(editIndex_, j - editIndex_);
+      }
+      return Outcome::kGoOn;
+    case 26:
+      StartLine();
+      return Outcome::kGoOn;
+    case 27:
+      Erase();
+      return Outcome::kGoOn;
+    case 28:
+      Erase();
+      window_->GotoXY(promptColumn_, lineStartRow_);
+      StartLine();
+      return Outcome::kGoOn;
+    case 29:
+      lineEnd_ = editIndex_ = 1;
+      selectionActive_ = false;
+      return Outcome::kDone;
+    case 31:
+      return PendingInstruction();
+    default:
+      if (code >= 32) InsertCharacter(code);
+      return Outcome::kGoOn;
+  }
+}
+
+LineEditor::Outcome LineEditor::PendingInstruction() {
+  ByteString instruction = pendingInstruction_;
+  pendingInstruction_.clear();
+  if (instruction.empty() || instruction.back() == 0) {
+    IncludePrompt();
+    Erase();
+    size_t n = std::min(instruction.view().find('\0'), instruction.size());
+    n = std::min(n, static_cast<size_t>(kMaxLineEnd - 1));
+    std::memcpy(&line_[1], instruction.data(), n);
+    lineEnd_ = static_cast<int>(n) + 1;
+    editIndex_ = lineEnd_;
+    return Outcome::kDone;
+  }
+  Erase();
+  int n = std::min(static_cast<int>(instruction.size()), kMaxLineEnd - 1);
+  std::memcpy(&line_[1], instruction.data(), static_cast<size_t>(n));
+  lineEnd_ = n + 1;
+  PutAt(1, &line_[1], n);
+  editIndex_ = lineEnd_;
+  PlaceCursor();
+  offerChooser_ = false;
+  return Enter();
+}
+
+LineEditor::Outcome LineEditor::Enter() {
+  if (offerChooser_ && !ErrorPending()) {
+    // The whole line when it is one word with blanks around it, else no word.
+    int start = 1;
+    while (start < lineEnd_ && Ch(start) == ' ') ++start;
+    int end = start;
+    while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
+    int rest = end;
+    while (rest < lineEnd_ && Ch(rest) == ' ') ++rest;
+    bool oneWord = end > start && rest == lineEnd_;
+    ByteString word = oneWord ? ByteString(&line_[start], static_cast<size_t>(end - start)) : ByteString();
+    ByteString text;
+    bool go = true;
+    if (services_.chooseInputForWord) go = services_.chooseInputForWord(word, &text, false);
+    if (!go) return Outcome::kGoOn;
+    if (!text.empty()) {
+      if (oneWord) {
+        InsertChosenText(start, end - start, text);
+      } else {
+        InsertChosenText(editIndex_, 0, text);
+      }
+    }
+  }
+  ClearSelection();
+  line_[lineEnd_] = 0;
+  editIndex_ = lineEnd_;
+  PlaceCursor();
+  window_->Write(ByteString::Ascii("\r\n"));
+  if (lineEnd_ > 1) {
+    ByteString line = Line();
+    if (services_.lineEntered) services_.lineEntered(line);
+    history_.Store(line);
+    if (recordRecent_) AddRecentLine(line);
+  }
+  return Outcome::kDone;
+}
+
+// ---- Extended codes ---------------------------------------------------------------------
+
+bool LineEditor::WordAtCursor(int* start, int* length) const {
+  int i = editIndex_;
+  while (i > 1 && (Ch(i) == ' ' || Ch(i) == 0)) --i;
+  if (IsDelimiter(Ch(i))) {
+    *start = editIndex_;
+    *length = 0;
+    return false;
+  }
+  while (i > 1 && !IsDelimiter(Ch(i - 1))) --i;
+  int end = i;
+  while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
+  *start = i;
+  *length = end - i;
+  return true;
+}
+
+// Puts the chooser's text after the word; true when it ended in a carriage return, so
+// the line is entered.
+bool LineEditor::InsertChosenText(int wordStart, int wordLength, ByteString text) {
+  ClearSelection();
+  int p = wordStart + wordLength;
+  if (p > 1) {
+    if (Ch(p) != ' ') InsertRaw(p, ByteString::Ascii(p == lineEnd_ ? " " : "  "));
+    ++p;
+  }
+  bool enter = false;
+  if (!text.empty() && text.back() == 13) {
+    text.pop_back();
+    enter = true;
+  } else {
+    text.push_back(' ');
+  }
+  InsertRaw(std::min(p, lineEnd_), text);
+  Redisplay();
+  editIndex_ = lineEnd_;
+  PlaceCursor();
+  return enter;
+}
+
+void LineEditor::Paste() {
+  if (pastePosition_ < paste_.size()) return;
+  ByteString text = GetClipboardText(kPasteSize);
+  paste_ = CleanPastedText(text, editIndex_ == 1);
+  pastePosition_ = 0;
+}
+
+bool LineEditor::PlaceByMouse(uint16_t position, int* index) const {
+  int row = position >> 8;
+  int column = position & 0xFF;
+  int lastRow = PlaceOf(lineEnd_).row;
+  if (row < lineStartRow_ - 1 || row > lastRow + 1) return false;
+  row = std::clamp(row, lineStartRow_, lastRow);
+  *index = std::clamp(window_->Columns() * (row - lineStartRow_) + column - lineStartColumn_ + 1, 1, lineEnd_);
+  return true;
+}
+
+void LineEditor::WordDrag(int index) {
+  int ws = dragWordStart_;
+  int we = dragWordEnd_;
+  if (index >= we) {
+    int j = index;
+    if (!IsDelimiter(Ch(j))) {
+      while (j < lineEnd_ && !IsDelimiter(Ch(j))) ++j;
+    } else {
+      while (j > we && IsDelimiter(Ch(j - 1))) --j;
+    }
+    SelectRange(ws, std::max(j, we));
+  } else if (index < ws) {
+    int j = index;
+    if (!IsDelimiter(Ch(j))) {
+      while (j > 1 && !IsDelimiter(Ch(j - 1))) --j;
+    } else {
+      while (j < ws && IsDelimiter(Ch(j))) ++j;
+    }
+    SelectRange(we, std::min(j, ws));
+  } else {
+    SelectRange(ws, we);
+  }
+}
+
+LineEditor::Outcome LineEditor::Movement(uint8_t code, bool shift) {
+  int before = editIndex_;
+  MoveBy(code);
+  if (shift) {
+    SelectRange(selectionActive_ ? selectionAnchor_ : before, editIndex_);
+  } else {
+    ClearSelection();
+    PlaceCursor();
+  }
+  return Outcome::kGoOn;
+}
+
+void LineEditor::Recall(bool back) {
+  Erase();
+  std::optional<ByteString> recalled = back ? history_.Back() : history_.Forward();
+  if (!recalled) return;
+  int n = std::min(static_cast<int>(recalled->size()), kMaxLineEnd - 1);
+  std::memcpy(&line_[1], recalled->data(), static_cast<size_t>(n));
+  lineEnd_ = n + 1;
+  Redisplay();
+  editIndex_ = lineEnd_;
+  PlaceCursor();
+}
+
+LineEditor::Outcome LineEditor::Extended(uint8_t code, bool shift) {
+  switch (code) {
+    case 30: {
+      if (shift) return Outcome::kGoOn;
+      int i = editIndex_;
+      if (i == lineEnd_ && i > 1) --i;
+      while (i > 1 && SkippedForHelp(Ch(i))) --i;
+      if (IsDelimiter(Ch(i))) {
+        Beep();
+        return Outcome::kGoOn;
+      }
+      while (i > 1 && !IsDelimiter(Ch(i - 1))) --i;
+      int end = i;
+      while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
+      if (services_.showHelpForWord) services_.showHelpForWord(ByteString(&line_[i], static_cast<size_t>(end - i)));
+      return Outcome::kGoOn;
+    }
+    case 45:
+      if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
+      return Outcome::kGoOn;
+    case 67:
+    case 112: {
+      if (shift || ErrorPending()) return Outcome::kGoOn;
+      int start = 0;
+      int length = 0;
+      WordAtCursor(&start, &length);
+      ByteString text;
+      if (code == 67) {
+        ByteString word(&line_[start], static_cast<size_t>(length));
+        if (services_.chooseInputForWord) services_.chooseInputForWord(word, &text, true);
+      } else if (services_.popupChooserMenu) {
+        services_.popupChooserMenu(&text);
+      }
+      if (!text.empty() && InsertChosenText(start, length, text)) {
+        offerChooser_ = false;
+        return Enter();
+      }
+      return Outcome::kGoOn;
+    }
+    case 135:
+      Beep();
+      if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, 998);
+      return Outcome::kGoOn;
+    case 76:
+      Paste();
+      return Outcome::kGoOn;
+    case 131:
+      if (selectionActive_) {
+        PutClipboardText(ByteString(&line_[selectionStart_], static_cast<size_t>(selectionEnd_ - selectionStart_)));
+      }
+      return Outcome::kGoOn;
+    case 130:
+      if (selectionActive_ &&
+          PutClipboardText(ByteString(&line_[selectionStart_], static_cast<size_t>(selectionEnd_ - selectionStart_)))) {
+        DeleteSelection();
+      }
+      return Outcome::kGoOn;
+    case 83:
+      if (selectionActive_) {
+        DeleteSelection();
+      } else if (editIndex_ < lineEnd_) {
+        Remove(editIndex_, 1);
+      }
+      return Outcome::kGoOn;
+    case 72:
+    case 80: {
+      int row = PlaceOf(editIndex_).row;
+      bool withinLine = code == 72 ? row > lineStartRow_ : row != PlaceOf(lineEnd_).row;
+      if (withinLine) return Movement(code, shift);
+      if (!shift) Recall(code == 72);
+      return Outcome::kGoOn;
+    }
+    case 75:
+    case 77:
+    case 115:
+    case 116:
+    case 79:
+    case 71:
+      return Movement(code, shift);
+    case 129:
+    case 132:
+    case 133:
+    case 134: {
+      uint16_t position = window_->ReadKey();
+      int index = 0;
+      if (!PlaceByMouse(position, &index)) return Outcome::kGoOn;
+      if (code == 129) {
+        int before = editIndex_;
+        if (shift) {
+          SelectRange(selectionActive_ ? selectionAnchor_ : before, index);
+        } else {
+          ClearSelection();
+          editIndex_ = index;
+          PlaceCursor();
+        }
+      } else if (code == 132) {
+        ClearSelection();
+        editIndex_ = index;
+        dragWordStart_ = dragWordEnd_ = index;
+        if (index > 1 && !IsDelimiter(Ch(index)) && !IsDelimiter(Ch(index - 1))) {
+          int start = index;
+          while (start > 1 && !IsDelimiter(Ch(start - 1))) --start;
+          int end = index;
+          while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
+          dragWordStart_ = start;
+          dragWordEnd_ = end;
+          SelectRange(start, end);
+        } else {
+          PlaceCursor();
+        }
+      } else if (code == 134) {
+        WordDrag(index);
+      } else {
+        SelectRange(1, lineEnd_);
+      }
+      return Outcome::kGoOn;
+    }
+    default:
+      return Outcome::kGoOn;
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,147 @@
+#pragma once
+// The command-line editor: every line the user types in the text window is edited here.
+// EditCommandLine prints a prompt and edits one line in place in the text window (the line
+// may run over several rows, and the window wraps and scrolls it), with movement by
+// characters and words, a selection by keys or mouse, the clipboard, recall of earlier
+// lines from the command history, choosers and help for the word at the cursor; Enter
+// answers the line.
+//
+// Line positions count from 1; position i is shown at offset LineStartColumn + i - 2 from
+// the start of row LineStartRow. The line holds at most 9997 characters. Other windows
+// steer the editor by sending the text window characters: 26 abandons the line and
+// prompts again, 27 erases it, 28 erases it and prompts again in place, 29 answers an
+// empty line at once, 31 enters the pending instruction; the pairs 0 + 'C' (chooser),
+// 0 + 'p' (chooser menu), 0 + '-' (close the main window) and 0 + 135 act as keys.
+//
+// Pasted text is typed character by character: a leading '>' or '?' (a prompt copied
+// from the window) is removed from each of its lines, empty lines are dropped, carriage
+// returns enter lines, line feeds and tabs are ignored. What is left of a paste when a
+// line is entered feeds the following lines.
+
+#include <functional>
+#include <vector>
+
+#include "frame/command_history.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class LogoTextWindow;
+
+// What other parts of the program do for the editor. FIXME: the choosers, the help and
+// the interpreter's notices are installed here when they exist; until then a chooser
+// offers nothing and an entered line goes no further.
+struct LineEditorServices {
+  // A chooser for the word (empty: none): false cancels an Enter; `text` receives the
+  // chosen Logo text (empty when none). `allFlags` is set for F9, clear for Enter.
+  std::function<bool(const ByteString& word, ByteString* text, bool allFlags)> chooseInputForWord;
+  // The popup menu of choosers; leaves the chosen text.
+  std::function<void(ByteString* text)> popupChooserMenu;
+  std::function<void(const ByteString& word)> showHelpForWord;
+  // A non-empty line was entered: the workspace-changed flag, the extension libraries.
+  std::function<void(const ByteString& line)> lineEntered;
+};
+
+class LineEditor {
+ public:
+  static constexpr int kMaxLineEnd = 9998;
+  static constexpr size_t kPasteSize = 9999;
+  static constexpr size_t kInstructionSize = 255;
+
+  LineEditor();
+
+  // Empties the history and the paste feed.
+  void Init();
+  ByteString EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent);
+  // The text window was cleared under the line: it starts afresh at the cursor.
+  void ResetLineOrigin();
+  // Blanks the prompt and the line; the empty line starts at the prompt's column.
+  void ErasePromptLine();
+  void ClearPasteBuffer();
+  bool IsSelectionActive() const { return selectionActive_; }
+  // The instruction code 31 enters; one ending in a NUL is entered silently.
+  void SetPendingInstruction(const ByteString& instruction);
+
+  CommandHistory& History() { return history_; }
+  LineEditorServices& Services() { return services_; }
+
+  // The line being edited, for the windows that look at it.
+  ByteString Line() const;
+  int EditIndex() const { return editIndex_; }
+  int LineEnd() const { return lineEnd_; }
+  int SelectionStart() const { return selectionStart_; }
+  int SelectionEnd() const { return selectionEnd_; }
+  int LineStartColumn() const { return lineStartColumn_; }
+  int LineStartRow() const { return lineStartRow_; }
+
+ private:
+  enum class Outcome { kGoOn, kDone };
+  struct Input {
+    bool extended = false;
+    uint8_t code = 0;
+    bool shift = false;
+  };
+  struct Place {
+    int column = 1;
+    int row = 1;
+  };
+
+  Input ReadInput();
+  void StartLine();
+  Outcome Character(uint8_t code);
+  Outcome Extended(uint8_t code, bool shift);
+  Outcome Enter();
+  Outcome Movement(uint8_t code, bool shift);
+  void Recall(bool back);
+  Outcome PendingInstruction();
+
+  uint8_t Ch(int i) const { return i >= 1 && i < lineEnd_ ? line_[i] : 0; }
+  Place PlaceOf(int index) const;
+  void PlaceCursor();
+  // Writes `n` bytes shown from line position `index` on; the part above the window's
+  // first row is skipped. The line start follows the window's scrolling.
+  void PutAt(int index, const uint8_t* bytes, int n);
+  void PutBlanksAt(int index, int n);
+  void Redisplay();
+  void Erase();
+  void IncludePrompt();
+  void InsertCharacter(uint8_t c);
+  void InsertRaw(int at, const ByteString& text);
+  void Remove(int at, int count);
+  void DeleteSelection();
+  void ClearSelection();
+  void SelectRange(int anchor, int index);
+  void MoveBy(uint8_t code);
+  bool WordAtCursor(int* start, int* length) const;
+  bool InsertChosenText(int wordStart, int wordLength, ByteString text);
+  void Paste();
+  bool PlaceByMouse(uint16_t position, int* index) const;
+  void WordDrag(int index);
+  bool ErrorPending() const;
+
+  LogoTextWindow* window_ = nullptr;
+  ByteString prompt_;
+  bool offerChooser_ = false;
+  bool recordRecent_ = false;
+  std::vector<uint8_t> line_;
+  int promptColumn_ = 1;
+  int lineStartColumn_ = 1;
+  int lineStartRow_ = 1;
+  int editIndex_ = 1;
+  int lineEnd_ = 1;
+  bool selectionActive_ = false;
+  int selectionStart_ = 1;
+  int selectionEnd_ = 1;
+  int selectionAnchor_ = 1;
+  int dragWordStart_ = 1;
+  int dragWordEnd_ = 1;
+  ByteString paste_;
+  size_t pastePosition_ = 0;
+  CommandHistory history_;
+  ByteString pendingInstruction_;
+  LineEditorServices services_;
+};
+
+LineEditor& TheLineEditor();
+
+}  // namespace tav

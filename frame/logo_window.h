@@ -1,0 +1,132 @@
+#pragma once
+// The window bases of the environment.
+//
+// A LogoWindow is the program's object for one window: it holds the window's Qt widget,
+// its child objects (the windows it owns, top-level or child) and an enabled flag of its
+// own, and it receives the window's messages from our queue, always in the interpreter's
+// context. Its widget only translates Qt events into messages or key entries.
+//
+//   - LogoWindow: the base; answers the palette question (a direct-colour display has no
+//     palette to realise, so the answer is 0 changed entries).
+//   - LogoTopWindow: a top-level window. The window system's close request becomes the
+//     system command close, so the window's close checks run. Alt pressed and released
+//     alone never selects the menu bar (the program's style answers that).
+//   - LogoToolWindow: a floating tool window that never keeps the keyboard: it does not
+//     take the focus, and after a click the focus goes back to the application's
+//     accelerator window.
+//   - LogoFrameWindow: a frame window; it carries the modal lock.
+//
+// The enabled flag is not Qt's: disabling a Qt top-level would grey all its children and
+// menus. A disabled window's widgets get no input (the application's input filter drops
+// it), and it looks as it did.
+//
+// A parent owns its child objects; destroying a window destroys its children first, then
+// its widget. Windows are destroyed from the interpreter's context only, never by Qt.
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "platform/message_queue.h"
+
+namespace tav {
+
+class ModalLockList;
+
+class LogoWindow : public platform::MessageTarget {
+ public:
+  explicit LogoWindow(LogoWindow* parent);
+  ~LogoWindow() override;
+
+  LogoWindow* Parent() const { return parent_; }
+  const std::vector<LogoWindow*>& Children() const { return children_; }
+  QWidget* Widget() const { return widget_; }
+  // Where the window's child windows are placed; the widget itself unless a subclass has a
+  // client widget inside a frame.
+  virtual QWidget* ClientWidget() const { return widget_; }
+
+  // A child window lies inside its parent's client area; the others are top-level windows
+  // (owned by their parent, if any).
+  bool IsChildWindow() const;
+  bool IsVisible() const;
+  bool IsEnabled() const { return enabled_; }
+  void Enable(bool enabled) { enabled_ = enabled; }
+
+  void HandleMessage(const platform::Message& message) override;
+
+  // Palette realisation: the number of palette entries that changed.
+  virtual int QueryNewPalette();
+  // The modal lock message; only frame windows (and panes that hold top-level windows)
+  // answer it.
+  virtual void ModalLock(LogoWindow* keep, ModalLockList& list) {}
+  virtual bool CanClose() { return true; }
+  // A window with a sizing border (frame windows; lesson windows say so too): the next-
+  // window command cycles through those that are visible.
+  virtual bool HasSizingBorder() const { return false; }
+  // Closes the window when CanClose agrees; the program's own windows hide and are
+  // destroyed by their owner.
+  virtual void CloseWindow();
+
+  // The window object of a widget, or null.
+  static LogoWindow* FromWidget(const QWidget* widget);
+  // Whether input to `widget` is dropped: it or a widget above it, up to its top-level
+  // window, belongs to a disabled window.
+  static bool InputLocked(const QWidget* widget);
+  // Whether `window` still exists and is the window `serial` was taken from.
+  static bool Alive(const LogoWindow* window, uint64_t serial);
+  uint64_t Serial() const { return serial_; }
+
+ protected:
+  // Takes ownership of the widget.
+  void SetWidget(QWidget* widget);
+
+  virtual void OnCommand(int id) {}
+  virtual void OnSysCommand(int command);
+  virtual void OnTimer(int id) {}
+  // Every other message.
+  virtual void OnMessage(const platform::Message& message) {}
+
+ private:
+  LogoWindow* parent_;
+  std::vector<LogoWindow*> children_;
+  QWidget* widget_ = nullptr;
+  bool enabled_ = true;
+  uint64_t serial_;
+};
+
+class LogoTopWindow : public LogoWindow {
+ public:
+  explicit LogoTopWindow(LogoWindow* parent) : LogoWindow(parent) {}
+
+ protected:
+  // Also routes the window system's close request to the system command.
+  void SetTopWidget(QWidget* widget);
+};
+
+class LogoToolWindow : public LogoTopWindow {
+ public:
+  explicit LogoToolWindow(LogoWindow* parent) : LogoTopWindow(parent) {}
+
+ protected:
+  void SetToolWidget(QWidget* widget);
+  void OnMessage(const platform::Message& message) override;
+};
+
+class LogoFrameWindow : public LogoTopWindow {
+ public:
+  explicit LogoFrameWindow(LogoWindow* parent) : LogoTopWindow(parent) {}
+
+  // Disables every visible, enabled top-level child except `keep` into the list, and
+  // passes the lock on to each of them, so windows owned by owned windows are reached.
+  void ModalLock(LogoWindow* keep, ModalLockList& list) override;
+  bool HasSizingBorder() const override { return true; }
+};
+
+// A visible top-level window with a sizing border.
+bool IsVisibleFrameWindow(const LogoWindow* window);
+// How many of the window's children are such windows.
+int CountFrameWindows(const LogoWindow* window);
+// Invalidates the whole window and repaints it at once.
+void RepaintWindowNow(LogoWindow* window);
+
+}  // namespace tav

@@ -1,0 +1,480 @@
+#include "frame/main_window.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "core/char_case.h"
+#include "core/error_state.h"
+#include "core/message_poll.h"
+#include "core/numbered_texts.h"
+#include "frame/basic_colors.h"
+#include "frame/console_services.h"
+#include "frame/instance_lock.h"
+#include "frame/text_window.h"
+#include "frame/text_window_view.h"
+#include "platform/message_queue.h"
+#include "platform/metrics.h"
+#include "platform/program_folders.h"
+#include "platform/pump.h"
+#include "platform/text_codec.h"
+#include "platform/timers.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+
+LogoMainWindow* MainWindow = nullptr;
+int SpeedBarHeight = 40;
+bool MainClosingFlag = false;
+StartupAreaSizeValue StartupAreaSize;
+
+void WindowOffsets(int* left, int* top) {
+  *left = 0;
+  *top = platform::metrics::kMenuHeight + platform::metrics::kCaptionHeight + SpeedBarHeight;
+}
+
+namespace {
+
+using platform::metrics::kFrameHeight;
+using platform::metrics::kFrameWidth;
+
+constexpr int kSpeedBarShownHeight = 40;
+constexpr int kWaitTimer = 1;
+constexpr size_t kCaptionFileLength = 12;
+
+QColor Rgb(uint32_t rrggbb) { return QColor(QRgb(0xFF000000 | rrggbb)); }
+
+// The top-level widget: it only translates.
+class MainView : public QMainWindow {
+ public:
+  explicit MainView(LogoMainWindow* owner) : owner_(owner) { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (LogoTextWindow* text = owner_->TextWindow()) DeliverKeyEvent(text, *event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QMainWindow::focusInEvent(event);
+    if (LogoTextWindow* text = owner_->TextWindow()) text->SetFocus();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QMainWindow::focusOutEvent(event);
+    if (LogoTextWindow* text = owner_->TextWindow()) text->KillFocus();
+  }
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) platform::PostMessage(owner_, platform::kWmSize);
+  }
+
+ private:
+  LogoMainWindow* owner_;
+};
+
+// The central widget keeps the client area on itself and reports size changes.
+class CentralWidget : public QWidget {
+ public:
+  CentralWidget(LogoMainWindow* owner, std::function<void()> sync) : owner_(owner), sync_(std::move(sync)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    sync_();
+    platform::PostMessage(owner_, platform::kWmSize);
+  }
+
+ private:
+  LogoMainWindow* owner_;
+  std::function<void()> sync_;
+};
+
+// FIXME: the graphics window takes this place when it exists.
+class GraphicsPlaceholder : public GraphicsArea {
+ public:
+  explicit GraphicsPlaceholder(QWidget* parent) : widget_(new QWidget(parent)) {
+    widget_->setObjectName(QStringLiteral("LogoGraphWindow"));
+    widget_->setAutoFillBackground(true);
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget_->setPalette(palette);
+    widget_->setGeometry(-1, -1, platform::metrics::ScreenWidth() + 2, platform::metrics::ScreenHeight() + 100);
+  }
+  ~GraphicsPlaceholder() override { delete widget_; }
+
+  QWidget* Widget() override { return widget_; }
+
+  void PlaceGraphWindow(int availableWidth, int availableHeight, bool centre, bool) override {
+    constexpr int kBorders = 2;
+    int areaWidth = platform::metrics::ScreenWidth();
+    int areaHeight = platform::metrics::ScreenHeight();
+    int width = std::max(kBorders + std::min(areaWidth, availableWidth), kBorders);
+    int height = std::max(kBorders + std::min(areaHeight, availableHeight), kBorders);
+    int x = centre ? (availableWidth - width) / 2 : -1;
+    int y = (centre ? (availableHeight - height) / 2 : -1) + SpeedBarHeight;
+    widget_->setGeometry(x, y, width, height);
+    widget_->show();
+  }
+
+ private:
+  QWidget* widget_;
+};
+
+}  // namespace
+
+LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
+  auto* window = new LogoMainWindow(options, caption);
+  if (window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
+    delete window;
+    return nullptr;
+  }
+  return window;
+}
+
+LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteString& caption)
+    : LogoFrameWindow(nullptr), options_(options), caption_(caption) {
+  className_ = ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &classLock_);
+  view_ = new MainView(this);
+  view_->setObjectName(QString::fromStdString(className_));
+  view_->setWindowTitle(ToQString(caption_));
+  view_->setMenuBar(new QMenuBar(view_));  // FIXME: the menu "EMPTY_MENU"
+  central_ = new CentralWidget(this, [this] { SyncClientGeometry(); });
+  view_->setCentralWidget(central_);
+  client_ = new QWidget(central_);
+  client_->setAutoFillBackground(true);
+  QPalette palette = client_->palette();
+  palette.setColor(QPalette::Window, Rgb(platform::metrics::SystemColour(platform::metrics::kColourAppWorkspace)));
+  client_->setPalette(palette);
+  SetTopWidget(view_);
+  MainWindow = this;
+  ProjectFileName.clear();
+
+  const int screenWidth = platform::metrics::ScreenWidth();
+  const int screenHeight = platform::metrics::ScreenHeight();
+  if (options_.projectClientWidth <= 0 && StartupAreaSize.width > 0 && StartupAreaSize.height > 0) {
+    options_.projectClientWidth = StartupAreaSize.width;
+    options_.projectClientHeight = StartupAreaSize.height;
+  }
+  bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
+  if (options_.runTimeMode) {
+    // Only the client area is on the screen: a frameless full-screen window.
+    view_->setWindowFlag(Qt::FramelessWindowHint, true);
+    view_->menuBar()->hide();
+    view_->setGeometry(0, 0, screenWidth, screenHeight);
+  } else if (sizeAsked) {
+    int width = options_.projectClientWidth;
+    int height = options_.projectClientHeight + view_->menuBar()->sizeHint().height();
+    if (width + 2 * kFrameWidth > screenWidth) {
+      width = screenWidth;
+      options_.projectClientWidth = options_.projectClientHeight = 0;
+    }
+    height = std::min(height, screenHeight);
+    view_->setGeometry(std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 2), width,
+                       height);
+  }
+
+  screenLayout_ = options_.runTimeMode ? kGraphicsLayout : kSplitLayout;
+  centreDrawing_ = true;
+  drawingScrollBars_ = false;
+  timerFired_ = true;
+  bool speedBarShown = !((options_.projectNamed && !options_.speedBarSwitch) ||
+                         (options_.runTimeMode && !options_.loadOnly));
+  SpeedBarHeight = speedBarShown ? kSpeedBarShownHeight : 0;
+
+  // FIXME: the speed bar takes this strip when it exists.
+  speedBar_ = new QWidget(client_);
+  speedBar_->setObjectName(QStringLiteral("SpeedBar"));
+  speedBar_->setAutoFillBackground(true);
+  QPalette barPalette = speedBar_->palette();
+  barPalette.setColor(QPalette::Window, Rgb(platform::metrics::SystemColour(platform::metrics::kColourButtonFace)));
+  speedBar_->setPalette(barPalette);
+  speedBar_->setVisible(speedBarShown);
+
+  graphWindow_ = std::make_unique<GraphicsPlaceholder>(client_);
+
+  textWindow_ = new LogoTextWindow(this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
+  SetTheTextWindow(textWindow_);
+  InstallFrameConsole();
+
+  // FIXME: the memory window, the user-buttons window, the debugger window, the printer
+  // and the print options are made here when their units exist.
+  SyncClientGeometry();
+}
+
+LogoMainWindow::~LogoMainWindow() {
+  // FIXME: the turtles are erased here once they exist.
+  RemoveFrameConsole();
+  SetTheTextWindow(nullptr);
+  graphWindow_.reset();
+  if (MainWindow == this) MainWindow = nullptr;
+}
+
+void LogoMainWindow::SetupWindow() {
+  view_->setCursor(Qt::WaitCursor);
+  // FIXME: the system menu gets the program's texts.
+  textWindow_->SetupWindow();
+  textWindow_->Widget()->raise();
+  // FIXME: the user-buttons window and the debugger window are placed.
+  bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
+  if (!sizeAsked && !options_.runTimeMode) {
+    platform::PostMessage(this, platform::kWmSysCommand, platform::kScMaximize);
+  }
+  // FIXME: the bitmap "LOGO" is loaded.
+  if (options_.runTimeMode) {
+    if (!options_.projectNamed) view_->show();
+  } else if (!sizeAsked) {
+    platform::SendMessage(this, kSetPlacementMessage);
+    platform::PostMessage(this, kSetPlacementMessage);
+  }
+  if (options_.runTimeMode) SetMainBackground(BasicColors[0], true);
+}
+
+void LogoMainWindow::SetMenuBuilt() {
+  menuNotBuilt_ = false;
+  view_->unsetCursor();
+}
+
+QWidget* LogoMainWindow::ClientWidget() const { return client_; }
+
+int LogoMainWindow::ClientWidth() const { return client_->width(); }
+int LogoMainWindow::ClientHeight() const { return client_->height(); }
+
+void LogoMainWindow::SyncClientGeometry() {
+  QRect area = central_->rect();
+  if (options_.runTimeMode) area.adjust(0, -SpeedBarHeight, 0, 0);
+  client_->setGeometry(area);
+  if (speedBar_ != nullptr) speedBar_->setGeometry(0, 0, area.width(), kSpeedBarShownHeight);
+}
+
+// ---- Layouts ------------------------------------------------------------------------
+
+void LogoMainWindow::ApplyLayout() {
+  switch (screenLayout_) {
+    case kTextLayout: TextLayout(); break;
+    case kGraphicsLayout: GraphicsLayout(); break;
+    default: SplitLayout(); break;
+  }
+}
+
+void LogoMainWindow::SplitLayout() {
+  // FIXME: the layout menu items 301 to 303 get their check marks.
+  screenLayout_ = kSplitLayout;
+  const int w = ClientWidth();
+  const int h = ClientHeight() - SpeedBarHeight;
+  textWindow_->ShowNormal();
+  const int stored = textWindow_->WindowRect().height();
+  const int height = std::min(kFrameHeight + h, stored);
+  textWindow_->MoveWindow(QRect(-kFrameWidth, h + kFrameHeight + SpeedBarHeight - height,
+                                std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
+  textWindow_->Widget()->raise();
+  graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
+  // FIXME: the user-buttons window and the debugger window are placed again.
+}
+
+void LogoMainWindow::TextLayout() {
+  screenLayout_ = kTextLayout;
+  const int w = ClientWidth();
+  const int h = ClientHeight() - SpeedBarHeight;
+  textWindow_->Hide();
+  textWindow_->ShowMaximized();
+  textWindow_->Widget()->raise();
+  graphWindow_->PlaceGraphWindow(w, std::max(0, h), centreDrawing_, drawingScrollBars_);
+  graphWindow_->Widget()->lower();
+  if (speedBar_ != nullptr) speedBar_->raise();
+}
+
+void LogoMainWindow::GraphicsLayout() {
+  screenLayout_ = kGraphicsLayout;
+  const int w = ClientWidth();
+  const int h = ClientHeight() - SpeedBarHeight;
+  textWindow_->Hide();
+  graphWindow_->PlaceGraphWindow(w, std::max(0, h), centreDrawing_, drawingScrollBars_);
+}
+
+void LogoMainWindow::LeaveGraphicsLayout() {
+  if (screenLayout_ == kGraphicsLayout) SplitLayout();
+}
+
+void LogoMainWindow::SetCommandLines(int lines) {
+  textWindow_->SetTextWindowLines(lines);
+  if (screenLayout_ == kSplitLayout) SplitLayout();
+}
+
+void LogoMainWindow::TextWindowResized() {
+  if (screenLayout_ != kSplitLayout) return;
+  const int h = ClientHeight() - SpeedBarHeight;
+  graphWindow_->PlaceGraphWindow(ClientWidth(), h + kFrameHeight - textWindow_->WindowRect().height(), centreDrawing_,
+                                 drawingScrollBars_);
+}
+
+void LogoMainWindow::ShowSpeedBar(bool show) {
+  if (speedBar_ == nullptr) return;
+  if (show && !options_.projectNamed) {
+    if (!speedBar_->isHidden()) return;
+    speedBar_->show();
+    speedBar_->raise();
+    // FIXME: menu item 306 gets message text 11.
+    SpeedBarHeight = kSpeedBarShownHeight;
+  } else {
+    if (speedBar_->isHidden()) return;
+    speedBar_->hide();
+    // FIXME: menu item 306 gets message text 12.
+    SpeedBarHeight = 0;
+  }
+  ApplyLayout();
+}
+
+bool LogoMainWindow::IsSpeedBarHidden() const { return speedBar_ == nullptr || speedBar_->isHidden(); }
+
+// ---- Look -----------------------------------------------------------------------------
+
+void LogoMainWindow::SetMainWindowIcon(const QIcon& icon) {
+  customIcon_ = icon;
+  view_->setWindowIcon(icon.isNull() ? defaultIcon_ : icon);
+}
+
+void LogoMainWindow::SetMainBackground(uint32_t rgb, bool on) {
+  if (!on && !backgroundOn_) return;
+  backgroundOn_ = on;
+  background_ = rgb;
+  // FIXME: the program colour nearest to rgb, once the palette unit exists.
+  uint32_t rrggbb = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  QPalette palette = client_->palette();
+  palette.setColor(QPalette::Window,
+                   Rgb(on ? rrggbb : platform::metrics::SystemColour(platform::metrics::kColourAppWorkspace)));
+  client_->setPalette(palette);
+  client_->update();
+}
+
+void LogoMainWindow::UpdateMainCaption() {
+  ByteString caption;
+  if (!ProjectTitle.empty()) {
+    caption = ProjectTitle;
+  } else {
+    caption = CopyMessageText(144);
+    const ByteString& file = !ProjectFileName.empty() ? ProjectFileName : SourceFileName;
+    if (!file.empty()) {
+      size_t slash = file.view().find_last_of("\\/");
+      ByteString name = file.substr(slash == std::string::npos ? 0 : slash + 1, kCaptionFileLength);
+      if (!name.empty()) name.at(0) = AnsiUpperChar(name[0]);
+      if (name.size() >= 4) {
+        ByteString extension = name.substr(name.size() - 4);
+        for (size_t i = 0; i < extension.size(); ++i) extension.at(i) = AnsiUpperChar(extension[i]);
+        if (extension == ByteString::Ascii(".LGP")) name = name.substr(0, name.size() - 4);
+      }
+      caption.appendAscii(" - ").append(name);
+    }
+  }
+  caption_ = caption;
+  view_->setWindowTitle(ToQString(caption_));
+}
+
+LogoMainWindow::Placement LogoMainWindow::GetMainWindowPlacement() const {
+  Placement placement;
+  QRect normal = view_->isMaximized() || view_->isMinimized() ? view_->normalGeometry() : view_->geometry();
+  placement.x = normal.x();
+  placement.y = normal.y();
+  placement.width = normal.width();
+  placement.height = normal.height();
+  placement.caption = caption_;
+  placement.showState = view_->isMinimized() ? 2 : view_->isMaximized() ? 3 : 1;
+  return placement;
+}
+
+void LogoMainWindow::SetMainWindowPlacement(const Placement& placement, bool setCaption) {
+  if (setCaption) {
+    caption_ = placement.caption;
+    view_->setWindowTitle(ToQString(caption_));
+  }
+  view_->setGeometry(placement.x, placement.y, placement.width, placement.height);
+  switch (placement.showState) {
+    case 2: view_->showMinimized(); break;
+    case 3: view_->showMaximized(); break;
+    default: view_->showNormal(); break;
+  }
+}
+
+void LogoMainWindow::MaximizeMainWindow() { platform::SendMessage(this, platform::kWmSysCommand, platform::kScMaximize); }
+
+void LogoMainWindow::SetPlacement() {
+  // Shown maximized; restored, it keeps an eighth of the screen free on every side.
+  const int screenWidth = platform::metrics::ScreenWidth();
+  const int screenHeight = platform::metrics::ScreenHeight();
+  // A maximized window keeps the restored rectangle it has; Qt cannot set it apart.
+  if (!view_->isMaximized()) {
+    view_->setGeometry(screenWidth / 8, screenHeight / 8, screenWidth - 2 * (screenWidth / 8),
+                       screenHeight - 2 * (screenHeight / 8));
+  }
+  view_->showMaximized();
+}
+
+void LogoMainWindow::InitHelpFileNames() {
+  std::string program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+  if (program.empty()) program = "tavrino";
+  std::string folder = ProgramFolderPath();
+  helpFile_ = folder + "/" + program + ".hlp";
+  secondHelpFile_ = folder + "/" + program.substr(0, 7) + "0.hlp";
+  currentHelpFile_ = helpFile_;
+}
+
+// ---- Messages -------------------------------------------------------------------------
+
+void LogoMainWindow::WaitForTimer(uint32_t ms) {
+  platform::SetTimer(this, kWaitTimer, static_cast<int>(ms));
+  timerFired_ = false;
+  while (!timerFired_ && ErrorCode == 0 && !StopRequested()) platform::pump(platform::PumpWait::kWait);
+  if (!timerFired_) platform::KillTimer(this, kWaitTimer);
+}
+
+void LogoMainWindow::OnTimer(int id) {
+  if (id == kWaitTimer) {
+    platform::KillTimer(this, kWaitTimer);
+    timerFired_ = true;
+  }
+  // FIXME: timer 3 gives the running look.
+}
+
+void LogoMainWindow::OnSysCommand(int command) {
+  if (options_.runTimeMode && options_.projectNamed && (command & 0xFFF0) != platform::kScClose) return;
+  LogoFrameWindow::OnSysCommand(command);
+}
+
+void LogoMainWindow::OnMessage(const platform::Message& message) {
+  switch (message.code) {
+    case platform::kWmSize:
+      if (view_->isVisible() && !view_->isMinimized()) ApplyLayout();
+      break;
+    case kTypingMessage:
+      textWindow_->Typing(message.text);
+      break;
+    case kSetPlacementMessage:
+      SetPlacement();
+      break;
+    default:
+      break;
+  }
+}
+
+bool LogoMainWindow::CanClose() {
+  // FIXME: the request of bye to close without asking is cleared here, and closing is
+  // refused while a sound plays.
+  if (menuNotBuilt_) return false;
+  bool allowed = options_.projectNamed || AskSaveChanges();
+  if (allowed) {
+    platform::KillTimer(this, kWaitTimer);
+    MainClosingFlag = true;
+  }
+  return allowed;
+}
+
+void LogoMainWindow::CloseWindow() {
+  if (destroyed_ || !CanClose()) return;
+  destroyed_ = true;
+  // FIXME: help is closed.
+  view_->hide();
+  platform::PostQuitMessage(0);
+}
+
+}  // namespace tav

@@ -1,0 +1,184 @@
+#pragma once
+// LogoMainWindow: the program's top-level window and the parent of everything else. It
+// arranges the graphics window and the text window in one of three screen layouts below
+// the speed bar's strip, keeps the caption, an optional background and icon, forwards
+// keys and focus to the text window, and serves timed waits with its timer 1.
+//
+// Layouts, with W the client width and H the client height less SpeedBarHeight:
+//   - split screen (3): the text window at the bottom in its own height (dragging its top
+//     edge changes it, up to Rows - 1 lines), the graphics window in the space above;
+//   - text screen (1): the text window covers the client area below the speed bar;
+//   - graphics screen (2): the graphics window alone.
+// The text window's side and bottom borders lie outside the client area.
+//
+// FIXME: the speed bar, the graphics window, the memory window, the user-buttons window,
+// the debugger window, the printer and the menus come with their own units; until then
+// the speed bar's strip and the graphics window are plain placeholders, and commands are
+// not answered.
+
+#include <QIcon>
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+
+#include "frame/logo_window.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class LogoTextWindow;
+
+inline constexpr uint8_t kTextLayout = 1;
+inline constexpr uint8_t kGraphicsLayout = 2;
+inline constexpr uint8_t kSplitLayout = 3;
+
+// Places the graphics window sets itself to WM_USER + 103.
+inline constexpr uint32_t kSetPlacementMessage = 0x0400 + 103;
+
+// What the command line decided for the main window.
+struct FrameStartOptions {
+  bool runTimeMode = false;     // switch R or X, or a project name ending in "!"
+  bool projectNamed = false;    // a project was named on the command line
+  bool speedBarSwitch = false;  // switch L: the speed bar shows although a project is named
+  bool loadOnly = false;
+  int projectClientWidth = 0;   // a client size the named project asks for; 0 for none
+  int projectClientHeight = 0;
+};
+
+// The graphics window as the layouts see it: a child of the client area that places
+// itself in the space it is given.
+class GraphicsArea {
+ public:
+  virtual ~GraphicsArea() = default;
+  virtual QWidget* Widget() = 0;
+  // The space is (available width, available height) below the speed bar's strip.
+  virtual void PlaceGraphWindow(int availableWidth, int availableHeight, bool centre, bool scrollBars) = 0;
+};
+
+class LogoMainWindow : public LogoFrameWindow {
+ public:
+  // Null when a child window cannot be made.
+  static LogoMainWindow* Create(const FrameStartOptions& options, const ByteString& caption);
+  ~LogoMainWindow() override;
+
+  void SetupWindow();
+  QWidget* ClientWidget() const override;
+  QMainWindow* View() const { return view_; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  uint8_t ScreenLayout() const { return screenLayout_; }
+  void ApplyLayout();
+  void SplitLayout();
+  void TextLayout();
+  void GraphicsLayout();
+  void LeaveGraphicsLayout();
+  void SetCommandLines(int lines);
+  // The text window's size changed: in split screen the graphics window fits itself
+  // to the space left.
+  void TextWindowResized();
+
+  void ShowSpeedBar(bool show);
+  bool IsSpeedBarHidden() const;
+
+  // A direct-colour display has no palette to realise: no entry ever changes.
+  int RealizeGraphicsPalette(LogoWindow* window) { return 0; }
+  void SetMainWindowIcon(const QIcon& icon);
+  // A background of the colour `rgb` (0x00bbggrr) when on; the class background when off.
+  void SetMainBackground(uint32_t rgb, bool on);
+  void UpdateMainCaption();
+  ByteString Caption() const { return caption_; }
+
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    ByteString caption;
+    int showState = 1;  // 1 normal, 2 minimized, 3 maximized
+  };
+  Placement GetMainWindowPlacement() const;
+  void SetMainWindowPlacement(const Placement& placement, bool setCaption);
+  void MaximizeMainWindow();
+
+  void InitHelpFileNames();
+  const std::string& CurrentHelpFile() const { return currentHelpFile_; }
+  const std::string& HelpFile() const { return helpFile_; }
+  const std::string& SecondHelpFile() const { return secondHelpFile_; }
+
+  // Waits `ms` milliseconds on timer 1 while letting messages through; an error or a
+  // stop request ends the wait early.
+  void WaitForTimer(uint32_t ms);
+  bool TimerFired() const { return timerFired_; }
+
+  bool CanClose() override;
+  void CloseWindow() override;
+  // Whether unsaved work may be given up. FIXME: the project commands ask the user.
+  virtual bool AskSaveChanges() { return true; }
+  // The first idle state has built the menus; until then the window refuses to close.
+  void SetMenuBuilt();
+  bool MenuNotBuilt() const { return menuNotBuilt_; }
+  bool Destroyed() const { return destroyed_; }
+
+  LogoTextWindow* TextWindow() const { return textWindow_; }
+  GraphicsArea* GraphWindow() const { return graphWindow_.get(); }
+  QWidget* SpeedBar() const { return speedBar_; }
+  const std::string& ClassName() const { return className_; }
+  const FrameStartOptions& StartOptions() const { return options_; }
+
+  // The caption a project asks for, the current project and source files. FIXME: read
+  // from the project-file unit once it exists.
+  ByteString ProjectTitle;
+  ByteString ProjectFileName;
+  ByteString SourceFileName;
+
+ protected:
+  void OnTimer(int id) override;
+  void OnSysCommand(int command) override;
+  void OnMessage(const platform::Message& message) override;
+
+ private:
+  LogoMainWindow(const FrameStartOptions& options, const ByteString& caption);
+  void SetPlacement();
+  void SyncClientGeometry();
+
+  FrameStartOptions options_;
+  QMainWindow* view_ = nullptr;
+  QWidget* central_ = nullptr;
+  QWidget* client_ = nullptr;
+  QWidget* speedBar_ = nullptr;
+  std::unique_ptr<GraphicsArea> graphWindow_;
+  LogoTextWindow* textWindow_ = nullptr;
+  uint8_t screenLayout_ = kSplitLayout;
+  bool centreDrawing_ = true;
+  bool drawingScrollBars_ = false;
+  bool timerFired_ = true;
+  bool menuNotBuilt_ = true;
+  bool destroyed_ = false;
+  bool backgroundOn_ = false;
+  uint32_t background_ = 0;
+  ByteString caption_;
+  std::string currentHelpFile_, helpFile_, secondHelpFile_;
+  std::string className_;
+  std::unique_ptr<class InstanceLock> classLock_;
+  QIcon defaultIcon_;
+  QIcon customIcon_;
+};
+
+// The drawing-area size a start-up project asks for, read when the main window is made
+// (0 for none).
+struct StartupAreaSizeValue {
+  int16_t width = 0;
+  int16_t height = 0;
+};
+extern StartupAreaSizeValue StartupAreaSize;
+
+// Where the environment places windows: left 0, top below the caption, the menu bar and
+// the speed bar.
+void WindowOffsets(int* left, int* top);
+
+// The main window object, or null.
+extern LogoMainWindow* MainWindow;
+// 40 while the speed bar shows, 0 otherwise.
+extern int SpeedBarHeight;
+// Set once the main window has agreed to close.
+extern bool MainClosingFlag;
+
+}  // namespace tav

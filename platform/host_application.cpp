@@ -1,0 +1,98 @@
+#include "platform/host_application.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <cstdlib>
+
+#include "platform/key_translation.h"
+#include "platform/metrics.h"
+#include "platform/qt_handler_depth.h"
+#include "platform/system_fonts.h"
+
+namespace tav::platform {
+namespace {
+
+// Fusion answering the program's metrics.
+class ProgramStyle : public QProxyStyle {
+ public:
+  ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_ScrollBarExtent: return metrics::kVScrollWidth;
+      case PM_TitleBarHeight: return metrics::kCaptionHeight;
+      case PM_SmallIconSize: return 16;
+      case PM_LargeIconSize: return metrics::kIconWidth;
+      default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* result) const override {
+    switch (hint) {
+      // Alt pressed and released alone never moves the keyboard to the menu bar.
+      case SH_MenuBar_AltKeyNavigation: return 0;
+      case SH_UnderlineShortcut: return 1;
+      default: return QProxyStyle::styleHint(hint, option, widget, result);
+    }
+  }
+};
+
+QColor ColourOf(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
+
+QPalette ProgramPalette() {
+  using namespace metrics;
+  QPalette palette;
+  palette.setColor(QPalette::Window, ColourOf(kColourButtonFace));
+  palette.setColor(QPalette::WindowText, ColourOf(kColourWindowText));
+  palette.setColor(QPalette::Base, ColourOf(kColourWindow));
+  palette.setColor(QPalette::AlternateBase, ColourOf(kColourWindow));
+  palette.setColor(QPalette::Text, ColourOf(kColourWindowText));
+  palette.setColor(QPalette::Button, ColourOf(kColourButtonFace));
+  palette.setColor(QPalette::ButtonText, ColourOf(kColourButtonText));
+  palette.setColor(QPalette::Light, ColourOf(kColourButtonHighlight));
+  palette.setColor(QPalette::Midlight, ColourOf(kColourButtonFace));
+  palette.setColor(QPalette::Mid, ColourOf(kColourButtonShadow));
+  palette.setColor(QPalette::Dark, ColourOf(kColourButtonShadow));
+  palette.setColor(QPalette::Shadow, ColourOf(kColourWindowFrame));
+  palette.setColor(QPalette::Highlight, ColourOf(kColourHighlight));
+  palette.setColor(QPalette::HighlightedText, ColourOf(kColourHighlightText));
+  palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+  palette.setColor(QPalette::ToolTipText, ColourOf(kColourWindowText));
+  palette.setColor(QPalette::PlaceholderText, ColourOf(kColourGrayText));
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, ColourOf(kColourGrayText));
+  palette.setColor(QPalette::Disabled, QPalette::Text, ColourOf(kColourGrayText));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, ColourOf(kColourGrayText));
+  return palette;
+}
+
+}  // namespace
+
+void PrepareQtPlatform() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+  QGuiApplication::setDesktopSettingsAware(false);
+}
+
+HostApplication::HostApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setStyle(new ProgramStyle);
+  setPalette(ProgramPalette());
+  setFont(InterfaceFont());
+  setDoubleClickInterval(metrics::kDoubleClickMs);
+  setCursorFlashTime(2 * metrics::kCaretBlinkMs);
+}
+
+bool HostApplication::notify(QObject* receiver, QEvent* event) {
+  QtHandlerScope scope;
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    NoteKeyEvent(*static_cast<QKeyEvent*>(event));
+  } else if (event->type() == QEvent::ApplicationDeactivate) {
+    ClearKeyDownTable();
+  }
+  return QApplication::notify(receiver, event);
+}
+
+}  // namespace tav::platform

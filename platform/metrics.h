@@ -1,0 +1,64 @@
+#pragma once
+// System metrics and system colours. The program's windows are laid out from these
+// numbers, so they are constants: the same on every desktop, whatever its theme. Only the
+// screen size is live. Colours are 0x00RRGGBB.
+
+#include <cstdint>
+
+namespace tav::platform::metrics {
+
+inline constexpr int kBorderWidth = 1;     // thin border
+inline constexpr int kBorderHeight = 1;
+inline constexpr int kFrameWidth = 4;      // sizing frame
+inline constexpr int kFrameHeight = 4;
+inline constexpr int kDialogFrameWidth = 4;
+inline constexpr int kDialogFrameHeight = 4;
+inline constexpr int kCaptionHeight = 20;  // includes the border under the caption
+inline constexpr int kMenuHeight = 18;
+inline constexpr int kVScrollWidth = 17;
+inline constexpr int kHScrollHeight = 17;
+inline constexpr int kVScrollArrowHeight = 17;
+inline constexpr int kHScrollArrowWidth = 17;
+inline constexpr int kIconWidth = 32;
+inline constexpr int kIconHeight = 32;
+inline constexpr int kCursorWidth = 32;
+inline constexpr int kCursorHeight = 32;
+inline constexpr int kMinTrackWidth = 102;
+inline constexpr int kMinTrackHeight = 26;
+inline constexpr int kDoubleClickWidth = 4;
+inline constexpr int kDoubleClickHeight = 4;
+inline constexpr int kDoubleClickMs = 500;
+inline constexpr int kCaretBlinkMs = 530;
+
+// The screen in logical pixels.
+int ScreenWidth();
+int ScreenHeight();
+
+enum SystemColourIndex {
+  kColourScrollBar = 0,
+  kColourBackground = 1,
+  kColourActiveCaption = 2,
+  kColourInactiveCaption = 3,
+  kColourMenu = 4,
+  kColourWindow = 5,
+  kColourWindowFrame = 6,
+  kColourMenuText = 7,
+  kColourWindowText = 8,
+  kColourCaptionText = 9,
+  kColourActiveBorder = 10,
+  kColourInactiveBorder = 11,
+  kColourAppWorkspace = 12,
+  kColourHighlight = 13,
+  kColourHighlightText = 14,
+  kColourButtonFace = 15,
+  kColourButtonShadow = 16,
+  kColourGrayText = 17,
+  kColourButtonText = 18,
+  kColourInactiveCaptionText = 19,
+  kColourButtonHighlight = 20,
+  kSystemColourCount = 21,
+};
+
+uint32_t SystemColour(int index);
+
+}  // namespace tav::platform::metrics

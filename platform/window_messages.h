@@ -1,0 +1,55 @@
+#pragma once
+// The numbers of the messages that travel through our message queue. They keep the values
+// the program's windows have always used, so that handlers read like the messages they
+// answer (the typing message is kWmUser + 101, the modal lock kWmUser + 102).
+
+#include <cstdint>
+
+namespace tav::platform {
+
+inline constexpr uint32_t kWmSize = 0x0005;
+inline constexpr uint32_t kWmClose = 0x0010;
+inline constexpr uint32_t kWmCommand = 0x0111;
+inline constexpr uint32_t kWmSysCommand = 0x0112;
+inline constexpr uint32_t kWmTimer = 0x0113;
+inline constexpr uint32_t kWmHScroll = 0x0114;
+inline constexpr uint32_t kWmVScroll = 0x0115;
+// A child frame's border was dragged: wParam packs the proposed left and top, lParam the
+// proposed width and height (16 bits each, signed); the text is one byte, the dragged
+// edges (kEdgeLeft, kEdgeTop, kEdgeRight, kEdgeBottom).
+inline constexpr uint32_t kWmSizing = 0x0214;
+inline constexpr uint32_t kWmUser = 0x0400;
+
+inline constexpr int kEdgeLeft = 1;
+inline constexpr int kEdgeTop = 2;
+inline constexpr int kEdgeRight = 4;
+inline constexpr int kEdgeBottom = 8;
+
+// System commands (the wParam of kWmSysCommand).
+inline constexpr int kScSize = 0xF000;
+inline constexpr int kScMove = 0xF010;
+inline constexpr int kScMinimize = 0xF020;
+inline constexpr int kScMaximize = 0xF030;
+inline constexpr int kScClose = 0xF060;
+inline constexpr int kScRestore = 0xF120;
+inline constexpr int kScTaskList = 0xF130;
+
+// Scroll codes (the wParam of kWmHScroll and kWmVScroll).
+inline constexpr int kSbLineUp = 0;
+inline constexpr int kSbLineDown = 1;
+inline constexpr int kSbPageUp = 2;
+inline constexpr int kSbPageDown = 3;
+inline constexpr int kSbThumbPosition = 4;
+inline constexpr int kSbThumbTrack = 5;
+inline constexpr int kSbTop = 6;
+inline constexpr int kSbBottom = 7;
+
+// Two signed 16-bit values in one argument, low half first.
+inline intptr_t PackPair(int low, int high) {
+  return static_cast<intptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+}
+inline int LowHalf(intptr_t v) { return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF); }
+inline int HighHalf(intptr_t v) { return static_cast<int16_t>(static_cast<uint32_t>(v) >> 16); }
+
+}  // namespace tav::platform

@@ -1,0 +1,115 @@
+#include "frame_fixture.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/error_state.h"
+#include "core/message_poll.h"
+#include "core/run_state.h"
+#include "frame/console_services.h"
+#include "frame/frame_options.h"
+#include "frame/line_editor.h"
+#include "frame/recent_lines.h"
+#include "frame/text_window_view.h"
+#include "platform/host_application.h"
+#include "platform/program_folders.h"
+#include "platform/pump.h"
+#include "platform/text_codec.h"
+
+namespace tav {
+void PrintTo(const ByteString& text, std::ostream* out) { *out << '"' << ToUtf8(text) << '"'; }
+}  // namespace tav
+
+namespace tav::testing {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string pattern = "/tmp/tavframe-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) runtimeBase_ = pattern;
+    setenv("XDG_RUNTIME_DIR", runtimeBase_.c_str(), 1);
+    EstablishRuntimeFolder();
+    platform::PrepareQtPlatform();
+    static int argc = 1;
+    static char name[] = "frame_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new platform::HostApplication(argc, argv);
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+    std::error_code ignored;
+    if (!runtimeBase_.empty()) std::filesystem::remove_all(runtimeBase_, ignored);
+  }
+
+ private:
+  platform::HostApplication* app_ = nullptr;
+  std::string runtimeBase_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+void FrameTest::SetUp() {
+  ErrorCode = 0;
+  ClearStopRequest();
+  RunState = kRunIdle;
+  FrameOptions() = FrameOptionValues{};
+  TheLineEditor().Init();
+  TheLineEditor().Services() = LineEditorServices{};
+  InitRecentLines();
+  app_ = LogoApplication::Create("tavrino-test", ByteString::Ascii("Tavrelius Logo"), false);
+  ASSERT_NE(app_, nullptr);
+  main_ = app_->InitMainWindow(FrameStartOptions{});
+  ASSERT_NE(main_, nullptr);
+  Pump(6);
+  watchdog_ = std::make_unique<QTimer>();
+  watchdog_->setSingleShot(true);
+  QObject::connect(watchdog_.get(), &QTimer::timeout, [] { RequestStop(); });
+  watchdog_->start(5000);
+}
+
+void FrameTest::TearDown() {
+  watchdog_.reset();
+  app_.reset();
+  main_ = nullptr;
+  platform::pump();
+  ErrorCode = 0;
+  ClearStopRequest();
+  RunState = kRunStarting;
+}
+
+QWidget* FrameTest::TextView() { return Text().View(); }
+
+void FrameTest::Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) platform::pump();
+}
+
+std::vector<uint16_t> FrameTest::TakeKeys() {
+  std::vector<uint16_t> keys;
+  while (Text().KeyCount() > 0) keys.push_back(Text().ReadKey());
+  return keys;
+}
+
+void PostKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+  QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+
+void PostText(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    int key = ch.toUpper().unicode();
+    if (ch == QLatin1Char('\r')) key = Qt::Key_Return;
+    PostKey(widget, key, modifiers, QString(ch));
+  }
+}
+
+ByteString Bytes(const char* utf8) { return FromUtf8(utf8); }
+
+}  // namespace tav::testing
