@@ -12,6 +12,8 @@ namespace tav {
 
 class ByteString {
  public:
+  static constexpr size_t npos = std::string::npos;
+
   ByteString() = default;
   // The bytes are taken as they stand: they already are Windows-1257.
   explicit ByteString(std::string bytes) : bytes_(std::move(bytes)) {}
