@@ -21,10 +21,11 @@ void StartHeap(uint64_t limit) {
   InitValues();
 }
 
-// Keeps about `bytes` of live lists: chains of 100 cells, each holding one word.
+// Keeps about `bytes` of live lists: chains of 100 cells, each holding a word made with
+// the chain, as lists read from text hold their own words.
 void BuildLiveSet(RootedList& live, uint64_t bytes) {
-  Root word(MakeWord(ByteString::Ascii("live")));
-  for (uint64_t made = 0; made < bytes; made += 100 * 10) {
+  for (uint64_t made = 0; made < bytes; made += 100 * 10 + 10) {
+    Root word(MakeWord(ByteString::Ascii("live")));
     Root chain;
     for (int i = 0; i < 100; ++i) chain = NewListCell(0, word, chain);
     live.push_back(chain);

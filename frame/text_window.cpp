@@ -1,5 +1,7 @@
 #include "frame/text_window.h"
 
+#include "core/halt_request.h"
+
 #include <algorithm>
 
 #include "core/error_state.h"
@@ -87,8 +89,21 @@ uint32_t LogoTextWindow::DisplayColour(int index) const {
 
 // ---- Output -------------------------------------------------------------------------
 
+namespace {
+LogoTextWindow::WriteObserver gWriteObserver;
+LogoTextWindow::LineTyper gLineTyper;
+ByteString gTypedAhead;  // the rest of a typed line the queue had no room for
+}  // namespace
+
+void LogoTextWindow::SetWriteObserver(WriteObserver observer) { gWriteObserver = std::move(observer); }
+void LogoTextWindow::SetLineTyper(LineTyper typer) {
+  gLineTyper = std::move(typer);
+  gTypedAhead.clear();
+}
+
 void LogoTextWindow::Write(const uint8_t* text, size_t n) {
   if (!ready_) return;
+  if (gWriteObserver) gWriteObserver(text, n);
   int start = cursorX_;
   int end = cursorX_;
   for (size_t i = 0; i < n; ++i) {
@@ -315,6 +330,17 @@ uint16_t LogoTextWindow::ReadKey() {
   if (!ready_) return 255;
   Track();
   if (keys_.Empty()) platform::pump();
+  if (keys_.Empty() && gLineTyper) {
+    if (gTypedAhead.empty()) {
+      ByteString line;
+      if (!gLineTyper(&line)) RequestHalt(0);
+      gTypedAhead = line;
+      gTypedAhead.push_back(13);
+    }
+    size_t i = 0;
+    while (i < gTypedAhead.size() && keys_.Count() < 60) Char(gTypedAhead[i++], false);
+    gTypedAhead = gTypedAhead.substr(i);
+  }
   if (keys_.Empty()) {
     KeyWait wait(waitingForKey_);
     waitingForKey_ = true;

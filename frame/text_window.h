@@ -28,6 +28,7 @@
 
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "frame/key_queue.h"
@@ -54,6 +55,14 @@ struct WindowLimits {
 
 class LogoTextWindow : public LogoWindow {
  public:
+  // For the test runner: every byte written to a text window, and lines typed for the
+  // user whenever a key is awaited and none is queued (false: no more lines; the
+  // program then halts with code 0).
+  using WriteObserver = std::function<void(const uint8_t* text, size_t n)>;
+  using LineTyper = std::function<bool(ByteString* line)>;
+  static void SetWriteObserver(WriteObserver observer);
+  static void SetLineTyper(LineTyper typer);
+
   // Created not visible, off the screen, `commandLines` lines high.
   LogoTextWindow(LogoWindow* parent, const ByteString& title, int commandLines);
   ~LogoTextWindow() override;
