@@ -318,22 +318,24 @@ void ReadToDefinition(Value titleRest, bool report) {
   Root title(EmptyIfNil(titleRest));
   SetErrorText(ToWord);
   InputForm form;
-  if (CheckTitle(title, &form)) {
+  if (!CheckTitle(title, &form)) {
+    ErrorLine = 0;
+  } else {
     Value record;
     {
       DefiningScope defining;
       const int lines = ReadBodyLines(report);
       if (ErrorCode) {
+        // ReadBodyLines has set the line of the error.
         DropOperands(lines + 1);
       } else {
         Root text(MakeList(lines + 1));
         SetErrorText(PrimitiveNameText(kDefineCode, 1));
         record = DefineProcedure(GetString(ListFirst(title)), text);
+        if (!record) ErrorLine = 0;
       }
     }
-    if (DefinitionsAnnounced && !ErrorCode) Announce(record);
-  } else {
-    ErrorLine = 0;
+    if (DefinitionsAnnounced && record) Announce(record);
   }
   if (report && ErrorCode) {
     StopDefinitionFileInput();

@@ -298,11 +298,15 @@ TEST_F(ProcedureDefinitionTest, TypingAnExistingProcedureIsRefusedLoadingReplace
   EXPECT_EQ(reports[1].code, kErrorEndOutsideDefinition);
   EXPECT_EQ(TextOf("f"), "[[] [print 1]]");
 
+  // The memory window has listed f: a new text is a change, not a new procedure.
+  SetChangeFlags(Record("f"), 0);
+  MemoryWindowDirty = false;
   reports.clear();
   Load({"to f :x", "print 3", "end"});
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(TextOf("f"), "[[x] [print 3]]");
-  EXPECT_TRUE(ChangeFlagsOf(Record("f")) & kProcedureChanged);
+  EXPECT_EQ(ChangeFlagsOf(Record("f")), kProcedureChanged);
+  EXPECT_TRUE(MemoryWindowDirty);
 }
 
 TEST_F(ProcedureDefinitionTest, AFileThatEndsInsideADefinitionStillDefinesIt) {
@@ -522,6 +526,33 @@ TEST_F(ProcedureDefinitionTest, PoErrors) {
     ASSERT_EQ(reports.size(), 1u) << row.line;
     EXPECT_EQ(reports[0], row.report) << row.line;
   }
+}
+
+TEST_F(ProcedureDefinitionTest, PrintModesForTheItemViews) {
+  Type({"to f :a", "print :a", "end"});
+  struct Row {
+    std::string name;
+    uint8_t mode;
+    std::string shown;
+    uint16_t error;
+  };
+  const Row rows[] = {
+      {"f", kPrintWholeProcedure, "to f :a\r\n print :a\r\nend\r\n\r\n", 0},
+      {"f", kPrintTitleOnly, "to f :a\r\n", 0},
+      {"f", kPrintWithoutEnd, "to f :a\r\n print :a\r\n", 0},
+      {"f", kPrintAlsoNewTitle, "to f :a\r\n print :a\r\nend\r\n\r\n", 0},
+      {"newone", kPrintAlsoNewTitle, "to newone\r\n", 0},
+      {"newone", kPrintWholeProcedure, "", kErrorNoProcedure},
+  };
+  for (const Row& row : rows) {
+    window.clear();
+    ClearError();
+    PrintProcedureNamed(ByteString(row.name), row.mode);
+    EXPECT_EQ(window, row.shown) << row.name << " " << int(row.mode);
+    EXPECT_EQ(ErrorCode, row.error) << row.name << " " << int(row.mode);
+  }
+  ClearError();
+  PrintMode = kPrintWholeProcedure;
 }
 
 TEST_F(ProcedureDefinitionTest, PotsListsTitlesInNameOrder) {
