@@ -5,6 +5,7 @@
 
 #include "core/catch_point.h"
 #include "core/cell_heap.h"
+#include "core/error_report.h"
 #include "core/error_state.h"
 #include "core/eval_internal.h"
 #include "core/for_loops.h"
@@ -325,7 +326,7 @@ Next Throw(EvalLevel& L, int inputs) {
 Next Error(EvalLevel& L, int inputs) {
   if (inputs > 0) RaisePrimitiveError(17, kError);
   if (!LastErrorCode) return Finish(L, true, EmptyList);
-  Root message(EmptyList);  // FIXME: the message words come with the error reports
+  Root message(ErrorAsList());
   Root text(LastErrorText.empty() ? EmptyList : MakeWord(LastErrorText));
   PushOperand(IntegerWord(LastErrorCode & 0xFF));
   PushOperand(message);

@@ -1,0 +1,53 @@
+#pragma once
+// The dialogs the interpreter asks the environment to show. The frame installs its
+// dialogs when the main window exists; until then, and in the core's own tests, a
+// stand-in prints what the dialog would show in the text window (text_output.h), so a
+// report is never lost.
+//
+// `GoToError` is shared by the top-level loop, which sets it before it reports an error
+// of a procedure, the error dialog, which clears it and sets it again when the user asks
+// to go to the error, and the printed report, which clears it: after the report the loop
+// opens the failing procedure in an editor only when it is still 1.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class LogoWindow;
+
+// 1: the failing procedure can be, or is to be, opened at the failing line.
+extern uint8_t GoToError;
+
+// The window an error dialog is shown over.
+enum class DialogOwner : uint8_t {
+  kMainWindow,
+  kMemoryWindow,
+  kWindow,  // the window handed over with the request
+};
+
+// The end code of a dialog closed with Cancel (or its close box).
+inline constexpr int kDialogCancelled = 2;
+
+class DialogServices {
+ public:
+  virtual ~DialogServices() = default;
+  // Shows the error dialog modally and answers its end code. Without a title it is the
+  // dialog of a stop request; the detail, when there is one, stands under the message.
+  virtual int ShowErrorDialogModal(DialogOwner owner, LogoWindow* window, const std::optional<ByteString>& title,
+                                   const ByteString& message, const std::optional<ByteString>& detail) = 0;
+};
+
+// Installs the environment's dialogs and answers the ones they replace; null stands for
+// the printing stand-in both ways.
+DialogServices* SetDialogServices(DialogServices* services);
+DialogServices& CurrentDialogServices();
+
+inline int ShowErrorDialogModal(DialogOwner owner, LogoWindow* window, const std::optional<ByteString>& title,
+                                const ByteString& message, const std::optional<ByteString>& detail) {
+  return CurrentDialogServices().ShowErrorDialogModal(owner, window, title, message, detail);
+}
+
+}  // namespace tav
