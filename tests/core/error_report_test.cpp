@@ -11,6 +11,7 @@
 #include "core/message_poll.h"
 #include "core/numbered_texts.h"
 #include "core/printer.h"
+#include "core/stacks.h"
 #include "core/text_output.h"
 #include "core/words.h"
 #include "platform/text_codec.h"
@@ -168,17 +169,21 @@ TEST_F(ErrorReportTest, PrintedReportsOfRealErrors) {
   }
 }
 
-TEST_F(ErrorReportTest, StopRequestsPrintOnlyTheTitle) {
-  static int polls;
+// The stop comes once the loop runs inside a procedure, or at once at the top level.
+void StopInsideProcedures() {
   SetMessagePump([] {
-    if (++polls == 1) RequestStop();
+    if (ProcedureDepth > 0) RequestStop();
   });
-  polls = 0;
+}
+void StopAtOnce() { SetMessagePump([] { RequestStop(); }); }
+
+TEST_F(ErrorReportTest, StopRequestsPrintOnlyTheTitle) {
+  StopAtOnce();
   EXPECT_EQ(RunAndReport("[while [] []]"), "Sustabdyta\r\n");
   ExpectConsumed();
 
   Define("spin", "[[] [print 1] [while [] []]]");
-  polls = 0;
+  StopInsideProcedures();
   EXPECT_EQ(RunAndReport("[spin]"), "Sustabdyta: procedūra spin, eilutė 2\r\n");
   SetMessagePump(nullptr);
   ExpectConsumed();
@@ -355,11 +360,7 @@ TEST_F(ErrorReportTest, DialogReports) {
 }
 
 TEST_F(ErrorReportTest, DialogOfAStopHasNoTitle) {
-  static int polls;
-  polls = 0;
-  SetMessagePump([] {
-    if (++polls == 1) RequestStop();
-  });
+  StopInsideProcedures();
   Define("spin", "[[] [while [] []]]");
   Run("[spin]");
   SetMessagePump(nullptr);
