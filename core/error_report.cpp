@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/console.h"
 #include "core/dialog_services.h"
 #include "core/error_state.h"
 #include "core/lists.h"
@@ -27,25 +28,15 @@ constexpr size_t kTemplateLimit = 141;
 constexpr uint16_t kEscapeLimit = 33;       // one escape prints at most 32 characters
 constexpr uint16_t kMadeErrorLimit = 90;    // a makeerror message at most 89
 constexpr size_t kBlockTextLength = 80;
-constexpr uint8_t kDefaultAttribute = 0xF0;  // black on white
 
 ErrorReportHooks gHooks;
-uint8_t gStandInAttribute = kDefaultAttribute;
 // The record of the report being made, for PrintErrorMessage.
 ErrorRecord gRecord;
 
 bool ErrorsInDialogs() { return gHooks.errorsInDialogs && gHooks.errorsInDialogs(); }
 bool MemoryWindowVisible() { return gHooks.memoryWindowVisible && gHooks.memoryWindowVisible(); }
-uint8_t TextAttribute() { return gHooks.getTextAttribute ? gHooks.getTextAttribute() : gStandInAttribute; }
-void SetAttribute(uint8_t attribute) {
-  if (gHooks.setTextAttribute) {
-    gHooks.setTextAttribute(attribute);
-  } else {
-    gStandInAttribute = attribute;
-  }
-}
-void Call(const std::function<void()>& hook) {
-  if (hook) hook();
+void EndInputFile() {
+  if (gHooks.endInputFile) gHooks.endInputFile();
 }
 
 void PrintAscii(std::string_view text) { PrintString(ByteString::Ascii(text)); }
@@ -137,24 +128,24 @@ void ReportInDialog(uint16_t error, uint8_t kind) {
 
 void ReportInTextWindow(uint8_t kind) {
   GoToError = 0;
-  const uint8_t saved = TextAttribute();
-  SetAttribute(WarningAttribute(saved));
+  const uint8_t saved = GetTextAttribute();
+  SetTextAttribute(WarningAttribute(saved));
   PrintDestination = 0;
   PrintFlags = 0;
   ExpandErrorTemplate(GetErrorTitle(kind));
   PrintErrorMessage();
   NewLine();
-  SetAttribute(saved);
+  SetTextAttribute(saved);
 }
 
 // Also after a library reported the error: the text window is seen, and nothing that was
 // queued behind the failing line runs.
 void EndReport() {
   ErrorPrimitive = 0;
-  Call(gHooks.leaveGraphicsLayout);
-  Call(gHooks.endInputFile);
+  LeaveGraphicsLayout();
+  EndInputFile();
   ErrorDestination = kReportToTextWindow;
-  Call(gHooks.clearPasteBuffer);
+  ClearPasteBuffer();
 }
 
 uint8_t ChosenKind(uint16_t error) {

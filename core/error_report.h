@@ -65,9 +65,10 @@ extern LogoWindow* ErrorDestinationWindow;
 // The help topic of an error kind without a failing primitive is 530 + the kind.
 inline constexpr uint16_t kErrorHelpTopicBase = 530;
 
-// What a report needs of the environment around the interpreter. Each member left empty
-// keeps its stand-in: no library, errors printed, no memory window, no input file, a
-// remembered attribute (black on white at first), no layouts and no paste buffer.
+// What a report needs of the parts of the environment that have no service of their own
+// yet. Each member left empty keeps its stand-in: no library, errors printed, no memory
+// window, no input file. The text window's colour, its layouts and the paste buffer are
+// the console's (console.h).
 struct ErrorReportHooks {
   // The extension libraries are offered the report first; true when one reported it.
   std::function<bool(bool errorsInDialogs, uint8_t destination, LogoWindow* window, uint16_t error,
@@ -78,13 +79,6 @@ struct ErrorReportHooks {
   // When command lines come from the input file, it is closed at its next read, so the
   // rest of the file is not run.
   std::function<void()> endInputFile;
-  // The text window's attribute: background colour * 16 + text colour.
-  std::function<uint8_t()> getTextAttribute;
-  std::function<void(uint8_t)> setTextAttribute;
-  // The graphics screen becomes the split screen, so the text window is seen.
-  std::function<void()> leaveGraphicsLayout;
-  // Pasted lines waiting after the failing one are dropped.
-  std::function<void()> clearPasteBuffer;
 };
 // Installs the hooks; answers the ones they replace.
 ErrorReportHooks SetErrorReportHooks(ErrorReportHooks hooks);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "core/dialog_services.h"
 #include "core/error_state.h"
 #include "core/message_poll.h"
@@ -49,28 +50,54 @@ class RecordingDialogs : public DialogServices {
   std::vector<ShownDialog> shown;
 };
 
-// An interpreter whose text window is a string, with a text attribute and counters for
-// the environment's side of a report.
+// The console's side of a report: the text attribute, the layouts, the paste buffer.
+class RecordingConsole : public Console {
+ public:
+  ByteString EditCommandLine(const ByteString&, bool, bool) override { return ByteString(); }
+  void ResetLineOrigin() override {}
+  void ErasePromptLine() override {}
+  void ClearPasteBuffer() override { ++pasteCleared; }
+  uint16_t ReadTextKey() override { return 13; }
+  bool TextKeyPressed() override { return false; }
+  void WaitMilliseconds(uint32_t) override {}
+  void ClearTextWindow() override {}
+  void MoveTextCursor(int, int) override {}
+  int TextCursorX() override { return 1; }
+  int TextCursorY() override { return 1; }
+  int TextColumns() override { return 80; }
+  int TextRows() override { return 25; }
+  uint8_t GetTextAttribute() override { return attribute; }
+  void SetTextAttribute(uint8_t a) override { attribute = a; }
+  void TextHighlightOn() override {}
+  void TextHighlightOff() override {}
+  ByteString GetClipboardText(size_t) override { return ByteString(); }
+  bool PutClipboardText(const ByteString&) override { return false; }
+  void LeaveGraphicsLayout() override { ++layoutsLeft; }
+
+  uint8_t attribute = 0xF0;
+  int layoutsLeft = 0, pasteCleared = 0;
+};
+
+// An interpreter whose text window is a string, with counters for the environment's side
+// of a report.
 class ErrorReportTest : public testing::EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
     oldSink_ = SetTextSink([this](const ByteString& text) {
       printed += Utf8(text);
-      attributesSeen.push_back(attribute);
+      attributesSeen.push_back(console.attribute);
     });
     ErrorReportHooks hooks;
     hooks.errorsInDialogs = [this] { return errorsInDialogs; };
     hooks.memoryWindowVisible = [this] { return memoryWindowVisible; };
     hooks.endInputFile = [this] { ++inputFileEnds; };
-    hooks.getTextAttribute = [this] { return attribute; };
-    hooks.setTextAttribute = [this](uint8_t a) { attribute = a; };
-    hooks.leaveGraphicsLayout = [this] { ++layoutsLeft; };
-    hooks.clearPasteBuffer = [this] { ++pasteCleared; };
     oldHooks_ = SetErrorReportHooks(std::move(hooks));
     SetDialogServices(&dialogs);
+    oldConsole_ = SetConsole(&console);
   }
   void TearDown() override {
+    SetConsole(oldConsole_);
     SetDialogServices(nullptr);
     SetErrorReportHooks(std::move(oldHooks_));
     SetTextSink(std::move(oldSink_));
@@ -126,15 +153,16 @@ class ErrorReportTest : public testing::EvalTest {
 
   std::string printed;
   std::vector<uint8_t> attributesSeen;
-  uint8_t attribute = 0xF0;
   bool errorsInDialogs = false;
   bool memoryWindowVisible = false;
-  int inputFileEnds = 0, layoutsLeft = 0, pasteCleared = 0;
+  int inputFileEnds = 0;
   RecordingDialogs dialogs;
+  RecordingConsole console;
 
  private:
   TextSink oldSink_;
   ErrorReportHooks oldHooks_;
+  Console* oldConsole_ = nullptr;
 };
 
 struct ReportCase {
@@ -190,16 +218,16 @@ TEST_F(ErrorReportTest, StopRequestsPrintOnlyTheTitle) {
 }
 
 TEST_F(ErrorReportTest, PrintedReportUsesTheWarningColourAndRestoresIt) {
-  attribute = 0xF0;
+  console.attribute = 0xF0;
   RunAndReport("[repeat \"abc [print 1]]");
   ASSERT_FALSE(attributesSeen.empty());
   for (uint8_t a : attributesSeen) EXPECT_EQ(a, 0xF1) << "blue on white while the report prints";
-  EXPECT_EQ(attribute, 0xF0);
+  EXPECT_EQ(console.attribute, 0xF0);
 
-  attribute = 0x1F;
+  console.attribute = 0x1F;
   RunAndReport("[repeat \"abc [print 1]]");
   for (uint8_t a : attributesSeen) EXPECT_EQ(a, 0x1E) << "yellow on blue";
-  EXPECT_EQ(attribute, 0x1F);
+  EXPECT_EQ(console.attribute, 0x1F);
 }
 
 TEST(WarningAttribute, KeepsTheBackgroundAndPicksAVisibleText) {
@@ -223,9 +251,9 @@ TEST_F(ErrorReportTest, EveryReportEndsTheSameWay) {
   GoToError = 1;
   RunAndReport("[repeat \"abc [print 1]]");
   EXPECT_EQ(GoToError, 0) << "a printed report opens no editor";
-  EXPECT_EQ(layoutsLeft, 1);
+  EXPECT_EQ(console.layoutsLeft, 1);
   EXPECT_EQ(inputFileEnds, 1);
-  EXPECT_EQ(pasteCleared, 1);
+  EXPECT_EQ(console.pasteCleared, 1);
   // The line and the call's name stay for whoever looks at them later.
   EXPECT_EQ(std::string(ErrorText.bytes()), "repeat");
 }
@@ -254,7 +282,7 @@ TEST_F(ErrorReportTest, NoErrorReportsNothing) {
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(ErrorPrimitive, 0);
   EXPECT_EQ(ErrorDestination, kReportToTextWindow) << "the choice does not carry over to the next report";
-  EXPECT_EQ(layoutsLeft, 0);
+  EXPECT_EQ(console.layoutsLeft, 0);
 }
 
 TEST_F(ErrorReportTest, FallbacksForNumbersWithoutTexts) {
@@ -448,7 +476,7 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
   ReportError(kErrorLibrary, 0, 0);
   EXPECT_EQ(printed, "Klaida: " + message + "\r\n");
   block.fill(0);
-  layoutsLeft = pasteCleared = 0;
+  console.layoutsLeft = console.pasteCleared = 0;
 
   // A library that reports the error itself leaves the state as it was.
   ErrorReportHooks hooks = SetErrorReportHooks({});
@@ -474,8 +502,8 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
   EXPECT_EQ(ErrorPrimitive, 0);
   EXPECT_EQ(ErrorDestination, kReportToTextWindow);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(layoutsLeft, 1) << "the common ending still runs";
-  EXPECT_EQ(pasteCleared, 1);
+  EXPECT_EQ(console.layoutsLeft, 1) << "the common ending still runs";
+  EXPECT_EQ(console.pasteCleared, 1);
 }
 
 TEST_F(ErrorReportTest, ErrorGivesTheMessageAsWords) {
