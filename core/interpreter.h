@@ -1,0 +1,36 @@
+#pragma once
+// The interpreter's half of the program's start-up, and the top-level loop.
+//
+// The frame makes the application and its windows first (they need the command line);
+// then InitInterpreter sets up the heap, the names, the primitives and the greeting,
+// RunStartupFile runs the start-up file, and TopLevelLoop prompts, reads each line,
+// defines or runs it and reports its errors, until a halt unwinds it.
+
+#include "core/command_line.h"
+#include "core/value.h"
+
+namespace tav {
+
+extern StartupSettings Startup;
+// The list read from the last line; a permanent root.
+extern Value CommandLine;
+// The root-stack depth after start-up; the loop goes back to it after every error.
+extern int SavedRootDepth;
+
+// Every unit's start-up that needs no window, the heap and the primitive names, the
+// dispatchers of the primitive groups and the greeting. False when the heap or the text
+// buffers cannot be made (the caller ends with the fatal error).
+bool InitInterpreter();
+// Runs the start-up file as Logo source when it exists; its errors are reported as the
+// loop reports them.
+void RunStartupFile();
+// The last steps before the first prompt.
+void FinishStartup();
+// Each turn: report an error left by the last, read a line, define or run it.
+void TopLevelLoop();
+
+// Runs the lines of a Logo source file: `to` lines read the definition that follows,
+// other lines run. False when the file cannot be opened.
+bool RunSourceLines(const char* hostPath);
+
+}  // namespace tav
