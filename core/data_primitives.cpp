@@ -53,8 +53,8 @@ Value SystemMetrics(int) {
   }
   NumberRecord n;
   if (WordToNumber(v, n) && n.IsWhole()) return IntegerWord(Desktop().systemMetric(n.whole));
-  ByteString name;
-  for (uint8_t c : GetString(v).view()) name.push_back(AnsiUpperChar(c));
+  ByteString text = GetString(v), name;
+  for (size_t i = 0; i < text.size(); ++i) name.push_back(AnsiUpperChar(text[i]));
   int width = 0, height = 0;
   Desktop().fixedFontCell(width, height);
   if (name == ByteString::Ascii("CXFONT")) return IntegerWord(width);
