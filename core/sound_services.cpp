@@ -1,11 +1,8 @@
 #include "core/sound_services.h"
 
-#include <chrono>
-#include <thread>
-
+#include "core/console.h"
 #include "core/error_state.h"
 #include "core/input_checks.h"
-#include "core/message_poll.h"
 #include "core/stacks.h"
 
 namespace tav {
@@ -13,20 +10,15 @@ namespace {
 
 void DropInputs(int inputs) { DropOperands(inputs); }
 
-// A wait without the main window's timer: short sleeps, and the poll between them lets
-// messages through and turns a stop request into its error.
-void PlainWait() {
+// The wait itself is the console's: on the main window's timer while messages are let
+// through, ending early on a stop request.
+void ConsoleWait() {
   int32_t ms = PopIntegerInput(1, 65535);
   if (ErrorCode) return;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!PollKeyboard()) {
-    auto now = std::chrono::steady_clock::now();
-    if (now >= end) return;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10)));
-  }
+  WaitMilliseconds(static_cast<uint32_t>(ms));
 }
 
-const SoundService kStandIn = {DropInputs, DropInputs, DropInputs, PlainWait};
+const SoundService kStandIn = {DropInputs, DropInputs, DropInputs, ConsoleWait};
 const SoundService* gService = &kStandIn;
 
 }  // namespace

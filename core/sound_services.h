@@ -2,8 +2,8 @@
 // What the data primitives need of the sound subsystem: the handlers of `sound`, `play`,
 // `playwave` and `wait`. The sound subsystem installs its service; until then a stand-in
 // acts as the program does with the option "sound" off: nothing is played and the
-// inputs are dropped. `wait` still checks its input and waits, letting messages through
-// and ending early on a stop request.
+// inputs are dropped. `wait` still checks its input and waits through the console
+// (core/console.h), which lets messages through and ends early on a stop request.
 //
 // Contract of every handler: `sound`, `play` and `playwave` read their inputs in place
 // (the first input deepest) and drop them only on their normal way out; `wait` pops its
