@@ -1,6 +1,7 @@
 #include "tests/core/eval_fixture.h"
 
 #include "core/cell_layout.h"
+#include "core/data_primitives.h"
 #include "core/error_state.h"
 #include "core/evaluator.h"
 #include "core/input_checks.h"
@@ -21,37 +22,6 @@ namespace {
 EvalTest* gCurrent = nullptr;
 
 std::string Text(Value v) { return DescribeValue(v); }
-
-// Arithmetic and comparisons, enough to test the evaluator.
-Value TestData(uint16_t code, int inputs) {
-  if (code == 118) {
-    NumberRecord a;
-    if (!PopNumberInput(a)) return Value();
-    NegateNumber(a);
-    return NumberWord(a);
-  }
-  if (code == 285) {
-    Root b(PopOperand()), a(PopOperand());
-    return BooleanWord(ValuesEqual(a, b));
-  }
-  NumberRecord a, b;
-  if (!PopTwoNumbers(a, b)) return Value();
-  int err = 0;
-  switch (code) {
-    case 274: err = AddNumbers(a, b); break;
-    case 275: err = SubtractNumbers(a, b); break;
-    case 276: err = MultiplyNumbers(a, b); break;
-    case 277: err = DivideNumbers(a, b); break;
-    case 280: return BooleanWord(NumberGreater(b, a));
-    case 281: return BooleanWord(NumberGreater(a, b));
-    default: return UnknownPrimitive(code, 0);
-  }
-  if (err) {
-    SetError(static_cast<uint16_t>(err));
-    return Value();
-  }
-  return NumberWord(a);
-}
 
 // `print` (any number of inputs in parentheses) and `make`.
 Value TestTextIo(uint16_t code, int inputs) {
@@ -85,7 +55,7 @@ void EvalTest::StartInterpreter(const HeapOptions& options) {
   InitNameTree();
   InitPrimitiveNames();
   EnterEnglishPrimitiveNames();
-  InstallGroupDispatcher(PrimitiveGroup::Data, TestData);
+  InstallDataPrimitives();
   InstallGroupDispatcher(PrimitiveGroup::TextIo, TestTextIo);
   InstallGroupDispatcher(PrimitiveGroup::Workspace, TestWorkspace);
   gCurrent = this;

@@ -1,7 +1,7 @@
 #pragma once
 // An interpreter without windows for the evaluator's tests: a fresh heap with the
-// primitive names, and small stand-ins for the handlers of arithmetic, comparison and
-// `print` that write to a string. Lines are given in the heap fixture's notation.
+// primitive names, the data primitives, and small stand-ins for `print` (which writes
+// to a string) and `make`. Lines are given in the heap fixture's notation.
 
 #include <string>
 

@@ -1,0 +1,302 @@
+#include "core/arithmetic_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "core/cell_layout.h"
+#include "core/error_state.h"
+#include "core/random_numbers.h"
+#include "core/stacks.h"
+#include "tests/core/eval_fixture.h"
+
+namespace tav {
+namespace {
+
+using testing::DescribeValue;
+
+struct Row {
+  const char* line;
+  const char* output;
+  uint16_t error = 0;
+  const char* datum = nullptr;  // checked when given
+};
+
+class ArithmeticPrimitivesTest : public testing::EvalTest {
+ protected:
+  void RunRows(std::initializer_list<Row> rows) {
+    for (const Row& r : rows) {
+      EXPECT_EQ(Run(r.line), r.output) << r.line;
+      EXPECT_EQ(ErrorCode, r.error) << r.line;
+      if (r.datum) {
+        EXPECT_EQ(DescribeValue(ErrorDatum), r.datum) << r.line;
+      }
+      EXPECT_EQ(OperandCount(), 0) << r.line;
+    }
+  }
+
+  // "whole", "real" or "text": how the word the instruction leaves in r is kept.
+  std::string KindOf(const std::string& instruction) {
+    Run("[make \"r " + instruction + "]");
+    EXPECT_EQ(ErrorCode, 0) << instruction;
+    Value v = Variable("r");
+    if (v && TagOf(v) == kTagJoinedWord) return "text";
+    if (!v || TagOf(v) != kTagWord) return "other";
+    switch (GetU8(v, word_node::kSubtype)) {
+      case kWordText: return "text";
+      case kWordWhole: return "whole";
+      case kWordReal: return "real";
+      default: return "other";
+    }
+  }
+};
+
+TEST_F(ArithmeticPrimitivesTest, SumAndDifference) {
+  RunRows({
+      {"[print sum 2 3]", "5\n"},
+      {"[print ( sum 1 2 3 4 )]", "10\n"},
+      {"[print ( sum )]", "0\n"},
+      {"[print sum 2147483647 1]", "2147483648\n"},
+      {"[print 0.5 + 1]", "1.5\n"},
+      {"[print sum [1 2] [3 4]]", "4 6\n"},
+      {"[print ( sum [1 2] [3 4] [5 6] )]", "9 12\n"},
+      {"[print sum [1 2] 1]", "", 4098, "[1 2]"},
+      {"[print sum 1 [1 2]]", "", 4354, "1"},
+      {"[print sum [a 2] [1 2]]", "", 3074, "[a 2]"},
+      {"[print sum [1 2] [a 2]]", "", 4098, "[a 2]"},
+      {"[print sum \"a 1]", "", 4098, "a"},
+      {"[print difference 5 7]", "-2\n"},
+      {"[print -2147483648 - 1]", "-2147483649\n"},
+      {"[print [5 5] - [1 2]]", "4 3\n"},
+      {"[print 5 - [1 2]]", "", 4354, "5"},
+      {"[print [1 2] - 5]", "", 4098, "[1 2]"},
+      {"[print difference 1 \"x]", "", 4098, "x"},
+  });
+  EXPECT_EQ(KindOf("sum 2147483647 1"), "real");
+  EXPECT_EQ(KindOf("sum 2 3"), "whole");
+}
+
+TEST_F(ArithmeticPrimitivesTest, ProductScalesAndDots) {
+  RunRows({
+      {"[print product 6 7]", "42\n"},
+      {"[print product 2 [3 4]]", "6 8\n"},
+      {"[print product [3 4] 2]", "6 8\n"},
+      {"[print product [1 2] [3 4]]", "11\n"},
+      {"[print ( product [1 2] [3 4] 2 )]", "22\n"},
+      {"[print ( product )]", "1\n"},
+      {"[print 65536 * 65536]", "4294967296\n"},
+      {"[print product \"a 2]", "", 4098, "a"},
+      {"[print product 2 [a 2]]", "", 4098, "[a 2]"},
+  });
+  EXPECT_EQ(KindOf("65536 * 65536"), "real");
+}
+
+TEST_F(ArithmeticPrimitivesTest, QuotientDividesAndTurns) {
+  RunRows({
+      {"[print 7 / 2]", "3.5\n"},
+      {"[print 6 / 3]", "2\n"},
+      {"[print quotient -2147483648 -1]", "2147483648\n"},
+      {"[print [4 6] / 2]", "2 3\n"},
+      {"[print 90 / [0 10]]", "10 0\n"},
+      // An exact −1 cosine makes the sine 0, so half a turn is exact.
+      {"[print 180 / [3 4]]", "-3 -4\n"},
+      {"[print [0 1] / [1 0]]", "90\n"},
+      {"[print [1 0] / [0 1]]", "-90\n"},
+      {"[print 1 / 0]", "", 14},
+      {"[print [1 1] / 0]", "", 14},
+      {"[print quotient \"a 1]", "", 4098, "a"},
+      {"[print 1 / \"b]", "", 4098, "b"},
+  });
+  EXPECT_EQ(KindOf("6 / 3"), "whole");
+  EXPECT_EQ(KindOf("7 / 2"), "real");
+}
+
+TEST_F(ArithmeticPrimitivesTest, ErrorsOfSlashNameQuotientOnlyWhenItFails) {
+  Run("[print 1 / 0]");
+  EXPECT_EQ(ErrorPrimitive, 127);
+  ErrorPrimitive = 0;
+  Run("[print 1 / \"b]");
+  EXPECT_EQ(ErrorPrimitive, 127);
+  ErrorPrimitive = 0;
+  // A division that succeeds leaves nothing behind for a later failure.
+  Run("[print 6 / 3 print first []]");
+  EXPECT_EQ(ErrorCode, 770);
+  EXPECT_EQ(ErrorPrimitive, 92);
+}
+
+TEST_F(ArithmeticPrimitivesTest, OverflowIsAFloatingPointFault) {
+  RunRows({
+      {"[print 1e4000 / 1e-4000]", "", 28},
+      {"[print 1e4000 * 1e4000]", "", 28},
+      {"[print exp 100000]", "", 28},
+      {"[print abs [1e4000 1e4000]]", "", 28},
+      // Underflow is no fault: the result is 0.
+      {"[print exp -100000]", "0\n"},
+      {"[print 1e-4000 * 1e-4000]", "0\n"},
+  });
+  Run("[print 1e4000 / 1e-4000]");
+  EXPECT_EQ(ErrorPrimitive, 127);
+}
+
+TEST_F(ArithmeticPrimitivesTest, DivAndMod) {
+  RunRows({
+      {"[print div -7 2]", "-4\n"},
+      {"[print mod -7 2]", "1\n"},
+      {"[print mod 7 -2]", "-1\n"},
+      {"[print remainder 7 3]", "1\n"},
+      {"[print div 7.9 2]", "3\n"},
+      {"[print div [7 9] 2]", "3 4\n"},
+      {"[print mod [7 9] [4 5]]", "3 4\n"},
+      {"[print div 7 0]", "", 14},
+      {"[print mod [7 9] [4 0]]", "", 14},
+      {"[print div 7 [1 2]]", "", 4098, "[1 2]"},
+      {"[print div \"a 2]", "", 4098, "a"},
+      {"[print div 1e10 2]", "", 27, "1e10"},
+      {"[print mod 5 1e10]", "", 27, "1e10"},
+  });
+  EXPECT_EQ(KindOf("div 7.9 2"), "whole");
+}
+
+TEST_F(ArithmeticPrimitivesTest, Signs) {
+  RunRows({
+      {"[print - 3]", "-3\n"},
+      {"[print - [1 -2]]", "-1 2\n"},
+      {"[print - \"a]", "", 4098, "a"},
+      {"[print + 3]", "3\n"},
+      {"[print + [1 2]]", "1 2\n"},
+      {"[print + \"a]", "", 4098, "a"},
+  });
+  EXPECT_EQ(KindOf("( - -2147483648 )"), "real");
+  EXPECT_EQ(KindOf("( - 5 )"), "whole");
+  EXPECT_EQ(KindOf("( + \"5 )"), "whole");
+}
+
+TEST_F(ArithmeticPrimitivesTest, IntRoundAbs) {
+  RunRows({
+      {"[print int -2.7]", "-2\n"},
+      {"[print int 2.7]", "2\n"},
+      {"[print int [1.5 -2.5]]", "1 -2\n"},
+      {"[print int 1e10]", "", 27, "1e10"},
+      {"[print int [1 1e10]]", "", 27, "[1 1e10]"},
+      {"[print int \"a]", "", 4098, "a"},
+      {"[print round 2.5]", "2\n"},
+      {"[print round 3.5]", "4\n"},
+      {"[print round -2.5]", "-2\n"},
+      {"[print round 2.49]", "2\n"},
+      {"[print round 1e20]", "100000000000000000000\n"},
+      {"[print round [2.5 7]]", "2 7\n"},
+      {"[print abs -5]", "5\n"},
+      {"[print abs -2147483648]", "2147483648\n"},
+      {"[print abs [3 4]]", "5\n"},
+      {"[print abs \"a]", "", 4098, "a"},
+  });
+  EXPECT_EQ(KindOf("int -2.7"), "whole");
+  EXPECT_EQ(KindOf("round 2.5"), "real");
+  EXPECT_EQ(KindOf("round 3.5"), "real");
+  // Whole and non-negative inputs are answered as they came, even as text.
+  EXPECT_EQ(KindOf("int \"5"), "text");
+  EXPECT_EQ(KindOf("round \"5"), "text");
+  EXPECT_EQ(KindOf("abs \"5"), "text");
+  EXPECT_EQ(KindOf("abs \"-5"), "whole");
+  EXPECT_EQ(KindOf("abs [3 4]"), "real");
+}
+
+TEST_F(ArithmeticPrimitivesTest, FunctionsOfOneReal) {
+  RunRows({
+      {"[print sqrt 16]", "4\n"},
+      {"[print sqrt 0]", "0\n"},
+      {"[print sqrt -1]", "", 2562, "-1"},
+      {"[print ln 1]", "0\n"},
+      {"[print ln 0]", "", 2306, "0"},
+      {"[print ln -1]", "", 2306, "-1"},
+      {"[print exp 0]", "1\n"},
+      {"[print sin \"a]", "", 4098, "a"},
+      {"[print cos 0]", "1\n"},
+      {"[print sin 90]", "1\n"},
+      // The degree factor is rounded, so these are near but not at the exact values.
+      {"[print ( sin 180 ) = 0]", "false\n"},
+      {"[print ( arctan 1 ) < 45]", "true\n"},
+      {"[print ( arctan 1 ) > 44.9999999]", "true\n"},
+      {"[print tan 0]", "0\n"},
+      {"[print tan 90]", "", 2818, "90"},
+      {"[print tan -270]", "", 2818, "-270"},
+  });
+  EXPECT_EQ(KindOf("sqrt 16"), "real");
+  EXPECT_EQ(KindOf("exp 0"), "real");
+}
+
+TEST_F(ArithmeticPrimitivesTest, RandomRepeatsFromStartAndAfterAReseed) {
+  // The seed a program starts with.
+  SetRandomSeed(0);
+  RunRows({
+      {"[print ( list random 100 random 100 random 100 random 100 random 100 )]",
+       "0 3 86 20 27\n"},
+      {"[print ( list random 65535 random 1 random 0 random 7 )]", "44016 0 0 2\n"},
+  });
+  SetRandomSeed(0);
+  RunRows({{"[print random [100 100]]", "0 3\n"}});
+
+  // What `randomize` would take at 12:31:30.45.
+  EXPECT_EQ(SeedFromTimeOfDay(12, 31, 30, 45), 0x1E2D0C1Fu);
+  SetRandomSeed(SeedFromTimeOfDay(12, 31, 30, 45));
+  RunRows({{"[print ( list random 10 random 10 random 10 random 10 random 10 random 10 )]",
+            "1 4 6 7 6 8\n"}});
+
+  RunRows({
+      {"[print random -1]", "", 6, "[0 65535 -1]"},
+      {"[print random 65536]", "", 6, "[0 65535 65536]"},
+      {"[print random \"a]", "", 6, "[0 65535 a]"},
+      {"[print random [1 70000]]", "", 6, "[0 65535 70000]"},
+      {"[print random [1 x]]", "", 6, "[0 65535 [1 x]]"},
+  });
+}
+
+TEST_F(ArithmeticPrimitivesTest, RandomizeSeedsFromTheTimeOfDay) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::time_t t = std::time(nullptr);
+    std::tm before{};
+    localtime_r(&t, &before);
+    RunRows({{"[randomize]", ""}});
+    t = std::time(nullptr);
+    std::tm after{};
+    localtime_r(&t, &after);
+    if (before.tm_min != after.tm_min) continue;  // a minute passed meanwhile
+    EXPECT_EQ(RandomSeed() & 0xFFFF, static_cast<uint32_t>(after.tm_hour * 256 + after.tm_min));
+    return;
+  }
+}
+
+TEST_F(ArithmeticPrimitivesTest, Ordering) {
+  RunRows({
+      {"[print less? 2 10]", "true\n"},
+      {"[print less? \"2 \"abc]", "true\n"},
+      {"[print less? \"10 \"9a]", "true\n"},
+      {"[print ( less? 1 2 3 )]", "true\n"},
+      {"[print ( less? 1 3 2 )]", "false\n"},
+      {"[print ( less? 1 )]", "true\n"},
+      {"[print greater? 10 9]", "true\n"},
+      {"[print greater? \"b \"A]", "true\n"},
+      {"[print 2147483647 < 2147483648]", "true\n"},
+      {"[print 1.5 > 1]", "true\n"},
+      {"[print 2 >= 2]", "true\n"},
+      {"[print 3 <= 2]", "false\n"},
+      {"[print \"abc <= \"ABC]", "true\n"},
+      {"[print \"abc < \"ABC]", "false\n"},
+      {"[print [1 2] < [3 4]]", "true\n"},
+      {"[print [1 5] < [3 4]]", "false\n"},
+      {"[print [1 2] <= [1 2]]", "true\n"},
+      {"[print less? [1 2] \"a]", "", 2050, "[1 2]"},
+      {"[print less? \"a [1 2]]", "", 4354, "a"},
+      {"[print less? 1 [a]]", "", 2050, "[a]"},
+      {"[print less? [1 a] [1 2]]", "", 3074, "[1 a]"},
+      {"[print less? [1 2] [1 a]]", "", 2050, "[1 a]"},
+      // After a failed relation the rest are still checked for their sort.
+      {"[print ( less? [1] 3 2 )]", "", 2050, "[1]"},
+  });
+  Run("[make \"x \"abc print :x < :x print :x <= :x]");
+  EXPECT_EQ(output, "false\ntrue\n");
+}
+
+}  // namespace
+}  // namespace tav
