@@ -1,5 +1,7 @@
 #include "core/interpreter_units.h"
 
+#include "core/console_line_source.h"
+#include "core/data_primitives.h"
 #include "core/definition_primitives.h"
 #include "core/primitive_handlers.h"
 #include "core/primitive_names.h"
@@ -16,9 +18,13 @@ Value DispatchFileGroup(uint16_t code, int inputs) {
 
 }  // namespace
 
-void InstallPrimitiveGroups() { InstallGroupDispatcher(PrimitiveGroup::File, DispatchFileGroup); }
+void InstallPrimitiveGroups() {
+  InstallDataPrimitives();
+  InstallGroupDispatcher(PrimitiveGroup::File, DispatchFileGroup);
+}
 
 bool StartTextUnits() {
+  InstallConsoleLineSource();
   ByteString greeting = GetWelcomeText();
   ByteString shown;
   for (size_t i = 0; i < greeting.size(); ++i) {

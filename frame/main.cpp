@@ -1,2 +1,3 @@
-// The main block of tavrino. The interpreter's start-up is not built yet.
-int main() { return 0; }
+#include "frame/program_main.h"
+
+int main(int argc, char** argv) { return tav::RunProgram(argc, argv); }

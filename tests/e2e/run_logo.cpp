@@ -1,0 +1,52 @@
+// run_logo FILE: runs tavrino headless through its own main block, types each line of
+// FILE (UTF-8) at the prompt as a user would, and writes everything the text window
+// shows to standard output in UTF-8. The program ends when the lines run out.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/program_main.h"
+#include "frame/text_window.h"
+#include "platform/text_codec.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: run_logo FILE\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "run_logo: cannot open %s\n", argv[1]);
+    return 2;
+  }
+  std::vector<tav::ByteString> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(tav::FromUtf8(line));
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+  size_t next = 0;
+  tav::LogoTextWindow::SetLineTyper([&](tav::ByteString* line) {
+    if (next >= lines.size()) return false;
+    *line = lines[next++];
+    return true;
+  });
+  tav::LogoTextWindow::SetWriteObserver([](const uint8_t* text, size_t n) {
+    tav::ByteString shown;
+    for (size_t i = 0; i < n; ++i) {
+      if (text[i] == 13) continue;
+      shown.push_back(text[i] == 10 ? '\n' : text[i]);
+    }
+    std::string utf8 = tav::ToUtf8(shown);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  });
+  char multiple[] = "-m";
+  char* args[] = {argv[0], multiple, nullptr};
+  int code = tav::RunProgram(2, args);
+  std::fflush(stdout);
+  return code;
+}
