@@ -1,5 +1,8 @@
 #include "core/catch_point.h"
 
+#include "core/error_state.h"
+#include "core/internal_error.h"
+
 namespace tav {
 namespace {
 bool gCatchPointExists = false;
@@ -7,6 +10,10 @@ bool gCatchPointExists = false;
 
 bool CatchPointExists() { return gCatchPointExists; }
 void SetCatchPointExists(bool exists) { gCatchPointExists = exists; }
-[[noreturn]] void JumpToCatchPoint() { throw LogoJump{}; }
+[[noreturn]] void JumpToCatchPoint() {
+  // Before the first catch point (early start-up) no program runs that could be told.
+  if (!gCatchPointExists) InternalError(ErrorCode == kErrorOutOfMemory ? 1024 : 9999);
+  throw LogoJump{};
+}
 
 }  // namespace tav

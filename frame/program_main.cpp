@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_heap.h"
 #include "core/command_line.h"
+#include "core/exit_procedures.h"
 #include "core/halt_request.h"
 #include "core/internal_error.h"
 #include "core/interpreter.h"
@@ -74,6 +76,8 @@ int RunProgram(int argc, char** argv) {
 
   platform::HostApplication qt(argc, argv);
   int code = 0;
+  // Released after the application object: the phase bitmaps and the heap.
+  InstallExitProcedure([] { ReleaseHeap(); });
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
@@ -90,6 +94,7 @@ int RunProgram(int argc, char** argv) {
       code = halt.code;
     }
   }
+  RunExitProcedures();
   return code;
 }
 
