@@ -4,7 +4,9 @@
 
 #include "core/cell_heap.h"
 #include "core/cell_layout.h"
+#include "core/environment_services.h"
 #include "core/error_state.h"
+#include "core/input_dialogs.h"
 #include "core/name_tree.h"
 #include "core/primitive_names.h"
 #include "core/roots.h"
@@ -66,7 +68,7 @@ class NameTreeSink : public PrimitiveNameSink {
     });
   }
 
-  void RefreshMemoryWindow() override {}
+  void RefreshMemoryWindow() override { tav::RefreshMemoryWindow(); }
 
  private:
   // Records never move, so their references are stable keys.
@@ -104,17 +106,29 @@ Value KeywordRecord(uint16_t code, unsigned variant) {
   return english.empty() ? Value() : LookupName(NameTree, english);
 }
 
+NameLoadHooks& InstalledHooks() {
+  static NameLoadHooks hooks;
+  return hooks;
+}
+
+NameLoadHooks HooksWithDefaults() {
+  NameLoadHooks hooks = InstalledHooks();
+  if (!hooks.askYesNo) {
+    hooks.askYesNo = [](int text, int caption) {
+      return CurrentInputDialogs().AskYesNo(text, caption) == kAnswerYes;
+    };
+  }
+  if (!hooks.stopDebugging) hooks.stopDebugging = [] { Environment().StopDebugging(); };
+  return hooks;
+}
+
 }  // namespace
 
-void EnterEnglishPrimitiveNames() {
-  NameLoadHooks hooks;
-  LoadEnglishNames(Sink(), hooks);
-}
+void SetNameLoadHooks(const NameLoadHooks& hooks) { InstalledHooks() = hooks; }
 
-bool EnterSecondLanguagePrimitiveNames() {
-  NameLoadHooks hooks;
-  return LoadSecondLanguageNames(Sink(), hooks);
-}
+void EnterEnglishPrimitiveNames() { LoadEnglishNames(Sink(), HooksWithDefaults()); }
+
+bool EnterSecondLanguagePrimitiveNames() { return LoadSecondLanguageNames(Sink(), HooksWithDefaults()); }
 
 Value PrimitiveNameRecord(uint16_t code, unsigned variant) {
   if (IsKeywordCode(code)) return KeywordRecord(code, variant);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/primitive_names.h"
 #include "core/primitive_table.h"
 #include "core/value.h"
 #include "platform/byte_string.h"
@@ -20,7 +21,13 @@ extern NameLanguage PrimitiveLanguage;
 // English names are entered again. Allocates.
 void EnterEnglishPrimitiveNames();
 // Switching the second language on; false when it was refused (nothing loaded then).
+// When Lithuanian names would replace procedures, the user is asked first.
 bool EnterSecondLanguagePrimitiveNames();
+// The neighbours both loads call: the libraries' names. A hook left empty takes its
+// default: the question is the yes/no question of the dialogs (input_dialogs.h), the
+// debugger is stopped through the environment (environment_services.h). After either
+// load the memory window is brought up to date.
+void SetNameLoadHooks(const NameLoadHooks& hooks);
 
 ByteString PrimitiveNameText(uint16_t code, unsigned variant);
 Value PrimitiveNameRecord(uint16_t code, unsigned variant);

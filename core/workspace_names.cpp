@@ -4,6 +4,7 @@
 #include "core/cell_layout.h"
 #include "core/error_state.h"
 #include "core/internal_error.h"
+#include "core/memory_window_services.h"
 #include "core/name_tree.h"
 #include "core/roots.h"
 #include "core/turtle_selection.h"
@@ -39,6 +40,119 @@ void SetChangeFlags(Value record, uint16_t flags) { SetU16(record, name_record::
 void MarkChanged(Value record, uint16_t bits) {
   SetChangeFlags(record, ChangeFlagsOf(record) | bits);
   MemoryWindowDirty = true;
+}
+
+namespace {
+
+struct ItemBits {
+  uint16_t change;
+  uint16_t made;
+  uint16_t handled;
+  uint8_t buried;
+};
+
+ItemBits BitsOf(WorkspaceItem item) {
+  switch (item) {
+    case WorkspaceItem::Procedure:
+      return {kProcedureChanged, kNewProcedure, kProcedureHandled, kNameProcedureBuried};
+    case WorkspaceItem::Variable:
+      return {kValueChanged, kNewVariable, kVariableHandled, kNameVariableBuried};
+    case WorkspaceItem::Properties:
+      break;
+  }
+  return {kPropertiesChanged, kNewProperties, kPropertiesHandled, kNamePropertiesBuried};
+}
+
+bool NeverListed(Value record, const ItemBits& bits) {
+  uint16_t both = bits.change | bits.made;
+  return (ChangeFlagsOf(record) & both) == both;
+}
+
+// The entry of one item during a refresh: listed when `listed`, else an open view of it
+// is laid out again when the item changed.
+void RefreshItem(MemoryWindowServices& window, Value record, WorkspaceItem item, bool listed,
+                 MemoryEntryKind kind, unsigned viewField, bool forgetView) {
+  ItemBits bits = BitsOf(item);
+  if (ChangeFlagsOf(record) & bits.handled) return;
+  if (listed) {
+    window.PutEntry(kind, record);
+    if (forgetView) SetU32(record, viewField, 0);
+  } else if (ChangeFlagsOf(record) & bits.change) {
+    if (uint32_t view = GetU32(record, viewField)) window.RefreshItemView(view);
+  }
+}
+
+bool gRefreshing = false;
+
+}  // namespace
+
+void MarkItemSet(Value record, WorkspaceItem item, bool existed) {
+  ItemBits bits = BitsOf(item);
+  existed = existed || (ChangeFlagsOf(record) & bits.change);
+  MarkChanged(record, existed ? bits.change : static_cast<uint16_t>(bits.change | bits.made));
+}
+
+void MarkItemRemoved(Value record, WorkspaceItem item) {
+  ItemBits bits = BitsOf(item);
+  if (NeverListed(record, bits)) {
+    SetChangeFlags(record, ChangeFlagsOf(record) & ~(bits.change | bits.made));
+  } else {
+    MarkChanged(record, bits.change);
+  }
+}
+
+void MarkItemHidden(Value record, WorkspaceItem item) {
+  ItemBits bits = BitsOf(item);
+  if (NeverListed(record, bits)) {
+    SetChangeFlags(record, ChangeFlagsOf(record) & ~bits.made);
+  } else {
+    MarkChanged(record, bits.change);
+  }
+}
+
+void MarkItemShown(Value record, WorkspaceItem item) {
+  ItemBits bits = BitsOf(item);
+  MarkChanged(record, bits.change | bits.made);
+}
+
+bool ItemVisible(Value record, WorkspaceItem item) {
+  return !(GetU8(record, name_record::kFlags) & BitsOf(item).buried) || ShowBuried;
+}
+
+void RefreshMemoryWindow() {
+  if (gRefreshing) return;  // the window's own actions may call it again
+  struct Guard {
+    Guard() { gRefreshing = true; }
+    ~Guard() { gRefreshing = false; }
+  } guard;
+  MemoryWindowServices& window = MemoryWindow();
+  if (MemoryWindowDirty) {
+    window.BeginMemoryListUpdate();
+    const uint16_t handled = kProcedureHandled | kVariableHandled | kPropertiesHandled;
+    WalkNameTree(NameTree, [&](Value r) { SetChangeFlags(r, ChangeFlagsOf(r) & ~handled); });
+    window.PruneMemoryWindow();
+    WalkNameTree(NameTree, [&](Value r) {
+      uint8_t flags = GetU8(r, name_record::kFlags);
+      bool procedure = GetRef(r, name_record::kProcedure) && ItemVisible(r, WorkspaceItem::Procedure) &&
+                       !(flags & kNameSecret);
+      RefreshItem(window, r, WorkspaceItem::Procedure, procedure, kEntryProcedure,
+                  name_record::kProcedureWindow, true);
+      bool variable = (ChangeFlagsOf(r) & kKeepVariableListed) ||
+                      (GetRef(r, name_record::kValue) && ItemVisible(r, WorkspaceItem::Variable));
+      RefreshItem(window, r, WorkspaceItem::Variable, variable, kEntryVariable,
+                  name_record::kVariableWindow, false);
+      bool properties = GetRef(r, name_record::kProperties) && ItemVisible(r, WorkspaceItem::Properties);
+      RefreshItem(window, r, WorkspaceItem::Properties, properties, kEntryPropertyList,
+                  name_record::kPropertiesWindow, true);
+      SetChangeFlags(r, ChangeFlagsOf(r) & kKeepVariableListed);
+    });
+    MemoryWindowDirty = false;
+    window.EndMemoryListUpdate();
+  }
+  if (MemoryWindowRepaint) {
+    MemoryWindowRepaint = false;
+    window.RepaintMemoryList(false);
+  }
 }
 
 void SetVariableRecord(Value record, Value v) {

@@ -1,52 +1,28 @@
 #include "tests/core/eval_fixture.h"
 
 #include "core/cell_layout.h"
+#include "core/click_input.h"
 #include "core/data_primitives.h"
 #include "core/error_state.h"
 #include "core/evaluator.h"
-#include "core/input_checks.h"
-#include "core/lists.h"
+#include "core/line_source.h"
 #include "core/name_tree.h"
-#include "core/number_arith.h"
-#include "core/numbers.h"
 #include "core/primitive_handlers.h"
 #include "core/primitive_name_records.h"
 #include "core/primitive_names.h"
-#include "core/text_output.h"
+#include "core/printer.h"
+#include "core/reader.h"
+#include "core/redirection.h"
+#include "core/text_io.h"
+#include "core/text_io_primitives.h"
 #include "core/words.h"
 #include "core/workspace_names.h"
+#include "core/workspace_primitives.h"
 
 namespace tav::testing {
 namespace {
 
 EvalTest* gCurrent = nullptr;
-
-std::string Text(Value v) { return DescribeValue(v); }
-
-// `print` (any number of inputs in parentheses) and `make`.
-Value TestTextIo(uint16_t code, int inputs) {
-  if (code != 69) return UnknownPrimitive(code, inputs);
-  RootedList values;
-  for (int i = 0; i < inputs; ++i) values.push_back(PopOperand());
-  std::string line;
-  for (int i = inputs; i-- > 0;) {
-    if (!line.empty()) line += ' ';
-    std::string t = Text(values[i]);
-    if (IsList(values[i])) t = t.substr(1, t.size() - 2);
-    line += t;
-  }
-  gCurrent->output += line + "\n";
-  return Value();
-}
-
-Value TestWorkspace(uint16_t code, int inputs) {
-  if (code != 3) return UnknownPrimitive(code, inputs);
-  Root value(PopOperand());
-  Value name = PopOperand();
-  if (CheckNameWord(name)) return Value();
-  SetVariable(GetString(name), value);
-  return Value();
-}
 
 }  // namespace
 
@@ -55,14 +31,38 @@ void EvalTest::StartInterpreter(const HeapOptions& options) {
   InitNameTree();
   InitPrimitiveNames();
   EnterEnglishPrimitiveNames();
-  InstallDataPrimitives();
-  InstallGroupDispatcher(PrimitiveGroup::TextIo, TestTextIo);
-  InstallGroupDispatcher(PrimitiveGroup::Workspace, TestWorkspace);
+  PrimitiveLanguage = NameLanguage::English;
+  ShowBuried = 0;
+  MemoryWindowDirty = false;
+  MemoryWindowRepaint = false;
   gCurrent = this;
+  if (!sinkInstalled_) {
+    previousSink_ = SetTextSink([](const ByteString& text) {
+      for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' && gCurrent) gCurrent->output.push_back(static_cast<char>(text[i]));
+    });
+    sinkInstalled_ = true;
+  }
+  ResetPrinter();
+  InitTextIo();
+  MakeTextBuffers();
+  InitCodeAreas();
+  InstallDataPrimitives();
+  InstallTextIoPrimitives();
+  InstallWorkspacePrimitives();
+  output.clear();
   SetCatchPointExists(true);
 }
 
 void EvalTest::TearDown() {
+  CloseRedirections();
+  SetLineSource(kSourceCommandLine, nullptr);
+  SetLineSource(kSourceReadList, nullptr);
+  SetParseListEndHook(nullptr);
+  if (sinkInstalled_) {
+    SetTextSink(std::move(previousSink_));
+    sinkInstalled_ = false;
+  }
   InstallGroupDispatcher(PrimitiveGroup::Data, nullptr);
   InstallGroupDispatcher(PrimitiveGroup::TextIo, nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Workspace, nullptr);

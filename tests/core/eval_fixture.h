@@ -1,10 +1,12 @@
 #pragma once
 // An interpreter without windows for the evaluator's tests: a fresh heap with the
-// primitive names, the data primitives, and small stand-ins for `print` (which writes
-// to a string) and `make`. Lines are given in the heap fixture's notation.
+// primitive names, and the data, text and workspace primitives. What is printed on the
+// text window is collected in `output` (lines end with a line feed). Lines are given in
+// the heap fixture's notation.
 
 #include <string>
 
+#include "core/text_output.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav::testing {
@@ -22,6 +24,10 @@ class EvalTest : public HeapTest {
   void Define(const std::string& name, const std::string& text, bool variableInputs = false);
   Value Variable(const std::string& name);
   std::string output;
+
+ private:
+  TextSink previousSink_;
+  bool sinkInstalled_ = false;
 };
 
 }  // namespace tav::testing
