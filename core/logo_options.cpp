@@ -281,7 +281,8 @@ void SetLogoOptions(Value listIn) {
       return;
     }
     if (!SetOption(*row, ListFirst(ListNext(cell)))) return;
-    Environment().OptionChanged(row->option);
+    // The language switch tells of its own change.
+    if (row->option != LogoOption::Version) Environment().OptionChanged(row->option);
   }
   ErrorDatum = Value();
 }

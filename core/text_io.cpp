@@ -155,6 +155,7 @@ void InitTextIo() {
   PrintToMode = kPrintToWindow;
   ReadFromMode = kReadFromKeyboard;
   PendingReadList = Value();
+  ReadListPrompt = ByteString::Ascii(": ");
   GetVersionText();
   SetLineSource(kSourceCommandLine, &gCommandLineSource);
   SetLineSource(kSourceReadList, &gReadListSource);

@@ -1,0 +1,150 @@
+#include "core/system_reset.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error_state.h"
+#include "core/logo_options.h"
+#include "core/numbers.h"
+#include "core/primitive_name_records.h"
+#include "core/redirection.h"
+#include "core/roots.h"
+#include "core/run_state.h"
+#include "core/text_io.h"
+#include "core/turtle_selection.h"
+#include "core/words.h"
+#include "core/workspace_primitives.h"
+#include "platform/host_path.h"
+#include "tests/core/eval_fixture.h"
+#include "tests/core/service_doubles.h"
+#include "tests/platform/scratch_folder.h"
+
+namespace tav {
+namespace {
+
+using testing::EventLog;
+
+std::string OptionEvent(LogoOption option) { return "option " + std::to_string(static_cast<int>(option)); }
+
+class SystemResetTest : public testing::EvalTest {
+ protected:
+  void SetUp() override {
+    EvalTest::SetUp();
+    ResetLogoOptions();
+    RunState = kRunRunning;
+    savedFolder_ = CurrentFolderPath();
+    SetCurrentFolderPath(files.path());
+    log.clear();  // the greeting of the start
+  }
+  void TearDown() override {
+    SetCurrentFolderPath(savedFolder_);
+    RunState = kRunStarting;
+    ResetLogoOptions();
+    EvalTest::TearDown();
+  }
+
+  testing::ScratchFolder files;
+  testing::ScratchFolder config;
+  testing::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.path().c_str()};
+  EventLog log;
+  testing::ScriptConsole console{&log};
+  testing::RecordingWindow window{&log};
+  testing::RecordingEnvironment environment{&log};
+
+ private:
+  std::string savedFolder_;
+};
+
+TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
+  const EventLog expected = {
+      "stop debugging", "clear project name", "folders", "internal names", "buttons window",
+      // Full reset only: English names, error dialogs off, the frame's start look, music.
+      "hourglass on", OptionEvent(LogoOption::Version), "hourglass off", OptionEvent(LogoOption::Error),
+      "speed bar", "command lines 6", "music",
+      "text attribute 240", OptionEvent(LogoOption::Help), OptionEvent(LogoOption::Autopath), "graphics",
+      "clear text", "line origin",  // the greeting, then the line editor's fresh line
+      "run state 0", "start-up file",
+      "clear project name", "hourglass reset", "image options", "clear memory window",
+      "run state 1", OptionEvent(LogoOption::RightClicks), OptionEvent(LogoOption::FunctionKeys),
+      "run state 2",
+  };
+  Run("[erall]");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(log, expected);
+  EXPECT_NE(output.find("versija 3.0"), std::string::npos);
+}
+
+TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
+  config.MakeFolder("tavrino");
+  config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=,\r\n");
+  Define("sq", "[[n] [output :n]]");
+  Run("[make \"x 1 pprop \"a \"p 1 setlogo [primitives 0 help 1 decimal :] setreadlistprompt \"> "
+      "printto \"out readfrom \":x]");
+  ASSERT_EQ(ErrorCode, 0);
+  WorkspaceChanged = true;
+  struct Seen {
+    bool empty, printsToWindow, readsKeyboard;
+    uint8_t runState, decimal, redefinable, help;
+    std::string state;
+  } seen{};
+  environment.onStartupFile = [&] {
+    Root name(MakeWord(ByteString::Ascii("state")));
+    seen = {IsWorkspaceEmpty(), PrintToMode == 0, ReadFromMode == 0, RunState, DecimalSeparator,
+            PrimitivesRedefinable, LogoOptions.help, WordText(GetLogoOption(name)).bytes()};
+  };
+  Run("[erall]");
+  EXPECT_TRUE(seen.empty);
+  EXPECT_TRUE(seen.printsToWindow);
+  EXPECT_TRUE(seen.readsKeyboard);
+  EXPECT_EQ(seen.runState, kRunStarting);
+  EXPECT_EQ(seen.decimal, ',');  // read again from WIN.INI
+  EXPECT_EQ(seen.redefinable, 0);
+  EXPECT_EQ(seen.help, 0);
+  EXPECT_EQ(seen.state, "8");
+  EXPECT_EQ(ReadListPrompt, ByteString::Ascii(": "));
+  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_EQ(RunState, kRunRunning);
+  // What was printed before the reset was kept.
+  EXPECT_TRUE(testing::Exists(files / "out.lgo"));
+}
+
+TEST_F(SystemResetTest, AnErrorLeftByTheStartupFileIsCleared) {
+  environment.onStartupFile = [] { SetError(1050); };
+  Run("[erall]");
+  EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(SystemResetTest, APartialResetKeepsTheLanguageAndTheFrame) {
+  Run("[setlogo [version 1 error 1]]");
+  ASSERT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  log.clear();
+  ResetSystem(false);
+  EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  EXPECT_EQ(LogoOptions.error, 1);
+  for (const char* event : {"speed bar", "music", "hourglass on"})
+    EXPECT_EQ(std::find(log.begin(), log.end(), event), log.end()) << event;
+  ResetSystem(true);
+  EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
+  EXPECT_EQ(LogoOptions.error, 0);
+}
+
+TEST_F(SystemResetTest, WhenTheResetDoesNothing) {
+  Run("[make \"x 1]");
+  RunState = kRunStarting;
+  ResetSystem(true);
+  EXPECT_TRUE(log.empty());
+  RunState = kRunRunning;
+  environment.runTimeMode = true;
+  ResetSystem(true);
+  EXPECT_EQ(log, (EventLog{"close asking"}));
+  EXPECT_FALSE(IsWorkspaceEmpty());
+  // With the switch N a run-time project may reset; buttons and keys get their run-time
+  // settings.
+  environment.noClose = true;
+  ResetSystem(true);
+  EXPECT_TRUE(IsWorkspaceEmpty());
+  EXPECT_EQ(LogoOptions.rightClicks, 0);
+  EXPECT_EQ(LogoOptions.functionKeys, 12);
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,356 @@
+#include "core/text_io.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/cell_layout.h"
+#include "core/click_input.h"
+#include "core/error_state.h"
+#include "core/name_tree.h"
+#include "core/reader.h"
+#include "core/redirection.h"
+#include "core/stacks.h"
+#include "core/values.h"
+#include "core/words.h"
+#include "core/workspace_names.h"
+#include "platform/host_path.h"
+#include "platform/temp_files.h"
+#include "tests/core/eval_fixture.h"
+#include "tests/core/service_doubles.h"
+#include "tests/platform/scratch_folder.h"
+
+namespace tav {
+namespace {
+
+using testing::DescribeValue;
+
+struct Case {
+  const char* line;
+  const char* output;
+  uint16_t error;
+};
+
+class TextIoTest : public testing::EvalTest {
+ protected:
+  void SetUp() override {
+    EvalTest::SetUp();
+    savedFolder_ = CurrentFolderPath();
+    SetCurrentFolderPath(folder.path());
+  }
+  void TearDown() override {
+    SetCurrentFolderPath(savedFolder_);
+    InstallPrintBoxService(nullptr);
+    ClearMouseEvents();
+    EvalTest::TearDown();
+  }
+  void RunCases(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(Run(c.line), c.output) << c.line;
+      EXPECT_EQ(ErrorCode, c.error) << c.line;
+      EXPECT_EQ(OperandCount(), 0) << c.line;
+    }
+  }
+  std::string VariableText(const char* name) { return DescribeValue(Variable(name)); }
+
+  testing::ScratchFolder folder;
+  testing::ScriptConsole console{&log};
+  testing::EventLog log;
+
+ private:
+  std::string savedFolder_;
+};
+
+TEST_F(TextIoTest, PrintShowTypeAndPrintline) {
+  RunCases({
+      {"[print [a [b] c]]", "a [b] c\n", 0},
+      {"[show [a [b] c]]", "[a [b] c]\n", 0},
+      {"[( print 1 [2] )]", "1 2\n", 0},
+      {"[( show [a] \"b )]", "[a] b\n", 0},
+      {"[type \"a type [b c] print \"d]", "ab cd\n", 0},
+      {"[printline [a [b c] d]]", "a\nb c\nd\n", 0},
+      {"[( printline )]", "\n", 0},
+      {"[print []]", "\n", 0},
+  });
+}
+
+TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
+  RunCases({
+      {"[setformat 21]", "", 6},
+      {"[setformat \"x]", "", 6},
+      {"[setcursor [3 4] show cursor]", "[3 4]\n", 0},
+      {"[setcursor [3]]", "", 1538},
+      {"[setcursor \"x]", "", 1538},
+      {"[setcursor [0 1]]", "", 6},
+      {"[setcursor [1 26]]", "", 6},
+      {"[settc 0]", "", 0},
+      {"[settc 256]", "", 6},
+      {"[setprompt [a]]", "", 2050},
+      {"[setprompt \"abcdefghijklmnopqrstuvwxyz]", "", 0},
+      {"[setreadlistprompt [a b]]", "", 0},
+      {"[cleartext]", "", 0},
+  });
+  EXPECT_EQ(console.attribute, 240);
+  EXPECT_EQ(Prompt, ByteString::Ascii("abcdefghijklmnop"));
+  EXPECT_EQ(ReadListPrompt, ByteString::Ascii("a b"));
+  EXPECT_EQ(log.back(), "clear text");
+  Run("[setformat 5]");
+  EXPECT_EQ(NumberPrecision, 5);
+}
+
+TEST_F(TextIoTest, ReadingFromTheKeyboard) {
+  console.lines = {"hello [big] world", "one two three", "", "x"};
+  RunCases({
+      {"[show readlist]", "[hello [big] world]\n", 0},
+      {"[print readword print readword show readlist]", "one\ntwo\n[three]\n", 0},
+      {"[print readword]", "\n", 0},
+      {"[print eof?]", "false\n", 0},
+  });
+  EXPECT_EQ(console.prompts, (std::vector<std::string>{": ", ": ", ": "}));
+  console.keys = {'q'};
+  RunCases({
+      {"[print key?]", "true\n", 0},
+      {"[print readchar]", "q\n", 0},
+      {"[print key?]", "false\n", 0},
+  });
+}
+
+TEST_F(TextIoTest, ReadKeyReportsKeysAndTheLastOfABurst) {
+  console.keys = {'a'};
+  EXPECT_EQ(Run("[print readkey]"), "97\n");
+  console.keys = {0, 59};
+  EXPECT_EQ(Run("[print readkey]"), "-59\n");
+  console.keys = {'a', 'b', 'c'};
+  EXPECT_EQ(Run("[print ( readkey 1 )]"), "99\n");
+  console.keys = {'a', 'b'};
+  EXPECT_EQ(Run("[( readkey 0 ) print key?]"), "false\n");
+  Run("[( readkey 3 )]");
+  EXPECT_EQ(ErrorCode, 6);
+}
+
+TEST_F(TextIoTest, ReadKeyReportsTheCodeAreaOfAClick) {
+  Run("[pprop \"codearea 5 [0 0 20 20] pprop \"codearea 7 [30 0 40 10]]");
+  auto queue = [](std::initializer_list<MouseEvent> events) {
+    ClearMouseEvents();
+    for (const MouseEvent& e : events) MouseClickQueue.slots[MouseClickQueue.count++] = e;
+  };
+  // A press and its release in the same area.
+  queue({{kMousePressed, 10, 10}, {kMouseReleased, 10, 10}});
+  EXPECT_EQ(Run("[print readkey]"), "5\n");
+  // Released in another place of the same area; the bounds belong to the area.
+  queue({{kMousePressed, 20, 20}, {kMouseReleased, 0, 0}});
+  EXPECT_EQ(Run("[print readkey]"), "5\n");
+  // Outside every area a press gives 0 and a move -1.
+  queue({{kMousePressed, 100, 100}});
+  EXPECT_EQ(Run("[print readkey]"), "0\n");
+  queue({{kMouseMoved, 100, 100}});
+  EXPECT_EQ(Run("[print readkey]"), "-1\n");
+  // Released over another area: the wait goes on, and a key ends it.
+  queue({{kMousePressed, 10, 10}, {kMouseReleased, 35, 5}});
+  console.keys = {'k'};
+  EXPECT_EQ(Run("[print readkey]"), "107\n");
+  // The areas are looked up again after the property list changed.
+  Run("[remprop \"codearea 5]");
+  queue({{kMousePressed, 10, 10}});
+  EXPECT_EQ(Run("[print readkey]"), "0\n");
+}
+
+TEST_F(TextIoTest, PrintToAndReadFromAFile) {
+  RunCases({
+      {"[printto \"notes print [a b] type \"c print \"d printto []]", "", 0},
+  });
+  EXPECT_EQ(testing::ReadWhole(folder / "notes.lgo"), "a b\r\ncd\r\n");
+  RunCases({
+      {"[readfrom \"notes show readlist print eof? show readlist print eof? readfrom []]", "[a b]\nfalse\n[cd]\ntrue\n", 0},
+      // At the end of the file the readlist source goes back to the keyboard.
+      {"[readfrom \"notes.lgo show readlist show readlist show readlist]", "[a b]\n[cd]\n[]\n", 0},
+      {"[readfrom []]", "", 0},
+  });
+  // readchar hands out the file's bytes, then character 26.
+  folder.MakeFile("chars.txt", "ab");
+  EXPECT_EQ(Run("[readfrom \"chars.txt print readchar print readchar make \"c readchar]"), "a\nb\n");
+  EXPECT_EQ(WordText(Variable("c")), ByteString::Ascii("\x1a"));
+  Run("[readfrom []]");
+  EXPECT_EQ(ReadFromMode, 0);
+}
+
+TEST_F(TextIoTest, AFileThatCannotBeOpenedOrMadeIsAnError) {
+  Run("[readfrom \"missing]");
+  EXPECT_EQ(ErrorCode, 1050);
+  EXPECT_EQ(DescribeValue(ErrorDatum), "missing");
+  EXPECT_EQ(ErrorPrimitive, 84);
+  EXPECT_EQ(ReadFromMode, 0);
+  Run("[printto \"nosuchfolder/x]");
+  EXPECT_EQ(ErrorCode, 282);
+  EXPECT_EQ(PrintToMode, 0);
+  EXPECT_FALSE(testing::Exists(folder / "nosuchfolder"));
+  EXPECT_EQ(Run("[print \"here]"), "here\n");
+  Run("[readfrom [a]]");
+  EXPECT_EQ(ErrorCode, 2050);
+  Run("[printto \"]");
+  EXPECT_EQ(ErrorCode, 1026);
+}
+
+TEST_F(TextIoTest, AnOldFileIsReplacedOnlyWhenThePrintingIsClosed) {
+  folder.MakeFile("keep.lgo", "old\r\n");
+  Run("[printto \"keep print \"new]");
+  EXPECT_EQ(testing::ReadWhole(folder / "keep.lgo"), "old\r\n");
+  Run("[printto []]");
+  EXPECT_EQ(testing::ReadWhole(folder / "keep.lgo"), "new\r\n");
+  // Opening another file closes the first.
+  Run("[printto \"one print 1 printto \"two print 2 printto []]");
+  EXPECT_EQ(testing::ReadWhole(folder / "one.lgo"), "1\r\n");
+  EXPECT_EQ(testing::ReadWhole(folder / "two.lgo"), "2\r\n");
+}
+
+TEST_F(TextIoTest, TheClipboardStandsInForAFile) {
+  Run("[printto \"clipboard printto []]");
+  EXPECT_EQ(console.clipboardPuts, 0);  // nothing printed: the clipboard stays as it was
+  Run("[printto \"CLIPBOARD print \"hello printto []]");
+  EXPECT_EQ(console.clipboard, ByteString::Ascii("hello\r\n"));
+  EXPECT_FALSE(testing::Exists(folder / "clipboard.lgo"));
+  console.clipboard = ByteString::Ascii("x y\r\nz");
+  EXPECT_EQ(Run("[readfrom \"Clipboard show readlist show readlist print eof?]"), "[x y]\n[z]\ntrue\n");
+  console.clipboard = ByteString();
+  EXPECT_EQ(Run("[readfrom \"clipboard print eof?]"), "true\n");
+}
+
+TEST_F(TextIoTest, ReadingFromAVariable) {
+  RunCases({
+      {"[make \"v [[a b c] [d e] f] readfrom \":v]", "", 0},
+      // Two words of an item, then the rest of it, then whole items.
+      {"[print readword print readword show readlist show readlist show readlist print eof?]",
+       "a\nb\n[c]\n[d e]\n[f]\ntrue\n", 0},
+      {"[show readlist]", "[]\n", 0},
+      {"[make \"v [[a] xyz []] readfrom \":v]", "", 0},
+      {"[print readchar print readchar print readchar print eof?]", "[\nx\n \ntrue\n", 0},
+      // A word value is the only item.
+      {"[make \"w \"hello readfrom \":w show readlist show readlist]", "[hello]\n[]\n", 0},
+      // Reading a word runs on from the end of one item into the next.
+      {"[make \"v [[a] [] [b]] readfrom \":v]", "", 0},
+      {"[show readword show readword show readword]", "a\n[]\nb\n", 0},
+      // A variable without a value gives the empty list and the keyboard again.
+      {"[readfrom \":nothing show readlist print eof?]", "[]\nfalse\n", 0},
+  });
+  EXPECT_EQ(ReadFromMode, 0);
+}
+
+bool gBoxShown = true;
+const PrintBoxService kBoxes = {
+    // A box shows its variable, so the variable's name is known from then on.
+    [](const ByteString& name) { return name == ByteString::Ascii("box") && InternName(name); },
+    [](const ByteString&) { return gBoxShown; },
+};
+
+TEST_F(TextIoTest, PrintingIntoABoxVariable) {
+  Run("[printto \":box]");
+  EXPECT_EQ(ErrorCode, 31);
+  InstallPrintBoxService(&kBoxes);
+  gBoxShown = true;
+  Run("[printto \":nobox]");
+  EXPECT_EQ(ErrorCode, 31);
+  EXPECT_EQ(DescribeValue(ErrorDatum), "nobox");
+  // What `type` began, the next print continues on the same line.
+  RunCases({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
+  EXPECT_EQ(VariableText("box"), "[[1 2 3]]");
+  EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("box")), name_record::kFlags) & kNameShownInBox);
+  RunCases({{"[show [a] printline [b c]]", "", 0}});
+  EXPECT_EQ(VariableText("box"), "[[1 2 3] [[a]] b c]");
+  // Never more than 25 lines.
+  RunCases({{"[repeat 30 [print repcount]]", "", 0}});
+  Value text = Variable("box");
+  EXPECT_EQ(CountOf(text), 25);
+  EXPECT_EQ(DescribeValue(ListFirst(text)), "[6]");
+  // Once the box has gone, printing comes back to the text window.
+  gBoxShown = false;
+  EXPECT_EQ(Run("[print \"again]"), "again\n");
+  EXPECT_EQ(PrintToMode, 0);
+}
+
+TEST_F(TextIoTest, ABoxVariableReadFromMovesBackWithTheDroppedLines) {
+  InstallPrintBoxService(&kBoxes);
+  gBoxShown = true;
+  Run("[printto \":box repeat 25 [print repcount] readfrom \":box make \"r1 readlist make \"r2 readlist]");
+  EXPECT_EQ(output, "");  // printed into the box, not on the window
+  EXPECT_EQ(VariableText("r2"), "[2]");
+  // The first line is dropped, and the source's place moves back with it.
+  Run("[print 26 make \"r3 readlist]");
+  EXPECT_EQ(VariableText("r3"), "[3]");
+  EXPECT_EQ(DescribeValue(ListFirst(Variable("box"))), "[2]");
+}
+
+TEST_F(TextIoTest, Dialogs) {
+  testing::ScriptDialogs dialogs;
+  dialogs.typed = "a [b c]";
+  RunCases({
+      {"[show readlistdialog]", "[a [b c]]\n", 0},
+      {"[show ( readlistdialog \"Name? \"Caption [10 20 30 40 1 2 3 4 5] \"def )]", "[a [b c]]\n", 0},
+      {"[( readlistdialog \"p \"c [1 2 3] )]", "", 3074},
+      {"[( readlistdialog \"p \"c \"x )]", "", 1538},
+      {"[( readlistdialog \"p \"c [1 2 3 4 5 6 7] )]", "", 3074},
+      {"[( readlistdialog \"p \"c [1 2 3 4 3] )]", "", 6},
+      {"[( readlistdialog 1 2 3 4 5 )]", "", 17},
+      {"[( messagebox )]", "", 7},
+      {"[( messagebox \"hi \"there [1 2 3 4 0 15 0] )]", "", 0},
+      {"[( messagebox \"hi \"there [1 2 3 4 0 15 0 1 2] )]", "", 3074},
+  });
+  ASSERT_EQ(dialogs.requests.size(), 3u);
+  const InputBoxRequest& full = dialogs.requests[1];
+  EXPECT_EQ(full.caption, ByteString::Ascii("Caption"));
+  EXPECT_EQ(full.prompt, ByteString::Ascii("Name?"));
+  EXPECT_EQ(full.defaultAnswer, ByteString::Ascii("def"));
+  EXPECT_EQ(full.left, 10);
+  EXPECT_EQ(full.height, 40);
+  EXPECT_EQ(full.frameStyle, 1);
+  EXPECT_EQ(full.editText, 5);
+  EXPECT_EQ(dialogs.requests[2].dialogText, 0);
+}
+
+TEST_F(TextIoTest, GreetingAndVersion) {
+  EXPECT_EQ(GetVersionText(), ByteString::Ascii("3.0.053"));
+  PrintGreeting();
+  EXPECT_NE(output.find("versija 3.0\n"), std::string::npos) << output;
+  EXPECT_EQ(output.substr(output.size() - 2), "\n\n");
+  EXPECT_EQ(Prompt, ByteString::Ascii("? "));
+}
+
+TEST_F(TextIoTest, TheCommandLineSourcePromptsAndTypes) {
+  console.lines = {"print 1 ~", "+ 2"};
+  Root line(ReadCommandLine());
+  EXPECT_EQ(DescribeValue(line), "[print 1 + 2]");
+  EXPECT_EQ(console.prompts, (std::vector<std::string>{"? ", "~? "}));
+  DefiningProcedure = true;
+  console.lines = {"fd 10"};
+  line = ReadCommandLine();
+  DefiningProcedure = false;
+  EXPECT_EQ(console.prompts.back(), "> ");
+}
+
+TEST_F(TextIoTest, AnInputFileEndsAnOpenDefinitionAndIsClosed) {
+  std::string path = folder.MakeFile("load.TMP", "to sq\r\nfd 1\r\n");
+  ASSERT_TRUE(OpenInputFile(path));
+  EXPECT_EQ(DescribeValue(ReadCommandLine()), "[to sq]");
+  DefiningProcedure = true;
+  EXPECT_EQ(DescribeValue(ReadCommandLine()), "[fd 1]");
+  EXPECT_EQ(DescribeValue(ReadCommandLine()), "[end]");
+  EXPECT_TRUE(SubstitutedLine);
+  DefiningProcedure = false;
+  EXPECT_EQ(DescribeValue(EmptyIfNil(ReadCommandLine())), "[]");
+  EXPECT_TRUE(InputFileEnded);
+  console.lines = {"typed"};
+  EXPECT_EQ(DescribeValue(ReadCommandLine()), "[typed]");
+  EXPECT_FALSE(InputFromFile);
+  // A file the user named ".TMP" is not the program's: it stays.
+  EXPECT_TRUE(testing::Exists(path));
+
+  std::optional<std::string> own = MakeTempFileIn(folder.path(), "LGO");
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(OpenInputFile(*own));
+  ReadCommandLine();
+  console.lines = {"typed"};
+  ReadCommandLine();
+  EXPECT_FALSE(testing::Exists(*own));
+}
+
+}  // namespace
+}  // namespace tav
