@@ -1,5 +1,8 @@
 #include "core/console.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,6 +22,9 @@ bool WaitEnds() { return ErrorCode != 0 || StopRequested(); }
 // The console of a program without windows: standard input and the text sink.
 class StreamConsole : public Console {
  public:
+  // Unbuffered, so that whether a key waits can be asked of the descriptor itself.
+  StreamConsole() { std::setvbuf(stdin, nullptr, _IONBF, 0); }
+
   ByteString EditCommandLine(const ByteString& prompt, bool, bool) override {
     WriteText(prompt);
     std::fflush(stdout);
@@ -35,10 +41,14 @@ class StreamConsole : public Console {
 
   uint16_t ReadTextKey() override {
     int c = std::fgetc(stdin);
+    if (c == EOF) RequestHalt(0);  // no key will ever come
     if (c == EOF || c == '\n') return 13;
     return static_cast<uint8_t>(c);
   }
-  bool TextKeyPressed() override { return false; }
+  bool TextKeyPressed() override {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP)) != 0;
+  }
   void WaitMilliseconds(uint32_t ms) override {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!WaitEnds() && std::chrono::steady_clock::now() < end) {

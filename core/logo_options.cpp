@@ -6,6 +6,7 @@
 
 #include "core/cell_layout.h"
 #include "core/char_case.h"
+#include "core/click_input.h"
 #include "core/environment_services.h"
 #include "core/error_state.h"
 #include "core/input_checks.h"
@@ -312,6 +313,7 @@ void SetPrimitiveLanguage(uint8_t language) {
   environment.OptionChanged(LogoOption::Version);
   if (wanted != current) {
     WorkspaceChanged = true;  // the project must be saved again
+    ClearCodeAreaCache();     // the code areas are the keyword's of the language in force
     MemoryWindow().RefreshAllItemViews();
   }
   environment.PopWaitCursor();

@@ -155,6 +155,24 @@ TEST_F(TextIoTest, ReadKeyReportsTheCodeAreaOfAClick) {
   EXPECT_EQ(Run("[print readkey]"), "0\n");
 }
 
+TEST_F(TextIoTest, TheCodeAreasAreTheKeywordsOfTheLanguageInForce) {
+  Run("[pprop \"codearea 5 [0 0 20 20] pprop \"kodo.sritis 9 [0 0 20 20]]");
+  auto press = [] {
+    ClearMouseEvents();
+    MouseClickQueue.slots[0] = {kMousePressed, 1, 1};
+    MouseClickQueue.slots[1] = {kMouseReleased, 1, 1};
+    MouseClickQueue.count = 2;
+  };
+  press();
+  EXPECT_EQ(Run("[print readkey]"), "5\n");
+  Run("[setlogo [version 1]]");
+  press();
+  EXPECT_EQ(Run("[print readkey]"), "9\n");
+  Run("[setlogo [version 0]]");
+  press();
+  EXPECT_EQ(Run("[print readkey]"), "5\n");
+}
+
 TEST_F(TextIoTest, PrintToAndReadFromAFile) {
   RunCases({
       {"[printto \"notes print [a b] type \"c print \"d printto []]", "", 0},
