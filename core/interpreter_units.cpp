@@ -1,11 +1,13 @@
 #include "core/interpreter_units.h"
 
-#include "core/console_line_source.h"
+#include "core/click_input.h"
 #include "core/data_primitives.h"
 #include "core/definition_primitives.h"
+#include "core/logo_options.h"
 #include "core/primitive_handlers.h"
-#include "core/primitive_names.h"
-#include "core/text_output.h"
+#include "core/text_io.h"
+#include "core/text_io_primitives.h"
+#include "core/workspace_primitives.h"
 
 namespace tav {
 namespace {
@@ -20,23 +22,16 @@ Value DispatchFileGroup(uint16_t code, int inputs) {
 
 void InstallPrimitiveGroups() {
   InstallDataPrimitives();
+  InstallTextIoPrimitives();
+  InstallWorkspacePrimitives();
   InstallGroupDispatcher(PrimitiveGroup::File, DispatchFileGroup);
 }
 
 bool StartTextUnits() {
-  InstallConsoleLineSource();
-  ByteString greeting = GetWelcomeText();
-  ByteString shown;
-  for (size_t i = 0; i < greeting.size(); ++i) {
-    if (greeting[i] == '@') {
-      shown.appendAscii("1.0");
-    } else {
-      shown.push_back(greeting[i]);
-    }
-  }
-  WriteText(shown);
-  WriteNewLine();
-  return true;
+  InitTextIo();
+  InitCodeAreas();
+  ResetLogoOptions();
+  return MakeTextBuffers();
 }
 
 }  // namespace tav

@@ -17,6 +17,7 @@
 #include "core/primitive_name_records.h"
 #include "core/primitive_names.h"
 #include "core/printer.h"
+#include "core/procedure_definition.h"
 #include "core/roots.h"
 #include "core/run_state.h"
 #include "core/text_io.h"
@@ -28,7 +29,6 @@
 namespace tav {
 
 LogoOptionValues LogoOptions;
-uint8_t PrimitivesRedefinable = 0;
 uint8_t ColourDepthFlags = 0;
 bool DecimalSetByUser = false;
 uint8_t StartStatus = 24;

@@ -6,7 +6,8 @@
 // Invariants:
 // - `setlogo` applies its pairs one by one, so an error stops the list at that pair with
 //   the earlier pairs applied; a value outside an option's range changes nothing.
-// - The option "primitives" is kept inverted as `PrimitivesRedefinable`, "case" as
+// - The option "primitives" is kept inverted as `PrimitivesRedefinable` (of the procedure
+//   definitions, procedure_definition.h), "case" as
 //   `CaseFolding`, "decimal" as `DecimalSeparator`, "format" as `FormatOption`, "version"
 //   as `PrimitiveLanguage`; everything else lives in `LogoOptions`.
 // - The decimal separator is never a character the reader gives a meaning of its own.
@@ -54,8 +55,6 @@ struct LogoOptionValues {
 };
 extern LogoOptionValues LogoOptions;
 
-// The option "primitives" inverted: 1 lets procedures take the names of primitives.
-extern uint8_t PrimitivesRedefinable;
 // Bit 0: "maxbmpcolourbits" was last set negative; bit 1: "maximagecolourbits" was. The
 // writers of BMP and image files read them.
 extern uint8_t ColourDepthFlags;

@@ -7,6 +7,7 @@
 #include "core/error_state.h"
 #include "core/logo_options.h"
 #include "core/memory_window_services.h"
+#include "core/procedure_definition.h"
 #include "core/redirection.h"
 #include "core/run_state.h"
 #include "core/text_io.h"

@@ -8,6 +8,7 @@
 #include "core/environment_services.h"
 #include "core/line_source.h"
 #include "core/primitive_names.h"
+#include "core/procedure_definition.h"
 #include "core/reader.h"
 #include "core/redirection.h"
 #include "core/roots.h"
@@ -24,7 +25,6 @@ bool InputFromFile = false;
 bool InputFileEnded = false;
 bool SubstitutedLine = false;
 bool WorkspaceChanged = false;
-bool DefiningProcedure = false;
 uint8_t ReadFromMode = kReadFromKeyboard;
 uint8_t PrintToMode = kPrintToWindow;
 Value PendingReadList;

@@ -8,8 +8,8 @@
 // - Both sources leave the reader as every line source does (line_source.h): `LineBuffer`
 //   filled, `CurrentChar` a blank, the position set, and the first token current unless
 //   the line continues another.
-// - While a definition is being read from a file that has ended, the command-line source
-//   supplies the current name of `end`, so the definition completes; the ended file is
+// - While a definition is being read (`DefiningProcedure`, procedure_definition.h) from a
+//   file that has ended, the command-line source supplies the current name of `end`, so the definition completes; the ended file is
 //   closed at the next read, and a temporary file the program made is deleted then.
 //   No other file is ever deleted here.
 // - `PendingReadList` (the rest of a line `readword` is handing out) is a root, and any
@@ -34,8 +34,6 @@ extern bool InputFromFile;    // the command-line source reads the input file
 extern bool InputFileEnded;   // it has ended; the next read closes it
 extern bool SubstitutedLine;  // the last command line was supplied, not read
 extern bool WorkspaceChanged;  // since the last load or save
-// Set while `to` reads a definition.
-extern bool DefiningProcedure;
 
 // Where the readlist source reads: 0 the keyboard, 1 the readfrom file, 2 a variable.
 enum ReadFromModeCode : uint8_t { kReadFromKeyboard = 0, kReadFromFile = 1, kReadFromVariable = 2 };

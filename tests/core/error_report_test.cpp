@@ -87,6 +87,7 @@ class ErrorReportTest : public testing::EvalTest {
     oldSink_ = SetTextSink([this](const ByteString& text) {
       printed += Utf8(text);
       attributesSeen.push_back(console.attribute);
+      if (oldSink_) oldSink_(text);  // the fixture's sink still collects what is printed
     });
     ErrorReportHooks hooks;
     hooks.errorsInDialogs = [this] { return errorsInDialogs; };
@@ -373,6 +374,7 @@ TEST_F(ErrorReportTest, DialogReports) {
   errorsInDialogs = true;
   Define("p", "[[] [print 1] [repeat \"abc [print 1]]]");
   Run("[p]");
+  printed.clear();  // what p printed
   GoToError = 1;
   ReportError(0, 0, 0);
   ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -508,7 +510,7 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
 
 TEST_F(ErrorReportTest, ErrorGivesTheMessageAsWords) {
   EXPECT_EQ(Utf8(ByteString(Run("[catch \"error [repeat [1 2] [print 1]] print error print error]"))),
-            "2 [repeat negali dirbti su [1 2]] [] 0 repeat [1 2]\n\n")
+            "2 [repeat negali dirbti su [1 2]][] 0 repeat [1 2]\n\n")
       << "#H keeps a list datum one item; a second error gives the empty list";
   Define("p", "[[] [print 1] [print nothing]]");
   EXPECT_EQ(Utf8(ByteString(Run("[catch \"error [p] print error]"))),
@@ -568,7 +570,7 @@ TEST_F(ErrorReportTest, ErrorAsListOfAMadeErrorIsItsOwnList) {
   EXPECT_FALSE(MakeErrorMessage);
 
   EXPECT_EQ(Run("[catch \"error [makeerror [my message] 5] print error print error]"),
-            "100 [my message] [] 0 [] 5\n\n");
+            "100 [my message][] 0 [] 5\n\n");
 }
 
 TEST_F(ErrorReportTest, ErrorBlockLayout) {

@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/primitive_name_records.h"
 #include "core/printer.h"
+#include "core/procedure_definition.h"
 #include "core/roots.h"
 #include "core/run_state.h"
 #include "core/stacks.h"

@@ -6,6 +6,7 @@
 #include "core/logo_options.h"
 #include "core/numbers.h"
 #include "core/primitive_name_records.h"
+#include "core/procedure_definition.h"
 #include "core/redirection.h"
 #include "core/roots.h"
 #include "core/run_state.h"

@@ -8,6 +8,7 @@
 #include "core/click_input.h"
 #include "core/error_state.h"
 #include "core/name_tree.h"
+#include "core/procedure_definition.h"
 #include "core/reader.h"
 #include "core/redirection.h"
 #include "core/stacks.h"
