@@ -69,7 +69,7 @@ bool ReadInputFileLine() {
 }
 
 // The next line of the input file, or at its end the end of an open definition.
-size_t InputFileLine(bool continuation) {
+size_t InputFileLine() {
   if (InputFileEnded || !ReadInputFileLine()) {
     LineFromFile = false;
     if (DefiningProcedure) {
@@ -81,7 +81,6 @@ size_t InputFileLine(bool continuation) {
     }
     return 1;
   }
-  (void)continuation;
   LineFromFile = true;
   return 1;
 }
@@ -204,7 +203,7 @@ void NextInputLine(bool continuation) {
   LineFromFile = false;
   size_t position;
   if (InputFromFile) {
-    position = InputFileLine(continuation);
+    position = InputFileLine();
   } else if (DefiningProcedure) {
     position = DefinitionLine(continuation);
   } else {

@@ -19,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/primitive_handlers.h"
 #include "core/primitive_name_records.h"
+#include "core/primitive_inputs.h"
 #include "core/printer.h"
 #include "core/reader.h"
 #include "core/redirection.h"
@@ -41,21 +42,6 @@ constexpr uint16_t kReadListDialogCode = 87;
 constexpr uint16_t kMessageBoxCode = 297;
 constexpr int kDefaultCaptionText = 144;
 constexpr uint8_t kEndOfText = 26;
-
-// Pops a handler's inputs however it ends.
-class Inputs {
- public:
-  explicit Inputs(int count) : count_(count) {}
-  ~Inputs() { DropOperands(count_); }
-  Inputs(const Inputs&) = delete;
-  Inputs& operator=(const Inputs&) = delete;
-  // Input i, counted from 1.
-  Value operator[](int i) const { return PickOperand(count_ - i); }
-  int count() const { return count_; }
-
- private:
-  int count_;
-};
 
 Value OneCharWord(uint8_t c) { return MakeWord(&c, 1); }
 
@@ -84,9 +70,8 @@ Value ReadLineFromSource() {
   return ParseList();
 }
 
-Value PrimitiveReadKey(int inputs);
-
-// A mouse event first, else a key; null for an event that `readkey` ignores.
+// Lets messages through until a key waits or a mouse event is queued; false when an
+// error or a stop ended the wait.
 bool WaitForKeyOrClick() {
   while (!TextKeyPressed() && MouseClickQueue.count == 0) {
     if (PollKeyboard()) return false;
@@ -106,8 +91,8 @@ bool WaitForClick(MouseEvent* event) {
 // A press in a code area counts when the button is released in the same area.
 Value ClickCode(const MouseEvent& press, bool* goOn) {
   *goOn = false;
-  Value code = CodeAreaAt(press.x, press.y);
-  if (!code) return IntegerWord(-static_cast<int32_t>(press.kind));
+  Root code(CodeAreaAt(press.x, press.y));  // held while messages are let through
+  if (!code.get()) return IntegerWord(-static_cast<int32_t>(press.kind));
   if (press.kind != kMousePressed) {
     *goOn = true;
     return Value();
@@ -131,7 +116,7 @@ Value ClickCode(const MouseEvent& press, bool* goOn) {
 Value PrimitiveReadKey(int inputs) {
   int32_t mode = 2;
   if (inputs > 0) {
-    Inputs in(inputs);
+    PrimitiveInputs in(inputs);
     mode = GetIntegerInput(in[1], 0, 2);
     if (ErrorCode) return Value();
   }
@@ -173,7 +158,7 @@ Value PrimitiveEof() {
 // --- The text window ---
 
 Value PrimitiveSetCursor() {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   Value v = in[1];
   if (!IsList(v) || CountOf(v) != 2) {
     SetError(kNotAList, v);
@@ -194,14 +179,14 @@ Value PrimitiveCursor() {
 }
 
 Value PrimitiveSetPrompt() {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   if (CheckNonImageWord(in[1])) return Value();
   Prompt = WordText(in[1]).substr(0, kPromptLimit);
   return Value();
 }
 
 Value PrimitiveSetReadListPrompt() {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   if (IsImage(in[1])) {
     ReadListPrompt.clear();
     return Value();
@@ -258,7 +243,7 @@ bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
 }
 
 Value InputDialog(uint16_t code, int inputs) {
-  Inputs in(inputs);
+  PrimitiveInputs in(inputs);
   bool withAnswer = code == kReadListDialogCode;
   if (CheckInputCount(inputs, withAnswer ? 0 : 1, withAnswer ? 4 : 3)) return Value();
   InputBoxRequest request;
@@ -283,7 +268,7 @@ Value InputDialog(uint16_t code, int inputs) {
 // --- Printing ---
 
 Value PrimitivePrintText() {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   uint8_t mode = 0;
   if (!PrintMode(in[1], &mode)) return Value();
   if (LogoOptions.print == 1) Environment().PrintTextWindow(mode);
@@ -325,7 +310,7 @@ bool MemoryEntry(Value word, RootedList& entries) {
 }
 
 Value PrimitivePrintMemory(int inputs) {
-  Inputs in(inputs);
+  PrimitiveInputs in(inputs);
   if (CheckInputCount(inputs, 1, 255)) return Value();
   uint8_t mode = 0;
   if (!PrintMode(in[1], &mode)) return Value();

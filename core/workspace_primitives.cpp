@@ -15,6 +15,7 @@
 #include "core/numbers.h"
 #include "core/primitive_handlers.h"
 #include "core/primitive_name_records.h"
+#include "core/primitive_inputs.h"
 #include "core/printer.h"
 #include "core/property_lists.h"
 #include "core/roots.h"
@@ -131,19 +132,6 @@ void ForEachItemKind(const std::function<void(WorkspaceItem)>& f) {
 
 // --- Primitives ---
 
-// The inputs of a handler, dropped however it ends.
-class Inputs {
- public:
-  explicit Inputs(int count) : count_(count) {}
-  ~Inputs() { DropOperands(count_); }
-  Inputs(const Inputs&) = delete;
-  Inputs& operator=(const Inputs&) = delete;
-  Value operator[](int i) const { return PickOperand(count_ - i); }  // i from 1
-
- private:
-  int count_;
-};
-
 // The record of a name input, null when there is none; false with the error set when
 // the input is no name.
 bool NameInput(Value word, Value* record) {
@@ -159,7 +147,7 @@ Value Make(Value nameWord, Value value) {
 }
 
 Value Thing() {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   Value record;
   if (!NameInput(in[1], &record)) return Value();
   Value value = record ? GetRef(record, name_record::kValue) : Value();
@@ -168,7 +156,7 @@ Value Thing() {
 }
 
 Value NameTest(uint16_t code) {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   Value record;
   if (!NameInput(in[1], &record)) return Value();
   bool yes = false;
@@ -190,7 +178,7 @@ bool Failed(int error) {
 }
 
 Value Increment(uint16_t code, int inputs) {
-  Inputs in(inputs);
+  PrimitiveInputs in(inputs);
   if (CheckInputCount(inputs, 1, 2)) return Value();
   Value record;
   if (!NameInput(in[1], &record)) return Value();
@@ -209,7 +197,7 @@ Value Increment(uint16_t code, int inputs) {
 }
 
 Value GetPropertyPrimitive() {
-  Inputs in(2);
+  PrimitiveInputs in(2);
   Value record;
   if (!NameInput(in[1], &record) || CheckNameWord(in[2])) return Value();
   if (!record) return EmptyList;
@@ -217,28 +205,28 @@ Value GetPropertyPrimitive() {
 }
 
 Value PropertyListPrimitive() {
-  Inputs in(1);
+  PrimitiveInputs in(1);
   Value record;
   if (!NameInput(in[1], &record)) return Value();
   return record ? EmptyIfNil(GetRef(record, name_record::kProperties)) : EmptyList;
 }
 
 Value PutPropertyPrimitive() {
-  Inputs in(3);
+  PrimitiveInputs in(3);
   if (CheckNameWord(in[1])) return Value();
   PutProperty(GetString(in[1]), in[2], in[3]);
   return Value();
 }
 
 Value RemovePropertyPrimitive() {
-  Inputs in(2);
+  PrimitiveInputs in(2);
   if (CheckNameWord(in[1]) || CheckNameWord(in[2])) return Value();
   RemoveProperty(GetString(in[1]), in[2]);
   return Value();
 }
 
 Value SetPropertyListPrimitive() {
-  Inputs in(2);
+  PrimitiveInputs in(2);
   if (CheckNameWord(in[1])) return Value();
   SetPropertyList(GetString(in[1]), in[2]);
   return Value();
@@ -269,7 +257,7 @@ Value BuryAll() {
 Value Bye(int inputs) {
   bool ask = true;
   if (inputs > 0) {
-    Inputs in(inputs);
+    PrimitiveInputs in(inputs);
     ask = GetBoolean(in[1]);
     if (ErrorCode) return Value();
   }
@@ -293,11 +281,11 @@ Value NamedItems(uint16_t code, int inputs) {
 Value RunWorkspacePrimitive(uint16_t code, int inputs) {
   switch (code) {
     case 3: {
-      Inputs in(2);
+      PrimitiveInputs in(2);
       return Make(in[1], in[2]);
     }
     case 4: {
-      Inputs in(1);
+      PrimitiveInputs in(1);
       SetLogoOptions(in[1]);
       return Value();
     }
@@ -310,7 +298,7 @@ Value RunWorkspacePrimitive(uint16_t code, int inputs) {
       return Value();
     case 7: return GetPropertyPrimitive();
     case 8: {
-      Inputs in(2);
+      PrimitiveInputs in(2);
       return Make(in[2], in[1]);
     }
     case 9:
@@ -335,14 +323,14 @@ Value RunWorkspacePrimitive(uint16_t code, int inputs) {
       return EmptyIfNil(ListWorkspaceNames(1, variablesAndLists));
     }
     case 27: {
-      Inputs in(1);
+      PrimitiveInputs in(1);
       bool show = GetBoolean(in[1]);
       if (!ErrorCode) SetShowBuried(show);
       return Value();
     }
     case 28: return SetPropertyListPrimitive();
     case 29: {
-      Inputs in(1);
+      PrimitiveInputs in(1);
       return GetLogoOption(in[1]);
     }
     default:
