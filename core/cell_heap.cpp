@@ -17,6 +17,12 @@
 
 namespace tav {
 
+uint8_t* gBlockMem[65536];
+// The number of the region of every selector, so that the age of two cells compares by
+// one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
+// and selectors without a region read as kNoRegion, above every cell region.
+uint16_t gRegionNumber[65536];
+constexpr uint16_t kNoRegion = 0xFFFF;
 Value TurtleList;
 Value DefaultTurtle;
 
@@ -100,7 +106,6 @@ struct HeapState {
 };
 
 HeapState gHeap;
-uint8_t* gBlockMem[65536];  // the fast path of CellPtr
 uint32_t gEpoch = 1;
 
 // ---- Host blocks ----------------------------------------------------------------------
@@ -205,6 +210,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->kind = kind;
   r->capacity = capacity;
   r->number = number;
+  gRegionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
   r->collections = collections;
   r->block = h;
   r->younger = younger;
@@ -225,12 +231,16 @@ void UnlinkRegion(Region* r) {
   if (r->older) r->older->younger = r->younger;
   Region*& head = ChainHead(r);
   if (head == r) head = r->older;
-  for (Region* y = r->younger; y; y = y->younger) --y->number;
+  for (Region* y = r->younger; y; y = y->younger) {
+    --y->number;
+    if (!(y->kind & kNameRegionKind)) gRegionNumber[y->block] = y->number;
+  }
   r->younger = r->older = nullptr;
 }
 
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
+  gRegionNumber[h] = kNoRegion;
   if (r->capacity > gHeap.reserveCapacity) {
     if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
     if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
@@ -399,9 +409,7 @@ void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
 
 // Whether a reference from a cell of `r` points into an older cell region.
 inline bool RefersToOlder(const Region* r, uint32_t raw) {
-  if (!raw) return false;
-  const Region* t = gHeap.blocks[raw >> 16].region;
-  return t && !(t->kind & kNameRegionKind) && t->number < r->number;
+  return raw && gRegionNumber[raw >> 16] < r->number;
 }
 
 // Whether a cell lies in a region older than the one collected (its copies in the
@@ -649,9 +657,11 @@ void HeapAccess::Refresh(Value& v, uint32_t raw) {
 #endif
 }
 
+#if TAVRINO_CHECK_REFS
 Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
+#endif
 
-uint8_t* CellPtr(Value cell) {
+uint8_t* CheckedCellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
   const Block& b = gHeap.blocks[cell.selector()];
   if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kBadReference);
@@ -660,41 +670,36 @@ uint8_t* CellPtr(Value cell) {
   return gBlockMem[cell.selector()] + cell.offset();
 }
 
-Value GetRef(Value cell, unsigned off) {
-  uint32_t raw;
-  std::memcpy(&raw, CellPtr(cell) + off, 4);
-  return HeapAccess::Make(raw);
-}
-
-void SetRef(Value cell, unsigned off, Value v) {
-#if TAVRINO_CHECK_REFS
-  if (v && v.epoch() != gEpoch) {
-    const Block& b = gHeap.blocks[v.selector()];
-    if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
-  }
-#endif
-  uint32_t raw = v.raw();
+void NoteCrossRegionRef(Value cell, uint32_t raw) {
   uint8_t* p = CellPtr(cell);
-  std::memcpy(p + off, &raw, 4);
-  if (!raw) return;
+  uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
   switch (p[0]) {
     case kTagFrame:
     case kTagOperand:
-      // A frame or operand cell of an older region now may point to a younger cell.
-      if (cell.selector() != gHeap.cellRegions->block) gHeap.written.insert(cell.raw());
+      // An operand cell or frame now points to a younger cell.
+      if (target > here && target != kNoRegion) gHeap.written.insert(cell.raw());
       break;
     case kTagList:
     case kTagWord:
     case kTagJoinedWord:
-    case kTagSavedBinding: {
-      Region* r = gHeap.blocks[cell.selector()].region;
-      if (RefersToOlder(r, raw) && (r->crossCells.empty() || r->crossCells.back() != cell.offset()))
-        r->crossCells.push_back(cell.offset());
+    case kTagSavedBinding:
+      if (target < here) {
+        Region* r = gHeap.blocks[cell.selector()].region;
+        if (r->crossCells.empty() || r->crossCells.back() != cell.offset()) r->crossCells.push_back(cell.offset());
+      }
       break;
-    }
     default: break;
   }
 }
+
+#if TAVRINO_CHECK_REFS
+void CheckStoredRef(Value v) {
+  if (v && v.epoch() != gEpoch) {
+    const Block& b = gHeap.blocks[v.selector()];
+    if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+  }
+}
+#endif
 
 bool IsInNewestRegion(Value cell) { return cell.selector() == gHeap.cellRegions->block; }
 
@@ -720,6 +725,7 @@ void ReleaseHeap() {
   for (uint8_t* mem : gHeap.spareBuffers) std::free(mem);
   gHeap = HeapState{};
   std::memset(gBlockMem, 0, sizeof gBlockMem);
+  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
   TurtleList = Value();
   DefaultTurtle = Value();
   ResetRootTables();
@@ -727,6 +733,7 @@ void ReleaseHeap() {
 
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
+  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
   gHeap.options = options;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
   gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);

@@ -100,8 +100,19 @@ constexpr unsigned kColour = 1, kMask = 3, kHotX = 5, kHotY = 7, kWidth = 9, kHe
                    kNext = 13, kSize = 17;
 }
 
-// The address of a cell's first byte. Checked builds verify the reference.
-uint8_t* CellPtr(Value cell);
+// The host address of every region's block, by selector.
+extern uint8_t* gBlockMem[65536];
+// Checked builds verify every reference on dereference.
+uint8_t* CheckedCellPtr(Value cell);
+
+// The address of a cell's first byte.
+inline uint8_t* CellPtr(Value cell) {
+#if TAVRINO_CHECK_REFS
+  return CheckedCellPtr(cell);
+#else
+  return gBlockMem[cell.selector()] + cell.offset();
+#endif
+}
 
 inline uint8_t TagOf(Value cell) { return *CellPtr(cell); }
 
@@ -129,7 +140,26 @@ inline uint32_t GetU32(Value cell, unsigned off) { return GetField<uint32_t>(cel
 inline void SetU32(Value cell, unsigned off, uint32_t v) { SetField(cell, off, v); }
 
 // Reference fields. A reference loaded from a cell is fresh until the next allocation.
-Value GetRef(Value cell, unsigned off);
-void SetRef(Value cell, unsigned off, Value v);
+inline Value GetRef(Value cell, unsigned off) {
+  uint32_t raw;
+  std::memcpy(&raw, CellPtr(cell) + off, 4);
+  return Value::FromRaw(raw);
+}
+// Region numbers by selector (cell_heap.cpp); a reference between regions of different
+// age is noted for the collector.
+extern uint16_t gRegionNumber[65536];
+void NoteCrossRegionRef(Value cell, uint32_t raw);
+#if TAVRINO_CHECK_REFS
+void CheckStoredRef(Value v);
+#endif
+
+inline void SetRef(Value cell, unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+  CheckStoredRef(v);
+#endif
+  uint32_t raw = v.raw();
+  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  if (raw && gRegionNumber[raw >> 16] != gRegionNumber[cell.selector()]) NoteCrossRegionRef(cell, raw);
+}
 
 }  // namespace tav

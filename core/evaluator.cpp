@@ -91,7 +91,34 @@ uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
   return cls;
 }
 
-bool BeginsWith(Value word, uint8_t c) { return IsWord(word) && !IsImage(word) && FirstChar(word) == c; }
+// How an element of a line is read.
+enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
+
+// Words as the reader makes them are classified by their first byte; a name record in
+// the text (a name looked up before) is a name at once.
+ElementKind KindOfElement(Value e) {
+  uint8_t first = 0;
+  switch (TagOf(e)) {
+    case kTagNameRecord: return ElementKind::kName;
+    case kTagJoinedWord:
+      first = GetU8(e, joined_word::kLead);
+      if (!first) first = FirstChar(e);
+      break;
+    case kTagWord: {
+      uint8_t subtype = GetU8(e, word_node::kSubtype);
+      if (subtype != kWordText) return ElementKind::kLiteral;  // numbers and images
+      if (GetU16(e, word_node::kLength)) first = GetU8(e, word_node::kData);
+      break;
+    }
+    default: return ElementKind::kLiteral;  // lists
+  }
+  switch (first) {
+    case ';': return ElementKind::kComment;
+    case '"': return ElementKind::kQuoted;
+    case ':': return ElementKind::kDotted;
+    default: return IsNumber(e) ? ElementKind::kLiteral : ElementKind::kName;
+  }
+}
 
 Value NameOfRecord(Value record) { return GetRef(record, name_record::kName); }
 
@@ -152,9 +179,10 @@ void NextElement(EvalLevel& L) {
   Value cell = L.position;
   Root e(cell ? ListFirst(cell) : Value());
   bool atEnd = !e.get();
+  ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(e);
   if (!atEnd) {
     L.lastCell = cell;
-    if (BeginsWith(e, ';')) {
+    if (kind == ElementKind::kComment) {
       L.position = Value();
       atEnd = true;
     }
@@ -162,11 +190,11 @@ void NextElement(EvalLevel& L) {
   if (atEnd) {
     EndOfLine(L);
     if (L.tokenCode == kFrameLine) return;
-  } else if (!IsWord(e) || IsImage(e) || IsNumber(e)) {
+  } else if (kind == ElementKind::kLiteral) {
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
     L.tokenValue = e.get();
-  } else if (BeginsWith(e, '"')) {
+  } else if (kind == ElementKind::kQuoted) {
     Value top = OpStack;
     uint16_t topCode = top ? FCode(top) : 0;
     if ((topCode == kMakeCode || topCode == kIncCode || topCode == kDecCode) && FInputs(top) == 0)
@@ -178,7 +206,7 @@ void NextElement(EvalLevel& L) {
     } else {
       L.tokenValue = WordButFirst(e);
     }
-  } else if (BeginsWith(e, ':')) {
+  } else if (kind == ElementKind::kDotted) {
     Value record = RecordAfterLead(e);
     if (!record || !GetRef(record, name_record::kValue)) {
       Value name = record ? NameOfRecord(record) : WordButFirst(ListFirst(L.position));

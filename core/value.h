@@ -15,7 +15,16 @@ namespace tav {
 class Value {
  public:
   constexpr Value() = default;
+  // A reference loaded now; in checked builds stamped with the current epoch.
+#if TAVRINO_CHECK_REFS
   static Value FromRaw(uint32_t raw);
+#else
+  static Value FromRaw(uint32_t raw) {
+    Value v;
+    v.raw_ = raw;
+    return v;
+  }
+#endif
 
   uint32_t raw() const { return raw_; }
   uint16_t selector() const { return static_cast<uint16_t>(raw_ >> 16); }
