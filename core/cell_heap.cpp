@@ -107,6 +107,8 @@ struct HeapState {
 
 HeapState gHeap;
 uint32_t gEpoch = 1;
+// Grows with every collection and every set-up of the heap, never goes back.
+uint64_t gGeneration = 1;
 
 // ---- Host blocks ----------------------------------------------------------------------
 
@@ -556,6 +558,7 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   gHeap.collecting = true;
   gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block], d->block, r->number};
   ++gEpoch;
+  ++gGeneration;
   ++gHeap.collections;
   ForwardRoots(mayMerge);
   if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
@@ -711,6 +714,7 @@ bool IsMovableRef(Value v) {
 // ---- Set-up ---------------------------------------------------------------------------
 
 void ReleaseHeap() {
+  ++gGeneration;
   if (!gHeap.initialised) return;
   DeleteAllPhaseBitmaps();
   for (Region* head : {gHeap.cellRegions, gHeap.nameRegions}) {
@@ -985,6 +989,8 @@ std::string HeapDump() {
     out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + "\n";
   return out;
 }
+
+uint64_t CollectionCount() { return gGeneration; }
 
 HeapStats GetHeapStats() {
   HeapStats s{};

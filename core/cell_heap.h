@@ -100,6 +100,9 @@ extern Value TurtleList;
 extern Value DefaultTurtle;
 
 HeapStats GetHeapStats();
+// Changes with every collection and every set-up of the heap, and only then: a cell
+// stays at its address while it stays the same.
+uint64_t CollectionCount();
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();

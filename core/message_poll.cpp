@@ -1,6 +1,7 @@
 #include "core/message_poll.h"
 
-#include <chrono>
+#include <cstdint>
+#include <ctime>
 
 #include "core/error_state.h"
 
@@ -9,15 +10,23 @@ namespace {
 
 MessagePump gPump = nullptr;
 bool gStopRequested = false;
-std::chrono::steady_clock::time_point gLastPump;
-constexpr auto kPumpInterval = std::chrono::milliseconds(250);
+// Milliseconds of a clock that is cheap to read at every loop round; a few milliseconds
+// of resolution are plenty for a quarter of a second.
+int64_t CoarseNow() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int64_t gLastPump = 0;
+constexpr int64_t kPumpInterval = 250;
 
 }  // namespace
 
 void SetMessagePump(MessagePump pump) { gPump = pump; }
 
 void LetMessagesThrough() {
-  gLastPump = std::chrono::steady_clock::now();
+  gLastPump = CoarseNow();
   if (gPump) gPump();
 }
 
@@ -26,7 +35,7 @@ bool StopRequested() { return gStopRequested; }
 void ClearStopRequest() { gStopRequested = false; }
 
 bool PollKeyboard() {
-  if (gPump && std::chrono::steady_clock::now() - gLastPump >= kPumpInterval) LetMessagesThrough();
+  if (gPump && CoarseNow() - gLastPump >= kPumpInterval) LetMessagesThrough();
   if (gStopRequested) {
     gStopRequested = false;
     if (!ErrorCode) SetError(kErrorStop);

@@ -62,6 +62,18 @@ bool IsNumber(Value v) {
   return IsNumberBytes(CellPtr(w) + word_node::kData, GetU16(w, word_node::kLength), DecimalSeparator);
 }
 
+// The conversions of text words made lately. Text words never change, so an entry holds
+// until a collection may have moved the word (the heap's collection count changes) or
+// the decimal separator changes.
+struct ConvertedText {
+  uint32_t raw = 0;
+  uint64_t collections = 0;
+  uint8_t separator = 0;
+  bool isNumber = false;
+  NumberRecord number;
+};
+ConvertedText gConverted[256];
+
 bool WordToNumber(Value v, NumberRecord& out) {
   Value w = Unwrap(v);
   if (!w) return false;
@@ -73,14 +85,28 @@ bool WordToNumber(Value v, NumberRecord& out) {
   if (subtype != kWordText) return false;
   uint16_t length = GetU16(w, word_node::kLength);
   if (length == 0) return false;
-  return TextToNumber(CellPtr(w) + word_node::kData, length < 255 ? length : 255, DecimalSeparator, out);
+  ConvertedText& entry = gConverted[(w.raw() ^ (w.raw() >> 11)) & 255];
+  uint64_t collections = CollectionCount();
+  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DecimalSeparator) {
+    entry.raw = w.raw();
+    entry.collections = collections;
+    entry.separator = DecimalSeparator;
+    entry.isNumber = TextToNumber(CellPtr(w) + word_node::kData, length < 255 ? length : 255, DecimalSeparator,
+                                  entry.number);
+  }
+  if (entry.isNumber) out = entry.number;
+  return entry.isNumber;
 }
 
 Value NumberWord(const NumberRecord& number) {
-  ByteString payload = NumberPayload(number);
-  uint8_t subtype = number.IsWhole() ? kWordWhole : (number.kind >= kWordReal ? number.kind : kWordReal);
-  Value w = NewWordNode(subtype, static_cast<uint16_t>(payload.size()));
-  std::memcpy(CellPtr(w) + word_node::kData, payload.data(), payload.size());
+  if (number.IsWhole()) {
+    Value w = NewWordNode(kWordWhole, 4);
+    SetI32(w, word_node::kData, number.whole);
+    return w;
+  }
+  uint8_t subtype = number.kind >= kWordReal ? number.kind : kWordReal;
+  Value w = NewWordNode(subtype, 10);
+  StoreExtended(number.real, CellPtr(w) + word_node::kData);
   return w;
 }
 

@@ -142,7 +142,12 @@ bool NameInput(Value word, Value* record) {
 
 Value Make(Value nameWord, Value value) {
   if (CheckNameWord(nameWord)) return Value();
-  SetVariable(GetString(nameWord), value);
+  // A name the evaluator found in the procedure text arrives as its record.
+  if (IsNameRecord(nameWord)) {
+    SetVariableRecord(nameWord, value);
+  } else {
+    SetVariable(GetString(nameWord), value);
+  }
   return Value();
 }
 
