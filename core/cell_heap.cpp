@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -62,9 +63,10 @@ struct Region {
   uint16_t used = 0;
   uint32_t phaseChain = 0;
   uint16_t block = 0;  // the block's handle, which is also the region's selector
-  // Offsets of the cells here that refer into an older cell region. A collection of an
-  // older region must see their references; no other cell here can point into it.
-  std::vector<uint16_t> crossCells;
+  // The cells of younger regions that refer into this one, by the selector of their
+  // region: offsets. A collection of this region sees their references, and no other
+  // cell of a younger region can point into it.
+  std::unordered_map<uint16_t, std::vector<uint16_t>> incoming;
 };
 
 struct Block {
@@ -243,6 +245,8 @@ void UnlinkRegion(Region* r) {
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
   gRegionNumber[h] = kNoRegion;
+  // Its cells refer to nothing any more.
+  for (Region* z = gHeap.cellRegions; z; z = z->older) z->incoming.erase(h);
   if (r->capacity > gHeap.reserveCapacity) {
     if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
     if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
@@ -354,6 +358,34 @@ void ForEachScannedRef(const uint8_t* p, Fn fn) {
   }
 }
 
+// As ForEachScannedRef, and the fields of operand cells and frames, which a copied one
+// carries like any other cell.
+template <class Fn>
+void ForEachCollectedRef(const uint8_t* p, Fn fn) {
+  switch (p[0]) {
+    case kTagOperand:
+      fn(operand_cell::kValue);
+      fn(operand_cell::kNext);
+      break;
+    case kTagFrame:
+      fn(frame::kBindings);
+      fn(frame::kSubject);
+      fn(frame::kSavedLines);
+      fn(frame::kSavedStack);
+      fn(frame::kNext);
+      fn(frame::kSavedValue);
+      break;
+    default: ForEachScannedRef(p, fn);
+  }
+}
+
+// Notes that the cell at `offset` of `source` refers into the older region of `target`.
+inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
+  Region* t = gHeap.blocks[target >> 16].region;
+  std::vector<uint16_t>& list = t->incoming[sourceSel];
+  if (list.empty() || list.back() != offset) list.push_back(offset);
+}
+
 // ---- One collection -------------------------------------------------------------------
 
 struct Collection {
@@ -409,11 +441,6 @@ void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
 
 void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
 
-// Whether a reference from a cell of `r` points into an older cell region.
-inline bool RefersToOlder(const Region* r, uint32_t raw) {
-  return raw && gRegionNumber[raw >> 16] < r->number;
-}
-
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
 inline bool OlderThanCollected(uint32_t raw) {
@@ -421,15 +448,6 @@ inline bool OlderThanCollected(uint32_t raw) {
   if (sel == gC.fromSel || sel == gC.toSel) return false;
   const Region* r = gHeap.blocks[sel].region;
   return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
-}
-
-void ForwardFrameFields(uint8_t* p) {
-  ForwardField(p, frame::kBindings);
-  ForwardField(p, frame::kSubject);
-  ForwardField(p, frame::kSavedLines);
-  ForwardField(p, frame::kSavedStack);
-  ForwardField(p, frame::kNext);
-  ForwardField(p, frame::kSavedValue);
 }
 
 // Written cells of the collected region move with it, or go when they died.
@@ -448,18 +466,12 @@ void RemapWrittenCells() {
 }
 
 void ForwardRoots(bool mayMerge) {
-  // 1. Operand chains. A chain is youngest at its top: a walk ends at the first cell
-  // older than the region collected, below which only written cells can point into it.
+  // 1. Operand chains: their tops. The cells below are reached through the copies'
+  // fields, through the younger cells that refer into the region, or are written cells.
   for (int i = 0; i < TempStCount(); ++i) {
     Value* top = TempStEntry(i);
     ForwardVar(top);
-    for (uint32_t c = top->raw(); c && !OlderThanCollected(c);) {
-      uint8_t* p = MemOf(c);
-      if (p[0] != kTagOperand) InternalError(991);
-      ForwardField(p, operand_cell::kValue);
-      ForwardField(p, operand_cell::kNext);
-      c = Rd32(p + operand_cell::kNext);
-    }
+    if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(991);
   }
   // 2. The turtles.
   ForwardVar(&TurtleList);
@@ -473,27 +485,17 @@ void ForwardRoots(bool mayMerge) {
   }
   // 3. The template's shape.
   if (DefaultTurtle) ForwardField(MemOf(DefaultTurtle.raw()), turtle::kShape);
-  // 4. Frame chains, the same way.
+  // 4. Frame chains: their tops, the same way.
   for (int i = 0; i < TempOpCount(); ++i) {
     Value* top = TempOpEntry(i);
     ForwardVar(top);
-    for (uint32_t c = top->raw(); c && !OlderThanCollected(c);) {
-      uint8_t* p = MemOf(c);
-      if (p[0] != kTagFrame) InternalError(992);
-      ForwardFrameFields(p);
-      c = Rd32(p + frame::kNext);
-    }
+    if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(992);
   }
   // The written cells of older regions.
   for (uint32_t c : gHeap.written) {
     if (!OlderThanCollected(c)) continue;
     uint8_t* p = MemOf(c);
-    if (p[0] == kTagFrame) {
-      ForwardFrameFields(p);
-    } else {
-      ForwardField(p, operand_cell::kValue);
-      ForwardField(p, operand_cell::kNext);
-    }
+    ForEachCollectedRef(p, [p](unsigned field) { ForwardField(p, field); });
   }
   // 5. Registered variables.
   for (int i = 0; i < RootStackDepth(); ++i) {
@@ -504,14 +506,14 @@ void ForwardRoots(bool mayMerge) {
   }
   // 6. The name regions.
   for (Region* r = gHeap.nameRegions; r; r = r->older) ScanWholeRegion(r);
-  // 7. Regions younger than the one collected, when it may merge into an older one:
-  // their cells that refer into older regions.
+  // 7. When the collection may merge into an older region: the cells of younger regions
+  // that refer into the one collected.
   if (mayMerge)
-    for (Region* r = gC.from->younger; r; r = r->younger) {
-      uint8_t* mem = gBlockMem[r->block];
-      for (uint16_t off : r->crossCells) {
+    for (auto& [sel, offsets] : gC.from->incoming) {
+      uint8_t* mem = gBlockMem[sel];
+      for (uint16_t off : offsets) {
         uint8_t* p = mem + off;
-        ForEachScannedRef(p, [p](unsigned field) { ForwardField(p, field); });
+        ForEachCollectedRef(p, [p](unsigned field) { ForwardField(p, field); });
       }
     }
 }
@@ -564,14 +566,24 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
   for (uint32_t scan = scanStart; scan < d->used;) {
     uint8_t* p = gC.toMem + scan;
-    bool crosses = false;
-    ForEachScannedRef(p, [p, &crosses](unsigned off) {
+    uint16_t here = static_cast<uint16_t>(scan);
+    ForEachCollectedRef(p, [p, d, here](unsigned off) {
       ForwardField(p, off);
-      crosses = crosses || RefersToOlder(gC.to, Rd32(p + off));
+      uint32_t target = Rd32(p + off);
+      if (target && gRegionNumber[target >> 16] < d->number) NoteIncoming(target, d->block, here);
     });
-    if (crosses) d->crossCells.push_back(static_cast<uint16_t>(scan));
     scan += CellSize(p);
   }
+  // The younger cells that referred into the region refer into its survivors now.
+  if (merged) {
+    for (auto& [sel, offsets] : r->incoming) {
+      std::vector<uint16_t>& list = d->incoming[sel];
+      list.insert(list.end(), offsets.begin(), offsets.end());
+    }
+  } else {
+    d->incoming = std::move(r->incoming);
+  }
+  r->incoming.clear();
   for (uint32_t c = r->phaseChain; c;) {
     uint8_t* p = gC.fromMem + (c & 0xFFFF);
     if (p[0] == kTagPhase) {
@@ -681,15 +693,12 @@ void NoteCrossRegionRef(Value cell, uint32_t raw) {
     case kTagOperand:
       // An operand cell or frame now points to a younger cell.
       if (target > here && target != kNoRegion) gHeap.written.insert(cell.raw());
-      break;
+      [[fallthrough]];
     case kTagList:
     case kTagWord:
     case kTagJoinedWord:
     case kTagSavedBinding:
-      if (target < here) {
-        Region* r = gHeap.blocks[cell.selector()].region;
-        if (r->crossCells.empty() || r->crossCells.back() != cell.offset()) r->crossCells.push_back(cell.offset());
-      }
+      if (target < here) NoteIncoming(raw, cell.selector(), cell.offset());
       break;
     default: break;
   }
@@ -1035,18 +1044,26 @@ void VerifyHeap() {
       uint8_t tag = p[0];
       if (tag == kTagForwarded || tag > kTagPhase) InternalError(kHeapCheckFailed);
       if (isNameRegion != (tag == kTagNameRecord)) InternalError(kHeapCheckFailed);
-      bool listed = std::find(r->crossCells.begin(), r->crossCells.end(), off) != r->crossCells.end();
-      ForEachScannedRef(p, [&](unsigned field) {
+      auto listedIn = [&](uint32_t target) {
+        const Region* t = gHeap.blocks[target >> 16].region;
+        auto it = t->incoming.find(r->block);
+        return it != t->incoming.end() && std::find(it->second.begin(), it->second.end(), off) != it->second.end();
+      };
+      ForEachCollectedRef(p, [&](unsigned field) {
         uint32_t raw = Rd32(p + field);
         if (!raw) return;
-        if (!isNameRegion && tag != kTagTurtle && RefersToOlder(r, raw) && !listed) InternalError(kHeapCheckFailed);
+        if (!isNameRegion && tag != kTagTurtle && gRegionNumber[raw >> 16] < r->number && !listedIn(raw))
+          InternalError(kHeapCheckFailed);
         const Block& b = gHeap.blocks[raw >> 16];
         if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kHeapCheckFailed);
         uint8_t targetTag = MemOf(raw)[0];
         if (targetTag == kTagForwarded || targetTag > kTagPhase) InternalError(kHeapCheckFailed);
         if (b.region->kind & kNameRegionKind) return;
-        // Turtles are roots of their own, so they may point anywhere.
-        if (!isNameRegion && tag != kTagTurtle && age[raw >> 16] < age[r->block]) InternalError(kHeapCheckFailed);
+        // Turtles are roots of their own, so they may point anywhere; an operand cell or
+        // frame points to a younger cell only when it is known as written.
+        bool mayPointYounger = tag == kTagTurtle || ((tag == kTagFrame || tag == kTagOperand) &&
+                                                     gHeap.written.count((uint32_t(r->block) << 16) | off));
+        if (!isNameRegion && !mayPointYounger && age[raw >> 16] < age[r->block]) InternalError(kHeapCheckFailed);
       });
       off += CellSize(p);
     }
