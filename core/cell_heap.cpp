@@ -225,6 +225,16 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   return r;
 }
 
+// The list noted into last: most notes come in runs between the same two regions.
+struct LastIncoming {
+  Region* target = nullptr;
+  uint16_t source = 0;
+  std::vector<uint16_t>* list = nullptr;
+};
+LastIncoming gLastIncoming;
+
+inline void ForgetLastIncoming() { gLastIncoming = {}; }
+
 Region*& ChainHead(const Region* r) {
   return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
 }
@@ -246,6 +256,7 @@ void FreeRegion(Region* r) {
   uint16_t h = r->block;
   gRegionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
+  ForgetLastIncoming();
   for (Region* z = gHeap.cellRegions; z; z = z->older) z->incoming.erase(h);
   if (r->capacity > gHeap.reserveCapacity) {
     if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
@@ -382,7 +393,9 @@ void ForEachCollectedRef(const uint8_t* p, Fn fn) {
 // Notes that the cell at `offset` of `source` refers into the older region of `target`.
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   Region* t = gHeap.blocks[target >> 16].region;
-  std::vector<uint16_t>& list = t->incoming[sourceSel];
+  if (gLastIncoming.target != t || gLastIncoming.source != sourceSel)
+    gLastIncoming = {t, sourceSel, &t->incoming[sourceSel]};
+  std::vector<uint16_t>& list = *gLastIncoming.list;
   if (list.empty() || list.back() != offset) list.push_back(offset);
 }
 
@@ -558,6 +571,7 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   if (d->collections != 65535) ++d->collections;
 
   gHeap.collecting = true;
+  ForgetLastIncoming();
   gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block], d->block, r->number};
   ++gEpoch;
   ++gGeneration;
@@ -593,6 +607,7 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
     c = Rd32(p + phase::kNext);
   }
   RemapWrittenCells();
+  ForgetLastIncoming();
   gHeap.collecting = false;
   gC = {};
 
@@ -724,6 +739,7 @@ bool IsMovableRef(Value v) {
 
 void ReleaseHeap() {
   ++gGeneration;
+  ForgetLastIncoming();
   if (!gHeap.initialised) return;
   DeleteAllPhaseBitmaps();
   for (Region* head : {gHeap.cellRegions, gHeap.nameRegions}) {

@@ -32,19 +32,15 @@ void InitValues() {
   NumberPrecision = 2;
 }
 
-Value ListFirst(Value list) { return list ? GetRef(list, list_cell::kElement) : Value(); }
-Value ListNext(Value list) { return list ? GetRef(list, list_cell::kNext) : Value(); }
 
 bool IsEmptyList(Value v) {
   if (!v) return true;
   return TagOf(v) == kTagList && !GetRef(v, list_cell::kElement) && !GetRef(v, list_cell::kNext);
 }
 
-bool IsList(Value v) { return v && TagOf(v) == kTagList; }
 
 bool IsNonEmptyList(Value v) { return IsList(v) && GetRef(v, list_cell::kElement); }
 
-bool IsNameRecord(Value v) { return v && TagOf(v) == kTagNameRecord; }
 
 bool IsWord(Value v) {
   if (!v) return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/cell_layout.h"
 #include "core/value.h"
 
 namespace tav {
@@ -31,7 +32,7 @@ enum ValueClassCode : uint8_t {
 void InitValues();
 
 bool IsEmptyList(Value v);
-bool IsList(Value v);
+inline bool IsList(Value v) { return v && TagOf(v) == kTagList; }
 bool IsNonEmptyList(Value v);
 bool IsWord(Value v);
 bool IsNonEmptyWord(Value v);
@@ -39,7 +40,7 @@ bool IsImage(Value v);
 bool IsEmptyImage(Value v);
 bool IsNumberWord(Value v);
 bool IsEmptyValue(Value v);
-bool IsNameRecord(Value v);
+inline bool IsNameRecord(Value v) { return v && TagOf(v) == kTagNameRecord; }
 bool IsListOfWords(Value v);
 bool ContainsImage(Value v);
 
@@ -53,7 +54,7 @@ uint8_t NonEmptyClass(Value v);
 uint16_t CountOf(Value v);
 
 // List cell fields, for the many callers that walk lists.
-Value ListFirst(Value list);
-Value ListNext(Value list);
+inline Value ListFirst(Value list) { return list ? GetRef(list, list_cell::kElement) : Value(); }
+inline Value ListNext(Value list) { return list ? GetRef(list, list_cell::kNext) : Value(); }
 
 }  // namespace tav
