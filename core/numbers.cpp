@@ -38,8 +38,9 @@ Value Unwrap(Value v) {
 uint8_t Subtype(Value word) { return GetU8(word, word_node::kSubtype); }
 
 NumberRecord RecordOfNumberWord(Value word) {
-  return NumberFromPayload(Subtype(word), CellPtr(word) + word_node::kData,
-                           GetU16(word, word_node::kLength));
+  uint8_t subtype = Subtype(word);
+  if (subtype == kWordWhole) return NumberRecord::Whole(GetI32(word, word_node::kData));
+  return NumberFromPayload(subtype, CellPtr(word) + word_node::kData, GetU16(word, word_node::kLength));
 }
 
 bool TwoItems(Value v, Value& first, Value& second) {
@@ -53,13 +54,31 @@ bool TwoItems(Value v, Value& first, Value& second) {
 
 }  // namespace
 
+// Answers of the strict syntax for text words read lately, kept like the conversions
+// below: the evaluator asks it of every word of every line it runs.
+struct CheckedText {
+  uint32_t raw = 0;
+  uint64_t collections = 0;
+  uint8_t separator = 0;
+  bool isNumber = false;
+};
+CheckedText gChecked[256];
+
 bool IsNumber(Value v) {
   Value w = Unwrap(v);
   if (!w) return false;
   uint8_t subtype = Subtype(w);
   if (subtype == kWordWhole || subtype == kWordReal) return true;
   if (subtype != kWordText) return false;
-  return IsNumberBytes(CellPtr(w) + word_node::kData, GetU16(w, word_node::kLength), DecimalSeparator);
+  CheckedText& entry = gChecked[(w.raw() ^ (w.raw() >> 11)) & 255];
+  uint64_t collections = CollectionCount();
+  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DecimalSeparator) {
+    entry.raw = w.raw();
+    entry.collections = collections;
+    entry.separator = DecimalSeparator;
+    entry.isNumber = IsNumberBytes(CellPtr(w) + word_node::kData, GetU16(w, word_node::kLength), DecimalSeparator);
+  }
+  return entry.isNumber;
 }
 
 // The conversions of text words made lately. Text words never change, so an entry holds

@@ -3,10 +3,12 @@
 #include "core/internal_error.h"
 
 namespace tav {
-namespace {
 
 RootEntry gRootStack[kRootStackSize];
 int gRootDepth = 0;
+
+namespace {
+
 
 Value* gTempSt[kTempTableSize];
 int gTempStCount = 0;
@@ -51,13 +53,8 @@ void CutRootStack(int depth) {
   if (depth < gRootDepth) gRootDepth = depth;
 }
 
-Root::Root(Value v, std::source_location where) : value_(v) {
-  depth_ = PushEntry({&value_, nullptr, where});
-}
-Root::~Root() {
-  // A catch point may already have cut the stack below us.
-  if (gRootDepth > depth_) PopEntry(depth_);
-}
+void RootStackOverflow() { InternalError(4); }
+void RootStackMisuse() { InternalError(5); }
 
 RootedList::RootedList(std::source_location where) { depth_ = PushEntry({nullptr, &values_, where}); }
 RootedList::~RootedList() {

@@ -35,10 +35,25 @@ const RootEntry& RootStackEntry(int index);  // 0 = the oldest
 // A catch point cuts the root stack back to the depth it saved.
 void CutRootStack(int depth);
 
+extern RootEntry gRootStack[kRootStackSize];
+extern int gRootDepth;
+[[noreturn]] void RootStackOverflow();
+[[noreturn]] void RootStackMisuse();
+
 class Root {
  public:
-  explicit Root(Value v = Value(), std::source_location where = std::source_location::current());
-  ~Root();
+  explicit Root(Value v = Value(), std::source_location where = std::source_location::current()) : value_(v) {
+    if (gRootDepth >= kRootStackSize) RootStackOverflow();
+    depth_ = gRootDepth;
+    gRootStack[gRootDepth++] = {&value_, nullptr, where};
+  }
+  ~Root() {
+    // A catch point may already have cut the stack below us; otherwise we are on top.
+    if (gRootDepth > depth_) {
+      if (gRootDepth != depth_ + 1) RootStackMisuse();
+      --gRootDepth;
+    }
+  }
   Root(const Root&) = delete;
   Root& operator=(const Root&) = delete;
 
