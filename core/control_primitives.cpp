@@ -9,6 +9,7 @@
 #include "core/error_state.h"
 #include "core/eval_internal.h"
 #include "core/for_loops.h"
+#include "core/higher_order.h"
 #include "core/input_checks.h"
 #include "core/lists.h"
 #include "core/message_poll.h"
@@ -48,6 +49,8 @@ enum : uint16_t {
   kForeach = 300,
   kCase = 301,
   kApply = 309,
+  kMap = 310,
+  kFilter = 311,
   kGenerate = 312,
   kPrimitives = 317,
   kLet = 324,
@@ -146,6 +149,7 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(16, code);
   while (FCode(OpStack) != kFrameProc) {
     if (FCode(OpStack) == kFrameAsk) PopTellLevel();
+    if (FCode(OpStack) == kFrameRun) EraseGeneratedProcedures(OpStack);
     DropOperator();
   }
   return OpStack;
@@ -374,9 +378,67 @@ Next Run(EvalLevel& L, uint16_t code, int inputs) {
     return Finish(L, true, ListPrimitiveNames(static_cast<unsigned>(variant)));
   }
   if (CheckList(v)) Fail(code);
-  if (code == kPrimitives) ++PrimitivesFirstCount;
   if (IsEmptyList(v)) return Finish(L, false);
-  return RunFrame(L, kFrameRun, v, Value(), code == kPrimitives ? -1 : 0, 0);
+  // The end of the frame lowers the count again (its mark in place of generated numbers).
+  if (code == kPrimitives) ++PrimitivesFirstCount;
+  return RunFrame(L, kFrameRun, v, Value(),
+                  code == kPrimitives ? static_cast<int32_t>(kPrimitivesFirstMark) : 0, 0);
+}
+
+// `apply`, `map`, `filter` and `generate`: the set-up gives the first instruction list,
+// the kind and the state; the iteration frame runs each list and its end takes the step.
+Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated) {
+  int32_t kind = 0;
+  int wanted = -1;  // by the common rule
+  Root state, first;
+  switch (code) {
+    case kApply: {
+      CheckCount(kApply, inputs, 2);
+      Root arguments(PopList(kApply));
+      Root procedure(PopOperand());
+      first = ApplyInstruction(procedure, arguments, &generated);
+      break;
+    }
+    case kMap: {
+      if (inputs < 2) RaisePrimitiveError(7, kMap);
+      bool many = false;
+      first = MapStart(inputs, &generated, &many, state);
+      kind = many ? kIterateMapParenthesised : kIterateMap;
+      break;
+    }
+    case kFilter: {
+      CheckCount(kFilter, inputs, 2);
+      Root data(PopOperand());
+      Root procedure(PopOperand());
+      first = FilterStart(procedure, data, &generated, &kind, state);
+      wanted = 1;  // every run answers true or false
+      break;
+    }
+    default:
+      CheckCount(kGenerate, inputs, 3);
+      first = GenerateStart(&generated, state, &kind);
+      wanted = 1;
+      break;
+  }
+  if (ErrorCode) Fail(code);
+  if (!first.get()) {
+    // Nothing to run: `map` and `filter` of no data, or `generate` done at once.
+    Root result(code == kGenerate ? ReverseList(state) : EmptyList);
+    return Finish(L, true, EmptyIfNil(result));
+  }
+  return RunFrame(L, kFrameRun, first, code == kApply ? Value() : state.get(),
+                  static_cast<int32_t>(generated), kind, wanted);
+}
+
+Next HigherOrder(EvalLevel& L, uint16_t code, int inputs) {
+  uint32_t generated = 0;
+  try {
+    return StartIteration(L, code, inputs, generated);
+  } catch (const LogoJump&) {
+    // Out of memory before the frame that erases them was pushed.
+    ForgetGeneratedProcedures(generated);
+    throw;
+  }
 }
 
 Next Case(EvalLevel& L, int inputs) {
@@ -449,11 +511,55 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
     case kForeach: return Foreach(L, inputs);
     case kCase: return Case(L, inputs);
     case kLet: return Let(L, inputs);
+    case kApply:
+    case kMap:
+    case kFilter:
+    case kGenerate: return HigherOrder(L, code, inputs);
     default:
-      // The higher-order primitives are not built yet: they answer as an unknown code.
       UnknownPrimitive(code, inputs);
       return Finish(L, false);
   }
+}
+
+bool NextIteration(EvalLevel& L) {
+  Value f = OpStack;
+  if (FInputs(f) > 1) return false;  // the end of the frame reports the surplus
+  Root output;
+  if (FInputs(f) == 1) {
+    output = EmptyIfNil(PopOperand());
+    SetFGathered(f, 0);
+    SetFCollected(f, 0);
+  }
+  int32_t kind = FCounter(f);
+  Root state(FBindings(f));
+  Root next;
+  switch (kind) {
+    case kIterateMap:
+    case kIterateMapParenthesised: next = MapStep(kind == kIterateMapParenthesised, output, state); break;
+    case kIterateFilter:
+    case kIterateFilterParenthesised: next = FilterStep(kind, output, state); break;
+    case kIterateGenerateValue: next = GenerateStep(&kind, output, state); break;
+    default:
+      next = GenerateTest(output, state);
+      kind = kIterateGenerateValue;
+      break;
+  }
+  if (ErrorCode) Fail(FCode(FNext(OpStack)));  // the primitive's call frame
+  f = OpStack;
+  SetFCounter(f, kind);
+  SetFBindings(f, state);
+  if (next.get()) {
+    StartReading(L, next);
+    return true;
+  }
+  // The state is the results, last first. `map` whose runs gave nothing gives nothing.
+  if (!IsEmptyList(state) || kind > kIterateMapParenthesised) {
+    Root result(ReverseList(state));
+    PushOperand(EmptyIfNil(result));
+    SetFCollected(OpStack, 1);
+  }
+  SetFBindings(OpStack, Value());
+  return false;
 }
 
 Next EndLoopFrame(EvalLevel& L) {

@@ -7,6 +7,7 @@
 #include "core/cell_heap.h"
 #include "core/error_state.h"
 #include "core/eval_internal.h"
+#include "core/higher_order.h"
 #include "core/input_checks.h"
 #include "core/primitive_name_records.h"
 #include "core/stacks.h"
@@ -138,6 +139,7 @@ bool Unwind(Value tag) {
         DropOperator();  // its call frame
         continue;
       case kFrameAsk: PopTellLevel(); break;
+      case kFrameRun: EraseGeneratedProcedures(f); break;
       case kFrameCatch:
         if (TagsEqual(t, FBindings(f))) {
           Stack = FSavedStack(f);

@@ -149,6 +149,9 @@ bool IsControlCode(uint16_t code);
 Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs);
 // The end of the list of a loop, `each` or `waituntil` frame.
 Next EndLoopFrame(EvalLevel& L);
+// The step of a higher-order frame at the end of its list: true when the next list
+// runs; false when the iteration is over and its result, if any, is the frame's value.
+bool NextIteration(EvalLevel& L);
 
 // ---- error_recovery.cpp ---------------------------------------------------------------
 

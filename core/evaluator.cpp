@@ -4,6 +4,7 @@
 #include "core/cell_heap.h"
 #include "core/error_state.h"
 #include "core/eval_internal.h"
+#include "core/higher_order.h"
 #include "core/input_checks.h"
 #include "core/lists.h"
 #include "core/message_poll.h"
@@ -452,6 +453,7 @@ void DeliverResult(EvalLevel& L, bool gave, Value subject) {
       DropOperator();
     } else if (code == kFrameRun || code == kFrameAsk) {
       if (code == kFrameAsk) PopTellLevel();
+      if (code == kFrameRun) EraseGeneratedProcedures(OpStack);
       DropOperator();
       DropOperator();
     } else if (code == kFrameWaitUntil) {

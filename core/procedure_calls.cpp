@@ -6,6 +6,7 @@
 #include "core/cell_heap.h"
 #include "core/error_state.h"
 #include "core/eval_internal.h"
+#include "core/higher_order.h"
 #include "core/lists.h"
 #include "core/message_poll.h"
 #include "core/name_tree.h"
@@ -216,7 +217,12 @@ void BindLocal(Value name) {
 Next EndListFrame(EvalLevel& L) {
   Value f = OpStack;
   uint16_t code = FCode(f);
-  if (code == kFrameRun && PollKeyboard()) RaiseError();
+  if (code == kFrameRun) {
+    if (PollKeyboard()) RaiseError();
+    if (FBindings(OpStack) && NextIteration(L)) return Next::kToken;
+    EraseGeneratedProcedures(OpStack);
+    f = OpStack;
+  }
   FoldInputs(f);
   if (code == kFrameCatch) SetFBindings(f, Value());
   if (code == kFrameAsk) PopTellLevel();
