@@ -43,7 +43,6 @@ class EnvironmentServices {
   virtual void StopDebugging() {}
   virtual void ClearProjectName() {}  // the project file name and the texts kept with it
   virtual void InitFolders() {}
-  virtual void ResetInternalProcedureNames() {}
   virtual void ResetButtonsWindow() {}
   virtual void ShowSpeedBar() {}
   virtual void SetCommandLines(int lines) { (void)lines; }

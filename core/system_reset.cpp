@@ -1,5 +1,7 @@
 #include "core/system_reset.h"
 
+#include "core/higher_order.h"
+
 #include "core/cell_heap.h"
 #include "core/click_input.h"
 #include "core/console.h"
@@ -47,7 +49,7 @@ void ResetSystem(bool full) {
   ReadListPrompt = ByteString::Ascii(": ");
   ClearCodeAreaCache();
   environment.InitFolders();
-  environment.ResetInternalProcedureNames();
+  GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh
   environment.ResetButtonsWindow();
 
   if (full) {

@@ -128,7 +128,6 @@ class RecordingEnvironment : public EnvironmentServices {
   void StopDebugging() override { Log("stop debugging"); }
   void ClearProjectName() override { Log("clear project name"); }
   void InitFolders() override { Log("folders"); }
-  void ResetInternalProcedureNames() override { Log("internal names"); }
   void ResetButtonsWindow() override { Log("buttons window"); }
   void ShowSpeedBar() override { Log("speed bar"); }
   void SetCommandLines(int lines) override { Log("command lines " + std::to_string(lines)); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/higher_order.h"
+
 #include "core/error_state.h"
 #include "core/logo_options.h"
 #include "core/numbers.h"
@@ -57,7 +59,7 @@ class SystemResetTest : public testing::EvalTest {
 
 TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
   const EventLog expected = {
-      "stop debugging", "clear project name", "folders", "internal names", "buttons window",
+      "stop debugging", "clear project name", "folders", "buttons window",
       // Full reset only: English names, error dialogs off, the frame's start look, music.
       "hourglass on", OptionEvent(LogoOption::Version), "hourglass off", OptionEvent(LogoOption::Error),
       "speed bar", "command lines 6", "music",
@@ -68,9 +70,11 @@ TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
       "run state 1", OptionEvent(LogoOption::RightClicks), OptionEvent(LogoOption::FunctionKeys),
       "run state 2",
   };
+  GeneratedProcedureCounter = 5;
   Run("[erall]");
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(log, expected);
+  EXPECT_EQ(GeneratedProcedureCounter, 0u) << "generated names start afresh";
   EXPECT_NE(output.find("versija 3.0"), std::string::npos);
 }
 
