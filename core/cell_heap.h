@@ -36,7 +36,7 @@ struct HeapOptions {
   // The sizes of new regions follow from it as they do from the system's free memory.
   // Several times what the system had to offer; a runaway recursion fills it in a few
   // seconds and ends in the out-of-memory error.
-  uint64_t memoryLimit = 8u << 20;
+  uint64_t memoryLimit = 32u << 20;
   // The free memory the sizes of regions are chosen from; 0 = the limit.
   uint64_t freeMemoryAtStart = 0;
   // Collect every region at every allocation and check the heap after each collection.
