@@ -55,6 +55,8 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
+char32_t DefinedCodePointOfByte(uint8_t byte) { return byte < 0x80 ? byte : kHighHalf[byte - 0x80]; }
+
 char32_t CodePointOfByte(uint8_t byte) {
   if (byte < 0x80) return byte;
   uint16_t cp = kHighHalf[byte - 0x80];

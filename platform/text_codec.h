@@ -14,6 +14,8 @@ class QString;
 namespace tav {
 
 char32_t CodePointOfByte(uint8_t byte);
+// The character of a byte of the upper half, 0 for the bytes Windows-1257 leaves undefined.
+char32_t DefinedCodePointOfByte(uint8_t byte);
 // The byte for a code point, or false when Windows-1257 has no such character.
 bool ByteOfCodePoint(char32_t cp, uint8_t* byte);
 
