@@ -664,13 +664,7 @@ Next EndLoopFrame(EvalLevel& L) {
     }
   }
   // The loop is over: back to where the primitive stood, without a value.
-  f = OpStack;
-  L.position = FSubject(f);
-  L.lines = FSavedLines(f);
-  L.prevClass = GetU8(f, frame::kSavedPrevClass);
-  L.tokenCode = FSavedCode(f);
-  L.tokenClass = FSavedClass(f);
-  L.tokenInputs = GetU8(f, frame::kSavedInputs);
+  RestoreReadingState(L, OpStack);
   L.tokenValue = PopOperator();
   Root subject(FSubject(OpStack));
   DropOperator();

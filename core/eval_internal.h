@@ -9,6 +9,7 @@
 #include "core/cell_layout.h"
 #include "core/evaluator.h"
 #include "core/roots.h"
+#include "core/stacks.h"
 #include "core/value.h"
 
 namespace tav {
@@ -127,6 +128,10 @@ void StartReading(EvalLevel& L, Value list);
 // frame below the primitive's call frame wants a value.
 void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
                    int wanted = -1);
+// The reading position and the current token, as a frame that runs a list keeps them,
+// and back from a frame.
+void SaveReadingState(const EvalLevel& L, FullFrame& f);
+void RestoreReadingState(EvalLevel& L, Value f);
 // The name word of a frame's subject (a name record's name), or the empty list.
 Value SubjectName(Value subject);
 

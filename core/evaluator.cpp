@@ -482,17 +482,30 @@ void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, i
   f.code = code;
   f.cls = kClassFrame;
   f.wanted = static_cast<uint8_t>(wanted);
-  f.subject = L.position;
-  f.savedLines = L.lines;
   f.bindings = bindings;
   f.count = count;
   f.counter = counter;
+  SaveReadingState(L, f);
+  PushOperatorFull(f);
+}
+
+void SaveReadingState(const EvalLevel& L, FullFrame& f) {
+  f.subject = L.position;
+  f.savedLines = L.lines;
   f.savedPrevClass = L.prevClass;
   f.savedCode = L.tokenCode;
   f.savedClass = L.tokenClass;
   f.savedInputs = L.tokenInputs;
   f.savedValue = L.tokenValue;
-  PushOperatorFull(f);
+}
+
+void RestoreReadingState(EvalLevel& L, Value f) {
+  L.position = FSubject(f);
+  L.lines = FSavedLines(f);
+  L.prevClass = GetU8(f, frame::kSavedPrevClass);
+  L.tokenCode = FSavedCode(f);
+  L.tokenClass = FSavedClass(f);
+  L.tokenInputs = GetU8(f, frame::kSavedInputs);
 }
 
 void RunList(uint8_t kind, Value list) {

@@ -166,16 +166,10 @@ Next CompleteProcedureCall(EvalLevel& L) {
   f.code = kFrameProc;
   f.cls = kClassFrame;
   f.wanted = below && FLimit(below) ? 1 : 0;
-  f.subject = L.position;
-  f.savedLines = L.lines;
   f.bindings = chain;
   f.savedStack = Stack;
   f.count = L.testState;
-  f.savedPrevClass = L.prevClass;
-  f.savedCode = L.tokenCode;
-  f.savedClass = L.tokenClass;
-  f.savedInputs = L.tokenInputs;
-  f.savedValue = L.tokenValue;
+  SaveReadingState(L, f);
   PushOperatorFull(f);
   StartBody(L, record);
   return Next::kToken;
@@ -227,12 +221,7 @@ Next EndListFrame(EvalLevel& L) {
   if (code == kFrameCatch) SetFBindings(f, Value());
   if (code == kFrameAsk) PopTellLevel();
   int results = FInputs(f);
-  L.position = FSubject(f);
-  L.lines = FSavedLines(f);
-  L.prevClass = GetU8(f, frame::kSavedPrevClass);
-  L.tokenCode = FSavedCode(f);
-  L.tokenClass = FSavedClass(f);
-  L.tokenInputs = GetU8(f, frame::kSavedInputs);
+  RestoreReadingState(L, f);
   if (code == kFrameProc) {
     L.testState = static_cast<uint8_t>(FCount(f) & 0xFF);
     UndoBindings(f);
