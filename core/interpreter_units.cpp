@@ -7,6 +7,7 @@
 #include "core/primitive_handlers.h"
 #include "core/text_io.h"
 #include "core/text_io_primitives.h"
+#include "core/turtle_graphics_unit.h"
 #include "core/workspace_primitives.h"
 
 namespace tav {
@@ -25,13 +26,17 @@ void InstallPrimitiveGroups() {
   InstallTextIoPrimitives();
   InstallWorkspacePrimitives();
   InstallGroupDispatcher(PrimitiveGroup::File, DispatchFileGroup);
+  InstallTurtlePrimitiveGroup();
 }
 
 bool StartTextUnits() {
   InitTextIo();
   InitCodeAreas();
   ResetLogoOptions();
-  return MakeTextBuffers();
+  if (!MakeTextBuffers()) return false;
+  // Turtle graphics and the first turtle come right after the greeting.
+  StartTurtleGraphics();
+  return true;
 }
 
 }  // namespace tav

@@ -14,6 +14,7 @@
 #include "core/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/graphics_area_service.h"
 #include "frame/instance_lock.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
@@ -91,7 +92,7 @@ class CentralWidget : public QWidget {
   std::function<void()> sync_;
 };
 
-// FIXME: the graphics window takes this place when it exists.
+// The blank stand-in the layouts place when no graphics unit made the graphics window.
 class GraphicsPlaceholder : public GraphicsArea {
  public:
   explicit GraphicsPlaceholder(QWidget* parent) : widget_(new QWidget(parent)) {
@@ -192,7 +193,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   speedBar_->setPalette(barPalette);
   speedBar_->setVisible(speedBarShown);
 
-  graphWindow_ = std::make_unique<GraphicsPlaceholder>(client_);
+  if (GraphicsAreaMaker maker = TheGraphicsAreaMaker()) {
+    graphWindow_ = maker(this, client_, options_.runTimeMode);
+  } else {
+    graphWindow_ = std::make_unique<GraphicsPlaceholder>(client_);
+  }
 
   textWindow_ = new LogoTextWindow(this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);

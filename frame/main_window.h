@@ -11,10 +11,12 @@
 //   - graphics screen (2): the graphics window alone.
 // The text window's side and bottom borders lie outside the client area.
 //
-// FIXME: the speed bar, the graphics window, the memory window, the user-buttons window,
-// the debugger window, the printer and the menus come with their own units; until then
-// the speed bar's strip and the graphics window are plain placeholders, and commands are
-// not answered.
+// The graphics window comes from the graphics unit (frame/graphics_area_service.h);
+// without one the layouts place a blank stand-in.
+//
+// FIXME: the speed bar, the memory window, the user-buttons window, the debugger window,
+// the printer and the menus come with their own units; until then the speed bar's strip
+// is a plain placeholder, and commands are not answered.
 
 #include <QIcon>
 #include <QMainWindow>
@@ -77,6 +79,15 @@ class LogoMainWindow : public LogoFrameWindow {
   // The text window's size changed: in split screen the graphics window fits itself
   // to the space left.
   void TextWindowResized();
+
+  // The two drawing-area options: the graphics window is centred in its space, and it
+  // may get scroll bars.
+  bool CentreDrawing() const { return centreDrawing_; }
+  bool DrawingScrollBars() const { return drawingScrollBars_; }
+  void SetDrawingOptions(bool centre, bool scrollBars) {
+    centreDrawing_ = centre;
+    drawingScrollBars_ = scrollBars;
+  }
 
   void ShowSpeedBar(bool show);
   bool IsSpeedBarHidden() const;

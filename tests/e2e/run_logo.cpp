@@ -10,6 +10,7 @@
 
 #include "frame/program_main.h"
 #include "frame/text_window.h"
+#include "graphics/turtle_graphics.h"
 #include "platform/text_codec.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::string utf8 = tav::ToUtf8(shown);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   });
+  tav::InstallTurtleGraphics();
   char multiple[] = "-m";
   char* args[] = {argv[0], multiple, nullptr};
   int code = tav::RunProgram(2, args);

@@ -1,0 +1,348 @@
+#include "graphics/graph_window.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/cell_layout.h"
+#include "core/graphic_objects.h"
+#include "core/internal_error.h"
+#include "core/numbered_texts.h"
+#include "graphics/graph_window_view.h"
+#include "graphics/logo_colour.h"
+#include "graphics/redraw_batch.h"
+#include "graphics/turtle_motion.h"
+#include "platform/handle_table.h"
+#include "platform/metrics.h"
+#include "platform/text_codec.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+
+LogoGraphWindow* GraphWindow = nullptr;
+uint32_t BackgroundColour = kBasicColourValue + 15;
+
+namespace {
+
+using platform::metrics::kBorderWidth;
+using platform::metrics::kHScrollHeight;
+using platform::metrics::kVScrollWidth;
+
+constexpr int kFatalText = 61;
+constexpr int kShowInterval = 15;  // ms between two repaints of a flush
+constexpr int kBorders = 2 * kBorderWidth;
+
+uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+[[noreturn]] void CannotMakePaper() {
+  FatalError(ToUtf8(CopyMessageText(kFatalText)));
+}
+
+// Painting runs the paint code inside the view's own paint pass, which shows the result.
+bool gPainting = false;
+
+}  // namespace
+
+LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool runTimeMode) : LogoWindow(parent) {
+  frame_ = new GraphWindowFrame(this, clientParent);
+  view_ = frame_->View();
+  SetWidget(frame_);
+  int left = 0, top = 0;
+  if (!runTimeMode) WindowOffsets(&left, &top);
+  screenWidth_ = platform::metrics::ScreenWidth() - left;
+  screenHeight_ = platform::metrics::ScreenHeight() - top;
+  areaWidth_ = screenWidth_;
+  areaHeight_ = screenHeight_;
+  frame_->setGeometry(-1, -1, platform::metrics::ScreenWidth() + 2, platform::metrics::ScreenHeight() + 100);
+  if (runTimeMode) frame_->hide();
+  valid_ = true;
+  if (!paper_.MakePaper(areaWidth_, areaHeight_)) CannotMakePaper();
+  composition_ = CreateCompatibleBitmapRetry(kComposeSize, kComposeSize);
+  if (!composition_) CannotMakePaper();
+  compositionDC_.SelectBitmap(composition_.get());
+  compositionDC_.SetTextColor(Rgb(0, 0, 0));
+  compositionDC_.SetBkColor(Rgb(255, 255, 255));
+  if (GraphWindow == nullptr) GraphWindow = this;
+  SizeSurface();
+  ClearPaper();
+}
+
+LogoGraphWindow::~LogoGraphWindow() {
+  valid_ = false;
+  if (GraphWindow == this) GraphWindow = nullptr;
+  compositionDC_.SelectBitmap(nullptr);
+  colourSource_.SelectBitmap(nullptr);
+  maskSource_.SelectBitmap(nullptr);
+}
+
+QWidget* LogoGraphWindow::Widget() { return frame_; }
+
+// ---- Size and scrolling ---------------------------------------------------------------
+
+void LogoGraphWindow::PlaceGraphWindow(int availableWidth, int availableHeight, bool centre, bool scrollBars) {
+  scrollBarsWanted_ = scrollBars;
+  bool vertical = false, horizontal = false;
+  if (scrollBars) {
+    if (availableHeight < areaHeight_) {
+      vertical = true;
+      horizontal = availableWidth - kVScrollWidth < areaWidth_;
+    } else if (availableWidth < areaWidth_) {
+      horizontal = true;
+      vertical = availableHeight - kHScrollHeight < areaHeight_;
+    }
+  }
+  int width = std::max(kBorders + std::min(areaWidth_ + (vertical ? kVScrollWidth - kBorderWidth : 0), availableWidth),
+                       kBorders);
+  int height =
+      std::max(kBorders + std::min(areaHeight_ + (horizontal ? kHScrollHeight - kBorderWidth : 0), availableHeight),
+               kBorders);
+  int x = centre ? (availableWidth - width) / 2 : -1;
+  int y = (centre ? (availableHeight - height) / 2 : -1) + SpeedBarHeight;
+  frame_->setGeometry(x, y, width, height);
+}
+
+void LogoGraphWindow::OnSize() {
+  clientWidth_ = view_->width();
+  clientHeight_ = view_->height();
+  rangeX_ = std::max(0, areaWidth_ - clientWidth_);
+  rangeY_ = std::max(0, areaHeight_ - clientHeight_);
+  if (frame_->width() >= areaWidth_ + 2 && frame_->height() >= areaHeight_ + 2) rangeX_ = rangeY_ = 0;
+  paper_.SetScroll(std::clamp(paper_.ScrollX(), 0, rangeX_), std::clamp(paper_.ScrollY(), 0, rangeY_));
+  SetScrollRanges();
+  SizeSurface();
+}
+
+void LogoGraphWindow::SizeSurface() { paper_.SizeWindowSurface(view_->width(), view_->height()); }
+
+void LogoGraphWindow::SetScrollRanges() {
+  if (scrollBarsWanted_) {
+    frame_->SetHorizontalBar(rangeX_, paper_.ScrollX(), clientWidth_ / 2);
+    frame_->SetVerticalBar(rangeY_, paper_.ScrollY(), clientHeight_);
+  } else {
+    frame_->SetHorizontalBar(0, 0, 1);
+    frame_->SetVerticalBar(0, 0, 1);
+  }
+}
+
+void LogoGraphWindow::ScrollTo(int x, int y) {
+  if (!valid_) return;
+  x = std::clamp(x, 0, rangeX_);
+  y = std::clamp(y, 0, rangeY_);
+  if (x == paper_.ScrollX() && y == paper_.ScrollY()) return;
+  paper_.SetScroll(x, y);
+  SetScrollRanges();
+  view_->InvalidateAll();
+  view_->UpdateNow();
+}
+
+void LogoGraphWindow::OnScroll(bool vertical, int code, int thumb) {
+  int position = vertical ? paper_.ScrollY() : paper_.ScrollX();
+  const int range = vertical ? rangeY_ : rangeX_;
+  const int page = vertical ? clientHeight_ : clientWidth_ / 2;
+  switch (code) {
+    case platform::kSbLineUp: position -= 1; break;
+    case platform::kSbLineDown: position += 1; break;
+    case platform::kSbPageUp: position -= page; break;
+    case platform::kSbPageDown: position += page; break;
+    case platform::kSbThumbPosition: position = thumb; break;
+    case platform::kSbTop: position = 0; break;
+    case platform::kSbBottom: position = range; break;
+    default: return;
+  }
+  if (vertical) ScrollTo(paper_.ScrollX(), position);
+  else ScrollTo(position, paper_.ScrollY());
+}
+
+void LogoGraphWindow::CentreAfterResize() {
+  bool centre = false, scrollBars = false;
+  int width = 0, height = 0;
+  GetAreaSize(width, height, centre, scrollBars);
+  if (!centre) return;
+  OnSize();
+  ScrollTo(rangeX_ / 2, 0);
+}
+
+void LogoGraphWindow::GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
+  width = areaWidth_;
+  height = areaHeight_;
+  if (MainWindow != nullptr) {
+    centre = MainWindow->CentreDrawing();
+    scrollBars = MainWindow->DrawingScrollBars();
+  } else {
+    centre = centreOption_;
+    scrollBars = scrollOption_;
+  }
+}
+
+void LogoGraphWindow::DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
+  width = screenWidth_;
+  height = screenHeight_ + 40 - SpeedBarHeight;
+  centre = true;
+  scrollBars = false;
+}
+
+int LogoGraphWindow::ResizePaper(int width, int height, bool centre, bool scrollBars) {
+  if (MainWindow != nullptr) MainWindow->SetDrawingOptions(centre, scrollBars);
+  centreOption_ = centre;
+  scrollOption_ = scrollBars;
+  int result = 2;
+  if (width != areaWidth_ || height != areaHeight_) {
+    if (!MakePaperBitmap(width, height)) return 0;
+    result = 1;
+  }
+  if (MainWindow != nullptr) MainWindow->ApplyLayout();
+  OnSize();
+  return result;
+}
+
+bool LogoGraphWindow::SetAreaSize(int width, int height, bool centre, bool scrollBars) {
+  switch (ResizePaper(width, height, centre, scrollBars)) {
+    case 0: return false;
+    case 1:
+      RelayoutTurtles();
+      ClearPaper();
+      return true;
+    default: return true;
+  }
+}
+
+bool LogoGraphWindow::MakePaperBitmap(int width, int height) {
+  const int oldWidth = areaWidth_, oldHeight = areaHeight_;
+  if (!paper_.MakePaper(width, height)) {
+    if (!paper_.MakePaper(oldWidth, oldHeight)) CannotMakePaper();
+    ClearPaper();
+    return false;
+  }
+  areaWidth_ = width;
+  areaHeight_ = height;
+  ClearPaper();
+  return true;
+}
+
+// ---- The paper ------------------------------------------------------------------------
+
+void LogoGraphWindow::ClearPaper() {
+  if (!valid_) return;
+  paper_.FillPaper();
+  SetScrollRanges();
+  view_->InvalidateAll();
+  view_->UpdateNow();
+}
+
+void LogoGraphWindow::SetPaperBackground(uint32_t rgb, bool apply) {
+  paper_.SetBackground(RgbToLogoColour(rgb));
+  if (!apply) return;
+  paper_.ApplyBackground();
+  ClearPaper();
+}
+
+void LogoGraphWindow::ResetGraphPalette(bool repaint) {
+  // A plain RGB never equals a matched colour, so the next pen request makes a new pen.
+  paper_.ForgetPenColour(BasicColourRgb(0));
+  paper_.SetBackground(Rgb(255, 255, 255));
+}
+
+void SetBackgroundColour(uint32_t value) {
+  BackgroundColour = value;
+  if (GraphWindow == nullptr) return;
+  uint32_t rgb = (value >> 24) == 0x01 ? BasicColourRgb(static_cast<int>(value & 0xFF)) : value;
+  GraphWindow->SetPaperBackground(rgb, true);
+}
+
+uint32_t GetBackgroundColour() { return BackgroundColour; }
+
+// ---- Painting and composition ---------------------------------------------------------
+
+void LogoGraphWindow::Paint(const QRect& client) {
+  SizeSurface();
+  bool outer = gPainting;
+  gPainting = true;
+  paper_.CopyPaperToWindow(client);
+  QRect area = client.translated(paper_.ScrollX(), paper_.ScrollY());
+  MarkTurtlesIn(area.left(), area.right(), area.top(), area.bottom());
+  // FIXME: the distance ruler is drawn again here once it exists.
+  gPainting = outer;
+}
+
+void LogoGraphWindow::BeginComposeRect(int left, int top, int right, int bottom) {
+  composeRect_ = QRect(QPoint(left, top), QPoint(right, bottom));
+  compositionDC_.BitBlt(0, 0, composeRect_.width(), composeRect_.height(), paper_.PaperDC(), left, top, kSrcCopy);
+}
+
+void LogoGraphWindow::DrawPhase(DeviceContext& target, int x, int y, Value phase) {
+  HandleTable& table = HandleTable::Instance();
+  Bitmap* colour = table.GetAs<Bitmap>(GetU16(phase, phase::kColour));
+  if (colour == nullptr) return;
+  Bitmap* mask = table.GetAs<Bitmap>(GetU16(phase, phase::kMask));
+  int width = std::min<int>(GetI16(phase, phase::kWidth), colour->width());
+  int height = std::min<int>(GetI16(phase, phase::kHeight), colour->height());
+  if (width <= 0 || height <= 0) return;
+  if (!colourSource_.SelectBitmap(colour)) return;
+  if (mask != nullptr && maskSource_.SelectBitmap(mask)) {
+    ColorRef text = target.SetTextColor(Rgb(0, 0, 0));
+    ColorRef back = target.SetBkColor(Rgb(255, 255, 255));
+    target.BitBlt(x, y, width, height, maskSource_, 0, 0, kSrcAnd);
+    target.SetTextColor(text);
+    target.SetBkColor(back);
+    target.BitBlt(x, y, width, height, colourSource_, 0, 0, kSrcInvert);
+    maskSource_.SelectBitmap(nullptr);
+  } else {
+    target.BitBlt(x, y, width, height, colourSource_, 0, 0, kSrcCopy);
+  }
+  colourSource_.SelectBitmap(nullptr);
+}
+
+void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase) {
+  DrawPhase(compositionDC_, x - composeRect_.left(), y - composeRect_.top(), phase);
+}
+
+void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const AreaRect& own) {
+  RasterRect clip{AreaCentreX + own.left - composeRect_.left(), AreaCentreY - own.top - composeRect_.top(),
+                  AreaCentreX + own.right - composeRect_.left() + 1, AreaCentreY - own.bottom - composeRect_.top() + 1};
+  clip = clip.Intersected(RasterRect{0, 0, composeRect_.width(), composeRect_.height()});
+  if (clip.IsEmpty()) return;
+  Region region(clip);
+  compositionDC_.SelectClipRgn(&region);
+  DrawPhaseAt(x, y, phase);
+  compositionDC_.SelectClipRgn(nullptr);
+}
+
+void LogoGraphWindow::EndComposeRect() {
+  const int x = composeRect_.left() - paper_.ScrollX();
+  const int y = composeRect_.top() - paper_.ScrollY();
+  paper_.WindowDC().BitBlt(x, y, composeRect_.width(), composeRect_.height(), compositionDC_, 0, 0, kSrcCopy);
+  paper_.AddWindowDamage(QRect(x, y, composeRect_.width(), composeRect_.height()));
+}
+
+void LogoGraphWindow::ShowDrawing() {
+  QRect damage = paper_.TakeWindowDamage();
+  if (!damage.isEmpty()) pendingShow_ |= damage;
+  if (pendingShow_.isEmpty()) return;
+  view_->MarkChanged(pendingShow_);
+  if (gPainting) return;
+  uint64_t now = NowMs();
+  if (now - lastShown_ < kShowInterval) return;
+  lastShown_ = now;
+  view_->ShowChanges();
+  pendingShow_ = QRect();
+}
+
+QPoint LogoGraphWindow::ClientToArea(QPoint client) const {
+  return QPoint(std::clamp(client.x(), 0, clientWidth_) + paper_.ScrollX(),
+                std::clamp(client.y(), 0, clientHeight_) + paper_.ScrollY());
+}
+
+// ---- Messages -------------------------------------------------------------------------
+
+void LogoGraphWindow::OnMessage(const platform::Message& message) {
+  switch (message.code) {
+    case platform::kWmSize: OnSize(); break;
+    case platform::kWmHScroll: OnScroll(false, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
+    case platform::kWmVScroll: OnScroll(true, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
+    default: break;
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,134 @@
+#pragma once
+// LogoGraphWindow: the child window of the main window in which the turtles live.
+//
+// It owns the paper (the whole drawing area, which may be larger than the window), the
+// window surface and the pen they share (graphics/paper.h), the 300 x 300 composition
+// buffer of the redraw batch, the scroll position and the two sizes: the area's and the
+// client area's. It paints itself from the paper and the turtles and scrolls over the
+// paper.
+//
+// Painting: when the window system wants pixels (the window is shown, grows or is
+// scrolled), the pump runs Paint for the invalid area in the interpreter's context: the
+// paper is copied to the window surface and the turtles that meet the area are
+// recomposed (at once, or after the open batch's flush). The widget's paint event only
+// copies the window surface. Drawing that must show at once (every batch's flush) is
+// handed to the widget as one changed rectangle and repainted at most every 15 ms.
+//
+// Invariants: the paper's size is the area size; the scroll position lies within 0..the
+// scroll ranges, which are 0 unless scroll bars are wanted and the area exceeds the
+// client area.
+
+#include <QRect>
+#include <cstdint>
+#include <memory>
+
+#include "frame/logo_window.h"
+#include "frame/main_window.h"
+#include "graphics/paper.h"
+#include "graphics/turtle_record.h"
+
+namespace tav {
+
+class GraphWindowFrame;
+class GraphWindowView;
+
+// The Logo background colour: 0x01000000 + n for basic colour n, else RGB.
+extern uint32_t BackgroundColour;
+
+class LogoGraphWindow : public LogoWindow, public GraphicsArea {
+ public:
+  // A child of `parent` inside `clientParent` (null for a window of its own, as tests
+  // make). The paper gets the area size at once; FatalError when it cannot be made.
+  LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool runTimeMode);
+  ~LogoGraphWindow() override;
+
+  // GraphicsArea.
+  QWidget* Widget() override;
+  void PlaceGraphWindow(int availableWidth, int availableHeight, bool centre, bool scrollBars) override;
+
+  Paper& paper() { return paper_; }
+  int AreaWidth() const { return areaWidth_; }
+  int AreaHeight() const { return areaHeight_; }
+  int ScreenWidthField() const { return screenWidth_; }
+  int ScreenHeightField() const { return screenHeight_; }
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  int ScrollX() const { return paper_.ScrollX(); }
+  int ScrollY() const { return paper_.ScrollY(); }
+  int RangeX() const { return rangeX_; }
+  int RangeY() const { return rangeY_; }
+  bool ScrollBarsWanted() const { return scrollBarsWanted_; }
+  bool Valid() const { return valid_; }
+  GraphWindowView* View() const { return view_; }
+
+  // Size and scrolling.
+  void SetScrollRanges();
+  void ScrollTo(int x, int y);
+  void CentreAfterResize();
+  // 0 when no paper of the size can be made, 1 when the paper is new, 2 when the size
+  // stayed.
+  int ResizePaper(int width, int height, bool centre, bool scrollBars);
+  bool SetAreaSize(int width, int height, bool centre, bool scrollBars);
+  void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const;
+  void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const;
+  bool MakePaperBitmap(int width, int height);
+  QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }
+
+  // The paper.
+  void ClearPaper();
+  void SetPaperBackground(uint32_t rgb, bool apply);
+  void ResetGraphPalette(bool repaint);
+
+  // Composition of one dirty rectangle (area pixels, edges inclusive).
+  void BeginComposeRect(int left, int top, int right, int bottom);
+  // The phase with its top left at the area point, masked, into the buffer.
+  void DrawPhaseAt(int x, int y, Value phase);
+  // The same, clipped to an own rectangle in turtle coordinates.
+  void DrawPhaseClipped(int x, int y, Value phase, const AreaRect& ownRect);
+  void EndComposeRect();
+  // Shows what was drawn on the window surface since the last call.
+  void ShowDrawing();
+
+  // Client point to area point.
+  QPoint ClientToArea(QPoint client) const;
+
+  // For the view, in the interpreter's context: paints the client rectangle.
+  void Paint(const QRect& client);
+
+ protected:
+  void OnMessage(const platform::Message& message) override;
+
+ private:
+  void OnSize();
+  void OnScroll(bool vertical, int code, int thumb);
+  void SizeSurface();
+  void DrawPhase(DeviceContext& target, int x, int y, Value phase);
+
+  GraphWindowFrame* frame_ = nullptr;
+  GraphWindowView* view_ = nullptr;
+  Paper paper_;
+  std::unique_ptr<Bitmap> composition_;
+  DeviceContext compositionDC_;
+  DeviceContext colourSource_;
+  DeviceContext maskSource_;
+  QRect composeRect_;
+  QRect pendingShow_;  // changed since the last repaint
+  bool scrollBarsWanted_ = false;
+  bool valid_ = false;
+  bool centreOption_ = true;
+  bool scrollOption_ = false;
+  int areaWidth_ = 0, areaHeight_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  int clientWidth_ = 0, clientHeight_ = 0;
+  int rangeX_ = 0, rangeY_ = 0;
+  uint64_t lastShown_ = 0;
+};
+
+// The program's graphics window, or null.
+extern LogoGraphWindow* GraphWindow;
+
+// The Logo background colour and the paper's drawable form of it.
+void SetBackgroundColour(uint32_t value);
+uint32_t GetBackgroundColour();
+
+}  // namespace tav

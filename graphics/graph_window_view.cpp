@@ -1,0 +1,130 @@
+#include "graphics/graph_window_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "graphics/graph_window.h"
+#include "platform/message_queue.h"
+#include "platform/metrics.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+namespace {
+
+using platform::metrics::kBorderWidth;
+using platform::metrics::kHScrollHeight;
+using platform::metrics::kVScrollWidth;
+
+QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
+
+}  // namespace
+
+GraphWindowView::GraphWindowView(LogoGraphWindow* owner, QWidget* parent) : BackedWidget(parent), owner_(owner) {
+  setObjectName(QStringLiteral("LogoGraphWindow2"));
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void GraphWindowView::PaintArea(const QRect& area) { owner_->Paint(area); }
+
+void GraphWindowView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const Bitmap* surface = owner_->paper().WindowSurface();
+  for (const QRect& r : event->region()) {
+    if (surface == nullptr) {
+      painter.fillRect(r, Qt::white);
+      continue;
+    }
+    QRect inside = r & QRect(0, 0, surface->width(), surface->height());
+    if (!inside.isEmpty()) painter.drawImage(inside, surface->image(), inside);
+    for (const QRect& rest : QRegion(r) - QRegion(inside)) painter.fillRect(rest, Qt::white);
+  }
+}
+
+void GraphWindowView::resizeEvent(QResizeEvent* event) {
+  BackedWidget::resizeEvent(event);
+  platform::PostMessage(owner_, platform::kWmSize);
+}
+
+GraphWindowFrame::GraphWindowFrame(LogoGraphWindow* owner, QWidget* parent)
+    : QWidget(parent),
+      owner_(owner),
+      view_(new GraphWindowView(owner, this)),
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      vertical_(new QScrollBar(Qt::Vertical, this)) {
+  setObjectName(QStringLiteral("LogoGraphWindow"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  horizontal_->setFocusPolicy(Qt::NoFocus);
+  vertical_->setFocusPolicy(Qt::NoFocus);
+  horizontal_->hide();
+  vertical_->hide();
+  Connect(horizontal_, false);
+  Connect(vertical_, true);
+  Arrange();
+}
+
+void GraphWindowFrame::Connect(QScrollBar* bar, bool vertical) {
+  const uint32_t message = vertical ? platform::kWmVScroll : platform::kWmHScroll;
+  QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, message](int action) {
+    int code = -1;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: code = platform::kSbLineDown; break;
+      case QAbstractSlider::SliderSingleStepSub: code = platform::kSbLineUp; break;
+      case QAbstractSlider::SliderPageStepAdd: code = platform::kSbPageDown; break;
+      case QAbstractSlider::SliderPageStepSub: code = platform::kSbPageUp; break;
+      case QAbstractSlider::SliderToMinimum: code = platform::kSbTop; break;
+      case QAbstractSlider::SliderToMaximum: code = platform::kSbBottom; break;
+      default: break;
+    }
+    if (code >= 0) platform::PostMessage(owner_, message, code);
+  });
+  QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, message] {
+    platform::PostMessage(owner_, message, platform::kSbThumbPosition, bar->sliderPosition());
+  });
+}
+
+void GraphWindowFrame::SetHorizontalBar(int range, int position, int page) {
+  horizontal_->setRange(0, range);
+  horizontal_->setPageStep(std::max(1, page));
+  horizontal_->setValue(position);
+  horizontal_->setVisible(range > 0);
+  Arrange();
+}
+
+void GraphWindowFrame::SetVerticalBar(int range, int position, int page) {
+  vertical_->setRange(0, range);
+  vertical_->setPageStep(std::max(1, page));
+  vertical_->setValue(position);
+  vertical_->setVisible(range > 0);
+  Arrange();
+}
+
+void GraphWindowFrame::Arrange() {
+  const bool h = !horizontal_->isHidden();
+  const bool v = !vertical_->isHidden();
+  const int width = std::max(0, this->width() - 2 * kBorderWidth - (v ? kVScrollWidth - kBorderWidth : 0));
+  const int height = std::max(0, this->height() - 2 * kBorderWidth - (h ? kHScrollHeight - kBorderWidth : 0));
+  view_->setGeometry(kBorderWidth, kBorderWidth, width, height);
+  horizontal_->setGeometry(0, this->height() - kHScrollHeight, this->width() - (v ? kVScrollWidth - kBorderWidth : 0),
+                           kHScrollHeight);
+  vertical_->setGeometry(this->width() - kVScrollWidth, 0, kVScrollWidth,
+                         this->height() - (h ? kHScrollHeight - kBorderWidth : 0));
+}
+
+void GraphWindowFrame::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setPen(SystemQColor(platform::metrics::kColourWindowFrame));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(0, 0, width() - 1, height() - 1);
+  if (!horizontal_->isHidden() && !vertical_->isHidden()) {
+    painter.fillRect(QRect(width() - kVScrollWidth, height() - kHScrollHeight, kVScrollWidth, kHScrollHeight),
+                     SystemQColor(platform::metrics::kColourButtonFace));
+  }
+}
+
+void GraphWindowFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Arrange();
+}
+
+}  // namespace tav

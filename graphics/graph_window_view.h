@@ -1,0 +1,57 @@
+#pragma once
+// The widgets of the graphics window. Their Qt handlers only translate: a resize becomes
+// a size message, a scroll bar's action a scroll message; the view's pixels are copied
+// from the window surface that the graphics window draws in the interpreter's context.
+//
+//   GraphWindowFrame: the window rectangle, a one-pixel border around the client area
+//     and the two scroll bars, each shown only while it has a range.
+//   GraphWindowView: the client area.
+
+#include <QScrollBar>
+#include <QWidget>
+
+#include "platform/backed_widget.h"
+
+namespace tav {
+
+class LogoGraphWindow;
+
+class GraphWindowView : public platform::BackedWidget {
+ public:
+  GraphWindowView(LogoGraphWindow* owner, QWidget* parent);
+
+ protected:
+  void PaintArea(const QRect& area) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  LogoGraphWindow* owner_;
+};
+
+class GraphWindowFrame : public QWidget {
+ public:
+  GraphWindowFrame(LogoGraphWindow* owner, QWidget* parent);
+
+  GraphWindowView* View() const { return view_; }
+  // A range of 0 hides the bar.
+  void SetHorizontalBar(int range, int position, int page);
+  void SetVerticalBar(int range, int position, int page);
+  bool HorizontalBarShown() const { return !horizontal_->isHidden(); }
+  bool VerticalBarShown() const { return !vertical_->isHidden(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Arrange();
+  void Connect(QScrollBar* bar, bool vertical);
+
+  LogoGraphWindow* owner_;
+  GraphWindowView* view_;
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
+};
+
+}  // namespace tav

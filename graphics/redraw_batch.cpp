@@ -1,0 +1,409 @@
+#include "graphics/redraw_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/cell_heap.h"
+#include "core/image_words.h"
+#include "core/name_tree.h"
+#include "core/number_arith.h"
+#include "core/roots.h"
+#include "core/turtle_selection.h"
+#include "frame/logo_window.h"
+#include "graphics/graph_window.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_motion.h"
+#include "graphics/turtle_tell.h"
+#include "platform/message_queue.h"
+
+namespace tav {
+
+uint8_t BatchOpen = 0;
+uint16_t MergeThreshold = 128;
+uint8_t DeferredOp = kDeferNone;
+ByteString DeferredBoxName;
+uint8_t AreaStale = 0;
+
+namespace {
+
+constexpr uint16_t kStartThreshold = 128;
+constexpr unsigned kThresholdLimit = 300;
+constexpr unsigned kSizeAllowance = 30;
+constexpr int kPieceSize = 255;
+constexpr uint8_t kBoxMark = 0x80;
+constexpr uint8_t kBoxKindMask = 0x0F;
+constexpr uint8_t kSliderBox = 6;
+
+std::vector<AreaRect> gDirty;
+
+struct DeferredMessageRecord {
+  LogoWindow* window = nullptr;
+  uint64_t serial = 0;
+  uint32_t code = 0;
+  intptr_t wParam = 0, lParam = 0;
+} gDeferredMessage;
+
+int16_t Clamp16(long double v) {
+  if (!(v > -32768.0L)) return -32768;
+  if (v > 32767.0L) return 32767;
+  return static_cast<int16_t>(v);
+}
+
+Value TurtlePhase(Value turtle) {
+  uint8_t phase = GetU8(turtle, turtle::kPhase);
+  return ImagePhase(GetRef(turtle, turtle::kShape), phase - 1);
+}
+
+// The top left of the phase when the hot spot lies on the turtle's point.
+void PhaseOrigin(Value turtle, Value phase, long double& left, long double& top) {
+  left = AreaPixelX(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
+  top = AreaPixelY(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
+}
+
+void ComposeTurtles(const AreaRect& piece) {
+  LogoGraphWindow* window = GraphWindow;
+  window->BeginComposeRect(piece.left, piece.top, piece.right, piece.bottom);
+  Root walk;
+  for (Value t = TurtleList; t; t = NextTurtle(walk)) {
+    walk = t;
+    if (GetU8(t, turtle::kPhase) == 0 || !IsShown(t)) continue;
+    if (!RectsMeet(piece, ScreenRect(t))) continue;
+    Value shape = GetRef(t, turtle::kShape);
+    if (ShapePhaseCount(shape) == 0) continue;
+    // FIXME: tinted shapes and the knobs of slider boxes come with the shape and box units.
+    Value phase = TurtlePhase(t);
+    if (GetU8(t, turtle::kOwnRectState) == kOwnRectNone) {
+      AreaRect r = ScreenRect(t);
+      window->DrawPhaseAt(r.left, r.top, phase);
+    } else {
+      long double left, top;
+      PhaseOrigin(t, phase, left, top);
+      window->DrawPhaseClipped(Clamp16(left), Clamp16(top), phase, OwnRect(t));
+    }
+  }
+  window->EndComposeRect();
+}
+
+// A rectangle larger than the composition buffer (only the last one of a full list can
+// be) is composed piece by piece.
+void ComposeRect(const AreaRect& r) {
+  for (int top = r.top; top <= r.bottom; top += kComposeSize) {
+    for (int left = r.left; left <= r.right; left += kComposeSize) {
+      AreaRect piece{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                     static_cast<int16_t>(std::min<int>(r.right, left + kComposeSize - 1)),
+                     static_cast<int16_t>(std::min<int>(r.bottom, top + kComposeSize - 1))};
+      ComposeTurtles(piece);
+    }
+  }
+}
+
+// The box turtle named by the deferred name, or 0; clears the variable's box mark when
+// the turtle is gone or no box any more.
+Value DeferredBoxTurtle() {
+  ByteString name = DeferredBoxName;
+  DeferredBoxName.clear();
+  Value record = LookupName(NameTree, name);
+  if (!record || !(GetU8(record, name_record::kFlags) & kBoxMark)) return Value();
+  Value turtle = FindTurtle(name);
+  if (!turtle || !IsBox(turtle)) {
+    SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) & ~kBoxMark);
+    return Value();
+  }
+  return turtle;
+}
+
+void ShowDeferredBox() {
+  Root turtle(DeferredBoxTurtle());
+  if (!turtle.get()) return;
+  BeginRedraw();
+  SetU8(turtle, turtle::kShown, 1);
+  // FIXME: a box whose variable changed gets its picture rendered again (box unit).
+  PlaceTurtle(turtle);
+  FlushRedraw();
+}
+
+void SendDeferredMessage() {
+  DeferredMessageRecord m = gDeferredMessage;
+  gDeferredMessage = {};
+  if (m.window && LogoWindow::Alive(m.window, m.serial)) platform::SendMessage(m.window, m.code, m.wParam, m.lParam);
+}
+
+void RunDeferred() {
+  uint8_t op = DeferredOp;
+  DeferredOp = kDeferNone;
+  switch (op) {
+    case kDeferShowTold: ShowTurtles(false); break;
+    case kDeferHideTold: HideTurtles(false); break;
+    case kDeferShowAll: ShowTurtles(true); break;
+    case kDeferHideAll: HideTurtles(true); break;
+    case kDeferRelayout: RelayoutAll(); break;
+    case kDeferRedrawArea: RedrawWholeArea(); break;
+    case kDeferBoxRender:
+    case kDeferBoxShow: ShowDeferredBox(); break;
+    case kDeferMessage: SendDeferredMessage(); break;
+    default: break;
+  }
+}
+
+// Every turtle of the told chain, or of the whole list.
+template <class Fn>
+void ForEachTurtle(bool all, Fn fn) {
+  Root walk;
+  for (Value t = all ? TurtleList : ActiveTurtles(); t; t = all ? NextTurtle(walk) : NextTold(walk)) {
+    walk = t;
+    fn(walk);
+  }
+}
+
+}  // namespace
+
+const std::vector<AreaRect>& DirtyRects() { return gDirty; }
+uint16_t DirtyCount() { return static_cast<uint16_t>(gDirty.size()); }
+
+int ShapePhaseCount(Value shape) {
+  if (!shape || TagOf(shape) != kTagWord) return 0;
+  uint8_t subtype = GetU8(shape, word_node::kSubtype);
+  return subtype > kWordImage ? subtype - kWordImage : 0;
+}
+
+long double NormaliseTurtleHeading(Value turtle) {
+  long double h = TurtleHeading(turtle);
+  if (h >= 0.0L && h < 360.0L) return h;
+  // The remainder is exact; repeated subtraction would never end for a heading so large
+  // that taking 360 off no longer changes it.
+  h = std::fmod(h, 360.0L);
+  if (h < 0.0L) h += 360.0L;
+  long double stored = 0.0L;
+  if (RoundToReal48(h, stored) || stored >= 360.0L) stored = 0.0L;
+  (void)SetReal48Field(turtle, turtle::kHeading, stored);
+  return stored;
+}
+
+void BeginRedraw() {
+  BatchOpen = 1;
+  DeferredOp = kDeferNone;
+  DeferredBoxName.clear();
+  gDeferredMessage = {};
+  gDirty.clear();
+  MergeThreshold = kStartThreshold;
+}
+
+void InvalidateTurtle(Value turtle) {
+  Value shape = GetRef(turtle, turtle::kShape);
+  if (IsShown(turtle) && ShapePhaseCount(shape) > 0) AddDirtyRect(ScreenRect(turtle));
+}
+
+void PlaceTurtle(Value turtle) {
+  Value shape = GetRef(turtle, turtle::kShape);
+  int n = ShapePhaseCount(shape);
+  if (n == 0) {
+    SetU8(turtle, turtle::kPhase, 0);
+    return;
+  }
+  int phase = GetU8(turtle, turtle::kPhase);
+  if (GetU8(turtle, turtle::kPhaseMode)) {
+    if (phase == 0) phase = n;
+    else if (phase > n) phase = (phase - 1) % n + 1;
+  } else if (n == 1) {
+    phase = 1;
+  } else {
+    long double h = NormaliseTurtleHeading(turtle);
+    phase = static_cast<int>(RoundHalfEven(h / 360.0L * n + 0.00001L)) + 1;
+    if (phase > n) phase -= n;
+  }
+  SetU8(turtle, turtle::kPhase, static_cast<uint8_t>(phase));
+  Value p = ImagePhase(shape, phase - 1);
+  long double left, top;
+  PhaseOrigin(turtle, p, left, top);
+  long double right = left + GetI16(p, phase::kWidth) - 1;
+  long double bottom = top + GetI16(p, phase::kHeight) - 1;
+  if (GetU8(turtle, turtle::kOwnRectState) != kOwnRectNone) {
+    AreaRect own = OwnRect(turtle);
+    left = std::max<long double>(left, AreaCentreX + own.left);
+    top = std::max<long double>(top, AreaCentreY - own.top);
+    right = std::min<long double>(right, AreaCentreX + own.right);
+    bottom = std::min<long double>(bottom, AreaCentreY - own.bottom);
+  }
+  AreaRect r{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
+  SetScreenRect(turtle, r);
+  if (IsShown(turtle)) AddDirtyRect(r);
+}
+
+void AddDirtyRect(AreaRect r) {
+  if (r.left > AreaRight || r.right < 0 || r.top > AreaBottom || r.bottom < 0 || r.IsEmpty()) return;
+  r.left = std::max<int16_t>(r.left, 0);
+  r.top = std::max<int16_t>(r.top, 0);
+  r.right = std::min<int16_t>(r.right, AreaRight);
+  r.bottom = std::min<int16_t>(r.bottom, AreaBottom);
+  const unsigned size = static_cast<unsigned>(std::max(r.right - r.left + 1, r.bottom - r.top + 1)) + kSizeAllowance;
+  const uint16_t onEntry = MergeThreshold;
+  MergeThreshold = static_cast<uint16_t>(std::max<unsigned>(MergeThreshold, size));
+  if (MergeThreshold > kThresholdLimit) {
+    MergeThreshold = onEntry;
+    for (int top = r.top; top <= r.bottom; top += kPieceSize) {
+      for (int left = r.left; left <= r.right; left += kPieceSize) {
+        AddDirtyRect({static_cast<int16_t>(left), static_cast<int16_t>(top),
+                      static_cast<int16_t>(std::min(left + kPieceSize - 1, static_cast<int>(r.right))),
+                      static_cast<int16_t>(std::min(top + kPieceSize - 1, static_cast<int>(r.bottom)))});
+      }
+    }
+    return;
+  }
+  int best = -1;
+  int bestGrow = 0;
+  for (int i = static_cast<int>(gDirty.size()) - 1; i >= 0; --i) {
+    const AreaRect& e = gDirty[i];
+    AreaRect u{std::min(e.left, r.left), std::min(e.top, r.top), std::max(e.right, r.right),
+               std::max(e.bottom, r.bottom)};
+    int grow = (e.left - u.left) + (e.top - u.top) + (u.right - e.right) + (u.bottom - e.bottom);
+    if (grow == 0) return;
+    if (u.right - u.left < MergeThreshold && u.bottom - u.top < MergeThreshold && (best < 0 || grow < bestGrow)) {
+      best = i;
+      bestGrow = grow;
+    }
+  }
+  if (best < 0 && gDirty.size() >= static_cast<size_t>(kMaxDirtyRects)) best = static_cast<int>(gDirty.size()) - 1;
+  if (best >= 0) {
+    AreaRect& e = gDirty[best];
+    e = {std::min(e.left, r.left), std::min(e.top, r.top), std::max(e.right, r.right), std::max(e.bottom, r.bottom)};
+    return;
+  }
+  gDirty.push_back(r);
+}
+
+void FlushRedraw() {
+  if (GraphWindow != nullptr) {
+    const size_t count = gDirty.size();
+    for (size_t i = 0; i < count; ++i) ComposeRect(gDirty[i]);
+  }
+  gDirty.clear();
+  BatchOpen = 0;
+  if (GraphWindow != nullptr) GraphWindow->ShowDrawing();
+  RunDeferred();
+}
+
+void ShowTurtles(bool all) {
+  if (BatchOpen) {
+    DeferredOp = all ? kDeferShowAll : kDeferShowTold;
+    return;
+  }
+  RefreshAreaIfStale();
+  BeginRedraw();
+  ForEachTurtle(all, [](Value t) {
+    SetU8(t, turtle::kShown, 1);
+    PlaceTurtle(t);
+  });
+  FlushRedraw();
+}
+
+void HideTurtles(bool all) {
+  if (BatchOpen) {
+    DeferredOp = all ? kDeferHideAll : kDeferHideTold;
+    return;
+  }
+  RefreshAreaIfStale();
+  BeginRedraw();
+  ForEachTurtle(all, [](Value t) {
+    InvalidateTurtle(t);
+    SetU8(t, turtle::kShown, 0);
+  });
+  FlushRedraw();
+}
+
+void SetTurtlesVisible(bool show, bool all) {
+  if (show) ShowTurtles(all);
+  else HideTurtles(all);
+}
+
+void SetTurtleVisible(Value turtle, bool show) {
+  if (BatchOpen) {
+    if (DeferredOp != kDeferBoxRender) {
+      DeferredBoxName = TurtleName(turtle);
+      DeferredOp = kDeferBoxShow;
+    }
+    return;
+  }
+  Root t(turtle);
+  RefreshAreaIfStale();
+  BeginRedraw();
+  if (!show) InvalidateTurtle(t);
+  SetU8(t, turtle::kShown, show ? 1 : 0);
+  if (show) PlaceTurtle(t);
+  FlushRedraw();
+}
+
+void RelayoutAll() {
+  if (BatchOpen) {
+    DeferredOp = kDeferRelayout;
+    return;
+  }
+  BeginRedraw();
+  ForEachTurtle(true, [](Value t) { PlaceTurtle(t); });
+  FlushRedraw();
+}
+
+void RedrawWholeArea() {
+  if (BatchOpen) {
+    DeferredOp = kDeferRedrawArea;
+    return;
+  }
+  BeginRedraw();
+  for (int top = 0; top <= AreaBottom; top += kComposeSize) {
+    for (int left = 0; left <= AreaRight; left += kComposeSize) {
+      gDirty.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top),
+                        static_cast<int16_t>(std::min<int>(AreaRight, left + kComposeSize - 1)),
+                        static_cast<int16_t>(std::min<int>(AreaBottom, top + kComposeSize - 1))});
+    }
+  }
+  FlushRedraw();
+}
+
+void MarkTurtlesIn(int left, int right, int top, int bottom) {
+  if (BatchOpen) {
+    DeferredOp = kDeferRelayout;
+    return;
+  }
+  BeginRedraw();
+  AreaRect area{static_cast<int16_t>(std::clamp(left, -32768, 32767)), static_cast<int16_t>(std::clamp(top, -32768, 32767)),
+                static_cast<int16_t>(std::clamp(right, -32768, 32767)),
+                static_cast<int16_t>(std::clamp(bottom, -32768, 32767))};
+  ForEachTurtle(true, [&](Value t) {
+    if (GetU8(t, turtle::kPhase) != 0 && IsShown(t) && RectsMeet(area, ScreenRect(t))) AddDirtyRect(ScreenRect(t));
+  });
+  FlushRedraw();
+}
+
+void RefreshAreaIfStale() {
+  if (!AreaStale) return;
+  AreaStale = 0;
+  ComputeAreaExtents();
+  ComputeWrapBounds();
+  ForEachTurtle(true, [](Value t) { WrapPosition(t); });
+  RelayoutAll();
+}
+
+void RelayoutTurtles() {
+  BeginRedraw();
+  ForEachTurtle(true, [](Value t) { InvalidateTurtle(t); });
+  ComputeAreaExtents();
+  ComputeWrapBounds();
+  ForEachTurtle(true, [](Value t) { WrapPosition(t); });
+  ForEachTurtle(true, [](Value t) { PlaceTurtle(t); });
+  FlushRedraw();
+}
+
+bool RectsMeet(const AreaRect& a, const AreaRect& b) {
+  if (b.IsEmpty()) return false;
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+void DeferMessage(LogoWindow* window, uint32_t code, intptr_t wParam, intptr_t lParam) {
+  if (!BatchOpen) {
+    if (window) platform::SendMessage(window, code, wParam, lParam);
+    return;
+  }
+  gDeferredMessage = {window, window ? window->Serial() : 0, code, wParam, lParam};
+  DeferredOp = kDeferMessage;
+}
+
+}  // namespace tav

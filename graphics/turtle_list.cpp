@@ -1,0 +1,460 @@
+#include "graphics/turtle_list.h"
+
+#include "core/cell_heap.h"
+#include "core/error_state.h"
+#include "core/image_words.h"
+#include "core/input_checks.h"
+#include "core/lists.h"
+#include "core/name_tree.h"
+#include "core/roots.h"
+#include "core/stacks.h"
+#include "core/turtle_selection.h"
+#include "core/values.h"
+#include "core/words.h"
+#include "frame/main_window.h"
+#include "graphics/graph_window.h"
+#include "graphics/logo_colour.h"
+#include "graphics/redraw_batch.h"
+#include "graphics/turtle_graphics.h"
+#include "graphics/turtle_motion.h"
+#include "graphics/turtle_primitives.h"
+#include "graphics/turtle_tell.h"
+#include "platform/handle_table.h"
+
+namespace tav {
+
+ByteString TurtleNameBuffer;
+Value LookupPredecessor;
+uint16_t LookupPosition = 0;
+
+namespace {
+
+constexpr uint16_t kTooManyTurtles = 30;
+constexpr uint16_t kUnknownTurtle = 31;
+constexpr uint16_t kNobodyTold = 32;
+constexpr uint16_t kTellInsideAsk = 272;
+constexpr uint16_t kNoValue = 3;
+constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
+
+ByteString Cut(const ByteString& name) { return name.substr(0, turtle::kNameLimit); }
+
+// Walks the list keeping the predecessor and the position; the match or 0.
+Value Lookup(const ByteString& name) {
+  TurtleNameBuffer = name;
+  LookupPredecessor = Value();
+  LookupPosition = 1;
+  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+    if (SameTurtleName(TurtleName(t), name)) return t;
+    LookupPredecessor = t;
+    ++LookupPosition;
+  }
+  LookupPredecessor = Value();
+  return Value();
+}
+
+Value LastTurtle() {
+  Value last;
+  for (Value t = TurtleList; t; t = NextTurtle(t)) last = t;
+  return last;
+}
+
+void AppendTurtle(Value turtle) {
+  SetRef(turtle, turtle::kNext, Value());
+  Value last = LastTurtle();
+  if (last) SetRef(last, turtle::kNext, turtle);
+  else TurtleList = turtle;
+}
+
+// Takes the turtle out of the chain after `before` (0: it is the first).
+void Unchain(Value turtle, Value before) {
+  Value next = NextTurtle(turtle);
+  if (before) SetRef(before, turtle::kNext, next);
+  else TurtleList = next;
+  SetRef(turtle, turtle::kNext, Value());
+}
+
+void ClearBoxMark(Value turtle) {
+  Value record = LookupName(NameTree, TurtleName(turtle));
+  if (record) SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) & ~kNameShownInBox);
+}
+
+// The shape a source names, or false with the error set; `keep` when the source is empty.
+bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
+  *keep = false;
+  if (source.empty()) {
+    *keep = true;
+    return true;
+  }
+  if (source == ByteString::Ascii("emptyimage")) {
+    *shape = EmptyImage();
+    return true;
+  }
+  if (source[0] == ':') {
+    ByteString name = source.substr(1);
+    Value record = LookupName(NameTree, name);
+    Value value = record ? GetRef(record, name_record::kValue) : Value();
+    if (!value) {
+      SetError(kNoValue, MakeWord(name));
+      return false;
+    }
+    if (CheckImage(value)) return false;
+    *shape = value;
+    return true;
+  }
+  // FIXME: shapes read from image files come with the image-file unit; until then such a
+  // source keeps the shape.
+  *keep = true;
+  return true;
+}
+
+// Error 32 from FirstActiveTurtle is cleared again: the accessors answer their default.
+bool FirstToldQuietly(Value* turtle) {
+  if (FirstActiveTurtle(turtle)) return true;
+  ClearError();
+  return false;
+}
+
+template <class Fn>
+void ForEveryTurtle(Fn fn) {
+  Root walk;
+  for (Value t = TurtleList; t; t = NextTurtle(walk)) {
+    walk = t;
+    fn(walk);
+  }
+}
+
+}  // namespace
+
+bool SameTurtleName(const ByteString& a, const ByteString& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+  }
+  return true;
+}
+
+bool LookupTurtle(Value name, Value* turtle) {
+  *turtle = Value();
+  if (CheckNameWord(name)) return false;
+  *turtle = Lookup(Cut(GetString(name)));
+  return static_cast<bool>(*turtle);
+}
+
+bool FindTurtleAndPredecessor(const ByteString& name, Value* turtle) {
+  *turtle = Lookup(Cut(name));
+  return static_cast<bool>(*turtle);
+}
+
+Value FindTurtle(const ByteString& name) {
+  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+    if (SameTurtleName(TurtleName(t), name)) return t;
+  }
+  return Value();
+}
+
+bool CheckTurtleLimit() {
+  if (LookupPosition <= kMaxTurtles) return false;
+  SetError(kTooManyTurtles);
+  return true;
+}
+
+Value MakeTurtle(const TurtleSpec& spec) {
+  // The name is looked up as it is kept, cut to 16 characters, so that re-making a
+  // turtle of a long name finds it instead of making a second one of the same name.
+  Root turtle(Lookup(Cut(spec.name)));
+  if (turtle.get()) {
+    BeginRedraw();
+    InvalidateTurtle(turtle);
+    if (NextTurtle(turtle)) {
+      ResetActiveChain();
+      Unchain(turtle, LookupPredecessor);
+      AppendTurtle(turtle);
+    }
+  } else {
+    if (CheckTurtleLimit()) return Value();
+    turtle = CloneDefaultTurtle();
+    SetTurtleName(turtle, Cut(spec.name));
+    SetRef(turtle, turtle::kNextTold, Value());
+    SetSelectionMask(turtle, 0);
+    AppendTurtle(turtle);
+    BeginRedraw();
+  }
+  (void)SetReal48Field(turtle, turtle::kHomeX, spec.homeX);
+  (void)SetReal48Field(turtle, turtle::kHomeY, spec.homeY);
+  (void)SetReal48Field(turtle, turtle::kHomeHeading, spec.homeHeading);
+  (void)SetReal48Field(turtle, turtle::kX, spec.homeX);
+  (void)SetReal48Field(turtle, turtle::kY, spec.homeY);
+  (void)SetReal48Field(turtle, turtle::kHeading, spec.homeHeading);
+  WrapPosition(turtle);
+  SetU8(turtle, turtle::kPen, spec.penDown ? kPenDown : kPenUp);
+  SetU8(turtle, turtle::kShown, spec.shown ? 1 : 0);
+  SetU8(turtle, turtle::kPhaseMode, spec.phaseMode ? 1 : 0);
+  if (spec.tell) {
+    if (TellMask != 1) {
+      SetError(kTellInsideAsk);
+      BatchOpen = 0;
+      return Value();
+    }
+    SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+    ResetActiveChain();
+  }
+  Root shape;
+  bool keep = true;
+  if (!ShapeOfSource(spec.shapeSource, shape.address(), &keep)) {
+    BatchOpen = 0;
+    return Value();
+  }
+  if (!keep && !IsBox(turtle)) {
+    SetRef(turtle, turtle::kShape, shape);
+    if (GetU8(turtle, turtle::kFlags) & kFlagTinted) RebuildTintCache(turtle);
+  }
+  PlaceTurtle(turtle);
+  FlushRedraw();
+  return turtle;
+}
+
+void AddTurtle(Value prepared) {
+  Root turtle(prepared);
+  SetRef(turtle, turtle::kNext, Value());
+  SetRef(turtle, turtle::kNextTold, Value());
+  Value old = Lookup(Cut(TurtleName(turtle)));
+  bool replaced = static_cast<bool>(old);
+  if (replaced) {
+    BeginRedraw();
+    ResetActiveChain();
+    UnlinkTurtle(old);
+  } else if (CheckTurtleLimit()) {
+    return;
+  }
+  AppendTurtle(turtle);
+  ResetActiveChain();
+  RebuildTintCache(turtle);
+  FlushRedraw();
+}
+
+void UnlinkTurtle(Value t) {
+  Root turtle(t);
+  InvalidateTurtle(turtle);
+  if (IsBox(turtle)) {
+    ClearBoxMark(turtle);
+    SetU8(turtle, turtle::kBoxKind, 0);
+  }
+  Unchain(turtle, LookupPredecessor);
+  SetRef(turtle, turtle::kShape, Value());
+  SetRef(turtle, turtle::kNextTold, Value());
+  if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectRegion) {
+    HandleTable::Instance().Delete(GetU16(turtle, turtle::kOwnClipRegion));
+    SetU16(turtle, turtle::kOwnClipRegion, 0);
+  }
+  SetU8(turtle, turtle::kOwnRectState, kOwnRectNone);
+  RebuildTintCache(turtle);
+}
+
+void EraseTurtles(int n) {
+  BeginRedraw();
+  ResetActiveChain();
+  int i = 0;
+  for (; i < n && !ErrorCode; ++i) {
+    Root names(PopOperand());
+    auto erase = [](Value name) {
+      Value turtle;
+      if (!LookupTurtle(name, &turtle)) {
+        SetError(kUnknownTurtle, name);
+        return false;
+      }
+      UnlinkTurtle(turtle);
+      return true;
+    };
+    if (IsList(names)) {
+      for (Value rest = names; !IsEmptyList(rest); rest = ListNext(rest)) {
+        if (!erase(ListFirst(rest))) break;
+      }
+    } else {
+      erase(names);
+    }
+  }
+  FlushRedraw();
+  DropOperands(n - i);
+}
+
+void EraseAllTurtles() {
+  BeginRedraw();
+  ResetActiveChain();
+  LookupPredecessor = Value();
+  while (TurtleList) UnlinkTurtle(TurtleList);
+  BatchOpen = 0;
+}
+
+void MakeFirstTurtle() {
+  Value turtle = CloneDefaultTurtle();
+  SetTurtleName(turtle, ByteString::Ascii("0"));
+  SetRef(turtle, turtle::kNext, Value());
+  SetRef(turtle, turtle::kNextTold, Value());
+  SetSelectionMask(turtle, 1);
+  TurtleList = turtle;
+  TellMask = 1;
+  SetActiveChain(turtle, 1);
+}
+
+Value TurtleAtPoint(int x, int y) {
+  Value found;
+  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+    if (!IsShown(t)) continue;
+    AreaRect r = ScreenRect(t);
+    if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) found = t;
+  }
+  return found;
+}
+
+bool AnyTurtleShown() {
+  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+    if (IsShown(t)) return true;
+  }
+  return false;
+}
+
+void RebuildTintCache(Value t) {
+  Root turtle(t);
+  const bool needs = (GetU8(turtle, turtle::kFlags) & kFlagTinted) && !IsBox(turtle);
+  Root cache(GetRef(turtle, turtle::kTintCache));
+  if (!needs && !cache.get()) return;
+  const int cached = ShapePhaseCount(cache);
+  for (int i = 0; i < cached; ++i) {
+    Value phase = ImagePhase(cache, i);
+    HandleTable::Instance().Delete(GetU16(phase, phase::kColour));
+    SetU16(phase, phase::kColour, 0);
+  }
+  const int m = ShapePhaseCount(GetRef(turtle, turtle::kShape));
+  if (!needs || m == 0) {
+    SetRef(turtle, turtle::kTintCache, Value());
+    return;
+  }
+  if (cached == m) return;
+  RootedList phases;
+  for (int i = 0; i < m; ++i) phases.push_back(NewPhase(0, 0));
+  Value image = MakeImage(phases);
+  SetRef(turtle, turtle::kTintCache, image);
+}
+
+// ---- Whole-list operations -------------------------------------------------------------
+
+void ClearScreen() {
+  if (AreaStale) {
+    ComputeAreaExtents();
+    ComputeWrapBounds();
+  }
+  if (BatchOpen) return;
+  BeginRedraw();
+  if (GraphWindow != nullptr) GraphWindow->ClearPaper();
+  ForEveryTurtle([](Value t) {
+    (void)SetReal48Field(t, turtle::kX, GetReal48Field(t, turtle::kHomeX));
+    (void)SetReal48Field(t, turtle::kY, GetReal48Field(t, turtle::kHomeY));
+    (void)SetReal48Field(t, turtle::kHeading, GetReal48Field(t, turtle::kHomeHeading));
+    WrapPosition(t);
+    SetU8(t, turtle::kPhase, 1);
+    if (GetU8(t, turtle::kPen) != kPenUp) SetU8(t, turtle::kPen, kPenDown);
+    PlaceTurtle(t);
+  });
+  FlushRedraw();
+}
+
+void ResetGraphics() {
+  if (MainWindow != nullptr) {
+    MainWindow->MaximizeMainWindow();
+    MainWindow->SetMainBackground(0, false);
+  }
+  RefreshAreaIfStale();
+  BeginRedraw();
+  LookupPredecessor = Value();
+  while (TurtleList) UnlinkTurtle(TurtleList);
+  BatchOpen = 0;
+  MakeFirstTurtle();
+  if (GraphWindow != nullptr) {
+    int width = 0, height = 0;
+    bool centre = true, scrollBars = false;
+    GraphWindow->DefaultAreaSize(width, height, centre, scrollBars);
+    GraphWindow->ResizePaper(width, height, centre, scrollBars);
+  }
+  if (MainWindow != nullptr) MainWindow->SplitLayout();
+  AreaStale = 1;
+  if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
+  ClearScreen();
+  ImageMode = 0;
+  ShowTurtleOption = 0;
+  PolygonOption = 0;
+  if (MainWindow != nullptr) {
+    MainWindow->UpdateMainCaption();
+    MainWindow->SetMainWindowIcon(QIcon());
+  }
+  // FIXME: the graphics window's mouse cursor goes back to number 0 and mouse recording
+  // stops once mouse handling exists.
+}
+
+// ---- The first told turtle ---------------------------------------------------------------
+
+uint32_t TurtleColourValue(Value turtle, unsigned colourField, unsigned rgbField) {
+  uint8_t colour = GetU8(turtle, colourField);
+  if (colour == 255) return Rgb(GetU8(turtle, rgbField), GetU8(turtle, rgbField + 1), GetU8(turtle, rgbField + 2));
+  return kBasicColourValue + colour;
+}
+
+long double CurrentHeading() {
+  Value t;
+  return FirstToldQuietly(&t) ? NormaliseTurtleHeading(t) : 0.0L;
+}
+
+void CurrentPosition(int32_t& x, int32_t& y) {
+  x = y = 0;
+  Value t;
+  if (!FirstToldQuietly(&t)) return;
+  auto truncate = [](long double v) {
+    if (v >= 2147483647.0L) return INT32_MAX;
+    if (v <= -2147483648.0L) return INT32_MIN;
+    return static_cast<int32_t>(v);
+  };
+  x = truncate(TurtleX(t));
+  y = truncate(TurtleY(t));
+}
+
+uint32_t CurrentPenColour() {
+  Value t;
+  return FirstToldQuietly(&t) ? TurtleColourValue(t, turtle::kPenColour, turtle::kPenRgb) : 0;
+}
+
+uint32_t CurrentShapeColour() {
+  Value t;
+  if (!FirstToldQuietly(&t)) return 0;
+  uint8_t flags = GetU8(t, turtle::kFlags);
+  return (flags & kFlagTinted) ? kBasicColourValue + ((flags >> 2) & 0x0F) : kBasicColourValue;
+}
+
+uint32_t CurrentFillColour() {
+  Value t;
+  return FirstToldQuietly(&t) ? TurtleColourValue(t, turtle::kFillColour, turtle::kFillRgb) : 0;
+}
+
+int CurrentFillPattern() {
+  Value t;
+  return FirstToldQuietly(&t) ? GetU8(t, turtle::kPatterns) >> 4 : 0;
+}
+
+int CurrentPenPattern() {
+  Value t;
+  return FirstToldQuietly(&t) ? GetU8(t, turtle::kPatterns) & 0x0F : 0;
+}
+
+int CurrentPenWidth() {
+  Value t;
+  return FirstToldQuietly(&t) ? GetU16(t, turtle::kPenWidth) : 1;
+}
+
+void CurrentShapeAndPhase(Value& shape, int& phase) {
+  shape = Value();
+  phase = 0;
+  Value t;
+  if (!FirstToldQuietly(&t)) return;
+  shape = GetRef(t, turtle::kShape);
+  phase = GetU8(t, turtle::kPhase);
+}
+
+}  // namespace tav

@@ -1,0 +1,372 @@
+#include "graphics/turtle_primitives.h"
+
+#include <cmath>
+
+#include "core/catch_point.h"
+#include "core/cell_heap.h"
+#include "core/error_state.h"
+#include "core/input_checks.h"
+#include "core/lists.h"
+#include "core/number_arith.h"
+#include "core/numbers.h"
+#include "core/primitive_handlers.h"
+#include "core/primitive_name_records.h"
+#include "core/roots.h"
+#include "core/stacks.h"
+#include "core/turtle_selection.h"
+#include "core/values.h"
+#include "graphics/graph_window.h"
+#include "graphics/logo_colour.h"
+#include "graphics/redraw_batch.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_motion.h"
+#include "graphics/turtle_record.h"
+#include "graphics/turtle_tell.h"
+
+namespace tav {
+
+uint8_t ShowTurtleOption = 0;
+uint8_t PolygonOption = 0;
+uint8_t SteppingOption = 0;
+
+namespace {
+
+enum Code : uint16_t {
+  kForward = 151, kLeft = 152, kRight = 153, kClearScreen = 154, kBack = 155, kHeading = 156,
+  kPos = 160, kHome = 161, kHideTurtle = 162, kShowTurtle = 163, kShownP = 164, kSetHeading = 165,
+  kSetPos = 167, kSetX = 168, kSetXY = 169, kSetY = 170, kXcor = 171, kYcor = 172, kTell = 178,
+  kDraw = 195, kWindow = 196, kWrap = 197, kTowards = 198, kClean = 223, kGetWindow = 250,
+};
+
+constexpr long double kRadiansPerDegree = 0.01745329252L;
+constexpr long double kCoordinateLimit = 1.7e38L;
+constexpr uint16_t kTellInsideAsk = 272;
+constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
+
+// A floating-point fault found inside a batch; the jump to the catch point waits until
+// the dispatcher has closed the batch.
+bool gFault = false;
+
+bool Fault() {
+  SetError(kErrorFloatingPoint);
+  gFault = true;
+  return false;
+}
+
+// The value rounded to a 6-byte real, or false after a fault.
+bool Rounded(long double v, long double& out) { return RoundToReal48(v, out) == 0 || Fault(); }
+
+// A number for a distance or an angle: converted as it is.
+bool Real48Of(const NumberRecord& n, long double& out) { return Rounded(n.AsReal(), out); }
+
+// A number for a coordinate: a real is first clamped to the range of 6-byte reals.
+bool CoordinateOf(const NumberRecord& n, long double& out) {
+  long double v = n.AsReal();
+  if (!n.IsWhole() && !std::isnan(v)) v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+  return Rounded(v, out);
+}
+
+Value RealWord(long double v) { return NumberWord(NumberRecord::Real(v)); }
+
+// Every told turtle, in list order; `stop` ends the walk once an error is set.
+template <class Fn>
+void ForEachTold(bool stopOnError, Fn fn) {
+  Root walk;
+  for (Value t = ActiveTurtles(); t; t = NextTold(walk)) {
+    if (stopOnError && ErrorCode) break;
+    walk = t;
+    fn(walk);
+  }
+}
+
+// After a pen-down move with the option on, the shown turtles that were not told are
+// placed again, so that the composition draws them over the new lines.
+void KeepOnTop(bool penDrew) {
+  if (!ShowTurtleOption || !penDrew) return;
+  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+    if (IsShown(t) && !(SelectionMask(t) & TellMask)) PlaceTurtle(t);
+  }
+}
+
+// ---- Motion -----------------------------------------------------------------------------
+
+void MoveTurtles(uint16_t code, NumberRecord n) {
+  // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
+  if (code == kBack) {
+    if (n.IsWhole() && n.whole != INT32_MIN) n.whole = -n.whole;
+    else n = NumberRecord::Real(-n.AsReal());
+  }
+  long double d;
+  if (!Real48Of(n, d)) return;
+  bool penDrew = false;
+  BeginRedraw();
+  ForEachTold(true, [&](Value t) {
+    InvalidateTurtle(t);
+    long double a, c, s;
+    if (!Rounded(TurtleHeading(t) * kRadiansPerDegree, a) || !Rounded(std::cos(a), c) || !Rounded(std::sin(a), s))
+      return;
+    // Moves along the axes stay exact.
+    if (std::fabs(c) == 1.0L) s = 0.0L;
+    else if (std::fabs(s) == 1.0L) c = 0.0L;
+    long double x, y;
+    if (!Rounded(TurtleX(t) + s * d, x) || !Rounded(TurtleY(t) + c * d, y)) return;
+    if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
+    MoveWithPen(t, x, y);
+    PlaceTurtle(t);
+  });
+  KeepOnTop(penDrew);
+  FlushRedraw();
+}
+
+// `left`, `right` and `setheading`: the heading kept as it is, not reduced into 0..360.
+void TurnTurtles(uint16_t code, const NumberRecord& n) {
+  // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
+  long double angle;
+  if (!Real48Of(n, angle)) return;
+  BeginRedraw();
+  ForEachTold(false, [&](Value t) {
+    const bool followsHeading = GetU8(t, turtle::kPhaseMode) == 0;
+    if (followsHeading) InvalidateTurtle(t);
+    long double h = code == kSetHeading ? angle : code == kLeft ? TurtleHeading(t) - angle : TurtleHeading(t) + angle;
+    long double stored;
+    if (Rounded(h, stored)) (void)SetReal48Field(t, turtle::kHeading, stored);
+    if (followsHeading) PlaceTurtle(t);
+  });
+  FlushRedraw();
+}
+
+enum class Axes { kBoth, kX, kY };
+
+void SetPositions(const NumberRecord& nx, const NumberRecord& ny, Axes axes) {
+  long double x = 0, y = 0;
+  if (axes != Axes::kY && !CoordinateOf(nx, x)) return;
+  if (axes != Axes::kX && !CoordinateOf(ny, y)) return;
+  bool penDrew = false;
+  BeginRedraw();
+  ForEachTold(true, [&](Value t) {
+    InvalidateTurtle(t);
+    if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
+    MoveWithPen(t, axes == Axes::kY ? TurtleX(t) : x, axes == Axes::kX ? TurtleY(t) : y);
+    PlaceTurtle(t);
+  });
+  KeepOnTop(penDrew);
+  FlushRedraw();
+}
+
+void Home() {
+  bool penDrew = false;
+  BeginRedraw();
+  ForEachTold(false, [&](Value t) {
+    InvalidateTurtle(t);
+    if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
+    MoveWithPen(t, GetReal48Field(t, turtle::kHomeX), GetReal48Field(t, turtle::kHomeY));
+    PlaceTurtle(t);
+  });
+  KeepOnTop(penDrew);
+  FlushRedraw();
+}
+
+// ---- Reporters ------------------------------------------------------------------------
+
+Value ReportHeading() {
+  Value t;
+  if (!FirstActiveTurtle(&t)) return Value();
+  return RealWord(NormaliseTurtleHeading(t));
+}
+
+Value ReportPosition(uint16_t code) {
+  Value t;
+  if (!FirstActiveTurtle(&t)) return Value();
+  long double x = TurtleX(t), y = TurtleY(t);
+  if (code == kXcor) return RealWord(x);
+  if (code == kYcor) return RealWord(y);
+  return MakeNumberPair(NumberRecord::Real(x), NumberRecord::Real(y));
+}
+
+Value Towards(Value input) {
+  Root target(input);
+  NumberRecord nx, ny;
+  long double tx = 0, ty = 0;
+  if (GetNumberPair(target, nx, ny)) {
+    // A word may name a turtle instead; otherwise the pair's error stands.
+    const uint16_t pairError = ErrorCode;
+    Root pairDatum(ErrorDatum);
+    Value named;
+    ClearError();
+    if (!IsWord(target) || !LookupTurtle(target, &named)) {
+      SetError(pairError, pairDatum);
+      return Value();
+    }
+    tx = TurtleX(named);
+    ty = TurtleY(named);
+  } else {
+    tx = nx.AsReal();
+    ty = ny.AsReal();
+  }
+  Value t;
+  if (!FirstActiveTurtle(&t)) return Value();
+  long double heading;
+  if (HeadingOf(tx - TurtleX(t), ty - TurtleY(t), heading)) {
+    Fault();
+    return Value();
+  }
+  return RealWord(heading);
+}
+
+Value Shown() {
+  Value t;
+  if (!FirstActiveTurtle(&t)) return Value();
+  return BooleanWord(IsShown(t));
+}
+
+Value GetWindow() {
+  Value t;
+  if (!FirstActiveTurtle(&t)) return Value();
+  if (GetU8(t, turtle::kOwnRectState) == kOwnRectNone) return EmptyList;
+  AreaRect own = OwnRect(t);
+  PushOperand(IntegerWord(own.left));
+  PushOperand(IntegerWord(own.top));
+  PushOperand(IntegerWord(own.right - own.left + 1));
+  PushOperand(IntegerWord(own.top - own.bottom + 1));
+  return MakeList(4);
+}
+
+// ---- Edges ------------------------------------------------------------------------------
+
+// The own rectangle in turtle coordinates, or none for the empty list.
+struct OwnRectangle {
+  bool given = false;
+  bool none = true;
+  AreaRect rect;
+};
+
+void ReplaceOwnRect(Value t, const OwnRectangle& own) {
+  DropOwnClipRegion(t);
+  SetU8(t, turtle::kOwnRectState, own.none ? kOwnRectNone : kOwnRectSet);
+  SetAreaRect(t, turtle::kOwnRect, own.none ? AreaRect{} : own.rect);
+  SetU16(t, turtle::kOwnClipRegion, 0);
+}
+
+void WindowOrWrap(uint16_t code, int inputs) {
+  if (CheckInputCount(inputs, 0, 1)) {
+    DropOperands(inputs);
+    return;
+  }
+  OwnRectangle own;
+  if (inputs == 1) {
+    Root list(PopOperand());
+    if (CheckList(list)) return;
+    own.given = true;
+    if (!IsEmptyList(list)) {
+      int left, top, right, bottom;
+      if (!ParseAreaRect(left, top, right, bottom, list)) return;
+      own.none = false;
+      own.rect = {static_cast<int16_t>(left - AreaCentreX), static_cast<int16_t>(AreaCentreY - top),
+                  static_cast<int16_t>(right - AreaCentreX), static_cast<int16_t>(AreaCentreY - bottom)};
+    }
+  }
+  BeginRedraw();
+  ForEachTold(false, [&](Value t) {
+    uint8_t flags = GetU8(t, turtle::kFlags);
+    if (code == kWindow) {
+      SetU8(t, turtle::kFlags, flags & ~kFlagWrap);
+      if (!own.given) return;
+      InvalidateTurtle(t);
+      ReplaceOwnRect(t, own);
+      PlaceTurtle(t);
+      return;
+    }
+    if ((flags & kFlagWrap) && !own.given) return;
+    InvalidateTurtle(t);
+    SetU8(t, turtle::kFlags, flags | kFlagWrap);
+    if (own.given) ReplaceOwnRect(t, own);
+    WrapPosition(t);
+    PlaceTurtle(t);
+  });
+  FlushRedraw();
+}
+
+void Draw() {
+  if (TellMask != 1) {
+    SetError(kTellInsideAsk);
+    return;
+  }
+  ResetGraphics();
+  BeginRedraw();
+  if (TurtleList) {
+    SetU8(TurtleList, turtle::kShown, 1);
+    PlaceTurtle(TurtleList);
+  }
+  FlushRedraw();
+  if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
+}
+
+// ---- The dispatcher ---------------------------------------------------------------------
+
+Value RunPrimitive(uint16_t code, int inputs) {
+  NumberRecord a, b;
+  switch (code) {
+    case kForward:
+    case kBack:
+      if (PopNumberInput(a)) MoveTurtles(code, a);
+      return Value();
+    case kLeft:
+    case kRight:
+    case kSetHeading:
+      if (PopNumberInput(a)) TurnTurtles(code, a);
+      return Value();
+    case kSetPos: {
+      Root pair(PopOperand());
+      if (!GetNumberPair(pair, a, b)) SetPositions(a, b, Axes::kBoth);
+      return Value();
+    }
+    case kSetX:
+      if (PopNumberInput(a)) SetPositions(a, a, Axes::kX);
+      return Value();
+    case kSetY:
+      if (PopNumberInput(a)) SetPositions(a, a, Axes::kY);
+      return Value();
+    case kSetXY:
+      if (PopTwoNumbers(a, b)) SetPositions(a, b, Axes::kBoth);
+      return Value();
+    case kHome: Home(); return Value();
+    case kHeading: return ReportHeading();
+    case kPos:
+    case kXcor:
+    case kYcor: return ReportPosition(code);
+    case kTowards: return Towards(PopOperand());
+    case kWindow:
+    case kWrap: WindowOrWrap(code, inputs); return Value();
+    case kGetWindow: return GetWindow();
+    case kDraw: Draw(); return Value();
+    case kClearScreen: ClearScreen(); return Value();
+    case kClean:
+      if (GraphWindow != nullptr) GraphWindow->ClearPaper();
+      return Value();
+    case kShowTurtle: ShowTurtles(false); return Value();
+    case kHideTurtle: HideTurtles(false); return Value();
+    case kShownP: return Shown();
+    case kTell: TellTurtles(inputs, false); return Value();
+    default: return UnknownPrimitive(code, inputs);
+  }
+}
+
+}  // namespace
+
+Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
+  RefreshAreaIfStale();
+  if (ErrorCode) return Value();
+  gFault = false;
+  Value result = RunPrimitive(code, inputCount);
+  BatchOpen = 0;
+  if (gFault) {
+    gFault = false;
+    JumpToCatchPoint();
+  }
+  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  return result;
+}
+
+void InstallTurtlePrimitives() { InstallGroupDispatcher(PrimitiveGroup::Turtle, DispatchTurtlePrimitive); }
+
+}  // namespace tav

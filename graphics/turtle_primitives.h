@@ -1,0 +1,34 @@
+#pragma once
+// The turtle primitives' one handler: every code of the turtle group reaches the
+// graphics through DispatchTurtlePrimitive, which takes and checks the inputs of the
+// simple primitives, runs the worker, and finishes every call the same way: a failing
+// primitive is named in the error state when none is yet, and the redraw batch is left
+// closed, also after an error.
+//
+// A primitive that changes what is drawn works on every told turtle inside one redraw
+// batch: InvalidateTurtle, the change, PlaceTurtle, then one FlushRedraw. With nobody
+// told the movers and setters do nothing and report nothing; the reporters of the first
+// told turtle fail with error 32.
+//
+// Positions and headings are kept as 6-byte reals; a number too large for one (or a
+// target that overflows) is the floating-point fault (error 28), which leaves for the
+// catch point once the batch is closed.
+
+#include <cstdint>
+
+#include "core/value.h"
+
+namespace tav {
+
+// Read by the motion primitives: after a pen-down move, re-place the shown turtles that
+// were not told, so that they are composed over the new lines.
+// FIXME: kept here until the options block holds "showturtle", "polygon" and "stepping".
+extern uint8_t ShowTurtleOption;
+extern uint8_t PolygonOption;
+extern uint8_t SteppingOption;
+
+Value DispatchTurtlePrimitive(uint16_t code, int inputCount);
+// Installs DispatchTurtlePrimitive for every code of the turtle group.
+void InstallTurtlePrimitives();
+
+}  // namespace tav

@@ -1,0 +1,43 @@
+#pragma once
+// The selection of told turtles: the levels of `tell`, `ask` and `each`, and the chain of
+// told turtles that every turtle primitive walks.
+//
+// Level k is bit k of the turtles' 32-bit selection masks; `TellMask` (core) holds exactly
+// one bit, 1 << depth, depth being the number of enclosing ask or each blocks. `tell`
+// works only at depth 0; ask and each work on a fresh level above the current one, so
+// ending a block (PopTellLevel) brings back the outer selection untouched.
+//
+// Invariant: while `ActiveChainKey` equals `TellMask`, `ActiveChain` and the turtles'
+// next-told links are the turtles whose mask has that bit, in list order; any change of
+// a mask or of the list order drops the chain (ResetActiveChain), and the next
+// ActiveTurtles rebuilds it. Nothing here allocates.
+
+#include <cstdint>
+
+#include "core/value.h"
+
+namespace tav {
+
+extern Value ActiveChain;
+extern uint32_t ActiveChainKey;
+
+// The first told turtle of the current level, 0 when nobody is told.
+Value ActiveTurtles();
+// Error 32 and false when nobody is told.
+bool FirstActiveTurtle(Value* turtle);
+void ResetActiveChain();
+// The chain is `turtle` alone, for `key`.
+void SetActiveChain(Value turtle, uint32_t key);
+
+// `tell` (without the ask flag: refused with 272 inside ask or each): pops n inputs;
+// a word names one turtle, a list several (its empty lists ignored); an unknown name is
+// error 31 with the name, and the inputs not yet taken are dropped.
+void TellTurtles(int n, bool ask);
+// The ask step for one value already taken off the stack.
+void TellTurtlesValue(Value who, bool ask);
+
+// What the evaluator's blocks need (core/turtle_selection.h). The evaluator moves
+// `TellMask` itself; these work at the level it has set.
+void InstallTurtleSelection();
+
+}  // namespace tav

@@ -1,0 +1,107 @@
+#include "tests/graphics/graphics_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/error_state.h"
+#include "core/message_poll.h"
+#include "core/cell_heap.h"
+#include "core/primitive_handlers.h"
+#include "core/turtle_selection.h"
+#include "graphics/turtle_graphics.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_primitives.h"
+#include "graphics/turtle_tell.h"
+#include "platform/host_application.h"
+#include "platform/program_folders.h"
+#include "platform/pump.h"
+
+namespace tav::testing {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    platform::PrepareQtPlatform();
+    static int argc = 1;
+    static char name[] = "graphics_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new platform::HostApplication(argc, argv);
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  platform::HostApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+void GraphicsTest::SetUp() {
+  EvalTest::SetUp();
+  ClearStopRequest();
+  InitTurtleMotionUnit();
+  ShowTurtleOption = 0;
+  InstallTurtleSelection();
+  InstallTurtlePrimitives();
+  window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);
+  InitTurtleGraphics();
+  ASSERT_TRUE(window_->SetAreaSize(600, 400, false, false));
+  window_->PlaceGraphWindow(602, 402 + 100, false, false);
+  window_->Widget()->show();
+  Pump();
+  Ok("[cs]");
+}
+
+void GraphicsTest::TearDown() {
+  window_.reset();
+  platform::pump();
+  InstallTurtleSelectionService(nullptr);
+  InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
+  TellMask = 1;
+  EvalTest::TearDown();
+}
+
+uint32_t GraphicsTest::PaperPixel(int x, int y) const {
+  return window_->paper().PaperBitmap()->Pixel(x, y) & 0xFFFFFF;
+}
+
+uint32_t GraphicsTest::WindowPixel(int x, int y) const {
+  return window_->paper().WindowSurface()->Pixel(x, y) & 0xFFFFFF;
+}
+
+int GraphicsTest::AreaX(int x) { return 299 + x; }
+int GraphicsTest::AreaY(int y) { return 199 - y; }
+
+Value GraphicsTest::Make(const std::string& name, long double x, long double y) {
+  TurtleSpec spec;
+  spec.name = ByteString(name);
+  spec.homeX = x;
+  spec.homeY = y;
+  return MakeTurtle(spec);
+}
+
+void GraphicsTest::Ok(const std::string& instructions) {
+  Run(instructions);
+  EXPECT_EQ(ErrorCode, 0) << instructions;
+}
+
+std::string GraphicsTest::Report(const std::string& reporter) {
+  std::string text = Run("[print " + reporter + "]");
+  EXPECT_EQ(ErrorCode, 0) << reporter;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+void GraphicsTest::SetPen(uint8_t pen) { SetU8(TurtleList, turtle::kPen, pen); }
+
+void GraphicsTest::Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) platform::pump();
+}
+
+}  // namespace tav::testing
