@@ -208,7 +208,7 @@ void PlaceTurtle(Value turtle) {
     phase = 1;
   } else {
     long double h = NormaliseTurtleHeading(turtle);
-    phase = static_cast<int>(RoundHalfEven(h / 360.0L * n + 0.00001L)) + 1;
+    phase = static_cast<int>(RoundToEven(h / 360.0L * n + 0.00001L)) + 1;
     if (phase > n) phase -= n;
   }
   SetU8(turtle, turtle::kPhase, static_cast<uint8_t>(phase));

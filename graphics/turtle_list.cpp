@@ -38,13 +38,24 @@ constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 
 ByteString Cut(const ByteString& name) { return name.substr(0, turtle::kNameLimit); }
 
+// The turtle's name compared in place, as SameTurtleName compares.
+bool HasName(Value turtle, const ByteString& name) {
+  const uint8_t* p = CellPtr(turtle) + turtle::kName;
+  const size_t n = p[0] > turtle::kNameLimit ? turtle::kNameLimit : p[0];
+  if (n != name.size()) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (FoldChar(p[1 + i]) != FoldChar(name[i])) return false;
+  }
+  return true;
+}
+
 // Walks the list keeping the predecessor and the position; the match or 0.
 Value Lookup(const ByteString& name) {
   TurtleNameBuffer = name;
   LookupPredecessor = Value();
   LookupPosition = 1;
   for (Value t = TurtleList; t; t = NextTurtle(t)) {
-    if (SameTurtleName(TurtleName(t), name)) return t;
+    if (HasName(t, name)) return t;
     LookupPredecessor = t;
     ++LookupPosition;
   }
@@ -147,7 +158,7 @@ bool FindTurtleAndPredecessor(const ByteString& name, Value* turtle) {
 
 Value FindTurtle(const ByteString& name) {
   for (Value t = TurtleList; t; t = NextTurtle(t)) {
-    if (SameTurtleName(TurtleName(t), name)) return t;
+    if (HasName(t, name)) return t;
   }
   return Value();
 }
@@ -423,7 +434,7 @@ uint32_t CurrentPenColour() {
 
 uint32_t CurrentShapeColour() {
   Value t;
-  if (!FirstToldQuietly(&t)) return 0;
+  if (!FirstToldQuietly(&t)) return kBasicColourValue;
   uint8_t flags = GetU8(t, turtle::kFlags);
   return (flags & kFlagTinted) ? kBasicColourValue + ((flags >> 2) & 0x0F) : kBasicColourValue;
 }

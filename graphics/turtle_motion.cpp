@@ -120,8 +120,8 @@ bool Outside(long double v) { return !(std::fabs(v) <= kLineReach); }
 
 }  // namespace
 
-long double AreaPixelX(long double x) { return AreaCentreX + RoundHalfEven(x); }
-long double AreaPixelY(long double y) { return AreaCentreY - RoundHalfEven(y); }
+long double AreaPixelX(long double x) { return AreaCentreX + RoundToEven(x); }
+long double AreaPixelY(long double y) { return AreaCentreY - RoundToEven(y); }
 
 void ComputeAreaExtents() {
   int width = GraphWindow != nullptr ? GraphWindow->AreaWidth() : 1;

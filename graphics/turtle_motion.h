@@ -14,6 +14,7 @@
 // The extents and bounds below follow the graphics window's area size; they are brought
 // up to date by ComputeAreaExtents and ComputeWrapBounds.
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/value.h"
@@ -43,6 +44,10 @@ void MoveWithPen(Value turtle, long double x, long double y);
 // area are cut in floating point first, so that their visible part keeps its direction.
 void DrawPenLine(long double x1, long double y1, long double x2, long double y2, ColorRef colour, int width,
                  int pattern, bool reverse, const Region* clip);
+
+// The nearest integer, halves to the even neighbour: the unit's own rounding, which is
+// never changed, and much cheaper than nearbyint's saving of the exception flags.
+inline long double RoundToEven(long double v) { return std::rint(v); }
 
 // The area pixel of a turtle coordinate (not cut to anything).
 long double AreaPixelX(long double x);
