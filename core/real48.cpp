@@ -27,8 +27,10 @@ int Decompose(long double value, Real48Parts& parts) {
   int e = 0;
   // frexpl: |value| = m × 2^e with m in [0.5, 1); so 1.f = 2m and the exponent is e − 1.
   const long double m = std::frexp(std::fabs(value), &e);
-  // 40 significant bits, rounded to nearest with ties to even (the unit's mode).
-  auto significand = static_cast<uint64_t>(std::nearbyint(std::ldexp(m, kFractionBits + 1)));
+  // 40 significant bits, rounded to nearest with ties to even (the unit's mode). rint
+  // rounds the same way; unlike nearbyint it does not save and restore the exception
+  // flags, and the inexact flag it may raise is no fault.
+  auto significand = static_cast<uint64_t>(std::rint(std::ldexp(m, kFractionBits + 1)));
   if (significand == (uint64_t{1} << (kFractionBits + 1))) {
     significand >>= 1;
     ++e;

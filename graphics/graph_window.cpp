@@ -7,6 +7,8 @@
 #include "core/graphic_objects.h"
 #include "core/internal_error.h"
 #include "core/numbered_texts.h"
+#include "core/printer.h"
+#include "core/roots.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
@@ -253,6 +255,15 @@ void SetBackgroundColour(uint32_t value) {
 
 uint32_t GetBackgroundColour() { return BackgroundColour; }
 
+ByteString ValueToTextLimited(Value value, uint16_t limit) {
+  Root v(value);
+  CaptureOutput();
+  OutputLimit = limit;
+  PrintValue(v, false);
+  OutputLimit = 0;
+  return EndCaptureOutput();
+}
+
 // ---- Painting and composition ---------------------------------------------------------
 
 void LogoGraphWindow::Paint(const QRect& client) {
@@ -332,6 +343,12 @@ void LogoGraphWindow::ShowDrawing() {
 QPoint LogoGraphWindow::ClientToArea(QPoint client) const {
   return QPoint(std::clamp(client.x(), 0, clientWidth_) + paper_.ScrollX(),
                 std::clamp(client.y(), 0, clientHeight_) + paper_.ScrollY());
+}
+
+QPoint LogoGraphWindow::ScreenToAreaPoint(QPoint screen) const { return ClientToArea(view_->mapFromGlobal(screen)); }
+
+QPoint LogoGraphWindow::AreaToScreen(QPoint area) const {
+  return view_->mapToGlobal(area - QPoint(paper_.ScrollX(), paper_.ScrollY()));
 }
 
 // ---- Messages -------------------------------------------------------------------------

@@ -89,8 +89,11 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // Shows what was drawn on the window surface since the last call.
   void ShowDrawing();
 
-  // Client point to area point.
+  // Client point to area point: each coordinate cut to the client size, plus the scroll
+  // position. The screen forms go through the client area.
   QPoint ClientToArea(QPoint client) const;
+  QPoint ScreenToAreaPoint(QPoint screen) const;
+  QPoint AreaToScreen(QPoint area) const;
 
   // For the view, in the interpreter's context: paints the client rectangle.
   void Paint(const QRect& client);
@@ -130,5 +133,9 @@ extern LogoGraphWindow* GraphWindow;
 // The Logo background colour and the paper's drawable form of it.
 void SetBackgroundColour(uint32_t value);
 uint32_t GetBackgroundColour();
+
+// The printed form of a value without its outer brackets, cut after limit - 1 characters
+// without an error: the texts of turtle text and of its measures.
+ByteString ValueToTextLimited(Value value, uint16_t limit);
 
 }  // namespace tav

@@ -3,20 +3,43 @@
 #include <algorithm>
 
 #include "core/graphic_objects.h"
+#include "core/program_fonts.h"
 #include "graphics/logo_colour.h"
+#include "platform/font_table.h"
+#include "platform/handle_table.h"
 
 namespace tav {
+
+namespace {
+
+// The brush of a fill pattern: hatches for 1..6, solid otherwise.
+Brush PatternBrush(int pattern, ColorRef colour) {
+  static constexpr int kHatch[7] = {-1, kHsBDiagonal, kHsCross, kHsDiagCross, kHsFDiagonal, kHsHorizontal, kHsVertical};
+  if (pattern >= 1 && pattern <= 6) return Brush::Hatch(kHatch[pattern], colour);
+  return Brush::Solid(colour);
+}
+
+RasterFont FontOf(uint16_t handle) {
+  const FontObject* font = FontOfHandle(handle);
+  return font ? font->raster() : RasterFont();
+}
+
+}  // namespace
 
 Paper::Paper() : penColour_(RgbToLogoColour(Rgb(0, 0, 0))), background_(Rgb(255, 255, 255)) {
   MakePen();
   pensMade_ = 0;
   PrepareDC(paperDC_);
   PrepareDC(windowDC_);
+  textFont_ = StockFont(StockFontKind::kSystemFixed);
+  paperDC_.SelectFont(FontOf(textFont_));
+  windowDC_.SelectFont(FontOf(textFont_));
 }
 
 Paper::~Paper() {
   paperDC_.SelectBitmap(nullptr);
   windowDC_.SelectBitmap(nullptr);
+  if (ownFont_) HandleTable::Instance().Delete(textFont_);
 }
 
 void Paper::PrepareDC(DeviceContext& dc) {
@@ -174,6 +197,144 @@ void Paper::CopyPaperToWindow(const QRect& client) {
   windowDC_.BitBlt(client.x(), client.y(), client.width(), client.height(), paperDC_, client.x() + scrollX_,
                    client.y() + scrollY_, kSrcCopy);
   AddWindowDamage(client);
+}
+
+void Paper::ClipToRegion(const Region* region, bool on) {
+  if (on && region) {
+    Region moved = *region;
+    moved.Offset(-scrollX_, -scrollY_);
+    windowDC_.SelectClipRgn(&moved);
+    paperDC_.SelectClipRgn(region);
+  } else {
+    windowDC_.SelectClipRgn(nullptr);
+    paperDC_.SelectClipRgn(nullptr);
+  }
+}
+
+bool Paper::FloodArea(int x, int y, uint32_t colour, uint32_t border, int pattern, int mode, const Region* region) {
+  if (!paper_) return false;
+  Brush old = paperDC_.SelectBrush(PatternBrush(pattern, RgbToLogoColour(colour)));
+  if (region) paperDC_.SelectClipRgn(region);
+  bool done = mode == 1 ? paperDC_.ExtFloodFill(x, y, border, kFloodFillBorder)
+                        : paperDC_.ExtFloodFill(x, y, paperDC_.GetPixel(x, y), kFloodFillSurface);
+  if (region) paperDC_.SelectClipRgn(nullptr);
+  paperDC_.SelectBrush(old);
+  return done;
+}
+
+void Paper::DrawPolygonPoints(const std::vector<RasterPoint>& points, uint32_t colour, int pattern, bool outlineOnly,
+                              const Region* region, bool paperOnly) {
+  auto draw = [&](DeviceContext& dc, const std::vector<RasterPoint>& at) {
+    if (outlineOnly) {
+      dc.Polyline(at);
+      return;
+    }
+    Brush old = dc.SelectBrush(PatternBrush(pattern, RgbToLogoColour(colour)));
+    dc.Polygon(at);
+    dc.SelectBrush(old);
+  };
+  if (region) paperDC_.SelectClipRgn(region);
+  if (paper_) draw(paperDC_, points);
+  if (region) paperDC_.SelectClipRgn(nullptr);
+  if (paperOnly || !surface_ || points.empty()) return;
+  std::vector<RasterPoint> shifted = points;
+  int left = shifted[0].x, top = shifted[0].y, right = left, bottom = top;
+  for (RasterPoint& p : shifted) {
+    p.x -= scrollX_;
+    p.y -= scrollY_;
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  if (region) ClipToRegion(region, true);
+  draw(windowDC_, shifted);
+  if (region) ClipToRegion(region, false);
+  const int reach = penWidth_ / 2 + 2;
+  AddWindowDamage(QRect(QPoint(left - reach, top - reach), QPoint(right + reach, bottom + reach)));
+}
+
+void Paper::DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int width, int height, uint32_t colourValue,
+                           const Bitmap& mono) {
+  Bitmap* source = const_cast<Bitmap*>(&mono);
+  DeviceContext sourceDC;
+  if (!sourceDC.SelectBitmap(source)) return;
+  const ColorRef colour = RgbToLogoColour(ColourForDevice(colourValue));
+  for (DeviceContext* dc : {&windowDC_, &paperDC_}) {
+    const bool window = dc == &windowDC_;
+    if (window ? !surface_ : !paper_) continue;
+    const int dx = window ? x - scrollX_ : x, dy = window ? y - scrollY_ : y;
+    ColorRef text = dc->SetTextColor(colour);
+    dc->BitBlt(dx, dy, width, height, sourceDC, sourceX, sourceY, kSrcCopy);
+    dc->SetTextColor(text);
+    if (window) AddWindowDamage(QRect(dx, dy, width, height));
+  }
+  sourceDC.SelectBitmap(nullptr);
+}
+
+void Paper::SelectTurtleFont(int x, int y, const ByteString& face, int size, int angle, int weight, uint8_t charSet,
+                             bool italic, bool opaque, bool baseline, const Region* region) {
+  while (angle < 0) angle += 360;
+  while (angle > 360) angle -= 360;
+  uint16_t font = StockFont(StockFontKind::kSystem);
+  if (!face.empty()) {
+    LogFont request;
+    request.height = static_cast<int16_t>(-PointsToPixels(size));
+    request.escapement = request.orientation = static_cast<int16_t>(angle * 10);
+    request.weight = static_cast<int16_t>(weight);
+    request.italic = italic ? 1 : 0;
+    request.charSet = charSet;
+    request.faceName = face;
+    font = CreateFontIndirect(request);
+  }
+  if (ownFont_ && textFont_ != font) HandleTable::Instance().Delete(textFont_);
+  textFont_ = font;
+  ownFont_ = !face.empty() && font != 0;
+  const RasterFont raster = FontOf(textFont_);
+  const int align = (baseline ? kTaBaseline : kTaTop | kTaLeft) | kTaUpdateCp;
+  for (DeviceContext* dc : {&paperDC_, &windowDC_}) {
+    dc->SelectFont(raster);
+    dc->SetTextAlign(align);
+    dc->SetBkMode(opaque ? kOpaque : kTransparent);
+  }
+  if (region) ClipToRegion(region, true);
+  windowDC_.MoveTo(x - scrollX_, y - scrollY_);
+  paperDC_.MoveTo(x, y);
+}
+
+void Paper::DrawTurtleText(const ByteString& text, const Region* region) {
+  if (!text.empty()) {
+    if (surface_) {
+      RasterPoint start = windowDC_.CurrentPosition();
+      windowDC_.SetBkColor(background_);
+      windowDC_.TextOut(0, 0, text);
+      // Turned text can reach any way from its start; the damage covers that reach.
+      TextMetrics metrics = windowDC_.GetTextMetrics();
+      TextExtent extent = windowDC_.GetTextExtent(text);
+      const int reach = extent.width + metrics.height + 2;
+      AddWindowDamage(QRect(start.x - reach, start.y - reach, 2 * reach, 2 * reach));
+    }
+    if (paper_) {
+      paperDC_.SetBkColor(background_);
+      paperDC_.TextOut(0, 0, text);
+    }
+  }
+  if (region) ClipToRegion(region, false);
+}
+
+void Paper::MeasureTurtleText(const ByteString& face, int size, int weight, uint8_t charSet, bool italic,
+                              const ByteString& text, int& width, int& height, int& ascent, int& externalLeading) {
+  const RasterPoint window = windowDC_.CurrentPosition(), paper = paperDC_.CurrentPosition();
+  SelectTurtleFont(0, 0, face, size, 0, weight, charSet, italic, paperDC_.BkMode() == kOpaque,
+                   (paperDC_.GetTextAlign() & kTaBaseline) == kTaBaseline, nullptr);
+  windowDC_.MoveTo(window.x, window.y);
+  paperDC_.MoveTo(paper.x, paper.y);
+  TextExtent extent = windowDC_.GetTextExtent(text);
+  TextMetrics metrics = windowDC_.GetTextMetrics();
+  width = extent.width;
+  height = extent.height;
+  ascent = metrics.ascent;
+  externalLeading = metrics.externalLeading;
 }
 
 QRect Paper::TakeWindowDamage() {

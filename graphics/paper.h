@@ -18,9 +18,11 @@
 #include <QRect>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/raster_bitmap.h"
 #include "platform/raster_device.h"
+#include "platform/byte_string.h"
 #include "platform/raster_region.h"
 
 namespace tav {
@@ -87,6 +89,34 @@ class Paper {
   // Copies the paper's part under the client rectangle (client coordinates).
   void CopyPaperToWindow(const QRect& client);
 
+  // Clips the window (the region moved by minus the scroll position) and the paper to
+  // the region; off removes both clips.
+  void ClipToRegion(const Region* region, bool on);
+
+  // On the paper only: a brush of the colour (a hatch for patterns 1..6, else solid)
+  // fills outwards from the point up to the border colour (mode 1), or the connected
+  // area of the colour the point has now (mode 0); clipped to the region when given.
+  // The caller recomposes the window.
+  bool FloodArea(int x, int y, uint32_t colour, uint32_t border, int pattern, int mode, const Region* region);
+  // A polyline (outline only) or a polygon filled with the brush of the colour and
+  // pattern and outlined with the pen, on the paper and, unless `paperOnly`, the window.
+  void DrawPolygonPoints(const std::vector<RasterPoint>& points, uint32_t colour, int pattern, bool outlineOnly,
+                         const Region* region, bool paperOnly);
+  // A rectangle of a monochrome bitmap at (x, y): its black pixels in the colour, its
+  // white ones in the background colour of the device contexts.
+  void DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int width, int height, uint32_t colourValue,
+                      const Bitmap& mono);
+
+  // Turtle text. The angle is brought into 0..360; an empty face is the system font.
+  void SelectTurtleFont(int x, int y, const ByteString& face, int size, int angle, int weight, uint8_t charSet,
+                        bool italic, bool opaque, bool baseline, const Region* region);
+  void DrawTurtleText(const ByteString& text, const Region* region);
+  void MeasureTurtleText(const ByteString& face, int size, int weight, uint8_t charSet, bool italic,
+                         const ByteString& text, int& width, int& height, int& ascent, int& externalLeading);
+  // The font handle selected for turtle text, and whether it was made here.
+  uint16_t TextFont() const { return textFont_; }
+  bool OwnFont() const { return ownFont_; }
+
   // The window pixels changed since the last call (client coordinates), then empty.
   QRect TakeWindowDamage();
   void AddWindowDamage(const QRect& client);
@@ -109,6 +139,8 @@ class Paper {
   uint32_t background_;
   Pen pen_;
   int pensMade_ = 0;
+  uint16_t textFont_ = 0;
+  bool ownFont_ = false;
   QRect damage_;
 };
 

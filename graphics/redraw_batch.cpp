@@ -43,10 +43,13 @@ struct DeferredMessageRecord {
   intptr_t wParam = 0, lParam = 0;
 } gDeferredMessage;
 
-int16_t Clamp16(long double v) {
-  if (!(v > -32768.0L)) return -32768;
-  if (v > 32767.0L) return 32767;
-  return static_cast<int16_t>(v);
+int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
+// The rounded coordinate in whole pixels; far beyond the 16 bits of a screen rectangle it
+// is only kept far beyond them.
+int64_t Pixel(long double v) {
+  constexpr long double kFar = 1099511627776.0L;  // 2^40
+  return static_cast<int64_t>(RoundToEven(std::clamp(v, -kFar, kFar)));
 }
 
 Value TurtlePhase(Value turtle) {
@@ -55,9 +58,9 @@ Value TurtlePhase(Value turtle) {
 }
 
 // The top left of the phase when the hot spot lies on the turtle's point.
-void PhaseOrigin(Value turtle, Value phase, long double& left, long double& top) {
-  left = AreaPixelX(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
-  top = AreaPixelY(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
+void PhaseOrigin(Value turtle, Value phase, int64_t& left, int64_t& top) {
+  left = AreaCentreX + Pixel(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
+  top = AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
 }
 
 void ComposeTurtles(const AreaRect& piece) {
@@ -76,7 +79,7 @@ void ComposeTurtles(const AreaRect& piece) {
       AreaRect r = ScreenRect(t);
       window->DrawPhaseAt(r.left, r.top, phase);
     } else {
-      long double left, top;
+      int64_t left, top;
       PhaseOrigin(t, phase, left, top);
       window->DrawPhaseClipped(Clamp16(left), Clamp16(top), phase, OwnRect(t));
     }
@@ -213,16 +216,16 @@ void PlaceTurtle(Value turtle) {
   }
   SetU8(turtle, turtle::kPhase, static_cast<uint8_t>(phase));
   Value p = ImagePhase(shape, phase - 1);
-  long double left, top;
+  int64_t left, top;
   PhaseOrigin(turtle, p, left, top);
-  long double right = left + GetI16(p, phase::kWidth) - 1;
-  long double bottom = top + GetI16(p, phase::kHeight) - 1;
+  int64_t right = left + GetI16(p, phase::kWidth) - 1;
+  int64_t bottom = top + GetI16(p, phase::kHeight) - 1;
   if (GetU8(turtle, turtle::kOwnRectState) != kOwnRectNone) {
     AreaRect own = OwnRect(turtle);
-    left = std::max<long double>(left, AreaCentreX + own.left);
-    top = std::max<long double>(top, AreaCentreY - own.top);
-    right = std::min<long double>(right, AreaCentreX + own.right);
-    bottom = std::min<long double>(bottom, AreaCentreY - own.bottom);
+    left = std::max<int64_t>(left, AreaCentreX + own.left);
+    top = std::max<int64_t>(top, AreaCentreY - own.top);
+    right = std::min<int64_t>(right, AreaCentreX + own.right);
+    bottom = std::min<int64_t>(bottom, AreaCentreY - own.bottom);
   }
   AreaRect r{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
   SetScreenRect(turtle, r);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/error_state.h"
+#include "core/roots.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
@@ -111,6 +113,20 @@ TEST_F(GraphWindowTest, TheDefaultAreaFollowsTheScreen) {
   EXPECT_EQ(height, Window().ScreenHeightField() + 40 - SpeedBarHeight);
   EXPECT_TRUE(centre);
   EXPECT_FALSE(scroll);
+}
+
+}  // namespace
+}  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+TEST_F(GraphWindowTest, TextsOfValuesAreCutWithoutAnError) {
+  Root list(BuildValue("[abc [d e] f]"));
+  EXPECT_EQ(ValueToTextLimited(list, 0).bytes(), "abc [d e] f");
+  ByteString cut = ValueToTextLimited(list, 5);
+  EXPECT_EQ(cut.bytes().substr(0, 4), "abc ");
+  EXPECT_EQ(ErrorCode, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "graphics/logo_colour.h"
 #include "graphics/paper.h"
+#include "platform/font_table.h"
 
 namespace tav {
 namespace {
@@ -128,6 +129,100 @@ TEST_F(PaperTest, PixelColourNamesBasicColours) {
   paper.SetPenColour(Rgb(1, 2, 3));
   paper.DrawLine(1, 2, 2, 2, false);
   EXPECT_EQ(paper.PixelColour(1, 2), Rgb(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace tav
+
+namespace tav {
+namespace {
+
+TEST_F(PaperTest, FloodFillUpToABorderOrOverOneColour) {
+  // A box of black lines from (5, 5) to (15, 15).
+  paper.DrawLine(5, 5, 15, 5, false);
+  paper.DrawLine(15, 5, 15, 15, false);
+  paper.DrawLine(15, 15, 5, 15, false);
+  paper.DrawLine(5, 15, 5, 5, false);
+  ASSERT_TRUE(paper.FloodArea(10, 10, Rgb(0, 191, 0), Rgb(0, 0, 0), 0, 1, nullptr));
+  EXPECT_EQ(At(10, 10), 0x00BF00u);
+  EXPECT_EQ(At(6, 14), 0x00BF00u);
+  EXPECT_EQ(At(20, 20), kWhite);
+  EXPECT_EQ(At(5, 10), kBlack);
+  // Mode 0 fills the connected area of the colour found at the point: the outside.
+  ASSERT_TRUE(paper.FloodArea(30, 2, Rgb(191, 0, 0), Rgb(0, 0, 0), 0, 0, nullptr));
+  EXPECT_EQ(At(30, 2), 0x0000BFu);
+  EXPECT_EQ(At(2, 28), 0x0000BFu);
+  EXPECT_EQ(At(10, 10), 0x00BF00u);
+}
+
+TEST_F(PaperTest, FloodFillWithAHatchLeavesGaps) {
+  ASSERT_TRUE(paper.FloodArea(10, 10, Rgb(0, 0, 0), Rgb(0, 0, 0), 5, 0, nullptr));
+  int black = 0, white = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) (At(x, y) == kBlack ? black : white) += 1;
+  }
+  EXPECT_GT(black, 0);
+  EXPECT_GT(white, black);
+}
+
+TEST_F(PaperTest, PolygonsAreFilledAndOutlined) {
+  std::vector<RasterPoint> square = {{5, 5}, {20, 5}, {20, 20}, {5, 20}};
+  paper.DrawPolygonPoints(square, Rgb(0, 0, 191), 0, false, nullptr, false);
+  EXPECT_EQ(At(12, 12), 0xBF0000u);  // blue, 0x00bbggrr
+  EXPECT_EQ(At(5, 12), kBlack);       // the pen's outline
+  EXPECT_EQ(OnWindow(12, 12), 0xBF0000u);
+  // With the polygon option the window is left to the next composition.
+  std::vector<RasterPoint> other = {{25, 5}, {35, 5}, {35, 15}, {25, 15}};
+  paper.DrawPolygonPoints(other, Rgb(0, 191, 0), 0, false, nullptr, true);
+  EXPECT_EQ(At(30, 10), 0x00BF00u);
+  EXPECT_EQ(OnWindow(30, 10), kWhite);
+  // Outline only: a polyline through the points, nothing filled.
+  paper.FillPaper();
+  paper.DrawPolygonPoints(square, Rgb(0, 0, 191), 0, true, nullptr, false);
+  EXPECT_EQ(At(12, 12), kWhite);
+  EXPECT_EQ(At(12, 5), kBlack);
+}
+
+TEST_F(PaperTest, MonoBitmapsTakeTheColourForBlack) {
+  auto mono = Bitmap::MakeMono(4, 2);
+  ASSERT_TRUE(mono);
+  mono->Fill(Rgb(255, 255, 255));
+  mono->SetPixel(1, 0, Rgb(0, 0, 0));
+  paper.SetBackground(Rgb(192, 192, 192));
+  paper.ApplyBackground();
+  paper.DrawMonoBitmap(10, 10, 0, 0, 4, 2, kBasicColourValue + 4, *mono);
+  EXPECT_EQ(At(11, 10), 0x0000BFu);
+  EXPECT_EQ(At(10, 10), 0xC0C0C0u);
+  EXPECT_EQ(OnWindow(11, 10), 0x0000BFu);
+}
+
+TEST_F(PaperTest, TurtleTextIsTurnedByItsAngle) {
+  paper.SelectTurtleFont(5, 20, ByteString::Ascii("Arial"), 10, -30, 400, 0, false, false, true, nullptr);
+  ASSERT_TRUE(paper.OwnFont());
+  const FontObject* font = FontOfHandle(paper.TextFont());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->logFont().escapement, 3300);
+  EXPECT_EQ(font->logFont().height, -13);
+  paper.DrawTurtleText(ByteString::Ascii("Hi"), nullptr);
+  int dark = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) dark += At(x, y) != kWhite;
+  EXPECT_GT(dark, 5);
+  // An empty face is the system font, which is not the paper's own.
+  uint16_t own = paper.TextFont();
+  paper.SelectTurtleFont(5, 20, ByteString(), 10, 360, 400, 0, false, false, false, nullptr);
+  EXPECT_FALSE(paper.OwnFont());
+  EXPECT_EQ(FontOfHandle(own), nullptr);  // the old own font was deleted
+}
+
+TEST_F(PaperTest, MeasuringText) {
+  int width = 0, height = 0, ascent = 0, leading = 0;
+  paper.MeasureTurtleText(ByteString::Ascii("Arial"), 12, 400, 0, false, ByteString::Ascii("Logo"), width, height,
+                          ascent, leading);
+  EXPECT_GT(width, 10);
+  EXPECT_GE(height, 12);
+  EXPECT_GT(ascent, 0);
+  EXPECT_LT(ascent, height);
 }
 
 }  // namespace
