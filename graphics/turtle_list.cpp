@@ -17,7 +17,7 @@
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_motion.h"
-#include "graphics/turtle_primitives.h"
+#include "core/logo_options.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"
 
@@ -391,8 +391,8 @@ void ResetGraphics() {
   if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
   ClearScreen();
   ImageMode = 0;
-  ShowTurtleOption = 0;
-  PolygonOption = 0;
+  LogoOptions.showTurtle = 0;
+  LogoOptions.polygon = 0;
   if (MainWindow != nullptr) {
     MainWindow->UpdateMainCaption();
     MainWindow->SetMainWindowIcon(QIcon());

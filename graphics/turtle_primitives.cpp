@@ -7,6 +7,7 @@
 #include "core/error_state.h"
 #include "core/input_checks.h"
 #include "core/lists.h"
+#include "core/logo_options.h"
 #include "core/number_arith.h"
 #include "core/numbers.h"
 #include "core/primitive_handlers.h"
@@ -24,10 +25,6 @@
 #include "graphics/turtle_tell.h"
 
 namespace tav {
-
-uint8_t ShowTurtleOption = 0;
-uint8_t PolygonOption = 0;
-uint8_t SteppingOption = 0;
 
 namespace {
 
@@ -82,7 +79,7 @@ void ForEachTold(bool stopOnError, Fn fn) {
 // After a pen-down move with the option on, the shown turtles that were not told are
 // placed again, so that the composition draws them over the new lines.
 void KeepOnTop(bool penDrew) {
-  if (!ShowTurtleOption || !penDrew) return;
+  if (!LogoOptions.showTurtle || !penDrew) return;
   for (Value t = TurtleList; t; t = NextTurtle(t)) {
     if (IsShown(t) && !(SelectionMask(t) & TellMask)) PlaceTurtle(t);
   }

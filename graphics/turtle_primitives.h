@@ -20,12 +20,9 @@
 
 namespace tav {
 
-// Read by the motion primitives: after a pen-down move, re-place the shown turtles that
-// were not told, so that they are composed over the new lines.
-// FIXME: kept here until the options block holds "showturtle", "polygon" and "stepping".
-extern uint8_t ShowTurtleOption;
-extern uint8_t PolygonOption;
-extern uint8_t SteppingOption;
+// The options read here (core/logo_options.h): "showturtle" (after a pen-down move,
+// re-place the shown turtles that were not told, so that they are composed over the new
+// lines) and "stepping" (the step dialog before forward, back, left and right).
 
 Value DispatchTurtlePrimitive(uint16_t code, int inputCount);
 // Installs DispatchTurtlePrimitive for every code of the turtle group.

@@ -10,6 +10,7 @@
 #include "core/turtle_selection.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
+#include "core/logo_options.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
 #include "platform/host_application.h"
@@ -46,7 +47,7 @@ void GraphicsTest::SetUp() {
   EvalTest::SetUp();
   ClearStopRequest();
   InitTurtleMotionUnit();
-  ShowTurtleOption = 0;
+  LogoOptions.showTurtle = 0;
   InstallTurtleSelection();
   InstallTurtlePrimitives();
   window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);

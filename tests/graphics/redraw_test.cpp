@@ -12,6 +12,7 @@
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
+#include "core/logo_options.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_record.h"
 #include "tests/graphics/graphics_fixture.h"
@@ -211,7 +212,7 @@ TEST_F(TurtleRedrawTest, ShowTurtleOptionKeepsOtherTurtlesOnTop) {
   Ok("[setxy 0 100]");
   EXPECT_EQ(WindowPixel(tipX, tipY), red);
   Ok("[cs]");
-  ShowTurtleOption = 1;
+  LogoOptions.showTurtle = 1;
   Ok("[setxy 0 100]");
   EXPECT_EQ(WindowPixel(tipX, tipY), kBlack);
   // A move with the pen up places nothing else.
@@ -219,7 +220,7 @@ TEST_F(TurtleRedrawTest, ShowTurtleOptionKeepsOtherTurtlesOnTop) {
   SetPen(kPenUp);
   Ok("[setxy 0 100]");
   EXPECT_EQ(PaperPixel(tipX, tipY), kWhite);
-  ShowTurtleOption = 0;
+  LogoOptions.showTurtle = 0;
 }
 
 TEST_F(TurtleRedrawTest, APaintRecomposesTheTurtles) {
