@@ -65,7 +65,9 @@ bool CoordinateOf(const NumberRecord& n, long double& out) {
 
 Value RealWord(long double v) { return NumberWord(NumberRecord::Real(v)); }
 
-// Every told turtle, in list order; `stop` ends the walk once an error is set.
+// Every told turtle, in list order; `stopOnError` ends the walk once an error is set. The
+// turtle is handed over as its root: a move lets messages through, and whatever they do
+// may collect, so the workers read it afresh from the root after every call.
 template <class Fn>
 void ForEachTold(bool stopOnError, Fn fn) {
   Root walk;
@@ -97,7 +99,7 @@ void MoveTurtles(uint16_t code, NumberRecord n) {
   if (!Real48Of(n, d)) return;
   bool penDrew = false;
   BeginRedraw();
-  ForEachTold(true, [&](Value t) {
+  ForEachTold(true, [&](Root& t) {
     InvalidateTurtle(t);
     long double a, c, s;
     if (!Rounded(TurtleHeading(t) * kRadiansPerDegree, a) || !Rounded(std::cos(a), c) || !Rounded(std::sin(a), s))
@@ -121,7 +123,7 @@ void TurnTurtles(uint16_t code, const NumberRecord& n) {
   long double angle;
   if (!Real48Of(n, angle)) return;
   BeginRedraw();
-  ForEachTold(false, [&](Value t) {
+  ForEachTold(false, [&](Root& t) {
     const bool followsHeading = GetU8(t, turtle::kPhaseMode) == 0;
     if (followsHeading) InvalidateTurtle(t);
     long double h = code == kSetHeading ? angle : code == kLeft ? TurtleHeading(t) - angle : TurtleHeading(t) + angle;
@@ -140,7 +142,7 @@ void SetPositions(const NumberRecord& nx, const NumberRecord& ny, Axes axes) {
   if (axes != Axes::kX && !CoordinateOf(ny, y)) return;
   bool penDrew = false;
   BeginRedraw();
-  ForEachTold(true, [&](Value t) {
+  ForEachTold(true, [&](Root& t) {
     InvalidateTurtle(t);
     if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
     MoveWithPen(t, axes == Axes::kY ? TurtleX(t) : x, axes == Axes::kX ? TurtleY(t) : y);
@@ -153,7 +155,7 @@ void SetPositions(const NumberRecord& nx, const NumberRecord& ny, Axes axes) {
 void Home() {
   bool penDrew = false;
   BeginRedraw();
-  ForEachTold(false, [&](Value t) {
+  ForEachTold(false, [&](Root& t) {
     InvalidateTurtle(t);
     if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
     MoveWithPen(t, GetReal48Field(t, turtle::kHomeX), GetReal48Field(t, turtle::kHomeY));
@@ -263,7 +265,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
     }
   }
   BeginRedraw();
-  ForEachTold(false, [&](Value t) {
+  ForEachTold(false, [&](Root& t) {
     uint8_t flags = GetU8(t, turtle::kFlags);
     if (code == kWindow) {
       SetU8(t, turtle::kFlags, flags & ~kFlagWrap);
