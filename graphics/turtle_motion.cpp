@@ -34,11 +34,10 @@ constexpr long double kLineReach = 65536.0L;
 
 struct WrapBounds {
   long double xmin, xmax, ymin, ymax, xspan, yspan;
-  long double startX, startY;  // the reference point of WrapPosition
 };
 
 WrapBounds BoundsOf(Value turtle) {
-  if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectNone) return {XMin, XMax, YMin, YMax, XSpan, YSpan, 0, 0};
+  if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectNone) return {XMin, XMax, YMin, YMax, XSpan, YSpan};
   AreaRect own = OwnRect(turtle);
   WrapBounds b;
   b.xmin = own.left;
@@ -47,8 +46,6 @@ WrapBounds BoundsOf(Value turtle) {
   b.ymax = own.top;
   b.xspan = b.xmax - b.xmin;
   b.yspan = b.ymax - b.ymin;
-  b.startX = own.left;
-  b.startY = own.top;
   return b;
 }
 
@@ -177,6 +174,7 @@ void WrapPosition(Value turtle) {
 void MoveWithPen(Value t, long double X, long double Y) {
   Root turtle(t);
   if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectNone) SetU16(turtle, turtle::kOwnClipRegion, 0);
+  else (void)OwnClipRegion(turtle);  // made now, whether the pen draws or not
   if (!IsWrapping(turtle)) {
     DrawPiece(turtle, TurtleX(turtle), TurtleY(turtle), X, Y);
     StorePosition(turtle, X, Y);

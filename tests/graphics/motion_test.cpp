@@ -324,6 +324,21 @@ TEST_F(MotionTest, WindowAndWrapRectangles) {
   EXPECT_EQ(Report("xcor"), "10");
 }
 
+TEST_F(MotionTest, TheClipRegionOfAnOwnRectangleIsMadeWhenFirstNeeded) {
+  Ok("[( window [-50 50 101 101] )]");
+  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectSet);
+  SetPen(kPenUp);
+  Ok("[fd 10]");
+  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectRegion);
+  EXPECT_NE(GetU16(TurtleList, turtle::kOwnClipRegion), 0);
+  // A new area makes the region stale: it goes, and is made again on the next move.
+  ASSERT_TRUE(Window().SetAreaSize(500, 300, false, false));
+  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectSet);
+  EXPECT_EQ(GetU16(TurtleList, turtle::kOwnClipRegion), 0);
+  Ok("[( window [] )]");
+  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectNone);
+}
+
 TEST_F(MotionTest, BadRectangles) {
   struct Row {
     std::string list;
