@@ -15,4 +15,8 @@ void StartTurtleGraphics() {
   if (gUnit && gUnit->start) gUnit->start();
 }
 
+void EraseEveryTurtle() {
+  if (gUnit && gUnit->eraseAll) gUnit->eraseAll();
+}
+
 }  // namespace tav

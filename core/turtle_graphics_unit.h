@@ -13,11 +13,14 @@ struct TurtleGraphicsUnit {
   // Turtle graphics once the heap and the names exist: the empty image, the default
   // shape, the first turtle.
   void (*start)();
+  // Removes every turtle; the main window does it as it goes.
+  void (*eraseAll)();
 };
 
 void InstallTurtleGraphicsUnit(const TurtleGraphicsUnit* unit);
 
 void InstallTurtlePrimitiveGroup();
 void StartTurtleGraphics();
+void EraseEveryTurtle();
 
 }  // namespace tav

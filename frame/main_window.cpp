@@ -12,6 +12,7 @@
 #include "core/error_state.h"
 #include "core/message_poll.h"
 #include "core/numbered_texts.h"
+#include "core/turtle_graphics_unit.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
 #include "frame/graphics_area_service.h"
@@ -209,7 +210,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 }
 
 LogoMainWindow::~LogoMainWindow() {
-  // FIXME: the turtles are erased here once they exist.
+  EraseEveryTurtle();
   RemoveFrameConsole();
   SetTheTextWindow(nullptr);
   graphWindow_.reset();

@@ -36,7 +36,7 @@ std::unique_ptr<GraphicsArea> MakeGraphWindow(LogoMainWindow* main, QWidget* cli
   return std::make_unique<LogoGraphWindow>(main, client, runTimeMode);
 }
 
-const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics};
+const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics, EraseAllTurtles};
 
 RasterPoint Corner(double heading, double radius) {
   const double a = heading * M_PI / 180.0;
