@@ -17,6 +17,7 @@
 #include "core/words.h"
 #include "platform/text_codec.h"
 #include "tests/core/eval_fixture.h"
+#include "tests/core/service_doubles.h"
 
 namespace tav {
 namespace {
@@ -51,30 +52,11 @@ class RecordingDialogs : public DialogServices {
 };
 
 // The console's side of a report: the text attribute, the layouts, the paste buffer.
-class RecordingConsole : public Console {
+class RecordingConsole : public testing::ScriptConsole {
  public:
-  ByteString EditCommandLine(const ByteString&, bool, bool) override { return ByteString(); }
-  void ResetLineOrigin() override {}
-  void ErasePromptLine() override {}
   void ClearPasteBuffer() override { ++pasteCleared; }
-  uint16_t ReadTextKey() override { return 13; }
-  bool TextKeyPressed() override { return false; }
-  void WaitMilliseconds(uint32_t) override {}
-  void ClearTextWindow() override {}
-  void MoveTextCursor(int, int) override {}
-  int TextCursorX() override { return 1; }
-  int TextCursorY() override { return 1; }
-  int TextColumns() override { return 80; }
-  int TextRows() override { return 25; }
-  uint8_t GetTextAttribute() override { return attribute; }
-  void SetTextAttribute(uint8_t a) override { attribute = a; }
-  void TextHighlightOn() override {}
-  void TextHighlightOff() override {}
-  ByteString GetClipboardText(size_t) override { return ByteString(); }
-  bool PutClipboardText(const ByteString&) override { return false; }
   void LeaveGraphicsLayout() override { ++layoutsLeft; }
 
-  uint8_t attribute = 0xF0;
   int layoutsLeft = 0, pasteCleared = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "core/message_poll.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "tests/core/service_doubles.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace tav::testing {
@@ -246,45 +247,23 @@ TEST_F(MotionTest, NobodyToldMovesNothingButReportersFail) {
 
 // A console whose key check asks for a stop after some calls, as a STOP click does
 // while a wrapped line lets messages through.
-class StoppingConsole : public Console {
+class StoppingConsole : public testing::ScriptConsole {
  public:
-  explicit StoppingConsole(Console& base, int after) : base_(base), after_(after) {}
-  ByteString EditCommandLine(const ByteString& p, bool o, bool r) override { return base_.EditCommandLine(p, o, r); }
-  void ResetLineOrigin() override {}
-  void ErasePromptLine() override {}
-  void ClearPasteBuffer() override {}
-  uint16_t ReadTextKey() override { return 13; }
+  explicit StoppingConsole(int after) : after_(after) {}
   bool TextKeyPressed() override {
     if (++calls == after_) RequestStop();
     return false;
   }
-  void WaitMilliseconds(uint32_t) override {}
-  void ClearTextWindow() override {}
-  void MoveTextCursor(int, int) override {}
-  int TextCursorX() override { return 1; }
-  int TextCursorY() override { return 1; }
-  int TextColumns() override { return 80; }
-  int TextRows() override { return 25; }
-  uint8_t GetTextAttribute() override { return 0xF0; }
-  void SetTextAttribute(uint8_t) override {}
-  void TextHighlightOn() override {}
-  void TextHighlightOff() override {}
-  ByteString GetClipboardText(size_t) override { return ByteString(); }
-  bool PutClipboardText(const ByteString&) override { return false; }
-  void LeaveGraphicsLayout() override {}
   int calls = 0;
 
  private:
-  Console& base_;
   int after_;
 };
 
 TEST_F(MotionTest, StopEndsAnEndlessWrappedLine) {
-  StoppingConsole console(CurrentConsole(), 5);
-  Console* old = SetConsole(&console);
+  StoppingConsole console(5);
   // 1e30 less a span is 1e30 again: the line would wrap for ever.
   Run("[rt 90 fd 1e30]");
-  SetConsole(old);
   EXPECT_EQ(Error(), 25);
   EXPECT_EQ(console.calls, 5);
   long double x = TurtleX(TurtleList);
