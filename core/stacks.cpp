@@ -11,23 +11,35 @@ Value Stack;
 Value OpStack;
 int32_t ProcedureDepth = 0;
 
-namespace {
+namespace stacks_detail {
 
 Value gFreeOperands;  // linked through their next fields
 Value gFreeFrames;    // linked through their Next fields
 
-// The caller roots whatever it holds across this call.
-Value TakeOperandCell() {
-  if (gFreeOperands) {
-    Value cell = gFreeOperands;
-    gFreeOperands = GetRef(cell, operand_cell::kNext);
-    return cell;
-  }
+Value NewOperandCell() {
   Value cell = CleanIfNeeded(operand_cell::kSize, Chain::kCells);
   SetU8(cell, 0, kTagOperand);
   SetU8(cell, 1, 0);
   return cell;
 }
+
+Value NewFrameCell() {
+  Value cell = CleanIfNeeded(frame::kSize, Chain::kCells);
+  std::memset(CellPtr(cell), 0, frame::kSize);
+  SetU8(cell, 0, kTagFrame);
+  return cell;
+}
+
+[[noreturn]] void EmptyStack() { InternalError(6); }
+
+bool InNewestRegion(Value cell) { return IsInNewestRegion(cell); }
+
+}  // namespace stacks_detail
+
+using stacks_detail::gFreeFrames;
+using stacks_detail::gFreeOperands;
+
+namespace {
 
 Value TakeFrameCell() {
   if (gFreeFrames) {
@@ -35,21 +47,7 @@ Value TakeFrameCell() {
     gFreeFrames = GetRef(cell, frame::kNext);
     return cell;
   }
-  Value cell = CleanIfNeeded(frame::kSize, Chain::kCells);
-  std::memset(CellPtr(cell), 0, frame::kSize);
-  SetU8(cell, 0, kTagFrame);
-  return cell;
-}
-
-void RemoveTopFrame() {
-  if (!OpStack) InternalError(6);
-  Value top = OpStack;
-  if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
-  OpStack = GetRef(top, frame::kNext);
-  if (IsInNewestRegion(top)) {
-    SetRef(top, frame::kNext, gFreeFrames);
-    gFreeFrames = top;
-  }
+  return stacks_detail::NewFrameCell();
 }
 
 }  // namespace
@@ -69,26 +67,6 @@ void EmptyFreeLists() {
   gFreeFrames = Value();
 }
 
-void PushOperand(Value v) {
-  Root keep(v);
-  Value cell = TakeOperandCell();
-  SetRef(cell, operand_cell::kValue, keep);
-  SetRef(cell, operand_cell::kNext, Stack);
-  Stack = cell;
-}
-
-Value PopOperand() {
-  if (!Stack) InternalError(6);
-  Value cell = Stack;
-  Value v = GetRef(cell, operand_cell::kValue);
-  Stack = GetRef(cell, operand_cell::kNext);
-  if (IsInNewestRegion(cell)) {
-    SetRef(cell, operand_cell::kNext, gFreeOperands);
-    gFreeOperands = cell;
-  }
-  return v;
-}
-
 Value PickOperand(int n) {
   Value cell = Stack;
   for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
@@ -104,24 +82,6 @@ int OperandCount() {
   int n = 0;
   for (Value c = Stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
   return n;
-}
-
-void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
-  Root keep(subject);
-  Value f = TakeFrameCell();
-  SetU16(f, frame::kCode, code);
-  SetU8(f, frame::kClass, cls);
-  SetU8(f, frame::kWanted, inputs);
-  SetU8(f, frame::kLimit, (cls == 11 || cls == 12) ? 255 : inputs);
-  SetU8(f, frame::kGathered, gathered);
-  SetU8(f, frame::kCollected, 0);
-  SetRef(f, frame::kSubject, keep);
-  SetRef(f, frame::kNext, OpStack);
-  SetRef(f, frame::kBindings, Value());
-  SetRef(f, frame::kSavedLines, Value());
-  SetRef(f, frame::kSavedStack, Value());
-  SetRef(f, frame::kSavedValue, Value());
-  OpStack = f;
 }
 
 void PushOperatorFull(const FullFrame& in) {
@@ -148,15 +108,6 @@ void PushOperatorFull(const FullFrame& in) {
   SetRef(f, frame::kSavedValue, value);
   OpStack = f;
   if (in.code == kFrameProcedure) ++ProcedureDepth;
-}
-
-void DropOperator() { RemoveTopFrame(); }
-
-Value PopOperator() {
-  if (!OpStack) InternalError(6);
-  Value v = GetRef(OpStack, frame::kSavedValue);
-  RemoveTopFrame();
-  return v;
 }
 
 int OperatorCount() {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "core/cell_layout.h"
+#include "core/roots.h"
 #include "core/value.h"
 
 namespace tav {
@@ -27,13 +29,13 @@ void InitStacks();
 // Called by the collector.
 void EmptyFreeLists();
 
-void PushOperand(Value v);        // allocates
-Value PopOperand();
+inline void PushOperand(Value v);  // allocates
+inline Value PopOperand();
 Value PickOperand(int n);         // 0 = top
 void DropOperands(int n);
 int OperandCount();
 
-void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
+inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
 struct FullFrame {
   uint16_t code = 0;
   uint8_t cls = 0, wanted = 0, gathered = 0;
@@ -45,8 +47,104 @@ struct FullFrame {
   Value savedValue;
 };
 void PushOperatorFull(const FullFrame& f);  // allocates; the references are rooted meanwhile
-void DropOperator();
-Value PopOperator();                        // the frame's saved value
+inline void DropOperator();
+inline Value PopOperator();                 // the frame's saved value
 int OperatorCount();
+
+// ---- The hot paths, inline: the evaluator pushes and pops on every token -----------------
+
+namespace stacks_detail {
+// Popped cells, linked through their next fields; only cells of the newest region.
+extern Value gFreeOperands;
+extern Value gFreeFrames;
+// A fresh cell at the used end of the newest region, tag set (a frame zeroed). Allocates.
+Value NewOperandCell();
+Value NewFrameCell();
+// Internal error 6: a pop from an empty stack.
+[[noreturn]] void EmptyStack();
+// Whether the cell lies in the newest cell region (the heap's IsInNewestRegion).
+bool InNewestRegion(Value cell);
+}  // namespace stacks_detail
+
+inline void PushOperand(Value v) {
+  using namespace stacks_detail;
+  Value cell;
+  // The same root-stack room is needed whether or not a free cell is at hand.
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gFreeOperands) {
+    cell = gFreeOperands;
+    gFreeOperands = GetRef(cell, operand_cell::kNext);
+  } else {
+    Root keep(v);
+    cell = NewOperandCell();
+    v = keep;
+  }
+  SetRef(cell, operand_cell::kValue, v);
+  SetRef(cell, operand_cell::kNext, Stack);
+  Stack = cell;
+}
+
+inline Value PopOperand() {
+  using namespace stacks_detail;
+  if (!Stack) EmptyStack();
+  Value cell = Stack;
+  Value v = GetRef(cell, operand_cell::kValue);
+  Stack = GetRef(cell, operand_cell::kNext);
+  if (InNewestRegion(cell)) {
+    SetRef(cell, operand_cell::kNext, gFreeOperands);
+    gFreeOperands = cell;
+  }
+  return v;
+}
+
+inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
+  using namespace stacks_detail;
+  Value f;
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gFreeFrames) {
+    f = gFreeFrames;
+    gFreeFrames = GetRef(f, frame::kNext);
+  } else {
+    Root keep(subject);
+    f = NewFrameCell();
+    subject = keep;
+  }
+  uint8_t* p = CellPtr(f);
+  std::memcpy(p + frame::kCode, &code, 2);
+  p[frame::kClass] = cls;
+  p[frame::kWanted] = inputs;
+  p[frame::kLimit] = (cls == 11 || cls == 12) ? 255 : inputs;
+  p[frame::kGathered] = gathered;
+  p[frame::kCollected] = 0;
+  std::memset(p + frame::kBindings, 0, 4);
+  std::memset(p + frame::kSavedLines, 0, 4);
+  std::memset(p + frame::kSavedStack, 0, 4);
+  std::memset(p + frame::kSavedValue, 0, 4);
+  SetRef(f, frame::kSubject, subject);
+  SetRef(f, frame::kNext, OpStack);
+  OpStack = f;
+}
+
+namespace stacks_detail {
+inline void RemoveTopFrame() {
+  if (!OpStack) EmptyStack();
+  Value top = OpStack;
+  if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
+  OpStack = GetRef(top, frame::kNext);
+  if (InNewestRegion(top)) {
+    SetRef(top, frame::kNext, gFreeFrames);
+    gFreeFrames = top;
+  }
+}
+}  // namespace stacks_detail
+
+inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
+
+inline Value PopOperator() {
+  if (!OpStack) stacks_detail::EmptyStack();
+  Value v = GetRef(OpStack, frame::kSavedValue);
+  stacks_detail::RemoveTopFrame();
+  return v;
+}
 
 }  // namespace tav
