@@ -1,6 +1,7 @@
 #include "core/arithmetic_primitives.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/catch_point.h"
 #include "core/cell_heap.h"
@@ -92,6 +93,8 @@ Value NotANumber(Value v) {
 
 Value PairWord(const NumberRecord& x, const NumberRecord& y) { return MakeNumberPair(x, y); }
 
+bool FitsWhole(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
 // ---- sum, difference, product ---------------------------------------------------------
 
 Value Sum(int inputs) {
@@ -104,7 +107,12 @@ Value Sum(int inputs) {
       if (GetNumberPair(v, x, y)) return Value();
       Must(AddPairs(total, {x, y}));
     } else if (WordToNumber(v, x)) {
-      Must(AddNumbers(total.x, x));
+      int32_t sum = 0;
+      if (total.x.IsWhole() && x.IsWhole() && !__builtin_add_overflow(total.x.whole, x.whole, &sum)) {
+        total.x.whole = sum;  // what AddNumbers does with two whole numbers that fit
+      } else {
+        Must(AddNumbers(total.x, x));
+      }
     } else if (i == 0 && TryNumberPair(v, x, y)) {
       pairs = true;
       Must(AddPairs(total, {x, y}));
@@ -149,6 +157,9 @@ Value Product(int inputs) {
         if (mode == kNothing) {
           a = p;
           mode = kScalar;
+        } else if (mode == kScalar && a.IsWhole() && p.IsWhole() &&
+                   FitsWhole(static_cast<int64_t>(a.whole) * p.whole)) {
+          a.whole = a.whole * p.whole;  // what MultiplyNumbers does when the product fits
         } else {
           Must(MultiplyNumbers(a, p));
           if (mode == kVector) Must(MultiplyNumbers(b, p));
@@ -238,6 +249,10 @@ Value Quotient(int) {
 // ---- div and mod --------------------------------------------------------------------
 
 bool MakeWhole(const NumberRecord& n, Value input, int32_t& out) {
+  if (n.IsWhole()) {
+    out = n.whole;
+    return true;
+  }
   if (NumberToLongint(n, out) == 0) return true;
   SetError(kErrorOutsideWholeRange, input);
   return false;

@@ -109,8 +109,15 @@ struct HeapState {
 
 HeapState gHeap;
 uint32_t gEpoch = 1;
+}  // namespace
+
+namespace heap_detail {
 // Grows with every collection and every set-up of the heap, never goes back.
 uint64_t gGeneration = 1;
+}  // namespace heap_detail
+using heap_detail::gGeneration;
+
+namespace {
 
 // ---- Host blocks ----------------------------------------------------------------------
 
@@ -877,7 +884,12 @@ Value NewWordNode(uint8_t subtype, uint16_t length) {
   p[word_node::kSubtype] = subtype;
   Wr16(p + word_node::kCapacity, capacity);
   Wr16(p + word_node::kLength, length);
-  std::memset(p + word_node::kData, 0, capacity);
+  // Number words, the most frequent, have the smallest capacity: a fixed-size clear.
+  if (capacity == word_node::kMinCapacity) {
+    std::memset(p + word_node::kData, 0, word_node::kMinCapacity);
+  } else {
+    std::memset(p + word_node::kData, 0, capacity);
+  }
   return c;
 }
 
@@ -1015,7 +1027,6 @@ std::string HeapDump() {
   return out;
 }
 
-uint64_t CollectionCount() { return gGeneration; }
 
 HeapStats GetHeapStats() {
   HeapStats s{};

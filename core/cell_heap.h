@@ -100,9 +100,12 @@ extern Value TurtleList;
 extern Value DefaultTurtle;
 
 HeapStats GetHeapStats();
+namespace heap_detail {
+extern uint64_t gGeneration;
+}
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
-uint64_t CollectionCount();
+inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();

@@ -93,7 +93,7 @@ struct ConvertedText {
 };
 ConvertedText gConverted[256];
 
-bool WordToNumber(Value v, NumberRecord& out) {
+bool numbers_detail::ConvertWord(Value v, NumberRecord& out) {
   Value w = Unwrap(v);
   if (!w) return false;
   uint8_t subtype = Subtype(w);

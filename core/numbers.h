@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/cell_layout.h"
 #include "core/number_record.h"
 #include "core/value.h"
 #include "platform/byte_string.h"
@@ -22,7 +23,7 @@ NumberSettings CurrentNumberSettings();
 bool IsNumber(Value v);
 // The conversion for arithmetic. False for anything that is no number; sets no error.
 // Does not allocate.
-bool WordToNumber(Value v, NumberRecord& out);
+inline bool WordToNumber(Value v, NumberRecord& out);
 // New number words. Allocate.
 Value NumberWord(const NumberRecord& number);
 Value IntegerWord(int32_t value);
@@ -38,5 +39,19 @@ bool TryNumberPair(Value v, NumberRecord& x, NumberRecord& y);
 // True on failure, with error 4354 (not a list of two) or 3074 (an item no number).
 bool GetNumberPair(Value v, NumberRecord& x, NumberRecord& y);
 Value MakeNumberPair(const NumberRecord& x, const NumberRecord& y);
+
+namespace numbers_detail {
+// WordToNumber for every word but a whole number word.
+bool ConvertWord(Value v, NumberRecord& out);
+}
+
+// Whole number words, which arithmetic makes and reads most, are read here directly.
+inline bool WordToNumber(Value v, NumberRecord& out) {
+  if (v && TagOf(v) == kTagWord && GetU8(v, word_node::kSubtype) == kWordWhole) {
+    out = NumberRecord::Whole(GetI32(v, word_node::kData));
+    return true;
+  }
+  return numbers_detail::ConvertWord(v, out);
+}
 
 }  // namespace tav
