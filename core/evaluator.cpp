@@ -103,7 +103,16 @@ ElementKind KindOfElement(Value e) {
     case kTagNameRecord: return ElementKind::kName;
     case kTagJoinedWord:
       first = GetU8(e, joined_word::kLead);
-      if (!first) first = FirstChar(e);
+      if (!first) {
+        // The reader's plain words: a joined word round a text word. Its first byte
+        // is the first character; other forms take the general walk.
+        Value rest = GetRef(e, joined_word::kRest);
+        if (rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText) {
+          if (GetU16(rest, word_node::kLength)) first = GetU8(rest, word_node::kData);
+        } else {
+          first = FirstChar(e);
+        }
+      }
       break;
     case kTagWord: {
       uint8_t subtype = GetU8(e, word_node::kSubtype);
