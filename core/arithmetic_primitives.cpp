@@ -97,7 +97,41 @@ bool FitsWhole(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 // ---- sum, difference, product ---------------------------------------------------------
 
+// The common case read in place, before anything is popped: every one of the top
+// `inputs` operands a whole number, and every step of the sum (or product), taken in the
+// order the general loop takes them, fits in 32 bits. False, with nothing changed, for
+// anything else; the general loop then does the work.
+bool WholeSum(int inputs, int32_t& total) {
+  total = 0;
+  Value cell = Stack;
+  for (int i = 0; i < inputs; ++i) {
+    int32_t x = 0;
+    if (!cell || !WordToWhole(GetRef(cell, operand_cell::kValue), x) || __builtin_add_overflow(total, x, &total))
+      return false;
+    cell = GetRef(cell, operand_cell::kNext);
+  }
+  return true;
+}
+
+bool WholeProduct(int inputs, int32_t& total) {
+  total = 1;
+  Value cell = Stack;
+  for (int i = 0; i < inputs; ++i) {
+    int32_t x = 0;
+    if (!cell || !WordToWhole(GetRef(cell, operand_cell::kValue), x)) return false;
+    int64_t exact = static_cast<int64_t>(total) * x;
+    if (!FitsWhole(exact)) return false;
+    total = static_cast<int32_t>(exact);
+    cell = GetRef(cell, operand_cell::kNext);
+  }
+  return true;
+}
+
 Value Sum(int inputs) {
+  if (int32_t whole = 0; WholeSum(inputs, whole)) {
+    DropOperands(inputs);
+    return IntegerWord(whole);
+  }
   NumberPair total{NumberRecord::Whole(0), NumberRecord::Whole(0)};
   bool pairs = false;
   for (int i = 0; i < inputs; ++i) {
@@ -147,6 +181,10 @@ Value Difference(int) {
 // number is scaled by it, a pair after a pair makes their dot product. So the inputs
 // [1 2] [3 4] 2 give 2·[3 4] = [6 8], then [1 2]·[6 8] = 22.
 Value Product(int inputs) {
+  if (int32_t whole = 0; WholeProduct(inputs, whole)) {
+    DropOperands(inputs);
+    return IntegerWord(whole);
+  }
   enum { kNothing, kScalar, kVector } mode = kNothing;
   NumberRecord a = NumberRecord::Whole(1), b;
   for (int i = 0; i < inputs; ++i) {
@@ -259,6 +297,15 @@ bool MakeWhole(const NumberRecord& n, Value input, int32_t& out) {
 }
 
 Value DivMod(bool remainder) {
+  // Two whole numbers and a divisor other than 0, read in place.
+  if (Value top = Stack; top && GetRef(top, operand_cell::kNext)) {
+    int32_t a = 0, b = 0;
+    if (WordToWhole(GetRef(top, operand_cell::kValue), b) && b != 0 &&
+        WordToWhole(GetRef(GetRef(top, operand_cell::kNext), operand_cell::kValue), a)) {
+      DropOperands(2);
+      return IntegerWord(remainder ? FloorMod(a, b) : FloorDiv(a, b));
+    }
+  }
   Value divisorValue = PopOperand(), dividendValue = PopOperand();
   NumberPair dividend, divisor;
   Operand nk = Classify(dividendValue, dividend.x, dividend.y);

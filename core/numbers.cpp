@@ -93,6 +93,24 @@ struct ConvertedText {
 };
 ConvertedText gConverted[256];
 
+namespace {
+
+// The conversion of a text word of `length` > 0 bytes, from the table or made now.
+const ConvertedText& ConvertedEntry(Value w, uint16_t length) {
+  ConvertedText& entry = gConverted[(w.raw() ^ (w.raw() >> 11)) & 255];
+  uint64_t collections = CollectionCount();
+  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DecimalSeparator) {
+    entry.raw = w.raw();
+    entry.collections = collections;
+    entry.separator = DecimalSeparator;
+    entry.isNumber = TextToNumber(CellPtr(w) + word_node::kData, length < 255 ? length : 255, DecimalSeparator,
+                                  entry.number);
+  }
+  return entry;
+}
+
+}  // namespace
+
 bool numbers_detail::ConvertWord(Value v, NumberRecord& out) {
   Value w = Unwrap(v);
   if (!w) return false;
@@ -104,17 +122,26 @@ bool numbers_detail::ConvertWord(Value v, NumberRecord& out) {
   if (subtype != kWordText) return false;
   uint16_t length = GetU16(w, word_node::kLength);
   if (length == 0) return false;
-  ConvertedText& entry = gConverted[(w.raw() ^ (w.raw() >> 11)) & 255];
-  uint64_t collections = CollectionCount();
-  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DecimalSeparator) {
-    entry.raw = w.raw();
-    entry.collections = collections;
-    entry.separator = DecimalSeparator;
-    entry.isNumber = TextToNumber(CellPtr(w) + word_node::kData, length < 255 ? length : 255, DecimalSeparator,
-                                  entry.number);
-  }
+  const ConvertedText& entry = ConvertedEntry(w, length);
   if (entry.isNumber) out = entry.number;
   return entry.isNumber;
+}
+
+bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
+  Value w = Unwrap(v);
+  if (!w) return false;
+  uint8_t subtype = Subtype(w);
+  if (subtype == kWordWhole) {
+    out = GetI32(w, word_node::kData);
+    return true;
+  }
+  if (subtype != kWordText) return false;
+  uint16_t length = GetU16(w, word_node::kLength);
+  if (length == 0) return false;
+  const ConvertedText& entry = ConvertedEntry(w, length);
+  if (!entry.isNumber || !entry.number.IsWhole()) return false;
+  out = entry.number.whole;
+  return true;
 }
 
 Value NumberWord(const NumberRecord& number) {

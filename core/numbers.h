@@ -43,6 +43,8 @@ Value MakeNumberPair(const NumberRecord& x, const NumberRecord& y);
 namespace numbers_detail {
 // WordToNumber for every word but a whole number word.
 bool ConvertWord(Value v, NumberRecord& out);
+// WordToWhole for every word but a whole number word.
+bool WholeOfWord(Value v, int32_t& out);
 }
 
 // Whole number words, which arithmetic makes and reads most, are read here directly.
@@ -52,6 +54,16 @@ inline bool WordToNumber(Value v, NumberRecord& out) {
     return true;
   }
   return numbers_detail::ConvertWord(v, out);
+}
+
+// Whether WordToNumber gives a whole number for the word, and that number. False for
+// every other word, numbers that are reals included. Does not allocate.
+inline bool WordToWhole(Value v, int32_t& out) {
+  if (v && TagOf(v) == kTagWord && GetU8(v, word_node::kSubtype) == kWordWhole) {
+    out = GetI32(v, word_node::kData);
+    return true;
+  }
+  return numbers_detail::WholeOfWord(v, out);
 }
 
 }  // namespace tav
