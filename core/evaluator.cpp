@@ -184,12 +184,29 @@ void EndOfLine(EvalLevel& L) {
   L.tokenValue = Value();
 }
 
+// A name element (a word, or the record a former lookup left in its place) as a token.
+template <class Word>
+void ReadName(EvalLevel& L, const Word& e) {
+  Value record = FindNameOfValue(e);
+  uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
+  bool hasProcedure = record && GetRef(record, name_record::kProcedure);
+  if (!record || (!code && !hasProcedure)) RaiseError(4, e);
+  if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+  if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
+  L.tokenCode = code;
+  L.tokenInputs = GetU8(record, name_record::kInputs);
+  L.tokenValue = record;
+}
+
 // B: reads the next element into the token state.
 void NextElement(EvalLevel& L) {
   Value cell = L.position;
-  Root e(cell ? ListFirst(cell) : Value());
-  bool atEnd = !e.get();
-  ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(e);
+  // The element is rooted only in the branches that allocate; the root stack's room is
+  // checked here for every element alike.
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  Value element = cell ? ListFirst(cell) : Value();
+  bool atEnd = !element;
+  ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(element);
   if (!atEnd) {
     L.lastCell = cell;
     if (kind == ElementKind::kComment) {
@@ -203,8 +220,9 @@ void NextElement(EvalLevel& L) {
   } else if (kind == ElementKind::kLiteral) {
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
-    L.tokenValue = e.get();
+    L.tokenValue = element;
   } else if (kind == ElementKind::kQuoted) {
+    Root e(element);
     Value top = OpStack;
     uint16_t topCode = top ? FCode(top) : 0;
     if ((topCode == kMakeCode || topCode == kIncCode || topCode == kDecCode) && FInputs(top) == 0)
@@ -217,7 +235,7 @@ void NextElement(EvalLevel& L) {
       L.tokenValue = WordButFirst(e);
     }
   } else if (kind == ElementKind::kDotted) {
-    Value record = RecordAfterLead(e);
+    Value record = RecordAfterLead(element);
     if (!record || !GetRef(record, name_record::kValue)) {
       Value name = record ? NameOfRecord(record) : WordButFirst(ListFirst(L.position));
       RaiseError(3, name);
@@ -226,16 +244,11 @@ void NextElement(EvalLevel& L) {
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
     L.tokenValue = GetRef(record, name_record::kValue);
+  } else if (TagOf(element) == kTagNameRecord) {
+    ReadName(L, element);  // name records never move: no root needed
   } else {
-    Value record = FindNameOfValue(e);
-    uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
-    bool hasProcedure = record && GetRef(record, name_record::kProcedure);
-    if (!record || (!code && !hasProcedure)) RaiseError(4, e);
-    if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
-    if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
-    L.tokenCode = code;
-    L.tokenInputs = GetU8(record, name_record::kInputs);
-    L.tokenValue = record;
+    Root e(element);
+    ReadName(L, e);
   }
   L.tokenClass = ClassOfToken(L.tokenCode, L.tokenInputs);
 
