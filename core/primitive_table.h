@@ -59,7 +59,27 @@ uint8_t GetPrimitiveInputKinds(uint16_t code);
 const std::vector<ByteString>& BuiltInPrimitiveNames(uint16_t code, NameLanguage language);
 
 // The evaluator's token class of a primitive code (0 = a user procedure, class 8).
-// Codes of extension libraries have class 8.
-uint8_t ClassOfCode(uint16_t code);
+// Codes of extension libraries have class 8. Inline: the evaluator asks it of every token.
+inline uint8_t ClassOfCode(uint16_t code) {
+  switch (code) {
+    case 1: return 0;                      // never produced
+    case 2: return 1;                      // a literal value
+    case 280: case 281: case 282:
+    case 283: case 284: case 285: return 2;  // comparisons
+    case 274: case 275: return 3;          // + and -
+    case 118: case 119: return 4;          // unary minus and plus
+    case 276: case 277: return 5;          // * and /
+    case 278: return 6;                    // (
+    case 279: return 7;                    // )
+    // A comparison after the input of these belongs to the input: print 1 < 2.
+    case 3: case 4: case 69: case 70: case 71:
+    case 258: case 272: case 273: case 324: return 9;
+    case 286: return 13;                   // end of expression
+    case 287: return 14;                   // end of line
+    case 288: case 289: case 290: case 291: case 292:
+    case 293: case 294: case 295: case 296: return 15;  // start of a line, frames
+    default: return 8;                     // procedures, other primitives, libraries
+  }
+}
 
 }  // namespace tav

@@ -32,8 +32,6 @@ Value NewFrameCell() {
 
 [[noreturn]] void EmptyStack() { InternalError(6); }
 
-bool InNewestRegion(Value cell) { return IsInNewestRegion(cell); }
-
 }  // namespace stacks_detail
 
 using stacks_detail::gFreeFrames;

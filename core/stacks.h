@@ -62,9 +62,10 @@ Value NewOperandCell();
 Value NewFrameCell();
 // Internal error 6: a pop from an empty stack.
 [[noreturn]] void EmptyStack();
-// Whether the cell lies in the newest cell region (the heap's IsInNewestRegion).
-bool InNewestRegion(Value cell);
 }  // namespace stacks_detail
+
+// Whether the cell lies in the newest cell region (cell_heap.h).
+bool IsInNewestRegion(Value cell);
 
 inline void PushOperand(Value v) {
   using namespace stacks_detail;
@@ -90,7 +91,7 @@ inline Value PopOperand() {
   Value cell = Stack;
   Value v = GetRef(cell, operand_cell::kValue);
   Stack = GetRef(cell, operand_cell::kNext);
-  if (InNewestRegion(cell)) {
+  if (IsInNewestRegion(cell)) {
     SetRef(cell, operand_cell::kNext, gFreeOperands);
     gFreeOperands = cell;
   }
@@ -131,7 +132,7 @@ inline void RemoveTopFrame() {
   Value top = OpStack;
   if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
   OpStack = GetRef(top, frame::kNext);
-  if (InNewestRegion(top)) {
+  if (IsInNewestRegion(top)) {
     SetRef(top, frame::kNext, gFreeFrames);
     gFreeFrames = top;
   }
