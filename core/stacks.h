@@ -67,7 +67,7 @@ Value NewFrameCell();
 // Whether the cell lies in the newest cell region (cell_heap.h).
 bool IsInNewestRegion(Value cell);
 
-inline void PushOperand(Value v) {
+[[gnu::always_inline]] inline void PushOperand(Value v) {
   using namespace stacks_detail;
   Value cell;
   // The same root-stack room is needed whether or not a free cell is at hand.
@@ -98,7 +98,7 @@ inline Value PopOperand() {
   return v;
 }
 
-inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
+[[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
   using namespace stacks_detail;
   Value f;
   if (gRootDepth >= kRootStackSize) RootStackOverflow();
