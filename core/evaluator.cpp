@@ -343,10 +343,13 @@ Next CallPrimitive(EvalLevel& L, Value f) {
     if (!ErrorPrimitive) ErrorPrimitive = code;
     RaiseError();
   }
-  Root value(result);
+  // Nothing allocates before the push, which roots the value itself while it allocates.
+  // The root stack needs the room it would need with the value rooted here as well.
+  bool gave = static_cast<bool>(result);
+  if (gRootDepth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropOperator();
-  if (result) PushOperand(value);
-  DeliverResult(L, static_cast<bool>(result), subject);
+  if (gave) PushOperand(result);
+  DeliverResult(L, gave, subject);
   return Next::kLookAgain;
 }
 
