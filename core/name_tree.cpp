@@ -86,8 +86,8 @@ Value Insert(Value node, const ByteString& name, Value* found, bool* grew) {
   bool left = c < 0;
   unsigned side = left ? name_record::kLeft : name_record::kRight;
   unsigned other = left ? name_record::kRight : name_record::kLeft;
-  uint8_t sideHigher = left ? kLeftHigher : kRightHigher;
-  uint8_t otherHigher = left ? kRightHigher : kLeftHigher;
+  Balance sideHigher = left ? kLeftHigher : kRightHigher;
+  Balance otherHigher = left ? kRightHigher : kLeftHigher;
 
   Value child = Insert(GetRef(node, side), name, found, grew);
   SetRef(node, side, child);

@@ -1,5 +1,7 @@
 #include "core/numbers.h"
 
+#include <algorithm>
+
 #include "core/cell_heap.h"
 #include "core/cell_layout.h"
 #include "core/error_state.h"
@@ -150,7 +152,7 @@ Value NumberWord(const NumberRecord& number) {
     SetI32(w, word_node::kData, number.whole);
     return w;
   }
-  uint8_t subtype = number.kind >= kWordReal ? number.kind : kWordReal;
+  uint8_t subtype = std::max<uint8_t>(number.kind, kWordReal);
   Value w = NewWordNode(subtype, 10);
   StoreExtended(number.real, CellPtr(w) + word_node::kData);
   return w;

@@ -26,7 +26,9 @@ class NameTreeTest : public testing::HeapTest {
 int CheckSubtree(Value node) {
   if (!node) return 0;
   Value left = GetRef(node, name_record::kLeft), right = GetRef(node, name_record::kRight);
-  if (left) EXPECT_LT(CompareWordsExact(GetRef(left, name_record::kName), GetRef(node, name_record::kName)), 1);
+  if (left) {
+    EXPECT_LT(CompareWordsExact(GetRef(left, name_record::kName), GetRef(node, name_record::kName)), 1);
+  }
   int hl = CheckSubtree(left), hr = CheckSubtree(right);
   uint8_t balance = GetU8(node, name_record::kBalance);
   EXPECT_EQ(balance, hl == hr ? 0 : (hr > hl ? 1 : 2));
@@ -58,7 +60,9 @@ TEST_F(NameTreeTest, OrderedInsertionsStayBalanced) {
   ByteString last;
   WalkNameTree(NameTree, [&](Value r) {
     ByteString name = WordText(r);
-    if (count++) EXPECT_LT(last, name);
+    if (count++) {
+      EXPECT_LT(last, name);
+    }
     last = name;
   });
   EXPECT_EQ(count, 2 * n);

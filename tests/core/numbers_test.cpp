@@ -24,7 +24,9 @@ TEST_F(NumberWordTest, LiteralsAndConversions) {
     EXPECT_EQ(IsNumber(w), row.literal) << row.word;
     NumberRecord n;
     ASSERT_EQ(WordToNumber(w, n), row.converts) << row.word;
-    if (row.converts) EXPECT_EQ(n.AsReal(), row.value) << row.word;
+    if (row.converts) {
+      EXPECT_EQ(n.AsReal(), row.value) << row.word;
+    }
   }
   EXPECT_FALSE(IsNumber(EmptyWord));
   Root quoted(NewJoinedWord('"', 3, MakeWord(ByteString::Ascii("12"))));

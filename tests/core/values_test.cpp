@@ -86,7 +86,9 @@ TEST_F(ValueTest, EmptinessErrors) {
     Root v(row.make());
     NonEmptyClass(v);
     EXPECT_EQ(ErrorCode, row.error);
-    if (row.error) EXPECT_EQ(ErrorDatum, v.get());
+    if (row.error) {
+      EXPECT_EQ(ErrorDatum, v.get());
+    }
   }
 }
 
