@@ -242,6 +242,17 @@ LastIncoming gLastIncoming;
 
 inline void ForgetLastIncoming() { gLastIncoming = {}; }
 
+// For each selector, the blocks of the regions whose `incoming` may hold it as a source,
+// so that freeing a region finds the notes about its cells without visiting every
+// region. An entry can outlive its region; dropping the notes of a freed source from
+// whatever region holds the block later is right too, since none of its cells remain.
+std::vector<uint16_t> gFeeds[65536];
+
+inline void NoteFeed(uint16_t source, uint16_t target) {
+  std::vector<uint16_t>& feeds = gFeeds[source];
+  if (std::find(feeds.begin(), feeds.end(), target) == feeds.end()) feeds.push_back(target);
+}
+
 Region*& ChainHead(const Region* r) {
   return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
 }
@@ -264,7 +275,9 @@ void FreeRegion(Region* r) {
   gRegionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
-  for (Region* z = gHeap.cellRegions; z; z = z->older) z->incoming.erase(h);
+  for (uint16_t target : gFeeds[h])
+    if (Region* z = gHeap.blocks[target].region) z->incoming.erase(h);
+  gFeeds[h].clear();
   if (r->capacity > gHeap.reserveCapacity) {
     if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
     if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
@@ -400,8 +413,11 @@ void ForEachCollectedRef(const uint8_t* p, Fn fn) {
 // Notes that the cell at `offset` of `source` refers into the older region of `target`.
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   Region* t = gHeap.blocks[target >> 16].region;
-  if (gLastIncoming.target != t || gLastIncoming.source != sourceSel)
-    gLastIncoming = {t, sourceSel, &t->incoming[sourceSel]};
+  if (gLastIncoming.target != t || gLastIncoming.source != sourceSel) {
+    auto [it, added] = t->incoming.try_emplace(sourceSel);
+    if (added) NoteFeed(sourceSel, t->block);
+    gLastIncoming = {t, sourceSel, &it->second};
+  }
   std::vector<uint16_t>& list = *gLastIncoming.list;
   if (list.empty() || list.back() != offset) list.push_back(offset);
 }
@@ -600,9 +616,11 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
     for (auto& [sel, offsets] : r->incoming) {
       std::vector<uint16_t>& list = d->incoming[sel];
       list.insert(list.end(), offsets.begin(), offsets.end());
+      NoteFeed(sel, d->block);
     }
   } else {
     d->incoming = std::move(r->incoming);
+    for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
   }
   r->incoming.clear();
   for (uint32_t c = r->phaseChain; c;) {
@@ -762,6 +780,7 @@ void ReleaseHeap() {
   gHeap = HeapState{};
   std::memset(gBlockMem, 0, sizeof gBlockMem);
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
   TurtleList = Value();
   DefaultTurtle = Value();
   ResetRootTables();
