@@ -16,26 +16,8 @@ namespace {
 
 using testing::DescribeValue;
 
-struct Row {
-  const char* line;
-  const char* output;
-  uint16_t error = 0;
-  const char* datum = nullptr;  // checked when given
-};
-
 class ArithmeticPrimitivesTest : public testing::EvalTest {
  protected:
-  void RunRows(std::initializer_list<Row> rows) {
-    for (const Row& r : rows) {
-      EXPECT_EQ(Run(r.line), r.output) << r.line;
-      EXPECT_EQ(ErrorCode, r.error) << r.line;
-      if (r.datum) {
-        EXPECT_EQ(DescribeValue(ErrorDatum), r.datum) << r.line;
-      }
-      EXPECT_EQ(OperandCount(), 0) << r.line;
-    }
-  }
-
   // "whole", "real" or "text": how the word the instruction leaves in r is kept.
   std::string KindOf(const std::string& instruction) {
     Run("[make \"r " + instruction + "]");

@@ -22,26 +22,8 @@ namespace {
 
 using testing::DescribeValue;
 
-struct Row {
-  const char* line;
-  const char* output;
-  uint16_t error = 0;
-  const char* datum = nullptr;  // checked when given
-};
-
 class DataPrimitivesTest : public testing::EvalTest {
  protected:
-  void RunRows(std::initializer_list<Row> rows) {
-    for (const Row& r : rows) {
-      EXPECT_EQ(Run(r.line), r.output) << r.line;
-      EXPECT_EQ(ErrorCode, r.error) << r.line;
-      if (r.datum) {
-        EXPECT_EQ(DescribeValue(ErrorDatum), r.datum) << r.line;
-      }
-      EXPECT_EQ(OperandCount(), 0) << r.line;
-    }
-  }
-
   // An image of phases labelled by their hot-spot x, kept in the variable.
   void MakeImageVariable(const std::string& name, const std::vector<int>& labels) {
     RootedList phases;

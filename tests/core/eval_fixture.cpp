@@ -1,5 +1,7 @@
 #include "tests/core/eval_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "core/cell_layout.h"
 #include "core/click_input.h"
 #include "core/data_primitives.h"
@@ -12,6 +14,7 @@
 #include "core/primitive_names.h"
 #include "core/printer.h"
 #include "core/reader.h"
+#include "core/stacks.h"
 #include "core/redirection.h"
 #include "core/text_io.h"
 #include "core/text_io_primitives.h"
@@ -86,6 +89,17 @@ void EvalTest::Define(const std::string& name, const std::string& text, bool var
   uint8_t flags = GetU8(record, name_record::kFlags);
   if (variableInputs) SetU8(record, name_record::kFlags, flags | kNameVariableInputs);
   SetU8(record, name_record::kInputs, static_cast<uint8_t>(CountOf(ListFirst(body))));
+}
+
+void EvalTest::RunRows(std::initializer_list<OutputRow> rows) {
+  for (const OutputRow& r : rows) {
+    EXPECT_EQ(Run(r.line), r.output) << r.line;
+    EXPECT_EQ(ErrorCode, r.error) << r.line;
+    if (r.datum) {
+      EXPECT_EQ(DescribeValue(ErrorDatum), r.datum) << r.line;
+    }
+    EXPECT_EQ(OperandCount(), 0) << r.line;
+  }
 }
 
 Value EvalTest::Variable(const std::string& name) {

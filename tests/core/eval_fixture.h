@@ -4,12 +4,21 @@
 // text window is collected in `output` (lines end with a line feed). Lines are given in
 // the heap fixture's notation.
 
+#include <initializer_list>
 #include <string>
 
 #include "core/text_output.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav::testing {
+
+// One instruction of a table: what it prints, and the error it leaves with its datum.
+struct OutputRow {
+  const char* line;
+  const char* output;
+  uint16_t error = 0;
+  const char* datum = nullptr;  // checked when given
+};
 
 class EvalTest : public HeapTest {
  protected:
@@ -23,6 +32,8 @@ class EvalTest : public HeapTest {
   // Defines a procedure: "[[a b] [print :a] [print :b]]".
   void Define(const std::string& name, const std::string& text, bool variableInputs = false);
   Value Variable(const std::string& name);
+  // Runs each row and checks its output, its error and datum, and that no operand is left.
+  void RunRows(std::initializer_list<OutputRow> rows);
   std::string output;
 
  private:
