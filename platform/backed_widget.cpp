@@ -80,15 +80,19 @@ void BackedWidget::Invalidate(const QRect& area) {
   Register();
 }
 
+// Draws the invalid area into the backing; it counts as changed from then on.
+void BackedWidget::PaintInvalid() {
+  EnsureBacking();
+  if (invalid_.isEmpty()) return;
+  QRegion region = invalid_;
+  invalid_ = QRegion();
+  for (const QRect& r : region) PaintArea(r);
+  changed_ += region;
+}
+
 void BackedWidget::UpdateNow() {
   CheckOutsideQtHandlers("UpdateNow");
-  EnsureBacking();
-  if (!invalid_.isEmpty()) {
-    QRegion region = invalid_;
-    invalid_ = QRegion();
-    for (const QRect& r : region) PaintArea(r);
-    changed_ += region;
-  }
+  PaintInvalid();
   ShowChanges();
 }
 
@@ -143,13 +147,7 @@ void BackedWidget::ScrollBacking(int dx, int dy, const QRect& clip) {
 
 void BackedWidget::RunPaint() {
   CheckOutsideQtHandlers("paint");
-  EnsureBacking();
-  if (!invalid_.isEmpty()) {
-    QRegion region = invalid_;
-    invalid_ = QRegion();
-    for (const QRect& r : region) PaintArea(r);
-    changed_ += region;
-  }
+  PaintInvalid();
   if (changed_.isEmpty()) return;
   if (!isVisible()) {
     changed_ = QRegion();

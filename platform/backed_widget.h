@@ -59,6 +59,7 @@ class BackedWidget : public QWidget {
 
  private:
   void EnsureBacking();
+  void PaintInvalid();
   void Register();
 
   QImage backing_;
