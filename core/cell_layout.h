@@ -146,8 +146,10 @@ inline Value GetRef(Value cell, unsigned off) {
   return Value::FromRaw(raw);
 }
 // Region numbers by selector (cell_heap.cpp); a reference between regions of different
-// age is noted for the collector.
+// age is noted for the collector. Name regions, the reserve and selectors without a
+// region read as kNoRegionNumber.
 extern uint16_t gRegionNumber[65536];
+constexpr uint16_t kNoRegionNumber = 0xFFFF;
 void NoteCrossRegionRef(Value cell, uint32_t raw);
 #if TAVRINO_CHECK_REFS
 void CheckStoredRef(Value v);
@@ -159,7 +161,12 @@ inline void SetRef(Value cell, unsigned off, Value v) {
 #endif
   uint32_t raw = v.raw();
   std::memcpy(CellPtr(cell) + off, &raw, 4);
-  if (raw && gRegionNumber[raw >> 16] != gRegionNumber[cell.selector()]) NoteCrossRegionRef(cell, raw);
+  if (!raw) return;
+  // Only a reference between two different cell regions can need a note: one into a
+  // name region never does, and a cell of a name region is a name record, which the
+  // name regions' scan covers.
+  uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
+  if (target != here && target != kNoRegionNumber && here != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
 }
 
 }  // namespace tav
