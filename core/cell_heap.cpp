@@ -23,7 +23,7 @@ uint8_t* gBlockMem[65536];
 // one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
 // and selectors without a region read as kNoRegion, above every cell region.
 uint16_t gRegionNumber[65536];
-constexpr uint16_t kNoRegion = 0xFFFF;
+constexpr uint16_t kNoRegion = kNoRegionNumber;
 Value TurtleList;
 Value DefaultTurtle;
 
@@ -337,8 +337,21 @@ inline uint32_t Rd32(const uint8_t* p) {
 inline void Wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 inline void Wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-uint32_t CellSize(const uint8_t* p) {
-  switch (p[0]) {
+// The size of every cell kind whose size does not depend on its contents; 0 for words
+// and forwarded cells, which carry theirs.
+constexpr uint8_t kFixedCellSize[kTagPhase + 1] = {
+    list_cell::kSize,      0, joined_word::kSize,     0,           name_record::kSize,
+    operand_cell::kSize,   frame::kSize,              saved_binding::kSize,
+    turtle::kSize,         phase::kSize,
+};
+static_assert(turtle::kSize < 256);
+
+[[noreturn, gnu::noinline]] void BadCellTag() { InternalError(1); }
+
+[[gnu::always_inline]] inline uint32_t CellSize(const uint8_t* p) {
+  uint8_t tag = p[0];
+  if (tag <= kTagPhase && kFixedCellSize[tag]) return kFixedCellSize[tag];
+  switch (tag) {
     case kTagList: return list_cell::kSize;
     case kTagWord: return word_node::kData + Rd16(p + word_node::kCapacity);
     case kTagJoinedWord: return joined_word::kSize;
@@ -349,7 +362,7 @@ uint32_t CellSize(const uint8_t* p) {
     case kTagSavedBinding: return saved_binding::kSize;
     case kTagTurtle: return turtle::kSize;
     case kTagPhase: return phase::kSize;
-    default: InternalError(1);
+    default: BadCellTag();
   }
 }
 
@@ -435,15 +448,22 @@ struct Collection {
 };
 Collection gC;
 
-uint32_t ForwardRaw(uint32_t raw) {
-  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
-  uint8_t* p = gC.fromMem + (raw & 0xFFFF);
-  if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
+// Copies the cell at `p` of the collected region to the destination and leaves its
+// forwarding address behind.
+uint32_t CopyCell(uint8_t* p) {
   uint32_t size = CellSize(p);
   Region* d = gC.to;
   if (uint32_t(d->used) + size > d->capacity) InternalError(kHeapCheckFailed);
   uint8_t* dst = gC.toMem + d->used;
-  std::memcpy(dst, p, size);
+  // The most frequent sizes get copies of fixed length: list cells, operand cells and
+  // small number words; frames, saved bindings and joined words.
+  switch (size) {
+    case list_cell::kSize: std::memcpy(dst, p, list_cell::kSize); break;
+    case frame::kSize: std::memcpy(dst, p, frame::kSize); break;
+    case saved_binding::kSize: std::memcpy(dst, p, saved_binding::kSize); break;
+    case joined_word::kSize: std::memcpy(dst, p, joined_word::kSize); break;
+    default: std::memcpy(dst, p, size); break;
+  }
   uint32_t moved = (uint32_t(d->block) << 16) | d->used;
   d->used = static_cast<uint16_t>(d->used + size);
   if (p[0] == kTagPhase) {
@@ -455,6 +475,15 @@ uint32_t ForwardRaw(uint32_t raw) {
   Wr16(p + forwarded::kSize, static_cast<uint16_t>(size));
   Wr32(p + forwarded::kNewAddress, moved);
   return moved;
+}
+
+// The new address of a reference into the collected region, copying the cell the first
+// time; any other reference as it is.
+[[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
+  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
+  uint8_t* p = gC.fromMem + (raw & 0xFFFF);
+  if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
+  return CopyCell(p);
 }
 
 inline void ForwardField(uint8_t* cell, unsigned off) {
