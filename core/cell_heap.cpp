@@ -19,6 +19,9 @@
 namespace tav {
 
 uint8_t* gBlockMem[65536];
+namespace heap_detail {
+uint16_t gNewestCellSelector = 0;
+}
 // The number of the region of every selector, so that the age of two cells compares by
 // one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
 // and selectors without a region read as kNoRegion, above every cell region.
@@ -69,6 +72,30 @@ struct Region {
   std::unordered_map<uint16_t, std::vector<uint16_t>> incoming;
 };
 
+// The head of a region chain. The head of the cell chain mirrors its region's selector
+// into heap_detail::gNewestCellSelector at every change, so that IsInNewestRegion is one
+// comparison; every write of a head goes through here.
+class ChainHeadVar {
+ public:
+  ChainHeadVar() = default;
+  explicit ChainHeadVar(uint16_t* mirror) : mirror_(mirror) {}
+  // A copy or an assignment takes the other head's region; each head keeps its own
+  // mirror, and a copy has none.
+  ChainHeadVar(const ChainHeadVar& other) : region_(other.region_) {}
+  ChainHeadVar& operator=(const ChainHeadVar& other) { return *this = other.region_; }
+  ChainHeadVar& operator=(Region* r) {
+    region_ = r;
+    if (mirror_) *mirror_ = r ? r->block : 0;
+    return *this;
+  }
+  operator Region*() const { return region_; }
+  Region* operator->() const { return region_; }
+
+ private:
+  Region* region_ = nullptr;
+  uint16_t* mirror_ = nullptr;
+};
+
 struct Block {
   uint8_t* mem = nullptr;
   uint32_t size = 0;  // header + capacity, as counted against the limit
@@ -85,8 +112,8 @@ struct HeapState {
   std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
   std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
 
-  Region* cellRegions = nullptr;  // newest cell region
-  Region* nameRegions = nullptr;  // newest name region
+  ChainHeadVar cellRegions{&heap_detail::gNewestCellSelector};  // newest cell region
+  ChainHeadVar nameRegions;                                      // newest name region
   Region* queueHead = nullptr;
   Region* queueTail = nullptr;
 
@@ -253,7 +280,7 @@ inline void NoteFeed(uint16_t source, uint16_t target) {
   if (std::find(feeds.begin(), feeds.end(), target) == feeds.end()) feeds.push_back(target);
 }
 
-Region*& ChainHead(const Region* r) {
+ChainHeadVar& ChainHead(const Region* r) {
   return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
 }
 
@@ -261,7 +288,7 @@ Region*& ChainHead(const Region* r) {
 void UnlinkRegion(Region* r) {
   if (r->younger) r->younger->older = r->older;
   if (r->older) r->older->younger = r->younger;
-  Region*& head = ChainHead(r);
+  ChainHeadVar& head = ChainHead(r);
   if (head == r) head = r->older;
   for (Region* y = r->younger; y; y = y->younger) {
     --y->number;
@@ -450,7 +477,7 @@ Collection gC;
 
 // Copies the cell at `p` of the collected region to the destination and leaves its
 // forwarding address behind.
-uint32_t CopyCell(uint8_t* p) {
+[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
   uint32_t size = CellSize(p);
   Region* d = gC.to;
   if (uint32_t(d->used) + size > d->capacity) InternalError(kHeapCheckFailed);
@@ -680,6 +707,13 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   return merged ? Outcome::kMerged : Outcome::kCopied;
 }
 
+// Collects the newest region of the chain without merging; the copy becomes the head.
+void CollectNewest(ChainHeadVar& head, uint32_t smallThreshold) {
+  Region* var = head;
+  CollectRegion(var, false, smallThreshold);
+  head = var;
+}
+
 void CollectOlderRegions(uint32_t smallThreshold) {
   Region* cur = gHeap.cellRegions ? gHeap.cellRegions->older : nullptr;
   while (cur) {
@@ -702,7 +736,7 @@ void RequeueAll() {
 
 void StressCollect() {
   EmptyQueue();
-  CollectRegion(gHeap.cellRegions, false, gHeap.mergeLimit);
+  CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
   CollectOlderRegions(gHeap.mergeLimit);
   RequeueAll();
   VerifyHeap();
@@ -781,8 +815,6 @@ void CheckStoredRef(Value v) {
   }
 }
 #endif
-
-bool IsInNewestRegion(Value cell) { return cell.selector() == gHeap.cellRegions->block; }
 
 bool IsMovableRef(Value v) {
   const Block& b = gHeap.blocks[v.selector()];
@@ -864,12 +896,12 @@ bool InitHeap(const HeapOptions& options) {
 Value CleanIfNeeded(uint32_t n, Chain chain) {
   if (gHeap.collecting) InternalError(kHeapCheckFailed);
   gHeap.allocationCounter += n;
-  Region*& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
+  ChainHeadVar& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
 
   if (gHeap.stress && chain == Chain::kCells) StressCollect();
 
   if (FreeBytes(head) < n) {
-    if (chain == Chain::kCells) CollectRegion(head, false, gHeap.lowWater);
+    if (chain == Chain::kCells) CollectNewest(head, gHeap.lowWater);
     Region* r = head;
     bool roomy = FreeBytes(r) >= n && r->used <= r->capacity - r->capacity / 5 &&
                  (r->collections <= 20 || r->used <= gHeap.lowWater);
@@ -906,7 +938,7 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
 void BigClean() {
   EmptyQueue();
   for (int pass = 0; pass < 2; ++pass) {
-    CollectRegion(gHeap.cellRegions, false, gHeap.mergeLimit);
+    CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
     CollectOlderRegions(gHeap.mergeLimit);
   }
   RequeueAll();

@@ -116,8 +116,7 @@ void VerifyHeap();
 
 // Whether the reference lies in a region that collections move (not a name region).
 bool IsMovableRef(Value v);
-// Whether the cell lies in the newest cell region. Operand cells and frames are reused
-// only from there, which keeps every operand and frame chain youngest at its top.
-bool IsInNewestRegion(Value cell);
+// IsInNewestRegion(cell), whether the cell lies in the newest cell region, is in
+// core/cell_layout.h.
 
 }  // namespace tav

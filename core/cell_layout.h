@@ -150,6 +150,15 @@ inline Value GetRef(Value cell, unsigned off) {
 // region read as kNoRegionNumber.
 extern uint16_t gRegionNumber[65536];
 constexpr uint16_t kNoRegionNumber = 0xFFFF;
+
+namespace heap_detail {
+// The selector of the newest cell region (0 without a heap), kept by the heap at every
+// change of its cell chain.
+extern uint16_t gNewestCellSelector;
+}
+// Whether the cell lies in the newest cell region. Operand cells and frames are reused
+// only from there, which keeps every operand and frame chain youngest at its top.
+inline bool IsInNewestRegion(Value cell) { return cell.selector() == heap_detail::gNewestCellSelector; }
 void NoteCrossRegionRef(Value cell, uint32_t raw);
 #if TAVRINO_CHECK_REFS
 void CheckStoredRef(Value v);

@@ -64,9 +64,6 @@ Value NewFrameCell();
 [[noreturn]] void EmptyStack();
 }  // namespace stacks_detail
 
-// Whether the cell lies in the newest cell region (cell_heap.h).
-bool IsInNewestRegion(Value cell);
-
 [[gnu::always_inline]] inline void PushOperand(Value v) {
   using namespace stacks_detail;
   Value cell;
