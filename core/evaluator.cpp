@@ -187,7 +187,8 @@ void EndOfLine(EvalLevel& L) {
 // A name element (a word, or the record a former lookup left in its place) as a token.
 template <class Word>
 void ReadName(EvalLevel& L, const Word& e) {
-  Value record = FindNameOfValue(e);
+  // A record in the text is its own name, as FindNameOfValue would say.
+  Value record = IsNameRecord(e) ? Value(e) : FindNameOfValue(e);
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   bool hasProcedure = record && GetRef(record, name_record::kProcedure);
   if (!record || (!code && !hasProcedure)) RaiseError(4, e);
