@@ -21,22 +21,13 @@ find_clang() {
 }
 
 version=$(find_clang)
-missing=()
+source "$here/tools/apt_packages.sh"
+mapfile -t packages < <(packages_of "$here/tools/packages.txt")
 if [ -z "$version" ]; then
-  missing+=(clang-16 libclang-rt-16-dev)
+  packages+=(clang-16 libclang-rt-16-dev)
 fi
-while read -r pkg; do
-  [ -z "$pkg" ] && continue
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < "$here/tools/packages.txt"
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-  version=$(find_clang)
-fi
+install_missing_packages "${packages[@]}"
+[ -n "$version" ] || version=$(find_clang)
 [ -n "$version" ] || { echo "no clang with libFuzzer found" >&2; exit 1; }
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
