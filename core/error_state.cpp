@@ -15,7 +15,7 @@ Value LastErrorDatum;
 ByteString LastErrorText;
 Value MakeErrorMessage;
 
-void InitErrorState() {
+void ClearErrorState() {
   ClearError();
   ErrorText.clear();
   ErrorPrimitive = 0;
@@ -25,6 +25,10 @@ void InitErrorState() {
   LastErrorDatum = Value();
   LastErrorText.clear();
   MakeErrorMessage = Value();
+}
+
+void InitErrorState() {
+  ClearErrorState();
   PushRoot(&ErrorDatum);
   PushRoot(&ErrorProcedure);
   PushRoot(&LastErrorDatum);

@@ -30,6 +30,8 @@ constexpr size_t kErrorTextLimit = 80;
 
 // Clears the state and registers its references as permanent roots.
 void InitErrorState();
+// Every field of the state cleared, the last error's too; registers nothing.
+void ClearErrorState();
 inline void SetError(uint16_t code, Value datum = Value()) {
   ErrorCode = code;
   ErrorDatum = datum;

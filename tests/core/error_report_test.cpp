@@ -98,19 +98,6 @@ class ErrorReportTest : public testing::EvalTest {
     return printed;
   }
 
-  // Every field of the state cleared, without registering its roots again.
-  static void InitErrorStateForTest() {
-    ClearError();
-    ErrorText.clear();
-    ErrorPrimitive = 0;
-    ErrorProcedure = Value();
-    ErrorLine = 0;
-    LastErrorCode = 0;
-    LastErrorDatum = Value();
-    LastErrorText.clear();
-    MakeErrorMessage = Value();
-  }
-
   std::string RunAndReportCurrent() {
     printed.clear();
     ReportError(0, 0, 0);
@@ -600,7 +587,7 @@ TEST_F(ErrorReportTest, ErrorBlockLayout) {
   block[6] = 200;  // longer than the field: read as 80
   std::fill(block.begin() + 7, block.begin() + 87, 'q');
   const Value datum = ErrorDatum;
-  InitErrorStateForTest();
+  ClearErrorState();
   LoadErrorBlock(block);
   EXPECT_EQ(ErrorCode, 25);
   EXPECT_EQ(ErrorDatum, datum);
