@@ -18,8 +18,6 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/word_list_primitives.h"
-#include "core/primitives/workspace_primitives.h"
 #include "core/syntax/procedure_definition.h"
 
 namespace tav {

@@ -168,4 +168,17 @@ void SetVariable(const ByteString& name, Value v) {
   SetVariableRecord(record, value);
 }
 
+void RemoveProcedureItem(Value r) {
+  uint8_t flags = GetU8(r, name_record::kFlags);
+  bool unseen = ((flags & kNameProcedureBuried) && !ShowBuried) || (flags & kNameSecret);
+  SetRef(r, name_record::kProcedure, Value());
+  SetU8(r, name_record::kFlags, flags & ~(kNameProcedureBuried | kNameSecret));
+  if (!unseen) MarkItemRemoved(r, WorkspaceItem::Procedure);
+}
+
+void ForgetProcedure(const ByteString& name) {
+  Value r = LookupName(NameTree, name);
+  if (r && GetRef(r, name_record::kProcedure)) RemoveProcedureItem(r);
+}
+
 }  // namespace tav

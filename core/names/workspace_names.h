@@ -59,6 +59,12 @@ void MarkItemHidden(Value record, WorkspaceItem item);
 // The item comes back into the listing as a new one.
 void MarkItemShown(Value record, WorkspaceItem item);
 
+// The record's procedure goes, with its buried and secret flags; the memory window hears
+// of it unless it never showed the procedure.
+void RemoveProcedureItem(Value record);
+// The procedure of a name goes without any error, as erasing it would make it go.
+void ForgetProcedure(const ByteString& name);
+
 // Whether a buried item of the record counts as visible: not buried, or buried items
 // shown.
 bool ItemVisible(Value record, WorkspaceItem item);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr uint16_t kWordTooLong = 18;
 constexpr uint16_t kTooManyPhases = 514;
-constexpr uint16_t kImagesMixedWithWords = 36;
 constexpr uint16_t kNoSuchImageItem = 3330;
 constexpr uint16_t kNoSuchWordItem = 3586;
 constexpr uint16_t kNoSuchListItem = 3842;
@@ -581,60 +580,6 @@ constexpr DataPrimitiveEntry kTable[] = {
 };
 
 }  // namespace
-
-Value JoinWords(int n) {
-  if (n <= 0) return EmptyWord;
-  RootedList inputs;  // first input first
-  for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));
-
-  bool images = IsImage(inputs[0]);
-  for (int i = 0; i < n; ++i) {
-    if (CheckWord(inputs[i])) return Value();
-    if (IsImage(inputs[i]) != images) {
-      SetError(kImagesMixedWithWords);
-      return Value();
-    }
-  }
-
-  uint32_t total = 0;
-  int nonEmpty = 0, firstNonEmpty = -1;
-  for (int i = 0; i < n; ++i) {
-    uint32_t size = images ? CountOf(inputs[i]) : WordLength(inputs[i]);
-    total += size;
-    if (images && total > kMaxPhases) {
-      SetError(kTooManyPhases, inputs[i]);
-      return Value();
-    }
-    if (!images && total > kMaxWordLength) {
-      SetError(kWordTooLong);
-      return Value();
-    }
-    if (size == 0) continue;
-    ++nonEmpty;
-    if (firstNonEmpty < 0) firstNonEmpty = i;
-  }
-
-  Root result;
-  if (nonEmpty == 1) {
-    result = inputs[firstNonEmpty];
-  } else if (nonEmpty == 0) {
-    result = images ? EmptyImage() : EmptyWord;
-  } else if (images) {
-    RootedList phases;
-    for (int i = 0; i < n; ++i) CollectPhases(inputs[i], 0, CountOf(inputs[i]), phases);
-    result = MakeImage(phases);
-  } else {
-    ByteString chars;
-    chars.reserve(total);
-    for (int i = firstNonEmpty; i < n; ++i) chars.append(WordText(inputs[i]));
-    uint8_t lead = IsQuoteOrColon(chars[0]) ? chars[0] : 0;
-    size_t from = lead ? 1 : 0;
-    Root rest(MakeWord(chars.data() + from, static_cast<uint16_t>(chars.size() - from)));
-    result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
-  }
-  DropOperands(n);
-  return result;
-}
 
 std::span<const DataPrimitiveEntry> WordListPrimitiveTable() { return kTable; }
 

@@ -13,12 +13,6 @@
 
 namespace tav {
 
-// `word` on its n inputs, read in place with the first input deepest and dropped on
-// success: words are joined into one word, images into one image of all their phases.
-// Errors: 258 an input that is no word, 36 images mixed with other words, 18 more than
-// 65535 characters, 514 more than 250 phases (datum the image that passed the limit).
-// One non-empty input is the result itself; none gives the empty word or image.
-Value JoinWords(int n);
 
 std::span<const DataPrimitiveEntry> WordListPrimitiveTable();
 

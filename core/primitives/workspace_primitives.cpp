@@ -74,14 +74,6 @@ bool Has(Value r, WorkspaceItem item) { return static_cast<bool>(GetRef(r, Field
 // The word a missing item's error is about: the record's name, or a new word of it.
 Value NameDatum(Value record, const ByteString& name) { return record ? NameWordOf(record) : MakeWord(name); }
 
-void RemoveProcedureItem(Value r) {
-  uint8_t flags = FlagsOf(r);
-  bool unseen = ((flags & kNameProcedureBuried) && !ShowBuried) || (flags & kNameSecret);
-  SetRef(r, name_record::kProcedure, Value());
-  SetFlags(r, flags & ~(kNameProcedureBuried | kNameSecret));
-  if (!unseen) MarkItemRemoved(r, WorkspaceItem::Procedure);
-}
-
 void RemoveVariableItem(Value r) {
   SetRef(r, name_record::kValue, Value());
   SetFlags(r, FlagsOf(r) & ~kNameVariableBuried);
@@ -405,11 +397,6 @@ void ErasePropertyList(const ByteString& name) {
     return;
   }
   RemovePropertiesItem(r);
-}
-
-void ForgetProcedure(const ByteString& name) {
-  Value r = LookupName(NameTree, name);
-  if (r && GetRef(r, name_record::kProcedure)) RemoveProcedureItem(r);
 }
 
 void EraseWholeWorkspace() {

@@ -37,8 +37,6 @@ void ForEachNamedItem(int count, const NamedItemCallback& procedure, const Named
 void EraseProcedure(const ByteString& name);
 void EraseVariable(const ByteString& name);
 void ErasePropertyList(const ByteString& name);
-// The procedure of a name goes without any error, as erasing it would make it go.
-void ForgetProcedure(const ByteString& name);
 
 // Every record loses its value, procedure and property list (secret and buried marks
 // too), each by the change protocol.

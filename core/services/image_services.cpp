@@ -1,10 +1,10 @@
 #include "core/services/image_services.h"
 
 #include "core/data/values.h"
+#include "core/data/words.h"
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
 #include "core/heap/value.h"
-#include "core/primitives/word_list_primitives.h"
 
 namespace tav {
 namespace {
