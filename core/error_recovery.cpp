@@ -169,7 +169,6 @@ bool TakeErrorPath(EvalLevel& L) {
     ErrorPrimitive = 0;
     SetFGathered(OpStack, 0);
     SetFCollected(OpStack, 0);
-    EndListFrame(L);
     return true;
   }
   if (!ErrorCode) ErrorCode = LastErrorCode;
