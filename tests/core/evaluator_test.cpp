@@ -102,6 +102,16 @@ TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
   RunCases(*this, {{"[catch \"error [print catch \"error [first []]] print first error]", "15\n", 0}});
 }
 
+TEST_F(EvaluatorTest, CaseKeepsItsValueAndClausesAcrossListComparisons) {
+  // Comparing lists allocates; under collection stress every comparison moves them.
+  RunCases(*this, {
+                      {"[case [[a b] [c d] [e f]] [[[x] [y]] [print \"no] [[a b] [c d] [e f]] [print \"yes]]]",
+                       "yes\n", 0},
+                      {"[case [1 [2]] [[1 [3]] [print \"no] [1 [2]] [print \"yes]]]", "yes\n", 0},
+                      {"[case [z] [[[x]] [print \"no] [print \"other]]]", "other\n", 0},
+                  });
+}
+
 TEST_F(EvaluatorTest, InputsLoseTheirValueAgainAfterTheCall) {
   Define("p", "[[fresh] [print :fresh]]");
   Run("[p 3]");
