@@ -83,6 +83,7 @@ void RunLine(Value line) {
 }
 
 void TopLevelTurn() {
+  LeaveRoomToRecover();
   if (ErrorCode) ReportAndReset();
   ClearError();
   if (Startup.runTimeMode && RunState == kRunStarting) {

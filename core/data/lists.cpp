@@ -1,5 +1,7 @@
 #include "core/data/lists.h"
 
+#include <vector>
+
 #include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -80,6 +82,24 @@ Value ReverseList(Value list) {
   Root rest(list), result;
   for (; rest.get(); rest = ListNext(rest)) result = NewListCell(0, ListFirst(rest), result);
   return result;
+}
+
+uint32_t LineBreaksUpTo(Value line, Value stop) {
+  uint32_t breaks = 0;
+  std::vector<Value> pending;  // inner lists still to count; nothing allocates meanwhile
+  auto count = [&](Value cell) {
+    if (GetU8(cell, list_cell::kLayout)) ++breaks;
+    Value item = ListFirst(cell);
+    if (IsList(item) && !IsEmptyList(item)) pending.push_back(item);
+  };
+  if (IsEmptyList(line)) return 0;
+  for (Value c = line; c && c != stop; c = ListNext(c)) count(c);
+  while (!pending.empty()) {
+    Value c = pending.back();
+    pending.pop_back();
+    for (; c; c = ListNext(c)) count(c);
+  }
+  return breaks;
 }
 
 bool AtomsEqual(Value a, Value b) {

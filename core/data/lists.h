@@ -21,6 +21,10 @@ Value AppendLists(Value a, Value b);
 Value CopyAllButLast(Value list);
 Value CopyFirstN(int n, Value list);
 Value ReverseList(Value list);
+// The line breaks the reader recorded in the cells of a line and of the lists inside it,
+// the line's own cells counted only up to the cell `stop` (all of them when null).
+// However deep the lists nest, it costs no native depth; it allocates nothing.
+uint32_t LineBreaksUpTo(Value line, Value stop = Value());
 // Equality of two non-list values, and deep equality of any two values.
 bool AtomsEqual(Value a, Value b);
 bool ValuesEqual(Value a, Value b);

@@ -99,18 +99,19 @@ bool ValueWanted() {
   return below && FLimit(below);
 }
 
-Value CaseSelect(Value value, Value clauses) {
-  for (Value c = clauses; c && !IsEmptyList(c);) {
-    Value item = ListFirst(c);
-    if (ValuesEqual(value, item)) {
+// The comparison of lists allocates: the value and the walking cell are rooted across it.
+Value CaseSelect(Value wanted, Value clauses) {
+  Root value(wanted);
+  for (Root c(clauses); c.get() && !IsEmptyList(c);) {
+    if (ValuesEqual(value, ListFirst(c))) {
       c = ListNext(c);
-      while (c && !IsList(ListFirst(c))) c = ListNext(c);
-      return c ? ListFirst(c) : EmptyList;
+      while (c.get() && !IsList(ListFirst(c))) c = ListNext(c);
+      return c.get() ? ListFirst(c) : EmptyList;
     }
     c = ListNext(c);
-    if (!c) return EmptyList;
+    if (!c.get()) return EmptyList;
     if (IsList(ListFirst(c))) c = ListNext(c);
-    if (c && !ListNext(c) && IsList(ListFirst(c))) return ListFirst(c);
+    if (c.get() && !ListNext(c) && IsList(ListFirst(c))) return ListFirst(c);
   }
   return EmptyList;
 }

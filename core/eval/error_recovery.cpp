@@ -5,6 +5,7 @@
 #include "core/eval/error_recovery.h"
 
 #include "core/data/input_checks.h"
+#include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/eval_internal.h"
@@ -31,25 +32,6 @@ Value StartFrame(bool skipOne) {
 }
 
 bool TagsEqual(Value a, Value b) { return a && b && CompareWords(a, b) == 0; }
-
-// Counts the line breaks recorded in the cells of a list and its sublists, up to `stop`.
-int LineBreaks(Value list, Value stop, bool* reached) {
-  int n = 0;
-  if (IsEmptyList(list)) return 0;
-  for (Value c = list; c; c = ListNext(c)) {
-    if (c == stop) {
-      *reached = true;
-      return n;
-    }
-    if (GetU8(c, list_cell::kLayout)) ++n;
-    Value e = ListFirst(c);
-    if (IsList(e)) {
-      bool inner = false;
-      n += LineBreaks(e, Value(), &inner);
-    }
-  }
-  return n;
-}
 
 void RecordError(EvalLevel& L, bool skipOne) {
   ErrorProcedure = ErrorProcedureName(skipOne);
@@ -110,12 +92,9 @@ uint16_t FindErrorLine(bool skipOne) {
   if (!text) return 0;
   uint32_t line = 0;
   for (Value c = ListNext(text); c; c = ListNext(c)) {
-    bool reached = false;
-    if (ListNext(c) == lines || (!ListNext(c) && IsEmptyList(lines))) {
-      int before = LineBreaks(ListFirst(c), current, &reached);
-      return static_cast<uint16_t>(line + 1 + before);
-    }
-    line += 1 + LineBreaks(ListFirst(c), Value(), &reached);
+    if (ListNext(c) == lines || (!ListNext(c) && IsEmptyList(lines)))
+      return static_cast<uint16_t>(line + 1 + LineBreaksUpTo(ListFirst(c), current));
+    line += 1 + LineBreaksUpTo(ListFirst(c));
   }
   return 65535;
 }
@@ -169,7 +148,6 @@ bool TakeErrorPath(EvalLevel& L) {
     ErrorPrimitive = 0;
     SetFGathered(OpStack, 0);
     SetFCollected(OpStack, 0);
-    EndListFrame(L);
     return true;
   }
   if (!ErrorCode) ErrorCode = LastErrorCode;

@@ -160,7 +160,8 @@ bool NextIteration(EvalLevel& L);
 
 // ---- error_recovery.cpp ---------------------------------------------------------------
 
-// The error path: true when a `catch` caught the error and the level goes on.
+// The error path: true when a `catch` caught the error; its frame is then on top, with
+// the stack cut back, and the caller ends it (EndListFrame) where errors are caught.
 bool TakeErrorPath(EvalLevel& L);
 // Walks `OpStack` down to the catch frame of the tag (true) or the level's bottom.
 bool Unwind(Value tag);

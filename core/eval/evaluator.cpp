@@ -594,14 +594,22 @@ void Evaluate(EvalContext& R) {
   L.rootDepth = RootStackDepth();
 
   if (!haveToken) {
+    // A `catch` that caught an error ends its frame inside the loop's protection: its
+    // caller may want a value it does not give, and that error must take this level's
+    // error path too, not leave the level without its exit below.
+    bool caught = false;
     for (;;) {
       try {
+        if (caught) {
+          caught = false;
+          haveToken = EndListFrame(L) == Next::kLookAgain;
+        }
         RunLoop(L, haveToken);
         break;
       } catch (const LogoJump&) {
         CutRootStack(L.rootDepth);
         if (!TakeErrorPath(L)) break;
-        haveToken = true;  // the caught catch frame ended; look at its token again
+        caught = true;
       }
     }
   }

@@ -106,6 +106,9 @@ struct HeapState {
   HeapOptions options;
   bool stress = false;
   uint64_t memoryInUse = 0;
+  // What blocks may use in all: the configured limit, or more for a while when live
+  // data fill it (LeaveRoomToRecover).
+  uint64_t limit = 0;
 
   std::vector<Block> blocks = std::vector<Block>(65536);
   std::deque<uint16_t> freeHandles;     // reused first-in first-out under stress
@@ -180,7 +183,7 @@ uint16_t NewHandle() {
 
 // A block of `size` counted bytes, or 0 when the limit or the host refuses.
 uint16_t AllocBlock(uint32_t size) {
-  if (gHeap.memoryInUse + size > gHeap.options.memoryLimit) return 0;
+  if (gHeap.memoryInUse + size > gHeap.limit) return 0;
   uint16_t h = NewHandle();
   if (!h) return 0;
   uint8_t* mem = TakeBuffer();
@@ -223,7 +226,7 @@ void FreeBlock(uint16_t h) {
 bool GrowBlock(uint16_t h, uint32_t newSize) {
   Block& b = gHeap.blocks[h];
   if (newSize > kBlockBytes) return false;
-  if (newSize > b.size && gHeap.memoryInUse + (newSize - b.size) > gHeap.options.memoryLimit) return false;
+  if (newSize > b.size && gHeap.memoryInUse + (newSize - b.size) > gHeap.limit) return false;
   gHeap.memoryInUse = gHeap.memoryInUse - b.size + newSize;
   b.size = newSize;
   return true;
@@ -851,6 +854,7 @@ bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
   gHeap.options = options;
+  gHeap.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
   gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
   // Handles are handed out from 1 up; under stress the freed ones wait longest.
@@ -933,6 +937,19 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
   uint32_t raw = (uint32_t(r->block) << 16) | r->used;
   r->used = static_cast<uint16_t>(r->used + n);
   return HeapAccess::Make(raw);
+}
+
+void LeaveRoomToRecover() {
+  // Room for two fresh regions: one for the line and the report, one for a copy.
+  const uint64_t room = 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion);
+  const uint64_t configured = gHeap.options.memoryLimit;
+  if (gHeap.memoryInUse + room <= configured) {
+    gHeap.limit = configured;
+    return;
+  }
+  // Only what is live counts: garbage would otherwise raise the limit line by line.
+  BigClean();
+  gHeap.limit = std::max(configured, gHeap.memoryInUse + room);
 }
 
 void BigClean() {

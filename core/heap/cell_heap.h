@@ -86,6 +86,13 @@ Value CloneDefaultTurtle();
 
 // The whole cell chain, twice, then the queue rebuilt from scratch.
 void BigClean();
+// Called by the top level before each line. When live data (a list held in a variable)
+// fill the memory limit, out of memory would refuse even the report, the reading of the
+// next line and the `make` or `erall` that frees the data: the limit then grows to leave
+// room for a line beyond what is live, and is the configured one again once use falls.
+// So each typed line can take at most that room more; a running program gets none.
+// May collect.
+void LeaveRoomToRecover();
 
 // Deletes the bitmaps of the image's phases and makes it the empty image.
 void FreeImageBitmaps(Value image);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -84,23 +83,6 @@ bool IsEndLine(Value line) {
   if (!head || !IsWord(head) || IsImage(head)) return false;
   Value record = FindNameOfValue(head);
   return record && GetU16(record, name_record::kCode) == kEndCode;
-}
-
-// Line breaks the reader recorded inside a line: each continued line adds one.
-uint32_t ContinuationBreaks(Value line) {
-  uint32_t breaks = 0;
-  std::vector<Value> pending;  // nothing allocates while this runs
-  if (!IsEmptyList(line)) pending.push_back(line);
-  while (!pending.empty()) {
-    Value cell = pending.back();
-    pending.pop_back();
-    for (; cell; cell = ListNext(cell)) {
-      if (GetU8(cell, list_cell::kLayout)) ++breaks;
-      Value item = ListFirst(cell);
-      if (IsList(item) && !IsEmptyList(item)) pending.push_back(item);
-    }
-  }
-  return breaks;
 }
 
 // An input name as `to` stores it: a word typed with a colon loses the colon.
@@ -202,16 +184,16 @@ int ReadBodyLines(bool report) {
     if (ErrorCode == kErrorStrayCloseBracket && report) {
       ReportDefinitionError();
       ClearError();
-      lineNumber += 1 + ContinuationBreaks(line);
+      lineNumber += 1 + LineBreaksUpTo(line);
       continue;
     }
     if (ErrorCode) {
-      ErrorLine = static_cast<uint16_t>(std::min<uint32_t>(lineNumber + ContinuationBreaks(line), 65534));
+      ErrorLine = static_cast<uint16_t>(std::min<uint32_t>(lineNumber + LineBreaksUpTo(line), 65534));
       break;
     }
     if (IsEndLine(line)) break;
     if (CommandLineSourceEnded() && IsEmptyList(line)) break;
-    lineNumber += 1 + ContinuationBreaks(line);
+    lineNumber += 1 + LineBreaksUpTo(line);
     PushOperand(EmptyIfNil(line));
     ++lines;
   }
