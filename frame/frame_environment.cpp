@@ -1,7 +1,7 @@
 #include "frame/frame_environment.h"
 
-#include "core/logo_options.h"
-#include "core/primitive_name_records.h"
+#include "core/primitives/logo_options.h"
+#include "core/names/primitive_name_records.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"

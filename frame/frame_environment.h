@@ -1,11 +1,11 @@
 #pragma once
 // The environment the interpreter sees once the main window exists
-// (core/environment_services.h): the run state with the menus, accelerators and speed
+// (core/services/environment_services.h): the run state with the menus, accelerators and speed
 // buttons that follow it, the hourglass, the speed bar and command lines of the reset,
 // and the check marks that follow the options. The main window installs it while it
 // lives; what it does not answer keeps the interpreter's defaults.
 
-#include "core/environment_services.h"
+#include "core/services/environment_services.h"
 
 namespace tav {
 

@@ -8,14 +8,15 @@
 #include <QUrl>
 #include <array>
 
-#include "core/cell_layout.h"
-#include "core/error_report.h"
-#include "core/error_state.h"
-#include "core/logo_options.h"
-#include "core/name_tree.h"
-#include "core/primitive_name_records.h"
-#include "core/run_state.h"
-#include "core/text_io.h"
+#include "core/heap/cell_layout.h"
+#include "core/eval/error_report.h"
+#include "core/heap/error_state.h"
+#include "core/primitives/logo_options.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
+#include "core/primitives/text_io.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
@@ -67,7 +68,7 @@ void SendKey(LogoMainWindow& main, uint8_t vk, bool shift, bool control) {
   if (LogoTextWindow* text = Text(main)) text->KeyDown(key);
 }
 
-MenuModel& Menu(LogoMainWindow& main) { return main.Menus().main; }
+MenuModel& MainMenu(LogoMainWindow& main) { return main.Menus().main; }
 
 // ---- Options ----------------------------------------------------------------------
 
@@ -100,13 +101,13 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
   LogoWindow* memory = main.MemoryWindowObject();
   if (memory == nullptr || memory->Widget() == nullptr) return;
   if (memory->IsVisible()) {
-    if (CountFrameWindows(&main) < 2) Menu(main).EnableMenuItem(920, false);
+    if (CountFrameWindows(&main) < 2) MainMenu(main).EnableMenuItem(920, false);
     memory->Widget()->hide();
-    Menu(main).SetMenuItemText(304, CopyMessageText(10));
+    MainMenu(main).SetMenuItemText(304, CopyMessageText(10));
   } else {
     memory->Widget()->show();
-    Menu(main).SetMenuItemText(304, CopyMessageText(9));
-    Menu(main).EnableMenuItem(920, true);
+    MainMenu(main).SetMenuItemText(304, CopyMessageText(9));
+    MainMenu(main).EnableMenuItem(920, true);
   }
 }
 
@@ -306,7 +307,7 @@ void MainWindowCommand(LogoMainWindow& main, int command) {
 }
 
 void InitMainMenu(LogoMainWindow& main) {
-  MenuModel& menu = Menu(main);
+  MenuModel& menu = MainMenu(main);
   const bool printing = LogoOptions.print == 1 && !Neighbours().printerBusy();
   for (uint16_t id : {202, 203, 206}) menu.EnableMenuItem(id, printing);
   menu.EnableMenuItem(207, printing && Neighbours().memorySelectionCount() > 0);

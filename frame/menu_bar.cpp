@@ -120,7 +120,7 @@ void MenuBarView::Rebuild() {
   for (const MenuItem& item : model_->Items().items) {
     if (item.IsSeparator()) continue;
     if (item.IsPopup()) {
-      auto* menu = new QMenu(platform::ToQString(item.text));
+      auto* menu = new QMenu(ToQString(item.text));
       menus_.push_back(menu);
       AddItems(menu, item.items);
       QAction* title = bar_->addMenu(menu);
@@ -137,7 +137,7 @@ void MenuBarView::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (item.IsPopup()) {
-      auto* submenu = new QMenu(platform::ToQString(item.text), menu);
+      auto* submenu = new QMenu(ToQString(item.text), menu);
       AddItems(submenu, item.items);
       QAction* title = menu->addMenu(submenu);
       title->setEnabled((item.flags & (kMenuGrayed | kMenuDisabled)) == 0);
@@ -149,7 +149,7 @@ void MenuBarView::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
 
 QAction* MenuBarView::MakeAction(QObject* parent, const MenuItem& item) {
   // A tab in the text leads in the key shown at the right, as Qt's menus draw it too.
-  auto* action = new QAction(platform::ToQString(item.text), parent);
+  auto* action = new QAction(ToQString(item.text), parent);
   action->setData(item.command);
   action->setEnabled((item.flags & (kMenuGrayed | kMenuDisabled)) == 0);
   const bool checked = (item.flags & kMenuChecked) != 0;

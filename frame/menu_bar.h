@@ -13,6 +13,7 @@
 // popup closes. The bar keeps one height whatever it holds, so swapping a menu never moves
 // the client area.
 
+#include <QMenuBar>
 #include <QPointer>
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,7 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
+
 class QObject;
 
 namespace tav {

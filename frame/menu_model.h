@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/text_table.h"
+#include "core/texts/text_table.h"
 #include "platform/byte_string.h"
 
 namespace tav {

@@ -4,11 +4,11 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "core/internal_error.h"
-#include "core/logo_options.h"
-#include "core/numbered_texts.h"
-#include "core/run_state.h"
-#include "core/text_io.h"
+#include "core/heap/internal_error.h"
+#include "core/primitives/logo_options.h"
+#include "core/texts/numbered_texts.h"
+#include "core/services/run_state.h"
+#include "core/primitives/text_io.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_accelerators.h"
@@ -16,6 +16,7 @@
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/speed_bar.h"
+#include "platform/text_codec.h"
 #include "platform/timers.h"
 
 namespace tav {
@@ -44,7 +45,7 @@ void EnableMemoryWindow(LogoMainWindow& main, bool enable) {
   if (LogoWindow* memory = main.MemoryWindowObject()) memory->Enable(enable);
 }
 
-[[noreturn]] void MissingMenu() { FatalError(ToUtf8Text(GetText(461))); }
+[[noreturn]] void MissingMenu() { FatalError(ToUtf8(CopyMessageText(61))); }
 
 Menu LoadMenuOrFail(const char* name) {
   std::optional<Menu> menu = LoadBlobMenu(name);

@@ -1,5 +1,5 @@
 #pragma once
-// The environment's side of the run state (core/run_state.h): SetRunState switches it
+// The environment's side of the run state (core/services/run_state.h): SetRunState switches it
 // and brings the main window's menu, its keyboard accelerators, the speed buttons, the
 // memory window and timer 3 into line.
 //

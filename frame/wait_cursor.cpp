@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "core/cell_layout.h"
-#include "core/stacks.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/stacks.h"
 
 namespace tav {
 namespace {
