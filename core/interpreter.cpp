@@ -1,6 +1,7 @@
 #include "core/interpreter.h"
 
 #include "core/catch_point.h"
+#include "core/click_input.h"
 #include "core/cell_heap.h"
 #include "core/cell_layout.h"
 #include "core/dialog_services.h"
@@ -51,6 +52,20 @@ void EndOutsideDefinition(Value line) {
   SetError(kEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
+
+// What definitions need of the interpreter itself: errors of typed definitions (a bad
+// title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
+// errors, and a property list that changed forgets the code areas of `readkey`.
+const DefinitionServices kDefinitionServices{
+    nullptr,
+    nullptr,
+    [] { ReportError(0, 0, 0); },
+    nullptr,
+    ClearCodeAreaCache,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
@@ -112,6 +127,7 @@ bool InitInterpreter() {
   PushRoot(&CommandLine);
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
+  InstallDefinitionServices(&kDefinitionServices);
   ResetReader();
   if (!StartTextUnits()) return false;
   return true;
