@@ -1,10 +1,10 @@
-#include "core/evaluator.h"
+#include "core/eval/evaluator.h"
 
 #include <gtest/gtest.h>
 
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/stacks.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/services/message_poll.h"
 #include "tests/core/eval_fixture.h"
 
 namespace tav {

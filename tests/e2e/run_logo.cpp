@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_main.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
 #include "graphics/turtle_graphics.h"
 #include "platform/text_codec.h"
+#include "tavrino/program_main.h"
 
 namespace {
 
