@@ -460,7 +460,7 @@ void LogoMainWindow::InitHelpFileNames() {
 void LogoMainWindow::WaitForTimer(uint32_t ms) {
   platform::SetTimer(this, kWaitTimer, static_cast<int>(ms));
   timerFired_ = false;
-  while (!timerFired_ && ErrorCode == 0 && !StopRequested()) platform::pump(platform::PumpWait::kWait);
+  while (!timerFired_ && !TakeStopRequest()) platform::pump(platform::PumpWait::kWait);
   if (!timerFired_) platform::KillTimer(this, kWaitTimer);
 }
 
