@@ -51,8 +51,6 @@ class RecordingGraphics : public GraphicsArea {
     Call("area " + std::to_string(width) + "x" + std::to_string(height));
     return width <= 2000;
   }
-  static int refusals;
-
  private:
   QWidget* widget_;
 };
@@ -119,8 +117,6 @@ class MainCommands : public FrameTest {
   bool confirm_ = true;
   std::vector<PageSizeChoice> pages_;
 };
-
-int RecordingGraphics::refusals = 0;
 
 // Commands whose whole effect is a call of their neighbour (or of the graphics).
 struct CallCase {
