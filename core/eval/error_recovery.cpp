@@ -27,8 +27,8 @@ constexpr uint16_t kMadeError = 100;
 Value StartFrame(bool skipOne) {
   Value f = OpStack;
   if (!skipOne) return f;
-  while (f && FCode(f) != kFrameProc && FCode(f) != kFrameBottom) f = FNext(f);
-  return f && FCode(f) == kFrameProc ? FNext(FNext(f)) : f;
+  while (f && FCode(f) != kFrameProcedure && FCode(f) != kFrameBottom) f = FNext(f);
+  return f && FCode(f) == kFrameProcedure ? FNext(FNext(f)) : f;
 }
 
 bool TagsEqual(Value a, Value b) { return a && b && CompareWords(a, b) == 0; }
@@ -45,7 +45,7 @@ Value ErrorTag() { return PrimitiveNameRecord(kErrorCode, 1); }
 Value ErrorProcedureName(bool skipOne) {
   for (Value f = StartFrame(skipOne); f; f = FNext(f)) {
     if (FCode(f) == kFrameBottom) break;
-    if (FCode(f) == kFrameProc) return SubjectName(FSubject(FNext(f)));
+    if (FCode(f) == kFrameProcedure) return SubjectName(FSubject(FNext(f)));
   }
   return EmptyList;
 }
@@ -72,7 +72,7 @@ uint16_t FindErrorLine(bool skipOne) {
   if (skipOne) {
     // The reading position of the skipped procedure is its caller's, saved in its frame.
     for (Value g = OpStack; g && g != f; g = FNext(g))
-      if (FCode(g) == kFrameProc) {
+      if (FCode(g) == kFrameProcedure) {
         current = FSubject(g);
         lines = FSavedLines(g);
       }
@@ -80,7 +80,7 @@ uint16_t FindErrorLine(bool skipOne) {
   for (; f; f = FNext(f)) {
     uint16_t code = FCode(f);
     if (code == kFrameBottom) return 0;
-    if (code == kFrameProc) break;
+    if (code == kFrameProcedure) break;
     if (code >= kFrameLoop && code <= kFrameWaitUntil) {
       current = FSubject(f);
       lines = FSavedLines(f);
@@ -112,7 +112,7 @@ bool Unwind(Value tag) {
   while (OpStack) {
     Value f = OpStack;
     switch (FCode(f)) {
-      case kFrameProc:
+      case kFrameProcedure:
         UndoBindings(f);
         DropOperator();
         DropOperator();  // its call frame

@@ -377,7 +377,7 @@ Next CarryOut(EvalLevel& L) {
     case kFrameAsk:
       if (FBindings(f)) return EndLoopFrame(L);  // `each` goes round again
       return EndListFrame(L);
-    case kFrameProc:
+    case kFrameProcedure:
     case kFrameRun:
     case kFrameChosen:
     case kFrameCatch: return EndListFrame(L);
@@ -473,7 +473,7 @@ void DeliverResult(EvalLevel& L, bool gave, Value subject) {
   // List-running frames on top end first, each with the call frame below it.
   while (OpStack && FClass(OpStack) == kClassFrame) {
     uint16_t code = FCode(OpStack);
-    if (code == kFrameProc) {
+    if (code == kFrameProcedure) {
       UndoBindings(OpStack);
       DropOperator();
       DropOperator();

@@ -104,9 +104,9 @@ constexpr DataPrimitiveEntry kOwnTable[] = {
 using Runner = Value (*)(int inputs);
 
 // Every code of the group to its routine; null for the codes not served here.
-const std::array<Runner, kHandlerTableSize>& Runners() {
-  static const std::array<Runner, kHandlerTableSize> runners = [] {
-    std::array<Runner, kHandlerTableSize> r{};
+const std::array<Runner, kCodeTableSize>& Runners() {
+  static const std::array<Runner, kCodeTableSize> runners = [] {
+    std::array<Runner, kCodeTableSize> r{};
     for (auto table : {std::span<const DataPrimitiveEntry>(kOwnTable), WordListPrimitiveTable(),
                        ArithmeticPrimitiveTable()}) {
       for (const DataPrimitiveEntry& e : table) r[e.code] = e.run;
@@ -119,7 +119,7 @@ const std::array<Runner, kHandlerTableSize>& Runners() {
 }  // namespace
 
 Value DispatchDataPrimitive(uint16_t code, int inputCount) {
-  Runner run = code < kHandlerTableSize ? Runners()[code] : nullptr;
+  Runner run = code < kCodeTableSize ? Runners()[code] : nullptr;
   if (!run) {
     WriteUnknownPrimitiveLine();
     return Value();
