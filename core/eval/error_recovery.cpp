@@ -19,8 +19,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kErrorCode = 265;
-constexpr uint16_t kMakeErrorCode = 266;
 constexpr uint16_t kMadeError = 100;
 
 // The frame from which the searches start: the top, or below the innermost procedure.
@@ -40,7 +38,7 @@ void RecordError(EvalLevel& L, bool skipOne) {
 
 }  // namespace
 
-Value ErrorTag() { return PrimitiveNameRecord(kErrorCode, 1); }
+Value ErrorTag() { return PrimitiveNameRecord(kCodeError, 1); }
 
 Value ErrorProcedureName(bool skipOne) {
   for (Value f = StartFrame(skipOne); f; f = FNext(f)) {
@@ -156,11 +154,11 @@ bool TakeErrorPath(EvalLevel& L) {
 }
 
 Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
-  if (inputs < 2) RaisePrimitiveError(7, kMakeErrorCode);
-  if (inputs > 2) RaisePrimitiveError(17, kMakeErrorCode);
+  if (inputs < 2) RaisePrimitiveError(7, kCodeMakeError);
+  if (inputs > 2) RaisePrimitiveError(17, kCodeMakeError);
   Root value(PopOperand());
   Root message(PopOperand());
-  if (CheckList(message)) RaisePrimitiveError(ErrorCode, kMakeErrorCode, message);
+  if (CheckList(message)) RaisePrimitiveError(ErrorCode, kCodeMakeError, message);
   Root subject(FSubject(OpStack));
   DropOperator();
   Value top = OpStack;

@@ -96,9 +96,10 @@ Value PlayWave(int inputs) {
 }
 
 constexpr DataPrimitiveEntry kOwnTable[] = {
-    {98, Image},          {134, Sound},          {138, Wait},       {139, Play},
-    {140, PlayWave},      {142, HeapStatistics}, {143, Nothing},    {144, CleanMemory},
-    {145, SystemMetrics}, {146, ClipboardFormats},
+    {kCodeImage, Image}, {kCodeSound, Sound}, {kCodeWait, Wait}, {kCodePlay, Play},
+    {kCodePlayWave, PlayWave}, {kCodeDotMem, HeapStatistics}, {kCodeDoNothing, Nothing},
+    {kCodeDotCleanMem, CleanMemory}, {kCodeSystemMetrics, SystemMetrics},
+    {kCodeClipboard, ClipboardFormats},
 };
 
 using Runner = Value (*)(int inputs);
