@@ -10,6 +10,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
+#include "core/names/click_input.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
@@ -49,6 +50,20 @@ void EndOutsideDefinition(Value line) {
   SetError(kEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
+
+// What definitions need of the interpreter itself: errors of typed definitions (a bad
+// title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
+// errors, and a property list that changed forgets the code areas of `readkey`.
+const DefinitionServices kDefinitionServices{
+    nullptr,
+    nullptr,
+    [] { ReportError(0, 0, 0); },
+    nullptr,
+    ClearCodeAreaCache,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
@@ -110,6 +125,7 @@ bool InitInterpreter() {
   PushRoot(&CommandLine);
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
+  InstallDefinitionServices(&kDefinitionServices);
   ResetReader();
   if (!StartTextUnits()) return false;
   return true;
