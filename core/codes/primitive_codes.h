@@ -132,7 +132,7 @@ constexpr PrimitiveGroup GroupOfCode(uint16_t code) {
 // The evaluator's token class of a code; codes of extension libraries are calls.
 // Inline: the evaluator asks it of every token.
 constexpr uint8_t ClassOfCode(uint16_t code) {
-  return code < kCodeTableSize ? code_rows::kClasses[code] : uint8_t{kClassCall};
+  return code < kCodeTableSize ? uint8_t{code_rows::kClasses[code]} : uint8_t{kClassCall};
 }
 
 // A primitive of the group `Inline` that is no keyword: the evaluator carries it out
