@@ -33,8 +33,6 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr uint16_t kToCodeValue = 35;
-constexpr uint16_t kEndCodeValue = 36;
 constexpr uint16_t kEndOutsideDefinition = 1040;
 constexpr size_t kSourceLineLimit = 9999;
 
@@ -89,8 +87,8 @@ void ReportAndReset() {
 
 void RunLine(Value line) {
   switch (FirstCode(line)) {
-    case kToCodeValue: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
-    case kEndCodeValue: EndOutsideDefinition(line); return;
+    case kCodeTo: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
+    case kCodeEnd: EndOutsideDefinition(line); return;
     default: break;
   }
   if (IsEmptyList(line)) return;
@@ -108,7 +106,7 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCode(CommandLine) == kToCodeValue && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCode(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
   RunLine(CommandLine);
