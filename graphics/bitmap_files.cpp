@@ -1,9 +1,9 @@
 #include "graphics/bitmap_files.h"
 
-#include "core/graphic_objects.h"
-#include "core/logo_options.h"
-#include "core/numbered_texts.h"
-#include "core/text_utils.h"
+#include "core/heap/graphic_objects.h"
+#include "core/primitives/logo_options.h"
+#include "core/texts/numbered_texts.h"
+#include "core/data/text_utils.h"
 #include "frame/basic_colors.h"
 #include "graphics/logo_colour.h"
 #include "platform/clipboard_data.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/graphic_objects.h"
+#include "core/heap/graphic_objects.h"
 
 namespace tav {
 namespace {

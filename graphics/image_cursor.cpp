@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/graphic_objects.h"
+#include "core/heap/graphic_objects.h"
 #include "graphics/logo_colour.h"
 #include "platform/metrics.h"
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 
 namespace tav {
 namespace {

@@ -1,9 +1,9 @@
 #include "graphics/image_primitives.h"
 
-#include "core/image_words.h"
-#include "core/primitive_name_records.h"
-#include "core/stacks.h"
-#include "core/values.h"
+#include "core/data/image_words.h"
+#include "core/names/primitive_name_records.h"
+#include "core/heap/stacks.h"
+#include "core/data/values.h"
 
 namespace tav {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/graphic_objects.h"
-#include "core/image_phases.h"
+#include "core/heap/graphic_objects.h"
+#include "core/data/image_phases.h"
 #include "graphics/logo_colour.h"
 #include "platform/handle_table.h"
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 
 namespace tav {
 namespace {

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/value.h"
-#include "platform/raster_bitmap.h"
+#include "core/heap/value.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/pictures/bmp_rle.h"
-#include "platform/raster_palette.h"
+#include "platform/raster/raster_palette.h"
 
 namespace tav {
 namespace {

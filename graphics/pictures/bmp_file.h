@@ -34,7 +34,7 @@
 #include <memory>
 
 #include "platform/binary_file.h"
-#include "platform/raster_bitmap.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 

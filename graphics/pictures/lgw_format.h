@@ -30,7 +30,7 @@
 
 #include "graphics/pictures/bmp_file.h"
 #include "platform/binary_file.h"
-#include "platform/raster_bitmap.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/raster_bitmap.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
-#include "core/values.h"
-#include "platform/raster_device.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/data/values.h"
+#include "platform/raster/raster_device.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/graphics/image_test_support.h"
 
@@ -107,11 +107,11 @@ TEST_F(ImagePhasesTest, MeasuringAddsWidthsAndGapsAndTakesTheTallest) {
 
 TEST_F(ImagePhasesTest, ImagePrimitivesTellImagesApart) {
   RunRows({
-      {"print image? emptyimage", "true\n"},
-      {"print image? \"abc", "false\n"},
-      {"print image? []", "false\n"},
-      {"print count emptyimage", "0\n"},
-      {"print empty? emptyimage", "true\n"},
+      {"[print image? emptyimage]", "true\n"},
+      {"[print image? \"abc]", "false\n"},
+      {"[print image? []]", "false\n"},
+      {"[print count emptyimage]", "0\n"},
+      {"[print empty? emptyimage]", "true\n"},
   });
 }
 

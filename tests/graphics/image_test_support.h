@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "core/image_phases.h"
-#include "core/image_words.h"
-#include "core/roots.h"
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "core/heap/roots.h"
 #include "frame/basic_colors.h"
-#include "platform/raster_bitmap.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav::testing {
 

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
 #include "graphics/image_capture.h"
 #include "graphics/image_cursor.h"
 #include "graphics/shape_blit.h"
 #include "platform/handle_table.h"
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/graphics/image_test_support.h"
 

@@ -11,7 +11,7 @@
 #include "frame/basic_colors.h"
 #include "graphics/pictures/bmp_file.h"
 #include "platform/binary_file.h"
-#include "platform/raster_bitmap.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav::picture_test {
 

@@ -1,13 +1,13 @@
-#include "core/image_phases.h"
+#include "core/data/image_phases.h"
 
 #include <algorithm>
 
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
-#include "core/image_words.h"
-#include "core/values.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/data/image_words.h"
+#include "core/data/values.h"
 #include "platform/handle_table.h"
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 
 namespace tav {
 
