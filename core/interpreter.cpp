@@ -1,5 +1,6 @@
 #include "core/interpreter.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
@@ -33,9 +34,6 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr uint16_t kToCodeValue = 35;
-constexpr uint16_t kEndCodeValue = 36;
-constexpr uint16_t kEndOutsideDefinition = 1040;
 constexpr size_t kSourceLineLimit = 9999;
 
 // The primitive code of the line's first word, 0 when it names none.
@@ -49,7 +47,7 @@ uint16_t FirstCode(Value line) {
 
 // A line that begins with `end` outside a definition.
 void EndOutsideDefinition(Value line) {
-  SetError(kEndOutsideDefinition);
+  SetError(kErrorEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
 
@@ -89,8 +87,8 @@ void ReportAndReset() {
 
 void RunLine(Value line) {
   switch (FirstCode(line)) {
-    case kToCodeValue: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
-    case kEndCodeValue: EndOutsideDefinition(line); return;
+    case kCodeTo: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
+    case kCodeEnd: EndOutsideDefinition(line); return;
     default: break;
   }
   if (IsEmptyList(line)) return;
@@ -108,7 +106,7 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCode(CommandLine) == kToCodeValue && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCode(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
   RunLine(CommandLine);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -138,7 +139,7 @@ bool ClosePrintFile() {
   std::unique_ptr<WriteSink> sink = std::move(gPrintFile);
   SetPrintToFileSink(nullptr);
   if (sink->Close()) return true;
-  SetError(kErrorCannotCreate, MakeWord(sink->givenName()));
+  SetError(kErrorCannotCreateFile, MakeWord(sink->givenName()));
   return false;
 }
 
@@ -166,7 +167,7 @@ uint32_t ItemCount(Value item) { return IsList(item) ? CountOf(item) : 1; }
 
 void PrintWithFlags(uint16_t code, int inputs) {
   PrintDestination = PrintToMode;
-  if (code == kPrintLineCode) {
+  if (code == kCodePrintLine) {
     if (inputs == 0) {
       NewLine();
     } else {
@@ -175,7 +176,7 @@ void PrintWithFlags(uint16_t code, int inputs) {
       PrintFlags = 0;
     }
   } else {
-    PrintInputs(inputs, code == kShowCode, code != kTypeCode);
+    PrintInputs(inputs, code == kCodeShow, code != kCodeType);
   }
   PrintDestination = 0;
 }
@@ -193,7 +194,7 @@ void PrintIntoBox(Value recordValue, uint16_t code, int inputs) {
   Root old(GetRef(record, name_record::kValue));
   Root text(BoxLines(old));
   Root line;
-  if (inputs > 0) line = code == kShowCode ? MakeList(inputs) : MakeSentence(inputs);
+  if (inputs > 0) line = code == kCodeShow ? MakeList(inputs) : MakeSentence(inputs);
   bool typed = PrintToMode == kPrintToBoxTyped;
   if (inputs > 0 && !(typed && IsEmptyList(line))) {
     if (typed && !IsEmptyList(text)) {
@@ -204,14 +205,14 @@ void PrintIntoBox(Value recordValue, uint16_t code, int inputs) {
       line = MakeSentence(2);
       text = CopyAllButLast(text);
     }
-    if (code == kPrintLineCode) {
+    if (code == kCodePrintLine) {
       if (!IsEmptyList(line)) text = IsEmptyList(text) ? line.get() : AppendLists(text, line);
     } else {
       Root one(NewListCell(0, line, Value()));
       text = IsEmptyList(text) ? one.get() : AppendLists(text, one);
     }
   }
-  PrintToMode = code == kTypeCode ? kPrintToBoxTyped : kPrintToBox;
+  PrintToMode = code == kCodeType ? kPrintToBoxTyped : kPrintToBox;
   bool sameSource = ReadFromMode == kReadFromVariable && gVariable.name == gBoxName;
   while (CountOf(EmptyIfNil(text)) > kBoxVariableLineLimit) {
     text = ListNext(text);
@@ -255,7 +256,7 @@ void ReadFrom(Value inputValue) {
   if (IsClipboardName(name)) {
     source->OpenText(GetClipboardText(kClipboardTextLimit));
   } else if (!source->OpenFile(CompletedPath(name))) {
-    SetError(kErrorCannotOpen, input);
+    SetError(kErrorCannotOpenFile, input);
     return;
   }
   gReadFile = std::move(source);
@@ -294,7 +295,7 @@ void PrintTo(Value inputValue) {
   if (IsClipboardName(name)) {
     sink->OpenClipboard();
   } else if (!sink->OpenFile(CompletedPath(name))) {
-    SetError(kErrorCannotCreate, input);
+    SetError(kErrorCannotCreateFile, input);
     return;
   }
   gPrintFile = std::move(sink);
