@@ -244,7 +244,7 @@ void ReadFrom(Value inputValue) {
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
   if (HasNul(name)) {
-    SetError(kErrorCannotOpen, input);
+    SetError(kErrorCannotOpenFile, input);
     return;
   }
   if (name[0] == ':') {
@@ -278,7 +278,7 @@ void PrintTo(Value inputValue) {
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
   if (HasNul(name)) {
-    SetError(kErrorCannotCreate, input);
+    SetError(kErrorCannotCreateFile, input);
     return;
   }
   if (name[0] == ':') {
