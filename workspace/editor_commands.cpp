@@ -11,7 +11,7 @@ void UndoEdit(EditorModel& e) {
   if (!e.StoreCurrentLine()) return;
   const TextPos before = e.CaretPosition();
   if (!e.Buffer().SwapWithCopy(e.undoCopy)) {
-    e.ReportError(kEditorOutOfMemory);
+    e.ReportError(kErrorNoMemoryForEditor);
     return;
   }
   e.hasSelection = false;
@@ -38,7 +38,7 @@ void Paste(EditorModel& e) {
   if (!e.StoreCurrentLine()) return;
   const TextPos at = e.CaretPosition();
   if (!e.Buffer().InsertText(at, text)) {
-    e.ReportError(kEditorOutOfMemory);
+    e.ReportError(kErrorNoMemoryForEditor);
     return;
   }
   const TextPos last = at + static_cast<TextPos>(text.size()) - 1;
@@ -86,7 +86,7 @@ void InsertChooserText(EditorModel& e, int start, int length, const ByteString& 
   for (size_t i = 0; i < text.size() && text[i] != 0; ++i) inserted.push_back(text[i] == 13 || text[i] == 10 ? ' ' : text[i]);
   if (CharAt(line, p) != 0) inserted.push_back(' ');
   if (!e.LineHasRoom(inserted.size())) {
-    e.ReportError(kEditorOutOfMemory);
+    e.ReportError(kErrorNoMemoryForEditor);
     return;
   }
   ByteString changed = line.substr(0, static_cast<size_t>(p));

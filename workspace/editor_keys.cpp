@@ -100,7 +100,7 @@ void Enter(EditorModel& e) {
   e.BeginInserting();
   int indent = e.autoIndent ? LeadingBlanks(e.currentLine, e.caretColumn) : 0;
   if (!e.Buffer().InsertLine(e.CaretPosition(), ByteString())) {
-    e.ReportError(kEditorOutOfMemory);
+    e.ReportError(kErrorNoMemoryForEditor);
     e.rememberedColumn = e.caretColumn;
     return;
   }
@@ -211,7 +211,7 @@ void Tab(EditorModel& e) {
 void InsertCharacter(EditorModel& e, uint8_t c) {
   if (e.hasSelection) e.DeleteKey();
   if (!e.LineHasRoom(1)) {
-    e.ReportError(kEditorOutOfMemory);
+    e.ReportError(kErrorNoMemoryForEditor);
     return;
   }
   e.BeginInserting();

@@ -33,7 +33,7 @@ bool EditorModel::Init() {
 bool EditorModel::StoreCurrentLine() {
   if (!buffer_) return false;
   if (buffer_->ReplaceLine(linePos, currentLine)) return true;
-  ReportError(kEditorOutOfMemory);
+  ReportError(kErrorNoMemoryForEditor);
   return false;
 }
 
@@ -274,7 +274,7 @@ void EditorModel::UpdateSelection(bool extend) {
 
 void EditorModel::StartUndoGroup() {
   if (!StoreCurrentLine()) return;
-  if (!buffer_->SaveCopy(undoCopy)) ReportError(kEditorNoUndoCopy);
+  if (!buffer_->SaveCopy(undoCopy)) ReportError(kErrorNoMemoryForUndo);
   undoMark = CaretPosition();
 }
 
@@ -335,7 +335,7 @@ bool EditorModel::ClearText() {
   dragging = false;
   undoGroup = kNoUndoGroup;
   if (!buffer_) {
-    ReportError(kEditorOutOfMemory);
+    ReportError(kErrorNoMemoryForEditor);
     return false;
   }
   modified = true;
@@ -349,7 +349,7 @@ bool EditorModel::ClearText() {
 bool EditorModel::AppendText(const ByteString& text) {
   if (!buffer_) return false;
   if (!buffer_->InsertText(linePos, text)) {
-    ReportError(kEditorOutOfMemory);
+    ReportError(kErrorNoMemoryForEditor);
     return false;
   }
   linePos += static_cast<TextPos>(TextLength(text));
@@ -359,7 +359,7 @@ bool EditorModel::AppendText(const ByteString& text) {
 bool EditorModel::FinishText(bool addBlankLine) {
   if (!buffer_) return false;
   if (buffer_->EnsureFinalNewline(addBlankLine)) return true;
-  ReportError(kEditorOutOfMemory);
+  ReportError(kErrorNoMemoryForEditor);
   return false;
 }
 
@@ -438,14 +438,14 @@ bool EditorModel::InsertAtCaret(const ByteString& text) {
   // The selection goes only when the text will fit in its place.
   const TextPos removed = hasSelection ? PositionOf(selection.end) - PositionOf(selection.start) : 0;
   if (buffer_->End() + TextLength(text) - removed >= TextBuffer::kMaxCapacity) {
-    ReportError(kEditorOutOfMemory);
+    ReportError(kErrorNoMemoryForEditor);
     return false;
   }
   if (hasSelection) DeleteKey();
   if (!StoreCurrentLine()) return false;
   const TextPos at = CaretPosition();
   if (!buffer_->InsertText(at, text)) {
-    ReportError(kEditorOutOfMemory);
+    ReportError(kErrorNoMemoryForEditor);
     return false;
   }
   const TextPos length = static_cast<TextPos>(TextLength(text));

@@ -37,13 +37,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/codes/error_numbers.h"
 #include "platform/byte_string.h"
 #include "workspace/text_buffer.h"
 
 namespace tav {
-
-inline constexpr uint16_t kEditorOutOfMemory = 46;
-inline constexpr uint16_t kEditorNoUndoCopy = 47;
 
 enum EditorUndoGroup : uint8_t { kNoUndoGroup = 0, kInsertingGroup = 1, kDeletingGroup = 2 };
 

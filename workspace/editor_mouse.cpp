@@ -184,7 +184,7 @@ void DropSelection(EditorModel& e) {
   TextPos d = e.PositionOf(e.dropMark);
   if (e.dragCopies) {
     if (!buffer.InsertText(d, buffer.Range(s, t))) {
-      e.ReportError(kEditorOutOfMemory);
+      e.ReportError(kErrorNoMemoryForEditor);
       return;
     }
   } else if (d < s) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/services/message_poll.h"
+#include "frame/menu_model.h"
 #include "frame/text_window.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
@@ -218,6 +219,16 @@ int LogoProcWindow::GetLineLength(int line) { return model_.GetLineLength(line);
 ByteString LogoProcWindow::GetWordAtSelection(size_t maximum) { return model_.GetWordAtSelection(maximum); }
 bool LogoProcWindow::InsertAtCaret(const ByteString& text) { return model_.InsertAtCaret(text); }
 void LogoProcWindow::RepaintNow() { display_->RepaintAll(); }
+
+void LogoProcWindow::InitEditMenu(MenuModel& menu) const {
+  const EditMenuState state = MenuState();
+  menu.EnableMenuItem(kCmEditUndo, state.undo);
+  menu.EnableMenuItem(kCmEditPaste, state.paste);
+  menu.EnableMenuItem(kCmEditCut, state.cutCopy);
+  menu.EnableMenuItem(kCmEditCopy, state.cutCopy);
+  menu.CheckMenuItem(kCmToggleHighlight, state.highlightChecked);
+  menu.CheckMenuItem(kCmToggleIndent, state.indentChecked);
+}
 
 // ---- Geometry, scroll bars, caret ---------------------------------------------------
 

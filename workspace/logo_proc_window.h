@@ -45,6 +45,7 @@ class QScrollBar;
 namespace tav {
 
 class EditorView;
+class MenuModel;
 
 class LogoProcWindow : public LogoFrameWindow {
  public:
@@ -99,6 +100,9 @@ class LogoProcWindow : public LogoFrameWindow {
   // The editing entries of the window's menu: Undo, Paste, Cut and Copy enabled, the two
   // toggles checked.
   EditMenuState MenuState() const { return EditMenuStateOf(model_); }
+  // The same applied to the window's own menu when it opens: Undo, Paste, Cut and Copy
+  // enabled or greyed, highlighting (409) and indentation (410) checked.
+  void InitEditMenu(MenuModel& menu) const;
 
   // ---- What the windows built on the editor override ----
   // Shows the error over this window; ends a mouse capture.

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "core/texts/numbered_texts.h"
+#include "frame/menu_model.h"
 #include "platform/virtual_keys.h"
 #include "tests/workspace/editor_fixture.h"
 #include "workspace/editor_environment.h"
@@ -207,6 +209,31 @@ TEST_F(EditorCommands, TogglesFlipTheEditorsOwnCopies) {
   EXPECT_EQ(Editor().AutoIndenting(), !indent);
   EXPECT_EQ(Editor().MenuState().highlightChecked, !highlight);
   EXPECT_EQ(Editor().MenuState().indentChecked, !indent);
+}
+
+TEST_F(EditorCommands, TheEditMenuFollowsTheEditor) {
+  std::optional<Menu> menu = LoadBlobMenu("EDIT_MENU31");
+  ASSERT_TRUE(menu.has_value());
+  MenuModel model(std::move(*menu));
+  Fill("fd 10");
+  QApplication::clipboard()->clear();
+  Editor().InitEditMenu(model);
+  EXPECT_EQ(model.IsEnabled(kCmEditUndo), false) << "no undo copy right after opening";
+  EXPECT_EQ(model.IsEnabled(kCmEditPaste), false);
+  EXPECT_EQ(model.IsEnabled(kCmEditCut), false);
+  EXPECT_EQ(model.IsEnabled(kCmEditCopy), false);
+  EXPECT_EQ(model.IsChecked(kCmToggleHighlight), true);
+  EXPECT_EQ(model.IsChecked(kCmToggleIndent), true);
+  Type("x");
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  QApplication::clipboard()->setText(QStringLiteral("rt 90"));
+  Command(kCmToggleIndent);
+  Editor().InitEditMenu(model);
+  EXPECT_EQ(model.IsEnabled(kCmEditUndo), true);
+  EXPECT_EQ(model.IsEnabled(kCmEditPaste), true);
+  EXPECT_EQ(model.IsEnabled(kCmEditCut), true);
+  EXPECT_EQ(model.IsEnabled(kCmEditCopy), true);
+  EXPECT_EQ(model.IsChecked(kCmToggleIndent), false);
 }
 
 }  // namespace

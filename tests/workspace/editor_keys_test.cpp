@@ -154,7 +154,7 @@ TEST_F(EditorTest, TypingAtTheTextLimitReportsTheError) {
   Type("bc");
   EXPECT_TRUE(errors.empty());
   Type("d");
-  ASSERT_EQ(errors, std::vector<uint16_t>{kEditorOutOfMemory});
+  ASSERT_EQ(errors, std::vector<uint16_t>{kErrorNoMemoryForEditor});
   EXPECT_EQ(Text().size(), 65021u);
   const int beeps = platform::SystemBeepCount();
   Key(Qt::Key_Tab);
