@@ -134,6 +134,7 @@ class FaceButton : public QPushButton {
 class BlackRect : public QWidget {
  public:
   BlackRect(QWidget* parent, bool filled) : QWidget(parent), filled_(filled) {}
+  QImage picture;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -144,11 +145,15 @@ class BlackRect : public QWidget {
       painter.setPen(Qt::black);
       painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (!picture.isNull()) painter.drawImage(0, 0, picture);
   }
 
  private:
   bool filled_;
 };
+
+// The window manager draws frames with a caption.
+bool ManagedFrame(DialogFrame frame) { return frame == DialogFrame::kCaption || frame == DialogFrame::kCaptionBorder; }
 
 bool IsButtonKind(ControlKind kind) {
   return kind == ControlKind::kButton || kind == ControlKind::kCheckBox || kind == ControlKind::kRadioButton;
@@ -162,6 +167,8 @@ FrameInsets InsetsOf(DialogFrame frame) {
     case DialogFrame::kCaption:
       return {kDialogFrameWidth, kDialogFrameHeight + kCaptionHeight - kBorderHeight, kDialogFrameWidth,
               kDialogFrameHeight};
+    case DialogFrame::kCaptionBorder:
+      return {kBorderWidth, kBorderHeight + kCaptionHeight - kBorderHeight, kBorderWidth, kBorderHeight};
     case DialogFrame::kDialogFrame:
       return {kDialogFrameWidth, kDialogFrameHeight, kDialogFrameWidth, kDialogFrameHeight};
     case DialogFrame::kThinBorder: return {kBorderWidth, kBorderHeight, kBorderWidth, kBorderHeight};
@@ -573,6 +580,13 @@ void DialogView::SetButtonFaces(int id, const QImage& normal, const QImage& pres
   button->update();
 }
 
+void DialogView::SetFramePicture(int id, const QImage& picture) {
+  auto* frame = dynamic_cast<BlackRect*>(Control(id));
+  if (frame == nullptr) return;
+  frame->picture = picture;
+  frame->update();
+}
+
 void DialogView::EnableControl(int id, bool enabled) {
   if (QWidget* w = Control(id)) w->setEnabled(enabled);
 }
@@ -615,7 +629,7 @@ void DialogView::FocusFirstTabStop() {
 void DialogView::SetFrame(DialogFrame frame) {
   frame_ = frame;
   Qt::WindowFlags flags = Qt::Dialog;
-  if (frame == DialogFrame::kCaption) {
+  if (ManagedFrame(frame)) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (template_.style & kDlgSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   } else {
@@ -628,14 +642,14 @@ void DialogView::SetFrame(DialogFrame frame) {
 }
 
 void DialogView::PlaceClient() {
-  const FrameInsets in = frame_ == DialogFrame::kCaption ? FrameInsets{} : InsetsOf(frame_);
+  const FrameInsets in = ManagedFrame(frame_) ? FrameInsets{} : InsetsOf(frame_);
   client_->move(in.left, in.top);
   setFixedSize(client_->width() + in.left + in.right, client_->height() + in.top + in.bottom);
 }
 
 QRect DialogView::WindowRect() const {
   const FrameInsets in = InsetsOf(frame_);
-  if (frame_ == DialogFrame::kCaption) {
+  if (ManagedFrame(frame_)) {
     const QRect client(geometry().topLeft(), client_->size());
     return client.adjusted(-in.left, -in.top, in.right, in.bottom);
   }
@@ -648,7 +662,7 @@ void DialogView::SetWindowRect(const QRect& rect) {
   const int height = std::max(0, rect.height() - in.top - in.bottom);
   client_->resize(width, height);
   PlaceClient();
-  if (frame_ == DialogFrame::kCaption) move(rect.left() + in.left, rect.top() + in.top);
+  if (ManagedFrame(frame_)) move(rect.left() + in.left, rect.top() + in.top);
   else move(rect.topLeft());
 }
 
@@ -797,7 +811,7 @@ void DialogView::closeEvent(QCloseEvent* event) {
 
 void DialogView::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  if (frame_ == DialogFrame::kCaption || frame_ == DialogFrame::kNone) return;
+  if (ManagedFrame(frame_) || frame_ == DialogFrame::kNone) return;
   QPainter painter(this);
   const QRect all = rect();
   painter.setPen(Rgb(metrics::SystemColour(metrics::kColourWindowFrame)));

@@ -52,7 +52,8 @@ inline constexpr int kEnChange = 0x0300;
 inline constexpr int kScKeyMenu = 0xF100;
 
 enum class DialogFrame : uint8_t {
-  kCaption,      // the window manager's frame and caption
+  kCaption,        // the window manager's frame and caption, for a dialog frame
+  kCaptionBorder,  // the window manager's frame and caption, for a thin border
   kDialogFrame,  // our own thick dialog frame, no caption
   kThinBorder,   // our own one-pixel border, no caption
   kNone,         // no frame at all
@@ -114,6 +115,8 @@ class DialogView : public QDialog {
   // Owner-drawn buttons show the first face, the second while pressed; the button takes
   // the size of the face.
   void SetButtonFaces(int id, const QImage& normal, const QImage& pressed);
+  // A black frame shows the picture at its top left corner, over the frame.
+  void SetFramePicture(int id, const QImage& picture);
 
   void EnableControl(int id, bool enabled);
   bool ControlEnabled(int id) const;
