@@ -1,26 +1,27 @@
 #include "core/interpreter.h"
 
-#include "core/catch_point.h"
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
-#include "core/dialog_services.h"
-#include "core/editor_services.h"
-#include "core/error_report.h"
-#include "core/error_state.h"
-#include "core/evaluator.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/error_report.h"
+#include "core/eval/evaluator.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "core/interpreter_units.h"
-#include "core/line_source.h"
-#include "core/name_tree.h"
-#include "core/primitive_name_records.h"
-#include "core/primitive_names.h"
-#include "core/procedure_definition.h"
-#include "core/reader.h"
-#include "core/roots.h"
-#include "core/run_state.h"
-#include "core/turtle_selection.h"
-#include "core/values.h"
-#include "core/words.h"
-#include "core/workspace_names.h"
+#include "core/names/click_input.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/primitive_names.h"
+#include "core/names/workspace_names.h"
+#include "core/services/dialog_services.h"
+#include "core/services/editor_services.h"
+#include "core/services/run_state.h"
+#include "core/services/turtle_selection.h"
+#include "core/syntax/line_source.h"
+#include "core/syntax/procedure_definition.h"
+#include "core/syntax/reader.h"
 #include "platform/host_path.h"
 #include "platform/text_file.h"
 
@@ -32,8 +33,6 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr uint16_t kToCodeValue = 35;
-constexpr uint16_t kEndCodeValue = 36;
 constexpr uint16_t kEndOutsideDefinition = 1040;
 constexpr size_t kSourceLineLimit = 9999;
 
@@ -51,6 +50,20 @@ void EndOutsideDefinition(Value line) {
   SetError(kEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
+
+// What definitions need of the interpreter itself: errors of typed definitions (a bad
+// title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
+// errors, and a property list that changed forgets the code areas of `readkey`.
+const DefinitionServices kDefinitionServices{
+    nullptr,
+    nullptr,
+    [] { ReportError(0, 0, 0); },
+    nullptr,
+    ClearCodeAreaCache,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
@@ -74,8 +87,8 @@ void ReportAndReset() {
 
 void RunLine(Value line) {
   switch (FirstCode(line)) {
-    case kToCodeValue: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
-    case kEndCodeValue: EndOutsideDefinition(line); return;
+    case kCodeTo: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
+    case kCodeEnd: EndOutsideDefinition(line); return;
     default: break;
   }
   if (IsEmptyList(line)) return;
@@ -83,6 +96,7 @@ void RunLine(Value line) {
 }
 
 void TopLevelTurn() {
+  LeaveRoomToRecover();
   if (ErrorCode) ReportAndReset();
   ClearError();
   if (Startup.runTimeMode && RunState == kRunStarting) {
@@ -92,7 +106,7 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCode(CommandLine) == kToCodeValue && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCode(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
   RunLine(CommandLine);
@@ -111,6 +125,7 @@ bool InitInterpreter() {
   PushRoot(&CommandLine);
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
+  InstallDefinitionServices(&kDefinitionServices);
   ResetReader();
   if (!StartTextUnits()) return false;
   return true;

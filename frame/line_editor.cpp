@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
 #include "frame/recent_lines.h"
@@ -78,7 +78,7 @@ void LineEditor::SetPendingInstruction(const ByteString& instruction) {
 
 ByteString LineEditor::Line() const { return ByteString(&line_[1], static_cast<size_t>(lineEnd_ - 1)); }
 
-bool LineEditor::ErrorPending() const { return ErrorCode != 0 || StopRequested(); }
+bool LineEditor::ErrorPending() const { return TakeStopRequest(); }
 
 // ---- Screen positions -------------------------------------------------------------------
 

@@ -1,10 +1,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/run_state.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
 #include "frame/frame_options.h"
 #include "frame_fixture.h"
 #include "platform/beep.h"
@@ -96,6 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 using TextWindowInput = FrameTest;
+
+TEST_F(TextWindowInput, CtrlBreakAsXDeliversItStopsARun) {
+  // X gives Ctrl+Pause the keysym Break, which Qt leaves without a key.
+  RunState = kRunRunning;
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::ControlModifier, 127, 0xff6b, 0x4);
+  QCoreApplication::sendEvent(TextView(), &press);
+  EXPECT_TRUE(TakeKeys().empty());
+  EXPECT_TRUE(StopRequested());
+  ClearStopRequest();
+}
 
 TEST_F(TextWindowInput, TextGoesThroughTheCodePage) {
   int beeps = platform::SystemBeepCount();

@@ -1,0 +1,49 @@
+#include "core/eval/primitive_handlers.h"
+
+#include "core/heap/internal_error.h"
+#include "core/heap/stacks.h"
+#include "core/services/text_output.h"
+
+namespace tav {
+namespace {
+
+constexpr int kInlineCalledError = 25;
+
+using enum PrimitiveGroup;
+
+constexpr std::array<PrimitiveHandler, kCodeTableSize> MakeStartTable() {
+  std::array<PrimitiveHandler, kCodeTableSize> table{};
+  for (uint16_t code = 0; code < kCodeTableSize; ++code) {
+    table[code] = GroupOfCode(code) == Inline ? &TrapInlinePrimitive : &UnknownPrimitive;
+  }
+  return table;
+}
+
+std::array<PrimitiveHandler, kCodeTableSize> Handlers = MakeStartTable();
+
+}  // namespace
+
+const std::array<PrimitiveHandler, kCodeTableSize>& PrimitiveHandlerTable = Handlers;
+
+void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher) {
+  static constexpr std::array<PrimitiveHandler, kCodeTableSize> kStart = MakeStartTable();
+  for (uint16_t code = 0; code < kCodeTableSize; ++code) {
+    if (GroupOfCode(code) == group) Handlers[code] = dispatcher ? dispatcher : kStart[code];
+  }
+}
+
+void WriteUnknownPrimitiveLine() {
+  WriteAscii("??????");
+  WriteNewLine();
+}
+
+Value UnknownPrimitive(uint16_t, int inputCount) {
+  // The inputs are taken like any handler's, so the operand stack stays in step.
+  DropOperands(inputCount);
+  WriteUnknownPrimitiveLine();
+  return Value();
+}
+
+Value TrapInlinePrimitive(uint16_t, int) { InternalError(kInlineCalledError); }
+
+}  // namespace tav
