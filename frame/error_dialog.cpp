@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-#include "core/dialog_services.h"
-#include "core/environment_services.h"
-#include "core/error_state.h"
-#include "core/logo_options.h"
-#include "frame/dialog_help.h"
+#include "core/services/dialog_services.h"
+#include "core/services/environment_services.h"
+#include "core/heap/error_state.h"
+#include "core/primitives/logo_options.h"
+#include "frame/main_commands.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
@@ -74,7 +74,7 @@ int ShowErrorDialogModal(LogoWindow* parent, const std::optional<ByteString>& ti
   if (active == nullptr && Application() != nullptr) active = Application()->AcceleratorWindow();
   if (active == nullptr) active = MainWindow;
   if (active != nullptr && active->Widget() != nullptr) active->Widget()->window()->activateWindow();
-  if (help != 0) ShowDialogHelp(help);
+  if (help != 0) ShowHelpContext(help);
   return code;
 }
 

@@ -3,17 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/char_case.h"
-#include "core/error_state.h"
-#include "core/input_checks.h"
-#include "core/lists.h"
-#include "core/numbered_texts.h"
-#include "core/primitive_name_records.h"
-#include "core/printer.h"
-#include "core/roots.h"
-#include "core/values.h"
-#include "core/words.h"
-#include "frame/dialog_help.h"
+#include "core/data/char_case.h"
+#include "core/heap/error_state.h"
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/texts/numbered_texts.h"
+#include "core/names/primitive_name_records.h"
+#include "core/syntax/printer.h"
+#include "core/heap/roots.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "frame/main_commands.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
@@ -211,7 +211,7 @@ class OpenSaveDialog : public FileBrowserDialog {
     switch (id) {
       case kOptionsButton: return Options();
       case kInfoButton: return Info();
-      case kHelpButton: return ShowDialogHelp(request_.helpContext);
+      case kHelpButton: return ShowHelpContext(request_.helpContext);
       default: FileBrowserDialog::OnControl(id, notification);
     }
   }
@@ -327,7 +327,7 @@ class FolderDialog : public FileBrowserDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelpButton && notification == platform::kBnClicked) return ShowDialogHelp(kSavePathHelp);
+    if (id == kHelpButton && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
     FileBrowserDialog::OnControl(id, notification);
   }
 

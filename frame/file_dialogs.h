@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 #include "frame/file_options.h"
 #include "platform/byte_string.h"
 

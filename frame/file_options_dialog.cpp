@@ -1,8 +1,8 @@
 #include "frame/file_options_dialog.h"
 
-#include "core/numbered_texts.h"
-#include "core/project_info_service.h"
-#include "frame/dialog_help.h"
+#include "core/texts/numbered_texts.h"
+#include "core/services/project_info_service.h"
+#include "frame/main_commands.h"
 #include "platform/letter_case.h"
 
 namespace tav {
@@ -107,7 +107,7 @@ void FileOptionsDialog::OnControl(int id, int notification) {
     return;
   }
   if (id == kHelp) {
-    ShowDialogHelp(open_ ? 578 : 579);
+    ShowHelpContext(open_ ? 578 : 579);
     return;
   }
   LogoDialog::OnControl(id, notification);

@@ -1,6 +1,6 @@
 #include "frame/history_dialog.h"
 
-#include "core/console.h"
+#include "core/services/console.h"
 #include "frame/frame_options.h"
 #include "frame/recent_lines.h"
 #include "platform/message_queue.h"

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "core/error_state.h"
-#include "core/reader.h"
+#include "core/heap/error_state.h"
+#include "core/syntax/reader.h"
 #include "frame/frame_options.h"
 #include "platform/metrics.h"
 #include "platform/window_messages.h"

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "core/message_poll.h"
-#include "core/numbered_texts.h"
-#include "core/program_fonts.h"
+#include "core/services/message_poll.h"
+#include "core/texts/numbered_texts.h"
+#include "core/texts/program_fonts.h"
 #include "frame/dialog_resources.h"
 #include "frame/main_window.h"
 #include "frame/modal_lock.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/error_state.h"
-#include "core/numbered_texts.h"
+#include "core/heap/error_state.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "platform/host_path.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "frame/dialog_help.h"
+#include "frame/main_commands.h"
 #include "frame/frame_options.h"
 
 namespace tav {
@@ -60,7 +60,7 @@ void PageSizeDialog::OnControl(int id, int notification) {
     return;
   }
   if (notification == platform::kBnClicked && id == 132) {
-    ShowDialogHelp(kPageSizeHelp);
+    ShowHelpContext(kPageSizeHelp);
     return;
   }
   LogoDialog::OnControl(id, notification);

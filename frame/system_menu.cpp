@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "core/numbered_texts.h"
+#include "core/texts/numbered_texts.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "core/number_record.h"
+#include "core/data/number_record.h"
 
 namespace tav {
 

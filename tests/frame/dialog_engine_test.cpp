@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "core/message_poll.h"
+#include "core/services/message_poll.h"
 #include "dialog_driver.h"
 #include "frame/dialog_resources.h"
 #include "frame/standard_dialogs.h"

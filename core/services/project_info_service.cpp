@@ -1,4 +1,4 @@
-#include "core/project_info_service.h"
+#include "core/services/project_info_service.h"
 
 namespace tav {
 namespace {
