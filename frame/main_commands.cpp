@@ -308,7 +308,8 @@ void MainWindowCommand(LogoMainWindow& main, int command) {
 
 void InitMainMenu(LogoMainWindow& main) {
   MenuModel& menu = MainMenu(main);
-  const bool printing = LogoOptions.print == 1 && !Neighbours().printerBusy();
+  // Without a usable printer the printing items stay off, as option print 2 would have them.
+  const bool printing = LogoOptions.print == 1 && Neighbours().printerUsable() && !Neighbours().printerBusy();
   for (uint16_t id : {202, 203, 206}) menu.EnableMenuItem(id, printing);
   menu.EnableMenuItem(207, printing && Neighbours().memorySelectionCount() > 0);
   const bool selection = TheLineEditor().IsSelectionActive();

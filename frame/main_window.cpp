@@ -363,7 +363,7 @@ void LogoMainWindow::ShowSpeedBar(bool show) {
 
 bool LogoMainWindow::IsSpeedBarHidden() const { return speedBar_ == nullptr || speedBar_->Widget()->isHidden(); }
 
-void LogoMainWindow::ShowMenu(const MenuModel* menu) { menuBar_->Show(menu); }
+void LogoMainWindow::ShowMenu(MenuModel* menu) { menuBar_->Show(menu); }
 
 bool LogoMainWindow::IsActiveWindow() const { return view_->isActiveWindow(); }
 

@@ -167,7 +167,7 @@ class LogoMainWindow : public LogoFrameWindow {
   MainMenus& Menus() { return menus_; }
   MenuBarView* MenuBar() const { return menuBar_.get(); }
   // The menu bar shows `menu` (one of Menus()).
-  void ShowMenu(const MenuModel* menu);
+  void ShowMenu(MenuModel* menu);
   // The layout items' check marks follow the layout in force.
   void SetLayoutCheckMarks();
   bool IsActiveWindow() const;

@@ -17,8 +17,10 @@
 namespace tav {
 namespace {
 
-// A popup closed: a change held back while it was open can be shown now.
+// A popup closed, or the model changed: the bar shows the model now, unless a popup is
+// open.
 constexpr uint32_t kPopupClosed = platform::kWmUser + 0x7F10;
+constexpr uint32_t kModelChanged = platform::kWmUser + 0x7F11;
 constexpr int kRetryAfterMs = 30;
 
 int TopIndexOf(QMenuBar* bar, QAction* action) {
@@ -78,6 +80,7 @@ MenuBarView::MenuBarView(QMenuBar* bar, platform::MessageTarget* target) : bar_(
 }
 
 MenuBarView::~MenuBarView() {
+  if (model_ != nullptr) model_->SetChangeNotice(nullptr);
   if (bar_ != nullptr) {
     bar_->removeEventFilter(filter_);
     bar_->clear();
@@ -88,8 +91,16 @@ MenuBarView::~MenuBarView() {
 
 bool MenuBarView::PopupOpen() { return QApplication::activePopupWidget() != nullptr; }
 
-void MenuBarView::Show(const MenuModel* model) {
+void MenuBarView::Show(MenuModel* model) {
+  if (model_ != nullptr && model_ != model) model_->SetChangeNotice(nullptr);
   model_ = model;
+  if (model_ != nullptr) {
+    model_->SetChangeNotice([this] {
+      if (updatePosted_) return;
+      updatePosted_ = true;
+      platform::PostMessage(this, kModelChanged);
+    });
+  }
   Update();
 }
 
@@ -208,13 +219,18 @@ QMenu* MenuBarView::TopMenu(int index) const {
 }
 
 void MenuBarView::HandleMessage(const platform::Message& message) {
+  if (message.code == kModelChanged) {
+    updatePosted_ = false;
+    Update();
+    return;
+  }
   if (message.code != kPopupClosed) return;
   if (!PopupOpen()) {
     Update();
     return;
   }
   // The popup is still on its way out: look again shortly.
-  QTimer::singleShot(kRetryAfterMs, [this] { platform::PostMessage(this, kPopupClosed); });
+  QTimer::singleShot(kRetryAfterMs, filter_, [this] { platform::PostMessage(this, kPopupClosed); });
 }
 
 }  // namespace tav

@@ -37,8 +37,9 @@ class MenuBarView : public platform::MessageTarget {
   MenuBarView(QMenuBar* bar, platform::MessageTarget* target);
   ~MenuBarView() override;
 
-  // Shows `model` (null: an empty bar); the model must outlive its showing.
-  void Show(const MenuModel* model);
+  // Shows `model` (null: an empty bar); the model must outlive its showing. A change of
+  // the model is shown at the next drain of the queue.
+  void Show(MenuModel* model);
   const MenuModel* Shown() const { return model_; }
   // Rebuilds the actions when the model changed since the last build and no popup is open.
   void Update();
@@ -64,7 +65,8 @@ class MenuBarView : public platform::MessageTarget {
 
   QPointer<QMenuBar> bar_;
   platform::MessageTarget* target_;
-  const MenuModel* model_ = nullptr;
+  MenuModel* model_ = nullptr;
+  bool updatePosted_ = false;
   const MenuModel* builtModel_ = nullptr;
   uint64_t builtRevision_ = 0;
   bool built_ = false;

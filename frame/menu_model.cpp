@@ -15,6 +15,16 @@ const MenuItem* FindIn(const std::vector<MenuItem>& items, uint16_t command) {
 
 }  // namespace
 
+uint64_t MenuModel::NextRevision() {
+  static uint64_t revisions = 0;
+  return ++revisions;
+}
+
+void MenuModel::Changed() {
+  revision_ = NextRevision();
+  if (changed_) changed_();
+}
+
 const MenuItem* MenuModel::Find(uint16_t command) const { return FindIn(menu_.items, command); }
 
 MenuItem* MenuModel::Find(uint16_t command) {
@@ -27,7 +37,7 @@ bool MenuModel::SetFlags(uint16_t command, uint16_t mask, bool on) {
   uint16_t flags = on ? static_cast<uint16_t>(item->flags | mask) : static_cast<uint16_t>(item->flags & ~mask);
   if (flags != item->flags) {
     item->flags = flags;
-    ++revision_;
+    Changed();
   }
   return true;
 }
@@ -43,7 +53,7 @@ bool MenuModel::SetMenuItemText(uint16_t command, const ByteString& text) {
   if (item == nullptr) return false;
   if (item->text != text) {
     item->text = text;
-    ++revision_;
+    Changed();
   }
   return true;
 }

@@ -9,6 +9,7 @@
 // changes nothing. Every change that alters what the bar shows moves the revision on.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/texts/text_table.h"
@@ -18,13 +19,26 @@ namespace tav {
 
 class MenuModel {
  public:
-  MenuModel() = default;
-  explicit MenuModel(Menu menu) : menu_(std::move(menu)) {}
+  MenuModel() : revision_(NextRevision()) {}
+  explicit MenuModel(Menu menu) : menu_(std::move(menu)), revision_(NextRevision()) {}
+  // A model made anew keeps the notice of the one it replaces: the bar showing it hears
+  // of it.
+  MenuModel& operator=(MenuModel&& other) noexcept {
+    menu_ = std::move(other.menu_);
+    revision_ = NextRevision();
+    if (changed_) changed_();
+    return *this;
+  }
+  MenuModel(const MenuModel&) = delete;
+  MenuModel& operator=(const MenuModel&) = delete;
 
   const Menu& Items() const { return menu_; }
   bool Empty() const { return menu_.items.empty(); }
-  // Moves on with every visible change; the menu bar compares it with what it built.
+  // Moves on with every visible change, unique among all models; the menu bar compares
+  // it with what it built.
   uint64_t Revision() const { return revision_; }
+  // Called after every visible change (the bar that shows the model sets it).
+  void SetChangeNotice(std::function<void()> notice) { changed_ = std::move(notice); }
 
   // Each answers whether an item carries the command.
   bool EnableMenuItem(uint16_t command, bool enable);
@@ -41,9 +55,12 @@ class MenuModel {
   MenuItem* Find(uint16_t command);
   const MenuItem* Find(uint16_t command) const;
   bool SetFlags(uint16_t command, uint16_t mask, bool on);
+  void Changed();
+  static uint64_t NextRevision();
 
   Menu menu_;
-  uint64_t revision_ = 1;
+  uint64_t revision_;
+  std::function<void()> changed_;
 };
 
 }  // namespace tav

@@ -17,6 +17,7 @@
 #include "core/primitives/logo_options.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/step_dialog.h"
@@ -348,7 +349,11 @@ Value RunPrimitive(uint16_t code, int inputs) {
     case kCodeHideTurtle: HideTurtles(false); return Value();
     case kCodeShownP: return Shown();
     case kCodeTell: TellTurtles(inputs, false); return Value();
-    default: return UnknownPrimitive(code, inputs);
+    default: {
+      Value result;
+      if (RunImagePrimitive(code, inputs, &result)) return result;
+      return UnknownPrimitive(code, inputs);
+    }
   }
 }
 
