@@ -122,6 +122,9 @@ void InstallFrameDialogs() {
   gPreviousErrorsInDialogs = hooks.errorsInDialogs;
   hooks.errorsInDialogs = [] { return LogoOptions.error == 1; };
   SetErrorReportHooks(std::move(hooks));
+}
+
+void InstallDialogCommands() {
   MainWindowNeighbours& n = Neighbours();
   n.pageSizeDialog = PageSize;
   n.savePathDialog = ChooseFolder;
