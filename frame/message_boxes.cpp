@@ -68,11 +68,13 @@ class NoticeDialog : public LogoDialog {
   ByteString message_, caption_;
 };
 
+// A box without a parent belongs to the main window.
+LogoWindow* OwnerOf(LogoWindow* parent) { return parent != nullptr ? parent : MainWindow; }
+
 // After a box, the window that opened it is the active one again.
-int RunAndReactivate(LogoWindow* parent, LogoDialog* dialog) {
+int RunAndReactivate(LogoWindow* owner, LogoDialog* dialog) {
   const int code = ExecDialog(dialog);
-  LogoWindow* active = parent != nullptr ? parent : MainWindow;
-  if (active != nullptr && active->Widget() != nullptr) active->Widget()->window()->activateWindow();
+  if (owner != nullptr && owner->Widget() != nullptr) owner->Widget()->window()->activateWindow();
   return code;
 }
 
@@ -85,15 +87,18 @@ bool Exists(const ByteString& name) {
 }  // namespace
 
 int AskYesNo(LogoWindow* parent, const ByteString& message, const ByteString& caption) {
-  return RunAndReactivate(parent, new YesNoDialog(parent, "YESNO", message, caption));
+  LogoWindow* owner = OwnerOf(parent);
+  return RunAndReactivate(owner, new YesNoDialog(owner, "YESNO", message, caption));
 }
 
 int AskYesNoCancel(LogoWindow* parent, const ByteString& message, const ByteString& caption) {
-  return RunAndReactivate(parent, new YesNoDialog(parent, "YESNOCANCEL", message, caption));
+  LogoWindow* owner = OwnerOf(parent);
+  return RunAndReactivate(owner, new YesNoDialog(owner, "YESNOCANCEL", message, caption));
 }
 
 int ShowNotice(LogoWindow* parent, const ByteString& message, const ByteString& caption) {
-  return RunAndReactivate(parent, new NoticeDialog(parent, message, caption));
+  LogoWindow* owner = OwnerOf(parent);
+  return RunAndReactivate(owner, new NoticeDialog(owner, message, caption));
 }
 
 ByteString FormatWithName(const ByteString& format, const ByteString& name) {
