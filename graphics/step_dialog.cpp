@@ -114,16 +114,13 @@ class StepDialog : public LogoDialog {
 
  private:
   void Place() {
-    using namespace platform::metrics;
     QRect window = View()->WindowRect();
     if (!StepDialogPlaced && MainWindow != nullptr && MainWindow->Widget() != nullptr) {
-      const QRect main = MainWindow->Widget()->frameGeometry();
-      const int right = main.left() + main.width();
-      int x = right - kFrameWidth < ScreenWidth() ? right - window.width() - kFrameWidth : ScreenWidth() - window.width();
-      int y = main.top() + kCaptionHeight + kFrameHeight + kMenuHeight + SpeedBarHeight;
-      if (y + window.height() > ScreenHeight()) y = ScreenHeight() - window.height();
-      StepDialogX = static_cast<int16_t>(std::max(0, x));
-      StepDialogY = static_cast<int16_t>(std::max(0, y));
+      const QPoint corner = StepDialogCorner(MainWindow->Widget()->frameGeometry(), window.size(),
+                                             platform::metrics::ScreenWidth(), platform::metrics::ScreenHeight(),
+                                             SpeedBarHeight);
+      StepDialogX = static_cast<int16_t>(corner.x());
+      StepDialogY = static_cast<int16_t>(corner.y());
       StepDialogPlaced = 1;
     }
     window.moveTopLeft(QPoint(StepDialogX, StepDialogY));
@@ -134,6 +131,16 @@ class StepDialog : public LogoDialog {
 };
 
 }  // namespace
+
+QPoint StepDialogCorner(const QRect& main, const QSize& dialog, int screenWidth, int screenHeight,
+                        int speedBarHeight) {
+  using namespace platform::metrics;
+  const int right = main.left() + main.width();
+  int x = right - kFrameWidth < screenWidth ? right - dialog.width() - kFrameWidth : screenWidth - dialog.width();
+  int y = main.top() + kCaptionHeight + kFrameHeight + kMenuHeight + speedBarHeight;
+  if (y + dialog.height() > screenHeight) y = screenHeight - dialog.height();
+  return QPoint(std::max(0, x), std::max(0, y));
+}
 
 void ShowStep(const NumberRecord& number, uint16_t code) {
   WatchMainWindow();

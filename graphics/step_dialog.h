@@ -9,6 +9,8 @@
 // The dialog sits at the top right of the main window's client area; where the user
 // moved it is kept until the main window itself moves or changes its size.
 
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
 
 #include "core/data/number_record.h"
@@ -26,6 +28,12 @@ extern int16_t StepDialogY;
 // Shows the step of primitive `code` with its input `number` and waits for the user. The
 // caller tests ErrorCode afterwards.
 void ShowStep(const NumberRecord& number, uint16_t code);
+
+// Where the dialog goes when it is not placed yet: at the top right of the main window's
+// client area (below its caption, menu and speed bar), or at the screen's right edge when
+// the main window reaches past it, always on the screen.
+QPoint StepDialogCorner(const QRect& mainWindow, const QSize& dialog, int screenWidth, int screenHeight,
+                        int speedBarHeight);
 
 // The commands of the main window that the keypad keys send while the dialog is up.
 inline constexpr int kHideToldTurtles = 501;

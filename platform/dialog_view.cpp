@@ -613,7 +613,9 @@ void DialogView::FocusControl(int id) {
   QWidget* w = Control(id);
   if (w == nullptr) return;
   w->setFocus(Qt::TabFocusReason);
+  // As the dialog manager does on Tab: an edit's whole text is selected.
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+  else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->selectAll();
 }
 
 void DialogView::FocusFirstTabStop() {
