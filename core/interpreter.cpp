@@ -10,6 +10,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
+#include "core/libraries/extension_libraries.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
@@ -110,6 +111,7 @@ bool InitInterpreter() {
   InitPrimitiveNames();
   CommandLine = Value();
   PushRoot(&CommandLine);
+  LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
   ResetReader();

@@ -62,6 +62,7 @@ constexpr std::array<PrimitiveHandler, kHandlerTableSize> MakeStartTable() {
 }
 
 std::array<PrimitiveHandler, kHandlerTableSize> Handlers = MakeStartTable();
+PrimitiveHandler gLibraryDispatcher = nullptr;
 
 }  // namespace
 
@@ -76,6 +77,13 @@ void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher) {
   for (size_t code = 0; code < kHandlerTableSize; ++code) {
     if (kGroups[code] == group) Handlers[code] = dispatcher ? dispatcher : kStart[code];
   }
+  if (group == Library) gLibraryDispatcher = dispatcher;
+}
+
+Value RunLibraryPrimitive(uint16_t code, int inputCount) {
+  if (gLibraryDispatcher) return gLibraryDispatcher(code, inputCount);
+  DropOperands(inputCount);
+  return Value();
 }
 
 void WriteUnknownPrimitiveLine() {

@@ -338,10 +338,15 @@ Value RunWorkspacePrimitive(uint16_t code, int inputs) {
 }  // namespace
 
 void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
-                      const NamedItemCallback& properties) {
+                      const NamedItemCallback& properties, bool printNonWords) {
   auto one = [&](Value word) {
     if (!IsWord(word) || IsImage(word)) {
-      SetError(kNotAWord, word);
+      if (!printNonWords) {
+        SetError(kNotAWord, word);
+        return;
+      }
+      PrintValue(word, true);
+      NewLine();
       return;
     }
     ByteString text = WordText(word);
