@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "platform/host_application.h"
@@ -85,6 +86,7 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -95,6 +97,7 @@ int RunProgram(int argc, char** argv) {
     }
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 
