@@ -146,7 +146,7 @@ void ConnectLibraryHooks() {
 const ExtensionDll& ExtensionDllAt(int index) { return gDlls.at(index); }
 
 void LoadExtensionDllsFrom(const std::string& folder) {
-  ExtensionDllCount = 0;
+  FreeExtensionDlls();
   if (!gExitChained) {
     InstallExitProcedure([] {
       FreeExtensionDlls();
@@ -175,6 +175,7 @@ void LoadExtensionDlls() {
 void FreeExtensionDlls() {
   int count = ExtensionDllCount;
   ExtensionDllCount = 0;
+  ForgetLibraryRoots();
   for (int i = 0; i < count; ++i) gDlls[i] = ExtensionDll{};
 }
 

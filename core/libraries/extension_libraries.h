@@ -63,14 +63,16 @@ const ExtensionDll& ExtensionDllAt(int index);
 // that ask the libraries, and chains in the exit procedure that frees them. Libraries
 // that are passed over are named on standard error.
 void LoadExtensionDlls();
-// The same for the libraries of `folder` (tests make folders of their own).
+// The same for the libraries of `folder`, after freeing those bound before (tests make
+// folders of their own).
 void LoadExtensionDllsFrom(const std::string& folder);
 // Frees every bound library; ExtensionDllCount becomes 0.
 void FreeExtensionDlls();
 
 // Runs a library's primitive: the owning library's DOIT with the inputs on the operand
 // stack. The evaluator calls it for codes from 328 up; the handler-table slots of the
-// library group lead here too.
+// library group lead here too. For a code no library owns the inputs are dropped, so
+// the operand stack stays in step.
 Value RunDllPrimitive(uint16_t code, int inputCount);
 
 // ---- The hooks ---------------------------------------------------------------------------

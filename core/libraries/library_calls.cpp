@@ -30,12 +30,14 @@ void DropCutRoots() {
 
 void HandRootsToLibrary() {
   DropCutRoots();
-  for (int i = 0; i < gRootCount; ++i) *gRoots[i].variable = gRoots[i].shadow.raw();
+  for (int i = 0; i < gRootCount; ++i)
+    if (gRoots[i].variable) *gRoots[i].variable = gRoots[i].shadow.raw();
 }
 
 void TakeRootsFromLibrary() {
   DropCutRoots();
-  for (int i = 0; i < gRootCount; ++i) gRoots[i].shadow = Value::FromRaw(*gRoots[i].variable);
+  for (int i = 0; i < gRootCount; ++i)
+    if (gRoots[i].variable) gRoots[i].shadow = Value::FromRaw(*gRoots[i].variable);
 }
 
 void EnterLibrary() {
@@ -79,6 +81,14 @@ void ReleaseLibraryRoots(int count) {
 int LibraryRootCount() {
   DropCutRoots();
   return gRootCount;
+}
+
+void ForgetLibraryRoots() {
+  DropCutRoots();
+  for (int i = 0; i < gRootCount; ++i) {
+    gRoots[i].variable = nullptr;
+    gRoots[i].shadow = Value();
+  }
 }
 
 }  // namespace tav

@@ -46,5 +46,8 @@ void RegisterLibraryRoot(TavValue* variable);
 void ReleaseLibraryRoots(int count);
 // The library roots still registered.
 int LibraryRootCount();
+// The libraries are unloaded: their variables are never read or written again. Their
+// roots stay on the root stack, empty, until the stack is cut below them.
+void ForgetLibraryRoots();
 
 }  // namespace tav

@@ -188,6 +188,57 @@ TEST_F(ExtensionLibraries, TheLithuanianNamesOfALibraryAskBeforeTheyReplaceAProc
   SetNameLoadHooks(hooks);
 }
 
+// The crossing itself, without a library: a variable of "library code" registered as a
+// root gets the moved cell when the program hands control back to it.
+using LibraryCalls = EvalTest;
+
+TEST_F(LibraryCalls, RegisteredVariablesFollowTheCollectorAndTheRootStack) {
+  int depth = RootStackDepth();
+  TavValue kept;
+  {
+    LibraryCallScope call;
+    {
+      ServiceScope service;
+      kept = BuildValue("[a [b c] d]").raw();
+      RegisterLibraryRoot(&kept);
+    }
+    TavValue before = kept;
+    {
+      ServiceScope service;
+      BigClean();
+    }
+    EXPECT_NE(kept, before) << "the collector moved the list";
+    EXPECT_EQ(DescribeValue(Value::FromRaw(kept)), "[a [b c] d]");
+    {
+      ServiceScope service;
+      BigClean();
+    }
+    EXPECT_EQ(DescribeValue(Value::FromRaw(kept)), "[a [b c] d]");
+  }
+  EXPECT_EQ(LibraryRootCount(), 1);
+  ReleaseLibraryRoots(5);  // more than the library registered: only its own go
+  EXPECT_EQ(LibraryRootCount(), 0);
+  EXPECT_EQ(RootStackDepth(), depth);
+
+  RegisterLibraryRoot(&kept);
+  CutRootStack(depth);  // a catch point cuts it away
+  EXPECT_EQ(LibraryRootCount(), 0);
+}
+
+TEST_F(LibraryCalls, TheErrorBlockCarriesTheErrorBothWays) {
+  SetError(0x0302, EmptyWord);
+  {
+    LibraryCallScope call;
+    ErrorBlock& block = ProgramErrorBlock();
+    EXPECT_EQ(block[error_block::kErrorCode] | block[error_block::kErrorCode + 1] << 8, 0x0302);
+    ClearError();  // the program's state is not looked at while the library runs
+    block[error_block::kErrorCode] = 41;
+    block[error_block::kErrorCode + 1] = 0;
+  }
+  EXPECT_EQ(ErrorCode, 41);
+  ClearError();
+}
+
 // Two copies of the hook library: "hooks" and "second", in this order of names.
 class TwoHookLibraries : public ExtensionLibraries {
  protected:
