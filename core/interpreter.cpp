@@ -11,6 +11,7 @@
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
 #include "core/libraries/extension_libraries.h"
+#include "core/names/click_input.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
@@ -33,8 +34,6 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr uint16_t kToCodeValue = 35;
-constexpr uint16_t kEndCodeValue = 36;
 constexpr uint16_t kEndOutsideDefinition = 1040;
 constexpr size_t kSourceLineLimit = 9999;
 
@@ -52,6 +51,20 @@ void EndOutsideDefinition(Value line) {
   SetError(kEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
+
+// What definitions need of the interpreter itself: errors of typed definitions (a bad
+// title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
+// errors, and a property list that changed forgets the code areas of `readkey`.
+const DefinitionServices kDefinitionServices{
+    nullptr,
+    nullptr,
+    [] { ReportError(0, 0, 0); },
+    nullptr,
+    ClearCodeAreaCache,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
@@ -75,8 +88,8 @@ void ReportAndReset() {
 
 void RunLine(Value line) {
   switch (FirstCode(line)) {
-    case kToCodeValue: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
-    case kEndCodeValue: EndOutsideDefinition(line); return;
+    case kCodeTo: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
+    case kCodeEnd: EndOutsideDefinition(line); return;
     default: break;
   }
   if (IsEmptyList(line)) return;
@@ -94,7 +107,7 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCode(CommandLine) == kToCodeValue && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCode(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
   RunLine(CommandLine);
@@ -114,6 +127,7 @@ bool InitInterpreter() {
   LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
+  InstallDefinitionServices(&kDefinitionServices);
   ResetReader();
   if (!StartTextUnits()) return false;
   return true;

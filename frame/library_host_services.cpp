@@ -1,15 +1,20 @@
 #include "frame/library_host_services.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/libraries/extension_libraries.h"
 #include "core/services/library_host.h"
 #include "frame/logo_application.h"
 #include "frame/logo_window.h"
 #include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/menu_model.h"
 #include "frame/modal_lock.h"
+#include "platform/window_messages.h"
 
 namespace tav {
 namespace {
@@ -49,14 +54,42 @@ class FrameLibraryHost : public LibraryHost {
 
 FrameLibraryHost* gHost = nullptr;
 
+struct SavedNeighbours {
+  std::function<void(MenuModel&)> sendMenu;
+  std::function<bool(int)> offerCommand;
+  std::function<bool(uint32_t)> askHelp;
+};
+SavedNeighbours gSaved;
+
+// The libraries add their items to a copy of the menu, which then replaces the model.
+void SendMenuModelToLibraries(MenuModel& model) {
+  if (ExtensionDllCount == 0) return;
+  Menu menu = model.Items();
+  SendMenuToDlls(menu);
+  model = MenuModel(std::move(menu));
+}
+
 }  // namespace
 
 void InstallFrameLibraryHost() {
-  if (gHost == nullptr) gHost = new FrameLibraryHost;
+  if (gHost != nullptr) return;
+  gHost = new FrameLibraryHost;
   SetLibraryHost(gHost);
+  MainWindowNeighbours& n = Neighbours();
+  gSaved = {n.sendMenuToLibraries, n.offerCommandToLibraries, n.askLibrariesForHelp};
+  n.sendMenuToLibraries = SendMenuModelToLibraries;
+  n.offerCommandToLibraries = [](int command) {
+    return OfferMessageToDlls(MainWindow, platform::kWmCommand, static_cast<uintptr_t>(command), 0);
+  };
+  n.askLibrariesForHelp = [](uint32_t context) { return AskDllsForHelp(MainWindow, context); };
 }
 
 void RemoveFrameLibraryHost() {
+  if (gHost == nullptr) return;
+  MainWindowNeighbours& n = Neighbours();
+  n.sendMenuToLibraries = std::move(gSaved.sendMenu);
+  n.offerCommandToLibraries = std::move(gSaved.offerCommand);
+  n.askLibrariesForHelp = std::move(gSaved.askHelp);
   SetLibraryHost(nullptr);
   delete gHost;
   gHost = nullptr;

@@ -54,6 +54,7 @@ FrameStartOptions FrameOptionsOf(const StartupSettings& s) {
   o.runTimeMode = s.runTimeMode;
   o.projectNamed = !s.projectName.empty();
   o.loadOnly = s.loadOnly;
+  o.noCloseSwitch = s.noClose;
   return o;
 }
 
@@ -90,7 +91,6 @@ int RunProgram(int argc, char** argv) {
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
-      main->SetMenuBuilt();
       TopLevelLoop();
     } catch (const LogoHalt& halt) {
       code = halt.code;

@@ -7,7 +7,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 # The interpreter's layer folders, lowest first; core/ itself (the start-up) sits on top.
-core_layers=(heap services data texts names syntax eval primitives libraries)
+core_layers=(codes heap services data texts names syntax eval primitives libraries)
 
 # The folders that each folder may include besides itself. A folder of core/ may use the
 # core layers below it; the subfolders of platform/ belong to platform/.

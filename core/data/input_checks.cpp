@@ -77,7 +77,7 @@ bool IsProcedureRunning(Value nameRecord) {
   bool afterProcedure = false;
   for (Value f = OpStack; f; f = GetRef(f, frame::kNext)) {
     if (afterProcedure && GetRef(f, frame::kSubject) == nameRecord) return true;
-    afterProcedure = GetU16(f, frame::kCode) == 291;
+    afterProcedure = GetU16(f, frame::kCode) == kFrameProcedure;
   }
   return false;
 }

@@ -72,10 +72,6 @@ constexpr uint8_t kFrameTable[16][16] = {
 };
 constexpr uint16_t kFrameErrors[6] = {0, 0, 2053, 4, 12, 22};
 
-constexpr uint16_t kRunCode = 255;
-constexpr uint16_t kCatchCode = 263;
-constexpr uint16_t kMakeCode = 3, kIncCode = 16, kDecCode = 17;
-constexpr uint16_t kEditCode = 33, kDebugCode = 57;
 
 uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
   switch (code) {
@@ -226,7 +222,7 @@ void NextElement(EvalLevel& L) {
     Root e(element);
     Value top = OpStack;
     uint16_t topCode = top ? FCode(top) : 0;
-    if ((topCode == kMakeCode || topCode == kIncCode || topCode == kDecCode) && FInputs(top) == 0)
+    if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0)
       CacheRecord(e, RecordAfterLead(e));
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
@@ -377,16 +373,16 @@ Next CarryOut(EvalLevel& L) {
     case kFrameAsk:
       if (FBindings(f)) return EndLoopFrame(L);  // `each` goes round again
       return EndListFrame(L);
-    case kFrameProc:
+    case kFrameProcedure:
     case kFrameRun:
     case kFrameChosen:
     case kFrameCatch: return EndListFrame(L);
     default: break;
   }
   if (IsControlCode(code)) return CarryOutControl(L, code, FInputs(f));
-  if (code == kEditCode || code == kDebugCode) {
+  if (code == kCodeEdit || code == kCodeDebug) {
     // The editors and the debugger run these through their dispatcher; the run goes on.
-    EditRunning = code == kEditCode;
+    EditRunning = code == kCodeEdit;
     Next n = CallPrimitive(L, f);
     EditRunning = false;
     return n;
@@ -473,7 +469,7 @@ void DeliverResult(EvalLevel& L, bool gave, Value subject) {
   // List-running frames on top end first, each with the call frame below it.
   while (OpStack && FClass(OpStack) == kClassFrame) {
     uint16_t code = FCode(OpStack);
-    if (code == kFrameProc) {
+    if (code == kFrameProcedure) {
       UndoBindings(OpStack);
       DropOperator();
       DropOperator();
@@ -537,7 +533,7 @@ void RestoreReadingState(EvalLevel& L, Value f) {
 void RunList(uint8_t kind, Value list) {
   if (IsEmptyList(list)) return;
   if (CheckList(list)) {
-    SetErrorText(PrimitiveNameText(kRunCode, 1));
+    SetErrorText(PrimitiveNameText(kCodeRun, 1));
     return;
   }
   Root instructions(list);
@@ -576,7 +572,7 @@ void Evaluate(EvalContext& R) {
   try {
     if (R.mode == EvalContext::kRunList) {
       PushOperator(kFrameBottom, kClassFrame, 0, 0, Value());
-      PushOperator(kCatchCode, kClassComplete, 0, 0, Value());
+      PushOperator(kCodeCatch, kClassComplete, 0, 0, Value());
       FullFrame catchFrame;
       catchFrame.code = kFrameCatch;
       catchFrame.cls = kClassFrame;

@@ -26,7 +26,6 @@ uint32_t GeneratedProcedureCounter = 0;
 
 namespace {
 
-constexpr uint16_t kOutputCode = 258;
 constexpr uint16_t kNoProcedure = 4;
 constexpr uint16_t kLengthsDiffer = 3074;
 constexpr uint16_t kNotWholeRange = 27;
@@ -90,7 +89,7 @@ Value ExpressionText(Value expressionValue, int inputs) {
   for (int i = 1; i <= inputs; ++i)
     PushOperand(MakeWord(ByteString::Ascii(inputs == 1 ? "%" : "%" + std::to_string(i))));
   Root names(MakeList(inputs));
-  Root op(PrimitiveNameWord(kOutputCode, 2));
+  Root op(PrimitiveNameWord(kCodeOutput, 2));
   Root line(NewListCell(0, op, IsEmptyList(expression) ? Value() : expression.get()));
   Root lines(NewListCell(0, line, Value()));
   return NewListCell(0, names, lines);
@@ -358,7 +357,7 @@ Value FilterStart(Value templValue, Value dataValue, uint32_t* generated, int32_
   if (IsEmptyList(data)) return Value();
   if (IsEmptyList(templ) || (IsWord(templ) && !IsImage(templ) && WordLength(templ) == 0)) {
     // Nothing passes: the template answers false for every item.
-    Root quoted(Argument(PrimitiveNameWord(kFalseCode, 0)));
+    Root quoted(Argument(PrimitiveNameWord(kCodeFalse, 0)));
     if (ErrorCode) return Value();
     templ = NewListCell(0, quoted, Value());
   }

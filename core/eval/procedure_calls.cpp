@@ -78,7 +78,7 @@ void StartBody(EvalLevel& L, Value record) {
 
 Next TailCall(EvalLevel& L, Value newRecord) {
   Root record(newRecord);
-  while (FCode(OpStack) != kFrameProc) DropOperator();
+  while (FCode(OpStack) != kFrameProcedure) DropOperator();
   Value proc = OpStack;
   Root names(ListFirst(ProcedureText(record)));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
@@ -129,7 +129,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
 
 Value InnermostProcedureFrame() {
   for (Value f = OpStack; f; f = FNext(f))
-    if (FCode(f) == kFrameProc || FCode(f) == kFrameBottom) return f;
+    if (FCode(f) == kFrameProcedure || FCode(f) == kFrameBottom) return f;
   return Value();
 }
 
@@ -163,7 +163,7 @@ Next CompleteProcedureCall(EvalLevel& L) {
 
   Value below = FNext(OpStack);
   FullFrame f;
-  f.code = kFrameProc;
+  f.code = kFrameProcedure;
   f.cls = kClassFrame;
   f.wanted = below && FLimit(below) ? 1 : 0;
   f.bindings = chain;
@@ -222,7 +222,7 @@ Next EndListFrame(EvalLevel& L) {
   if (code == kFrameAsk) PopTellLevel();
   int results = FInputs(f);
   RestoreReadingState(L, f);
-  if (code == kFrameProc) {
+  if (code == kFrameProcedure) {
     L.testState = static_cast<uint8_t>(FCount(f) & 0xFF);
     UndoBindings(f);
   }

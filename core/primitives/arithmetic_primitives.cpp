@@ -27,7 +27,6 @@ constexpr uint16_t kNotAWord = 2050;
 constexpr uint16_t kNegativeRoot = 2562;
 constexpr uint16_t kLogarithmOfNonPositive = 2306;
 constexpr uint16_t kTangentUndefined = 2818;
-constexpr uint16_t kQuotientCode = 127;
 
 // Moves a number routine's error into the error state; a floating-point fault leaves
 // for the catch point. True when there was an error.
@@ -278,7 +277,7 @@ Value QuotientOf() {
 // (or a fault leaves it), so that a later failure of another primitive names its own.
 Value Quotient(int) {
   uint16_t before = ErrorPrimitive;
-  ErrorPrimitive = kQuotientCode;
+  ErrorPrimitive = kCodeQuotient;
   Value result = QuotientOf();
   if (!ErrorCode) ErrorPrimitive = before;
   return result;
@@ -577,14 +576,15 @@ Value LessOrEqual(int inputs) { return Ordering(inputs, Relation::kLessOrEqual);
 Value GreaterOrEqual(int inputs) { return Ordering(inputs, Relation::kGreaterOrEqual); }
 
 constexpr DataPrimitiveEntry kTable[] = {
-    {113, Less},       {114, Greater},   {117, Int},         {118, UnaryMinus},
-    {119, UnaryPlus},  {120, Random},    {121, RandomizePrimitive}, {122, Abs},
-    {123, Arctan},     {124, Cos},       {125, Difference},  {126, Product},
-    {127, Quotient},   {128, Div},       {129, Mod},         {130, Round},
-    {131, Sin},        {132, Ln},        {133, Exp},         {135, Sqrt},
-    {136, Sum},        {137, Tan},       {274, Sum},         {275, Difference},
-    {276, Product},    {277, Quotient},  {280, Less},        {281, Greater},
-    {282, LessOrEqual}, {283, GreaterOrEqual},
+    {kCodeLessP, Less}, {kCodeGreaterP, Greater}, {kCodeInt, Int},
+    {kCodeUnaryMinus, UnaryMinus}, {kCodeUnaryPlus, UnaryPlus}, {kCodeRandom, Random},
+    {kCodeRandomize, RandomizePrimitive}, {kCodeAbs, Abs}, {kCodeArctan, Arctan},
+    {kCodeCos, Cos}, {kCodeDifference, Difference}, {kCodeProduct, Product},
+    {kCodeQuotient, Quotient}, {kCodeDiv, Div}, {kCodeMod, Mod}, {kCodeRound, Round},
+    {kCodeSin, Sin}, {kCodeLn, Ln}, {kCodeExp, Exp}, {kCodeSqrt, Sqrt}, {kCodeSum, Sum},
+    {kCodeTan, Tan}, {kCodePlus, Sum}, {kCodeMinus, Difference}, {kCodeTimes, Product},
+    {kCodeDivide, Quotient}, {kCodeLess, Less}, {kCodeGreater, Greater},
+    {kCodeLessOrEqual, LessOrEqual}, {kCodeGreaterOrEqual, GreaterOrEqual},
 };
 
 }  // namespace

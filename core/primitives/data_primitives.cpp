@@ -96,17 +96,18 @@ Value PlayWave(int inputs) {
 }
 
 constexpr DataPrimitiveEntry kOwnTable[] = {
-    {98, Image},          {134, Sound},          {138, Wait},       {139, Play},
-    {140, PlayWave},      {142, HeapStatistics}, {143, Nothing},    {144, CleanMemory},
-    {145, SystemMetrics}, {146, ClipboardFormats},
+    {kCodeImage, Image}, {kCodeSound, Sound}, {kCodeWait, Wait}, {kCodePlay, Play},
+    {kCodePlayWave, PlayWave}, {kCodeDotMem, HeapStatistics}, {kCodeDoNothing, Nothing},
+    {kCodeDotCleanMem, CleanMemory}, {kCodeSystemMetrics, SystemMetrics},
+    {kCodeClipboard, ClipboardFormats},
 };
 
 using Runner = Value (*)(int inputs);
 
 // Every code of the group to its routine; null for the codes not served here.
-const std::array<Runner, kHandlerTableSize>& Runners() {
-  static const std::array<Runner, kHandlerTableSize> runners = [] {
-    std::array<Runner, kHandlerTableSize> r{};
+const std::array<Runner, kCodeTableSize>& Runners() {
+  static const std::array<Runner, kCodeTableSize> runners = [] {
+    std::array<Runner, kCodeTableSize> r{};
     for (auto table : {std::span<const DataPrimitiveEntry>(kOwnTable), WordListPrimitiveTable(),
                        ArithmeticPrimitiveTable()}) {
       for (const DataPrimitiveEntry& e : table) r[e.code] = e.run;
@@ -119,7 +120,7 @@ const std::array<Runner, kHandlerTableSize>& Runners() {
 }  // namespace
 
 Value DispatchDataPrimitive(uint16_t code, int inputCount) {
-  Runner run = code < kHandlerTableSize ? Runners()[code] : nullptr;
+  Runner run = code < kCodeTableSize ? Runners()[code] : nullptr;
   if (!run) {
     WriteUnknownPrimitiveLine();
     return Value();

@@ -162,7 +162,7 @@ uint32_t ItemCount(Value item) { return IsList(item) ? CountOf(item) : 1; }
 
 void PrintWithFlags(uint16_t code, int inputs) {
   PrintDestination = PrintToMode;
-  if (code == kPrintLineCode) {
+  if (code == kCodePrintLine) {
     if (inputs == 0) {
       NewLine();
     } else {
@@ -171,7 +171,7 @@ void PrintWithFlags(uint16_t code, int inputs) {
       PrintFlags = 0;
     }
   } else {
-    PrintInputs(inputs, code == kShowCode, code != kTypeCode);
+    PrintInputs(inputs, code == kCodeShow, code != kCodeType);
   }
   PrintDestination = 0;
 }
@@ -189,7 +189,7 @@ void PrintIntoBox(Value recordValue, uint16_t code, int inputs) {
   Root old(GetRef(record, name_record::kValue));
   Root text(BoxLines(old));
   Root line;
-  if (inputs > 0) line = code == kShowCode ? MakeList(inputs) : MakeSentence(inputs);
+  if (inputs > 0) line = code == kCodeShow ? MakeList(inputs) : MakeSentence(inputs);
   bool typed = PrintToMode == kPrintToBoxTyped;
   if (inputs > 0 && !(typed && IsEmptyList(line))) {
     if (typed && !IsEmptyList(text)) {
@@ -200,14 +200,14 @@ void PrintIntoBox(Value recordValue, uint16_t code, int inputs) {
       line = MakeSentence(2);
       text = CopyAllButLast(text);
     }
-    if (code == kPrintLineCode) {
+    if (code == kCodePrintLine) {
       if (!IsEmptyList(line)) text = IsEmptyList(text) ? line.get() : AppendLists(text, line);
     } else {
       Root one(NewListCell(0, line, Value()));
       text = IsEmptyList(text) ? one.get() : AppendLists(text, one);
     }
   }
-  PrintToMode = code == kTypeCode ? kPrintToBoxTyped : kPrintToBox;
+  PrintToMode = code == kCodeType ? kPrintToBoxTyped : kPrintToBox;
   bool sameSource = ReadFromMode == kReadFromVariable && gVariable.name == gBoxName;
   while (CountOf(EmptyIfNil(text)) > kBoxVariableLineLimit) {
     text = ListNext(text);

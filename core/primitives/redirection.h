@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -62,11 +63,6 @@ Value ReadFromVariable(bool wholeItem);
 // What `readchar` gives for the next item of the variable source: 26 when exhausted.
 uint8_t ReadCharFromVariable();
 bool VariableSourceExhausted();
-
-inline constexpr uint16_t kPrintCode = 69;
-inline constexpr uint16_t kShowCode = 70;
-inline constexpr uint16_t kTypeCode = 71;
-inline constexpr uint16_t kPrintLineCode = 83;
 
 // The print primitive `code` (print, show, type, printline) with its `inputs` on the
 // operand stack, printed where `PrintToMode` says; into a box variable only while the

@@ -23,9 +23,6 @@ uint8_t PrintMode = kPrintWholeProcedure;
 
 namespace {
 
-constexpr uint16_t kMakeCode = 3;
-constexpr uint16_t kPpropCode = 11;
-constexpr uint16_t kLoadImageCode = 186;
 // Message texts: between a variable and its value, between a property and its value,
 // and the note on a property without its value.
 constexpr int kVariableIsText = 3;
@@ -160,17 +157,17 @@ void PrintVariable(Value nameValue) {
   if (IsImage(value)) {
     uint32_t first = 0, phases = 0;
     if (Destination() != kPrintToSaveFile || !AppendCompanionImage(value, &first, &phases)) return;
-    PrintString(CurrentName(kMakeCode));
+    PrintString(CurrentName(kCodeMake));
     Blank();
     PrintQuoted(GetRef(record, name_record::kName));
     Blank();
-    PrintString(CurrentName(kLoadImageCode));
+    PrintString(CurrentName(kCodeLoadImage));
     PrintString(ByteString::Ascii(" \"* [" + std::to_string(first) + " " + std::to_string(phases) + "]"));
     NewLine();
     return;
   }
   if (ContainsImage(value)) return;
-  PrintString(CurrentName(kMakeCode));
+  PrintString(CurrentName(kCodeMake));
   Blank();
   PrintQuoted(GetRef(record, name_record::kName));
   Blank();
@@ -200,7 +197,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
       Separator = kSeparatorNone;
       PrintElement(value);
     } else {
-      PrintString(CurrentName(kPpropCode));
+      PrintString(CurrentName(kCodePprop));
       Blank();
       PrintQuoted(name);
       Blank();

@@ -38,8 +38,6 @@ constexpr uint16_t kLayoutLength = 3074;
 constexpr uint16_t kNoValue = 3;
 constexpr uint16_t kNoProcedure = 4;
 constexpr uint16_t kNoPropertyList = 34;
-constexpr uint16_t kReadListDialogCode = 87;
-constexpr uint16_t kMessageBoxCode = 297;
 constexpr int kDefaultCaptionText = 144;
 constexpr uint8_t kEndOfText = 26;
 
@@ -210,7 +208,7 @@ bool TextOfInput(Value v, ByteString* text) {
 bool LayoutCountAllowed(uint16_t code, uint16_t count) {
   static constexpr std::array<uint16_t, 5> kInputBox = {0, 2, 4, 5, 9};
   static constexpr std::array<uint16_t, 5> kBox = {0, 2, 4, 5, 7};
-  const auto& allowed = code == kReadListDialogCode ? kInputBox : kBox;
+  const auto& allowed = code == kCodeReadListDialog ? kInputBox : kBox;
   for (uint16_t n : allowed)
     if (n == count) return true;
   return false;
@@ -244,7 +242,7 @@ bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
 
 Value InputDialog(uint16_t code, int inputs) {
   PrimitiveInputs in(inputs);
-  bool withAnswer = code == kReadListDialogCode;
+  bool withAnswer = code == kCodeReadListDialog;
   if (CheckInputCount(inputs, withAnswer ? 0 : 1, withAnswer ? 4 : 3)) return Value();
   InputBoxRequest request;
   request.caption = CopyMessageText(kDefaultCaptionText);
@@ -333,50 +331,50 @@ Value PrimitivePrintMemory(int inputs) {
 
 Value RunTextIoPrimitive(uint16_t code, int inputs) {
   switch (code) {
-    case kPrintCode:
-    case kShowCode:
-    case kTypeCode:
-    case kPrintLineCode:
+    case kCodePrint:
+    case kCodeShow:
+    case kCodeType:
+    case kCodePrintLine:
       PrintPrimitiveInputs(code, inputs);
       return Value();
-    case 72:
+    case kCodeClearText:
       ClearTextWindow();
       return Value();
-    case 73: return ReadList();
-    case 74: return ReadChar();
-    case 75: return BooleanWord(TextKeyPressed() || MouseClickQueue.count > 0);
-    case 76: return ReadWord();
-    case 77: return PrimitiveReadKey(inputs);
-    case 78: {
+    case kCodeReadList: return ReadList();
+    case kCodeReadChar: return ReadChar();
+    case kCodeKeyP: return BooleanWord(TextKeyPressed() || MouseClickQueue.count > 0);
+    case kCodeReadWord: return ReadWord();
+    case kCodeReadKey: return PrimitiveReadKey(inputs);
+    case kCodeSetFormat: {
       int32_t digits = PopIntegerInput(0, 20);
       if (!ErrorCode) NumberPrecision = static_cast<uint8_t>(digits);
       return Value();
     }
-    case 79: return PrimitiveSetCursor();
-    case 80: return PrimitiveCursor();
-    case 81: return PrimitiveSetPrompt();
-    case 82: {
+    case kCodeSetCursor: return PrimitiveSetCursor();
+    case kCodeCursor: return PrimitiveCursor();
+    case kCodeSetPrompt: return PrimitiveSetPrompt();
+    case kCodeSetTc: {
       int32_t attribute = PopIntegerInput(0, 255);
       if (!ErrorCode) SetTextAttribute(static_cast<uint8_t>(attribute == 0 ? 240 : attribute));
       return Value();
     }
-    case 84: {
+    case kCodeReadFrom: {
       Root input(PopOperand());
       ReadFrom(input);
       return Value();
     }
-    case 85: {
+    case kCodePrintTo: {
       Root input(PopOperand());
       PrintTo(input);
       return Value();
     }
-    case 86: return PrimitiveEof();
-    case kReadListDialogCode:
-    case kMessageBoxCode:
+    case kCodeEofP: return PrimitiveEof();
+    case kCodeReadListDialog:
+    case kCodeMessageBox:
       return InputDialog(code, inputs);
-    case 88: return PrimitivePrintMemory(inputs);
-    case 89: return PrimitivePrintText();
-    case 91: return PrimitiveSetReadListPrompt();
+    case kCodePrintMemory: return PrimitivePrintMemory(inputs);
+    case kCodePrintText: return PrimitivePrintText();
+    case kCodeSetReadListPrompt: return PrimitiveSetReadListPrompt();
     default:
       return UnknownPrimitive(code, inputs);
   }

@@ -570,13 +570,15 @@ Value Shuffle(int) {
 // ---- the table ----------------------------------------------------------------------
 
 constexpr DataPrimitiveEntry kTable[] = {
-    {92, First},      {93, Last},       {94, ButFirst},   {95, ButLast},   {96, Sentence},
-    {97, Word},       {99, Ascii},      {100, Char},      {101, EmptyP},   {102, And},
-    {103, Item},      {104, List},      {105, ListP},     {106, Fput},     {107, Lput},
-    {108, MemberP},   {109, Not},       {110, NumberP},   {111, Or},       {112, WordP},
-    {115, EqualP},    {116, Count},     {141, Replace},   {284, NotEqual}, {285, EqualP},
-    {304, Member},    {305, ButMember}, {306, FromMember}, {307, Pick},    {308, Shuffle},
-    {318, Reverse},
+    {kCodeFirst, First}, {kCodeLast, Last}, {kCodeButFirst, ButFirst}, {kCodeButLast, ButLast},
+    {kCodeSentence, Sentence}, {kCodeWord, Word}, {kCodeAscii, Ascii}, {kCodeChar, Char},
+    {kCodeEmptyP, EmptyP}, {kCodeAnd, And}, {kCodeItem, Item}, {kCodeList, List},
+    {kCodeListP, ListP}, {kCodeFput, Fput}, {kCodeLput, Lput}, {kCodeMemberP, MemberP},
+    {kCodeNot, Not}, {kCodeNumberP, NumberP}, {kCodeOr, Or}, {kCodeWordP, WordP},
+    {kCodeEqualP, EqualP}, {kCodeCount, Count}, {kCodeReplace, Replace},
+    {kCodeNotEqual, NotEqual}, {kCodeEqual, EqualP}, {kCodeMember, Member},
+    {kCodeButMember, ButMember}, {kCodeFromMember, FromMember}, {kCodePick, Pick},
+    {kCodeShuffle, Shuffle}, {kCodeReverse, Reverse},
 };
 
 }  // namespace

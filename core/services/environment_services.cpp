@@ -23,11 +23,12 @@ namespace {
 constexpr size_t kChooserCommandLimit = 30;
 constexpr uint16_t kNotPrimitives = 3074;
 
-// forward, back, left, right, loadscreen, setpencolour, setpattern, setpenwidth, setshape,
-// setbackground, setheading, setfillcolour, setfillpattern, maketurtle, settc, loadimage,
-// putimage, playwave, setttext, setmousecursor.
+// The chooser's commands until a program gives its own.
 constexpr std::array<uint16_t, 20> kBuiltInChooserCommands = {
-    151, 155, 152, 153, 216, 166, 188, 174, 173, 208, 165, 200, 202, 182, 82, 186, 184, 140, 212, 235};
+    kCodeForward, kCodeBack, kCodeLeft, kCodeRight, kCodeLoadScreen, kCodeSetPenColour,
+    kCodeSetPattern, kCodeSetPenWidth, kCodeSetShape, kCodeSetBackground, kCodeSetHeading,
+    kCodeSetFillColour, kCodeSetFillPattern, kCodeMakeTurtle, kCodeSetTc, kCodeLoadImage,
+    kCodePutImage, kCodePlayWave, kCodeSetTtext, kCodeSetMouseCursor};
 
 std::vector<uint16_t> gChooserCommands;  // empty: the built-in list
 

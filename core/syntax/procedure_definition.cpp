@@ -30,8 +30,6 @@ uint8_t PrimitivesRedefinable = 0;
 
 namespace {
 
-constexpr uint16_t kDefineCode = 30;
-constexpr uint16_t kPrimitivesCode = 317;
 // Message text of the announcement; "%" stands for the procedure's name.
 constexpr int kDefinedMessage = 2;
 
@@ -82,7 +80,7 @@ bool IsEndLine(Value line) {
   Value head = ListFirst(line);
   if (!head || !IsWord(head) || IsImage(head)) return false;
   Value record = FindNameOfValue(head);
-  return record && GetU16(record, name_record::kCode) == kEndCode;
+  return record && GetU16(record, name_record::kCode) == kCodeEnd;
 }
 
 // An input name as `to` stores it: a word typed with a colon loses the colon.
@@ -244,7 +242,7 @@ bool IsReservedName(Value record) {
   if (!record) return false;
   const uint16_t code = GetU16(record, name_record::kCode);
   if (code && !GetRef(record, name_record::kProcedure) && !PrimitivesRedefinable) return true;
-  if (code == kToCode || code == kEndCode || code == kPrimitivesCode) return true;
+  if (code == kCodeTo || code == kCodeEnd || code == kCodeDotPrimitives) return true;
   return GetU8(record, name_record::kFlags) & kNameSecret;
 }
 
@@ -312,7 +310,7 @@ void ReadToDefinition(Value titleRest, bool report) {
         DropOperands(lines + 1);
       } else {
         Root text(MakeList(lines + 1));
-        SetErrorText(PrimitiveNameText(kDefineCode, 1));
+        SetErrorText(PrimitiveNameText(kCodeDefine, 1));
         record = DefineProcedure(GetString(ListFirst(title)), text);
         if (!record) ErrorLine = 0;
       }

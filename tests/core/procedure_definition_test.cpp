@@ -138,11 +138,11 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     Value head = ListFirst(line);
     Value record = head && IsWord(head) ? FindNameOfValue(head) : Value();
     const uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
-    if (code == kToPrimitiveCode) {
+    if (code == kCodeTo) {
       ReadToDefinition(ListNext(line), true);
       return;
     }
-    if (code == kEndPrimitiveCode) {
+    if (code == kCodeEnd) {
       SetError(kErrorEndOutsideDefinition);
       ReportNow();
       return;
