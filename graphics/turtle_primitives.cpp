@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
@@ -17,6 +18,7 @@
 #include "core/primitives/logo_options.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
@@ -30,7 +32,6 @@ namespace {
 
 constexpr long double kRadiansPerDegree = 0.01745329252L;
 constexpr long double kCoordinateLimit = 1.7e38L;
-constexpr uint16_t kTellInsideAsk = 272;
 constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 
 // A floating-point fault found inside a batch; the jump to the catch point waits until
@@ -280,7 +281,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
 
 void Draw() {
   if (TellMask != 1) {
-    SetError(kTellInsideAsk);
+    SetError(kErrorTellInsideAsk);
     return;
   }
   ResetGraphics();
@@ -339,7 +340,11 @@ Value RunPrimitive(uint16_t code, int inputs) {
     case kCodeHideTurtle: HideTurtles(false); return Value();
     case kCodeShownP: return Shown();
     case kCodeTell: TellTurtles(inputs, false); return Value();
-    default: return UnknownPrimitive(code, inputs);
+    default: {
+      Value result;
+      if (RunImagePrimitive(code, inputs, &result)) return result;
+      return UnknownPrimitive(code, inputs);
+    }
   }
 }
 

@@ -23,18 +23,21 @@ may[sdk]=""
 may[core/libraries]="${may[core/libraries]} sdk"
 all_core="$below core"
 may[platform]=""
+may[graphics/pictures]="platform"
 may[frame]="$all_core"
-may[graphics]="$all_core frame"
+may[graphics]="$all_core frame graphics/pictures"
 may[workspace]="$all_core frame"
 may[media]="$all_core frame"
-may[tavrino]="$all_core frame graphics workspace media"
-may[imageeditor]="platform"
+may[tavrino]="$all_core frame graphics graphics/pictures workspace media"
+may[imageeditor]="platform graphics/pictures"
 
 # The folder a path belongs to, as the table above names it, into $folder.
 folder_of() {
   local top=${1%%/*} rest=${1#*/}
   if [ "$top" = core ] && [[ $rest == */* ]]; then
     folder=core/${rest%%/*}
+  elif [[ $1 == graphics/pictures/* ]]; then
+    folder=graphics/pictures
   else
     folder=$top
   fi

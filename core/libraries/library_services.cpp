@@ -11,6 +11,7 @@
 #include "core/heap/error_state.h"
 #include "core/eval/evaluator.h"
 #include "core/libraries/extension_libraries.h"
+#include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/heap/internal_error.h"
 #include "core/libraries/library_calls.h"
@@ -38,9 +39,6 @@ namespace tav {
 namespace {
 
 constexpr int kFatalText = 461;
-constexpr uint16_t kErrorOutsideWhole = 27;
-constexpr uint16_t kNotAWord = 2050;
-constexpr uint16_t kNotANumber = 0x1002;
 
 Value V(TavValue raw) { return Value::FromRaw(raw); }
 TavValue Raw(Value v) { return v.raw(); }
@@ -237,7 +235,7 @@ int16_t Compared(int c) { return static_cast<int16_t>(c < 0 ? -1 : c > 0 ? 1 : 0
 bool WordsGiven(const TavWordServiceRecord* r) {
   auto word = [&](TavValue v) {
     if (IsWord(V(v))) return true;
-    SetError(kNotAWord, V(v));
+    SetError(kErrorNeedsPlainWord, V(v));
     return false;
   };
   switch (r->service) {
@@ -254,7 +252,7 @@ bool WordsGiven(const TavWordServiceRecord* r) {
     case TAV_WORD_TEXT: return word(r->first);
     case TAV_WORD_NUMBER_TEXT:
       if (IsNumberWord(V(r->first))) return true;
-      SetError(kNotANumber, V(r->first));
+      SetError(kErrorNeedsNumber, V(r->first));
       return false;
     default: return true;
   }
@@ -311,7 +309,7 @@ void Words(TavWordServiceRecord* r) {
     case TAV_WORD_IS_NUMBER: r->booleanResult = IsNumber(first) ? 1 : 0; break;
     case TAV_WORD_NUMBER_TO_INTEGER: {
       int32_t value = 0;
-      if (NumberToLongint(LoadNumber(r->args.number), value) != 0) SetError(kErrorOutsideWhole);
+      if (NumberToLongint(LoadNumber(r->args.number), value) != 0) SetError(kErrorNumberTooLarge);
       r->integerResult = value;
       break;
     }
