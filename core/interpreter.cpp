@@ -1,5 +1,6 @@
 #include "core/interpreter.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
@@ -33,7 +34,6 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr uint16_t kEndOutsideDefinition = 1040;
 constexpr size_t kSourceLineLimit = 9999;
 
 // The primitive code of the line's first word, 0 when it names none.
@@ -47,7 +47,7 @@ uint16_t FirstCode(Value line) {
 
 // A line that begins with `end` outside a definition.
 void EndOutsideDefinition(Value line) {
-  SetError(kEndOutsideDefinition);
+  SetError(kErrorEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
 

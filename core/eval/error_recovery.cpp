@@ -4,6 +4,7 @@
 
 #include "core/eval/error_recovery.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
@@ -19,7 +20,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kMadeError = 100;
 
 // The frame from which the searches start: the top, or below the innermost procedure.
 Value StartFrame(bool skipOne) {
@@ -138,7 +138,7 @@ bool TakeErrorPath(EvalLevel& L) {
   Root datum(ErrorDatum ? ErrorDatum : EmptyList);
   ErrorProcedure = ErrorProcedureName(false);
   LastErrorDatum = datum;
-  if (LastErrorCode != 15) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  if (LastErrorCode != kErrorNoOutput) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
   LastErrorText = ErrorText;
   ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(false);
   if (Unwind(ErrorTag())) {
@@ -154,8 +154,8 @@ bool TakeErrorPath(EvalLevel& L) {
 }
 
 Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
-  if (inputs < 2) RaisePrimitiveError(7, kCodeMakeError);
-  if (inputs > 2) RaisePrimitiveError(17, kCodeMakeError);
+  if (inputs < 2) RaisePrimitiveError(kErrorTooFewInputs, kCodeMakeError);
+  if (inputs > 2) RaisePrimitiveError(kErrorTooManyInputs, kCodeMakeError);
   Root value(PopOperand());
   Root message(PopOperand());
   if (CheckList(message)) RaisePrimitiveError(ErrorCode, kCodeMakeError, message);
@@ -164,7 +164,7 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   Value top = OpStack;
   if (FLimit(top)) NoOutputError(L, subject);
   CutRootStack(L.rootDepth);
-  LastErrorCode = kMadeError;
+  LastErrorCode = kErrorMadeError;
   ErrorCode = 0;
   MakeErrorMessage = message;
   ErrorDatum = value;
@@ -178,7 +178,7 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
     SetFCollected(OpStack, 0);
     return EndListFrame(L);
   }
-  if (!ErrorCode) ErrorCode = kMadeError;
+  if (!ErrorCode) ErrorCode = kErrorMadeError;
   L.record->mode = EvalContext::kFailed;
   return Next::kLevelDone;  // as after an uncaught error
 }

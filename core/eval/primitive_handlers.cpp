@@ -1,5 +1,6 @@
 #include "core/eval/primitive_handlers.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/internal_error.h"
 #include "core/heap/stacks.h"
 #include "core/services/text_output.h"
@@ -7,7 +8,6 @@
 namespace tav {
 namespace {
 
-constexpr int kInlineCalledError = 25;
 
 using enum PrimitiveGroup;
 
@@ -44,6 +44,6 @@ Value UnknownPrimitive(uint16_t, int inputCount) {
   return Value();
 }
 
-Value TrapInlinePrimitive(uint16_t, int) { InternalError(kInlineCalledError); }
+Value TrapInlinePrimitive(uint16_t, int) { InternalError(kInternalInlineCalled); }
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
@@ -177,7 +178,7 @@ Value BooleanWord(bool b) {
 bool GetBoolean(Value v) {
   if (IsPrimitiveWord(v, kCodeTrue)) return true;
   if (IsPrimitiveWord(v, kCodeFalse)) return false;
-  SetError(10, v);
+  SetError(kErrorNeedsBoolean, v);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -134,7 +135,7 @@ bool ClosePrintFile() {
   std::unique_ptr<WriteSink> sink = std::move(gPrintFile);
   SetPrintToFileSink(nullptr);
   if (sink->Close()) return true;
-  SetError(kErrorCannotCreate, MakeWord(sink->givenName()));
+  SetError(kErrorCannotCreateFile, MakeWord(sink->givenName()));
   return false;
 }
 
@@ -247,7 +248,7 @@ void ReadFrom(Value inputValue) {
   if (IsClipboardName(name)) {
     source->OpenText(GetClipboardText(kClipboardTextLimit));
   } else if (!source->OpenFile(CompletedPath(name))) {
-    SetError(kErrorCannotOpen, input);
+    SetError(kErrorCannotOpenFile, input);
     return;
   }
   gReadFile = std::move(source);
@@ -282,7 +283,7 @@ void PrintTo(Value inputValue) {
   if (IsClipboardName(name)) {
     sink->OpenClipboard();
   } else if (!sink->OpenFile(CompletedPath(name))) {
-    SetError(kErrorCannotCreate, input);
+    SetError(kErrorCannotCreateFile, input);
     return;
   }
   gPrintFile = std::move(sink);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
@@ -23,9 +24,6 @@ namespace tav {
 inline constexpr size_t kVariableSourceNameLimit = 16;
 inline constexpr size_t kBoxVariableLineLimit = 25;
 inline constexpr size_t kReadFromLineLimit = 9999;
-inline constexpr uint16_t kErrorCannotOpen = 1050;
-inline constexpr uint16_t kErrorCannotCreate = 282;
-inline constexpr uint16_t kErrorNoSuchTurtle = 31;
 
 // What the print primitives need of the turtle boxes. The turtles install it; until
 // then no turtle exists, so `printto` of a box variable is error 31.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -20,11 +21,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kWordTooLong = 18;
-constexpr uint16_t kTooManyPhases = 514;
-constexpr uint16_t kNoSuchImageItem = 3330;
-constexpr uint16_t kNoSuchWordItem = 3586;
-constexpr uint16_t kNoSuchListItem = 3842;
 constexpr uint32_t kMaxWordLength = 65535;
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
@@ -244,7 +240,7 @@ Value ItemAt(Value thingValue, const ItemIndex& ix) {
     Value cell = thing;
     for (int32_t i = 1; i < ix.start && cell; ++i) cell = ListNext(cell);
     if (!cell) {
-      SetError(kNoSuchListItem, thing);
+      SetError(kErrorNoSuchItem, thing);
       return Value();
     }
     if (!ix.range) return ListFirst(cell);
@@ -255,13 +251,13 @@ Value ItemAt(Value thingValue, const ItemIndex& ix) {
   if (IsImage(thing)) {
     int32_t phases = CountOf(thing);
     if (phases < ix.start) {
-      SetError(kNoSuchImageItem, thing);
+      SetError(kErrorNoSuchPhase, thing);
       return Value();
     }
     return SubImage(thing, ix.start - 1, std::min(ix.count, phases - ix.start + 1));
   }
   if (WordLength(thing) < ix.start) {
-    SetError(kNoSuchWordItem, thing);
+    SetError(kErrorNoSuchCharacter, thing);
     return Value();
   }
   return Substring(thing, static_cast<uint16_t>(ix.start - 1), static_cast<uint16_t>(ix.count), true);
@@ -423,7 +419,7 @@ Value ReplaceInList(const ItemIndex& ix, Value thingValue, Value newValue) {
   Root cell(IsEmptyList(thing) ? Value() : thing.get());
   for (int32_t i = 1; i < ix.start; ++i) {
     if (!cell.get()) {
-      SetError(kNoSuchListItem, thing);
+      SetError(kErrorNoSuchItem, thing);
       return Value();
     }
     before.push_back(ListFirst(cell));
@@ -446,13 +442,13 @@ Value ReplaceInImage(const ItemIndex& ix, Value thingValue, Value newValue) {
   if (CheckImage(replacement)) return Value();
   int32_t phases = CountOf(thing);
   if (ix.start > phases + 1) {
-    SetError(kNoSuchImageItem, thing);
+    SetError(kErrorNoSuchPhase, thing);
     return Value();
   }
   int32_t count = std::min(ix.count, phases - ix.start + 1);
   int32_t added = CountOf(replacement);
   if (phases - count + added > kMaxPhases) {
-    SetError(kTooManyPhases, thing);
+    SetError(kErrorTooManyPhases, thing);
     return Value();
   }
   RootedList all;
@@ -469,7 +465,7 @@ Value ReplaceInWord(const ItemIndex& ix, Value thingValue, Value newValue) {
   int32_t length = WordLength(thing);
   int32_t skip = ix.start - 1;
   if (skip > length) {
-    SetError(kNoSuchWordItem, thing);
+    SetError(kErrorNoSuchCharacter, thing);
     return Value();
   }
   int32_t count = std::min(ix.count, length - skip);
@@ -477,7 +473,7 @@ Value ReplaceInWord(const ItemIndex& ix, Value thingValue, Value newValue) {
   if (count == 0 && inserted.empty()) return thing;
   uint32_t total = static_cast<uint32_t>(length - count) + inserted.size();
   if (total > kMaxWordLength) {
-    SetError(kWordTooLong);
+    SetError(kErrorWordTooLong);
     return Value();
   }
   ByteString text = WordText(thing);
