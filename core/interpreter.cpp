@@ -1,5 +1,6 @@
 #include "core/interpreter.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
@@ -10,6 +11,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
+#include "core/libraries/extension_libraries.h"
 #include "core/names/click_input.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
@@ -33,7 +35,6 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr uint16_t kEndOutsideDefinition = 1040;
 constexpr size_t kSourceLineLimit = 9999;
 
 // The primitive code of the line's first word, 0 when it names none.
@@ -47,7 +48,7 @@ uint16_t FirstCode(Value line) {
 
 // A line that begins with `end` outside a definition.
 void EndOutsideDefinition(Value line) {
-  SetError(kEndOutsideDefinition);
+  SetError(kErrorEndOutsideDefinition);
   SetErrorText(GetString(ListFirst(line)));
 }
 
@@ -123,6 +124,7 @@ bool InitInterpreter() {
   InitPrimitiveNames();
   CommandLine = Value();
   PushRoot(&CommandLine);
+  LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
   InstallDefinitionServices(&kDefinitionServices);

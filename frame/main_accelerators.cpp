@@ -1,5 +1,8 @@
 #include "frame/main_accelerators.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/virtual_keys.h"
 
 namespace tav {
@@ -71,15 +74,22 @@ AcceleratorTable MakeQuietRunningTable() {
   return {Alt(kF(6), 920), Ctrl(kF(6), 920), Key(kF(10), 997)};
 }
 
+// Resource names are compared without regard to case.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
 
 const AcceleratorTable* LoadAccelerators(std::string_view name) {
   static const AcceleratorTable idle = MakeIdleTable();
   static const AcceleratorTable running = MakeRunningTable();
   static const AcceleratorTable quiet = MakeQuietRunningTable();
-  if (name == "Logo") return &idle;
-  if (name == "LogoRun") return &running;
-  if (name == "LogoRun0") return &quiet;
+  if (SameName(name, "Logo")) return &idle;
+  if (SameName(name, "LogoRun")) return &running;
+  if (SameName(name, "LogoRun0")) return &quiet;
   return nullptr;
 }
 

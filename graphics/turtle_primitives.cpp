@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr long double kRadiansPerDegree = 0.01745329252L;
 constexpr long double kCoordinateLimit = 1.7e38L;
-constexpr uint16_t kTellInsideAsk = 272;
 constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 
 // A floating-point fault found inside a batch; the jump to the catch point waits until
@@ -290,7 +290,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
 
 void Draw() {
   if (TellMask != 1) {
-    SetError(kTellInsideAsk);
+    SetError(kErrorTellInsideAsk);
     return;
   }
   ResetGraphics();

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/eval/error_report.h"
+#include "core/heap/catch_point.h"
+#include "core/primitives/redirection.h"
 #include "core/data/numbers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/exit_procedures.h"
@@ -13,12 +16,14 @@
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_dialogs.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
 #include "platform/program_folders.h"
+#include "platform/safe_save.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 
@@ -58,6 +63,20 @@ FrameStartOptions FrameOptionsOf(const StartupSettings& s) {
   return o;
 }
 
+// Whatever road ended the session (`bye`, the window closed, the end of the input), what
+// `printto` wrote is kept as at `printto []`. When it cannot be, the user is told, over
+// the main window, before the program ends.
+bool KeepPrintedText() {
+  if (KeepPrintToFile()) return true;
+  try {
+    SetCatchPointExists(true);
+    ReportErrorToMainWindow(0, 0, 0);
+  } catch (const LogoJump&) {
+    // No memory left for the report: the exit code still tells.
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -66,6 +85,7 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", ToUtf8(TextOf(kFatalText)).c_str());
     return kInternalErrorExitCode;
   }
+  RemoveUnfinishedSaves(RuntimeFolderPath());
   RemoveStaleTempFiles(RuntimeFolderPath());
 
   std::string programFolder = ProgramFolderPath();
@@ -88,6 +108,7 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -95,8 +116,10 @@ int RunProgram(int argc, char** argv) {
     } catch (const LogoHalt& halt) {
       code = halt.code;
     }
+    if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 

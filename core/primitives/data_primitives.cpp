@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -24,7 +25,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kBadMetric = 2818;
 constexpr size_t kFormatNameLimit = 128;
 
 // The heap statistics, printed as `print` prints.
@@ -48,7 +48,7 @@ Value CleanMemory(int) {
 Value SystemMetrics(int) {
   Value v = PopOperand();
   if (!IsNonEmptyWord(v)) {
-    SetError(kBadMetric, v);
+    SetError(kErrorBadWord, v);
     return Value();
   }
   NumberRecord n;
@@ -60,7 +60,7 @@ Value SystemMetrics(int) {
   if (name == ByteString::Ascii("CXFONT")) return IntegerWord(width);
   if (name == ByteString::Ascii("CYFONT")) return IntegerWord(height);
   if (name == ByteString::Ascii("CYSPEEDBAR")) return IntegerWord(Desktop().speedBarHeight());
-  SetError(kBadMetric, v);
+  SetError(kErrorBadWord, v);
   return Value();
 }
 

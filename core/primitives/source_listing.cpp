@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -107,7 +108,7 @@ void PrintProcedure(Value name) {
   if (CheckNameWord(name)) return;
   Value record = FindNameOfValue(name);
   if (IsReservedName(record)) {
-    SetError(kErrorReservedListing, name);
+    SetError(kErrorPrimitiveHasNoText, name);
     return;
   }
   Value text = record ? GetRef(record, name_record::kProcedure) : Value();
