@@ -211,9 +211,8 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     graphWindow_ = std::make_unique<GraphicsPlaceholder>(client_);
   }
 
-  textWindow_ = new LogoTextWindow(this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
+  textWindow_ = new LogoTextWindow(this, this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);
-  InstallFrameConsole();
   TheLineEditor().Services().showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
 
   // FIXME: the memory window, the user-buttons window, the debugger window, the printer
@@ -226,6 +225,7 @@ LogoMainWindow::~LogoMainWindow() {
   KillRunTimer();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
+    textWindow_->SetHost(nullptr);
     SetTheTextWindow(nullptr);
   }
   graphWindow_.reset();
@@ -264,6 +264,9 @@ QWidget* LogoMainWindow::ClientWidget() const { return client_; }
 
 int LogoMainWindow::ClientWidth() const { return client_->width(); }
 int LogoMainWindow::ClientHeight() const { return client_->height(); }
+int LogoMainWindow::SpeedBarSpace() const { return SpeedBarHeight; }
+
+void LogoMainWindow::PostCommand(uint16_t command) { platform::PostMessage(this, platform::kWmCommand, command); }
 
 void LogoMainWindow::SyncClientGeometry() {
   QRect area = central_->rect();

@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/console_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "platform/host_application.h"
@@ -86,6 +87,7 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameConsole(main);
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
