@@ -213,7 +213,14 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 
   textWindow_ = new LogoTextWindow(this, this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);
-  TheLineEditor().Services().showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  LineEditorServices& editor = TheLineEditor().Services();
+  editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  editor.closeMainWindow = [] {
+    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
+  };
+  editor.mainWindowCommand = [](uint16_t command) {
+    if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
+  };
 
   // FIXME: the memory window, the user-buttons window, the debugger window, the printer
   // and the print options are made here when their units exist.
