@@ -115,10 +115,10 @@ uint8_t NonEmptyClass(Value v) {
   return cls;
 }
 
-uint16_t CountOf(Value v) {
+uint32_t CountOf(Value v) {
   if (IsImage(v)) return SubtypeOf(v) - kWordImage;
   if (IsWord(v)) return WordLength(v);
-  uint16_t n = 0;
+  uint32_t n = 0;
   if (IsEmptyList(v)) return 0;
   for (; v; v = GetRef(v, list_cell::kNext)) ++n;
   return n;

@@ -286,12 +286,12 @@ Value MapStart(int inputs, uint32_t* generated, bool* many, Root& state) {
   state = EmptyList;
   const int lists = inputs - 1;
   RootedList data;  // the last input first
-  uint16_t count = 0;
+  uint32_t count = 0;
   for (int i = 0; i < lists; ++i) {
     Root input(PopOperand());
     const uint8_t cls = ValueClass(input);
     if (cls == kClassEmptySpecial || cls == kClassSpecial) return Value();  // error 2 is set
-    const uint16_t n = cls % 2 == 0 ? 0 : CountOf(input);
+    const uint32_t n = cls % 2 == 0 ? 0 : CountOf(input);
     if (i == 0) {
       count = n;
     } else if (n != count) {

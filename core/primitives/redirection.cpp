@@ -34,10 +34,11 @@ constexpr size_t kClipboardTextLimit = 1u << 24;
 
 const PrintBoxService* gBoxService = nullptr;
 
-// The readfrom source: a text file, or the clipboard's text read at opening.
+// The readfrom source: a text file, or the clipboard's text read at opening. A file's
+// lines may end with CR LF, LF or a lone CR, as the editors of other systems write them.
 class ReadSource {
  public:
-  bool OpenFile(const std::string& path) { return file_.Open(path); }
+  bool OpenFile(const std::string& path) { return file_.Open(path, true); }
   void OpenText(ByteString text) {
     text_ = std::move(text);
     inMemory_ = true;
@@ -108,6 +109,9 @@ struct VariableSource {
 } gVariable;
 
 ByteString gBoxName;  // the box variable of `printto`
+
+// A NUL would end the host name early, before the extension the completion looks for.
+bool HasNul(const ByteString& name) { return name.view().find('\0') != std::string_view::npos; }
 
 // A name completed with ".lgo" when its last component has no extension, as a host path.
 std::string CompletedPath(const ByteString& name) {
@@ -239,6 +243,10 @@ void ReadFrom(Value inputValue) {
   ReadFromMode = kReadFromKeyboard;
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
+  if (HasNul(name)) {
+    SetError(kErrorCannotOpenFile, input);
+    return;
+  }
   if (name[0] == ':') {
     gVariable = {name.substr(1, kVariableSourceNameLimit), 0, 0};
     ReadFromMode = kReadFromVariable;
@@ -269,6 +277,10 @@ void PrintTo(Value inputValue) {
   PrintToMode = kPrintToWindow;
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
+  if (HasNul(name)) {
+    SetError(kErrorCannotCreateFile, input);
+    return;
+  }
   if (name[0] == ':') {
     ByteString box = name.substr(1, kVariableSourceNameLimit);
     if (gBoxService == nullptr || !gBoxService->showPrintBox(box)) {
@@ -291,6 +303,12 @@ void PrintTo(Value inputValue) {
     if (gPrintFile) gPrintFile->Put(c);
   });
   PrintToMode = kPrintToFile;
+}
+
+bool KeepPrintToFile() {
+  bool kept = ClosePrintFile();
+  if (PrintToMode == kPrintToFile) PrintToMode = kPrintToWindow;
+  return kept;
 }
 
 void CloseRedirections() {

@@ -46,6 +46,10 @@ void ReadFrom(Value input);
 void PrintTo(Value input);
 // `printto []` and `readfrom []` in turn.
 void CloseRedirections();
+// Ends the printto file as `printto []` does, keeping what was printed. False, with error
+// 282 (the file's name as datum) set, when it could not be kept: whatever ends the
+// session must say so rather than lose it silently.
+bool KeepPrintToFile();
 
 // The readfrom file.
 bool ReadFromFileOpen();

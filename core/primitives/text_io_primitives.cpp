@@ -199,7 +199,7 @@ bool TextOfInput(Value v, ByteString* text) {
   return !ErrorCode;
 }
 
-bool LayoutCountAllowed(uint16_t code, uint16_t count) {
+bool LayoutCountAllowed(uint16_t code, uint32_t count) {
   static constexpr std::array<uint16_t, 5> kInputBox = {0, 2, 4, 5, 9};
   static constexpr std::array<uint16_t, 5> kBox = {0, 2, 4, 5, 7};
   const auto& allowed = code == kCodeReadListDialog ? kInputBox : kBox;
@@ -210,7 +210,7 @@ bool LayoutCountAllowed(uint16_t code, uint16_t count) {
 
 bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
   if (CheckList(layout)) return false;
-  uint16_t count = CountOf(layout);
+  uint32_t count = CountOf(layout);
   if (!LayoutCountAllowed(code, count)) {
     SetError(kErrorBadListItem, layout);
     return false;

@@ -1,6 +1,7 @@
 #include "core/primitives/word_list_primitives.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/codes/error_numbers.h"
@@ -216,19 +217,22 @@ struct ItemIndex {
   bool range = false;
 };
 
+// The highest index and count: words and images are never longer, but a list may be.
+int32_t IndexLimit(Value thing) { return IsList(thing) ? INT32_MAX : 65535; }
+
 // False with the error set. The index is not empty.
-bool ReadIndex(Value indexValue, ItemIndex& out) {
+bool ReadIndex(Value indexValue, ItemIndex& out, int32_t limit) {
   Root index(indexValue);
   out.range = IsList(index);
   out.count = 1;
   if (!out.range) {
-    out.start = GetIntegerInput(index, 1, 65535);
+    out.start = GetIntegerInput(index, 1, limit);
     return ErrorCode == 0;
   }
-  out.start = GetIntegerInput(ListFirst(index), 1, 65535);
+  out.start = GetIntegerInput(ListFirst(index), 1, limit);
   if (ErrorCode) return false;
   Value rest = ListNext(index);
-  if (rest) out.count = GetIntegerInput(ListFirst(rest), 0, 65535);
+  if (rest) out.count = GetIntegerInput(ListFirst(rest), 0, limit);
   return ErrorCode == 0;
 }
 
@@ -268,7 +272,7 @@ Value ItemOf(Value indexValue, Value thingValue) {
   if (CheckNotEmpty(index) || ErrorCode) return Value();
   if (CheckNotEmpty(thing) || ErrorCode) return Value();
   ItemIndex ix;
-  if (!ReadIndex(index, ix)) return Value();
+  if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
   return ItemAt(thing, ix);
 }
 
@@ -304,7 +308,7 @@ Value Pick(int) {
   Root thing(PopOperand());
   if (CheckNotEmpty(thing) || ErrorCode) return Value();
   ItemIndex ix;
-  ix.start = RandomBelow(CountOf(thing)) + 1;
+  ix.start = static_cast<int32_t>(RandomBelow(CountOf(thing))) + 1;
   return ItemAt(thing, ix);
 }
 
@@ -487,7 +491,7 @@ Value Replace(int) {
   Root replacement(PopOperand()), thing(PopOperand()), index(PopOperand());
   if (CheckNotEmpty(index) || ErrorCode) return Value();
   ItemIndex ix;
-  if (!ReadIndex(index, ix)) return Value();
+  if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
   if (IsList(thing)) return ReplaceInList(ix, thing, replacement);
   if (IsImage(thing)) return ReplaceInImage(ix, thing, replacement);
   return ReplaceInWord(ix, thing, replacement);
@@ -523,7 +527,7 @@ std::vector<int> ShuffledSlots(int n) {
   while (top * 2 <= n) top *= 2;
   std::vector<int> slots(n);
   for (int item = 0; item < n; ++item) {
-    int k = RandomBelow(static_cast<uint16_t>(n - item)) + 1;
+    int k = static_cast<int>(RandomBelow(static_cast<uint32_t>(n - item))) + 1;
     int position = 0;
     for (int step = top; step > 0; step /= 2) {
       int next = position + step;

@@ -42,7 +42,9 @@ EnvironmentServices* gServices = nullptr;
 }  // namespace
 
 void EnvironmentServices::CloseMainWindow(bool) {
-  // Without a window the program ends; what `printto` wrote is kept.
+  // Without a window the program ends; what `printto` wrote is kept. When it cannot be,
+  // `bye` fails with that error instead, while the user can still read the report.
+  if (!KeepPrintToFile()) return;
   CloseRedirections();
   RequestHalt(0);
 }
