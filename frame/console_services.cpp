@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "core/heap/error_state.h"
+#include "core/libraries/extension_libraries.h"
+#include "core/primitives/text_io.h"
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
 #include "core/services/text_output.h"
@@ -142,6 +144,10 @@ void InstallFrameConsole(ConsoleHost* host) {
   gPreviousSink = SetTextSink([](const ByteString& text) {
     if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
   });
+  TheLineEditor().Services().lineEntered = [](const ByteString& line) {
+    WorkspaceChanged = true;
+    SendHistLineToDlls(line);
+  };
 }
 
 void RemoveFrameConsole() {
@@ -152,6 +158,7 @@ void RemoveFrameConsole() {
   SetMessagePump(nullptr);
   SetTextSink(std::move(gPreviousSink));
   gPreviousSink = nullptr;
+  TheLineEditor().Services().lineEntered = nullptr;
 }
 
 bool NoEditorOpen() { return true; }

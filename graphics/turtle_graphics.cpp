@@ -8,6 +8,7 @@
 #include "core/heap/cell_layout.h"
 #include "core/heap/graphic_objects.h"
 #include "core/heap/roots.h"
+#include "core/services/library_host.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
@@ -60,6 +61,7 @@ void InstallTurtleGraphics() {
   InstallTurtleGraphicsUnit(&kUnit);
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
+  SetActiveTurtleChain(&ActiveChain);
 }
 
 void InitTurtleMotionUnit() {

@@ -16,6 +16,7 @@
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/console_services.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "platform/host_application.h"
@@ -107,6 +108,7 @@ int RunProgram(int argc, char** argv) {
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
       InstallFrameConsole(main);
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -117,6 +119,7 @@ int RunProgram(int argc, char** argv) {
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 
