@@ -15,6 +15,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
 #include "frame/instance_lock.h"
 #include "frame/line_editor.h"
@@ -213,6 +214,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 
   textWindow_ = new LogoTextWindow(this, this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);
+  InstallFrameDialogs();
   LineEditorServices& editor = TheLineEditor().Services();
   editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
   editor.closeMainWindow = [] {
@@ -230,6 +232,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
+  RemoveFrameDialogs();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
     textWindow_->SetHost(nullptr);

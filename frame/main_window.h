@@ -78,6 +78,10 @@ class GraphicsArea {
   }
   // False when no drawing area of that size can be made.
   virtual bool SetAreaSize(int width, int height, bool centre, bool scrollBars) { return true; }
+  // The size a new drawing area has; the stand-in's is its current one.
+  virtual void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
+    GetAreaSize(width, height, centre, scrollBars);
+  }
 };
 
 // The host of the text window and of the console.

@@ -16,6 +16,7 @@
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/console_services.h"
+#include "frame/frame_dialogs.h"
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
@@ -100,6 +101,7 @@ int RunProgram(int argc, char** argv) {
   int code = 0;
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
+  InstallDialogCommands();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);

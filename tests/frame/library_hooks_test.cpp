@@ -18,6 +18,7 @@
 #include "core/names/primitive_names.h"
 #include "core/services/run_state.h"
 #include "frame/library_host_services.h"
+#include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/menu_bar.h"
 #include "frame/run_look.h"
@@ -45,6 +46,11 @@ class LibraryHooksInTheFrame : public FrameTest {
     ASSERT_EQ(ExtensionDllCount, 1);
     InstallFrameLibraryHost();
     LogoTextWindow::SetWriteObserver([this](const uint8_t* text, size_t n) { shown_.append(text, text + n); });
+    // A report over the main window is an error dialog: what it shows counts as shown.
+    LogoDialog::SetDriver([this](LogoDialog& dialog) {
+      for (int id : {101, 102}) shown_ += dialog.View()->ControlText(id).bytes();
+      dialog.EndDialog(kIdCancel);
+    });
     FrameTest::SetUp();
     SetRunState(kRunIdle);
     Pump();
@@ -52,6 +58,7 @@ class LibraryHooksInTheFrame : public FrameTest {
   void TearDown() override {
     FrameTest::TearDown();
     LogoTextWindow::SetWriteObserver(nullptr);
+    LogoDialog::SetDriver(nullptr);
     RemoveFrameLibraryHost();
     FreeExtensionDlls();
     ReleaseHeap();
