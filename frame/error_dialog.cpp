@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "core/services/dialog_services.h"
-#include "core/services/environment_services.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/logo_options.h"
-#include "frame/main_commands.h"
+#include "core/services/dialog_services.h"
+#include "core/services/environment_services.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
+#include "frame/main_commands.h"
 #include "frame/main_window.h"
 
 namespace tav {
