@@ -11,7 +11,6 @@
 #include "core/services/message_poll.h"
 #include "core/services/text_output.h"
 #include "frame/line_editor.h"
-#include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
@@ -37,6 +36,8 @@ ByteString WithCrLf(const ByteString& text) {
   return out;
 }
 
+ConsoleHost* gHost = nullptr;
+
 class FrameConsole : public Console {
  public:
   ByteString EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent) override {
@@ -57,7 +58,7 @@ class FrameConsole : public Console {
     return false;
   }
   void WaitMilliseconds(uint32_t ms) override {
-    if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
+    if (gHost != nullptr) gHost->WaitForTimer(ms);
   }
 
   void ClearTextWindow() override {
@@ -119,7 +120,7 @@ class FrameConsole : public Console {
   }
 
   void LeaveGraphicsLayout() override {
-    if (MainWindow != nullptr) MainWindow->LeaveGraphicsLayout();
+    if (gHost != nullptr) gHost->LeaveGraphicsLayout();
   }
 };
 
@@ -133,7 +134,8 @@ TextSink gPreviousSink;
 
 }  // namespace
 
-void InstallFrameConsole() {
+void InstallFrameConsole(ConsoleHost* host) {
+  gHost = host;
   if (gInstalled) return;
   gInstalled = true;
   SetConsole(&TheFrameConsole());
@@ -149,6 +151,7 @@ void InstallFrameConsole() {
 }
 
 void RemoveFrameConsole() {
+  gHost = nullptr;
   if (!gInstalled) return;
   gInstalled = false;
   SetConsole(nullptr);

@@ -15,6 +15,7 @@
 #include "core/interpreter.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/console_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
@@ -108,6 +109,7 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameConsole(main);
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
