@@ -1,0 +1,29 @@
+#include "core/project_file_services.h"
+
+#include "core/error_state.h"
+#include "core/file_names.h"
+#include "core/stacks.h"
+#include "core/words.h"
+
+namespace tav {
+namespace {
+
+ByteString gProjectName;
+
+void CannotRead(const ByteString& name, uint16_t, uint16_t) { SetError(kErrorFileUnreadable, MakeWord(name)); }
+void CannotWrite(const ByteString& name, int count, uint16_t, uint16_t, bool) {
+  DropOperands(count);
+  SetError(kErrorFileUnwritable, MakeWord(name));
+}
+ByteString KeptName() { return gProjectName; }
+void KeepName(const ByteString& name) { gProjectName = name; }
+
+const ProjectFileService kStandIn = {CannotRead, CannotWrite, KeptName, KeepName};
+const ProjectFileService* gService = &kStandIn;
+
+}  // namespace
+
+void InstallProjectFileService(const ProjectFileService* service) { gService = service ? service : &kStandIn; }
+const ProjectFileService& ProjectFiles() { return *gService; }
+
+}  // namespace tav
