@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-#include "core/cell_heap.h"
-#include "core/roots.h"
-#include "core/stacks.h"
-#include "core/values.h"
-#include "core/words.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
 
 namespace tav {
 namespace {

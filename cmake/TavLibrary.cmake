@@ -1,9 +1,14 @@
-# tav_library(<target> LINKS <deps...>)
-# Makes one static library of every .cpp file in the calling folder except main.cpp.
-# Folders that hold no sources yet become interface libraries, so dependents link anyway.
+# tav_library(<target> [DIRS <subfolders...>] LINKS <deps...>)
+# Makes one static library of every .cpp file in the calling folder and in the subfolders
+# named by DIRS, except main.cpp. Folders that hold no sources yet become interface
+# libraries, so dependents link anyway.
 function(tav_library target)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir ${ARG_DIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${target} STATIC ${sources})

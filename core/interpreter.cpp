@@ -1,26 +1,26 @@
 #include "core/interpreter.h"
 
-#include "core/catch_point.h"
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
-#include "core/dialog_services.h"
-#include "core/editor_services.h"
-#include "core/error_report.h"
-#include "core/error_state.h"
-#include "core/evaluator.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/error_report.h"
+#include "core/eval/evaluator.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "core/interpreter_units.h"
-#include "core/line_source.h"
-#include "core/name_tree.h"
-#include "core/primitive_name_records.h"
-#include "core/primitive_names.h"
-#include "core/procedure_definition.h"
-#include "core/reader.h"
-#include "core/roots.h"
-#include "core/run_state.h"
-#include "core/turtle_selection.h"
-#include "core/values.h"
-#include "core/words.h"
-#include "core/workspace_names.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/primitive_names.h"
+#include "core/names/workspace_names.h"
+#include "core/services/dialog_services.h"
+#include "core/services/editor_services.h"
+#include "core/services/run_state.h"
+#include "core/services/turtle_selection.h"
+#include "core/syntax/line_source.h"
+#include "core/syntax/procedure_definition.h"
+#include "core/syntax/reader.h"
 #include "platform/host_path.h"
 #include "platform/text_file.h"
 
@@ -83,6 +83,7 @@ void RunLine(Value line) {
 }
 
 void TopLevelTurn() {
+  LeaveRoomToRecover();
   if (ErrorCode) ReportAndReset();
   ClearError();
   if (Startup.runTimeMode && RunState == kRunStarting) {

@@ -7,7 +7,7 @@
 // defines or runs it and reports its errors, until a halt unwinds it.
 
 #include "core/command_line.h"
-#include "core/value.h"
+#include "core/heap/value.h"
 
 namespace tav {
 

@@ -1,14 +1,14 @@
 #include "core/interpreter_units.h"
 
-#include "core/click_input.h"
-#include "core/data_primitives.h"
-#include "core/definition_primitives.h"
-#include "core/logo_options.h"
-#include "core/primitive_handlers.h"
-#include "core/text_io.h"
-#include "core/text_io_primitives.h"
-#include "core/turtle_graphics_unit.h"
-#include "core/workspace_primitives.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/names/click_input.h"
+#include "core/primitives/data_primitives.h"
+#include "core/primitives/definition_primitives.h"
+#include "core/primitives/logo_options.h"
+#include "core/primitives/text_io.h"
+#include "core/primitives/text_io_primitives.h"
+#include "core/primitives/workspace_primitives.h"
+#include "core/services/turtle_graphics_unit.h"
 
 namespace tav {
 namespace {

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/text_output.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
+#include "core/services/text_output.h"
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
 #include "frame/text_window.h"

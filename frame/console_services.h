@@ -1,9 +1,9 @@
 #pragma once
-// The console services of the text window: what the interpreter's console (core/console.h)
+// The console services of the text window: what the interpreter's console (core/services/console.h)
 // does once the main window exists, and the few services the frame's neighbours use
 // beside it. Every operation acts on the one text window of the main window.
 //
-// The evaluator's PollKeyboard (core/message_poll.h) gets the pump as its message pump,
+// The evaluator's PollKeyboard (core/services/message_poll.h) gets the pump as its message pump,
 // so a running program lets messages through at most every 250 ms and sees a stop
 // requested during that drain at once.
 //

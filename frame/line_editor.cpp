@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
 #include "frame/recent_lines.h"

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
-#include "core/halt_request.h"
-#include "core/numbered_texts.h"
+#include "core/services/halt_request.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/instance_lock.h"
 #include "frame/logo_window.h"
 #include "frame/main_window.h"

@@ -8,11 +8,11 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "core/char_case.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/numbered_texts.h"
-#include "core/turtle_graphics_unit.h"
+#include "core/data/char_case.h"
+#include "core/heap/error_state.h"
+#include "core/services/message_poll.h"
+#include "core/services/turtle_graphics_unit.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
 #include "frame/graphics_area_service.h"

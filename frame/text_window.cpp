@@ -1,12 +1,12 @@
 #include "frame/text_window.h"
 
-#include "core/halt_request.h"
+#include "core/services/halt_request.h"
 
 #include <algorithm>
 
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/run_state.h"
+#include "core/heap/error_state.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"

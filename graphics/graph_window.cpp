@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/cell_layout.h"
-#include "core/graphic_objects.h"
-#include "core/internal_error.h"
-#include "core/numbered_texts.h"
-#include "core/printer.h"
-#include "core/roots.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/graphic_objects.h"
+#include "core/heap/internal_error.h"
+#include "core/heap/roots.h"
+#include "core/syntax/printer.h"
+#include "core/texts/numbered_texts.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/raster_colour.h"
+#include "platform/raster/raster_colour.h"
 
 namespace tav {
 

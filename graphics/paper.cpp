@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/graphic_objects.h"
-#include "core/program_fonts.h"
+#include "core/heap/graphic_objects.h"
+#include "core/texts/program_fonts.h"
 #include "graphics/logo_colour.h"
 #include "platform/font_table.h"
 #include "platform/handle_table.h"

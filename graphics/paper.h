@@ -20,10 +20,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/raster_bitmap.h"
-#include "platform/raster_device.h"
 #include "platform/byte_string.h"
-#include "platform/raster_region.h"
+#include "platform/raster/raster_bitmap.h"
+#include "platform/raster/raster_device.h"
+#include "platform/raster/raster_region.h"
 
 namespace tav {
 

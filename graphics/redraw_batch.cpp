@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/cell_heap.h"
-#include "core/image_words.h"
-#include "core/name_tree.h"
-#include "core/number_arith.h"
-#include "core/roots.h"
-#include "core/turtle_selection.h"
+#include "core/data/image_words.h"
+#include "core/data/number_arith.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/roots.h"
+#include "core/names/name_tree.h"
+#include "core/services/turtle_selection.h"
 #include "frame/logo_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/turtle_list.h"

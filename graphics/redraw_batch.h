@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 #include "graphics/turtle_record.h"
 #include "platform/byte_string.h"
 

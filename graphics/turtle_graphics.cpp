@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
-#include "core/graphic_objects.h"
-#include "core/image_words.h"
-#include "core/roots.h"
-#include "core/turtle_graphics_unit.h"
-#include "core/turtle_selection.h"
+#include "core/data/image_words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/graphic_objects.h"
+#include "core/heap/roots.h"
+#include "core/services/turtle_graphics_unit.h"
+#include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"

@@ -2,8 +2,8 @@
 // The start of turtle graphics, and its wiring into the interpreter and the frame.
 //
 // InstallTurtleGraphics runs before the program starts: it hands the interpreter the
-// turtle primitives' dispatcher and the start-up below (core/turtle_graphics_unit.h), the
-// selection service of `ask` and `each` (core/turtle_selection.h), and the frame the
+// turtle primitives' dispatcher and the start-up below (core/services/turtle_graphics_unit.h), the
+// selection service of `ask` and `each` (core/services/turtle_selection.h), and the frame the
 // maker of the graphics window (frame/graphics_area_service.h). The interpreter then runs
 // InitTurtleGraphics once the heap exists: the empty image and the selection's
 // references become roots, the area extents are brought up to date, the default turtle
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 
 namespace tav {
 

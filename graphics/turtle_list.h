@@ -1,5 +1,5 @@
 #pragma once
-// The turtle list: every turtle in one list, `TurtleList` (core/cell_heap.h), whose order
+// The turtle list: every turtle in one list, `TurtleList` (core/heap/cell_heap.h), whose order
 // is both the creation order and the drawing order: a turtle later in the list is drawn
 // over the earlier ones and found first at a point.
 //
@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 #include "graphics/turtle_record.h"
 #include "platform/byte_string.h"
 

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/cell_heap.h"
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/input_checks.h"
-#include "core/lists.h"
-#include "core/message_poll.h"
-#include "core/number_arith.h"
-#include "core/roots.h"
-#include "core/values.h"
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/number_arith.h"
+#include "core/data/values.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/turtle_record.h"
 #include "platform/handle_table.h"
-#include "platform/raster_region.h"
+#include "platform/raster/raster_region.h"
 
 namespace tav {
 

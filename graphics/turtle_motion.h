@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/value.h"
-#include "platform/raster_colour.h"
+#include "core/heap/value.h"
+#include "platform/raster/raster_colour.h"
 
 namespace tav {
 

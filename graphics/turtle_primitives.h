@@ -16,11 +16,11 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 
 namespace tav {
 
-// The options read here (core/logo_options.h): "showturtle" (after a pen-down move,
+// The options read here (core/primitives/logo_options.h): "showturtle" (after a pen-down move,
 // re-place the shown turtles that were not told, so that they are composed over the new
 // lines) and "stepping" (the step dialog before forward, back, left and right).
 

@@ -1,17 +1,17 @@
 #pragma once
-// Fields of the turtle record, read and written in place. The layout (core/cell_layout.h,
+// Fields of the turtle record, read and written in place. The layout (core/heap/cell_layout.h,
 // namespace `turtle`) is shared byte for byte with extension libraries and project files,
 // so every access goes through the cell accessors; nothing here copies the record into a
-// C++ struct. Positions, headings and home values are 6-byte reals (core/real48.h).
+// C++ struct. Positions, headings and home values are 6-byte reals (core/data/real48.h).
 //
 // None of these allocates; a turtle Value stays fresh across them.
 
 #include <cstdint>
 #include <cstring>
 
-#include "core/cell_layout.h"
-#include "core/real48.h"
-#include "core/value.h"
+#include "core/data/real48.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 
 namespace tav {
 
@@ -36,7 +36,7 @@ void TellTurtles(int n, bool ask);
 // The ask step for one value already taken off the stack.
 void TellTurtlesValue(Value who, bool ask);
 
-// What the evaluator's blocks need (core/turtle_selection.h). The evaluator moves
+// What the evaluator's blocks need (core/services/turtle_selection.h). The evaluator moves
 // `TellMask` itself; these work at the level it has set.
 void InstallTurtleSelection();
 

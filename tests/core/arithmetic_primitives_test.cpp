@@ -1,14 +1,14 @@
-#include "core/arithmetic_primitives.h"
+#include "core/primitives/arithmetic_primitives.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
 
-#include "core/cell_layout.h"
-#include "core/error_state.h"
-#include "core/random_numbers.h"
-#include "core/stacks.h"
+#include "core/data/random_numbers.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
 #include "tests/core/eval_fixture.h"
 
 namespace tav {

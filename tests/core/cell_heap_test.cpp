@@ -1,4 +1,4 @@
-#include "core/cell_heap.h"
+#include "core/heap/cell_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/cell_layout.h"
-#include "core/lists.h"
-#include "core/words.h"
+#include "core/data/lists.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
 #include "platform/handle_table.h"
 #include "tests/core/heap_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/char_case.h"
+#include "core/data/char_case.h"
 
 #include <gtest/gtest.h>
 

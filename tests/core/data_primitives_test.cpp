@@ -1,20 +1,20 @@
-#include "core/data_primitives.h"
+#include "core/primitives/data_primitives.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "core/cell_heap.h"
-#include "core/cell_layout.h"
-#include "core/desktop_services.h"
-#include "core/error_state.h"
-#include "core/image_services.h"
-#include "core/numbers.h"
-#include "core/random_numbers.h"
-#include "core/stacks.h"
-#include "core/text_output.h"
-#include "core/workspace_names.h"
+#include "core/data/numbers.h"
+#include "core/data/random_numbers.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/workspace_names.h"
+#include "core/services/desktop_services.h"
+#include "core/services/image_services.h"
+#include "core/services/text_output.h"
 #include "tests/core/eval_fixture.h"
 
 namespace tav {

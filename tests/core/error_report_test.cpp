@@ -1,4 +1,4 @@
-#include "core/error_report.h"
+#include "core/eval/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/dialog_services.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/numbered_texts.h"
-#include "core/printer.h"
-#include "core/stacks.h"
-#include "core/text_output.h"
-#include "core/words.h"
+#include "core/data/words.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/services/console.h"
+#include "core/services/dialog_services.h"
+#include "core/services/message_poll.h"
+#include "core/services/text_output.h"
+#include "core/syntax/printer.h"
+#include "core/texts/numbered_texts.h"
 #include "platform/text_codec.h"
 #include "tests/core/eval_fixture.h"
 #include "tests/core/service_doubles.h"

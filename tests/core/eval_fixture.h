@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/text_output.h"
+#include "core/services/text_output.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav::testing {

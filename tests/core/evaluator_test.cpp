@@ -1,10 +1,10 @@
-#include "core/evaluator.h"
+#include "core/eval/evaluator.h"
 
 #include <gtest/gtest.h>
 
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/stacks.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/services/message_poll.h"
 #include "tests/core/eval_fixture.h"
 
 namespace tav {
@@ -82,6 +82,34 @@ TEST_F(EvaluatorTest, ProceduresBindDynamically) {
                   });
   Run("[outer 5]");
   EXPECT_FALSE(Variable("n").IsNull());  // the global n from before
+}
+
+TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
+  int tempSt = TempStCount(), tempOp = TempOpCount();
+  // A `catch` that caught an error gives nothing; a caller that wants its value fails,
+  // and that error unwinds like any other.
+  for (int round = 0; round < 20; ++round) {
+    RunCases(*this, {
+                        {"[print catch \"error [first []]]", "", 15},
+                        {"[make \"v catch \"error [first []]]", "", 15},
+                        {"[if catch \"error [first []] [print 1]]", "", 15},
+                        {"[print 1 + catch \"error [first []]]", "", 15},
+                    });
+    ASSERT_EQ(TempStCount(), tempSt);
+    ASSERT_EQ(TempOpCount(), tempOp);
+  }
+  // An enclosing catch of errors catches it.
+  RunCases(*this, {{"[catch \"error [print catch \"error [first []]] print first error]", "15\n", 0}});
+}
+
+TEST_F(EvaluatorTest, CaseKeepsItsValueAndClausesAcrossListComparisons) {
+  // Comparing lists allocates; under collection stress every comparison moves them.
+  RunCases(*this, {
+                      {"[case [[a b] [c d] [e f]] [[[x] [y]] [print \"no] [[a b] [c d] [e f]] [print \"yes]]]",
+                       "yes\n", 0},
+                      {"[case [1 [2]] [[1 [3]] [print \"no] [1 [2]] [print \"yes]]]", "yes\n", 0},
+                      {"[case [z] [[[x]] [print \"no] [print \"other]]]", "other\n", 0},
+                  });
 }
 
 TEST_F(EvaluatorTest, InputsLoseTheirValueAgainAfterTheCall) {

@@ -1,4 +1,4 @@
-#include "core/float_check.h"
+#include "core/data/float_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/for_steps.h"
+#include "core/eval/for_steps.h"
 
 #include <gtest/gtest.h>
 

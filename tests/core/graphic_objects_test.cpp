@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/cell_heap.h"
-#include "core/graphic_objects.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/graphic_objects.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav::testing {

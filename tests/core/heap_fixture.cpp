@@ -1,8 +1,8 @@
 #include "tests/core/heap_fixture.h"
 
-#include "core/cell_layout.h"
-#include "core/lists.h"
-#include "core/words.h"
+#include "core/data/lists.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
 
 namespace tav::testing {
 namespace {

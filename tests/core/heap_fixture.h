@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "core/catch_point.h"
-#include "core/cell_heap.h"
-#include "core/error_state.h"
-#include "core/roots.h"
-#include "core/stacks.h"
-#include "core/value.h"
-#include "core/values.h"
+#include "core/data/values.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/heap/value.h"
 
 namespace tav::testing {
 

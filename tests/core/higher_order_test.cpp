@@ -1,16 +1,16 @@
-#include "core/higher_order.h"
+#include "core/eval/higher_order.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/cell_layout.h"
-#include "core/error_state.h"
-#include "core/evaluator.h"
-#include "core/name_tree.h"
-#include "core/stacks.h"
-#include "core/words.h"
-#include "core/workspace_names.h"
+#include "core/data/words.h"
+#include "core/eval/evaluator.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
 #include "tests/core/eval_fixture.h"
 
 namespace tav {

@@ -1,10 +1,10 @@
-#include "core/lists.h"
+#include "core/data/lists.h"
 
 #include <gtest/gtest.h>
 
-#include "core/cell_layout.h"
-#include "core/numbers.h"
-#include "core/words.h"
+#include "core/data/numbers.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {

@@ -1,11 +1,11 @@
-#include "core/name_tree.h"
+#include "core/names/name_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/cell_layout.h"
-#include "core/words.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {

@@ -1,4 +1,4 @@
-#include "core/number_arith.h"
+#include "core/data/number_arith.h"
 
 #include <gtest/gtest.h>
 

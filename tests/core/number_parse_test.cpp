@@ -1,4 +1,4 @@
-#include "core/number_parse.h"
+#include "core/data/number_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/number_text.h"
+#include "core/data/number_text.h"
 
 namespace tav {
 namespace {

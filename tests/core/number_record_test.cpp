@@ -1,4 +1,4 @@
-#include "core/number_record.h"
+#include "core/data/number_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/numbered_texts.h"
+#include "core/texts/numbered_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/char_case.h"
-#include "core/text_table_data.h"
+#include "core/data/char_case.h"
+#include "core/texts/text_table_data.h"
 #include "platform/text_codec.h"
 
 namespace tav {

@@ -1,9 +1,9 @@
-#include "core/numbers.h"
+#include "core/data/numbers.h"
 
 #include <gtest/gtest.h>
 
-#include "core/error_state.h"
-#include "core/words.h"
+#include "core/data/words.h"
+#include "core/heap/error_state.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {

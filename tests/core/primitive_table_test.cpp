@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_heap.h"
-#include "core/internal_error.h"
-#include "core/primitive_handlers.h"
-#include "core/primitive_names.h"
-#include "core/primitive_table.h"
-#include "core/stacks.h"
-#include "core/values.h"
-#include "core/text_output.h"
-#include "core/value.h"
-#include "core/words.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/internal_error.h"
+#include "core/heap/stacks.h"
+#include "core/heap/value.h"
+#include "core/names/primitive_names.h"
+#include "core/names/primitive_table.h"
+#include "core/services/text_output.h"
 #include "platform/text_codec.h"
 #include "tests/core/heap_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/printer.h"
+#include "core/syntax/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_layout.h"
-#include "core/line_source.h"
-#include "core/lists.h"
-#include "core/numbers.h"
-#include "core/reader.h"
-#include "core/text_output.h"
-#include "core/words.h"
+#include "core/data/lists.h"
+#include "core/data/numbers.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/services/text_output.h"
+#include "core/syntax/line_source.h"
+#include "core/syntax/reader.h"
 #include "tests/core/heap_fixture.h"
 #include "tests/core/same_value.h"
 

@@ -1,4 +1,4 @@
-#include "core/procedure_definition.h"
+#include "core/syntax/procedure_definition.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,22 @@
 #include <utility>
 #include <vector>
 
-#include "core/cell_layout.h"
-#include "core/definition_primitives.h"
-#include "core/editor_services.h"
-#include "core/error_state.h"
-#include "core/evaluator.h"
-#include "core/line_source.h"
-#include "core/lists.h"
-#include "core/name_tree.h"
-#include "core/primitive_handlers.h"
-#include "core/primitive_names.h"
-#include "core/printer.h"
-#include "core/reader.h"
-#include "core/source_listing.h"
-#include "core/text_output.h"
-#include "core/words.h"
-#include "core/workspace_names.h"
+#include "core/data/lists.h"
+#include "core/data/words.h"
+#include "core/eval/evaluator.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_names.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/definition_primitives.h"
+#include "core/primitives/source_listing.h"
+#include "core/services/editor_services.h"
+#include "core/services/text_output.h"
+#include "core/syntax/line_source.h"
+#include "core/syntax/printer.h"
+#include "core/syntax/reader.h"
 #include "platform/text_codec.h"
 #include "tests/core/eval_fixture.h"
 

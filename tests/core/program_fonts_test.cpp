@@ -1,4 +1,4 @@
-#include "core/program_fonts.h"
+#include "core/texts/program_fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "core/reader.h"
+#include "core/syntax/reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/cell_layout.h"
-#include "core/line_source.h"
-#include "core/lists.h"
-#include "core/numbers.h"
-#include "core/words.h"
+#include "core/data/lists.h"
+#include "core/data/numbers.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/syntax/line_source.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {

@@ -1,11 +1,11 @@
-#include "core/real48.h"
+#include "core/data/real48.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/number_record.h"
+#include "core/data/number_record.h"
 
 namespace tav {
 namespace {

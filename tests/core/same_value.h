@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/cell_layout.h"
-#include "core/value.h"
-#include "core/values.h"
-#include "core/words.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/value.h"
 
 namespace tav::testing {
 

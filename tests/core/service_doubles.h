@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/environment_services.h"
-#include "core/input_dialogs.h"
-#include "core/logo_options.h"
-#include "core/memory_window_services.h"
-#include "core/words.h"
+#include "core/data/words.h"
+#include "core/primitives/logo_options.h"
+#include "core/services/console.h"
+#include "core/services/environment_services.h"
+#include "core/services/input_dialogs.h"
+#include "core/services/memory_window_services.h"
 
 namespace tav::testing {
 

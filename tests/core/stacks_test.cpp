@@ -1,10 +1,10 @@
-#include "core/stacks.h"
+#include "core/heap/stacks.h"
 
 #include <gtest/gtest.h>
 
-#include "core/cell_layout.h"
-#include "core/roots.h"
-#include "core/words.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/roots.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {

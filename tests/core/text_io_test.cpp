@@ -1,20 +1,20 @@
-#include "core/text_io.h"
+#include "core/primitives/text_io.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "core/cell_layout.h"
-#include "core/click_input.h"
-#include "core/error_state.h"
-#include "core/name_tree.h"
-#include "core/procedure_definition.h"
-#include "core/reader.h"
-#include "core/redirection.h"
-#include "core/stacks.h"
-#include "core/values.h"
-#include "core/words.h"
-#include "core/workspace_names.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/click_input.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/redirection.h"
+#include "core/syntax/procedure_definition.h"
+#include "core/syntax/reader.h"
 #include "platform/host_path.h"
 #include "platform/temp_files.h"
 #include "tests/core/eval_fixture.h"

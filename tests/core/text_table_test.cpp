@@ -1,4 +1,4 @@
-#include "core/text_table.h"
+#include "core/texts/text_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/text_utils.h"
+#include "core/data/text_utils.h"
 
 #include <gtest/gtest.h>
 

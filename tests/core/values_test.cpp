@@ -1,12 +1,12 @@
-#include "core/values.h"
+#include "core/data/values.h"
 
 #include <gtest/gtest.h>
 
-#include "core/cell_layout.h"
-#include "core/error_state.h"
-#include "core/lists.h"
-#include "core/numbers.h"
-#include "core/words.h"
+#include "core/data/lists.h"
+#include "core/data/numbers.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {

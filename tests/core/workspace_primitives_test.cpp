@@ -1,20 +1,20 @@
-#include "core/workspace_primitives.h"
+#include "core/primitives/workspace_primitives.h"
 
 #include <gtest/gtest.h>
 
-#include "core/cell_layout.h"
-#include "core/error_state.h"
-#include "core/halt_request.h"
-#include "core/logo_options.h"
-#include "core/name_tree.h"
-#include "core/redirection.h"
-#include "core/stacks.h"
-#include "core/text_io.h"
-#include "core/turtle_selection.h"
-#include "core/workspace_names.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/logo_options.h"
+#include "core/primitives/redirection.h"
+#include "core/primitives/text_io.h"
+#include "core/services/halt_request.h"
+#include "core/services/turtle_selection.h"
+#include "platform/host_path.h"
 #include "tests/core/eval_fixture.h"
 #include "tests/core/service_doubles.h"
-#include "platform/host_path.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace tav {

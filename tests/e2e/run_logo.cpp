@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_main.h"
 #include "frame/text_window.h"
 #include "graphics/turtle_graphics.h"
 #include "platform/text_codec.h"
+#include "tavrino/program_main.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

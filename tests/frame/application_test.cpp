@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/halt_request.h"
+#include "core/services/halt_request.h"
 #include "frame/frame_options.h"
 #include "frame/instance_lock.h"
 #include "frame/logo_application.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/run_state.h"
+#include "core/heap/error_state.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
 #include "frame/console_services.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"

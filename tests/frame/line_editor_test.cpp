@@ -3,8 +3,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/console.h"
-#include "core/error_state.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
 #include "frame/line_editor.h"
 #include "frame/recent_lines.h"
 #include "frame_fixture.h"

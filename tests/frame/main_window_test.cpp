@@ -2,7 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/halt_request.h"
+#include "core/services/halt_request.h"
 #include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "frame_fixture.h"

@@ -1,10 +1,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/run_state.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
 #include "frame/frame_options.h"
 #include "frame_fixture.h"
 #include "platform/beep.h"

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "core/catch_point.h"
-#include "core/cell_heap.h"
-#include "core/error_state.h"
-#include "core/line_source.h"
-#include "core/lists.h"
-#include "core/printer.h"
-#include "core/reader.h"
-#include "core/roots.h"
-#include "core/stacks.h"
-#include "core/values.h"
+#include "core/data/lists.h"
+#include "core/data/values.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/syntax/line_source.h"
+#include "core/syntax/printer.h"
+#include "core/syntax/reader.h"
 #include "tests/core/same_value.h"
 
 namespace tav {

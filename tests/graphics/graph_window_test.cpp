@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/error_state.h"
-#include "core/roots.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"

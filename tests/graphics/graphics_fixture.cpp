@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/error_state.h"
-#include "core/message_poll.h"
-#include "core/cell_heap.h"
-#include "core/primitive_handlers.h"
-#include "core/turtle_selection.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/primitives/logo_options.h"
+#include "core/services/message_poll.h"
+#include "core/services/turtle_selection.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
-#include "core/logo_options.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
 #include "platform/host_application.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_heap.h"
-#include "core/console.h"
-#include "core/error_state.h"
-#include "core/message_poll.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/services/console.h"
+#include "core/services/message_poll.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
 #include "tests/core/service_doubles.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_heap.h"
-#include "core/image_words.h"
+#include "core/data/image_words.h"
+#include "core/heap/cell_heap.h"
+#include "core/primitives/logo_options.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
-#include "core/logo_options.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_record.h"
 #include "tests/graphics/graphics_fixture.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_heap.h"
-#include "core/error_state.h"
-#include "core/turtle_selection.h"
-#include "core/values.h"
+#include "core/data/values.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/services/turtle_selection.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
 #include "graphics/turtle_tell.h"

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/cell_heap.h"
-#include "core/error_state.h"
-#include "core/image_words.h"
-#include "core/stacks.h"
-#include "core/values.h"
-#include "core/words.h"
-#include "core/workspace_names.h"
+#include "core/data/image_words.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/workspace_names.h"
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"

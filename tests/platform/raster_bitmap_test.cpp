@@ -1,9 +1,9 @@
-#include "platform/raster_bitmap.h"
+#include "platform/raster/raster_bitmap.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/raster_device.h"
-#include "platform/raster_palette.h"
+#include "platform/raster/raster_device.h"
+#include "platform/raster/raster_palette.h"
 #include "raster_test_support.h"
 
 namespace tav {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 #include "raster_test_support.h"
 
 namespace tav {

@@ -1,4 +1,4 @@
-#include "platform/raster_line.h"
+#include "platform/raster/raster_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 #include "raster_test_support.h"
 
 namespace tav {

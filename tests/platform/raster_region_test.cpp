@@ -1,8 +1,8 @@
-#include "platform/raster_region.h"
+#include "platform/raster/raster_region.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 #include "raster_test_support.h"
 
 namespace tav {

@@ -1,4 +1,4 @@
-#include "platform/raster_rop.h"
+#include "platform/raster/raster_rop.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/raster_bitmap.h"
-#include "platform/raster_colour.h"
+#include "platform/raster/raster_bitmap.h"
+#include "platform/raster/raster_colour.h"
 
 namespace tav::raster_test {
 

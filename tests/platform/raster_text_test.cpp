@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-#include "platform/raster_device.h"
+#include "platform/raster/raster_device.h"
 #include "raster_test_support.h"
 
 namespace tav {

@@ -1,0 +1,175 @@
+#include "core/data/values.h"
+
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/internal_error.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+
+namespace tav {
+
+Value EmptyList;
+Value EmptyWord;
+uint8_t CaseFolding = 1;
+uint8_t NumberPrecision = 2;
+
+namespace {
+
+uint8_t SubtypeOf(Value word) { return GetU8(word, word_node::kSubtype); }
+
+}  // namespace
+
+void InitValues() {
+  EmptyList = Value();
+  EmptyWord = Value();
+  PushRoot(&EmptyList);
+  PushRoot(&EmptyWord);
+  EmptyList = NewListCell(0, Value(), Value());
+  EmptyWord = NewJoinedWord(0, 0, Value());
+  CaseFolding = 1;
+  NumberPrecision = 2;
+}
+
+
+bool IsEmptyList(Value v) {
+  if (!v) return true;
+  return TagOf(v) == kTagList && !GetRef(v, list_cell::kElement) && !GetRef(v, list_cell::kNext);
+}
+
+
+bool IsNonEmptyList(Value v) { return IsList(v) && GetRef(v, list_cell::kElement); }
+
+
+bool IsWord(Value v) {
+  if (!v) return false;
+  uint8_t tag = TagOf(v);
+  return tag == kTagWord || tag == kTagJoinedWord || tag == kTagNameRecord;
+}
+
+bool IsNonEmptyWord(Value v) {
+  if (!v) return false;
+  switch (TagOf(v)) {
+    case kTagWord:
+    case kTagNameRecord: return true;
+    case kTagJoinedWord: return GetU16(v, joined_word::kLength) != 0;
+    default: return false;
+  }
+}
+
+bool IsImage(Value v) { return v && TagOf(v) == kTagWord && SubtypeOf(v) >= kWordImage; }
+bool IsEmptyImage(Value v) { return v && TagOf(v) == kTagWord && SubtypeOf(v) == kWordImage; }
+
+bool IsNumberWord(Value v) {
+  if (!v || TagOf(v) != kTagWord) return false;
+  uint8_t s = SubtypeOf(v);
+  return s >= kWordWhole && s <= kWordSpecial4;
+}
+
+uint8_t ValueClass(Value v) {
+  for (;;) {
+    if (!v) return kClassEmptyList;
+    switch (TagOf(v)) {
+      case kTagList:
+        return GetRef(v, list_cell::kElement) || GetRef(v, list_cell::kNext) ? kClassList : kClassEmptyList;
+      case kTagNameRecord:
+        v = GetRef(v, name_record::kName);
+        continue;
+      case kTagJoinedWord:
+        if (GetU8(v, joined_word::kLead)) return kClassWord;
+        v = GetRef(v, joined_word::kRest);
+        if (!v) return kClassEmptyWord;
+        continue;
+      case kTagWord: {
+        uint8_t s = SubtypeOf(v);
+        uint16_t length = GetU16(v, word_node::kLength);
+        switch (s) {
+          case kWordText: return length ? kClassWord : kClassEmptyWord;
+          case kWordWhole:
+          case kWordReal: return kClassWord;
+          case kWordSpecial3:
+          case kWordSpecial4: SetError(2, v); return length ? kClassSpecial : kClassEmptySpecial;
+          case kWordImage: return kClassEmptyImage;
+          default: return kClassImage;
+        }
+      }
+      default: return kClassEmptyList;
+    }
+  }
+}
+
+bool IsEmptyValue(Value v) { return ValueClass(v) % 2 == 0; }
+
+uint8_t NonEmptyClass(Value v) {
+  uint8_t cls = ValueClass(v);
+  switch (cls) {
+    case kClassEmptyList: ErrorCode = 770; break;
+    case kClassEmptyWord: ErrorCode = 1026; break;
+    case kClassEmptyImage: ErrorCode = 6146; break;
+    case kClassEmptySpecial: ErrorCode = 2; break;
+    default: break;
+  }
+  if (ErrorCode) ErrorDatum = v;
+  return cls;
+}
+
+uint16_t CountOf(Value v) {
+  if (IsImage(v)) return SubtypeOf(v) - kWordImage;
+  if (IsWord(v)) return WordLength(v);
+  uint16_t n = 0;
+  if (IsEmptyList(v)) return 0;
+  for (; v; v = GetRef(v, list_cell::kNext)) ++n;
+  return n;
+}
+
+bool ContainsImage(Value v) {
+  // Depth-first over elements, then the rest, with pending lists on the operand stack.
+  int pending = 0;
+  bool found = false;
+  auto visit = [&](Value x) -> bool {  // true when x is (or is known to hold) an image
+    for (;;) {
+      if (!x) return false;
+      switch (TagOf(x)) {
+        case kTagWord: return SubtypeOf(x) >= kWordImage;
+        case kTagPhase: return true;
+        case kTagNameRecord: return false;
+        case kTagJoinedWord:
+          x = GetRef(x, joined_word::kRest);
+          continue;
+        case kTagList: {
+          Value first = GetRef(x, list_cell::kElement);
+          Value rest = GetRef(x, list_cell::kNext);
+          if (rest) {
+            Root keep(first);
+            PushOperand(rest);
+            ++pending;
+            first = keep;
+          }
+          x = first;
+          continue;
+        }
+        default: InternalError(1001);
+      }
+    }
+  };
+  found = visit(v);
+  while (!found && pending > 0) {
+    --pending;
+    found = visit(PopOperand());
+  }
+  DropOperands(pending);
+  return found;
+}
+
+bool IsListOfWords(Value v) {
+  if (IsEmptyList(v)) return true;
+  if (!IsList(v)) return false;
+  for (; v; v = GetRef(v, list_cell::kNext)) {
+    Value e = GetRef(v, list_cell::kElement);
+    if (IsList(e) || IsImage(e)) return false;
+  }
+  return true;
+}
+
+}  // namespace tav

@@ -1,0 +1,68 @@
+#pragma once
+// Words: every shape of word (text, number, joined, name record) seen as one sequence of
+// characters. Characters are single bytes of Windows-1257.
+//
+// The characters of a word: a name record has those of its name word; a joined word its
+// leading character, if any, then those of its rest; a text word its stored bytes; a
+// number word those of its unformatted text; an image none.
+
+#include <cstdint>
+
+#include "core/heap/value.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+// One walk over a word's characters. Start with the piece set to the word.
+struct WordCursor {
+  explicit WordCursor(Value word) : piece(word) {}
+  Value piece;          // null inside the number text or at the end
+  uint16_t index = 0;   // inside the current piece or the number text
+  ByteString numberText;
+  bool inNumber = false;
+};
+
+// The next character, false at the end. Does not allocate.
+bool GetChar(WordCursor& cursor, uint8_t* ch);
+// The first 255 characters.
+ByteString GetString(Value word);
+// Every character.
+ByteString WordText(Value word);
+uint8_t FirstChar(Value word);
+uint16_t WordLength(Value word);
+
+// A new text word of the bytes. Allocates.
+Value MakeWord(const uint8_t* bytes, uint16_t n);
+Value MakeWord(const ByteString& text);
+
+// Upper case while `CaseFolding` is 1, else the character itself.
+uint8_t FoldChar(uint8_t c);
+
+// Ordering comparisons: -1, 0 or 1.
+int CompareWords(Value a, Value b);          // all characters, folded
+int CompareWordsExact(Value a, Value b);     // all characters, exact
+int CompareWordTexts(Value a, Value b);      // first 255 characters, folded
+int CompareTextWithWord(const ByteString& text, Value word);
+int CompareWordWithText(Value word, const ByteString& text);
+int CompareBuffers(const uint8_t* a, size_t na, const uint8_t* b, size_t nb);
+int CompareFolded(const ByteString& a, const ByteString& b);
+
+constexpr uint16_t kToTheEnd = 65535;
+
+// count characters from the 0-based start. Past the end: error 3586 (datum the word) and
+// a null result. With keepLead a selected leading quote or colon stays a leading
+// character. Allocates.
+Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead);
+// Skips `skip` characters, copies up to `count` to dest; answers the characters read.
+uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count);
+Value WordButFirst(Value word);
+Value WordHead(Value word, uint16_t n);
+
+// `word` on its n inputs, read in place with the first input deepest and dropped on
+// success: words are joined into one word, images into one image of all their phases.
+// Errors: 258 an input that is no word, 36 images mixed with other words, 18 more than
+// 65535 characters, 514 more than 250 phases (datum the image that passed the limit).
+// One non-empty input is the result itself; none gives the empty word or image.
+Value JoinWords(int n);
+
+}  // namespace tav

@@ -1,0 +1,676 @@
+// The primitives that decide what runs next. The evaluator carries them out itself:
+// each, when its call frame is complete, checks and pops its inputs and then gives a
+// value at once or pushes a frame and starts reading the list it runs. The end of that
+// list restores the reading position saved in the frame.
+
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/error_report.h"
+#include "core/eval/eval_internal.h"
+#include "core/eval/for_loops.h"
+#include "core/eval/higher_order.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/workspace_names.h"
+#include "core/services/message_poll.h"
+#include "core/services/turtle_selection.h"
+
+namespace tav {
+namespace {
+
+enum : uint16_t {
+  kAsk = 180,
+  kEach = 181,
+  kRun = 255,
+  kRepeat = 256,
+  kRepcount = 257,
+  kOutput = 258,
+  kLocal = 259,
+  kIffalse = 260,
+  kIftrue = 261,
+  kStop = 262,
+  kCatch = 263,
+  kThrow = 264,
+  kError = 265,
+  kMakeerror = 266,
+  kWaituntil = 271,
+  kIf = 272,
+  kTest = 273,
+  kWhile = 298,
+  kFor = 299,
+  kForeach = 300,
+  kCase = 301,
+  kApply = 309,
+  kMap = 310,
+  kFilter = 311,
+  kGenerate = 312,
+  kPrimitives = 317,
+  kLet = 324,
+};
+
+// Loop modes kept in the loop frame's Count (repeat keeps its remaining rounds).
+constexpr int32_t kWhileCondition = -1, kWhileBody = -2, kForLoop = -3, kForeachLoop = -4;
+
+void CheckCount(uint16_t code, int inputs, int wanted) {
+  if (inputs < wanted) RaisePrimitiveError(7, code);
+  if (inputs > wanted) RaisePrimitiveError(17, code);
+}
+
+void Fail(uint16_t code) {
+  if (!ErrorPrimitive) ErrorPrimitive = code;
+  RaiseError();
+}
+
+Value PopList(uint16_t code) {
+  Value v = PopOperand();
+  if (CheckList(v)) Fail(code);
+  return v;
+}
+
+// Drops the call frame of a primitive that gave nothing, or gave `value`.
+Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
+  Root v(value);
+  Root subject(FSubject(OpStack));
+  DropOperator();
+  if (gave) PushOperand(v);
+  DeliverResult(L, gave, subject);
+  return Next::kLookAgain;
+}
+
+// Pushes a list-running frame and starts reading the list.
+Next RunFrame(EvalLevel& L, uint16_t frameCode, Value list, Value bindings = Value(),
+              int32_t count = 0, int32_t counter = 0, int wanted = -1) {
+  Root l(list);
+  PushListFrame(L, frameCode, bindings, count, counter, wanted);
+  StartReading(L, l);
+  return Next::kToken;
+}
+
+bool ValueWanted() {
+  Value below = FNext(OpStack);
+  return below && FLimit(below);
+}
+
+// The comparison of lists allocates: the value and the walking cell are rooted across it.
+Value CaseSelect(Value wanted, Value clauses) {
+  Root value(wanted);
+  for (Root c(clauses); c.get() && !IsEmptyList(c);) {
+    if (ValuesEqual(value, ListFirst(c))) {
+      c = ListNext(c);
+      while (c.get() && !IsList(ListFirst(c))) c = ListNext(c);
+      return c.get() ? ListFirst(c) : EmptyList;
+    }
+    c = ListNext(c);
+    if (!c.get()) return EmptyList;
+    if (IsList(ListFirst(c))) c = ListNext(c);
+    if (c.get() && !ListNext(c) && IsList(ListFirst(c))) return ListFirst(c);
+  }
+  return EmptyList;
+}
+
+// The names a `local` input stands for: a word, or a list of words.
+void BindNames(uint16_t code, Value input) {
+  Root names(input);
+  if (IsList(names)) {
+    for (Root c(IsEmptyList(names) ? Value() : names.get()); c.get(); c = ListNext(c)) {
+      Value name = ListFirst(c);
+      if (CheckNameWord(name)) Fail(code);
+      BindLocal(InternWord(name));
+    }
+    return;
+  }
+  if (CheckNameWord(names)) Fail(code);
+  BindLocal(InternWord(names));
+}
+
+void RequireProcedure(uint16_t code) {
+  Value f = InnermostProcedureFrame();
+  if (!f || FCode(f) == kFrameBottom) RaisePrimitiveError(16, code);
+}
+
+// `stop` and `output`: the frames between the call and the innermost procedure frame.
+Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
+  Value below = FNext(OpStack);
+  if (below && FLimit(below) && FCode(below) != kFrameRun) {
+    DropOperator();
+    SetErrorText(PrimitiveNameText(code, 1));
+    ErrorPrimitive = code;
+    NoOutputError(L, Value());
+  }
+  Value proc = OpStack;
+  while (proc && FCode(proc) != kFrameProc && FCode(proc) != kFrameBottom) proc = FNext(proc);
+  if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(16, code);
+  while (FCode(OpStack) != kFrameProc) {
+    if (FCode(OpStack) == kFrameAsk) PopTellLevel();
+    if (FCode(OpStack) == kFrameRun) EraseGeneratedProcedures(OpStack);
+    DropOperator();
+  }
+  return OpStack;
+}
+
+Next Repcount(EvalLevel& L, int inputs) {
+  if (inputs > 0) RaisePrimitiveError(17, kRepcount);
+  for (Value f = OpStack; f; f = FNext(f))
+    if (FCode(f) == kFrameLoop) return Finish(L, true, IntegerWord(FCounter(f)));
+  RaisePrimitiveError(1808, kRepcount);
+}
+
+Next If(EvalLevel& L, int inputs) {
+  if (inputs > 3) RaisePrimitiveError(17, kIf);
+  if (inputs < 2 || (ValueWanted() && inputs < 3)) RaisePrimitiveError(7, kIf);
+  Root otherwise(inputs == 3 ? PopList(kIf) : EmptyList);
+  Root then(PopList(kIf));
+  bool condition = GetBoolean(PopOperand());
+  if (ErrorCode) Fail(kIf);
+  Value chosen = condition ? then.get() : otherwise.get();
+  if (IsEmptyList(chosen)) return Finish(L, false);
+  return RunFrame(L, kFrameChosen, chosen);
+}
+
+Next IfTest(EvalLevel& L, uint16_t code, int inputs) {
+  CheckCount(code, inputs, 1);
+  Root list(PopList(code));
+  if (L.testState == 2) RaisePrimitiveError(20, code, PrimitiveNameRecord(kTest, 2));
+  bool run = (code == kIftrue) == (L.testState == 1);
+  if (!run || IsEmptyList(list)) return Finish(L, false);
+  return RunFrame(L, kFrameChosen, list);
+}
+
+Next Repeat(EvalLevel& L, int inputs) {
+  CheckCount(kRepeat, inputs, 2);
+  Root list(PopList(kRepeat));
+  int32_t count = PopIntegerInput(0, 0);
+  if (ErrorCode) Fail(kRepeat);
+  if (count <= 0 || IsEmptyList(list)) return Finish(L, false);
+  return RunFrame(L, kFrameLoop, list, list, count, 1, 0);
+}
+
+Next While(EvalLevel& L, int inputs) {
+  CheckCount(kWhile, inputs, 2);
+  Root body(PopList(kWhile));
+  Root condition(PopList(kWhile));
+  Root both(NewListCell(0, condition, IsEmptyList(body) ? Value() : body.get()));
+  if (IsEmptyList(condition)) {
+    if (IsEmptyList(body)) {
+      // Nothing to run for ever: still a loop that only STOP ends.
+      return RunFrame(L, kFrameLoop, EmptyList, both, kWhileBody, 1, 0);
+    }
+    return RunFrame(L, kFrameLoop, body, both, kWhileBody, 1, 0);
+  }
+  return RunFrame(L, kFrameLoop, condition, both, kWhileCondition, 1, 1);
+}
+
+Next For(EvalLevel& L, int inputs) {
+  CheckCount(kFor, inputs, 3);
+  Root body(PopList(kFor));
+  Root control(PopOperand());
+  Value nameWord = PopOperand();
+  if (CheckNameWord(nameWord)) Fail(kFor);
+  Root record(InternWord(nameWord));
+  if (CheckForControl(*control.address())) Fail(kFor);
+  SetVariableRecord(record, ListFirst(control));
+  Root rest(ListNext(control));
+  if (IsEmptyList(body) || !ForContinues(rest, record)) return Finish(L, false);
+  PushOperand(record);
+  PushOperand(rest);
+  PushOperand(body);
+  Root state(MakeList(3));
+  return RunFrame(L, kFrameLoop, body, state, kForLoop, 1, 0);
+}
+
+void AssignFirst(Value record, Value data) {
+  if (IsList(data)) {
+    SetVariableRecord(record, ListFirst(data));
+  } else {
+    Root d(data);
+    SetVariableRecord(record, Substring(d, 0, 1, false));
+  }
+}
+
+Value RestOf(Value data) {
+  if (IsList(data)) return EmptyIfNil(ListNext(data));
+  return WordButFirst(data);
+}
+
+Next Foreach(EvalLevel& L, int inputs) {
+  CheckCount(kForeach, inputs, 3);
+  Root body(PopList(kForeach));
+  Root data(PopOperand());
+  Value nameWord = PopOperand();
+  if (CheckNameWord(nameWord)) Fail(kForeach);
+  Root record(InternWord(nameWord));
+  if (IsEmptyValue(data)) {
+    ClearError();
+    SetVariableRecord(record, data);
+    return Finish(L, false);
+  }
+  AssignFirst(record, data);
+  if (IsEmptyList(body)) return Finish(L, false);
+  Root rest(RestOf(data));
+  PushOperand(record);
+  PushOperand(rest);
+  PushOperand(body);
+  Root state(MakeList(3));
+  return RunFrame(L, kFrameLoop, body, state, kForeachLoop, 1, 0);
+}
+
+Next WaitUntil(EvalLevel& L, int inputs) {
+  CheckCount(kWaituntil, inputs, 1);
+  Root list(PopList(kWaituntil));
+  if (CheckNotEmpty(list)) Fail(kWaituntil);
+  return RunFrame(L, kFrameWaitUntil, list, list, 0, 0, 1);
+}
+
+Next Local(EvalLevel& L, int inputs) {
+  if (inputs < 1) RaisePrimitiveError(7, kLocal);
+  RequireProcedure(kLocal);
+  RootedList names;
+  for (int i = 0; i < inputs; ++i) names.push_back(PopOperand());
+  for (int i = inputs; i-- > 0;) BindNames(kLocal, names[i]);
+  return Finish(L, false);
+}
+
+void LetBind(Value nameWord, Value value) {
+  Root v(IsEmptyValue(value) && !value ? EmptyList : value);
+  if (CheckNameWord(nameWord)) Fail(kLet);
+  Root record(InternWord(nameWord));
+  BindLocal(record);
+  SetVariableRecord(record, v);
+}
+
+Next Let(EvalLevel& L, int inputs) {
+  if (inputs < 1) RaisePrimitiveError(7, kLet);
+  RequireProcedure(kLet);
+  RootedList in;
+  for (int i = 0; i < inputs; ++i) in.push_back(PopOperand());
+  // Inputs in order: the stack gave them last first.
+  for (int i = inputs; i-- > 0;) {
+    Value item = in[i];
+    if (IsList(item)) {
+      Root list(item);
+      for (Root c(IsEmptyList(list) ? Value() : list.get()); c.get(); c = ListNext(ListNext(c))) {
+        if (!ListNext(c)) RaisePrimitiveError(3074, kLet, list);
+        LetBind(ListFirst(c), ListFirst(ListNext(c)));
+      }
+    } else {
+      if (i == 0) RaisePrimitiveError(7, kLet);
+      LetBind(item, in[i - 1]);
+      --i;
+    }
+  }
+  return Finish(L, false);
+}
+
+Next Catch(EvalLevel& L, int inputs) {
+  CheckCount(kCatch, inputs, 2);
+  Root list(PopList(kCatch));
+  Root tag(PopOperand());
+  if (CheckNameWord(tag) || CheckNotEmpty(list)) Fail(kCatch);
+  return RunFrame(L, kFrameCatch, list, tag, 0, 0);
+}
+
+Next Throw(EvalLevel& L, int inputs) {
+  CheckCount(kThrow, inputs, 1);
+  Root tag(PopOperand());
+  if (CheckNameWord(tag)) Fail(kThrow);
+  if (!CatchFrameExists(tag)) RaisePrimitiveError(21, kThrow, tag);
+  Unwind(tag);
+  SetFGathered(OpStack, 0);
+  SetFCollected(OpStack, 0);
+  return EndListFrame(L);
+}
+
+Next Error(EvalLevel& L, int inputs) {
+  if (inputs > 0) RaisePrimitiveError(17, kError);
+  if (!LastErrorCode) return Finish(L, true, EmptyList);
+  Root message(ErrorAsList());
+  Root text(LastErrorText.empty() ? EmptyList : MakeWord(LastErrorText));
+  PushOperand(IntegerWord(LastErrorCode & 0xFF));
+  PushOperand(message);
+  PushOperand(ErrorProcedure ? ErrorProcedure : EmptyList);
+  PushOperand(IntegerWord(ErrorLine));
+  PushOperand(text);
+  PushOperand(LastErrorDatum ? LastErrorDatum : EmptyList);
+  Root list(MakeList(6));
+  LastErrorCode = 0;
+  LastErrorDatum = EmptyList;
+  ErrorProcedure = EmptyList;
+  return Finish(L, true, list);
+}
+
+Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
+  CheckCount(code, inputs, code == kAsk ? 2 : 1);
+  uint32_t shifted = TellMask << 1;
+  if (!shifted) RaisePrimitiveError(35, code);
+  Root list(PopList(code));
+  if (code == kAsk) {
+    Root who(PopOperand());
+    TellMask = shifted;
+    TellTurtles(who);
+    if (IsEmptyList(list)) {
+      PopTellLevel();
+      return Finish(L, false);
+    }
+    return RunFrame(L, kFrameAsk, list);
+  }
+  TellMask = shifted;
+  bool any = EachFirstTurtle();
+  if (IsEmptyList(list) || !any) {
+    PopTellLevel();
+    return Finish(L, false);
+  }
+  return RunFrame(L, kFrameAsk, list, list, 0, 0, 0);
+}
+
+Next Run(EvalLevel& L, uint16_t code, int inputs) {
+  CheckCount(code, inputs, 1);
+  Root v(PopOperand());
+  if (code == kPrimitives && !IsList(v)) {
+    int32_t variant = GetIntegerInput(v, 0, 3);
+    if (ErrorCode) Fail(code);
+    return Finish(L, true, ListPrimitiveNames(static_cast<unsigned>(variant)));
+  }
+  if (CheckList(v)) Fail(code);
+  if (IsEmptyList(v)) return Finish(L, false);
+  // The end of the frame lowers the count again (its mark in place of generated numbers).
+  if (code == kPrimitives) ++PrimitivesFirstCount;
+  return RunFrame(L, kFrameRun, v, Value(),
+                  code == kPrimitives ? static_cast<int32_t>(kPrimitivesFirstMark) : 0, 0);
+}
+
+// `apply`, `map`, `filter` and `generate`: the set-up gives the first instruction list,
+// the kind and the state; the iteration frame runs each list and its end takes the step.
+Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated) {
+  int32_t kind = 0;
+  int wanted = -1;  // by the common rule
+  Root state, first;
+  switch (code) {
+    case kApply: {
+      CheckCount(kApply, inputs, 2);
+      Root arguments(PopList(kApply));
+      Root procedure(PopOperand());
+      first = ApplyInstruction(procedure, arguments, &generated);
+      break;
+    }
+    case kMap: {
+      if (inputs < 2) RaisePrimitiveError(7, kMap);
+      bool many = false;
+      first = MapStart(inputs, &generated, &many, state);
+      kind = many ? kIterateMapParenthesised : kIterateMap;
+      break;
+    }
+    case kFilter: {
+      CheckCount(kFilter, inputs, 2);
+      Root data(PopOperand());
+      Root procedure(PopOperand());
+      first = FilterStart(procedure, data, &generated, &kind, state);
+      wanted = 1;  // every run answers true or false
+      break;
+    }
+    default:
+      CheckCount(kGenerate, inputs, 3);
+      first = GenerateStart(&generated, state, &kind);
+      wanted = 1;
+      break;
+  }
+  if (ErrorCode) Fail(code);
+  if (!first.get()) {
+    // Nothing to run: `map` and `filter` of no data, or `generate` done at once.
+    Root result(code == kGenerate ? ReverseList(state) : EmptyList);
+    return Finish(L, true, EmptyIfNil(result));
+  }
+  return RunFrame(L, kFrameRun, first, code == kApply ? Value() : state.get(),
+                  static_cast<int32_t>(generated), kind, wanted);
+}
+
+Next HigherOrder(EvalLevel& L, uint16_t code, int inputs) {
+  uint32_t generated = 0;
+  try {
+    return StartIteration(L, code, inputs, generated);
+  } catch (const LogoJump&) {
+    // Out of memory before the frame that erases them was pushed.
+    ForgetGeneratedProcedures(generated);
+    throw;
+  }
+}
+
+Next Case(EvalLevel& L, int inputs) {
+  CheckCount(kCase, inputs, 2);
+  Root clauses(PopList(kCase));
+  Root value(PopOperand());
+  Root chosen(CaseSelect(value, clauses));
+  if (IsEmptyList(chosen)) return Finish(L, false);
+  if (CheckList(chosen)) Fail(kCase);
+  return RunFrame(L, kFrameChosen, chosen);
+}
+
+}  // namespace
+
+bool IsControlCode(uint16_t code) {
+  return code == kAsk || code == kEach || (code >= kRun && code <= kMakeerror) ||
+         (code >= kWaituntil && code <= kTest) || (code >= kWhile && code <= kCase) ||
+         (code >= kApply && code <= kGenerate) || code == kPrimitives || code == kLet;
+}
+
+Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
+  switch (code) {
+    case kAsk:
+    case kEach: return AskOrEach(L, code, inputs);
+    case kRun:
+    case kPrimitives: return Run(L, code, inputs);
+    case kRepeat: return Repeat(L, inputs);
+    case kRepcount: return Repcount(L, inputs);
+    case kOutput: {
+      CheckCount(kOutput, inputs, 1);
+      Root value(PickOperand(0));
+      ProcedureFrameForExit(L, kOutput);
+      if (GetRef(Stack, operand_cell::kNext) != FSavedStack(OpStack)) {
+        // More than the value lies above the procedure's stack: keep only the value.
+        PopOperand();
+        Stack = FSavedStack(OpStack);
+        PushOperand(value);
+      }
+      SetFGathered(OpStack, 0);
+      SetFCollected(OpStack, 1);
+      SetFLimit(OpStack, 1);
+      return EndListFrame(L);
+    }
+    case kStop: {
+      if (inputs > 0) RaisePrimitiveError(17, kStop);
+      ProcedureFrameForExit(L, kStop);
+      Stack = FSavedStack(OpStack);
+      SetFGathered(OpStack, 0);
+      SetFCollected(OpStack, 0);
+      return EndListFrame(L);
+    }
+    case kLocal: return Local(L, inputs);
+    case kIffalse:
+    case kIftrue: return IfTest(L, code, inputs);
+    case kCatch: return Catch(L, inputs);
+    case kThrow: return Throw(L, inputs);
+    case kError: return Error(L, inputs);
+    case kMakeerror: return MakeErrorPrimitive(L, inputs);
+    case kWaituntil: return WaitUntil(L, inputs);
+    case kIf: return If(L, inputs);
+    case kTest: {
+      CheckCount(kTest, inputs, 1);
+      bool b = GetBoolean(PopOperand());
+      if (ErrorCode) Fail(kTest);
+      L.testState = b ? 1 : 0;
+      return Finish(L, false);
+    }
+    case kWhile: return While(L, inputs);
+    case kFor: return For(L, inputs);
+    case kForeach: return Foreach(L, inputs);
+    case kCase: return Case(L, inputs);
+    case kLet: return Let(L, inputs);
+    case kApply:
+    case kMap:
+    case kFilter:
+    case kGenerate: return HigherOrder(L, code, inputs);
+    default:
+      UnknownPrimitive(code, inputs);
+      return Finish(L, false);
+  }
+}
+
+bool NextIteration(EvalLevel& L) {
+  Value f = OpStack;
+  if (FInputs(f) > 1) return false;  // the end of the frame reports the surplus
+  Root output;
+  if (FInputs(f) == 1) {
+    output = EmptyIfNil(PopOperand());
+    SetFGathered(f, 0);
+    SetFCollected(f, 0);
+  }
+  int32_t kind = FCounter(f);
+  Root state(FBindings(f));
+  Root next;
+  switch (kind) {
+    case kIterateMap:
+    case kIterateMapParenthesised: next = MapStep(kind == kIterateMapParenthesised, output, state); break;
+    case kIterateFilter:
+    case kIterateFilterParenthesised: next = FilterStep(kind, output, state); break;
+    case kIterateGenerateValue: next = GenerateStep(&kind, output, state); break;
+    default:
+      next = GenerateTest(output, state);
+      kind = kIterateGenerateValue;
+      break;
+  }
+  if (ErrorCode) Fail(FCode(FNext(OpStack)));  // the primitive's call frame
+  f = OpStack;
+  SetFCounter(f, kind);
+  SetFBindings(f, state);
+  if (next.get()) {
+    StartReading(L, next);
+    return true;
+  }
+  // The state is the results, last first. `map` whose runs gave nothing gives nothing.
+  if (!IsEmptyList(state) || kind > kIterateMapParenthesised) {
+    Root result(ReverseList(state));
+    PushOperand(EmptyIfNil(result));
+    SetFCollected(OpStack, 1);
+  }
+  SetFBindings(OpStack, Value());
+  return false;
+}
+
+Next EndLoopFrame(EvalLevel& L) {
+  Value f = OpStack;
+  uint16_t code = FCode(f);
+  if (PollKeyboard()) RaiseError();
+  if (code == kFrameWaitUntil) {
+    if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
+    bool done = GetBoolean(PopOperand());
+    if (ErrorCode) Fail(kWaituntil);
+    SetFGathered(f, 0);
+    SetFCollected(f, 0);
+    if (!done) {
+      StartReading(L, FBindings(f));
+      return Next::kToken;
+    }
+  } else if (code == kFrameAsk) {  // `each`
+    FoldInputs(f);
+    if (EachNextTurtle()) {
+      StartReading(L, FBindings(f));
+      return Next::kToken;
+    }
+    PopTellLevel();
+  } else {
+    int32_t mode = FCount(f);
+    if (mode == kWhileCondition) {
+      if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
+      bool go = GetBoolean(PopOperand());
+      if (ErrorCode) Fail(kWhile);
+      SetFGathered(f, 0);
+      SetFCollected(f, 0);
+      if (go) {
+        SetFCount(f, kWhileBody);
+        SetFWanted(f, 0);
+        SetFLimit(f, 0);
+        Value body = ListNext(FBindings(f));
+        if (body) {
+          StartReading(L, body);
+          return Next::kToken;
+        }
+        // An empty body: straight back to the condition.
+        SetFCounter(f, FCounter(f) + 1);
+      }
+      if (go) {
+        SetFCount(f, kWhileCondition);
+        SetFWanted(f, 1);
+        SetFLimit(f, 1);
+        StartReading(L, ListFirst(FBindings(f)));
+        return Next::kToken;
+      }
+    } else {
+      FoldInputs(f);
+      if (mode == kWhileBody) {
+        SetFCounter(f, FCounter(f) + 1);
+        Value condition = ListFirst(FBindings(f));
+        if (IsEmptyList(condition)) {
+          StartReading(L, ListNext(FBindings(f)) ? ListNext(FBindings(f)) : EmptyList);
+          return Next::kToken;
+        }
+        SetFCount(f, kWhileCondition);
+        SetFWanted(f, 1);
+        SetFLimit(f, 1);
+        StartReading(L, condition);
+        return Next::kToken;
+      }
+      SetFCounter(f, FCounter(f) + 1);
+      if (mode == kForLoop) {
+        Value state = FBindings(f);
+        Root record(ListFirst(state));
+        Root rest(ListFirst(ListNext(state)));
+        bool again = ForStep(record, rest);
+        if (ErrorCode) Fail(kFor);
+        if (again) {
+          StartReading(L, ListFirst(ListNext(ListNext(FBindings(OpStack)))));
+          return Next::kToken;
+        }
+      } else if (mode == kForeachLoop) {
+        Value state = FBindings(f);
+        Root record(ListFirst(state));
+        Root rest(ListFirst(ListNext(state)));
+        Root body(ListFirst(ListNext(ListNext(state))));
+        if (IsEmptyValue(rest)) {
+          ClearError();
+          SetVariableRecord(record, rest);
+        } else {
+          AssignFirst(record, rest);
+          Root next(RestOf(rest));
+          PushOperand(record);
+          PushOperand(next);
+          PushOperand(body);
+          SetFBindings(OpStack, MakeList(3));
+          StartReading(L, body);
+          return Next::kToken;
+        }
+      } else {
+        SetFCount(f, FCount(f) - 1);
+        if (FCount(f) > 0) {
+          StartReading(L, FBindings(f));
+          return Next::kToken;
+        }
+      }
+    }
+  }
+  // The loop is over: back to where the primitive stood, without a value.
+  RestoreReadingState(L, OpStack);
+  L.tokenValue = PopOperator();
+  Root subject(FSubject(OpStack));
+  DropOperator();
+  DeliverResult(L, false, subject);
+  return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
+}
+
+}  // namespace tav

@@ -1,0 +1,188 @@
+// The error path of an evaluator level: recording the error, unwinding the operator
+// stack to a `catch` of the tag of errors, and either going on after that `catch` or
+// ending the level with the error still set for its caller.
+
+#include "core/eval/error_recovery.h"
+
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/eval_internal.h"
+#include "core/eval/higher_order.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/primitive_name_records.h"
+#include "core/services/turtle_selection.h"
+
+namespace tav {
+namespace {
+
+constexpr uint16_t kErrorCode = 265;
+constexpr uint16_t kMakeErrorCode = 266;
+constexpr uint16_t kMadeError = 100;
+
+// The frame from which the searches start: the top, or below the innermost procedure.
+Value StartFrame(bool skipOne) {
+  Value f = OpStack;
+  if (!skipOne) return f;
+  while (f && FCode(f) != kFrameProc && FCode(f) != kFrameBottom) f = FNext(f);
+  return f && FCode(f) == kFrameProc ? FNext(FNext(f)) : f;
+}
+
+bool TagsEqual(Value a, Value b) { return a && b && CompareWords(a, b) == 0; }
+
+void RecordError(EvalLevel& L, bool skipOne) {
+  ErrorProcedure = ErrorProcedureName(skipOne);
+  ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(skipOne);
+}
+
+}  // namespace
+
+Value ErrorTag() { return PrimitiveNameRecord(kErrorCode, 1); }
+
+Value ErrorProcedureName(bool skipOne) {
+  for (Value f = StartFrame(skipOne); f; f = FNext(f)) {
+    if (FCode(f) == kFrameBottom) break;
+    if (FCode(f) == kFrameProc) return SubjectName(FSubject(FNext(f)));
+  }
+  return EmptyList;
+}
+
+ByteString CurrentCallName(bool skipOne) {
+  for (Value f = StartFrame(skipOne); f; f = FNext(f)) {
+    if (FCode(f) == kFrameBottom) break;
+    if (FClass(f) != kClassFrame && FSubject(f)) {
+      Value s = FSubject(f);
+      return IsNameRecord(s) ? GetString(s) : ByteString();
+    }
+  }
+  return ByteString();
+}
+
+uint16_t FindErrorLine(bool skipOne) {
+  EvalLevel* L = CurrentLevel;
+  if (!L) return 0;
+  Value current = L->position;
+  if (current && L->prevClass == kClassEndOfExpression) current = ListNext(current);
+  if (!current) current = L->lastCell;
+  Value lines = L->lines;
+  Value f = StartFrame(skipOne);
+  if (skipOne) {
+    // The reading position of the skipped procedure is its caller's, saved in its frame.
+    for (Value g = OpStack; g && g != f; g = FNext(g))
+      if (FCode(g) == kFrameProc) {
+        current = FSubject(g);
+        lines = FSavedLines(g);
+      }
+  }
+  for (; f; f = FNext(f)) {
+    uint16_t code = FCode(f);
+    if (code == kFrameBottom) return 0;
+    if (code == kFrameProc) break;
+    if (code >= kFrameLoop && code <= kFrameWaitUntil) {
+      current = FSubject(f);
+      lines = FSavedLines(f);
+    }
+  }
+  if (!f) return 0;
+  Value record = FSubject(FNext(f));
+  Value text = IsNameRecord(record) ? GetRef(record, name_record::kProcedure) : Value();
+  if (!text) return 0;
+  uint32_t line = 0;
+  for (Value c = ListNext(text); c; c = ListNext(c)) {
+    if (ListNext(c) == lines || (!ListNext(c) && IsEmptyList(lines)))
+      return static_cast<uint16_t>(line + 1 + LineBreaksUpTo(ListFirst(c), current));
+    line += 1 + LineBreaksUpTo(ListFirst(c));
+  }
+  return 65535;
+}
+
+bool CatchFrameExists(Value tag) {
+  for (Value f = OpStack; f; f = FNext(f)) {
+    if (FCode(f) == kFrameBottom) return false;
+    if (FCode(f) == kFrameCatch && TagsEqual(tag, FBindings(f))) return true;
+  }
+  return false;
+}
+
+bool Unwind(Value tag) {
+  Root t(tag);
+  while (OpStack) {
+    Value f = OpStack;
+    switch (FCode(f)) {
+      case kFrameProc:
+        UndoBindings(f);
+        DropOperator();
+        DropOperator();  // its call frame
+        continue;
+      case kFrameAsk: PopTellLevel(); break;
+      case kFrameRun: EraseGeneratedProcedures(f); break;
+      case kFrameCatch:
+        if (TagsEqual(t, FBindings(f))) {
+          Stack = FSavedStack(f);
+          return true;
+        }
+        break;
+      case kFrameBottom: return false;
+      default: break;
+    }
+    DropOperator();
+  }
+  return false;
+}
+
+bool TakeErrorPath(EvalLevel& L) {
+  CutRootStack(L.rootDepth);
+  LastErrorCode = ErrorCode;
+  ErrorCode = 0;
+  Root datum(ErrorDatum ? ErrorDatum : EmptyList);
+  ErrorProcedure = ErrorProcedureName(false);
+  LastErrorDatum = datum;
+  if (LastErrorCode != 15) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  LastErrorText = ErrorText;
+  ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(false);
+  if (Unwind(ErrorTag())) {
+    ErrorDatum = Value();
+    ErrorPrimitive = 0;
+    SetFGathered(OpStack, 0);
+    SetFCollected(OpStack, 0);
+    return true;
+  }
+  if (!ErrorCode) ErrorCode = LastErrorCode;
+  L.record->mode = EvalContext::kFailed;
+  return false;
+}
+
+Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
+  if (inputs < 2) RaisePrimitiveError(7, kMakeErrorCode);
+  if (inputs > 2) RaisePrimitiveError(17, kMakeErrorCode);
+  Root value(PopOperand());
+  Root message(PopOperand());
+  if (CheckList(message)) RaisePrimitiveError(ErrorCode, kMakeErrorCode, message);
+  Root subject(FSubject(OpStack));
+  DropOperator();
+  Value top = OpStack;
+  if (FLimit(top)) NoOutputError(L, subject);
+  CutRootStack(L.rootDepth);
+  LastErrorCode = kMadeError;
+  ErrorCode = 0;
+  MakeErrorMessage = message;
+  ErrorDatum = value;
+  LastErrorDatum = value;
+  ErrorText = CurrentCallName(true).substr(0, kErrorTextLimit);
+  LastErrorText = ErrorText;
+  RecordError(L, true);
+  if (Unwind(ErrorTag())) {
+    ErrorDatum = Value();
+    SetFGathered(OpStack, 0);
+    SetFCollected(OpStack, 0);
+    return EndListFrame(L);
+  }
+  if (!ErrorCode) ErrorCode = kMadeError;
+  L.record->mode = EvalContext::kFailed;
+  return Next::kLevelDone;  // as after an uncaught error
+}
+
+}  // namespace tav

@@ -1,0 +1,174 @@
+#pragma once
+// Shared by the units of the evaluator: the state of one level, the token codes and
+// classes, frame field access, and the steps that the evaluator loop, procedure calls,
+// control primitives and the error path hand to each other. Nothing outside those units
+// includes this.
+
+#include <cstdint>
+
+#include "core/eval/evaluator.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/heap/value.h"
+
+namespace tav {
+
+// Token codes besides the primitive codes.
+enum : uint16_t {
+  kCodeProcedure = 0,
+  kCodeLiteral = 2,
+  kCodeUnaryMinus = 118,
+  kCodeUnaryPlus = 119,
+  kCodePlus = 274,
+  kCodeMinus = 275,
+  kCodeOpenParen = 278,
+  kCodeCloseParen = 279,
+  kCodeEndOfExpression = 286,
+  kCodeEndOfLine = 287,
+  kFrameLine = 288,
+  kFrameLoop = 289,
+  kFrameAsk = 290,
+  kFrameProc = 291,
+  kFrameBottom = 292,
+  kFrameRun = 293,
+  kFrameChosen = 294,
+  kFrameCatch = 295,
+  kFrameWaitUntil = 296,
+};
+
+// Token classes.
+enum : uint8_t {
+  kClassNone = 0,
+  kClassLiteral = 1,
+  kClassCompare = 2,
+  kClassAdd = 3,
+  kClassUnary = 4,
+  kClassMultiply = 5,
+  kClassOpen = 6,
+  kClassClose = 7,
+  kClassCall = 8,
+  kClassCommand = 9,
+  kClassComplete = 10,
+  kClassParenCall = 11,
+  kClassParenCommand = 12,
+  kClassEndOfExpression = 13,
+  kClassEndOfLine = 14,
+  kClassFrame = 15,
+};
+
+// One evaluator level.
+struct EvalLevel {
+  EvalContext* record = nullptr;
+  Root position, lines, tokenValue, lastCell;
+  uint8_t testState = 2;
+  uint8_t prevClass = kClassEndOfLine;
+  uint8_t tokenClass = 0;
+  uint8_t tokenInputs = 0;
+  uint16_t tokenCode = 0;
+  int rootDepth = 0;
+  bool firstLine = true;
+  EvalLevel* outer = nullptr;
+};
+
+// The innermost level, null outside any.
+extern EvalLevel* CurrentLevel;
+
+// What the loop does after a frame was carried out.
+enum class Next {
+  kToken,      // read the next token
+  kLookAgain,  // look the current token up again against the new top frame
+  kLevelDone,  // the level ends normally
+};
+
+// ---- Frame fields ---------------------------------------------------------------------
+
+inline uint16_t FCode(Value f) { return GetU16(f, frame::kCode); }
+inline uint8_t FClass(Value f) { return GetU8(f, frame::kClass); }
+inline void SetFClass(Value f, uint8_t c) { SetU8(f, frame::kClass, c); }
+inline uint8_t FWanted(Value f) { return GetU8(f, frame::kWanted); }
+inline uint8_t FLimit(Value f) { return GetU8(f, frame::kLimit); }
+inline void SetFLimit(Value f, uint8_t v) { SetU8(f, frame::kLimit, v); }
+inline void SetFWanted(Value f, uint8_t v) { SetU8(f, frame::kWanted, v); }
+inline uint8_t FGathered(Value f) { return GetU8(f, frame::kGathered); }
+inline uint8_t FCollected(Value f) { return GetU8(f, frame::kCollected); }
+inline void SetFGathered(Value f, uint8_t v) { SetU8(f, frame::kGathered, v); }
+inline void SetFCollected(Value f, uint8_t v) { SetU8(f, frame::kCollected, v); }
+inline int FInputs(Value f) { return FGathered(f) + FCollected(f); }
+inline int32_t FCount(Value f) { return GetI32(f, frame::kCount); }
+inline void SetFCount(Value f, int32_t v) { SetI32(f, frame::kCount, v); }
+inline int32_t FCounter(Value f) { return GetI32(f, frame::kCounter); }
+inline void SetFCounter(Value f, int32_t v) { SetI32(f, frame::kCounter, v); }
+inline uint8_t FSavedClass(Value f) { return GetU8(f, frame::kSavedClass); }
+inline uint16_t FSavedCode(Value f) { return GetU16(f, frame::kSavedCode); }
+inline Value FNext(Value f) { return GetRef(f, frame::kNext); }
+inline Value FSubject(Value f) { return GetRef(f, frame::kSubject); }
+inline Value FSavedLines(Value f) { return GetRef(f, frame::kSavedLines); }
+inline Value FBindings(Value f) { return GetRef(f, frame::kBindings); }
+inline void SetFBindings(Value f, Value v) { SetRef(f, frame::kBindings, v); }
+inline Value FSavedStack(Value f) { return GetRef(f, frame::kSavedStack); }
+
+// ---- evaluator.cpp --------------------------------------------------------------------
+
+// Throws to the level's error path; `ErrorCode` is set.
+[[noreturn]] void RaiseError();
+[[noreturn]] void RaiseError(uint16_t code, Value datum = Value());
+// As RaiseError, naming the primitive that failed.
+[[noreturn]] void RaisePrimitiveError(uint16_t code, uint16_t primitive, Value datum = Value());
+// C.2: folds the inputs counted since the last end of expression into the frame.
+void FoldInputs(Value f);
+// A complete call gave `v` (or nothing, when null and `gave` is false): count it in the
+// new top frame, or raise the no-output error for `subject`.
+void DeliverResult(EvalLevel& L, bool gave, Value subject);
+// The no-output error for the call `subject` that gave nothing.
+[[noreturn]] void NoOutputError(EvalLevel& L, Value subject);
+// Starts reading a list as the body of the top frame.
+void StartReading(EvalLevel& L, Value list);
+// Pushes a list-running frame by the common rule of control primitives: wanted when the
+// frame below the primitive's call frame wants a value.
+void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
+                   int wanted = -1);
+// The reading position and the current token, as a frame that runs a list keeps them,
+// and back from a frame.
+void SaveReadingState(const EvalLevel& L, FullFrame& f);
+void RestoreReadingState(EvalLevel& L, Value f);
+// The name word of a frame's subject (a name record's name), or the empty list.
+Value SubjectName(Value subject);
+
+// ---- procedure_calls.cpp --------------------------------------------------------------
+
+Next CompleteProcedureCall(EvalLevel& L);
+// The end of a frame that ran a list (290, 291, 293, 294, 295).
+Next EndListFrame(EvalLevel& L);
+// Undoes a procedure frame's bindings (and traces the exit); the error path and `stop`
+// use it too.
+void UndoBindings(Value procFrame);
+// Binds names in the innermost procedure frame (`local`, `let`); error 16 at the top.
+void BindLocal(Value record);
+Value InnermostProcedureFrame();
+
+// ---- control_primitives.cpp -----------------------------------------------------------
+
+// Whether the evaluator carries out the code itself.
+bool IsControlCode(uint16_t code);
+Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs);
+// The end of the list of a loop, `each` or `waituntil` frame.
+Next EndLoopFrame(EvalLevel& L);
+// The step of a higher-order frame at the end of its list: true when the next list
+// runs; false when the iteration is over and its result, if any, is the frame's value.
+bool NextIteration(EvalLevel& L);
+
+// ---- error_recovery.cpp ---------------------------------------------------------------
+
+// The error path: true when a `catch` caught the error; its frame is then on top, with
+// the stack cut back, and the caller ends it (EndListFrame) where errors are caught.
+bool TakeErrorPath(EvalLevel& L);
+// Walks `OpStack` down to the catch frame of the tag (true) or the level's bottom.
+bool Unwind(Value tag);
+// The catch frame that `Unwind` would stop at, without removing anything.
+bool CatchFrameExists(Value tag);
+// The tag of errors: the name of `error` in the language in force.
+Value ErrorTag();
+Next MakeErrorPrimitive(EvalLevel& L, int inputs);
+
+}  // namespace tav

@@ -1,0 +1,630 @@
+#include "core/eval/evaluator.h"
+
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/eval_internal.h"
+#include "core/eval/higher_order.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/primitive_names.h"
+#include "core/names/primitive_table.h"
+#include "core/names/workspace_names.h"
+#include "core/services/message_poll.h"
+#include "core/services/turtle_selection.h"
+
+namespace tav {
+
+int32_t PrimitivesFirstCount = 0;
+bool EditRunning = false;
+EvalLevel* CurrentLevel = nullptr;
+
+namespace {
+
+// Previous class x current class: 0 accept, 1 an end of expression first, 2 a unary
+// sign, 3..7 the errors 2053, 7, 8, 12, 13.
+constexpr uint8_t kSyntaxTable[16][16] = {
+    {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+    {3, 1, 0, 0, 3, 0, 1, 0, 1, 1, 1, 3, 3, 3, 0, 3},
+    {3, 0, 7, 2, 3, 7, 0, 4, 0, 0, 0, 3, 3, 3, 4, 3},
+    {3, 0, 7, 2, 3, 7, 0, 4, 0, 0, 0, 3, 3, 3, 4, 3},
+    {3, 0, 7, 2, 3, 7, 0, 4, 0, 0, 0, 3, 3, 3, 4, 3},
+    {3, 0, 7, 2, 3, 7, 0, 4, 0, 0, 0, 3, 3, 3, 4, 3},
+    {3, 0, 7, 2, 3, 7, 0, 7, 0, 0, 0, 3, 3, 3, 6, 3},
+    {3, 1, 0, 0, 3, 0, 1, 0, 1, 1, 1, 3, 3, 3, 0, 3},
+    {3, 0, 7, 2, 3, 7, 0, 4, 0, 0, 0, 3, 3, 3, 0, 3},
+    {3, 0, 7, 2, 3, 7, 0, 4, 0, 0, 0, 3, 3, 3, 0, 3},
+    {3, 1, 0, 0, 3, 0, 1, 0, 1, 1, 1, 3, 3, 3, 0, 3},
+    {3, 0, 0, 2, 3, 7, 0, 0, 0, 0, 0, 3, 3, 3, 0, 3},
+    {3, 0, 0, 2, 3, 7, 0, 0, 0, 0, 0, 3, 3, 3, 0, 3},
+    {3, 0, 7, 7, 3, 7, 0, 0, 0, 0, 0, 3, 3, 3, 0, 3},
+    {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0},
+    {3, 0, 7, 2, 3, 7, 0, 5, 0, 0, 0, 3, 3, 3, 0, 3},
+};
+constexpr uint16_t kSyntaxErrors[8] = {0, 0, 0, 2053, 7, 8, 12, 13};
+
+// Class of the top frame x class of the token: 0 the token starts something, 1 the
+// frame is complete, 2..5 the errors 2053, 4, 12, 22.
+constexpr uint8_t kFrameTable[16][16] = {
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {3, 2, 1, 0, 0, 0, 0, 1, 0, 0, 0, 2, 2, 1, 1, 2},
+    {3, 2, 1, 1, 0, 0, 0, 1, 0, 0, 0, 2, 2, 1, 1, 2},
+    {3, 2, 1, 1, 0, 1, 0, 1, 0, 0, 0, 2, 2, 1, 1, 2},
+    {3, 2, 1, 1, 0, 1, 0, 1, 0, 0, 0, 2, 2, 1, 1, 2},
+    {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 5, 4, 2},
+    {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {3, 2, 1, 0, 0, 0, 0, 1, 0, 0, 0, 2, 2, 0, 1, 2},
+    {3, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 2, 0, 1, 2},
+    {3, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2},
+    {3, 2, 1, 0, 0, 0, 0, 1, 0, 0, 0, 2, 2, 0, 4, 2},
+    {3, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 2, 0, 4, 2},
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 1, 0},
+};
+constexpr uint16_t kFrameErrors[6] = {0, 0, 2053, 4, 12, 22};
+
+constexpr uint16_t kRunCode = 255;
+constexpr uint16_t kCatchCode = 263;
+constexpr uint16_t kMakeCode = 3, kIncCode = 16, kDecCode = 17;
+constexpr uint16_t kEditCode = 33, kDebugCode = 57;
+
+uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
+  switch (code) {
+    case kCodeLiteral: return kClassLiteral;
+    case kCodeEndOfExpression: return kClassEndOfExpression;
+    case kCodeEndOfLine: return kClassEndOfLine;
+    case kFrameLine: return kClassFrame;
+    case kCodeUnaryMinus:
+    case kCodeUnaryPlus: return kClassUnary;
+    default: break;
+  }
+  uint8_t cls = code >= kFirstLibraryCode ? uint8_t{kClassCall} : ClassOfCode(code);
+  if (cls == kClassCall && inputs == 0) cls = kClassComplete;
+  return cls;
+}
+
+// How an element of a line is read.
+enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
+
+// Words as the reader makes them are classified by their first byte; a name record in
+// the text (a name looked up before) is a name at once.
+ElementKind KindOfElement(Value e) {
+  uint8_t first = 0;
+  switch (TagOf(e)) {
+    case kTagNameRecord: return ElementKind::kName;
+    case kTagJoinedWord:
+      first = GetU8(e, joined_word::kLead);
+      if (!first) {
+        // The reader's plain words: a joined word round a text word. Its first byte
+        // is the first character; other forms take the general walk.
+        Value rest = GetRef(e, joined_word::kRest);
+        if (rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText) {
+          if (GetU16(rest, word_node::kLength)) first = GetU8(rest, word_node::kData);
+        } else {
+          first = FirstChar(e);
+        }
+      }
+      break;
+    case kTagWord: {
+      uint8_t subtype = GetU8(e, word_node::kSubtype);
+      if (subtype != kWordText) return ElementKind::kLiteral;  // numbers and images
+      if (GetU16(e, word_node::kLength)) first = GetU8(e, word_node::kData);
+      break;
+    }
+    default: return ElementKind::kLiteral;  // lists
+  }
+  switch (first) {
+    case ';': return ElementKind::kComment;
+    case '"': return ElementKind::kQuoted;
+    case ':': return ElementKind::kDotted;
+    default: return IsNumber(e) ? ElementKind::kLiteral : ElementKind::kName;
+  }
+}
+
+Value NameOfRecord(Value record) { return GetRef(record, name_record::kName); }
+
+// Whether the record's name has exactly the characters of the word (after `skip`).
+bool SpelledExactly(Value record, Value word, uint16_t skip) {
+  WordCursor a(NameOfRecord(record)), b(word);
+  uint8_t ca, cb;
+  for (uint16_t i = 0; i < skip; ++i)
+    if (!GetChar(b, &cb)) return false;
+  for (;;) {
+    bool ha = GetChar(a, &ca), hb = GetChar(b, &cb);
+    if (ha != hb) return false;
+    if (!ha) return true;
+    if (ca != cb) return false;
+  }
+}
+
+// The record a quoted or dotted word names, from the cache in the joined word or by
+// lookup.
+Value RecordAfterLead(Value word) {
+  if (TagOf(word) == kTagJoinedWord) {
+    Value rest = GetRef(word, joined_word::kRest);
+    if (IsNameRecord(rest)) return rest;
+  }
+  Value rest = WordButFirst(word);
+  return rest ? FindNameOfValue(rest) : Value();
+}
+
+// Caches the record in a joined word of the procedure text, when it is spelled exactly.
+void CacheRecord(Value word, Value record) {
+  if (TagOf(word) != kTagJoinedWord || !record) return;
+  Value rest = GetRef(word, joined_word::kRest);
+  if (IsNameRecord(rest) || !SpelledExactly(record, word, 1)) return;
+  SetRef(word, joined_word::kRest, record);
+}
+
+void EndOfLine(EvalLevel& L) {
+  EvalContext& R = *L.record;
+  if (L.prevClass == kClassEndOfLine && L.lines.get() && !IsEmptyList(L.lines)) {
+    (void)R;  // debugger stops and line tracing come with the debugger
+    L.firstLine = false;
+    L.tokenCode = kFrameLine;
+    L.tokenClass = kClassFrame;
+    L.tokenInputs = 0;
+    L.tokenValue = Value();
+    L.prevClass = kClassFrame;
+    L.position = ListFirst(L.lines);
+    L.lines = ListNext(L.lines);
+    return;
+  }
+  L.tokenCode = kCodeEndOfLine;
+  L.tokenInputs = 0;
+  L.tokenValue = Value();
+}
+
+// A name element (a word, or the record a former lookup left in its place) as a token.
+template <class Word>
+void ReadName(EvalLevel& L, const Word& e) {
+  // A record in the text is its own name, as FindNameOfValue would say.
+  Value record = IsNameRecord(e) ? Value(e) : FindNameOfValue(e);
+  uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
+  bool hasProcedure = record && GetRef(record, name_record::kProcedure);
+  if (!record || (!code && !hasProcedure)) RaiseError(4, e);
+  if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+  if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
+  L.tokenCode = code;
+  L.tokenInputs = GetU8(record, name_record::kInputs);
+  L.tokenValue = record;
+}
+
+// B: reads the next element into the token state.
+void NextElement(EvalLevel& L) {
+  Value cell = L.position;
+  // The element is rooted only in the branches that allocate; the root stack's room is
+  // checked here for every element alike.
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  Value element = cell ? ListFirst(cell) : Value();
+  bool atEnd = !element;
+  ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(element);
+  if (!atEnd) {
+    L.lastCell = cell;
+    if (kind == ElementKind::kComment) {
+      L.position = Value();
+      atEnd = true;
+    }
+  }
+  if (atEnd) {
+    EndOfLine(L);
+    if (L.tokenCode == kFrameLine) return;
+  } else if (kind == ElementKind::kLiteral) {
+    L.tokenCode = kCodeLiteral;
+    L.tokenInputs = 0;
+    L.tokenValue = element;
+  } else if (kind == ElementKind::kQuoted) {
+    Root e(element);
+    Value top = OpStack;
+    uint16_t topCode = top ? FCode(top) : 0;
+    if ((topCode == kMakeCode || topCode == kIncCode || topCode == kDecCode) && FInputs(top) == 0)
+      CacheRecord(e, RecordAfterLead(e));
+    L.tokenCode = kCodeLiteral;
+    L.tokenInputs = 0;
+    if (TagOf(e) == kTagJoinedWord && IsNameRecord(GetRef(e, joined_word::kRest))) {
+      L.tokenValue = GetRef(e, joined_word::kRest);
+    } else {
+      L.tokenValue = WordButFirst(e);
+    }
+  } else if (kind == ElementKind::kDotted) {
+    Value record = RecordAfterLead(element);
+    if (!record || !GetRef(record, name_record::kValue)) {
+      Value name = record ? NameOfRecord(record) : WordButFirst(ListFirst(L.position));
+      RaiseError(3, name);
+    }
+    CacheRecord(ListFirst(L.position), record);
+    L.tokenCode = kCodeLiteral;
+    L.tokenInputs = 0;
+    L.tokenValue = GetRef(record, name_record::kValue);
+  } else if (TagOf(element) == kTagNameRecord) {
+    ReadName(L, element);  // name records never move: no root needed
+  } else {
+    Root e(element);
+    ReadName(L, e);
+  }
+  L.tokenClass = ClassOfToken(L.tokenCode, L.tokenInputs);
+
+  switch (kSyntaxTable[L.prevClass][L.tokenClass]) {
+    case 0: break;
+    case 1:
+      L.tokenCode = kCodeEndOfExpression;
+      L.tokenClass = kClassEndOfExpression;
+      L.tokenInputs = 0;
+      L.tokenValue = Value();
+      L.prevClass = kClassEndOfExpression;
+      return;  // the element is read again afterwards
+    case 2:
+      L.tokenClass = kClassUnary;
+      L.tokenInputs = 1;
+      if (L.tokenCode == kCodePlus) L.tokenCode = kCodeUnaryPlus;
+      if (L.tokenCode == kCodeMinus) L.tokenCode = kCodeUnaryMinus;
+      break;
+    default: RaiseError(kSyntaxErrors[kSyntaxTable[L.prevClass][L.tokenClass]]);
+  }
+  if (!atEnd && L.position.get()) L.position = ListNext(L.position);
+  L.prevClass = L.tokenClass;
+}
+
+// C.5: the token starts something new.
+void StartToken(EvalLevel& L) {
+  Value top = OpStack;
+  switch (L.tokenClass) {
+    case kClassEndOfExpression: return;
+    case kClassClose: {
+      if (FCode(top) != kCodeOpenParen) RaiseError(8);
+      int n = FInputs(top);
+      DropOperator();
+      if (n > 1) {
+        Value last = PopOperand();
+        DropOperands(n - 2);
+        RaiseError(1, last);
+      }
+      if (n == 1) SetFCollected(OpStack, FCollected(OpStack) + 1);
+      return;
+    }
+    case kClassUnary:
+    case kClassCall:
+    case kClassCommand:
+    case kClassComplete: {
+      uint8_t cls = L.tokenClass;
+      bool variable = IsNameRecord(L.tokenValue) &&
+                      (GetU8(L.tokenValue, name_record::kFlags) & kNameVariableInputs);
+      if (FCode(top) == kCodeOpenParen && variable) {
+        cls = cls == kClassCommand ? kClassParenCommand : kClassParenCall;
+        L.prevClass = cls;
+      }
+      PushOperator(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
+      SetU8(OpStack, frame::kSavedClass, variable ? kClassParenCall : kClassCall);
+      return;
+    }
+    case kClassFrame: PushOperator(kFrameLine, kClassFrame, 0, 0, L.tokenValue); return;
+    case kClassOpen:
+      PushOperator(kCodeOpenParen, kClassOpen, FLimit(top) ? 1 : 0, 0,
+                   FClass(top) == kClassFrame ? Value() : FSubject(top));
+      return;
+    case kClassCompare:
+    case kClassAdd:
+    case kClassMultiply: {
+      bool ok = FCollected(top) > 0;
+      if (ok) SetFCollected(top, FCollected(top) - 1);
+      PushOperator(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
+      if (!ok) RaiseError(7);
+      return;
+    }
+    default: RaiseError(2053);
+  }
+}
+
+// E: a call of a primitive through the handler table.
+Next CallPrimitive(EvalLevel& L, Value f) {
+  uint16_t code = FCode(f);
+  int inputs = FInputs(f);
+  uint8_t saved = FSavedClass(f);
+  if (saved != kClassParenCall && saved != kClassParenCommand) {
+    if (inputs < FWanted(f)) RaisePrimitiveError(7, code);
+    if (inputs > FWanted(f)) RaisePrimitiveError(17, code);
+  }
+  Root subject(FSubject(f));
+  Value result;
+  if (code < kFirstLibraryCode) {
+    result = PrimitiveHandlerTable[code](code, inputs);
+  } else {
+    result = UnknownPrimitive(code, inputs);  // libraries come with their loader
+  }
+  if (ErrorCode) {
+    if (!ErrorPrimitive) ErrorPrimitive = code;
+    RaiseError();
+  }
+  // Nothing allocates before the push, which roots the value itself while it allocates.
+  // The root stack needs the room it would need with the value rooted here as well.
+  bool gave = static_cast<bool>(result);
+  if (gRootDepth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
+  DropOperator();
+  if (gave) PushOperand(result);
+  DeliverResult(L, gave, subject);
+  return Next::kLookAgain;
+}
+
+// D: carries out the complete top frame.
+Next CarryOut(EvalLevel& L) {
+  Value f = OpStack;
+  uint16_t code = FCode(f);
+  switch (code) {
+    case kCodeProcedure: return CompleteProcedureCall(L);
+    case kFrameLine:
+      if (FCollected(f) > 0) {
+        Value surplus = PopOperand();
+        DropOperands(FCollected(f) - 1);
+        RaiseError(1, surplus);
+      }
+      DropOperator();
+      return Next::kToken;
+    case kFrameBottom:
+      if (FCollected(f) > 0) RaiseError(1, PopOperand());
+      L.record->mode = EvalContext::kEnded;
+      return Next::kLevelDone;
+    case kFrameLoop:
+    case kFrameWaitUntil: return EndLoopFrame(L);
+    case kFrameAsk:
+      if (FBindings(f)) return EndLoopFrame(L);  // `each` goes round again
+      return EndListFrame(L);
+    case kFrameProc:
+    case kFrameRun:
+    case kFrameChosen:
+    case kFrameCatch: return EndListFrame(L);
+    default: break;
+  }
+  if (IsControlCode(code)) return CarryOutControl(L, code, FInputs(f));
+  if (code == kEditCode || code == kDebugCode) {
+    // The editors and the debugger run these through their dispatcher; the run goes on.
+    EditRunning = code == kEditCode;
+    Next n = CallPrimitive(L, f);
+    EditRunning = false;
+    return n;
+  }
+  return CallPrimitive(L, f);
+}
+
+void RunLoop(EvalLevel& L, bool haveToken) {
+  for (;;) {
+    if (!haveToken) {
+      NextElement(L);
+      if (L.tokenCode == kCodeEndOfExpression) FoldInputs(OpStack);
+    }
+    haveToken = false;
+    if (L.tokenCode == kCodeLiteral) {
+      PushOperand(L.tokenValue);
+      SetFCollected(OpStack, FCollected(OpStack) + 1);
+      continue;
+    }
+    uint8_t decision = kFrameTable[FClass(OpStack)][L.tokenClass];
+    if (decision == 1) {
+      switch (CarryOut(L)) {
+        case Next::kLevelDone: return;
+        case Next::kLookAgain: haveToken = true; break;
+        case Next::kToken: break;
+      }
+    } else if (decision == 0) {
+      StartToken(L);
+    } else {
+      Value datum = L.tokenValue;
+      if (IsNameRecord(datum)) datum = NameOfRecord(datum);
+      RaiseError(kFrameErrors[decision], datum ? datum : EmptyList);
+    }
+  }
+}
+
+}  // namespace
+
+[[noreturn]] void RaiseError() { JumpToCatchPoint(); }
+
+[[noreturn]] void RaiseError(uint16_t code, Value datum) {
+  SetError(code, datum);
+  JumpToCatchPoint();
+}
+
+[[noreturn]] void RaisePrimitiveError(uint16_t code, uint16_t primitive, Value datum) {
+  SetPrimitiveError(code, primitive, datum);
+  JumpToCatchPoint();
+}
+
+Value SubjectName(Value subject) {
+  if (IsNameRecord(subject)) return NameOfRecord(subject);
+  return EmptyList;
+}
+
+void FoldInputs(Value f) {
+  int gathered = FGathered(f) + FCollected(f);
+  SetFCollected(f, 0);
+  uint8_t cls = FClass(f);
+  if (gathered > FLimit(f)) {
+    int surplus = gathered - FLimit(f);
+    SetFGathered(f, FLimit(f));
+    if (cls == kClassParenCall || cls == kClassParenCommand) RaiseError(17);
+    Value last = PopOperand();
+    DropOperands(surplus - 1);
+    RaiseError(1, last);
+  }
+  SetFGathered(f, static_cast<uint8_t>(gathered));
+  if (gathered == FLimit(f) && (cls == kClassCall || cls == kClassCommand)) SetFClass(f, kClassComplete);
+}
+
+void DeliverResult(EvalLevel& L, bool gave, Value subject) {
+  Value top = OpStack;
+  if (gave) {
+    SetFCollected(top, FCollected(top) + 1);
+    if (L.tokenCode == kCodeEndOfExpression) FoldInputs(top);
+  } else if (FLimit(top)) {
+    NoOutputError(L, subject);
+  }
+}
+
+[[noreturn]] void NoOutputError(EvalLevel& L, Value subject) {
+  Root who(subject);
+  // List-running frames on top end first, each with the call frame below it.
+  while (OpStack && FClass(OpStack) == kClassFrame) {
+    uint16_t code = FCode(OpStack);
+    if (code == kFrameProc) {
+      UndoBindings(OpStack);
+      DropOperator();
+      DropOperator();
+    } else if (code == kFrameRun || code == kFrameAsk) {
+      if (code == kFrameAsk) PopTellLevel();
+      if (code == kFrameRun) EraseGeneratedProcedures(OpStack);
+      DropOperator();
+      DropOperator();
+    } else if (code == kFrameWaitUntil) {
+      DropOperator();
+    } else {
+      break;
+    }
+  }
+  Value wanting = OpStack ? FSubject(OpStack) : Value();
+  SetError(15, SubjectName(wanting));
+  if (IsNameRecord(who)) SetErrorText(GetString(who));
+  JumpToCatchPoint();
+}
+
+void StartReading(EvalLevel& L, Value list) {
+  L.position = list;
+  L.lines = Value();
+  L.prevClass = kClassFrame;
+}
+
+void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
+                   int wanted) {
+  Value call = OpStack;  // the primitive's call frame
+  if (wanted < 0) wanted = FNext(call) && FLimit(FNext(call)) ? 1 : 0;
+  FullFrame f;
+  f.code = code;
+  f.cls = kClassFrame;
+  f.wanted = static_cast<uint8_t>(wanted);
+  f.bindings = bindings;
+  f.count = count;
+  f.counter = counter;
+  SaveReadingState(L, f);
+  PushOperatorFull(f);
+}
+
+void SaveReadingState(const EvalLevel& L, FullFrame& f) {
+  f.subject = L.position;
+  f.savedLines = L.lines;
+  f.savedPrevClass = L.prevClass;
+  f.savedCode = L.tokenCode;
+  f.savedClass = L.tokenClass;
+  f.savedInputs = L.tokenInputs;
+  f.savedValue = L.tokenValue;
+}
+
+void RestoreReadingState(EvalLevel& L, Value f) {
+  L.position = FSubject(f);
+  L.lines = FSavedLines(f);
+  L.prevClass = GetU8(f, frame::kSavedPrevClass);
+  L.tokenCode = FSavedCode(f);
+  L.tokenClass = FSavedClass(f);
+  L.tokenInputs = GetU8(f, frame::kSavedInputs);
+}
+
+void RunList(uint8_t kind, Value list) {
+  if (IsEmptyList(list)) return;
+  if (CheckList(list)) {
+    SetErrorText(PrimitiveNameText(kRunCode, 1));
+    return;
+  }
+  Root instructions(list);
+  EvalContext record;
+  record.mode = kind;
+  record.lines = NewListCell(0, instructions, Value());
+  record.stackTop = Stack;
+  record.opStackTop = OpStack;
+  Evaluate(record);
+}
+
+void Evaluate(EvalContext& R) {
+  if (IsEmptyList(R.lines)) return;
+  // A: enter the level.
+  bool callerCatch = CatchPointExists();
+  SetCatchPointExists(true);
+  Value savedStack = Stack, savedOpStack = OpStack;
+  PushTempSt(&savedStack);
+  PushTempOp(&savedOpStack);
+  int callerRoots = RootStackDepth();
+  int32_t callerDepth = ProcedureDepth;
+
+  EvalLevel L;
+  L.record = &R;
+  L.outer = CurrentLevel;
+  CurrentLevel = &L;
+  Stack = R.stackTop;
+  OpStack = R.opStackTop;
+  ProcedureDepth = R.depth;
+  L.position = R.position;
+  L.lines = R.lines;
+  L.testState = R.testState;
+  L.prevClass = kClassEndOfLine;
+
+  bool haveToken = false;
+  try {
+    if (R.mode == EvalContext::kRunList) {
+      PushOperator(kFrameBottom, kClassFrame, 0, 0, Value());
+      PushOperator(kCatchCode, kClassComplete, 0, 0, Value());
+      FullFrame catchFrame;
+      catchFrame.code = kFrameCatch;
+      catchFrame.cls = kClassFrame;
+      catchFrame.bindings = ToplevelWord;
+      catchFrame.savedStack = Stack;
+      catchFrame.savedPrevClass = kClassFrame;
+      catchFrame.savedClass = kClassEndOfLine;
+      catchFrame.savedCode = kCodeEndOfLine;
+      PushOperatorFull(catchFrame);
+    }
+  } catch (const LogoJump&) {
+    R.mode = EvalContext::kFailed;  // no room for the level's own frames
+    haveToken = true;
+  }
+  L.rootDepth = RootStackDepth();
+
+  if (!haveToken) {
+    // A `catch` that caught an error ends its frame inside the loop's protection: its
+    // caller may want a value it does not give, and that error must take this level's
+    // error path too, not leave the level without its exit below.
+    bool caught = false;
+    for (;;) {
+      try {
+        if (caught) {
+          caught = false;
+          haveToken = EndListFrame(L) == Next::kLookAgain;
+        }
+        RunLoop(L, haveToken);
+        break;
+      } catch (const LogoJump&) {
+        CutRootStack(L.rootDepth);
+        if (!TakeErrorPath(L)) break;
+        caught = true;
+      }
+    }
+  }
+
+  // I: leave the level.
+  R.position = Value();
+  R.lines = Value();
+  CurrentLevel = L.outer;
+  Stack = savedStack;
+  OpStack = savedOpStack;
+  PopTempSt(1);
+  PopTempOp(1);
+  CutRootStack(callerRoots);
+  ProcedureDepth = callerDepth;
+  SetCatchPointExists(callerCatch);
+}
+
+}  // namespace tav

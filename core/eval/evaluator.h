@@ -1,0 +1,44 @@
+#pragma once
+// The evaluator: runs lists of Logo lines.
+//
+// An evaluator level is one call of `Evaluate`. Inside a level, procedure calls, loops
+// and nested lists push frames on `OpStack` rather than nesting C++ calls, so the whole
+// state of a run lives in `Stack`, `OpStack` and the run record: a run can be suspended
+// between lines and resumed, and an error can cut the stacks back to a catch point.
+// Every error of a level, and every jump to the catch point while it runs, comes back to
+// the level's error path; the caller of `RunList` sees `ErrorCode` afterwards.
+
+#include <cstdint>
+
+#include "core/heap/value.h"
+
+namespace tav {
+
+// The run record of one evaluation.
+struct EvalContext {
+  enum : uint8_t { kRunList = 5, kEnded = 7, kFailed = 8 };
+  uint8_t mode = kRunList;  // on entry: 5 from RunList; on return 7 done, 8 error
+  uint8_t traceLines = 0;
+  uint8_t traceCalls = 0;
+  uint8_t debugByte = 0;
+  uint8_t tailCalls = 1;
+  uint8_t testState = 2;  // 0 false, 1 true, 2 no test yet
+  int32_t depth = 0;
+  Value position;  // the cell of the next element of the current line
+  Value lines;     // the cell whose element is the next line
+  Value stackTop;
+  Value opStackTop;
+};
+
+// While not 0, a name that is both a procedure and a primitive runs as the primitive.
+extern int32_t PrimitivesFirstCount;
+// Set while `edit` runs: item editors then leave their errors in the error state.
+extern bool EditRunning;
+
+// Runs an instruction list at a new level. Nothing for an empty list; a value that is no
+// list sets the error of `run`. Afterwards `ErrorCode` tells whether it failed.
+void RunList(uint8_t kind, Value list);
+// Runs the record's lines until they end, an uncaught error, or a debugger stop.
+void Evaluate(EvalContext& record);
+
+}  // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+// The handler table: one slot for every code 0..328, each the handler that runs the
+// primitive of that code as handler(code, number of inputs) → its output, or the null
+// value for none. The inputs lie on the operand stack, the last on top.
+//
+// Invariants: every code belongs to exactly one group, and every slot of a group holds
+// that group's dispatcher. A group whose dispatcher is not installed yet answers with
+// `UnknownPrimitive`. The codes the evaluator carries out itself (control primitives,
+// keywords, internal codes) hold `TrapInlinePrimitive`: reaching one is a fault of the
+// program. Codes from 328 up are the libraries'; the evaluator never looks them up here.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/heap/value.h"
+
+namespace tav {
+
+using PrimitiveHandler = Value (*)(uint16_t code, int inputCount);
+
+inline constexpr size_t kHandlerTableSize = 329;
+
+enum class PrimitiveGroup : uint8_t {
+  Workspace,  // workspace primitives
+  File,       // file and system primitives
+  Video,      // video primitives
+  TextIo,     // text input and output
+  Turtle,     // turtle primitives
+  Data,       // words, lists, arithmetic, sound and image operations
+  Library,    // primitives handed to extension libraries
+  Inline,     // carried out by the evaluator itself
+};
+
+// The group of a code; codes above the table are the libraries'.
+PrimitiveGroup GroupOfCode(uint16_t code);
+
+extern const std::array<PrimitiveHandler, kHandlerTableSize>& PrimitiveHandlerTable;
+
+// Puts `dispatcher` into every slot of the group; null puts back the start handler.
+void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher);
+
+// The answer to a code no dispatcher knows: the line "??????" on the text window's
+// output, no output value.
+Value UnknownPrimitive(uint16_t code, int inputCount);
+// Ends the program with internal error 25.
+Value TrapInlinePrimitive(uint16_t code, int inputCount);
+// Writes the line "??????"; dispatchers call it for a code they do not know.
+void WriteUnknownPrimitiveLine();
+
+}  // namespace tav

@@ -1,0 +1,236 @@
+// Procedure calls: binding inputs to their names for the time of a call (dynamic scope,
+// the previous values saved in the procedure frame's chain), running the text line by
+// line, tail calls that reuse the running frame, and the end of every frame that runs a
+// list.
+
+#include "core/data/lists.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/eval_internal.h"
+#include "core/eval/higher_order.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/services/message_poll.h"
+#include "core/services/turtle_selection.h"
+
+namespace tav {
+namespace {
+
+Value ProcedureText(Value record) { return GetRef(record, name_record::kProcedure); }
+
+// The record an input name of a procedure text stands for.
+Value InputRecord(Value name) {
+  if (IsNameRecord(name)) return name;
+  if (FirstChar(name) == ':') {
+    Root rest(WordButFirst(name));
+    return InternWord(rest);
+  }
+  return InternWord(name);
+}
+
+// The change bits a binding gives: new-and-listed-for-the-binding when the variable had
+// no value and was not kept listed.
+void MarkBound(Value record) {
+  uint16_t flags = ChangeFlagsOf(record);
+  bool hadValue = static_cast<bool>(GetRef(record, name_record::kValue));
+  uint16_t bits = (!hadValue && !(flags & kKeepVariableListed)) ? 0x19 : 0x09;
+  SetChangeFlags(record, flags | bits);
+  MemoryWindowDirty = true;
+}
+
+void GiveTopValue(Value record) {
+  MarkBound(record);
+  SetRef(record, name_record::kValue, PopOperand());
+  UpdateVariableBox(record);
+}
+
+// The input names a call binds: all of them, or the first for a variable-input one.
+int InputNameCount(Value names, bool variableInputs) {
+  int n = static_cast<int>(CountOf(names));
+  return variableInputs && n > 1 ? 1 : n;
+}
+
+Value NthName(Value names, int i) {
+  Value c = names;
+  while (i-- > 0) c = ListNext(c);
+  return ListFirst(c);
+}
+
+bool TailCallAllowed(EvalLevel& L, Value call) {
+  if (!L.record->tailCalls || ProcedureDepth <= 0) return false;
+  if (L.tokenCode != kCodeEndOfLine || !IsEmptyList(L.lines)) return false;
+  Value f = FNext(call);
+  while (f && FCode(f) == kFrameChosen && FLimit(f) == 0 && FSavedCode(f) == kCodeEndOfLine &&
+         IsEmptyList(FSavedLines(f)))
+    f = FNext(FNext(f));
+  return f && FCode(f) == kFrameLine;
+}
+
+void StartBody(EvalLevel& L, Value record) {
+  L.lines = ListNext(ProcedureText(record));
+  L.position = Value();
+  L.prevClass = kClassEndOfLine;
+  L.testState = 2;
+}
+
+Next TailCall(EvalLevel& L, Value newRecord) {
+  Root record(newRecord);
+  while (FCode(OpStack) != kFrameProc) DropOperator();
+  Value proc = OpStack;
+  Root names(ListFirst(ProcedureText(record)));
+  bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
+  int n = InputNameCount(names, variable);
+  for (int i = 0; i < n; ++i) {
+    Root name(InputRecord(NthName(names, i)));
+    Value prev, found;
+    for (Value b = FBindings(OpStack); b; prev = b, b = GetRef(b, saved_binding::kNext)) {
+      if (GetRef(b, saved_binding::kName) == name.get()) {
+        found = b;
+        break;
+      }
+    }
+    Root old;
+    uint8_t flags;
+    if (found) {
+      old = GetRef(found, saved_binding::kOldValue);
+      flags = GetU8(found, saved_binding::kSavedFlags);
+      Value after = GetRef(found, saved_binding::kNext);
+      if (prev) {
+        SetRef(prev, saved_binding::kNext, after);
+      } else {
+        SetFBindings(OpStack, after);
+      }
+    } else {
+      old = GetRef(name, name_record::kValue);
+      flags = static_cast<uint8_t>(ChangeFlagsOf(name));
+    }
+    Value binding = NewSavedBinding(flags, name, old, FBindings(OpStack));
+    SetU8(binding, saved_binding::kFresh, 1);
+    SetFBindings(OpStack, binding);
+  }
+  for (Value b = FBindings(OpStack); b && GetU8(b, saved_binding::kFresh);
+       b = GetRef(b, saved_binding::kNext)) {
+    GiveTopValue(GetRef(b, saved_binding::kName));
+    SetU8(b, saved_binding::kFresh, 0);
+  }
+  MemoryWindowDirty = true;
+  proc = OpStack;
+  Value call = FNext(proc);
+  if (FLimit(proc)) NoOutputError(L, FSubject(call));
+  SetRef(call, frame::kSubject, record);
+  StartBody(L, record);
+  return Next::kToken;
+}
+
+}  // namespace
+
+Value InnermostProcedureFrame() {
+  for (Value f = OpStack; f; f = FNext(f))
+    if (FCode(f) == kFrameProc || FCode(f) == kFrameBottom) return f;
+  return Value();
+}
+
+Next CompleteProcedureCall(EvalLevel& L) {
+  if (PollKeyboard()) RaiseError();
+  Value call = OpStack;
+  Root record(FSubject(call));
+  Value text = ProcedureText(record);
+  if (!text) RaiseError(4, SubjectName(record));
+  bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
+  int count = FInputs(call);
+  if (variable) {
+    PushOperand(MakeList(count));
+    SetFGathered(OpStack, 1);
+    SetFCollected(OpStack, 0);
+  } else {
+    if (count < FWanted(call)) RaiseError(7);
+    if (count > FWanted(call)) RaiseError(17);
+  }
+  if (TailCallAllowed(L, OpStack)) return TailCall(L, record);
+
+  Root names(ListFirst(ProcedureText(record)));
+  int n = InputNameCount(names, variable);
+  Root chain;
+  for (int i = 0; i < n; ++i) {
+    Root name(InputRecord(NthName(names, i)));
+    chain = NewSavedBinding(static_cast<uint8_t>(ChangeFlagsOf(name)), name,
+                            GetRef(name, name_record::kValue), chain);
+  }
+  for (Value b = chain; b; b = GetRef(b, saved_binding::kNext)) GiveTopValue(GetRef(b, saved_binding::kName));
+
+  Value below = FNext(OpStack);
+  FullFrame f;
+  f.code = kFrameProc;
+  f.cls = kClassFrame;
+  f.wanted = below && FLimit(below) ? 1 : 0;
+  f.bindings = chain;
+  f.savedStack = Stack;
+  f.count = L.testState;
+  SaveReadingState(L, f);
+  PushOperatorFull(f);
+  StartBody(L, record);
+  return Next::kToken;
+}
+
+void UndoBindings(Value procFrame) {
+  for (Value b = FBindings(procFrame); b; b = GetRef(b, saved_binding::kNext)) {
+    Value record = GetRef(b, saved_binding::kName);
+    SetRef(record, name_record::kValue, GetRef(b, saved_binding::kOldValue));
+    uint16_t current = ChangeFlagsOf(record);
+    uint8_t saved = GetU8(b, saved_binding::kSavedFlags);
+    uint16_t flags = static_cast<uint16_t>((current & ~0x19) | (saved & 0x19) | 0x01);
+    if ((saved & 0x11) == 0x11 && (current & 0x11) != 0x11) flags &= ~0x10;
+    SetChangeFlags(record, flags);
+    MemoryWindowDirty = true;
+    UpdateVariableBox(record);
+  }
+  SetFBindings(procFrame, Value());
+}
+
+void BindLocal(Value name) {
+  Root record(name);
+  Value proc = InnermostProcedureFrame();
+  for (Value b = FBindings(proc); b; b = GetRef(b, saved_binding::kNext))
+    if (GetRef(b, saved_binding::kName) == record.get()) {
+      proc = Value();
+      break;
+    }
+  if (proc) {
+    Value binding = NewSavedBinding(static_cast<uint8_t>(ChangeFlagsOf(record)), record,
+                                    GetRef(record, name_record::kValue), FBindings(InnermostProcedureFrame()));
+    SetFBindings(InnermostProcedureFrame(), binding);
+  }
+  MarkBound(record);
+  SetRef(record, name_record::kValue, Value());
+  UpdateVariableBox(record);
+}
+
+Next EndListFrame(EvalLevel& L) {
+  Value f = OpStack;
+  uint16_t code = FCode(f);
+  if (code == kFrameRun) {
+    if (PollKeyboard()) RaiseError();
+    if (FBindings(OpStack) && NextIteration(L)) return Next::kToken;
+    EraseGeneratedProcedures(OpStack);
+    f = OpStack;
+  }
+  FoldInputs(f);
+  if (code == kFrameCatch) SetFBindings(f, Value());
+  if (code == kFrameAsk) PopTellLevel();
+  int results = FInputs(f);
+  RestoreReadingState(L, f);
+  if (code == kFrameProc) {
+    L.testState = static_cast<uint8_t>(FCount(f) & 0xFF);
+    UndoBindings(f);
+  }
+  L.tokenValue = PopOperator();
+  Root subject(FSubject(OpStack));
+  DropOperator();
+  DeliverResult(L, results > 0, subject);
+  return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
+}
+
+}  // namespace tav

@@ -1,0 +1,19 @@
+#include "core/heap/catch_point.h"
+
+#include "core/heap/error_state.h"
+#include "core/heap/internal_error.h"
+
+namespace tav {
+namespace {
+bool gCatchPointExists = false;
+}
+
+bool CatchPointExists() { return gCatchPointExists; }
+void SetCatchPointExists(bool exists) { gCatchPointExists = exists; }
+[[noreturn]] void JumpToCatchPoint() {
+  // Before the first catch point (early start-up) no program runs that could be told.
+  if (!gCatchPointExists) InternalError(ErrorCode == kErrorOutOfMemory ? 1024 : 9999);
+  throw LogoJump{};
+}
+
+}  // namespace tav

@@ -1,0 +1,1222 @@
+#include "core/heap/cell_heap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/heap/catch_point.h"
+#include "core/heap/error_state.h"
+#include "core/heap/internal_error.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "platform/handle_table.h"
+
+namespace tav {
+
+uint8_t* gBlockMem[65536];
+namespace heap_detail {
+uint16_t gNewestCellSelector = 0;
+}
+// The number of the region of every selector, so that the age of two cells compares by
+// one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
+// and selectors without a region read as kNoRegion, above every cell region.
+uint16_t gRegionNumber[65536];
+constexpr uint16_t kNoRegion = kNoRegionNumber;
+Value TurtleList;
+Value DefaultTurtle;
+
+// Builds Values with the current epoch; the only place that may.
+class HeapAccess {
+ public:
+  static Value Make(uint32_t raw);
+  static void Refresh(Value& v, uint32_t raw);
+};
+
+namespace {
+
+// Every block is this big in host memory, so a region always grows in place; what the
+// heap counts against its limit is the header and the capacity.
+constexpr uint32_t kBlockBytes = 65536;
+constexpr uint32_t kHeaderSize = 32;
+constexpr uint16_t kNameRegionKind = 1;
+constexpr uint16_t kFirstNameRegionNumber = 32768;
+constexpr uint8_t kPoison = 0xDB;
+
+// Faults found only by the checks of checked builds and of the stress mode.
+constexpr int kBadReference = 9100;
+constexpr int kStaleReference = 9101;
+constexpr int kHeapCheckFailed = 9102;
+
+struct Region {
+  uint16_t kind = 0;
+  uint16_t capacity = 0;
+  uint16_t number = 0;
+  uint16_t collections = 0;
+  int64_t deadline = kNever;
+  Region* younger = nullptr;
+  Region* older = nullptr;
+  Region* queueNext = nullptr;
+  Region* queuePrev = nullptr;
+  bool queued = false;
+  uint16_t used = 0;
+  uint32_t phaseChain = 0;
+  uint16_t block = 0;  // the block's handle, which is also the region's selector
+  // The cells of younger regions that refer into this one, by the selector of their
+  // region: offsets. A collection of this region sees their references, and no other
+  // cell of a younger region can point into it.
+  std::unordered_map<uint16_t, std::vector<uint16_t>> incoming;
+};
+
+// The head of a region chain. The head of the cell chain mirrors its region's selector
+// into heap_detail::gNewestCellSelector at every change, so that IsInNewestRegion is one
+// comparison; every write of a head goes through here.
+class ChainHeadVar {
+ public:
+  ChainHeadVar() = default;
+  explicit ChainHeadVar(uint16_t* mirror) : mirror_(mirror) {}
+  // A copy or an assignment takes the other head's region; each head keeps its own
+  // mirror, and a copy has none.
+  ChainHeadVar(const ChainHeadVar& other) : region_(other.region_) {}
+  ChainHeadVar& operator=(const ChainHeadVar& other) { return *this = other.region_; }
+  ChainHeadVar& operator=(Region* r) {
+    region_ = r;
+    if (mirror_) *mirror_ = r ? r->block : 0;
+    return *this;
+  }
+  operator Region*() const { return region_; }
+  Region* operator->() const { return region_; }
+
+ private:
+  Region* region_ = nullptr;
+  uint16_t* mirror_ = nullptr;
+};
+
+struct Block {
+  uint8_t* mem = nullptr;
+  uint32_t size = 0;  // header + capacity, as counted against the limit
+  Region* region = nullptr;
+};
+
+struct HeapState {
+  HeapOptions options;
+  bool stress = false;
+  uint64_t memoryInUse = 0;
+  // What blocks may use in all: the configured limit, or more for a while when live
+  // data fill it (LeaveRoomToRecover).
+  uint64_t limit = 0;
+
+  std::vector<Block> blocks = std::vector<Block>(65536);
+  std::deque<uint16_t> freeHandles;     // reused first-in first-out under stress
+  std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
+  std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
+
+  ChainHeadVar cellRegions{&heap_detail::gNewestCellSelector};  // newest cell region
+  ChainHeadVar nameRegions;                                      // newest name region
+  Region* queueHead = nullptr;
+  Region* queueTail = nullptr;
+
+  uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
+  uint32_t delayNumerator = 0;
+  static constexpr uint32_t kDelayDivisor = 3;
+
+  uint16_t reserveHandle = 0;
+  uint16_t reserveCapacity = 0;
+
+  uint64_t allocationCounter = 0;
+  uint32_t createdImages = 0, deletedImages = 0;
+  uint64_t collections = 0;
+  // Operand cells and frames in older regions into which a reference was written after
+  // they were made: the only cells of those kinds that may point to younger cells.
+  std::unordered_set<uint32_t> written;
+  bool collecting = false;
+  bool initialised = false;
+};
+
+HeapState gHeap;
+uint32_t gEpoch = 1;
+}  // namespace
+
+namespace heap_detail {
+// Grows with every collection and every set-up of the heap, never goes back.
+uint64_t gGeneration = 1;
+}  // namespace heap_detail
+using heap_detail::gGeneration;
+
+namespace {
+
+// ---- Host blocks ----------------------------------------------------------------------
+
+uint8_t* TakeBuffer() {
+  if (!gHeap.spareBuffers.empty()) {
+    uint8_t* mem = gHeap.spareBuffers.back();
+    gHeap.spareBuffers.pop_back();
+    return mem;
+  }
+  return static_cast<uint8_t*>(std::malloc(kBlockBytes));
+}
+
+void GiveBackBuffer(uint8_t* mem) {
+  if (gHeap.spareBuffers.size() < 16) {
+    gHeap.spareBuffers.push_back(mem);
+  } else {
+    std::free(mem);
+  }
+}
+
+uint16_t NewHandle() {
+  if (gHeap.freeHandles.empty()) return 0;
+  uint16_t h;
+  if (gHeap.stress) {
+    h = gHeap.freeHandles.front();
+    gHeap.freeHandles.pop_front();
+  } else {
+    h = gHeap.freeHandles.back();
+    gHeap.freeHandles.pop_back();
+  }
+  return h;
+}
+
+// A block of `size` counted bytes, or 0 when the limit or the host refuses.
+uint16_t AllocBlock(uint32_t size) {
+  if (gHeap.memoryInUse + size > gHeap.limit) return 0;
+  uint16_t h = NewHandle();
+  if (!h) return 0;
+  uint8_t* mem = TakeBuffer();
+  if (!mem) {
+    gHeap.freeHandles.push_back(h);
+    return 0;
+  }
+  gHeap.blocks[h] = {mem, size, nullptr};
+  gBlockMem[h] = mem;
+  gHeap.memoryInUse += size;
+  return h;
+}
+
+void FreeBlock(uint16_t h) {
+  Block& b = gHeap.blocks[h];
+  gHeap.memoryInUse -= b.size;
+  gBlockMem[h] = nullptr;
+  if (gHeap.stress) {
+    // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
+    std::memset(b.mem, kPoison, kBlockBytes);
+    gHeap.poisoned.push_back(h);
+    if (gHeap.poisoned.size() > 64) {
+      uint16_t old = gHeap.poisoned.front();
+      gHeap.poisoned.pop_front();
+      GiveBackBuffer(gHeap.blocks[old].mem);
+      gHeap.blocks[old].mem = nullptr;
+      gBlockMem[old] = nullptr;
+      gHeap.freeHandles.push_back(old);
+    }
+    gBlockMem[h] = b.mem;  // still readable, never valid
+    b.region = nullptr;
+    b.size = 0;
+    return;
+  }
+  GiveBackBuffer(b.mem);
+  b = Block{};
+  gHeap.freeHandles.push_back(h);
+}
+
+bool GrowBlock(uint16_t h, uint32_t newSize) {
+  Block& b = gHeap.blocks[h];
+  if (newSize > kBlockBytes) return false;
+  if (newSize > b.size && gHeap.memoryInUse + (newSize - b.size) > gHeap.limit) return false;
+  gHeap.memoryInUse = gHeap.memoryInUse - b.size + newSize;
+  b.size = newSize;
+  return true;
+}
+
+// ---- Regions --------------------------------------------------------------------------
+
+// Only a collection's copy may spend the reserve: a heap grown into it could never
+// collect again, since every collection needs room for its copy.
+Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
+                     Region* younger, Region* older, bool mayUseReserve) {
+  uint32_t size = kHeaderSize + capacity;
+  uint16_t h = AllocBlock(size);
+  if (!h && gHeap.reserveHandle && mayUseReserve) {
+    FreeBlock(gHeap.reserveHandle);
+    gHeap.reserveHandle = 0;
+    gHeap.reserveCapacity = 0;
+    h = AllocBlock(size);
+  }
+  if (!h) return nullptr;
+  Region* r = new Region;
+  r->kind = kind;
+  r->capacity = capacity;
+  r->number = number;
+  gRegionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
+  r->collections = collections;
+  r->block = h;
+  r->younger = younger;
+  r->older = older;
+  if (younger) younger->older = r;
+  if (older) older->younger = r;
+  gHeap.blocks[h].region = r;
+  return r;
+}
+
+// The list noted into last: most notes come in runs between the same two regions.
+struct LastIncoming {
+  Region* target = nullptr;
+  uint16_t source = 0;
+  std::vector<uint16_t>* list = nullptr;
+};
+LastIncoming gLastIncoming;
+
+inline void ForgetLastIncoming() { gLastIncoming = {}; }
+
+// For each selector, the blocks of the regions whose `incoming` may hold it as a source,
+// so that freeing a region finds the notes about its cells without visiting every
+// region. An entry can outlive its region; dropping the notes of a freed source from
+// whatever region holds the block later is right too, since none of its cells remain.
+std::vector<uint16_t> gFeeds[65536];
+
+inline void NoteFeed(uint16_t source, uint16_t target) {
+  std::vector<uint16_t>& feeds = gFeeds[source];
+  if (std::find(feeds.begin(), feeds.end(), target) == feeds.end()) feeds.push_back(target);
+}
+
+ChainHeadVar& ChainHead(const Region* r) {
+  return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
+}
+
+// Takes the region out of its chain; the younger regions' numbers drop by one.
+void UnlinkRegion(Region* r) {
+  if (r->younger) r->younger->older = r->older;
+  if (r->older) r->older->younger = r->younger;
+  ChainHeadVar& head = ChainHead(r);
+  if (head == r) head = r->older;
+  for (Region* y = r->younger; y; y = y->younger) {
+    --y->number;
+    if (!(y->kind & kNameRegionKind)) gRegionNumber[y->block] = y->number;
+  }
+  r->younger = r->older = nullptr;
+}
+
+void FreeRegion(Region* r) {
+  uint16_t h = r->block;
+  gRegionNumber[h] = kNoRegion;
+  // Its cells refer to nothing any more.
+  ForgetLastIncoming();
+  for (uint16_t target : gFeeds[h])
+    if (Region* z = gHeap.blocks[target].region) z->incoming.erase(h);
+  gFeeds[h].clear();
+  if (r->capacity > gHeap.reserveCapacity) {
+    if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
+    if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
+    gHeap.reserveHandle = h;
+    gHeap.reserveCapacity = r->capacity;
+    gHeap.blocks[h].region = nullptr;
+    gBlockMem[h] = nullptr;  // the reserve holds no cells
+    // The reserve stays allocated; it keeps its counted size.
+  } else {
+    FreeBlock(h);
+  }
+  delete r;
+}
+
+// ---- The collection queue -------------------------------------------------------------
+
+void Dequeue(Region* r) {
+  if (!r->queued) return;
+  (r->queuePrev ? r->queuePrev->queueNext : gHeap.queueHead) = r->queueNext;
+  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r->queuePrev;
+  r->queueNext = r->queuePrev = nullptr;
+  r->queued = false;
+  r->deadline = kNever;
+}
+
+void QueueRegion(Region* r) {
+  Dequeue(r);
+  long double delay = static_cast<long double>(r->collections) * gHeap.delayNumerator /
+                      HeapState::kDelayDivisor;
+  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + std::llroundl(delay);
+  // After every region whose deadline is not greater.
+  Region* after = gHeap.queueTail;
+  while (after && after->deadline > r->deadline) after = after->queuePrev;
+  r->queuePrev = after;
+  r->queueNext = after ? after->queueNext : gHeap.queueHead;
+  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r;
+  (after ? after->queueNext : gHeap.queueHead) = r;
+  r->queued = true;
+}
+
+void EmptyQueue() {
+  while (gHeap.queueHead) Dequeue(gHeap.queueHead);
+}
+
+// ---- Cell sizes and references --------------------------------------------------------
+
+inline uint16_t Rd16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline uint32_t Rd32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void Wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void Wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// The size of every cell kind whose size does not depend on its contents; 0 for words
+// and forwarded cells, which carry theirs.
+constexpr uint8_t kFixedCellSize[kTagPhase + 1] = {
+    list_cell::kSize,      0, joined_word::kSize,     0,           name_record::kSize,
+    operand_cell::kSize,   frame::kSize,              saved_binding::kSize,
+    turtle::kSize,         phase::kSize,
+};
+static_assert(turtle::kSize < 256);
+
+[[noreturn, gnu::noinline]] void BadCellTag() { InternalError(1); }
+
+[[gnu::always_inline]] inline uint32_t CellSize(const uint8_t* p) {
+  uint8_t tag = p[0];
+  if (tag <= kTagPhase && kFixedCellSize[tag]) return kFixedCellSize[tag];
+  switch (tag) {
+    case kTagList: return list_cell::kSize;
+    case kTagWord: return word_node::kData + Rd16(p + word_node::kCapacity);
+    case kTagJoinedWord: return joined_word::kSize;
+    case kTagForwarded: return Rd16(p + forwarded::kSize);
+    case kTagNameRecord: return name_record::kSize;
+    case kTagOperand: return operand_cell::kSize;
+    case kTagFrame: return frame::kSize;
+    case kTagSavedBinding: return saved_binding::kSize;
+    case kTagTurtle: return turtle::kSize;
+    case kTagPhase: return phase::kSize;
+    default: BadCellTag();
+  }
+}
+
+// Calls fn(offset) for every reference field the collector follows while scanning.
+template <class Fn>
+void ForEachScannedRef(const uint8_t* p, Fn fn) {
+  switch (p[0]) {
+    case kTagList:
+      fn(list_cell::kElement);
+      fn(list_cell::kNext);
+      break;
+    case kTagWord: {
+      uint8_t subtype = p[word_node::kSubtype];
+      if (subtype > kWordImage) {
+        unsigned phases = subtype - kWordImage;
+        for (unsigned i = 0; i < phases; ++i) fn(word_node::kData + 4 * i);
+      }
+      break;
+    }
+    case kTagJoinedWord: fn(joined_word::kRest); break;
+    case kTagNameRecord:
+      fn(name_record::kName);
+      fn(name_record::kValue);
+      fn(name_record::kProcedure);
+      fn(name_record::kProperties);
+      break;
+    case kTagSavedBinding:
+      fn(saved_binding::kName);
+      fn(saved_binding::kOldValue);
+      fn(saved_binding::kNext);
+      break;
+    case kTagTurtle: fn(turtle::kNext); break;
+    case kTagOperand:
+    case kTagFrame:
+    case kTagPhase: break;
+    default: InternalError(1);
+  }
+}
+
+// As ForEachScannedRef, and the fields of operand cells and frames, which a copied one
+// carries like any other cell.
+template <class Fn>
+void ForEachCollectedRef(const uint8_t* p, Fn fn) {
+  switch (p[0]) {
+    case kTagOperand:
+      fn(operand_cell::kValue);
+      fn(operand_cell::kNext);
+      break;
+    case kTagFrame:
+      fn(frame::kBindings);
+      fn(frame::kSubject);
+      fn(frame::kSavedLines);
+      fn(frame::kSavedStack);
+      fn(frame::kNext);
+      fn(frame::kSavedValue);
+      break;
+    default: ForEachScannedRef(p, fn);
+  }
+}
+
+// Notes that the cell at `offset` of `source` refers into the older region of `target`.
+inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
+  Region* t = gHeap.blocks[target >> 16].region;
+  if (gLastIncoming.target != t || gLastIncoming.source != sourceSel) {
+    auto [it, added] = t->incoming.try_emplace(sourceSel);
+    if (added) NoteFeed(sourceSel, t->block);
+    gLastIncoming = {t, sourceSel, &it->second};
+  }
+  std::vector<uint16_t>& list = *gLastIncoming.list;
+  if (list.empty() || list.back() != offset) list.push_back(offset);
+}
+
+// ---- One collection -------------------------------------------------------------------
+
+struct Collection {
+  Region* from;
+  uint16_t fromSel;
+  uint8_t* fromMem;
+  Region* to;
+  uint8_t* toMem;
+  uint16_t toSel;
+  uint16_t fromNumber;
+};
+Collection gC;
+
+// Copies the cell at `p` of the collected region to the destination and leaves its
+// forwarding address behind.
+[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
+  uint32_t size = CellSize(p);
+  Region* d = gC.to;
+  if (uint32_t(d->used) + size > d->capacity) InternalError(kHeapCheckFailed);
+  uint8_t* dst = gC.toMem + d->used;
+  // The most frequent sizes get copies of fixed length: list cells, operand cells and
+  // small number words; frames, saved bindings and joined words.
+  switch (size) {
+    case list_cell::kSize: std::memcpy(dst, p, list_cell::kSize); break;
+    case frame::kSize: std::memcpy(dst, p, frame::kSize); break;
+    case saved_binding::kSize: std::memcpy(dst, p, saved_binding::kSize); break;
+    case joined_word::kSize: std::memcpy(dst, p, joined_word::kSize); break;
+    default: std::memcpy(dst, p, size); break;
+  }
+  uint32_t moved = (uint32_t(d->block) << 16) | d->used;
+  d->used = static_cast<uint16_t>(d->used + size);
+  if (p[0] == kTagPhase) {
+    Wr32(dst + phase::kNext, d->phaseChain);
+    d->phaseChain = moved;
+  }
+  p[0] = kTagForwarded;
+  p[1] = 0;
+  Wr16(p + forwarded::kSize, static_cast<uint16_t>(size));
+  Wr32(p + forwarded::kNewAddress, moved);
+  return moved;
+}
+
+// The new address of a reference into the collected region, copying the cell the first
+// time; any other reference as it is.
+[[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
+  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
+  uint8_t* p = gC.fromMem + (raw & 0xFFFF);
+  if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
+  return CopyCell(p);
+}
+
+inline void ForwardField(uint8_t* cell, unsigned off) {
+  uint32_t raw = Rd32(cell + off);
+  uint32_t moved = ForwardRaw(raw);
+  if (moved != raw) Wr32(cell + off, moved);
+}
+
+inline void ForwardVar(Value* v) { HeapAccess::Refresh(*v, ForwardRaw(v->raw())); }
+
+uint8_t* MemOf(uint32_t raw) { return gBlockMem[raw >> 16] + (raw & 0xFFFF); }
+
+void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
+  while (from < to) {
+    uint8_t* p = mem + from;
+    ForEachScannedRef(p, [p](unsigned off) { ForwardField(p, off); });
+    from += CellSize(p);
+  }
+}
+
+void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
+
+// Whether a cell lies in a region older than the one collected (its copies in the
+// destination count as the region's own).
+inline bool OlderThanCollected(uint32_t raw) {
+  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  if (sel == gC.fromSel || sel == gC.toSel) return false;
+  const Region* r = gHeap.blocks[sel].region;
+  return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
+}
+
+// Written cells of the collected region move with it, or go when they died.
+void RemapWrittenCells() {
+  std::vector<uint32_t> moved;
+  for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
+    if ((*it >> 16) != gC.fromSel) {
+      ++it;
+      continue;
+    }
+    const uint8_t* p = gC.fromMem + (*it & 0xFFFF);
+    if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
+    it = gHeap.written.erase(it);
+  }
+  gHeap.written.insert(moved.begin(), moved.end());
+}
+
+void ForwardRoots(bool mayMerge) {
+  // 1. Operand chains: their tops. The cells below are reached through the copies'
+  // fields, through the younger cells that refer into the region, or are written cells.
+  for (int i = 0; i < TempStCount(); ++i) {
+    Value* top = TempStEntry(i);
+    ForwardVar(top);
+    if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(991);
+  }
+  // 2. The turtles.
+  ForwardVar(&TurtleList);
+  for (uint32_t c = TurtleList.raw(); c;) {
+    uint8_t* p = MemOf(c);
+    ForwardField(p, turtle::kShape);
+    ForwardField(p, turtle::kTintCache);
+    ForwardField(p, turtle::kNextTold);
+    ForwardField(p, turtle::kNext);
+    c = Rd32(p + turtle::kNext);
+  }
+  // 3. The template's shape.
+  if (DefaultTurtle) ForwardField(MemOf(DefaultTurtle.raw()), turtle::kShape);
+  // 4. Frame chains: their tops, the same way.
+  for (int i = 0; i < TempOpCount(); ++i) {
+    Value* top = TempOpEntry(i);
+    ForwardVar(top);
+    if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(992);
+  }
+  // The written cells of older regions.
+  for (uint32_t c : gHeap.written) {
+    if (!OlderThanCollected(c)) continue;
+    uint8_t* p = MemOf(c);
+    ForEachCollectedRef(p, [p](unsigned field) { ForwardField(p, field); });
+  }
+  // 5. Registered variables.
+  for (int i = 0; i < RootStackDepth(); ++i) {
+    const RootEntry& e = RootStackEntry(i);
+    if (e.single) ForwardVar(e.single);
+    if (e.many)
+      for (Value& v : *e.many) ForwardVar(&v);
+  }
+  // 6. The name regions.
+  for (Region* r = gHeap.nameRegions; r; r = r->older) ScanWholeRegion(r);
+  // 7. When the collection may merge into an older region: the cells of younger regions
+  // that refer into the one collected.
+  if (mayMerge)
+    for (auto& [sel, offsets] : gC.from->incoming) {
+      uint8_t* mem = gBlockMem[sel];
+      for (uint16_t off : offsets) {
+        uint8_t* p = mem + off;
+        ForEachCollectedRef(p, [p](unsigned field) { ForwardField(p, field); });
+      }
+    }
+}
+
+void ReleasePhaseBitmaps(uint8_t* p) {
+  HandleTable& table = HandleTable::Instance();
+  uint16_t colour = Rd16(p + phase::kColour), mask = Rd16(p + phase::kMask);
+  if (colour) table.Delete(colour);
+  if (mask) table.Delete(mask);
+  Wr16(p + phase::kColour, 0);
+  Wr16(p + phase::kMask, 0);
+}
+
+enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
+
+// Collects one region that is not queued. `var` ends on the region holding the survivors
+// (for a region that vanished, its younger neighbour).
+Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
+  Region* r = var;
+  if (r->queued) InternalError(kHeapCheckFailed);
+  EmptyFreeLists();
+
+  Region* d = nullptr;
+  uint32_t scanStart = 0;
+  bool merged = false;
+  Region* o = r->older;
+  if (mayMerge && r->used < smallThreshold && o &&
+      uint32_t(r->used) + o->used < gHeap.mergeLimit) {
+    uint32_t capacity = uint32_t(o->used) + r->used;
+    if (GrowBlock(o->block, kHeaderSize + capacity)) {
+      o->capacity = static_cast<uint16_t>(capacity);
+      d = o;
+      scanStart = o->used;
+      merged = true;
+    }
+  }
+  if (!merged) {
+    d = CreateRegion(r->capacity, r->kind, r->number, r->collections, r->younger, r->older, true);
+    if (!d) return Outcome::kSkipped;
+    if (ChainHead(r) == r) ChainHead(r) = d;
+  }
+  if (d->collections != 65535) ++d->collections;
+
+  gHeap.collecting = true;
+  ForgetLastIncoming();
+  gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block], d->block, r->number};
+  ++gEpoch;
+  ++gGeneration;
+  ++gHeap.collections;
+  ForwardRoots(mayMerge);
+  if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
+  for (uint32_t scan = scanStart; scan < d->used;) {
+    uint8_t* p = gC.toMem + scan;
+    uint16_t here = static_cast<uint16_t>(scan);
+    ForEachCollectedRef(p, [p, d, here](unsigned off) {
+      ForwardField(p, off);
+      uint32_t target = Rd32(p + off);
+      if (target && gRegionNumber[target >> 16] < d->number) NoteIncoming(target, d->block, here);
+    });
+    scan += CellSize(p);
+  }
+  // The younger cells that referred into the region refer into its survivors now.
+  if (merged) {
+    for (auto& [sel, offsets] : r->incoming) {
+      std::vector<uint16_t>& list = d->incoming[sel];
+      list.insert(list.end(), offsets.begin(), offsets.end());
+      NoteFeed(sel, d->block);
+    }
+  } else {
+    d->incoming = std::move(r->incoming);
+    for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
+  }
+  r->incoming.clear();
+  for (uint32_t c = r->phaseChain; c;) {
+    uint8_t* p = gC.fromMem + (c & 0xFFFF);
+    if (p[0] == kTagPhase) {
+      ++gHeap.deletedImages;
+      ReleasePhaseBitmaps(p);
+    }
+    c = Rd32(p + phase::kNext);
+  }
+  RemapWrittenCells();
+  ForgetLastIncoming();
+  gHeap.collecting = false;
+  gC = {};
+
+  if (!merged) r->younger = r->older = nullptr;  // d took its place
+  FreeRegion(r);
+  var = d;
+  if (!mayMerge) return merged ? Outcome::kMerged : Outcome::kCopied;
+  if (d->used == 0) {
+    var = d->younger;
+    UnlinkRegion(d);
+    FreeRegion(d);
+    return Outcome::kVanished;
+  }
+  GrowBlock(d->block, kHeaderSize + d->used);  // shrinking never fails here
+  d->capacity = d->used;
+  return merged ? Outcome::kMerged : Outcome::kCopied;
+}
+
+// Collects the newest region of the chain without merging; the copy becomes the head.
+void CollectNewest(ChainHeadVar& head, uint32_t smallThreshold) {
+  Region* var = head;
+  CollectRegion(var, false, smallThreshold);
+  head = var;
+}
+
+void CollectOlderRegions(uint32_t smallThreshold) {
+  Region* cur = gHeap.cellRegions ? gHeap.cellRegions->older : nullptr;
+  while (cur) {
+    Region* var = cur;
+    Region* olderBefore = cur->older;
+    switch (CollectRegion(var, true, smallThreshold)) {
+      case Outcome::kMerged: cur = var; break;  // collect the grown region again
+      case Outcome::kCopied: cur = var->older; break;
+      case Outcome::kVanished:
+      case Outcome::kSkipped: cur = olderBefore; break;
+    }
+  }
+}
+
+void RequeueAll() {
+  EmptyQueue();
+  if (!gHeap.cellRegions) return;
+  for (Region* r = gHeap.cellRegions->older; r; r = r->older) QueueRegion(r);
+}
+
+void StressCollect() {
+  EmptyQueue();
+  CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
+  CollectOlderRegions(gHeap.mergeLimit);
+  RequeueAll();
+  VerifyHeap();
+}
+
+[[noreturn]] void OutOfMemory() {
+  if (!CatchPointExists()) InternalError(1024);
+  SetError(kErrorOutOfMemory);
+  JumpToCatchPoint();
+}
+
+uint32_t FreeBytes(const Region* r) { return uint32_t(r->capacity) - r->used; }
+
+Region* NewNewest(Region* r) {
+  return CreateRegion(gHeap.maxRegion, r->kind, static_cast<uint16_t>(r->number + 1), 0, nullptr, r,
+                      false);
+}
+
+}  // namespace
+
+// ---- Values ---------------------------------------------------------------------------
+
+Value HeapAccess::Make(uint32_t raw) {
+  Value v;
+  v.raw_ = raw;
+#if TAVRINO_CHECK_REFS
+  v.epoch_ = gEpoch;
+#endif
+  return v;
+}
+
+void HeapAccess::Refresh(Value& v, uint32_t raw) {
+  v.raw_ = raw;
+#if TAVRINO_CHECK_REFS
+  v.epoch_ = gEpoch;
+#endif
+}
+
+#if TAVRINO_CHECK_REFS
+Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
+#endif
+
+uint8_t* CheckedCellPtr(Value cell) {
+#if TAVRINO_CHECK_REFS
+  const Block& b = gHeap.blocks[cell.selector()];
+  if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kBadReference);
+  if (cell.epoch() != gEpoch && !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+#endif
+  return gBlockMem[cell.selector()] + cell.offset();
+}
+
+void NoteCrossRegionRef(Value cell, uint32_t raw) {
+  uint8_t* p = CellPtr(cell);
+  uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
+  switch (p[0]) {
+    case kTagFrame:
+    case kTagOperand:
+      // An operand cell or frame now points to a younger cell.
+      if (target > here && target != kNoRegion) gHeap.written.insert(cell.raw());
+      [[fallthrough]];
+    case kTagList:
+    case kTagWord:
+    case kTagJoinedWord:
+    case kTagSavedBinding:
+      if (target < here) NoteIncoming(raw, cell.selector(), cell.offset());
+      break;
+    default: break;
+  }
+}
+
+#if TAVRINO_CHECK_REFS
+void CheckStoredRef(Value v) {
+  if (v && v.epoch() != gEpoch) {
+    const Block& b = gHeap.blocks[v.selector()];
+    if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+  }
+}
+#endif
+
+bool IsMovableRef(Value v) {
+  const Block& b = gHeap.blocks[v.selector()];
+  return b.region && !(b.region->kind & kNameRegionKind);
+}
+
+// ---- Set-up ---------------------------------------------------------------------------
+
+void ReleaseHeap() {
+  ++gGeneration;
+  ForgetLastIncoming();
+  if (!gHeap.initialised) return;
+  DeleteAllPhaseBitmaps();
+  for (Region* head : {gHeap.cellRegions, gHeap.nameRegions}) {
+    while (head) {
+      Region* older = head->older;
+      delete head;
+      head = older;
+    }
+  }
+  for (Block& b : gHeap.blocks)
+    if (b.mem) std::free(b.mem);
+  for (uint8_t* mem : gHeap.spareBuffers) std::free(mem);
+  gHeap = HeapState{};
+  std::memset(gBlockMem, 0, sizeof gBlockMem);
+  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
+  TurtleList = Value();
+  DefaultTurtle = Value();
+  ResetRootTables();
+}
+
+bool InitHeap(const HeapOptions& options) {
+  ReleaseHeap();
+  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  gHeap.options = options;
+  gHeap.limit = options.memoryLimit;
+  const char* stress = std::getenv("TAVRINO_GC_STRESS");
+  gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
+  // Handles are handed out from 1 up; under stress the freed ones wait longest.
+  for (uint32_t h = 65535; h >= 1; --h) gHeap.freeHandles.push_back(static_cast<uint16_t>(h));
+  gHeap.initialised = true;
+
+  uint64_t freeMemory = options.freeMemoryAtStart ? options.freeMemoryAtStart : options.memoryLimit;
+  if (freeMemory < 250000) {
+    gHeap.maxRegion = 5000, gHeap.mergeLimit = 5000;
+  } else if (freeMemory < 400000) {
+    gHeap.maxRegion = 10000, gHeap.mergeLimit = 10000;
+  } else {
+    gHeap.maxRegion = 32000, gHeap.mergeLimit = 60000;
+  }
+  gHeap.lowWater = gHeap.maxRegion / 5;
+  gHeap.delayNumerator = (9u * gHeap.maxRegion) % 65536u;
+
+  ResetRootTables();
+  // The first region is made and at once given back: it becomes the reserve.
+  Region* first = CreateRegion(gHeap.maxRegion, 0, 1, 0, nullptr, nullptr, false);
+  if (!first) return false;
+  gHeap.cellRegions = first;
+  UnlinkRegion(first);
+  FreeRegion(first);
+
+  gHeap.cellRegions = CreateRegion(gHeap.maxRegion, 0, 1, 0, nullptr, nullptr, false);
+  gHeap.nameRegions = CreateRegion(gHeap.maxRegion, kNameRegionKind, kFirstNameRegionNumber, 0,
+                                   nullptr, nullptr, false);
+  if (!gHeap.cellRegions || !gHeap.nameRegions) return false;
+
+  InitStacks();
+  PushRoot(&TurtleList);
+  PushRoot(&DefaultTurtle);
+  InitErrorState();
+  ProcedureDepth = 0;
+  SetCatchPointExists(false);
+  MakeDefaultTurtle();
+  return true;
+}
+
+// ---- Allocation -----------------------------------------------------------------------
+
+Value CleanIfNeeded(uint32_t n, Chain chain) {
+  if (gHeap.collecting) InternalError(kHeapCheckFailed);
+  gHeap.allocationCounter += n;
+  ChainHeadVar& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
+
+  if (gHeap.stress && chain == Chain::kCells) StressCollect();
+
+  if (FreeBytes(head) < n) {
+    if (chain == Chain::kCells) CollectNewest(head, gHeap.lowWater);
+    Region* r = head;
+    bool roomy = FreeBytes(r) >= n && r->used <= r->capacity - r->capacity / 5 &&
+                 (r->collections <= 20 || r->used <= gHeap.lowWater);
+    if (!roomy) {
+      Region* fresh = NewNewest(r);
+      if (!fresh && FreeBytes(r) < n) {
+        BigClean();
+        r = head;
+        fresh = NewNewest(r);
+      }
+      if (fresh) {
+        head = fresh;
+        if (chain == Chain::kCells) {
+          r->collections = 1;
+          QueueRegion(r);
+        }
+      }
+    }
+  } else if (gHeap.queueHead &&
+             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queueHead->deadline) {
+    Region* q = gHeap.queueHead;
+    Dequeue(q);
+    CollectRegion(q, true, gHeap.lowWater);
+    if (q && !q->queued && q != gHeap.cellRegions) QueueRegion(q);
+  }
+
+  Region* r = head;
+  if (FreeBytes(r) < n) OutOfMemory();
+  uint32_t raw = (uint32_t(r->block) << 16) | r->used;
+  r->used = static_cast<uint16_t>(r->used + n);
+  return HeapAccess::Make(raw);
+}
+
+void LeaveRoomToRecover() {
+  // Room for two fresh regions: one for the line and the report, one for a copy.
+  const uint64_t room = 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion);
+  const uint64_t configured = gHeap.options.memoryLimit;
+  if (gHeap.memoryInUse + room <= configured) {
+    gHeap.limit = configured;
+    return;
+  }
+  // Only what is live counts: garbage would otherwise raise the limit line by line.
+  BigClean();
+  gHeap.limit = std::max(configured, gHeap.memoryInUse + room);
+}
+
+void BigClean() {
+  EmptyQueue();
+  for (int pass = 0; pass < 2; ++pass) {
+    CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
+    CollectOlderRegions(gHeap.mergeLimit);
+  }
+  RequeueAll();
+}
+
+// ---- Constructors ---------------------------------------------------------------------
+
+Value NewListCell(uint8_t layout, Value element, Value next) {
+  Root e(element), n(next);
+  Value c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+  SetU8(c, 0, kTagList);
+  SetU8(c, list_cell::kLayout, layout);
+  SetRef(c, list_cell::kElement, e);
+  SetRef(c, list_cell::kNext, n);
+  return c;
+}
+
+Value NewWordNode(uint8_t subtype, uint16_t length) {
+  uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
+  Value c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  p[0] = kTagWord;
+  p[word_node::kSubtype] = subtype;
+  Wr16(p + word_node::kCapacity, capacity);
+  Wr16(p + word_node::kLength, length);
+  // Number words, the most frequent, have the smallest capacity: a fixed-size clear.
+  if (capacity == word_node::kMinCapacity) {
+    std::memset(p + word_node::kData, 0, word_node::kMinCapacity);
+  } else {
+    std::memset(p + word_node::kData, 0, capacity);
+  }
+  return c;
+}
+
+Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
+  Root r(rest);
+  Value c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+  SetU8(c, 0, kTagJoinedWord);
+  SetU8(c, joined_word::kLead, lead);
+  SetU16(c, joined_word::kLength, totalLength);
+  SetRef(c, joined_word::kRest, r);
+  return c;
+}
+
+Value NewNameRecord() {
+  Value c = CleanIfNeeded(name_record::kSize, Chain::kNames);
+  std::memset(CellPtr(c), 0, name_record::kSize);
+  SetU8(c, 0, kTagNameRecord);
+  return c;
+}
+
+Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
+  Root name(nameRecord), old(oldValue), nx(next);
+  Value c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+  SetU8(c, 0, kTagSavedBinding);
+  SetU8(c, saved_binding::kFresh, 0);
+  SetU8(c, saved_binding::kSavedFlags, savedFlags);
+  SetRef(c, saved_binding::kName, name);
+  SetRef(c, saved_binding::kOldValue, old);
+  SetRef(c, saved_binding::kNext, nx);
+  return c;
+}
+
+Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
+  Value c = CleanIfNeeded(phase::kSize, Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  std::memset(p, 0, phase::kSize);
+  p[0] = kTagPhase;
+  Wr16(p + phase::kColour, colourBitmap);
+  Wr16(p + phase::kMask, maskBitmap);
+  Region* r = gHeap.cellRegions;
+  Wr32(p + phase::kNext, r->phaseChain);
+  r->phaseChain = c.raw();
+  ++gHeap.createdImages;
+  return c;
+}
+
+void MakeDefaultTurtle() {
+  if (DefaultTurtle) return;
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  uint8_t* p = CellPtr(t);
+  std::memset(p, 0, turtle::kSize);
+  p[0] = kTagTurtle;
+  p[turtle::kPhase] = 1;
+  p[turtle::kPen] = 1;
+  p[turtle::kPenColour] = 0;
+  Wr16(p + turtle::kPenWidth, 1);
+  p[turtle::kFlags] = 1;
+  DefaultTurtle = t;
+}
+
+Value CloneDefaultTurtle() {
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  std::memcpy(CellPtr(t), CellPtr(DefaultTurtle), turtle::kSize);
+  return t;
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+void FreeImageBitmaps(Value image) {
+  if (!image || TagOf(image) != kTagWord) return;
+  uint8_t subtype = GetU8(image, word_node::kSubtype);
+  if (subtype <= kWordImage) return;
+  unsigned phases = subtype - kWordImage;
+  for (unsigned i = 0; i < phases; ++i) {
+    Value ph = GetRef(image, word_node::kData + 4 * i);
+    if (ph) ReleasePhaseBitmaps(CellPtr(ph));
+  }
+  SetU8(image, word_node::kSubtype, kWordImage);
+}
+
+void DeleteAllPhaseBitmaps() {
+  for (Region* r = gHeap.cellRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
+      ReleasePhaseBitmaps(mem + (c & 0xFFFF));
+  }
+}
+
+// ---- Inspection -----------------------------------------------------------------------
+
+namespace {
+
+std::string Pad(long long v, int width) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+RegionInfo InfoOf(const Region* r) {
+  return {r->number, r->collections, r->used, r->capacity, r->block, r->deadline, r->queued};
+}
+
+}  // namespace
+
+std::string HeapDump() {
+  std::string out;
+  out += " Temp=" + std::to_string(RootStackDepth()) + " Stack=" + std::to_string(OperandCount()) +
+         " OpStack=" + std::to_string(OperatorCount()) + " Tmp=(" +
+         std::to_string(gHeap.reserveCapacity) + "," + std::to_string(gHeap.reserveHandle) +
+         ") MaxRegion=" + std::to_string(gHeap.maxRegion) + "\n";
+  out += " TempOp=" + std::to_string(TempOpCount()) + " TempSt=" + std::to_string(TempStCount()) + "\n";
+  out += " CreatedImages=" + std::to_string(gHeap.createdImages) +
+         ", DeletedImages=" + std::to_string(gHeap.deletedImages) +
+         ", Difference=" + std::to_string(int64_t(gHeap.createdImages) - gHeap.deletedImages) + "\n";
+  long images = 0;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t c = r->phaseChain; c;) {
+      uint8_t* p = mem + (c & 0xFFFF);
+      if (p[0] != kTagPhase) {
+        out += "NOT IMAGE IN IMAGE CHAIN " + std::to_string(p[0]) + "\n";
+        break;  // a broken chain cannot be followed further
+      }
+      ++images;
+      c = Rd32(p + phase::kNext);
+    }
+  }
+  out += " Images=" + std::to_string(images) + "\n";
+  out += "REGIONY:\n";
+  for (Region* r = gHeap.cellRegions; r; r = r->older)
+    out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + Pad(r->capacity, 6) +
+           Pad(r->block, 6) + "\n";
+  for (Region* r = gHeap.nameRegions; r; r = r->older)
+    out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + "\n";
+  return out;
+}
+
+
+HeapStats GetHeapStats() {
+  HeapStats s{};
+  s.allocationCounter = gHeap.allocationCounter;
+  s.createdImages = gHeap.createdImages;
+  s.deletedImages = gHeap.deletedImages;
+  s.maxRegion = gHeap.maxRegion;
+  s.mergeLimit = gHeap.mergeLimit;
+  s.lowWater = gHeap.lowWater;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) ++s.cellRegions;
+  for (Region* r = gHeap.nameRegions; r; r = r->older) ++s.nameRegions;
+  for (Region* r = gHeap.queueHead; r; r = r->queueNext) ++s.queued;
+  s.collections = gHeap.collections;
+  s.memoryInUse = gHeap.memoryInUse;
+  return s;
+}
+
+std::vector<RegionInfo> CellRegionInfo() {
+  std::vector<RegionInfo> out;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) out.push_back(InfoOf(r));
+  return out;
+}
+
+std::vector<RegionInfo> NameRegionInfo() {
+  std::vector<RegionInfo> out;
+  for (Region* r = gHeap.nameRegions; r; r = r->older) out.push_back(InfoOf(r));
+  return out;
+}
+
+bool HeapStressMode() { return gHeap.stress; }
+
+void VerifyHeap() {
+  // Age of every cell region: larger is older. Name regions may be referred to from anywhere.
+  std::vector<int> age(65536, -1);
+  int a = 0;
+  for (Region* r = gHeap.cellRegions; r; r = r->older) age[r->block] = a++;
+  auto check = [&](Region* r, bool isNameRegion) {
+    uint8_t* mem = gBlockMem[r->block];
+    uint32_t off = 0;
+    while (off < r->used) {
+      uint8_t* p = mem + off;
+      uint8_t tag = p[0];
+      if (tag == kTagForwarded || tag > kTagPhase) InternalError(kHeapCheckFailed);
+      if (isNameRegion != (tag == kTagNameRecord)) InternalError(kHeapCheckFailed);
+      auto listedIn = [&](uint32_t target) {
+        const Region* t = gHeap.blocks[target >> 16].region;
+        auto it = t->incoming.find(r->block);
+        return it != t->incoming.end() && std::find(it->second.begin(), it->second.end(), off) != it->second.end();
+      };
+      ForEachCollectedRef(p, [&](unsigned field) {
+        uint32_t raw = Rd32(p + field);
+        if (!raw) return;
+        if (!isNameRegion && tag != kTagTurtle && gRegionNumber[raw >> 16] < r->number && !listedIn(raw))
+          InternalError(kHeapCheckFailed);
+        const Block& b = gHeap.blocks[raw >> 16];
+        if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kHeapCheckFailed);
+        uint8_t targetTag = MemOf(raw)[0];
+        if (targetTag == kTagForwarded || targetTag > kTagPhase) InternalError(kHeapCheckFailed);
+        if (b.region->kind & kNameRegionKind) return;
+        // Turtles are roots of their own, so they may point anywhere; an operand cell or
+        // frame points to a younger cell only when it is known as written.
+        bool mayPointYounger = tag == kTagTurtle || ((tag == kTagFrame || tag == kTagOperand) &&
+                                                     gHeap.written.count((uint32_t(r->block) << 16) | off));
+        if (!isNameRegion && !mayPointYounger && age[raw >> 16] < age[r->block]) InternalError(kHeapCheckFailed);
+      });
+      off += CellSize(p);
+    }
+    if (off != r->used) InternalError(kHeapCheckFailed);
+  };
+  for (Region* r = gHeap.cellRegions; r; r = r->older) check(r, false);
+  for (Region* r = gHeap.nameRegions; r; r = r->older) check(r, true);
+
+  // Chains are youngest at their top, and a cell that points to a younger one was
+  // written and is known as such.
+  auto checkChain = [&](uint32_t top, unsigned next, std::initializer_list<unsigned> refs) {
+    int lastAge = -1;
+    for (uint32_t c = top; c; c = Rd32(MemOf(c) + next)) {
+      int cellAge = age[c >> 16];
+      if (cellAge < 0 || cellAge < lastAge) InternalError(kHeapCheckFailed);
+      lastAge = cellAge;
+      for (unsigned field : refs) {
+        uint32_t raw = Rd32(MemOf(c) + field);
+        if (raw && age[raw >> 16] >= 0 && age[raw >> 16] < cellAge && !gHeap.written.count(c))
+          InternalError(kHeapCheckFailed);
+      }
+    }
+  };
+  for (int i = 0; i < TempStCount(); ++i)
+    checkChain(TempStEntry(i)->raw(), operand_cell::kNext, {operand_cell::kValue, operand_cell::kNext});
+  for (int i = 0; i < TempOpCount(); ++i)
+    checkChain(TempOpEntry(i)->raw(), frame::kNext,
+               {frame::kBindings, frame::kSubject, frame::kSavedLines, frame::kSavedStack, frame::kNext,
+                frame::kSavedValue});
+}
+
+}  // namespace tav

@@ -1,0 +1,44 @@
+#pragma once
+// The error state. A primitive that fails sets the error number (0 = none) and the value
+// it is about, and returns; the evaluator tests the number after each step and takes
+// its error path, which records the error for `error` and the report. The number's low
+// byte is the kind (it chooses the message), the high byte a detail.
+
+#include <cstdint>
+
+#include "core/heap/value.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+extern uint16_t ErrorCode;
+extern Value ErrorDatum;       // null for none
+extern ByteString ErrorText;   // a name the message may show, at most 80 characters
+extern uint16_t ErrorPrimitive;  // the primitive that failed, 0 none
+extern Value ErrorProcedure;   // name word of the procedure, EmptyList at the top level
+extern uint16_t ErrorLine;     // 0 at the top level, 65535 when it cannot be found
+
+// The last error the error path handled, for the `error` primitive.
+extern uint16_t LastErrorCode;
+extern Value LastErrorDatum;
+extern ByteString LastErrorText;
+extern Value MakeErrorMessage;  // the message list given to `makeerror`
+
+constexpr uint16_t kErrorOutOfMemory = 9;
+constexpr uint16_t kErrorStop = 25;
+constexpr size_t kErrorTextLimit = 80;
+
+// Clears the state and registers its references as permanent roots.
+void InitErrorState();
+// Every field of the state cleared, the last error's too; registers nothing.
+void ClearErrorState();
+inline void SetError(uint16_t code, Value datum = Value()) {
+  ErrorCode = code;
+  ErrorDatum = datum;
+}
+inline void ClearError() { SetError(0); }
+void SetErrorText(const ByteString& text);
+// Sets the error and names the primitive that failed, unless one is named already.
+void SetPrimitiveError(uint16_t code, uint16_t primitive, Value datum = Value());
+
+}  // namespace tav

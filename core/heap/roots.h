@@ -1,0 +1,106 @@
+#pragma once
+// Roots: where the collector finds references held outside cells.
+//
+// - The root stack (150 entries): C++ variables that hold a reference across an
+//   allocation. `Root` registers itself for its lifetime; `RootedList` registers a whole
+//   vector of temporaries as one entry. Permanent values are registered once at start.
+//   Entries are popped in the reverse order of their pushes.
+// - TempSt and TempOp (16 entries each): variables that hold the top of an operand
+//   chain or of a frame chain. Entry 1 of each is `Stack` and `OpStack`.
+//
+// A reference in a local variable that is not registered is dead after any allocation.
+
+#include <cstddef>
+#include <source_location>
+#include <vector>
+
+#include "core/heap/value.h"
+
+namespace tav {
+
+constexpr int kRootStackSize = 150;
+constexpr int kTempTableSize = 16;
+
+struct RootEntry {
+  Value* single = nullptr;              // one variable, or
+  std::vector<Value>* many = nullptr;   // every element of a vector
+  std::source_location where;
+};
+
+// The raw operations, for permanent registrations and for catch points.
+void PushRoot(Value* variable, std::source_location where = std::source_location::current());
+void PopRoots(int count);
+int RootStackDepth();
+const RootEntry& RootStackEntry(int index);  // 0 = the oldest
+// A catch point cuts the root stack back to the depth it saved.
+void CutRootStack(int depth);
+
+extern RootEntry gRootStack[kRootStackSize];
+extern int gRootDepth;
+[[noreturn]] void RootStackOverflow();
+[[noreturn]] void RootStackMisuse();
+
+class Root {
+ public:
+  explicit Root(Value v = Value(), std::source_location where = std::source_location::current()) : value_(v) {
+    if (gRootDepth >= kRootStackSize) RootStackOverflow();
+    depth_ = gRootDepth;
+    gRootStack[gRootDepth++] = {&value_, nullptr, where};
+  }
+  ~Root() {
+    // A catch point may already have cut the stack below us; otherwise we are on top.
+    if (gRootDepth > depth_) {
+      if (gRootDepth != depth_ + 1) RootStackMisuse();
+      --gRootDepth;
+    }
+  }
+  Root(const Root&) = delete;
+  Root& operator=(const Root&) = delete;
+
+  Root& operator=(Value v) {
+    value_ = v;
+    return *this;
+  }
+  Value get() const { return value_; }
+  operator Value() const { return value_; }
+  Value* address() { return &value_; }
+
+ private:
+  Value value_;
+  int depth_;
+};
+
+// Temporaries of one operation, kept alive together.
+class RootedList {
+ public:
+  explicit RootedList(std::source_location where = std::source_location::current());
+  ~RootedList();
+  RootedList(const RootedList&) = delete;
+  RootedList& operator=(const RootedList&) = delete;
+
+  void push_back(Value v) { values_.push_back(v); }
+  void pop_back() { values_.pop_back(); }
+  Value operator[](size_t i) const { return values_[i]; }
+  Value& at(size_t i) { return values_[i]; }
+  size_t size() const { return values_.size(); }
+  bool empty() const { return values_.empty(); }
+  void clear() { values_.clear(); }
+
+ private:
+  std::vector<Value> values_;
+  int depth_;
+};
+
+// Saved stack tops.
+void PushTempSt(Value* top);
+void PopTempSt(int count);
+int TempStCount();
+Value* TempStEntry(int index);  // 0 = `Stack`
+void PushTempOp(Value* top);
+void PopTempOp(int count);
+int TempOpCount();
+Value* TempOpEntry(int index);  // 0 = `OpStack`
+// Start-up: empties all three tables.
+void ResetRootTables();
+
+}  // namespace tav

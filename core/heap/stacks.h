@@ -1,0 +1,148 @@
+#pragma once
+// The operand stack and the operator stack: the evaluator's whole working state, kept in
+// heap cells so that a run can be suspended and resumed and the collector sees every
+// value in flight.
+//
+// `Stack` is a chain of operand cells (top first), `OpStack` a chain of operator frames.
+// Popped cells go to free lists and are reused before new ones are allocated; the
+// collector empties both free lists at the start of every collection. `ProcedureDepth`
+// counts the procedure frames (code 291) on `OpStack` exactly: frames only ever leave
+// through DropOperator or PopOperator.
+
+#include <cstdint>
+
+#include "core/heap/cell_layout.h"
+#include "core/heap/roots.h"
+#include "core/heap/value.h"
+
+namespace tav {
+
+extern Value Stack;
+extern Value OpStack;
+extern int32_t ProcedureDepth;
+
+constexpr uint16_t kFrameProcedure = 291;
+
+// Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
+// entry 1.
+void InitStacks();
+// Called by the collector.
+void EmptyFreeLists();
+
+inline void PushOperand(Value v);  // allocates
+inline Value PopOperand();
+Value PickOperand(int n);         // 0 = top
+void DropOperands(int n);
+int OperandCount();
+
+inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
+struct FullFrame {
+  uint16_t code = 0;
+  uint8_t cls = 0, wanted = 0, gathered = 0;
+  Value subject, savedLines, bindings, savedStack;
+  int32_t count = 0, counter = 0;
+  uint8_t savedPrevClass = 0;
+  uint16_t savedCode = 0;
+  uint8_t savedClass = 0, savedInputs = 0;
+  Value savedValue;
+};
+void PushOperatorFull(const FullFrame& f);  // allocates; the references are rooted meanwhile
+inline void DropOperator();
+inline Value PopOperator();                 // the frame's saved value
+int OperatorCount();
+
+// ---- The hot paths, inline: the evaluator pushes and pops on every token -----------------
+
+namespace stacks_detail {
+// Popped cells, linked through their next fields; only cells of the newest region.
+extern Value gFreeOperands;
+extern Value gFreeFrames;
+// A fresh cell at the used end of the newest region, tag set (a frame zeroed). Allocates.
+Value NewOperandCell();
+Value NewFrameCell();
+// Internal error 6: a pop from an empty stack.
+[[noreturn]] void EmptyStack();
+}  // namespace stacks_detail
+
+[[gnu::always_inline]] inline void PushOperand(Value v) {
+  using namespace stacks_detail;
+  Value cell;
+  // The same root-stack room is needed whether or not a free cell is at hand.
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gFreeOperands) {
+    cell = gFreeOperands;
+    gFreeOperands = GetRef(cell, operand_cell::kNext);
+  } else {
+    Root keep(v);
+    cell = NewOperandCell();
+    v = keep;
+  }
+  SetRef(cell, operand_cell::kValue, v);
+  SetRef(cell, operand_cell::kNext, Stack);
+  Stack = cell;
+}
+
+inline Value PopOperand() {
+  using namespace stacks_detail;
+  if (!Stack) EmptyStack();
+  Value cell = Stack;
+  Value v = GetRef(cell, operand_cell::kValue);
+  Stack = GetRef(cell, operand_cell::kNext);
+  if (IsInNewestRegion(cell)) {
+    SetRef(cell, operand_cell::kNext, gFreeOperands);
+    gFreeOperands = cell;
+  }
+  return v;
+}
+
+[[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
+  using namespace stacks_detail;
+  Value f;
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gFreeFrames) {
+    f = gFreeFrames;
+    gFreeFrames = GetRef(f, frame::kNext);
+  } else {
+    Root keep(subject);
+    f = NewFrameCell();
+    subject = keep;
+  }
+  uint8_t* p = CellPtr(f);
+  std::memcpy(p + frame::kCode, &code, 2);
+  p[frame::kClass] = cls;
+  p[frame::kWanted] = inputs;
+  p[frame::kLimit] = (cls == 11 || cls == 12) ? 255 : inputs;
+  p[frame::kGathered] = gathered;
+  p[frame::kCollected] = 0;
+  std::memset(p + frame::kBindings, 0, 4);
+  std::memset(p + frame::kSavedLines, 0, 4);
+  std::memset(p + frame::kSavedStack, 0, 4);
+  std::memset(p + frame::kSavedValue, 0, 4);
+  SetRef(f, frame::kSubject, subject);
+  SetRef(f, frame::kNext, OpStack);
+  OpStack = f;
+}
+
+namespace stacks_detail {
+inline void RemoveTopFrame() {
+  if (!OpStack) EmptyStack();
+  Value top = OpStack;
+  if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
+  OpStack = GetRef(top, frame::kNext);
+  if (IsInNewestRegion(top)) {
+    SetRef(top, frame::kNext, gFreeFrames);
+    gFreeFrames = top;
+  }
+}
+}  // namespace stacks_detail
+
+inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
+
+inline Value PopOperator() {
+  if (!OpStack) stacks_detail::EmptyStack();
+  Value v = GetRef(OpStack, frame::kSavedValue);
+  stacks_detail::RemoveTopFrame();
+  return v;
+}
+
+}  // namespace tav

@@ -1,0 +1,184 @@
+#include "core/names/primitive_name_records.h"
+
+#include <unordered_map>
+
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_names.h"
+#include "core/names/workspace_names.h"
+#include "core/services/environment_services.h"
+#include "core/services/input_dialogs.h"
+
+namespace tav {
+
+NameLanguage PrimitiveLanguage = NameLanguage::English;
+
+namespace {
+
+uint16_t CodeOf(Value r) { return GetU16(r, name_record::kCode); }
+uint8_t FlagsOf(Value r) { return GetU8(r, name_record::kFlags); }
+
+class NameTreeSink : public PrimitiveNameSink {
+ public:
+  Value EnterKeywordName(const ByteString& name) override {
+    return GetRef(MakeName(name), name_record::kName);
+  }
+
+  void EnterPrimitiveName(const ByteString& name, const PrimitiveNameUpdate& u) override {
+    Value r = MakeName(name);
+    bool spared = false;
+    if (u.spareSameCode) {
+      auto it = forgotten_.find(r.raw());
+      spared = it != forgotten_.end() && it->second == u.code;
+    }
+    SetU16(r, name_record::kCode, u.code);
+    SetU8(r, name_record::kInputs, u.inputs);
+    SetU8(r, name_record::kFlags, static_cast<uint8_t>((FlagsOf(r) | u.setFlags) & ~u.clearFlags));
+    if (!GetRef(r, name_record::kProcedure) || spared) return;
+    uint8_t flags = FlagsOf(r);
+    bool wasBuried = flags & kNameProcedureBuried;
+    SetRef(r, name_record::kProcedure, Value());
+    SetU8(r, name_record::kFlags, flags & ~(kNameProcedureBuried | kNameSecret));
+    if (wasBuried && !ShowBuried) return;
+    uint16_t change = ChangeFlagsOf(r);
+    if ((change & (kNewProcedure | kProcedureChanged)) == (kNewProcedure | kProcedureChanged)) {
+      SetChangeFlags(r, change & ~(kNewProcedure | kProcedureChanged));
+    } else {
+      MarkChanged(r, kProcedureChanged);
+    }
+  }
+
+  bool NamesUserProcedure(const ByteString& name) override {
+    Value r = LookupName(NameTree, name);
+    return r && GetRef(r, name_record::kProcedure);
+  }
+
+  void ForgetPrimitiveCodes() override {
+    forgotten_.clear();
+    WalkNameTree(NameTree, [this](Value r) {
+      if (uint16_t code = CodeOf(r)) forgotten_[r.raw()] = code;
+      SetU16(r, name_record::kCode, 0);
+      SetU8(r, name_record::kFlags, FlagsOf(r) & ~(kNameSecondLanguage | kNameAbbreviation));
+    });
+  }
+
+  void RefreshMemoryWindow() override { tav::RefreshMemoryWindow(); }
+
+ private:
+  // Records never move, so their references are stable keys.
+  std::unordered_map<uint32_t, uint16_t> forgotten_;
+};
+
+NameTreeSink& Sink() {
+  static NameTreeSink sink;
+  return sink;
+}
+
+bool IsKeywordCode(uint16_t code) { return code >= kFalseCode && code <= kCodeAreaCode; }
+
+// The walk that chooses the record of a code in a variant.
+Value ChooseRecord(uint16_t code, unsigned variant) {
+  Value choice;
+  WalkNameTree(NameTree, [&](Value r) {
+    if (CodeOf(r) != code) return;
+    if (!choice || NameChoiceReplaces(FlagsOf(choice), FlagsOf(r), variant)) choice = r;
+  });
+  return choice;
+}
+
+Value KeywordRecord(uint16_t code, unsigned variant) {
+  if (code == kCodeAreaCode && variant == 3) {
+    const ByteString& second = KeywordTable.secondCodeAreaName;
+    return second.empty() ? Value() : LookupName(NameTree, second);
+  }
+  if ((variant & 1) && PrimitiveLanguage == NameLanguage::Lithuanian) {
+    const ByteString& text = KeywordTable.Slot(code, NameLanguage::Lithuanian);
+    if (!text.empty())
+      if (Value r = LookupName(NameTree, text)) return r;
+  }
+  const ByteString& english = KeywordTable.Slot(code, NameLanguage::English);
+  return english.empty() ? Value() : LookupName(NameTree, english);
+}
+
+NameLoadHooks& InstalledHooks() {
+  static NameLoadHooks hooks;
+  return hooks;
+}
+
+NameLoadHooks HooksWithDefaults() {
+  NameLoadHooks hooks = InstalledHooks();
+  if (!hooks.askYesNo) {
+    hooks.askYesNo = [](int text, int caption) {
+      return CurrentInputDialogs().AskYesNo(text, caption) == kAnswerYes;
+    };
+  }
+  if (!hooks.stopDebugging) hooks.stopDebugging = [] { Environment().StopDebugging(); };
+  return hooks;
+}
+
+}  // namespace
+
+void SetNameLoadHooks(const NameLoadHooks& hooks) { InstalledHooks() = hooks; }
+
+void EnterEnglishPrimitiveNames() { LoadEnglishNames(Sink(), HooksWithDefaults()); }
+
+bool EnterSecondLanguagePrimitiveNames() { return LoadSecondLanguageNames(Sink(), HooksWithDefaults()); }
+
+Value PrimitiveNameRecord(uint16_t code, unsigned variant) {
+  if (IsKeywordCode(code)) return KeywordRecord(code, variant);
+  return ChooseRecord(code, variant);
+}
+
+ByteString PrimitiveNameText(uint16_t code, unsigned variant) {
+  if (IsKeywordCode(code)) return KeywordText(code, PrimitiveLanguage);
+  Value r = ChooseRecord(code, variant);
+  return r ? GetString(r) : ByteString();
+}
+
+Value PrimitiveNameWord(uint16_t code, unsigned variant) {
+  Value r = PrimitiveNameRecord(code, variant);
+  return r ? GetRef(r, name_record::kName) : EmptyList;
+}
+
+bool IsPrimitiveWord(Value v, uint16_t code) {
+  if (!IsWord(v) || IsImage(v)) return false;
+  if (!IsKeywordCode(code)) {
+    Value r = FindNameOfValue(v);
+    return r && CodeOf(r) == code;
+  }
+  ByteString text = GetString(v);
+  auto same = [&](const ByteString& k) { return !k.empty() && CompareFolded(text, k) == 0; };
+  return same(KeywordTable.Slot(code, PrimitiveLanguage)) ||
+         same(KeywordTable.Slot(code, NameLanguage::English)) ||
+         (code == kCodeAreaCode && same(KeywordTable.secondCodeAreaName));
+}
+
+Value ListPrimitiveNames(unsigned variant) {
+  Root result;
+  WalkNameTreeDescending(NameTree, [&](Value r) {
+    uint16_t code = CodeOf(r);
+    if (!code || !ListedPrimitiveCode(code) || !ListedInVariant(FlagsOf(r), variant)) return;
+    result = NewListCell(0, GetRef(r, name_record::kName), result);
+  });
+  return EmptyIfNil(result);
+}
+
+Value BooleanWord(bool b) {
+  Value r = KeywordRecord(b ? kTrueCode : kFalseCode, 1);
+  return r ? r : EmptyList;
+}
+
+bool GetBoolean(Value v) {
+  if (IsPrimitiveWord(v, kTrueCode)) return true;
+  if (IsPrimitiveWord(v, kFalseCode)) return false;
+  SetError(10, v);
+  return false;
+}
+
+}  // namespace tav

@@ -1,0 +1,48 @@
+#pragma once
+// The primitive names in the name tree: entering them through the loaders of
+// primitive_names.h, choosing the name of a code in a variant, the truth words.
+//
+// A variant's bit 0 asks for the second language (while it is switched on), bit 1 for an
+// abbreviation.
+
+#include <cstdint>
+
+#include "core/heap/value.h"
+#include "core/names/primitive_names.h"
+#include "core/names/primitive_table.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+// The language of the primitive names: English, or Lithuanian beside English.
+extern NameLanguage PrimitiveLanguage;
+
+// Start-up and switching the second language off: every record forgets its code and the
+// English names are entered again. Allocates.
+void EnterEnglishPrimitiveNames();
+// Switching the second language on; false when it was refused (nothing loaded then).
+// When Lithuanian names would replace procedures, the user is asked first.
+bool EnterSecondLanguagePrimitiveNames();
+// The neighbours both loads call: the libraries' names. A hook left empty takes its
+// default: the question is the yes/no question of the dialogs (input_dialogs.h), the
+// debugger is stopped through the environment (environment_services.h). After either
+// load the memory window is brought up to date.
+void SetNameLoadHooks(const NameLoadHooks& hooks);
+
+ByteString PrimitiveNameText(uint16_t code, unsigned variant);
+Value PrimitiveNameRecord(uint16_t code, unsigned variant);
+// The name word of a code's record in a variant, or the empty list when it has none.
+Value PrimitiveNameWord(uint16_t code, unsigned variant);
+bool IsPrimitiveWord(Value v, uint16_t code);
+// Every primitive name of the tree in ascending order (not the operators and internal
+// codes); bit 0 of the variant keeps only second-language names, bit 1 only
+// abbreviations. Allocates.
+Value ListPrimitiveNames(unsigned variant);
+
+// The record of `true` or `false` in the language in force.
+Value BooleanWord(bool b);
+// True for `true`, false for `false` (either language, case folded); anything else sets
+// error 10 with the value as datum and answers false.
+bool GetBoolean(Value v);
+
+}  // namespace tav

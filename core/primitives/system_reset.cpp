@@ -1,0 +1,93 @@
+#include "core/primitives/system_reset.h"
+
+#include "core/eval/higher_order.h"
+
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/names/click_input.h"
+#include "core/primitives/logo_options.h"
+#include "core/primitives/redirection.h"
+#include "core/primitives/text_io.h"
+#include "core/primitives/workspace_primitives.h"
+#include "core/services/console.h"
+#include "core/services/environment_services.h"
+#include "core/services/memory_window_services.h"
+#include "core/services/run_state.h"
+#include "core/services/turtle_selection.h"
+#include "core/syntax/procedure_definition.h"
+
+namespace tav {
+namespace {
+
+constexpr int kStartCommandLines = 6;
+constexpr uint8_t kStartTextAttribute = 240;
+constexpr uint8_t kStatusAfterReset = 8;
+
+void SetOption(uint8_t* byte, uint8_t value, LogoOption option) {
+  *byte = value;
+  Environment().OptionChanged(option);
+}
+
+}  // namespace
+
+void ResetSystem(bool full) {
+  EnvironmentServices& environment = Environment();
+  if (TellMask > 1) {
+    SetError(kErrorInsideAsk);
+    return;
+  }
+  if (environment.RunTimeMode() && !environment.NoCloseSwitch()) {
+    environment.CloseMainWindow(true);
+    return;
+  }
+  if (RunState == kRunStarting) return;
+
+  environment.StopDebugging();
+  PrimitivesRedefinable = 0;
+  EraseWholeWorkspace();
+  environment.ClearProjectName();
+  ReadListPrompt = ByteString::Ascii(": ");
+  ClearCodeAreaCache();
+  environment.InitFolders();
+  GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh
+  environment.ResetButtonsWindow();
+
+  if (full) {
+    SetPrimitiveLanguage(0);
+    SetOption(&LogoOptions.error, 0, LogoOption::Error);
+    environment.ShowSpeedBar();
+    environment.SetCommandLines(kStartCommandLines);
+    environment.ResetMusic();
+  }
+
+  SetTextAttribute(kStartTextAttribute);
+  if (environment.PaletteDisplay()) environment.ResetGraphicsPalette();
+  SetOption(&LogoOptions.help, 0, LogoOption::Help);
+  SetOption(&LogoOptions.autopath, 0, LogoOption::Autopath);
+  environment.ResetGraphics();
+  BigClean();
+  CloseRedirections();
+  ReadDecimalSeparator();
+  PrintGreeting();
+  ResetLineOrigin();
+
+  environment.SetRunState(kRunStarting);
+  StartStatus = kStatusAfterReset;
+  environment.RunStartupFile();
+
+  environment.ClearProjectName();
+  WorkspaceChanged = false;
+  ClearError();
+  environment.ResetWaitCursor();
+  ResetTellLevels();
+  environment.ResetImageOptions();
+  MemoryWindow().ClearMemoryWindow();
+
+  environment.SetRunState(kRunIdle);
+  bool runTime = environment.RunTimeMode();
+  SetOption(&LogoOptions.rightClicks, runTime ? 0 : 1, LogoOption::RightClicks);
+  SetOption(&LogoOptions.functionKeys, runTime ? 12 : 1, LogoOption::FunctionKeys);
+  environment.SetRunState(kRunRunning);
+}
+
+}  // namespace tav

@@ -1,0 +1,257 @@
+#include "core/primitives/text_io.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/heap/roots.h"
+#include "core/names/click_input.h"
+#include "core/names/primitive_names.h"
+#include "core/primitives/redirection.h"
+#include "core/services/console.h"
+#include "core/services/environment_services.h"
+#include "core/services/run_state.h"
+#include "core/services/text_output.h"
+#include "core/syntax/line_source.h"
+#include "core/syntax/procedure_definition.h"
+#include "core/syntax/reader.h"
+#include "platform/temp_files.h"
+#include "platform/text_file.h"
+
+namespace tav {
+
+ByteString Prompt = ByteString::Ascii("? ");
+ByteString ReadListPrompt = ByteString::Ascii(": ");
+bool InputFromFile = false;
+bool InputFileEnded = false;
+bool SubstitutedLine = false;
+bool WorkspaceChanged = false;
+uint8_t ReadFromMode = kReadFromKeyboard;
+uint8_t PrintToMode = kPrintToWindow;
+Value PendingReadList;
+
+namespace {
+
+ByteString gVersionText;
+
+struct InputFile {
+  TextFileReader reader;
+  std::string path;
+};
+std::unique_ptr<InputFile> gInputFile;
+
+// "» " and "> " are the prompts of a definition's lines.
+const ByteString& ContinuedDefinitionPrompt() {
+  static const ByteString prompt = [] {
+    ByteString p;
+    p.push_back(0xBB);  // "»" in the program's code page
+    p.push_back(' ');
+    return p;
+  }();
+  return prompt;
+}
+
+// Whether nothing but blanks is left of the current line.
+bool RestIsBlank() {
+  for (size_t i = LinePosition; i <= LineBuffer.size(); ++i) {
+    uint8_t c = LineBuffer[i - 1];
+    if (c == 0) break;
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+bool ReadInputFileLine() {
+  if (!gInputFile) return false;
+  ByteString line;
+  if (!gInputFile->reader.ReadLine(&line)) return false;
+  LineBuffer = std::move(line);
+  return true;
+}
+
+// The next line of the input file, or at its end the end of an open definition.
+size_t InputFileLine() {
+  if (InputFileEnded || !ReadInputFileLine()) {
+    LineFromFile = false;
+    if (DefiningProcedure) {
+      LineBuffer = EndWord;
+      SubstitutedLine = true;
+    } else {
+      InputFileEnded = true;
+      LineBuffer.clear();
+    }
+    return 1;
+  }
+  LineFromFile = true;
+  return 1;
+}
+
+size_t DefinitionLine(bool continuation) {
+  if (continuation && !RestIsBlank()) return LinePosition;
+  LineBuffer = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
+                            : EditCommandLine(ByteString::Ascii("> "), true, true);
+  return 1;
+}
+
+size_t TypedLine(bool continuation) {
+  size_t position = continuation && !RestIsBlank() ? LinePosition : 1;
+  EnvironmentServices& environment = Environment();
+  if (environment.RunTimeMode() || environment.LoadOnlyMode()) {
+    // Nothing is typed: a project runs by itself.
+    if (RunState == kRunTimeMode) {
+      LineBuffer = EditCommandLine(ByteString(), true, true);
+    } else {
+      LineBuffer.clear();
+    }
+    return 1;
+  }
+  if (position == 1) {
+    ByteString prompt = continuation ? ByteString::Ascii("~") + Prompt : Prompt;
+    environment.SetRunState(kRunIdle);
+    ClearMouseEvents();
+    LineBuffer = EditCommandLine(prompt, true, true);
+    environment.SetRunState(kRunRunning);
+  }
+  return position;
+}
+
+class CommandLineSource : public LineSource {
+ public:
+  void NextLine(bool continuation) override { NextInputLine(continuation); }
+};
+
+class ReadListSource : public LineSource {
+ public:
+  void NextLine(bool continuation) override { ReadListSourceLine(continuation); }
+};
+
+CommandLineSource gCommandLineSource;
+ReadListSource gReadListSource;
+
+void EndOfParsedList() {
+  if (ReadFromMode != kReadFromFile) PendingReadList = Value();
+}
+
+ByteString MakeVersionText() {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%7u", static_cast<unsigned>(VersionNumber));
+  ByteString text;
+  text.push_back(static_cast<uint8_t>(digits[2]));
+  text.push_back('.');
+  text.push_back(static_cast<uint8_t>(digits[3]));
+  text.push_back('.');
+  text.append(reinterpret_cast<const uint8_t*>(digits + 4), 3);
+  return text;
+}
+
+}  // namespace
+
+const ByteString& GetVersionText() {
+  if (gVersionText.empty()) gVersionText = MakeVersionText();
+  return gVersionText;
+}
+
+void InitTextIo() {
+  PrintToMode = kPrintToWindow;
+  ReadFromMode = kReadFromKeyboard;
+  PendingReadList = Value();
+  ReadListPrompt = ByteString::Ascii(": ");
+  GetVersionText();
+  SetLineSource(kSourceCommandLine, &gCommandLineSource);
+  SetLineSource(kSourceReadList, &gReadListSource);
+  SetParseListEndHook(EndOfParsedList);
+}
+
+bool MakeTextBuffers() {
+  InputFromFile = false;
+  InputFileEnded = false;
+  SubstitutedLine = false;
+  WorkspaceChanged = false;
+  DefiningProcedure = false;
+  PrintGreeting();
+  PushRoot(&PendingReadList);
+  return true;
+}
+
+void PrintGreeting() {
+  ClearTextWindow();
+  ByteString text = GetWelcomeText();
+  ByteString version = GetVersionText().substr(0, 3);
+  ByteString out;
+  bool versionPlaced = false, dollarDropped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint8_t c = text[i];
+    if (c == '@' && !versionPlaced) {
+      out += version;
+      versionPlaced = true;
+    } else if (c == '$' && !dollarDropped) {
+      dollarDropped = true;
+    } else {
+      out.push_back(c);
+    }
+  }
+  WriteText(out);
+  WriteNewLine();
+  Prompt = ByteString::Ascii("? ");
+}
+
+void NextInputLine(bool continuation) {
+  SubstitutedLine = false;
+  if (InputFromFile && InputFileEnded && !DefiningProcedure) {
+    CloseInputFile();
+    LineBuffer.clear();
+  }
+  LineFromFile = false;
+  size_t position;
+  if (InputFromFile) {
+    position = InputFileLine();
+  } else if (DefiningProcedure) {
+    position = DefinitionLine(continuation);
+  } else {
+    position = TypedLine(continuation);
+  }
+  BeginLine(kSourceCommandLine, position, continuation);
+}
+
+void ReadListSourceLine(bool continuation) {
+  switch (ReadFromMode) {
+    case kReadFromFile:
+      if (!ReadFromFileLine(&LineBuffer)) {
+        LineBuffer.clear();
+        ReadFromMode = kReadFromKeyboard;  // back to the keyboard
+      }
+      break;
+    case kReadFromVariable:
+      LineBuffer.clear();
+      ReadFromMode = kReadFromKeyboard;
+      break;
+    default:
+      LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + ReadListPrompt : ReadListPrompt,
+                                   false, false);
+      break;
+  }
+  LineFromFile = false;
+  BeginLine(kSourceReadList, 1, continuation);
+}
+
+bool OpenInputFile(const std::string& hostPath) {
+  auto file = std::make_unique<InputFile>();
+  if (!file->reader.Open(hostPath)) return false;
+  file->path = hostPath;
+  gInputFile = std::move(file);
+  InputFromFile = true;
+  InputFileEnded = false;
+  return true;
+}
+
+void CloseInputFile() {
+  if (gInputFile) {
+    gInputFile->reader.Close();
+    // Only the program's own temporary files go; any other file stays, whatever its name.
+    DeleteTempFile(gInputFile->path);
+    gInputFile.reset();
+  }
+  InputFromFile = false;
+  InputFileEnded = false;
+}
+
+}  // namespace tav

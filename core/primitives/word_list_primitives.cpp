@@ -1,0 +1,586 @@
+#include "core/primitives/word_list_primitives.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/data/image_words.h"
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/number_parse.h"
+#include "core/data/numbers.h"
+#include "core/data/random_numbers.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/names/primitive_name_records.h"
+
+namespace tav {
+namespace {
+
+constexpr uint16_t kWordTooLong = 18;
+constexpr uint16_t kTooManyPhases = 514;
+constexpr uint16_t kNoSuchImageItem = 3330;
+constexpr uint16_t kNoSuchWordItem = 3586;
+constexpr uint16_t kNoSuchListItem = 3842;
+constexpr uint32_t kMaxWordLength = 65535;
+
+bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
+
+// A new word of the characters: the empty word for none, a joined word when the first
+// is a quote or a colon, else a text word. Allocates.
+Value WordKeepingLead(const ByteString& chars) {
+  if (chars.empty()) return EmptyWord;
+  if (!IsQuoteOrColon(chars[0])) return MakeWord(chars);
+  Root rest;
+  if (chars.size() > 1) rest = MakeWord(chars.data() + 1, static_cast<uint16_t>(chars.size() - 1));
+  return NewJoinedWord(chars[0], static_cast<uint16_t>(chars.size()), rest);
+}
+
+// The empty value of the thing's sort. May allocate.
+Value EmptyOfSort(Value thing) {
+  if (IsList(thing)) return EmptyList;
+  if (IsImage(thing)) return EmptyImage();
+  return EmptyWord;
+}
+
+// Conses the values in front of `tail`, the first value first in the result. Allocates.
+Value ConsInFront(const RootedList& values, Value tail) {
+  Root result(tail);
+  for (size_t i = values.size(); i-- > 0;) result = NewListCell(0, values[i], result);
+  return result;
+}
+
+void CollectElements(Value list, RootedList& out) {
+  if (IsEmptyList(list)) return;
+  for (Value c = list; c; c = ListNext(c)) out.push_back(ListFirst(c));
+}
+
+Value LastCell(Value list) {
+  while (ListNext(list)) list = ListNext(list);
+  return list;
+}
+
+// ---- first, last, butfirst, butlast -------------------------------------------------
+
+Value First(int) {
+  Root thing(PopOperand());
+  switch (NonEmptyClass(thing)) {
+    case kClassList: return ListFirst(thing);
+    case kClassWord: return Substring(thing, 0, 1, true);
+    case kClassImage: return CountOf(thing) == 1 ? thing.get() : SubImage(thing, 0, 1);
+    default: return Value();  // NonEmptyClass has set the error
+  }
+}
+
+Value Last(int) {
+  Root thing(PopOperand());
+  switch (NonEmptyClass(thing)) {
+    case kClassList: return ListFirst(LastCell(thing));
+    case kClassWord: return Substring(thing, WordLength(thing) - 1, 1, true);
+    case kClassImage: {
+      int n = CountOf(thing);
+      return n == 1 ? thing.get() : SubImage(thing, n - 1, 1);
+    }
+    default: return Value();
+  }
+}
+
+Value ButFirst(int) {
+  Root thing(PopOperand());
+  switch (NonEmptyClass(thing)) {
+    case kClassList: return EmptyIfNil(ListNext(thing));
+    case kClassWord: return WordButFirst(thing);
+    case kClassImage: {
+      int n = CountOf(thing);
+      return n == 1 ? EmptyImage() : SubImage(thing, 1, n - 1);
+    }
+    default: return Value();
+  }
+}
+
+Value ButLast(int) {
+  Root thing(PopOperand());
+  switch (NonEmptyClass(thing)) {
+    case kClassList: return EmptyIfNil(CopyAllButLast(thing));
+    case kClassWord: return WordHead(thing, WordLength(thing) - 1);
+    case kClassImage: {
+      int n = CountOf(thing);
+      return n == 1 ? EmptyImage() : SubImage(thing, 0, n - 1);
+    }
+    default: return Value();
+  }
+}
+
+// ---- constructors and predicates ----------------------------------------------------
+
+Value Sentence(int inputs) { return MakeSentence(inputs); }
+Value Word(int inputs) { return JoinWords(inputs); }
+Value List(int inputs) { return MakeList(inputs); }
+
+Value Ascii(int) {
+  Value v = PopOperand();
+  if (CheckNameWord(v)) return Value();
+  return IntegerWord(FirstChar(v));
+}
+
+Value Char(int) {
+  int32_t code = PopIntegerInput(0, 255);
+  if (ErrorCode) return Value();
+  uint8_t c = static_cast<uint8_t>(code);
+  return MakeWord(&c, 1);
+}
+
+Value EmptyP(int) {
+  bool empty = IsEmptyValue(PopOperand());
+  if (ErrorCode) return Value();  // a special word
+  return BooleanWord(empty);
+}
+
+Value ListP(int) { return BooleanWord(IsList(PopOperand())); }
+Value NumberP(int) { return BooleanWord(IsNumber(PopOperand())); }
+
+Value WordP(int) {
+  Value v = PopOperand();
+  return BooleanWord(IsWord(v) && !IsImage(v));
+}
+
+Value Count(int) { return IntegerWord(CountOf(PopOperand())); }
+
+Value Fput(int) {
+  if (IsWord(PickOperand(0))) return JoinWords(2);
+  Root list(PopOperand()), thing(PopOperand());
+  return NewListCell(0, thing, IsEmptyList(list) ? Value() : list.get());
+}
+
+Value Lput(int) {
+  Root list(PopOperand()), thing(PopOperand());
+  if (IsWord(list)) {
+    // The word comes first in the joined word.
+    PushOperand(list);
+    PushOperand(thing);
+    return JoinWords(2);
+  }
+  Root single(NewListCell(0, thing, Value()));
+  return IsEmptyList(list) ? single.get() : AppendLists(list, single);
+}
+
+// ---- logic --------------------------------------------------------------------------
+
+// `and` (the deciding value false) and `or` (true): the inputs are checked from the last
+// back; once one decides, the earlier ones are dropped unchecked.
+Value AndOr(int inputs, bool deciding) {
+  int i = 0;
+  while (i < inputs) {
+    bool b = GetBoolean(PopOperand());
+    ++i;
+    if (ErrorCode) return Value();
+    if (b == deciding) {
+      DropOperands(inputs - i);
+      return BooleanWord(deciding);
+    }
+  }
+  return BooleanWord(!deciding);
+}
+
+Value And(int inputs) { return AndOr(inputs, false); }
+Value Or(int inputs) { return AndOr(inputs, true); }
+
+Value Not(int) {
+  bool b = GetBoolean(PopOperand());
+  if (ErrorCode) return Value();
+  return BooleanWord(!b);
+}
+
+// Every input against the last one.
+Value AllEqual(int inputs, bool negate) {
+  bool all = true;
+  if (inputs > 0) {
+    Root last(PopOperand());
+    for (int i = 1; i < inputs; ++i) {
+      Root v(PopOperand());
+      if (!ValuesEqual(v, last)) all = false;
+    }
+  }
+  return BooleanWord(all != negate);
+}
+
+Value EqualP(int inputs) { return AllEqual(inputs, false); }
+Value NotEqual(int inputs) { return AllEqual(inputs, true); }
+
+// ---- item ---------------------------------------------------------------------------
+
+// An index: a whole number (one item) or a list [start count] or [start] (a range of
+// count items, 1 by default).
+struct ItemIndex {
+  int32_t start = 1;
+  int32_t count = 1;
+  bool range = false;
+};
+
+// False with the error set. The index is not empty.
+bool ReadIndex(Value indexValue, ItemIndex& out) {
+  Root index(indexValue);
+  out.range = IsList(index);
+  out.count = 1;
+  if (!out.range) {
+    out.start = GetIntegerInput(index, 1, 65535);
+    return ErrorCode == 0;
+  }
+  out.start = GetIntegerInput(ListFirst(index), 1, 65535);
+  if (ErrorCode) return false;
+  Value rest = ListNext(index);
+  if (rest) out.count = GetIntegerInput(ListFirst(rest), 0, 65535);
+  return ErrorCode == 0;
+}
+
+// The item or items of a non-empty thing.
+Value ItemAt(Value thingValue, const ItemIndex& ix) {
+  Root thing(thingValue);
+  if (ix.range && ix.count == 0) return EmptyOfSort(thing);
+  if (IsList(thing)) {
+    Value cell = thing;
+    for (int32_t i = 1; i < ix.start && cell; ++i) cell = ListNext(cell);
+    if (!cell) {
+      SetError(kNoSuchListItem, thing);
+      return Value();
+    }
+    if (!ix.range) return ListFirst(cell);
+    int32_t remaining = 0;
+    for (Value c = cell; c && remaining <= ix.count; c = ListNext(c)) ++remaining;
+    return remaining <= ix.count ? cell : CopyFirstN(ix.count, cell);
+  }
+  if (IsImage(thing)) {
+    int32_t phases = CountOf(thing);
+    if (phases < ix.start) {
+      SetError(kNoSuchImageItem, thing);
+      return Value();
+    }
+    return SubImage(thing, ix.start - 1, std::min(ix.count, phases - ix.start + 1));
+  }
+  if (WordLength(thing) < ix.start) {
+    SetError(kNoSuchWordItem, thing);
+    return Value();
+  }
+  return Substring(thing, static_cast<uint16_t>(ix.start - 1), static_cast<uint16_t>(ix.count), true);
+}
+
+Value ItemOf(Value indexValue, Value thingValue) {
+  Root index(indexValue), thing(thingValue);
+  if (CheckNotEmpty(index) || ErrorCode) return Value();
+  if (CheckNotEmpty(thing) || ErrorCode) return Value();
+  ItemIndex ix;
+  if (!ReadIndex(index, ix)) return Value();
+  return ItemAt(thing, ix);
+}
+
+// An index list of lists takes each of its items as one index; the results are joined
+// as a sentence for a list, else as `word` joins them.
+Value ItemsOf(Value indexValue, Value thingValue) {
+  Root cursor(indexValue), thing(thingValue);
+  int taken = 0;
+  for (; cursor.get(); cursor = ListNext(cursor)) {
+    Value item = ItemOf(ListFirst(cursor), thing);
+    if (ErrorCode) {
+      DropOperands(taken);
+      return Value();
+    }
+    PushOperand(item);
+    ++taken;
+  }
+  if (IsList(thing)) return MakeSentence(taken);
+  Value joined = JoinWords(taken);
+  if (ErrorCode) DropOperands(taken);
+  return joined;
+}
+
+Value Item(int) {
+  Root thing(PopOperand()), index(PopOperand());
+  if (CheckNotEmpty(index) || ErrorCode) return Value();
+  if (CheckNotEmpty(thing) || ErrorCode) return Value();
+  if (IsList(index) && IsList(ListFirst(index))) return ItemsOf(index, thing);
+  return ItemOf(index, thing);
+}
+
+Value Pick(int) {
+  Root thing(PopOperand());
+  if (CheckNotEmpty(thing) || ErrorCode) return Value();
+  ItemIndex ix;
+  ix.start = RandomBelow(CountOf(thing)) + 1;
+  return ItemAt(thing, ix);
+}
+
+// ---- member?, member, butmember, frommember -----------------------------------------
+
+enum class MemberOp { kTest, kPosition, kWithout, kFrom };
+
+Value MemberInList(MemberOp op, Value thingValue, Value collection) {
+  Root thing(thingValue), cell(IsEmptyList(collection) ? Value() : collection);
+  RootedList kept;
+  int32_t position = 1;
+  for (; cell.get(); cell = ListNext(cell), ++position) {
+    bool equal = ValuesEqual(ListFirst(cell), thing);
+    if (op == MemberOp::kWithout) {
+      if (!equal) kept.push_back(ListFirst(cell));
+      continue;
+    }
+    if (!equal) continue;
+    switch (op) {
+      case MemberOp::kTest: return BooleanWord(true);
+      case MemberOp::kPosition: return IntegerWord(position);
+      default: return cell;
+    }
+  }
+  switch (op) {
+    case MemberOp::kTest: return BooleanWord(false);
+    case MemberOp::kPosition: return IntegerWord(0);
+    case MemberOp::kWithout: return EmptyIfNil(ConsInFront(kept, Value()));
+    default: return EmptyList;
+  }
+}
+
+// The candidates of a word collection are its pieces of the thing's length, compared as
+// two words are: numerically when the thing is a number, else as texts.
+class PieceMatcher {
+ public:
+  explicit PieceMatcher(Value thing) : text_(WordText(thing)), numeric_(WordToNumber(thing, number_)) {}
+  size_t Length() const { return text_.size(); }
+
+  bool MatchesAt(const ByteString& in, size_t at) const {
+    const uint8_t* piece = in.data() + at;
+    size_t f = text_.size();
+    if (!numeric_) return CompareBuffers(text_.data(), f, piece, f) == 0;
+    NumberRecord other;
+    if (f == 0 || !TextToNumber(piece, std::min<size_t>(f, 255), DecimalSeparator, other)) return false;
+    if (number_.IsWhole() && other.IsWhole()) return number_.whole == other.whole;
+    return number_.AsReal() == other.AsReal();
+  }
+
+ private:
+  ByteString text_;
+  NumberRecord number_;
+  bool numeric_;
+};
+
+Value MemberInWord(MemberOp op, Value thingValue, Value collectionValue) {
+  Root thing(thingValue), collection(collectionValue);
+  PieceMatcher matcher(thing);
+  ByteString in = WordText(collection);
+  size_t f = matcher.Length();
+  if (op == MemberOp::kWithout) {
+    if (f == 0) return collection;
+    // Searching goes on at the same place in the shortened word: that is where the
+    // kept characters end and the rest of the original begins.
+    ByteString out;
+    size_t i = 0;
+    bool removed = false;
+    while (i + f <= in.size()) {
+      if (matcher.MatchesAt(in, i)) {
+        i += f;
+        removed = true;
+      } else {
+        out.push_back(in[i++]);
+      }
+    }
+    if (!removed) return collection;
+    out.append(in.data() + i, in.size() - i);
+    return WordKeepingLead(out);
+  }
+  for (size_t s = 0; s + f <= in.size(); ++s) {
+    if (!matcher.MatchesAt(in, s)) continue;
+    switch (op) {
+      case MemberOp::kTest: return BooleanWord(true);
+      case MemberOp::kPosition: return IntegerWord(static_cast<int32_t>(s + 1));
+      default: return Substring(collection, static_cast<uint16_t>(s), kToTheEnd, true);
+    }
+  }
+  switch (op) {
+    case MemberOp::kTest: return BooleanWord(false);
+    case MemberOp::kPosition: return IntegerWord(0);
+    default: return EmptyWord;
+  }
+}
+
+Value MemberPrimitive(MemberOp op) {
+  Root collection(PopOperand()), thing(PopOperand());
+  if (IsList(collection)) return MemberInList(op, thing, collection);
+  if (CheckNonImageWord(thing) || CheckNonImageWord(collection)) return Value();
+  return MemberInWord(op, thing, collection);
+}
+
+Value MemberP(int) { return MemberPrimitive(MemberOp::kTest); }
+Value Member(int) { return MemberPrimitive(MemberOp::kPosition); }
+Value ButMember(int) { return MemberPrimitive(MemberOp::kWithout); }
+Value FromMember(int) { return MemberPrimitive(MemberOp::kFrom); }
+
+// ---- replace ------------------------------------------------------------------------
+
+Value ReplaceInList(const ItemIndex& ix, Value thingValue, Value newValue) {
+  Root thing(thingValue), replacement(newValue);
+  RootedList before;
+  Root cell(IsEmptyList(thing) ? Value() : thing.get());
+  for (int32_t i = 1; i < ix.start; ++i) {
+    if (!cell.get()) {
+      SetError(kNoSuchListItem, thing);
+      return Value();
+    }
+    before.push_back(ListFirst(cell));
+    cell = ListNext(cell);
+  }
+  if (ix.range && CheckList(replacement)) return Value();
+  for (int32_t i = 0; i < ix.count && cell.get(); ++i) cell = ListNext(cell);
+  RootedList inserted;
+  if (ix.range) {
+    CollectElements(replacement, inserted);
+  } else {
+    inserted.push_back(replacement);
+  }
+  Root tail(ConsInFront(inserted, cell));
+  return EmptyIfNil(ConsInFront(before, tail));
+}
+
+Value ReplaceInImage(const ItemIndex& ix, Value thingValue, Value newValue) {
+  Root thing(thingValue), replacement(newValue);
+  if (CheckImage(replacement)) return Value();
+  int32_t phases = CountOf(thing);
+  if (ix.start > phases + 1) {
+    SetError(kNoSuchImageItem, thing);
+    return Value();
+  }
+  int32_t count = std::min(ix.count, phases - ix.start + 1);
+  int32_t added = CountOf(replacement);
+  if (phases - count + added > kMaxPhases) {
+    SetError(kTooManyPhases, thing);
+    return Value();
+  }
+  RootedList all;
+  CollectPhases(thing, 0, ix.start - 1, all);
+  CollectPhases(replacement, 0, added, all);
+  int32_t after = ix.start - 1 + count;
+  CollectPhases(thing, after, phases - after, all);
+  return MakeImage(all);
+}
+
+Value ReplaceInWord(const ItemIndex& ix, Value thingValue, Value newValue) {
+  Root thing(thingValue), replacement(newValue);
+  if (CheckNonImageWord(replacement)) return Value();
+  int32_t length = WordLength(thing);
+  int32_t skip = ix.start - 1;
+  if (skip > length) {
+    SetError(kNoSuchWordItem, thing);
+    return Value();
+  }
+  int32_t count = std::min(ix.count, length - skip);
+  ByteString inserted = WordText(replacement);
+  if (count == 0 && inserted.empty()) return thing;
+  uint32_t total = static_cast<uint32_t>(length - count) + inserted.size();
+  if (total > kMaxWordLength) {
+    SetError(kWordTooLong);
+    return Value();
+  }
+  ByteString text = WordText(thing);
+  ByteString chars = text.substr(0, skip);
+  chars.append(inserted);
+  chars.append(text.data() + skip + count, text.size() - skip - count);
+  return WordKeepingLead(chars);
+}
+
+Value Replace(int) {
+  Root replacement(PopOperand()), thing(PopOperand()), index(PopOperand());
+  if (CheckNotEmpty(index) || ErrorCode) return Value();
+  ItemIndex ix;
+  if (!ReadIndex(index, ix)) return Value();
+  if (IsList(thing)) return ReplaceInList(ix, thing, replacement);
+  if (IsImage(thing)) return ReplaceInImage(ix, thing, replacement);
+  return ReplaceInWord(ix, thing, replacement);
+}
+
+// ---- reverse and shuffle ------------------------------------------------------------
+
+Value Reverse(int) {
+  Root thing(PopOperand());
+  if (CountOf(thing) <= 1) return thing;
+  if (IsList(thing)) return ReverseList(thing);
+  if (IsImage(thing)) {
+    RootedList phases;
+    for (int i = CountOf(thing); i-- > 0;) phases.push_back(ImagePhase(thing, i));
+    return MakeImage(phases);
+  }
+  ByteString text = WordText(thing);
+  std::reverse(text.data(), text.data() + text.size());
+  return WordKeepingLead(text);
+}
+
+// The slot of each of n items: item i goes into the k-th slot still empty, k drawn from
+// 1 to the number of empty slots. A binary indexed tree finds the k-th empty slot, so
+// shuffling the longest word stays quick.
+std::vector<int> ShuffledSlots(int n) {
+  std::vector<int> tree(static_cast<size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) {
+    tree[i] += 1;
+    int parent = i + (i & -i);
+    if (parent <= n) tree[parent] += tree[i];
+  }
+  int top = 1;
+  while (top * 2 <= n) top *= 2;
+  std::vector<int> slots(n);
+  for (int item = 0; item < n; ++item) {
+    int k = RandomBelow(static_cast<uint16_t>(n - item)) + 1;
+    int position = 0;
+    for (int step = top; step > 0; step /= 2) {
+      int next = position + step;
+      if (next <= n && tree[next] < k) {
+        position = next;
+        k -= tree[next];
+      }
+    }
+    slots[item] = position;  // 0-based: the slot after the `position` skipped ones
+    for (int i = position + 1; i <= n; i += i & -i) tree[i] -= 1;
+  }
+  return slots;
+}
+
+Value Shuffle(int) {
+  Root thing(PopOperand());
+  int n = CountOf(thing);
+  if (n <= 1) return thing;
+  std::vector<int> slots = ShuffledSlots(n);
+  if (IsList(thing)) {
+    RootedList placed;
+    for (int i = 0; i < n; ++i) placed.push_back(Value());
+    int i = 0;
+    for (Value c = thing; c; c = ListNext(c)) placed.at(slots[i++]) = ListFirst(c);
+    return ConsInFront(placed, Value());
+  }
+  if (IsImage(thing)) {
+    RootedList placed;
+    for (int i = 0; i < n; ++i) placed.push_back(Value());
+    for (int i = 0; i < n; ++i) placed.at(slots[i]) = ImagePhase(thing, i);
+    return MakeImage(placed);
+  }
+  ByteString text = WordText(thing);
+  ByteString placed;
+  placed.resize(text.size());
+  for (int i = 0; i < n; ++i) placed.at(slots[i]) = text[i];
+  return WordKeepingLead(placed);
+}
+
+// ---- the table ----------------------------------------------------------------------
+
+constexpr DataPrimitiveEntry kTable[] = {
+    {92, First},      {93, Last},       {94, ButFirst},   {95, ButLast},   {96, Sentence},
+    {97, Word},       {99, Ascii},      {100, Char},      {101, EmptyP},   {102, And},
+    {103, Item},      {104, List},      {105, ListP},     {106, Fput},     {107, Lput},
+    {108, MemberP},   {109, Not},       {110, NumberP},   {111, Or},       {112, WordP},
+    {115, EqualP},    {116, Count},     {141, Replace},   {284, NotEqual}, {285, EqualP},
+    {304, Member},    {305, ButMember}, {306, FromMember}, {307, Pick},    {308, Shuffle},
+    {318, Reverse},
+};
+
+}  // namespace
+
+std::span<const DataPrimitiveEntry> WordListPrimitiveTable() { return kTable; }
+
+}  // namespace tav

@@ -1,0 +1,464 @@
+#include "core/primitives/workspace_primitives.h"
+
+#include <vector>
+
+#include "core/data/input_checks.h"
+#include "core/data/number_arith.h"
+#include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/eval/primitive_inputs.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/names/click_input.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/property_lists.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/logo_options.h"
+#include "core/primitives/system_reset.h"
+#include "core/services/environment_services.h"
+#include "core/services/memory_window_services.h"
+#include "core/services/turtle_selection.h"
+#include "core/syntax/printer.h"
+
+namespace tav {
+namespace {
+
+constexpr uint16_t kNotAWord = 2050;
+constexpr uint16_t kNoValue = 3;
+constexpr uint16_t kNoProcedure = 4;
+constexpr uint16_t kNoPropertyList = 34;
+constexpr uint16_t kUnknownProcedure = 555;
+constexpr uint16_t kPrimitiveNotProcedure = 811;
+constexpr uint16_t kProcedureRunning = 299;
+
+void PrintPairs(Value nameWord, Value plist) {
+  Root name(nameWord);
+  PrintWord(name);
+  OutputChar(' ');
+  PrintPropertyList(plist);
+  NewLine();
+}
+
+PropertyListPrinter gPropertyListPrinter = PrintPairs;
+
+uint8_t FlagsOf(Value r) { return GetU8(r, name_record::kFlags); }
+void SetFlags(Value r, uint8_t flags) { SetU8(r, name_record::kFlags, flags); }
+Value NameWordOf(Value r) { return GetRef(r, name_record::kName); }
+
+unsigned FieldOf(WorkspaceItem item) {
+  switch (item) {
+    case WorkspaceItem::Procedure: return name_record::kProcedure;
+    case WorkspaceItem::Variable: return name_record::kValue;
+    case WorkspaceItem::Properties: break;
+  }
+  return name_record::kProperties;
+}
+
+uint8_t BuriedFlagOf(WorkspaceItem item) {
+  switch (item) {
+    case WorkspaceItem::Procedure: return kNameProcedureBuried;
+    case WorkspaceItem::Variable: return kNameVariableBuried;
+    case WorkspaceItem::Properties: break;
+  }
+  return kNamePropertiesBuried;
+}
+
+bool Has(Value r, WorkspaceItem item) { return static_cast<bool>(GetRef(r, FieldOf(item))); }
+
+// The word a missing item's error is about: the record's name, or a new word of it.
+Value NameDatum(Value record, const ByteString& name) { return record ? NameWordOf(record) : MakeWord(name); }
+
+void RemoveVariableItem(Value r) {
+  SetRef(r, name_record::kValue, Value());
+  SetFlags(r, FlagsOf(r) & ~kNameVariableBuried);
+  if (ChangeFlagsOf(r) & kKeepVariableListed) {
+    MarkChanged(r, kValueChanged);
+  } else {
+    MarkItemRemoved(r, WorkspaceItem::Variable);
+  }
+  UpdateVariableBox(r);
+}
+
+void RemovePropertiesItem(Value r) {
+  SetRef(r, name_record::kProperties, Value());
+  SetFlags(r, FlagsOf(r) & ~kNamePropertiesBuried);
+  MarkItemRemoved(r, WorkspaceItem::Properties);
+  ClearCodeAreaCache();
+}
+
+// Bury (true) or unbury one item of the workspace.
+void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
+  Value r = LookupName(NameTree, name);
+  if (!r || !Has(r, item)) {
+    uint16_t error = item == WorkspaceItem::Procedure  ? kNoProcedure
+                     : item == WorkspaceItem::Variable ? kNoValue
+                                                       : kNoPropertyList;
+    SetError(error, NameDatum(r, name));
+    return;
+  }
+  uint8_t flags = FlagsOf(r);
+  if (item == WorkspaceItem::Procedure && (flags & kNameSecret)) return;
+  uint8_t bit = BuriedFlagOf(item);
+  if (static_cast<bool>(flags & bit) == bury) return;
+  SetFlags(r, bury ? (flags | bit) : (flags & ~bit));
+  if (ShowBuried) {
+    MemoryWindowRepaint = true;  // only the look of the entry changes
+  } else if (bury) {
+    MarkItemHidden(r, item);
+  } else {
+    MarkItemShown(r, item);
+  }
+}
+
+void ForEachItemKind(const std::function<void(WorkspaceItem)>& f) {
+  f(WorkspaceItem::Procedure);
+  f(WorkspaceItem::Variable);
+  f(WorkspaceItem::Properties);
+}
+
+// --- Primitives ---
+
+// The record of a name input, null when there is none; false with the error set when
+// the input is no name.
+bool NameInput(Value word, Value* record) {
+  if (CheckNameWord(word)) return false;
+  *record = FindNameOfValue(word);
+  return true;
+}
+
+Value Make(Value nameWord, Value value) {
+  if (CheckNameWord(nameWord)) return Value();
+  // A name the evaluator found in the procedure text arrives as its record.
+  if (IsNameRecord(nameWord)) {
+    SetVariableRecord(nameWord, value);
+  } else {
+    SetVariable(GetString(nameWord), value);
+  }
+  return Value();
+}
+
+Value Thing() {
+  PrimitiveInputs in(1);
+  Value record;
+  if (!NameInput(in[1], &record)) return Value();
+  Value value = record ? GetRef(record, name_record::kValue) : Value();
+  if (!value) SetError(kNoValue, in[1]);
+  return value;
+}
+
+Value NameTest(uint16_t code) {
+  PrimitiveInputs in(1);
+  Value record;
+  if (!NameInput(in[1], &record)) return Value();
+  bool yes = false;
+  if (record) {
+    switch (code) {
+      case 9: yes = static_cast<bool>(GetRef(record, name_record::kValue)); break;
+      case 13: yes = static_cast<bool>(GetRef(record, name_record::kProcedure)); break;
+      default: yes = GetU16(record, name_record::kCode) != 0; break;
+    }
+  }
+  return BooleanWord(yes);
+}
+
+bool Failed(int error) {
+  if (error == 0) return false;
+  SetError(static_cast<uint16_t>(error));
+  if (error == kErrorFloatingPoint) JumpToCatchPoint();
+  return true;
+}
+
+Value Increment(uint16_t code, int inputs) {
+  PrimitiveInputs in(inputs);
+  if (CheckInputCount(inputs, 1, 2)) return Value();
+  Value record;
+  if (!NameInput(in[1], &record)) return Value();
+  Value value = record ? GetRef(record, name_record::kValue) : Value();
+  if (!value) {
+    SetError(kNoValue, in[1]);
+    return Value();
+  }
+  NumberRecord a, b = NumberRecord::Whole(1);
+  if (!GetNumberInput(value, a)) return Value();
+  if (inputs == 2 && !GetNumberInput(in[2], b)) return Value();
+  if (Failed(code == 16 ? AddNumbers(a, b) : SubtractNumbers(a, b))) return Value();
+  Root result(NumberWord(a));
+  SetVariableRecord(record, result);
+  return Value();
+}
+
+Value GetPropertyPrimitive() {
+  PrimitiveInputs in(2);
+  Value record;
+  if (!NameInput(in[1], &record) || CheckNameWord(in[2])) return Value();
+  if (!record) return EmptyList;
+  return GetProperty(GetRef(record, name_record::kProperties), in[2]);
+}
+
+Value PropertyListPrimitive() {
+  PrimitiveInputs in(1);
+  Value record;
+  if (!NameInput(in[1], &record)) return Value();
+  return record ? EmptyIfNil(GetRef(record, name_record::kProperties)) : EmptyList;
+}
+
+Value PutPropertyPrimitive() {
+  PrimitiveInputs in(3);
+  if (CheckNameWord(in[1])) return Value();
+  PutProperty(GetString(in[1]), in[2], in[3]);
+  return Value();
+}
+
+Value RemovePropertyPrimitive() {
+  PrimitiveInputs in(2);
+  if (CheckNameWord(in[1]) || CheckNameWord(in[2])) return Value();
+  RemoveProperty(GetString(in[1]), in[2]);
+  return Value();
+}
+
+Value SetPropertyListPrimitive() {
+  PrimitiveInputs in(2);
+  if (CheckNameWord(in[1])) return Value();
+  SetPropertyList(GetString(in[1]), in[2]);
+  return Value();
+}
+
+Value ListPropertyLists() {
+  std::vector<Value> records;  // records never move, so they may be held across printing
+  WalkNameTree(NameTree, [&](Value r) {
+    if (GetRef(r, name_record::kProperties) && ItemVisible(r, WorkspaceItem::Properties)) records.push_back(r);
+  });
+  for (Value r : records) {
+    if (ErrorCode) break;
+    Value plist = GetRef(r, name_record::kProperties);
+    if (plist) gPropertyListPrinter(NameWordOf(r), plist);
+  }
+  return Value();
+}
+
+Value BuryAll() {
+  WalkNameTree(NameTree, [](Value r) {
+    ForEachItemKind([r](WorkspaceItem item) {
+      if (Has(r, item)) SetItemBuried(GetString(r), item, true);
+    });
+  });
+  return Value();
+}
+
+Value Bye(int inputs) {
+  bool ask = true;
+  if (inputs > 0) {
+    PrimitiveInputs in(inputs);
+    ask = GetBoolean(in[1]);
+    if (ErrorCode) return Value();
+  }
+  Environment().CloseMainWindow(ask);
+  return Value();
+}
+
+Value NamedItems(uint16_t code, int inputs) {
+  if (code == 5) {
+    ForEachNamedItem(inputs, EraseProcedure, EraseVariable, ErasePropertyList);
+  } else {
+    bool bury = code == 18;
+    ForEachNamedItem(
+        inputs, [bury](const ByteString& n) { SetItemBuried(n, WorkspaceItem::Procedure, bury); },
+        [bury](const ByteString& n) { SetItemBuried(n, WorkspaceItem::Variable, bury); },
+        [bury](const ByteString& n) { SetItemBuried(n, WorkspaceItem::Properties, bury); });
+  }
+  return Value();
+}
+
+Value RunWorkspacePrimitive(uint16_t code, int inputs) {
+  switch (code) {
+    case 3: {
+      PrimitiveInputs in(2);
+      return Make(in[1], in[2]);
+    }
+    case 4: {
+      PrimitiveInputs in(1);
+      SetLogoOptions(in[1]);
+      return Value();
+    }
+    case 5:
+    case 18:
+    case 19:
+      return NamedItems(code, inputs);
+    case 6:
+      ResetSystem(true);
+      return Value();
+    case 7: return GetPropertyPrimitive();
+    case 8: {
+      PrimitiveInputs in(2);
+      return Make(in[2], in[1]);
+    }
+    case 9:
+    case 13:
+    case 15:
+      return NameTest(code);
+    case 10: return PropertyListPrimitive();
+    case 11: return PutPropertyPrimitive();
+    case 12: return RemovePropertyPrimitive();
+    case 14: return ListPropertyLists();
+    case 16:
+    case 17:
+      return Increment(code, inputs);
+    case 20: return Thing();
+    case 21: return Bye(inputs);
+    case 22: return EmptyIfNil(ListWorkspaceNames(4));
+    case 23: return EmptyIfNil(ListWorkspaceNames(5));
+    case 24: return EmptyIfNil(ListWorkspaceNames(6));
+    case 25: return BuryAll();
+    case 26: {
+      Root variablesAndLists(ListWorkspaceNames(2, ListWorkspaceNames(3)));
+      return EmptyIfNil(ListWorkspaceNames(1, variablesAndLists));
+    }
+    case 27: {
+      PrimitiveInputs in(1);
+      bool show = GetBoolean(in[1]);
+      if (!ErrorCode) SetShowBuried(show);
+      return Value();
+    }
+    case 28: return SetPropertyListPrimitive();
+    case 29: {
+      PrimitiveInputs in(1);
+      return GetLogoOption(in[1]);
+    }
+    default:
+      return UnknownPrimitive(code, inputs);
+  }
+}
+
+}  // namespace
+
+void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
+                      const NamedItemCallback& properties) {
+  auto one = [&](Value word) {
+    if (!IsWord(word) || IsImage(word)) {
+      SetError(kNotAWord, word);
+      return;
+    }
+    ByteString text = WordText(word);
+    uint8_t lead = text.empty() ? 0 : text[0];
+    if (lead == ':') {
+      variable(text.substr(1));
+    } else if (lead == '"') {
+      properties(text.substr(1));
+    } else {
+      procedure(text);
+    }
+  };
+  for (int k = count - 1; k >= 0 && !ErrorCode; --k) {
+    Value v = PickOperand(k);
+    if (!IsList(v)) {
+      one(v);
+      continue;
+    }
+    for (Root cell(IsEmptyList(v) ? Value() : v); cell.get() && !ErrorCode; cell = ListNext(cell)) {
+      one(ListFirst(cell));
+    }
+  }
+  DropOperands(count);
+}
+
+void EraseProcedure(const ByteString& name) {
+  Value r = LookupName(NameTree, name);
+  if (!r || !GetRef(r, name_record::kProcedure)) {
+    bool primitive = r && GetU16(r, name_record::kCode) != 0;
+    SetError(primitive ? kPrimitiveNotProcedure : kUnknownProcedure, NameDatum(r, name));
+    return;
+  }
+  if (IsProcedureRunning(r)) {
+    SetError(kProcedureRunning, NameWordOf(r));
+    return;
+  }
+  RemoveProcedureItem(r);
+}
+
+void EraseVariable(const ByteString& name) {
+  Value r = LookupName(NameTree, name);
+  if (!r || !GetRef(r, name_record::kValue)) {
+    SetError(kNoValue, NameDatum(r, name));
+    return;
+  }
+  RemoveVariableItem(r);
+}
+
+void ErasePropertyList(const ByteString& name) {
+  Value r = LookupName(NameTree, name);
+  if (!r || !GetRef(r, name_record::kProperties)) {
+    SetError(kNoPropertyList, NameDatum(r, name));
+    return;
+  }
+  RemovePropertiesItem(r);
+}
+
+void EraseWholeWorkspace() {
+  WalkNameTree(NameTree, [](Value r) {
+    if (GetRef(r, name_record::kValue)) RemoveVariableItem(r);
+    if (GetRef(r, name_record::kProcedure)) RemoveProcedureItem(r);
+    if (GetRef(r, name_record::kProperties)) RemovePropertiesItem(r);
+    SetFlags(r, FlagsOf(r) & ~(kNameProcedureBuried | kNameVariableBuried | kNamePropertiesBuried | kNameSecret));
+  });
+}
+
+void SetShowBuried(bool show) {
+  if (show == static_cast<bool>(ShowBuried)) return;
+  WalkNameTree(NameTree, [show](Value r) {
+    uint8_t flags = FlagsOf(r);
+    ForEachItemKind([&](WorkspaceItem item) {
+      if (!Has(r, item) || !(flags & BuriedFlagOf(item))) return;
+      if (item == WorkspaceItem::Procedure && (flags & kNameSecret)) return;
+      if (show) {
+        MarkItemShown(r, item);
+      } else {
+        MarkItemHidden(r, item);
+      }
+    });
+  });
+  ShowBuried = show ? 1 : 0;
+  MemoryWindow().CheckShowBuriedItem();
+}
+
+bool IsWorkspaceEmpty() {
+  bool empty = true;
+  WalkNameTree(NameTree, [&](Value r) {
+    if (GetRef(r, name_record::kValue)) empty = false;
+    if (GetRef(r, name_record::kProcedure) && !(FlagsOf(r) & kNameSecret)) empty = false;
+    if (GetRef(r, name_record::kProperties) && ItemVisible(r, WorkspaceItem::Properties)) empty = false;
+  });
+  return empty;
+}
+
+bool HasBuriedItems() {
+  bool any = false;
+  WalkNameTree(NameTree, [&](Value r) {
+    uint8_t flags = FlagsOf(r);
+    if (GetRef(r, name_record::kProcedure) && (flags & kNameProcedureBuried) && !(flags & kNameSecret)) any = true;
+    if (GetRef(r, name_record::kValue) && (flags & kNameVariableBuried)) any = true;
+    if (GetRef(r, name_record::kProperties) && (flags & kNamePropertiesBuried)) any = true;
+  });
+  return any;
+}
+
+void SetPropertyListPrinter(PropertyListPrinter printer) {
+  gPropertyListPrinter = printer != nullptr ? printer : PrintPairs;
+}
+
+Value DispatchWorkspacePrimitive(uint16_t code, int inputCount) {
+  Value result = RunWorkspacePrimitive(code, inputCount);
+  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  return result;
+}
+
+void InstallWorkspacePrimitives() {
+  InstallGroupDispatcher(PrimitiveGroup::Workspace, DispatchWorkspacePrimitive);
+}
+
+}  // namespace tav

@@ -1,0 +1,60 @@
+#pragma once
+// The workspace primitives: variables (`make`, `name`, `thing`, `name?`, `inc`, `dec`),
+// property lists (`pprop`, `gprop`, `remprop`, `plist`, `setplist`, `pps`), erasing,
+// burying and unburying, the name lists (`procs`, `names`, `props`, `buried`), the tests
+// on names, `erall`, `bye` and the options (`setlogo`, `logo`).
+//
+// Invariants:
+// - Every change to an item follows the change protocol (workspace_names.h), so the
+//   memory window learns of it at its next refresh.
+// - A failed primitive leaves the workspace unchanged, except that `erase`, `bury` and
+//   `unbury` over several names keep their effect on the names before the failing one.
+// - Each handler takes exactly its inputs from the operand stack and reports failure only
+//   through the error state; the dispatcher then names its code as the failing
+//   primitive unless one is named already.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/heap/value.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+Value DispatchWorkspacePrimitive(uint16_t code, int inputCount);
+// Installs the dispatcher for its group of codes.
+void InstallWorkspacePrimitives();
+
+// Walks the top `count` operands in input order (each a word or a list of words: a plain
+// name is a procedure, ":" a variable, a quote a property list) and calls the callback of
+// the kind with the bare name; stops at the first error (2050 for an item that is no
+// word); then drops the operands.
+using NamedItemCallback = std::function<void(const ByteString& name)>;
+void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
+                      const NamedItemCallback& properties);
+
+// Erasing one item; errors 555, 811 or 299 (procedure), 3 (variable), 34 (property list).
+void EraseProcedure(const ByteString& name);
+void EraseVariable(const ByteString& name);
+void ErasePropertyList(const ByteString& name);
+
+// Every record loses its value, procedure and property list (secret and buried marks
+// too), each by the change protocol.
+void EraseWholeWorkspace();
+
+// `setbury`: buried items shown (true) or hidden.
+void SetShowBuried(bool show);
+
+// True when no record has a value, a procedure that is not secret, or a property list
+// that is visible.
+bool IsWorkspaceEmpty();
+// True when a buried procedure that is not secret, a buried variable with a value or a
+// buried property list exists.
+bool HasBuriedItems();
+
+// How `pps` lists one property list; the listing of procedure definitions installs its
+// own. Default: the pairs as the printer writes them. Null puts the default back.
+using PropertyListPrinter = void (*)(Value nameWord, Value plist);
+void SetPropertyListPrinter(PropertyListPrinter printer);
+
+}  // namespace tav

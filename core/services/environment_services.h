@@ -1,0 +1,86 @@
+#pragma once
+// What the workspace primitives, the reset of the whole system, `bye`, the options and
+// the printing primitives ask of the environment around the interpreter: the main
+// window and its menus, the debugger, the speed bar and the buttons window, the
+// graphics, the music, the chooser menu, the printer. The interpreter calls only the
+// operations below; the frame installs its services when the main window exists.
+//
+// Until then, and in the core's own tests, the defaults stand for a program without
+// windows: closing the main window ends the program (after the `printto` and `readfrom`
+// files are closed, so what was printed is kept), the run state is only recorded, the
+// chooser menu keeps its list of commands here, and everything else does nothing.
+
+#include <cstdint>
+
+#include "core/heap/value.h"
+
+namespace tav {
+
+enum class LogoOption : uint8_t;
+
+class EnvironmentServices {
+ public:
+  virtual ~EnvironmentServices() = default;
+
+  // `bye`, and the reset in run-time mode: the main window is asked to close, with the
+  // question whether to save changes unless `askToSave` is false.
+  virtual void CloseMainWindow(bool askToSave);
+  // The program runs a project by itself (the run-time switch).
+  virtual bool RunTimeMode() { return false; }
+  // The run-time switch N was given: a reset is allowed.
+  virtual bool NoCloseSwitch() { return false; }
+  // The program only loads a project and types nothing (the load-only switch).
+  virtual bool LoadOnlyMode() { return false; }
+  // The run state and everything that follows it (menus, accelerators, speed buttons).
+  // Default: the state is recorded.
+  virtual void SetRunState(uint8_t state);
+
+  virtual void PushWaitCursor() {}
+  virtual void PopWaitCursor() {}
+  virtual void ResetWaitCursor() {}
+
+  // The neighbours of the reset, in the order the reset calls them.
+  virtual void StopDebugging() {}
+  virtual void ClearProjectName() {}  // the project file name and the texts kept with it
+  virtual void InitFolders() {}
+  virtual void ResetButtonsWindow() {}
+  virtual void ShowSpeedBar() {}
+  virtual void SetCommandLines(int lines) { (void)lines; }
+  virtual void ResetMusic() {}
+  virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
+  virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
+  virtual void RunStartupFile() {}        // when a start-up file is set
+  virtual void ResetImageOptions() {}
+
+  // An option changed through `setlogo` or the language switch: the menus follow
+  // (check marks, the running copy of the stepping flag).
+  virtual void OptionChanged(LogoOption option) { (void)option; }
+  virtual void ShowAboutBox() {}
+  // Bits per pixel times planes of the screen, and whether it works with a palette.
+  virtual int ScreenColourBits() { return 24; }
+  virtual bool PaletteDisplay() { return false; }
+
+  // The commands of the chooser menu. Set: a list of primitive names (at most 30 kept,
+  // duplicates dropped; the empty list restores the built-in list); a name that is no
+  // primitive is error 3074 with the list as datum. Get: the names, as a new list.
+  virtual void SetChooserCommands(Value list);
+  virtual Value GetChooserCommands();
+
+  // Whether the record names the project's start procedure.
+  virtual bool IsStartProcedure(Value record) { (void)record; return false; }
+
+  // Printing the text window, and the workspace entries of `printmemory` (mode 0 at once
+  // on the default printer, 1 with the print dialog, 2 on the current printer). Default:
+  // no printer, nothing printed.
+  virtual void PrintTextWindow(uint8_t mode) { (void)mode; }
+  virtual void PrintMemory(uint8_t mode, bool entriesGiven, Value entries) {
+    (void)mode, (void)entriesGiven, (void)entries;
+  }
+};
+
+// Installs the environment's services and answers the ones they replace; null stands
+// for the defaults both ways.
+EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services);
+EnvironmentServices& Environment();
+
+}  // namespace tav

@@ -1,0 +1,32 @@
+#include "core/services/image_services.h"
+
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/heap/value.h"
+
+namespace tav {
+namespace {
+
+constexpr uint16_t kPictureNotMade = 261;
+
+Value JoinOnly(int inputs) {
+  bool allImages = true;
+  for (int i = 0; i < inputs && allImages; ++i) allImages = IsImage(PickOperand(i));
+  if (allImages || inputs < 2) return JoinWords(inputs);
+  DropOperands(inputs);
+  SetError(kPictureNotMade);
+  return Value();
+}
+
+const ImageService kStandIn = {JoinOnly};
+const ImageService* gService = &kStandIn;
+
+}  // namespace
+
+void InstallImageService(const ImageService* service) { gService = service ? service : &kStandIn; }
+
+Value ImageCommand(int inputs) { return gService->imageCommand(inputs); }
+
+}  // namespace tav

@@ -1,0 +1,457 @@
+#include "core/syntax/reader.h"
+
+#include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/syntax/line_source.h"
+
+namespace tav {
+
+ByteString LineBuffer;
+bool LineFromFile = false;
+size_t LinePosition = 1;
+uint8_t CurrentChar = ' ';
+uint8_t InputSourceKind = kSourceCommandLine;
+uint8_t ReaderMode = kReadLogo;
+uint8_t TokenKind = kTokenEnd;
+std::array<uint8_t, kLineBufferSize> TokenBuffer{};
+size_t TokenStart = 0;
+uint16_t TokenLength = 0;
+bool AfterDelimiter = false;
+uint8_t ContinuationIndent = 0;
+
+namespace {
+
+void (*gParseListEndHook)() = nullptr;
+
+// States of the word scanner in Logo mode.
+enum class Scan { kEscape, kDecimal, kQuoted, kOperator, kNumber, kFraction, kExponent,
+                  kExponentDigits, kWord };
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The character at a 1-based position as the fetch sees it; 0 past the end of the line.
+uint8_t CharAt(size_t position) {
+  if (position == 0 || position > LineBuffer.size()) return kCharEndOfLine;
+  uint8_t c = LineBuffer[position - 1];
+  if (LineFromFile) return c < ' ' ? ' ' : c;
+  return c;
+}
+
+// What may stand between a "~" and the end of the line for the line to continue.
+bool BlankAfterTilde(uint8_t c) { return c == ' ' || (c != 0 && c < ' '); }
+
+bool IsDelimiter(uint8_t c) {
+  switch (c) {
+    case kCharEndOfLine: case kCharContinuation: case ' ': case '"': case '(': case ')':
+    case '*': case '+': case '-': case '/': case ';': case '<': case '=': case '>': case '[':
+    case ']':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Once the word holds the most it can, each further character overwrites its last one.
+void AppendTokenChar(uint8_t c) {
+  if (TokenLength < kTokenLimit) ++TokenLength;
+  TokenBuffer[TokenLength - 1] = c == kCharContinuation ? '~' : c;
+}
+
+void BeginWord() {
+  TokenKind = kTokenWord;
+  TokenStart = 0;
+  TokenLength = 0;
+}
+
+void SkipRestOfLine() {
+  LinePosition = LineBuffer.size() + 1;
+  CurrentChar = kCharEndOfLine;
+}
+
+void ContinueOnNextLine() {
+  NextLineFrom(InputSourceKind, true);
+  // The source leaves a blank current, so a line that begins with k blanks gives k + 1.
+  ContinuationIndent = 0;
+  while (CurrentChar == ' ') {
+    NextChar();
+    if (ContinuationIndent < kMaxContinuationIndent) ++ContinuationIndent;
+  }
+}
+
+// The part of a word after its first character, in Logo mode.
+void ScanWordRest(Scan state) {
+  int code = 0;
+  for (;;) {
+    const uint8_t previous = CurrentChar;
+    NextChar();
+    uint8_t c = CurrentChar;
+    if (state == Scan::kDecimal) {
+      if (IsDigit(c)) {
+        int next = code * 10 + (c - '0');
+        if (next <= 255) code = next;  // a digit that would pass 255 is dropped
+        continue;
+      }
+      if (code) AppendTokenChar(static_cast<uint8_t>(code));
+      state = Scan::kWord;
+      // A period ends the code without being part of the word: "\65.5" is "A5".
+      if (c == '.' || c == DecimalSeparator) {
+        NextChar();
+        c = CurrentChar;
+      }
+    }
+    if (c == kCharEndOfLine) return;
+    switch (state) {
+      case Scan::kEscape:
+        if (IsDigit(c)) {
+          code = c - '0';
+          state = Scan::kDecimal;
+        } else {
+          AppendTokenChar(c);
+          state = Scan::kWord;
+        }
+        continue;
+      case Scan::kQuoted:
+        if (c == kCharContinuation || c == ' ' || c == '[' || c == ']') return;
+        if (c == '\\') {
+          state = Scan::kEscape;
+        } else {
+          AppendTokenChar(c);
+          state = Scan::kWord;
+        }
+        continue;
+      case Scan::kOperator:
+        if ((previous == '+' || previous == '-') && IsDigit(c)) {
+          AppendTokenChar(c);
+          state = Scan::kNumber;
+          continue;
+        }
+        if ((previous == '<' && (c == '>' || c == '=')) || (previous == '>' && c == '=')) {
+          AppendTokenChar(c);
+          NextChar();
+        }
+        return;
+      case Scan::kNumber:
+        if (IsDigit(c)) { AppendTokenChar(c); continue; }
+        if (c == '.' || c == DecimalSeparator) { AppendTokenChar(c); state = Scan::kFraction; continue; }
+        if (c == 'E' || c == 'e') { AppendTokenChar(c); state = Scan::kExponent; continue; }
+        break;
+      case Scan::kFraction:
+        if (IsDigit(c)) { AppendTokenChar(c); continue; }
+        if (c == 'E' || c == 'e') { AppendTokenChar(c); state = Scan::kExponent; continue; }
+        break;
+      case Scan::kExponent:
+        if (c == '+' || c == '-' || IsDigit(c)) { AppendTokenChar(c); state = Scan::kExponentDigits; continue; }
+        break;
+      case Scan::kExponentDigits:
+        if (IsDigit(c)) { AppendTokenChar(c); continue; }
+        break;
+      case Scan::kWord:
+      case Scan::kDecimal:
+        break;
+    }
+    // As in a plain word; the number states stay what they are.
+    if (IsDelimiter(c)) return;
+    if (c == '\\') {
+      state = Scan::kEscape;
+    } else {
+      AppendTokenChar(c);
+    }
+  }
+}
+
+void NextLogoToken() {
+  bool sign = CurrentChar == ' ' || AfterDelimiter;
+  AfterDelimiter = false;
+  for (;;) {
+    const uint8_t c = CurrentChar;
+    if (c == kCharEndOfLine) {
+      TokenKind = kTokenEnd;
+      return;
+    }
+    if (c == kCharTextBreak || c == ' ') {
+      NextChar();
+      continue;
+    }
+    if (c == '[' || c == ']') {
+      AfterDelimiter = true;
+      TokenKind = c == '[' ? kTokenOpen : kTokenClose;
+      NextChar();
+      return;
+    }
+    if (c == kCharContinuation) {
+      ContinueOnNextLine();
+      sign = true;
+      continue;
+    }
+    break;
+  }
+
+  BeginWord();
+  const uint8_t c = CurrentChar;
+  Scan state = Scan::kWord;
+  switch (c) {
+    case '\\':
+      state = Scan::kEscape;
+      break;
+    case '"':
+      AppendTokenChar(c);
+      state = Scan::kQuoted;
+      break;
+    case '(': case ')': case '*': case '/': case ';': case '=':
+      AppendTokenChar(c);
+      NextChar();
+      return;
+    case '<': case '>':
+      AppendTokenChar(c);
+      state = Scan::kOperator;
+      break;
+    case '+': case '-':
+      AppendTokenChar(c);
+      if (!sign) {
+        NextChar();
+        return;
+      }
+      state = Scan::kOperator;
+      break;
+    default:
+      AppendTokenChar(c);
+      state = IsDigit(c) ? Scan::kNumber : Scan::kWord;
+      break;
+  }
+  ScanWordRest(state);
+}
+
+// Modes 1 and 2: words between blanks; mode 2 keeps the blanks that begin a word.
+void NextBlankWordToken() {
+  const bool keep = ReaderMode == kReadBlankWordsKeep;
+  // Code 1 and, in mode 1, blanks are skipped. Other control characters end words, and
+  // so they are passed over here too: a word cannot begin with one.
+  while (CurrentChar == kCharTextBreak || (CurrentChar == ' ' && !keep) ||
+         (CurrentChar > kCharTextBreak && CurrentChar < ' ')) {
+    NextChar();
+  }
+  const uint8_t c = CurrentChar;
+  if (c == kCharEndOfLine) {
+    TokenKind = kTokenEnd;
+    return;
+  }
+  if (c == '[' || c == ']') {
+    AfterDelimiter = true;
+    TokenKind = c == '[' ? kTokenOpen : kTokenClose;
+    NextChar();
+    if (c == ']' && CurrentChar == ' ') NextChar();
+    return;
+  }
+  BeginWord();
+  bool nonBlank = false;
+  for (;;) {
+    const uint8_t d = CurrentChar;
+    if (d < ' ' || d == '[' || d == ']' || (d == ' ' && nonBlank)) break;
+    if (d != ' ') nonBlank = true;
+    AppendTokenChar(d);
+    NextChar();
+  }
+  if (keep && !nonBlank && CurrentChar == kCharEndOfLine) {
+    TokenKind = kTokenEnd;
+    return;
+  }
+  if (CurrentChar == ' ') NextChar();
+}
+
+// Mode 3: the rest of the line, without code 1 and trailing blanks.
+void NextRestOfLineToken() {
+  while (CurrentChar == kCharTextBreak || CurrentChar == ' ') NextChar();
+  if (CurrentChar == kCharEndOfLine) {
+    TokenKind = kTokenEnd;
+    return;
+  }
+  BeginWord();
+  int blanks = 0;
+  for (;; NextChar()) {
+    const uint8_t c = CurrentChar;
+    if (c == kCharTextBreak) continue;
+    if (c < ' ') break;
+    if (c == ' ') {
+      ++blanks;
+      continue;
+    }
+    for (; blanks > 0; --blanks) AppendTokenChar(' ');
+    AppendTokenChar(c);
+  }
+  SkipRestOfLine();
+}
+
+// The joined word of the token; the permanent empty word for an empty token.
+Value MakeTokenWord() {
+  if (TokenLength == 0) return EmptyWord;
+  uint8_t lead = 0;
+  TokenStart = 0;
+  if (TokenBuffer[0] == '"' || TokenBuffer[0] == ':') {
+    lead = TokenBuffer[0];
+    TokenStart = 1;
+  }
+  Value rest = MakeWord(TokenBuffer.data() + TokenStart, static_cast<uint16_t>(TokenLength - TokenStart));
+  return NewJoinedWord(lead, TokenLength, rest);
+}
+
+// The list that was built backwards, in reading order, layout bytes kept.
+Value TurnRound(Value backwards) {
+  Root rest(backwards), out;
+  while (rest.get()) {
+    Value cell = rest;
+    Value item = ListFirst(cell);
+    out = NewListCell(GetU8(cell, list_cell::kLayout), item, out);
+    rest = ListNext(rest);
+  }
+  return out;
+}
+
+// The mark of a list opened at the start of a continued line: an empty cell that holds
+// the layout byte for the list until it is closed. Open lists themselves are never empty
+// cells: they are null or a cell with an element.
+bool IsLayoutMarker(Value v) { return v && !ListFirst(v); }
+
+}  // namespace
+
+void NextChar() {
+  uint8_t c = CharAt(LinePosition);
+  if (c == '~' && ReaderMode == kReadLogo) {
+    size_t p = LinePosition + 1;
+    while (BlankAfterTilde(CharAt(p))) ++p;
+    if (CharAt(p) == kCharEndOfLine) {
+      c = kCharContinuation;
+      LinePosition = p - 1;  // the last blank; the advance below passes it
+    }
+  }
+  CurrentChar = c;
+  if (c != kCharEndOfLine) ++LinePosition;
+}
+
+void NextToken() {
+  switch (ReaderMode) {
+    case kReadBlankWords:
+    case kReadBlankWordsKeep: NextBlankWordToken(); break;
+    case kReadRestOfLine: NextRestOfLineToken(); break;
+    default: NextLogoToken(); break;
+  }
+}
+
+Value ParseList() {
+  Root result;  // the current level, built backwards
+  int depth = 1;
+  while (depth > 0) {
+    switch (TokenKind) {
+      case kTokenWord: {
+        Value word = MakeTokenWord();
+        result = NewListCell(ContinuationIndent, word, result);
+        ContinuationIndent = 0;
+        NextToken();
+        break;
+      }
+      case kTokenOpen:
+        NextToken();
+        PushOperand(result);
+        if (ContinuationIndent) {
+          PushOperand(NewListCell(ContinuationIndent, Value(), Value()));
+          ContinuationIndent = 0;
+        }
+        result = Value();
+        ++depth;
+        break;
+      default: {  // a close bracket or the end of the line
+        const bool close = TokenKind == kTokenClose;
+        Value list = TurnRound(result);
+        if (depth == 1) {
+          result = list;
+          if (close) SetError(kErrorStrayCloseBracket);
+        } else {
+          Root closed(EmptyIfNil(list));
+          uint8_t layout = 0;
+          Value outer = PopOperand();
+          if (IsLayoutMarker(outer)) {
+            layout = GetU8(outer, list_cell::kLayout);
+            outer = PopOperand();
+          }
+          result = outer;
+          result = NewListCell(layout, closed, result);
+        }
+        if (close) NextToken();
+        --depth;
+        break;
+      }
+    }
+  }
+  // What follows a stray close bracket is dropped.
+  while (TokenKind != kTokenEnd) NextToken();
+  if (gParseListEndHook) gParseListEndHook();
+  return result;
+}
+
+Value ReadCommandLine() {
+  NextLineFrom(kSourceCommandLine, false);
+  return ParseList();
+}
+
+namespace {
+
+// Reads a text through the string source and puts the reader's line back afterwards,
+// also when out of memory leaves the parse.
+Value ParseThroughStringSource(ByteString text) {
+  struct Restore {
+    ByteString line;
+    bool fromFile;
+    ~Restore() {
+      LineBuffer = std::move(line);
+      LineFromFile = fromFile;
+    }
+  } restore{std::move(LineBuffer), LineFromFile};
+  LineFromFile = false;
+  LineBuffer = std::move(text);
+  StartStringSource(false);
+  return EmptyIfNil(ParseList());
+}
+
+}  // namespace
+
+Value ParseString(const ByteString& text) {
+  return ParseThroughStringSource(text.substr(0, kParseStringLimit));
+}
+
+Value ParseLine(const ByteString& text) {
+  size_t end = 0;
+  while (end < text.size() && end < kParseLineLimit && text[end] != 0 && text[end] != '\r') ++end;
+  Value list = ParseThroughStringSource(text.substr(0, end));
+  ReaderMode = kReadLogo;
+  return list;
+}
+
+Value ParseText(const ByteString& text) {
+  ClearError();
+  if (text.empty()) return EmptyList;
+  Value list = ParseLine(text);
+  return ErrorCode ? EmptyList : list;
+}
+
+void SetParseListEndHook(void (*hook)()) { gParseListEndHook = hook; }
+
+void ResetReader() {
+  LineBuffer.clear();
+  LineFromFile = false;
+  LinePosition = 1;
+  CurrentChar = ' ';
+  InputSourceKind = kSourceCommandLine;
+  ReaderMode = kReadLogo;
+  TokenKind = kTokenEnd;
+  TokenStart = 0;
+  TokenLength = 0;
+  AfterDelimiter = false;
+  ContinuationIndent = 0;
+}
+
+}  // namespace tav

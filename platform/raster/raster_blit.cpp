@@ -1,0 +1,196 @@
+#include "platform/raster/raster_blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace tav {
+namespace {
+
+// Products of coordinates and lengths can pass 64 bits for absurd requests.
+using Wide = __int128;
+
+struct Interval {
+  int64_t a = 0, b = 0;  // source indices [a, b), absolute
+};
+
+// Source intervals of the target indices [from, to) of an axis of targetLength.
+std::vector<Interval> AxisMap(int64_t from, int64_t to, int64_t targetLength, int64_t sourceStart,
+                              int64_t sourceLength, bool flip, bool combine) {
+  std::vector<Interval> map;
+  map.reserve(static_cast<size_t>(to - from));
+  for (int64_t j = from; j < to; ++j) {
+    int64_t a, b;
+    if (sourceLength == targetLength) {
+      a = j;
+      b = j + 1;
+    } else if (combine && sourceLength > targetLength) {
+      a = static_cast<int64_t>(Wide(j) * sourceLength / targetLength);
+      b = static_cast<int64_t>(Wide(j + 1) * sourceLength / targetLength);
+    } else {
+      a = static_cast<int64_t>((2 * Wide(j) + 1) * sourceLength / (2 * Wide(targetLength)));
+      b = a + 1;
+    }
+    if (flip) {
+      int64_t t = sourceLength - b;
+      b = sourceLength - a;
+      a = t;
+    }
+    map.push_back({sourceStart + a, sourceStart + b});
+  }
+  return map;
+}
+
+// Cuts every interval to [0, limit) and answers the run of target indices left non-empty
+// (intervals move monotonically, so that run is contiguous).
+std::pair<int64_t, int64_t> ValidRun(std::vector<Interval>& map, int64_t limit) {
+  int64_t first = -1, end = -1;
+  for (size_t j = 0; j < map.size(); ++j) {
+    map[j].a = std::max<int64_t>(map[j].a, 0);
+    map[j].b = std::min<int64_t>(map[j].b, limit);
+    if (map[j].a < map[j].b) {
+      if (first < 0) first = static_cast<int64_t>(j);
+      end = static_cast<int64_t>(j) + 1;
+    }
+  }
+  if (first < 0) return {0, 0};
+  return {first, end};
+}
+
+class RowConverter {
+ public:
+  RowConverter(const Bitmap& source, const Bitmap& target, const BlitRequest& request)
+      : source_(source), targetMono_(target.IsMono()) {
+    sourceBack_ = PixelOfColour(request.sourceBackground) & 0x00FFFFFF;
+    text_ = PixelOfColour(request.targetColours.text);
+    back_ = PixelOfColour(request.targetColours.background);
+    for (ColorRef c : source.ColourTable()) table_.push_back(PixelOfColour(c));
+  }
+
+  // Target values of source pixels [x, x + n) of row y (all inside the source).
+  void Row(int y, int x, int n, uint32_t* out) const {
+    switch (source_.kind()) {
+      case BitmapKind::Colour: {
+        const uint32_t* row = source_.ColourRow(y) + x;
+        if (!targetMono_) std::memcpy(out, row, static_cast<size_t>(n) * sizeof(uint32_t));
+        else for (int i = 0; i < n; ++i) out[i] = FromColour(row[i]);
+        break;
+      }
+      case BitmapKind::Mono: {
+        const uint8_t* row = source_.Row(y);
+        for (int i = 0; i < n; ++i) {
+          int px = x + i;
+          bool white = (row[px >> 3] >> (7 - (px & 7))) & 1;
+          out[i] = targetMono_ ? (white ? 0xFFFFFFFFu : 0u) : (white ? back_ : text_);
+        }
+        break;
+      }
+      case BitmapKind::Indexed: {
+        const uint8_t* row = source_.Row(y) + x;
+        for (int i = 0; i < n; ++i) {
+          uint32_t pixel = row[i] < table_.size() ? table_[row[i]] : kOpaqueAlpha;
+          out[i] = targetMono_ ? FromColour(pixel) : pixel;
+        }
+        break;
+      }
+    }
+  }
+
+ private:
+  uint32_t FromColour(uint32_t pixel) const { return (pixel & 0x00FFFFFF) == sourceBack_ ? 0xFFFFFFFFu : 0u; }
+
+  const Bitmap& source_;
+  bool targetMono_;
+  uint32_t sourceBack_, text_, back_;
+  std::vector<uint32_t> table_;
+};
+
+}  // namespace
+
+void Blit(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
+  if (!target.Drawable()) return;
+  int64_t x = request.x, y = request.y, w = request.width, h = request.height;
+  int64_t sx = request.sourceX, sy = request.sourceY, sw = request.sourceWidth, sh = request.sourceHeight;
+  bool flipX = false, flipY = false;
+  if (w < 0) { x += w; w = -w; flipX = !flipX; }
+  if (h < 0) { y += h; h = -h; flipY = !flipY; }
+  if (sw < 0) { sx += sw; sw = -sw; flipX = !flipX; }
+  if (sh < 0) { sy += sh; sh = -sh; flipY = !flipY; }
+  if (w == 0 || h == 0 || sw == 0 || sh == 0) return;
+
+  // Only the target pixels inside the clip box need mapping.
+  const RasterRect& box = target.ClipBox();
+  int64_t j0 = std::max<int64_t>(0, box.left - x), j1 = std::min<int64_t>(w, box.right - x);
+  int64_t i0 = std::max<int64_t>(0, box.top - y), i1 = std::min<int64_t>(h, box.bottom - y);
+  if (j0 >= j1 || i0 >= i1) return;
+
+  bool combine = request.stretchMode == kBlackOnWhite || request.stretchMode == kWhiteOnBlack;
+  bool useAnd = request.stretchMode == kBlackOnWhite;
+  std::vector<Interval> columns = AxisMap(j0, j1, w, sx, sw, flipX, combine);
+  std::vector<Interval> rows = AxisMap(i0, i1, h, sy, sh, flipY, combine);
+  auto [cFirst, cEnd] = ValidRun(columns, source.width());
+  auto [rFirst, rEnd] = ValidRun(rows, source.height());
+  if (cFirst >= cEnd || rFirst >= rEnd) return;
+
+  RowConverter convert(source, target.bitmap(), request);
+  Rop3Row kernel = Rop3Kernel(request.rop);
+  int64_t n = cEnd - cFirst;
+  int64_t srcLo = std::min(columns[static_cast<size_t>(cFirst)].a, columns[static_cast<size_t>(cEnd - 1)].a);
+  int64_t srcHi = std::max(columns[static_cast<size_t>(cFirst)].b, columns[static_cast<size_t>(cEnd - 1)].b);
+  std::vector<uint32_t> sourceRow(static_cast<size_t>(srcHi - srcLo)), line(static_cast<size_t>(n)),
+      merged(static_cast<size_t>(n));
+  bool direct = sw == w && !flipX;
+  int targetX = static_cast<int>(x + j0 + cFirst);
+
+  for (int64_t i = rFirst; i < rEnd; ++i) {
+    const Interval& rowSpan = rows[static_cast<size_t>(i)];
+    for (int64_t r = rowSpan.a; r < rowSpan.b; ++r) {
+      uint32_t* out = r == rowSpan.a ? merged.data() : line.data();
+      if (direct) {
+        convert.Row(static_cast<int>(r), static_cast<int>(columns[static_cast<size_t>(cFirst)].a), static_cast<int>(n), out);
+      } else {
+        convert.Row(static_cast<int>(r), static_cast<int>(srcLo), static_cast<int>(srcHi - srcLo), sourceRow.data());
+        for (int64_t j = 0; j < n; ++j) {
+          const Interval& c = columns[static_cast<size_t>(cFirst + j)];
+          uint32_t v = sourceRow[static_cast<size_t>(c.a - srcLo)];
+          for (int64_t k = c.a + 1; k < c.b; ++k) {
+            uint32_t u = sourceRow[static_cast<size_t>(k - srcLo)];
+            v = useAnd ? (v & u) : (v | u);
+          }
+          out[j] = v;
+        }
+      }
+      if (r != rowSpan.a)
+        for (int64_t j = 0; j < n; ++j)
+          merged[static_cast<size_t>(j)] = useAnd ? (merged[static_cast<size_t>(j)] & line[static_cast<size_t>(j)])
+                                                  : (merged[static_cast<size_t>(j)] | line[static_cast<size_t>(j)]);
+    }
+    target.BlitSpan(static_cast<int>(y + i0 + i), targetX, targetX + static_cast<int>(n), merged.data(),
+                    request.pattern, kernel);
+  }
+}
+
+std::unique_ptr<Bitmap> CopyOfRect(const Bitmap& source, const RasterRect& rect, int* offsetX, int* offsetY) {
+  RasterRect r = rect.Normalized().Intersected({0, 0, source.width(), source.height()});
+  if (r.IsEmpty()) return nullptr;
+  std::unique_ptr<Bitmap> copy;
+  switch (source.kind()) {
+    case BitmapKind::Colour: copy = Bitmap::MakeColour(r.Width(), r.Height()); break;
+    case BitmapKind::Mono: copy = Bitmap::MakeMono(r.Width(), r.Height()); break;
+    case BitmapKind::Indexed: copy = Bitmap::MakeIndexed(source.BitsPerPixel(), r.Width(), r.Height(), source.ColourTable()); break;
+  }
+  if (!copy) return nullptr;
+  for (int yy = r.top; yy < r.bottom; ++yy) {
+    if (source.kind() == BitmapKind::Mono) {
+      for (int xx = r.left; xx < r.right; ++xx) copy->SetPixelIndex(xx - r.left, yy - r.top, source.PixelIndex(xx, yy));
+    } else {
+      int bytes = source.kind() == BitmapKind::Colour ? 4 : 1;
+      std::memcpy(copy->Row(yy - r.top), source.Row(yy) + r.left * bytes, static_cast<size_t>(r.Width() * bytes));
+    }
+  }
+  *offsetX = r.left;
+  *offsetY = r.top;
+  return copy;
+}
+
+}  // namespace tav

@@ -1,0 +1,49 @@
+#include "platform/raster/raster_rop.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace tav {
+namespace {
+
+// The operation's boolean formula as a sum of its minterms; the compiler folds away the terms
+// whose table bit is clear and simplifies the rest.
+template <uint8_t C>
+constexpr uint32_t Apply(uint32_t p, uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  if constexpr ((C & 0x01) != 0) r |= ~p & ~s & ~d;
+  if constexpr ((C & 0x02) != 0) r |= ~p & ~s & d;
+  if constexpr ((C & 0x04) != 0) r |= ~p & s & ~d;
+  if constexpr ((C & 0x08) != 0) r |= ~p & s & d;
+  if constexpr ((C & 0x10) != 0) r |= p & ~s & ~d;
+  if constexpr ((C & 0x20) != 0) r |= p & ~s & d;
+  if constexpr ((C & 0x40) != 0) r |= p & s & ~d;
+  if constexpr ((C & 0x80) != 0) r |= p & s & d;
+  return r;
+}
+
+template <uint8_t C>
+void Row(uint32_t* d, const uint32_t* s, const uint32_t* p, int n) {
+  constexpr bool usesP = Rop3UsesPattern(C), usesS = Rop3UsesSource(C), usesD = Rop3UsesDest(C);
+  for (int i = 0; i < n; ++i) {
+    uint32_t pv = 0, sv = 0, dv = 0;
+    if constexpr (usesP) pv = p[i];
+    if constexpr (usesS) sv = s[i];
+    if constexpr (usesD) dv = d[i];
+    d[i] = Apply<C>(pv, sv, dv);
+  }
+}
+
+template <std::size_t... I>
+constexpr std::array<Rop3Row, 256> MakeTable(std::index_sequence<I...>) {
+  return {&Row<static_cast<uint8_t>(I)>...};
+}
+
+constexpr std::array<Rop3Row, 256> kKernels = MakeTable(std::make_index_sequence<256>{});
+
+}  // namespace
+
+Rop3Row Rop3Kernel(uint8_t index) { return kKernels[index]; }
+
+}  // namespace tav

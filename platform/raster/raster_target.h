@@ -1,0 +1,85 @@
+#pragma once
+// RasterTarget: the one place where pixels of a bitmap are written. Every drawing operation
+// ends in runs of pixels of one row; the target clips them to its clip rectangles (which lie
+// inside the bitmap), combines them by a ternary row kernel and writes them back, forcing the
+// alpha byte of colour pixels to 0xFF; the source and pattern copies are plain copies and
+// fills that never read the destination. Values handed in are in the target's form: pixel words
+// 0xFFrrggbb for colour bitmaps, 0 (black) or 0xFFFFFFFF (white) for monochrome ones.
+// PatternSource: a brush resolved for one target, an 8 x 8 tile of such values aligned to the
+// brush origin, whose gap pixels (hatch gaps in transparent mode) are left as they are.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/raster_bitmap.h"
+#include "platform/raster/raster_brush.h"
+#include "platform/raster/raster_rect.h"
+#include "platform/raster/raster_rop.h"
+
+namespace tav {
+
+// The colours a brush or a monochrome source is resolved with.
+struct ResolveColours {
+  ColorRef text = Rgb(0, 0, 0);
+  ColorRef background = Rgb(255, 255, 255);
+  bool opaque = true;
+};
+
+// The value of a colour in a target of the bitmap's kind.
+uint32_t TargetValue(const Bitmap& target, ColorRef colour);
+
+class PatternSource {
+ public:
+  // A solid value everywhere.
+  static PatternSource Solid(uint32_t value);
+  // The brush as the target shows it; a null brush gives gaps everywhere.
+  static PatternSource FromBrush(const Brush& brush, const Bitmap& target, const ResolveColours& colours,
+                                 int originX, int originY);
+
+  bool HasGaps() const { return hasGaps_; }
+  bool IsEmpty() const { return allGaps_; }
+  // Values and keep flags (1 = draw) of n pixels from (x, y).
+  void Row(int x, int y, int n, uint32_t* values, uint8_t* keep) const;
+
+ private:
+  std::array<uint32_t, 64> values_{};
+  std::array<uint8_t, 64> keep_{};
+  bool solid_ = true;
+  bool hasGaps_ = false;
+  bool allGaps_ = false;
+  int originX_ = 0, originY_ = 0;
+};
+
+class RasterTarget {
+ public:
+  // Only colour and monochrome bitmaps take drawing; for others every call does nothing.
+  // The clip rectangles lie inside the bitmap and outlive the target.
+  RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip);
+
+  bool Drawable() const { return drawable_; }
+  const Bitmap& bitmap() const { return bitmap_; }
+  // The union's bounding box of the clip rectangles.
+  const RasterRect& ClipBox() const { return clipBox_; }
+  bool InClip(int x, int y) const;
+
+  // Pixels [x0, x1) of row y := op(pattern, -, dest).
+  void PaintSpan(int y, int x0, int x1, const PatternSource& pattern, Rop3Row kernel);
+  // Pixels [x0, x1) of row y := op(pattern, source, dest); source[i] belongs to x0 + i and
+  // pattern may be null when the operation does not use it.
+  void BlitSpan(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+  // The target's values of pixels [x, x + n) of row y, which must lie inside the bitmap.
+  void ReadRow(int y, int x, int n, uint32_t* out) const;
+
+ private:
+  void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+
+  Bitmap& bitmap_;
+  const std::vector<RasterRect>& clip_;
+  RasterRect clipBox_;
+  bool drawable_;
+  std::vector<uint32_t> dest_, pattern_;
+  std::vector<uint8_t> keep_;
+};
+
+}  // namespace tav

@@ -1,0 +1,7 @@
+#include "graphics/turtle_graphics.h"
+#include "tavrino/program_main.h"
+
+int main(int argc, char** argv) {
+  tav::InstallTurtleGraphics();
+  return tav::RunProgram(argc, argv);
+}

@@ -1,0 +1,101 @@
+#include "tavrino/program_main.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/data/numbers.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/exit_procedures.h"
+#include "core/heap/internal_error.h"
+#include "core/interpreter.h"
+#include "core/services/halt_request.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/logo_application.h"
+#include "frame/main_window.h"
+#include "platform/host_application.h"
+#include "platform/host_path.h"
+#include "platform/ini_file.h"
+#include "platform/program_folders.h"
+#include "platform/temp_files.h"
+#include "platform/text_codec.h"
+
+namespace tav {
+namespace {
+
+constexpr int kTitleText = 544;
+constexpr int kFatalText = 461;
+constexpr size_t kApplicationTitleLimit = 39;
+
+// A host argument in the program's own form: host paths turn their slashes round.
+ByteString ArgumentOf(const char* arg) {
+  std::string s(arg);
+  if (s.find('/') != std::string::npos) return DosName(s);
+  return FromUtf8(s);
+}
+
+ByteString TextOf(uint16_t number) {
+  const uint8_t* t = GetText(number);
+  return ByteString(std::string(reinterpret_cast<const char*>(t)));
+}
+
+// The decimal separator of the desktop's settings, unless it would read as Logo syntax.
+void ReadDecimalSeparator() {
+  ByteString value = GetProfileString("intl", "sDecimal", ByteString::Ascii("."));
+  if (value.empty()) return;
+  static const std::string kRefused = std::string(1, '\0') + " \"()*+-/0123456789;<=>E[]e~";
+  if (kRefused.find(static_cast<char>(value[0])) == std::string::npos) DecimalSeparator = value[0];
+}
+
+FrameStartOptions FrameOptionsOf(const StartupSettings& s) {
+  FrameStartOptions o;
+  o.runTimeMode = s.runTimeMode;
+  o.projectNamed = !s.projectName.empty();
+  o.loadOnly = s.loadOnly;
+  return o;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  platform::PrepareQtPlatform();
+  if (!EstablishRuntimeFolder()) {
+    std::fprintf(stderr, "%s\n", ToUtf8(TextOf(kFatalText)).c_str());
+    return kInternalErrorExitCode;
+  }
+  RemoveStaleTempFiles(RuntimeFolderPath());
+
+  std::string programFolder = ProgramFolderPath();
+  ByteString programPath = DosName(programFolder + "/tavrino");
+  std::vector<ByteString> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(ArgumentOf(argv[i]));
+  ReadDecimalSeparator();
+  Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
+  SetCurrentFolderPath(HostPath(Startup.workFolder));
+
+  platform::HostApplication qt(argc, argv);
+  int code = 0;
+  // Released after the application object: the phase bitmaps and the heap.
+  InstallExitProcedure([] { ReleaseHeap(); });
+  {
+    ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
+    std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
+    try {
+      if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
+      LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
+      if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
+      RunStartupFile();
+      FinishStartup();
+      main->SetMenuBuilt();
+      TopLevelLoop();
+    } catch (const LogoHalt& halt) {
+      code = halt.code;
+    }
+  }
+  RunExitProcedures();
+  return code;
+}
+
+}  // namespace tav
