@@ -1,9 +1,9 @@
-#include "core/project_file_services.h"
+#include "core/services/project_file_services.h"
 
-#include "core/error_state.h"
-#include "core/file_names.h"
-#include "core/stacks.h"
-#include "core/words.h"
+#include "core/heap/error_state.h"
+#include "core/primitives/file_names.h"
+#include "core/heap/stacks.h"
+#include "core/data/words.h"
 
 namespace tav {
 namespace {

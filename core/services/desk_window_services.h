@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "core/value.h"
-#include "core/window_place_services.h"
+#include "core/heap/value.h"
+#include "core/services/window_place_services.h"
 #include "platform/byte_string.h"
 
 namespace tav {

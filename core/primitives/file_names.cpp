@@ -1,14 +1,14 @@
-#include "core/file_names.h"
+#include "core/primitives/file_names.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "core/error_state.h"
-#include "core/numbered_texts.h"
-#include "core/redirection.h"
-#include "core/text_utils.h"
-#include "core/words.h"
+#include "core/heap/error_state.h"
+#include "core/texts/numbered_texts.h"
+#include "core/primitives/redirection.h"
+#include "core/data/text_utils.h"
+#include "core/data/words.h"
 #include "platform/file_bytes.h"
 #include "platform/host_path.h"
 #include "platform/temp_files.h"

@@ -1,4 +1,4 @@
-#include "core/source_file_services.h"
+#include "core/services/source_file_services.h"
 
 namespace tav {
 namespace {

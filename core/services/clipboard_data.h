@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard's data in the program's own registered formats: image files ("lgw") and
 // projects ("LOGOPROJECT"), each held as the exact bytes of such a file. Text goes through
-// the console (core/console.h), which converts it at the boundary. The frame installs the
+// the console (core/services/console.h), which converts it at the boundary. The frame installs the
 // service when the application exists; until then, and in the core's own tests, the
 // clipboard cannot be opened: nothing is read and nothing is written.
 //

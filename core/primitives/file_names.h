@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/clipboard_data.h"
+#include "core/services/clipboard_data.h"
 #include "platform/byte_string.h"
 
 namespace tav {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "core/image_file_services.h"
+#include "core/services/image_file_services.h"
 
 namespace tav {
 

@@ -11,7 +11,7 @@
 
 #include <span>
 
-#include "core/data_primitives.h"
+#include "core/primitives/data_primitives.h"
 
 namespace tav {
 

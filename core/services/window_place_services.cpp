@@ -1,4 +1,4 @@
-#include "core/window_place_services.h"
+#include "core/services/window_place_services.h"
 
 namespace tav {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/clipboard_data.h"
-#include "core/value.h"
+#include "core/services/clipboard_data.h"
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {

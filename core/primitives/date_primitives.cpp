@@ -1,21 +1,21 @@
-#include "core/date_primitives.h"
+#include "core/primitives/date_primitives.h"
 
 #include <time.h>
 
 #include <optional>
 
-#include "core/calendar.h"
-#include "core/error_state.h"
-#include "core/input_checks.h"
-#include "core/lists.h"
-#include "core/numbers.h"
-#include "core/printer.h"
-#include "core/reader.h"
-#include "core/roots.h"
-#include "core/stacks.h"
-#include "core/text_utils.h"
-#include "core/values.h"
-#include "core/words.h"
+#include "core/texts/calendar.h"
+#include "core/heap/error_state.h"
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/numbers.h"
+#include "core/syntax/printer.h"
+#include "core/syntax/reader.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/data/text_utils.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
 #include "platform/ini_file.h"
 
 namespace tav {

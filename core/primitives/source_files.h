@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "core/value.h"
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {

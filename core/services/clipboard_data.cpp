@@ -1,4 +1,4 @@
-#include "core/clipboard_data.h"
+#include "core/services/clipboard_data.h"
 
 namespace tav {
 namespace {

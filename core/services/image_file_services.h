@@ -9,7 +9,7 @@
 // Logo source file sets it to the file's companion, saving one to the companion it
 // writes.
 
-#include "core/value.h"
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {

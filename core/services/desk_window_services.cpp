@@ -1,7 +1,7 @@
-#include "core/desk_window_services.h"
+#include "core/services/desk_window_services.h"
 
-#include "core/stacks.h"
-#include "core/values.h"
+#include "core/heap/stacks.h"
+#include "core/data/values.h"
 
 namespace tav {
 namespace {

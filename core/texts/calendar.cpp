@@ -1,9 +1,9 @@
-#include "core/calendar.h"
+#include "core/texts/calendar.h"
 
 #include <string>
 #include <string_view>
 
-#include "core/numbered_texts.h"
+#include "core/texts/numbered_texts.h"
 #include "platform/letter_case.h"
 
 namespace tav {
