@@ -14,6 +14,10 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
 #include "core/names/workspace_names.h"
+#include "core/primitives/definition_primitives.h"
+#include "core/primitives/file_names.h"
+#include "core/primitives/folders.h"
+#include "core/primitives/source_files.h"
 #include "core/services/dialog_services.h"
 #include "core/services/editor_services.h"
 #include "core/services/run_state.h"
@@ -21,8 +25,6 @@
 #include "core/syntax/line_source.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
-#include "platform/host_path.h"
-#include "platform/text_file.h"
 
 namespace tav {
 
@@ -31,26 +33,6 @@ Value CommandLine;
 int SavedRootDepth = 0;
 
 namespace {
-
-constexpr uint16_t kToCodeValue = 35;
-constexpr uint16_t kEndCodeValue = 36;
-constexpr uint16_t kEndOutsideDefinition = 1040;
-constexpr size_t kSourceLineLimit = 9999;
-
-// The primitive code of the line's first word, 0 when it names none.
-uint16_t FirstCode(Value line) {
-  if (IsEmptyList(line)) return 0;
-  Value first = ListFirst(line);
-  if (!IsWord(first) || IsImage(first)) return 0;
-  Value record = FindNameOfValue(first);
-  return record ? GetU16(record, name_record::kCode) : 0;
-}
-
-// A line that begins with `end` outside a definition.
-void EndOutsideDefinition(Value line) {
-  SetError(kEndOutsideDefinition);
-  SetErrorText(GetString(ListFirst(line)));
-}
 
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
@@ -72,16 +54,6 @@ void ReportAndReset() {
   }
 }
 
-void RunLine(Value line) {
-  switch (FirstCode(line)) {
-    case kToCodeValue: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
-    case kEndCodeValue: EndOutsideDefinition(line); return;
-    default: break;
-  }
-  if (IsEmptyList(line)) return;
-  RunList(EvalContext::kRunList, line);
-}
-
 void TopLevelTurn() {
   LeaveRoomToRecover();
   if (ErrorCode) ReportAndReset();
@@ -93,10 +65,10 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCode(CommandLine) == kToCodeValue && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCodeOfLine(CommandLine) == kToPrimitiveCode && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
-  RunLine(CommandLine);
+  RunSourceLine(CommandLine);
   if (RunState == kRunRunning) RunState = kRunIdle;
   RefreshMemoryWindowForDefinition();
 }
@@ -113,37 +85,15 @@ bool InitInterpreter() {
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
   ResetReader();
+  ProgramFolder = Startup.programFolder;
+  WorkFolder = Startup.workFolder;
+  StartupFileName = Startup.startFile;
+  InitFolders();
   if (!StartTextUnits()) return false;
   return true;
 }
 
-bool RunSourceLines(const char* hostPath) {
-  TextFileReader file;
-  if (!file.Open(hostPath)) return false;
-  FileLineSource source([&file](ByteString* line) { return file.ReadLine(line, kSourceLineLimit); });
-  ScopedLineSource scoped(kSourceCommandLine, &source);
-  bool announced = DefinitionsAnnounced;
-  DefinitionsAnnounced = false;
-  while (!source.Ended()) {
-    try {
-      SetCatchPointExists(true);
-      ClearError();
-      Root line(ReadCommandLine());
-      if (!ErrorCode && line.get()) RunLine(line);
-    } catch (const LogoJump&) {
-      // Out of memory while reading: the error is reported below like any other.
-    }
-    if (ErrorCode) ReportAndReset();
-  }
-  DefinitionsAnnounced = announced;
-  return true;
-}
-
-void RunStartupFile() {
-  if (Startup.startFile.empty()) return;
-  std::string path = HostPath(Startup.startFile);
-  RunSourceLines(path.c_str());
-}
+void RunStartupFile() { RunStartupSourceFile(StartupFileName); }
 
 void FinishStartup() {
   ClearError();

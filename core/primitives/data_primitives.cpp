@@ -15,6 +15,7 @@
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 #include "core/primitives/arithmetic_primitives.h"
+#include "core/primitives/date_primitives.h"
 #include "core/primitives/word_list_primitives.h"
 #include "core/services/desktop_services.h"
 #include "core/services/image_services.h"
@@ -108,7 +109,7 @@ const std::array<Runner, kHandlerTableSize>& Runners() {
   static const std::array<Runner, kHandlerTableSize> runners = [] {
     std::array<Runner, kHandlerTableSize> r{};
     for (auto table : {std::span<const DataPrimitiveEntry>(kOwnTable), WordListPrimitiveTable(),
-                       ArithmeticPrimitiveTable()}) {
+                       ArithmeticPrimitiveTable(), DatePrimitiveTable()}) {
       for (const DataPrimitiveEntry& e : table) r[e.code] = e.run;
     }
     return r;

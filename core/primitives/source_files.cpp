@@ -143,32 +143,6 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The primitive code of the line's first word, 0 when it names none.
-uint16_t FirstCode(Value line) {
-  if (IsEmptyList(line)) return 0;
-  Value first = ListFirst(line);
-  if (!IsWord(first) || IsImage(first)) return 0;
-  Value record = FindNameOfValue(first);
-  return record ? GetU16(record, name_record::kCode) : 0;
-}
-
-// One line of a file, as the top-level loop runs a typed line.
-void RunFileLine(Value lineValue) {
-  Root line(lineValue);
-  switch (FirstCode(line)) {
-    case kToPrimitiveCode:
-      ReadToDefinition(ListNext(line), true);
-      return;
-    case kEndPrimitiveCode:
-      SetError(kErrorEndOutsideDefinition);
-      SetErrorText(GetString(ListFirst(line)));
-      return;
-    default:
-      break;
-  }
-  RunList(EvalContext::kRunList, line);
-}
-
 // Whether `load` was typed: the operator stack reaches the top level's boundary before
 // any procedure call.
 bool TypedAtTopLevel() {
@@ -226,7 +200,7 @@ void RunLines(int rootDepth) {
   while (!ErrorCode && InputFromFile && !InputFileEnded) {
     try {
       Root line(ReadCommandLine());
-      if (!ErrorCode && line.get() && !IsEmptyList(line)) RunFileLine(line);
+      if (!ErrorCode && line.get() && !IsEmptyList(line)) RunSourceLine(line);
     } catch (const LogoJump&) {
       // Out of memory while reading or defining: the error stays in the error state.
       CutRootStack(rootDepth);
@@ -286,6 +260,32 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
 }
 
 }  // namespace
+
+ByteString StartupFileName;
+
+uint16_t FirstCodeOfLine(Value line) {
+  if (IsEmptyList(line)) return 0;
+  Value first = ListFirst(line);
+  if (!IsWord(first) || IsImage(first)) return 0;
+  Value record = FindNameOfValue(first);
+  return record ? GetU16(record, name_record::kCode) : 0;
+}
+
+void RunSourceLine(Value lineValue) {
+  Root line(lineValue);
+  switch (FirstCodeOfLine(line)) {
+    case kToPrimitiveCode:
+      ReadToDefinition(ListNext(line), true);
+      return;
+    case kEndPrimitiveCode:
+      SetError(kErrorEndOutsideDefinition);
+      SetErrorText(GetString(ListFirst(line)));
+      return;
+    default:
+      break;
+  }
+  if (!IsEmptyList(line)) RunList(EvalContext::kRunList, line);
+}
 
 void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   ByteString name = givenName;
@@ -397,6 +397,8 @@ void RunSourceFile(const ByteString& givenName) {
 void RunStartupSourceFile(const ByteString& name) {
   if (!name.empty() && FileExists(name)) RunSourceFile(name);
 }
+
+void RunStartupSourceFile() { RunStartupSourceFile(StartupFileName); }
 
 Value PrimitiveSave(int inputCount) { return SaveCommand(inputCount, 0, false); }
 

@@ -45,8 +45,17 @@ void SaveLgoFile(const ByteString& name, int count, uint8_t parts);
 // lines, stay in the error state. While the program starts, an error is reported and
 // cleared. Allocates.
 void RunSourceFile(const ByteString& name);
-// The start-up file, when it exists.
+// The start-up file of the command line (a full name; empty for none), run at start and
+// by each reset of the whole system when it exists.
+extern ByteString StartupFileName;
 void RunStartupSourceFile(const ByteString& name);
+void RunStartupSourceFile();
+
+// One line as the top-level loop runs a typed one: `to` reads the definition that
+// follows, `end` is error 1040, anything else runs. Allocates.
+void RunSourceLine(Value line);
+// The primitive code of the line's first word, 0 when it names none.
+uint16_t FirstCodeOfLine(Value line);
 
 // The primitives, with their inputs on the operand stack. Allocate.
 Value PrimitiveSave(int inputCount);
