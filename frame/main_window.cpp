@@ -15,6 +15,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/file_services.h"
 #include "frame/graphics_area_service.h"
 #include "frame/instance_lock.h"
 #include "frame/text_window.h"
@@ -203,6 +204,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   textWindow_ = new LogoTextWindow(this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);
   InstallFrameConsole();
+  InstallFrameFileServices(this);
 
   // FIXME: the memory window, the user-buttons window, the debugger window, the printer
   // and the print options are made here when their units exist.
@@ -212,6 +214,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   RemoveFrameConsole();
+  RemoveFrameFileServices(this);
   SetTheTextWindow(nullptr);
   graphWindow_.reset();
   if (MainWindow == this) MainWindow = nullptr;

@@ -182,13 +182,20 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
   Root name(nameValue);
   PrintFlags &= kPrintDestinationBits;
   const bool window = Destination() == kPrintToTextWindow;
-  for (Root pair(IsEmptyList(plist) ? Value() : plist); pair.get(); pair = ListNext(ListNext(pair))) {
-    Separator = kSeparatorNone;
+  RootedList pairs;
+  bool lone = false;
+  for (Value pair = IsEmptyList(plist) ? Value() : plist; pair; pair = ListNext(ListNext(pair))) {
     if (!ListNext(pair)) {
-      PrintString(CopyMessageText(kMissingValueText));
-      NewLine();
-      return;
+      lone = true;
+      break;
     }
+    pairs.push_back(pair);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    // `pprop` puts each new pair in front, so the instructions name the pairs last
+    // first: run again, they give the list in the same order.
+    Value pair = pairs[window ? i : pairs.size() - 1 - i];
+    Separator = kSeparatorNone;
     if (!window && ContainsImage(ListFirst(ListNext(pair)))) continue;
     Value property = ListFirst(pair);
     Value value = ListFirst(ListNext(pair));
@@ -208,6 +215,11 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
       Blank();
       PrintQuoted(value);
     }
+    NewLine();
+  }
+  if (lone) {
+    Separator = kSeparatorNone;
+    PrintString(CopyMessageText(kMissingValueText));
     NewLine();
   }
 }
