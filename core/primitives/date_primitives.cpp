@@ -73,7 +73,8 @@ struct DateItems {
 };
 
 // The items of a non-empty date list; false with the error set.
-bool ReadDateList(Value list, DateItems* date) {
+bool ReadDateList(Value listValue, DateItems* date) {
+  Root list(listValue);
   const int count = ItemCount(list);
   if (count < 3 || count > 4) {
     SetError(kErrorBadPicture, list);
@@ -138,7 +139,8 @@ struct TimeItems {
   int hour = -1, minute = -1, second = -1, hundredths = -1;
 };
 
-bool ReadTimeList(Value list, TimeItems* time) {
+bool ReadTimeList(Value listValue, TimeItems* time) {
+  Root list(listValue);
   const int count = ItemCount(list);
   if (count > 4) {
     SetError(kErrorBadPicture, list);

@@ -194,9 +194,11 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
   for (size_t i = 0; i < pairs.size(); ++i) {
     // `pprop` puts each new pair in front, so the instructions name the pairs last
     // first: run again, they give the list in the same order.
-    Value pair = pairs[window ? i : pairs.size() - 1 - i];
+    const size_t at = window ? i : pairs.size() - 1 - i;
     Separator = kSeparatorNone;
-    if (!window && ContainsImage(ListFirst(ListNext(pair)))) continue;
+    // The search for an image may allocate: the pair is read from the rooted list after it.
+    if (!window && ContainsImage(ListFirst(ListNext(pairs[at])))) continue;
+    Value pair = pairs[at];
     Value property = ListFirst(pair);
     Value value = ListFirst(ListNext(pair));
     if (window) {

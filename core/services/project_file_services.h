@@ -23,7 +23,8 @@ struct ProjectFileService {
   void (*load)(const ByteString& name, uint16_t flags, uint16_t sectionMask);
   // Writes the file: with `count` name inputs on the operand stack (which it takes) the
   // items they name, as a library; `clipboard` is set for the clipboard's temporary
-  // file. Errors in the error state.
+  // file, which must be written in place (replaced by another file it would no longer be
+  // the program's own, and would not be deleted). Errors in the error state.
   void (*save)(const ByteString& name, int count, uint16_t sectionMask, uint16_t flags, bool clipboard);
   ByteString (*projectName)();
   void (*setProjectName)(const ByteString& name);

@@ -70,7 +70,8 @@ TEST_F(SourceFilesTest, ARoundTripGivesBackEveryItem) {
   Load("out");
   ASSERT_EQ(ErrorCode, 0) << output;
   EXPECT_EQ(Listing(), before);
-  EXPECT_TRUE(ValuesEqual(Text("long"), longText));
+  Root loadedText(Text("long"));
+  EXPECT_TRUE(ValuesEqual(loadedText, longText));
   // The file is a fixpoint: saving what was loaded writes the same bytes.
   Run("[save \"again]");
   EXPECT_EQ(ProjectFile("again.lgo"), ProjectFile("out.lgo"));
