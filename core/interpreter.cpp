@@ -1,5 +1,6 @@
 #include "core/interpreter.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
@@ -10,6 +11,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
+#include "core/names/click_input.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
@@ -33,6 +35,22 @@ Value CommandLine;
 int SavedRootDepth = 0;
 
 namespace {
+
+// What definitions need of the interpreter itself: errors of typed definitions (a bad
+// title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
+// errors, and a property list that changed forgets the code areas of `readkey`; while a
+// file is loaded its lines are the definition's, and while one is saved its images go to
+// its companion image file.
+const DefinitionServices kDefinitionServices{
+    SourceFileInput,
+    StopSourceFileInput,
+    [] { ReportError(0, 0, 0); },
+    nullptr,
+    ClearCodeAreaCache,
+    nullptr,
+    nullptr,
+    AppendImageToSavedFile,
+};
 
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
@@ -65,7 +83,7 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCodeOfLine(CommandLine) == kToPrimitiveCode && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
   RunSourceLine(CommandLine);
@@ -84,6 +102,7 @@ bool InitInterpreter() {
   PushRoot(&CommandLine);
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
+  InstallDefinitionServices(&kDefinitionServices);
   ResetReader();
   ProgramFolder = Startup.programFolder;
   WorkFolder = Startup.workFolder;

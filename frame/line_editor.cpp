@@ -78,7 +78,7 @@ void LineEditor::SetPendingInstruction(const ByteString& instruction) {
 
 ByteString LineEditor::Line() const { return ByteString(&line_[1], static_cast<size_t>(lineEnd_ - 1)); }
 
-bool LineEditor::ErrorPending() const { return ErrorCode != 0 || StopRequested(); }
+bool LineEditor::ErrorPending() const { return TakeStopRequest(); }
 
 // ---- Screen positions -------------------------------------------------------------------
 

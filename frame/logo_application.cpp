@@ -15,6 +15,7 @@
 #include "platform/program_folders.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 
 namespace tav {
@@ -22,6 +23,13 @@ namespace {
 
 constexpr size_t kTitleLength = 80;
 LogoApplication* gApplication = nullptr;
+
+// What a letter key types for the character entries: Ctrl makes the control characters.
+uint8_t CharacterOfKey(uint8_t vk, bool shift, bool control) {
+  if (vk < platform::kVkA || vk >= platform::kVkA + 26) return 0;
+  if (control) return static_cast<uint8_t>(vk - platform::kVkA + 1);
+  return static_cast<uint8_t>(shift ? vk : vk - 'A' + 'a');
+}
 
 // Keys of the active table become commands of the accelerator window; a translated key
 // goes no further.
@@ -37,8 +45,11 @@ class AcceleratorFilter : public QObject {
     if (LogoWindow::InputLocked(static_cast<QWidget*>(watched))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     Qt::KeyboardModifiers mods = key->modifiers();
-    uint16_t command = app_->TranslateAccelerator(platform::VirtualKeyOfEvent(*key), mods.testFlag(Qt::ShiftModifier),
-                                                  mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));
+    const uint8_t vk = platform::VirtualKeyOfEvent(*key);
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
+    const bool control = mods.testFlag(Qt::ControlModifier);
+    uint16_t command = app_->TranslateAccelerator(vk, shift, control, mods.testFlag(Qt::AltModifier),
+                                                  CharacterOfKey(vk, shift, control));
     if (command == 0) return false;
     platform::PostMessage(target, platform::kWmCommand, command);
     return true;
@@ -103,10 +114,13 @@ void LogoApplication::SetActiveAccelerators(LogoWindow* window, const Accelerato
   accelerators_ = table;
 }
 
-uint16_t LogoApplication::TranslateAccelerator(uint8_t virtualKey, bool shift, bool control, bool alt) const {
+uint16_t LogoApplication::TranslateAccelerator(uint8_t virtualKey, bool shift, bool control, bool alt,
+                                               uint8_t character) const {
   if (accelerators_ == nullptr || virtualKey == 0) return 0;
   for (const Accelerator& entry : *accelerators_) {
-    if (entry.virtualKey == virtualKey && entry.shift == shift && entry.control == control && entry.alt == alt) {
+    if (entry.character != 0) {
+      if (character == entry.character && entry.alt == alt) return entry.command;
+    } else if (entry.virtualKey == virtualKey && entry.shift == shift && entry.control == control && entry.alt == alt) {
       return entry.command;
     }
   }

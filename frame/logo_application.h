@@ -53,8 +53,10 @@ class LogoApplication {
   void SetActiveAccelerators(LogoWindow* window, const AcceleratorTable* table);
   LogoWindow* AcceleratorWindow() const { return acceleratorWindow_; }
   const AcceleratorTable* ActiveAccelerators() const { return accelerators_; }
-  // The accelerator filter's work: the command of `key` in the active table, or 0.
-  uint16_t TranslateAccelerator(uint8_t virtualKey, bool shift, bool control, bool alt) const;
+  // The accelerator filter's work: the command of the key in the active table, or 0.
+  // `character` is what the key types (0 for none), Alt aside.
+  uint16_t TranslateAccelerator(uint8_t virtualKey, bool shift, bool control, bool alt,
+                                uint8_t character = 0) const;
 
   // Runs the dialog application-modal, driven by our pump, until it ends; destroys it and
   // answers its end code (1 OK, 2 cancel, or the code it ended with).

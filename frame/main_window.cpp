@@ -18,6 +18,10 @@
 #include "frame/file_services.h"
 #include "frame/graphics_area_service.h"
 #include "frame/instance_lock.h"
+#include "frame/line_editor.h"
+#include "frame/logo_application.h"
+#include "frame/main_commands.h"
+#include "frame/speed_bar.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
 #include "platform/message_queue.h"
@@ -48,6 +52,13 @@ using platform::metrics::kFrameWidth;
 constexpr int kSpeedBarShownHeight = 40;
 constexpr int kWaitTimer = 1;
 constexpr size_t kCaptionFileLength = 12;
+// The window became active or inactive.
+constexpr uint32_t kActivationChanged = platform::kWmUser + 0x7F30;
+
+Menu MenuOrEmpty(const char* name) {
+  std::optional<Menu> menu = LoadBlobMenu(name);
+  return menu ? *std::move(menu) : Menu{};
+}
 
 QColor Rgb(uint32_t rrggbb) { return QColor(QRgb(0xFF000000 | rrggbb)); }
 
@@ -71,6 +82,7 @@ class MainView : public QMainWindow {
   void changeEvent(QEvent* event) override {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) platform::PostMessage(owner_, platform::kWmSize);
+    if (event->type() == QEvent::ActivationChange) platform::PostMessage(owner_, kActivationChanged);
   }
 
  private:
@@ -129,7 +141,7 @@ class GraphicsPlaceholder : public GraphicsArea {
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
-  if (window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
+  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
     delete window;
     return nullptr;
   }
@@ -142,7 +154,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   view_ = new MainView(this);
   view_->setObjectName(QString::fromStdString(className_));
   view_->setWindowTitle(ToQString(caption_));
-  view_->setMenuBar(new QMenuBar(view_));  // FIXME: the menu "EMPTY_MENU"
+  view_->setMenuBar(new QMenuBar(view_));
+  menuBar_ = std::make_unique<MenuBarView>(view_->menuBar(), this);
+  menus_.main = MenuModel(MenuOrEmpty("EMPTY_MENU"));
+  menus_.noMenu = MenuModel(MenuOrEmpty("NOMENU"));
+  menuBar_->Show(&menus_.main);
   central_ = new CentralWidget(this, [this] { SyncClientGeometry(); });
   view_->setCentralWidget(central_);
   client_ = new QWidget(central_);
@@ -186,14 +202,9 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
                          (options_.runTimeMode && !options_.loadOnly));
   SpeedBarHeight = speedBarShown ? kSpeedBarShownHeight : 0;
 
-  // FIXME: the speed bar takes this strip when it exists.
-  speedBar_ = new QWidget(client_);
-  speedBar_->setObjectName(QStringLiteral("SpeedBar"));
-  speedBar_->setAutoFillBackground(true);
-  QPalette barPalette = speedBar_->palette();
-  barPalette.setColor(QPalette::Window, Rgb(platform::metrics::SystemColour(platform::metrics::kColourButtonFace)));
-  speedBar_->setPalette(barPalette);
-  speedBar_->setVisible(speedBarShown);
+  previousEnvironment_ = SetEnvironmentServices(&environment_);
+  speedBar_ = SpeedBar::Create(this, client_, !speedBarShown, options_.noCloseSwitch);
+  if (speedBar_ == nullptr) return;
 
   if (GraphicsAreaMaker maker = TheGraphicsAreaMaker()) {
     graphWindow_ = maker(this, client_, options_.runTimeMode);
@@ -205,6 +216,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   SetTheTextWindow(textWindow_);
   InstallFrameConsole();
   InstallFrameFileServices(this);
+  TheLineEditor().Services().showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
 
   // FIXME: the memory window, the user-buttons window, the debugger window, the printer
   // and the print options are made here when their units exist.
@@ -213,10 +225,16 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 
 LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
-  RemoveFrameConsole();
+  KillRunTimer();
+  if (textWindow_ != nullptr) {
+    RemoveFrameConsole();
+    SetTheTextWindow(nullptr);
+  }
   RemoveFrameFileServices(this);
-  SetTheTextWindow(nullptr);
   graphWindow_.reset();
+  // Put back what was there, unless someone has replaced us meanwhile.
+  EnvironmentServices* current = SetEnvironmentServices(previousEnvironment_);
+  if (current != &environment_) SetEnvironmentServices(current);
   if (MainWindow == this) MainWindow = nullptr;
 }
 
@@ -254,7 +272,6 @@ void LogoMainWindow::SyncClientGeometry() {
   QRect area = central_->rect();
   if (options_.runTimeMode) area.adjust(0, -SpeedBarHeight, 0, 0);
   client_->setGeometry(area);
-  if (speedBar_ != nullptr) speedBar_->setGeometry(0, 0, area.width(), kSpeedBarShownHeight);
 }
 
 // ---- Layouts ------------------------------------------------------------------------
@@ -267,9 +284,15 @@ void LogoMainWindow::ApplyLayout() {
   }
 }
 
+void LogoMainWindow::SetLayoutCheckMarks() {
+  menus_.main.CheckMenuItem(301, screenLayout_ == kSplitLayout);
+  menus_.main.CheckMenuItem(302, screenLayout_ == kGraphicsLayout);
+  menus_.main.CheckMenuItem(303, screenLayout_ == kTextLayout);
+}
+
 void LogoMainWindow::SplitLayout() {
-  // FIXME: the layout menu items 301 to 303 get their check marks.
   screenLayout_ = kSplitLayout;
+  SetLayoutCheckMarks();
   const int w = ClientWidth();
   const int h = ClientHeight() - SpeedBarHeight;
   textWindow_->ShowNormal();
@@ -284,6 +307,7 @@ void LogoMainWindow::SplitLayout() {
 
 void LogoMainWindow::TextLayout() {
   screenLayout_ = kTextLayout;
+  SetLayoutCheckMarks();
   const int w = ClientWidth();
   const int h = ClientHeight() - SpeedBarHeight;
   textWindow_->Hide();
@@ -291,11 +315,12 @@ void LogoMainWindow::TextLayout() {
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, std::max(0, h), centreDrawing_, drawingScrollBars_);
   graphWindow_->Widget()->lower();
-  if (speedBar_ != nullptr) speedBar_->raise();
+  if (speedBar_ != nullptr) speedBar_->Widget()->raise();
 }
 
 void LogoMainWindow::GraphicsLayout() {
   screenLayout_ = kGraphicsLayout;
+  SetLayoutCheckMarks();
   const int w = ClientWidth();
   const int h = ClientHeight() - SpeedBarHeight;
   textWindow_->Hide();
@@ -320,22 +345,27 @@ void LogoMainWindow::TextWindowResized() {
 
 void LogoMainWindow::ShowSpeedBar(bool show) {
   if (speedBar_ == nullptr) return;
+  QWidget* strip = speedBar_->Widget();
   if (show && !options_.projectNamed) {
-    if (!speedBar_->isHidden()) return;
-    speedBar_->show();
-    speedBar_->raise();
-    // FIXME: menu item 306 gets message text 11.
+    if (!strip->isHidden()) return;
+    strip->show();
+    strip->raise();
+    menus_.main.SetMenuItemText(306, CopyMessageText(11));
     SpeedBarHeight = kSpeedBarShownHeight;
   } else {
-    if (speedBar_->isHidden()) return;
-    speedBar_->hide();
-    // FIXME: menu item 306 gets message text 12.
+    if (strip->isHidden()) return;
+    strip->hide();
+    menus_.main.SetMenuItemText(306, CopyMessageText(12));
     SpeedBarHeight = 0;
   }
   ApplyLayout();
 }
 
-bool LogoMainWindow::IsSpeedBarHidden() const { return speedBar_ == nullptr || speedBar_->isHidden(); }
+bool LogoMainWindow::IsSpeedBarHidden() const { return speedBar_ == nullptr || speedBar_->Widget()->isHidden(); }
+
+void LogoMainWindow::ShowMenu(MenuModel* menu) { menuBar_->Show(menu); }
+
+bool LogoMainWindow::IsActiveWindow() const { return view_->isActiveWindow(); }
 
 // ---- Look -----------------------------------------------------------------------------
 
@@ -433,7 +463,7 @@ void LogoMainWindow::InitHelpFileNames() {
 void LogoMainWindow::WaitForTimer(uint32_t ms) {
   platform::SetTimer(this, kWaitTimer, static_cast<int>(ms));
   timerFired_ = false;
-  while (!timerFired_ && ErrorCode == 0 && !StopRequested()) platform::pump(platform::PumpWait::kWait);
+  while (!timerFired_ && !TakeStopRequest()) platform::pump(platform::PumpWait::kWait);
   if (!timerFired_) platform::KillTimer(this, kWaitTimer);
 }
 
@@ -441,9 +471,12 @@ void LogoMainWindow::OnTimer(int id) {
   if (id == kWaitTimer) {
     platform::KillTimer(this, kWaitTimer);
     timerFired_ = true;
+  } else if (id == kRunLookTimer) {
+    ShowRunningLook();
   }
-  // FIXME: timer 3 gives the running look.
 }
+
+void LogoMainWindow::OnCommand(int id) { MainWindowCommand(*this, id); }
 
 void LogoMainWindow::OnSysCommand(int command) {
   if (options_.runTimeMode && options_.projectNamed && (command & 0xFFF0) != platform::kScClose) return;
@@ -460,6 +493,16 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
       break;
     case kSetPlacementMessage:
       SetPlacement();
+      break;
+    case kWmInitMenu:
+      // The menus' items are brought up to date before the menu opens.
+      if (menuBar_->Shown() == &menus_.main) InitMainMenu(*this);
+      menuBar_->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
+      break;
+    case kActivationChanged:
+      if (IsActiveWindow()) {
+        if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, menus_.active);
+      }
       break;
     default:
       break;

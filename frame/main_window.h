@@ -2,7 +2,9 @@
 // LogoMainWindow: the program's top-level window and the parent of everything else. It
 // arranges the graphics window and the text window in one of three screen layouts below
 // the speed bar's strip, keeps the caption, an optional background and icon, forwards
-// keys and focus to the text window, and serves timed waits with its timer 1.
+// keys and focus to the text window, and serves timed waits with its timer 1. Its menu
+// bar shows the menu the run state chooses (frame/run_look.h); its commands are in
+// frame/main_commands.h.
 //
 // Layouts, with W the client width and H the client height less SpeedBarHeight:
 //   - split screen (3): the text window at the bottom in its own height (dragging its top
@@ -14,21 +16,27 @@
 // The graphics window comes from the graphics unit (frame/graphics_area_service.h);
 // without one the layouts place a blank stand-in.
 //
-// FIXME: the speed bar, the memory window, the user-buttons window, the debugger window,
-// the printer and the menus come with their own units; until then the speed bar's strip
-// is a plain placeholder, and commands are not answered.
+// While it lives, the main window is the interpreter's environment
+// (frame/frame_environment.h).
+//
+// FIXME: the memory window, the user-buttons window, the debugger window and the printer
+// come with their own units.
 
 #include <QIcon>
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
 
+#include "frame/frame_environment.h"
 #include "frame/logo_window.h"
+#include "frame/menu_bar.h"
+#include "frame/run_look.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
 class LogoTextWindow;
+class SpeedBar;
 
 inline constexpr uint8_t kTextLayout = 1;
 inline constexpr uint8_t kGraphicsLayout = 2;
@@ -43,6 +51,7 @@ struct FrameStartOptions {
   bool projectNamed = false;    // a project was named on the command line
   bool speedBarSwitch = false;  // switch L: the speed bar shows although a project is named
   bool loadOnly = false;
+  bool noCloseSwitch = false;   // switch N: the memory window cannot be opened
   int projectClientWidth = 0;   // a client size the named project asks for; 0 for none
   int projectClientHeight = 0;
 };
@@ -55,6 +64,19 @@ class GraphicsArea {
   virtual QWidget* Widget() = 0;
   // The space is (available width, available height) below the speed bar's strip.
   virtual void PlaceGraphWindow(int availableWidth, int availableHeight, bool centre, bool scrollBars) = 0;
+  // What the main window's commands ask of the graphics; a blank stand-in does nothing.
+  virtual void ClearScreen() {}
+  // The told turtles, or all of them, shown or hidden.
+  virtual void SetTurtlesVisible(bool show, bool all) {}
+  // Whether the distance ruler is shown (the turtle keys then leave the turtles alone).
+  virtual bool ShowsRuler() const { return false; }
+  virtual void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
+    width = height = 0;
+    centre = true;
+    scrollBars = false;
+  }
+  // False when no drawing area of that size can be made.
+  virtual bool SetAreaSize(int width, int height, bool centre, bool scrollBars) { return true; }
 };
 
 class LogoMainWindow : public LogoFrameWindow {
@@ -110,6 +132,8 @@ class LogoMainWindow : public LogoFrameWindow {
   void MaximizeMainWindow();
 
   void InitHelpFileNames();
+  // Option help: the second help file, or the first.
+  void SelectHelpFile(bool second) { currentHelpFile_ = second ? secondHelpFile_ : helpFile_; }
   const std::string& CurrentHelpFile() const { return currentHelpFile_; }
   const std::string& HelpFile() const { return helpFile_; }
   const std::string& SecondHelpFile() const { return secondHelpFile_; }
@@ -130,7 +154,19 @@ class LogoMainWindow : public LogoFrameWindow {
 
   LogoTextWindow* TextWindow() const { return textWindow_; }
   GraphicsArea* GraphWindow() const { return graphWindow_.get(); }
-  QWidget* SpeedBar() const { return speedBar_; }
+  // Null when the speed bar could not be made.
+  SpeedBar* Speed() const { return speedBar_; }
+  // FIXME: the memory window comes with its unit; until then there is none.
+  LogoWindow* MemoryWindowObject() const { return nullptr; }
+
+  // The menus and accelerators the run state switches, and the bar that shows them.
+  MainMenus& Menus() { return menus_; }
+  MenuBarView* MenuBar() const { return menuBar_.get(); }
+  // The menu bar shows `menu` (one of Menus()).
+  void ShowMenu(MenuModel* menu);
+  // The layout items' check marks follow the layout in force.
+  void SetLayoutCheckMarks();
+  bool IsActiveWindow() const;
   const std::string& ClassName() const { return className_; }
   const FrameStartOptions& StartOptions() const { return options_; }
 
@@ -142,6 +178,7 @@ class LogoMainWindow : public LogoFrameWindow {
 
  protected:
   void OnTimer(int id) override;
+  void OnCommand(int id) override;
   void OnSysCommand(int command) override;
   void OnMessage(const platform::Message& message) override;
 
@@ -154,7 +191,11 @@ class LogoMainWindow : public LogoFrameWindow {
   QMainWindow* view_ = nullptr;
   QWidget* central_ = nullptr;
   QWidget* client_ = nullptr;
-  QWidget* speedBar_ = nullptr;
+  SpeedBar* speedBar_ = nullptr;
+  MainMenus menus_;
+  std::unique_ptr<MenuBarView> menuBar_;
+  FrameEnvironment environment_;
+  EnvironmentServices* previousEnvironment_ = nullptr;
   std::unique_ptr<GraphicsArea> graphWindow_;
   LogoTextWindow* textWindow_ = nullptr;
   uint8_t screenLayout_ = kSplitLayout;

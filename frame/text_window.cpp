@@ -29,7 +29,8 @@ using platform::metrics::kFrameWidth;
 constexpr int kNoCell = 0x7FFF;
 LogoTextWindow* gTextWindow = nullptr;
 
-bool WaitEnds() { return ErrorCode != 0 || StopRequested(); }
+// A stop request ends the wait as the error it becomes.
+bool WaitEnds() { return TakeStopRequest(); }
 
 // Keeps the caret and the waiting flag right when a wait is left by a halt.
 class KeyWait {
@@ -330,7 +331,8 @@ uint16_t LogoTextWindow::ReadKey() {
   if (!ready_) return 255;
   Track();
   if (keys_.Empty()) platform::pump();
-  if (keys_.Empty() && gLineTyper) {
+  // The runner types only into a wait that goes on: one a stop has ended takes no line.
+  if (keys_.Empty() && gLineTyper && !WaitEnds()) {
     if (gTypedAhead.empty()) {
       ByteString line;
       if (!gLineTyper(&line)) RequestHalt(0);

@@ -12,6 +12,7 @@
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "platform/handle_table.h"
 #include "platform/metrics.h"
@@ -165,6 +166,10 @@ void LogoGraphWindow::CentreAfterResize() {
   OnSize();
   ScrollTo(rangeX_ / 2, 0);
 }
+
+void LogoGraphWindow::ClearScreen() { ::tav::ClearScreen(); }
+
+void LogoGraphWindow::SetTurtlesVisible(bool show, bool all) { ::tav::SetTurtlesVisible(show, all); }
 
 void LogoGraphWindow::GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
   width = areaWidth_;

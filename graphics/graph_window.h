@@ -45,6 +45,9 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // GraphicsArea.
   QWidget* Widget() override;
   void PlaceGraphWindow(int availableWidth, int availableHeight, bool centre, bool scrollBars) override;
+  // The main window's clear-screen and turtle keys.
+  void ClearScreen() override;
+  void SetTurtlesVisible(bool show, bool all) override;
 
   Paper& paper() { return paper_; }
   int AreaWidth() const { return areaWidth_; }
@@ -68,8 +71,8 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // 0 when no paper of the size can be made, 1 when the paper is new, 2 when the size
   // stayed.
   int ResizePaper(int width, int height, bool centre, bool scrollBars);
-  bool SetAreaSize(int width, int height, bool centre, bool scrollBars);
-  void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const;
+  bool SetAreaSize(int width, int height, bool centre, bool scrollBars) override;
+  void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const;
   bool MakePaperBitmap(int width, int height);
   QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
@@ -17,6 +18,7 @@
 #include "core/primitives/logo_options.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
@@ -28,16 +30,8 @@ namespace tav {
 
 namespace {
 
-enum Code : uint16_t {
-  kForward = 151, kLeft = 152, kRight = 153, kClearScreen = 154, kBack = 155, kHeading = 156,
-  kPos = 160, kHome = 161, kHideTurtle = 162, kShowTurtle = 163, kShownP = 164, kSetHeading = 165,
-  kSetPos = 167, kSetX = 168, kSetXY = 169, kSetY = 170, kXcor = 171, kYcor = 172, kTell = 178,
-  kDraw = 195, kWindow = 196, kWrap = 197, kTowards = 198, kClean = 223, kGetWindow = 250,
-};
-
 constexpr long double kRadiansPerDegree = 0.01745329252L;
 constexpr long double kCoordinateLimit = 1.7e38L;
-constexpr uint16_t kTellInsideAsk = 272;
 constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 
 // A floating-point fault found inside a batch; the jump to the catch point waits until
@@ -91,7 +85,7 @@ void KeepOnTop(bool penDrew) {
 
 void MoveTurtles(uint16_t code, NumberRecord n) {
   // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
-  if (code == kBack) {
+  if (code == kCodeBack) {
     if (n.IsWhole() && n.whole != INT32_MIN) n.whole = -n.whole;
     else n = NumberRecord::Real(-n.AsReal());
   }
@@ -126,7 +120,7 @@ void TurnTurtles(uint16_t code, const NumberRecord& n) {
   ForEachTold(false, [&](Root& t) {
     const bool followsHeading = GetU8(t, turtle::kPhaseMode) == 0;
     if (followsHeading) InvalidateTurtle(t);
-    long double h = code == kSetHeading ? angle : code == kLeft ? TurtleHeading(t) - angle : TurtleHeading(t) + angle;
+    long double h = code == kCodeSetHeading ? angle : code == kCodeLeft ? TurtleHeading(t) - angle : TurtleHeading(t) + angle;
     long double stored;
     if (Rounded(h, stored)) (void)SetReal48Field(t, turtle::kHeading, stored);
     if (followsHeading) PlaceTurtle(t);
@@ -177,8 +171,8 @@ Value ReportPosition(uint16_t code) {
   Value t;
   if (!FirstActiveTurtle(&t)) return Value();
   long double x = TurtleX(t), y = TurtleY(t);
-  if (code == kXcor) return RealWord(x);
-  if (code == kYcor) return RealWord(y);
+  if (code == kCodeXcor) return RealWord(x);
+  if (code == kCodeYcor) return RealWord(y);
   return MakeNumberPair(NumberRecord::Real(x), NumberRecord::Real(y));
 }
 
@@ -267,7 +261,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
   BeginRedraw();
   ForEachTold(false, [&](Root& t) {
     uint8_t flags = GetU8(t, turtle::kFlags);
-    if (code == kWindow) {
+    if (code == kCodeWindow) {
       SetU8(t, turtle::kFlags, flags & ~kFlagWrap);
       if (!own.given) return;
       InvalidateTurtle(t);
@@ -287,7 +281,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
 
 void Draw() {
   if (TellMask != 1) {
-    SetError(kTellInsideAsk);
+    SetError(kErrorTellInsideAsk);
     return;
   }
   ResetGraphics();
@@ -305,48 +299,52 @@ void Draw() {
 Value RunPrimitive(uint16_t code, int inputs) {
   NumberRecord a, b;
   switch (code) {
-    case kForward:
-    case kBack:
+    case kCodeForward:
+    case kCodeBack:
       if (PopNumberInput(a)) MoveTurtles(code, a);
       return Value();
-    case kLeft:
-    case kRight:
-    case kSetHeading:
+    case kCodeLeft:
+    case kCodeRight:
+    case kCodeSetHeading:
       if (PopNumberInput(a)) TurnTurtles(code, a);
       return Value();
-    case kSetPos: {
+    case kCodeSetPos: {
       Root pair(PopOperand());
       if (!GetNumberPair(pair, a, b)) SetPositions(a, b, Axes::kBoth);
       return Value();
     }
-    case kSetX:
+    case kCodeSetX:
       if (PopNumberInput(a)) SetPositions(a, a, Axes::kX);
       return Value();
-    case kSetY:
+    case kCodeSetY:
       if (PopNumberInput(a)) SetPositions(a, a, Axes::kY);
       return Value();
-    case kSetXY:
+    case kCodeSetXY:
       if (PopTwoNumbers(a, b)) SetPositions(a, b, Axes::kBoth);
       return Value();
-    case kHome: Home(); return Value();
-    case kHeading: return ReportHeading();
-    case kPos:
-    case kXcor:
-    case kYcor: return ReportPosition(code);
-    case kTowards: return Towards(PopOperand());
-    case kWindow:
-    case kWrap: WindowOrWrap(code, inputs); return Value();
-    case kGetWindow: return GetWindow();
-    case kDraw: Draw(); return Value();
-    case kClearScreen: ClearScreen(); return Value();
-    case kClean:
+    case kCodeHome: Home(); return Value();
+    case kCodeHeading: return ReportHeading();
+    case kCodePos:
+    case kCodeXcor:
+    case kCodeYcor: return ReportPosition(code);
+    case kCodeTowards: return Towards(PopOperand());
+    case kCodeWindow:
+    case kCodeWrap: WindowOrWrap(code, inputs); return Value();
+    case kCodeGetWindow: return GetWindow();
+    case kCodeDraw: Draw(); return Value();
+    case kCodeClearScreen: ClearScreen(); return Value();
+    case kCodeClean:
       if (GraphWindow != nullptr) GraphWindow->ClearPaper();
       return Value();
-    case kShowTurtle: ShowTurtles(false); return Value();
-    case kHideTurtle: HideTurtles(false); return Value();
-    case kShownP: return Shown();
-    case kTell: TellTurtles(inputs, false); return Value();
-    default: return UnknownPrimitive(code, inputs);
+    case kCodeShowTurtle: ShowTurtles(false); return Value();
+    case kCodeHideTurtle: HideTurtles(false); return Value();
+    case kCodeShownP: return Shown();
+    case kCodeTell: TellTurtles(inputs, false); return Value();
+    default: {
+      Value result;
+      if (RunImagePrimitive(code, inputs, &result)) return result;
+      return UnknownPrimitive(code, inputs);
+    }
   }
 }
 

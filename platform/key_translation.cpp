@@ -114,8 +114,12 @@ uint8_t NamedKeyOfQtKey(int key, bool control) {
   }
 }
 
+// X gives Ctrl+Pause the keysym Break, for which Qt has no key of its own.
+constexpr quint32 kXKeysymBreak = 0xff6b;
+
 uint8_t VirtualKeyOf(const QKeyEvent& event, uint8_t scanCode, bool keypad, bool control) {
   int key = event.key();
+  if (event.nativeVirtualKey() == kXKeysymBreak) return kVkCancel;
   if (keypad) {
     if (uint8_t vk = KeypadKeyOfQtKey(key)) return vk;
     return NamedKeyOfQtKey(key, control);

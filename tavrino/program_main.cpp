@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/eval/error_report.h"
+#include "core/heap/catch_point.h"
+#include "core/primitives/redirection.h"
 #include "core/data/numbers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/exit_procedures.h"
@@ -18,6 +21,7 @@
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
 #include "platform/program_folders.h"
+#include "platform/safe_save.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 
@@ -53,7 +57,22 @@ FrameStartOptions FrameOptionsOf(const StartupSettings& s) {
   o.runTimeMode = s.runTimeMode;
   o.projectNamed = !s.projectName.empty();
   o.loadOnly = s.loadOnly;
+  o.noCloseSwitch = s.noClose;
   return o;
+}
+
+// Whatever road ended the session (`bye`, the window closed, the end of the input), what
+// `printto` wrote is kept as at `printto []`. When it cannot be, the user is told, over
+// the main window, before the program ends.
+bool KeepPrintedText() {
+  if (KeepPrintToFile()) return true;
+  try {
+    SetCatchPointExists(true);
+    ReportErrorToMainWindow(0, 0, 0);
+  } catch (const LogoJump&) {
+    // No memory left for the report: the exit code still tells.
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,6 +83,7 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", ToUtf8(TextOf(kFatalText)).c_str());
     return kInternalErrorExitCode;
   }
+  RemoveUnfinishedSaves(RuntimeFolderPath());
   RemoveStaleTempFiles(RuntimeFolderPath());
 
   std::string programFolder = ProgramFolderPath();
@@ -88,11 +108,11 @@ int RunProgram(int argc, char** argv) {
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
-      main->SetMenuBuilt();
       TopLevelLoop();
     } catch (const LogoHalt& halt) {
       code = halt.code;
     }
+    if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
   return code;

@@ -7,7 +7,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 # The interpreter's layer folders, lowest first; core/ itself (the start-up) sits on top.
-core_layers=(heap services data texts names syntax eval primitives)
+core_layers=(codes heap services data texts names syntax eval primitives)
 
 # The folders that each folder may include besides itself. A folder of core/ may use the
 # core layers below it; the subfolders of platform/ belong to platform/.
@@ -20,18 +20,21 @@ done
 may[core]=$below
 all_core="$below core"
 may[platform]=""
+may[graphics/pictures]="platform"
 may[frame]="$all_core"
-may[graphics]="$all_core frame"
+may[graphics]="$all_core frame graphics/pictures"
 may[workspace]="$all_core frame"
 may[media]="$all_core frame"
-may[tavrino]="$all_core frame graphics workspace media"
-may[imageeditor]="platform"
+may[tavrino]="$all_core frame graphics graphics/pictures workspace media"
+may[imageeditor]="platform graphics/pictures"
 
 # The folder a path belongs to, as the table above names it, into $folder.
 folder_of() {
   local top=${1%%/*} rest=${1#*/}
   if [ "$top" = core ] && [[ $rest == */* ]]; then
     folder=core/${rest%%/*}
+  elif [[ $1 == graphics/pictures/* ]]; then
+    folder=graphics/pictures
   else
     folder=$top
   fi

@@ -3,6 +3,7 @@
 // value at once or pushes a frame and starts reading the list it runs. The end of that
 // list restores the reading position saved in the frame.
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -26,42 +27,12 @@
 namespace tav {
 namespace {
 
-enum : uint16_t {
-  kAsk = 180,
-  kEach = 181,
-  kRun = 255,
-  kRepeat = 256,
-  kRepcount = 257,
-  kOutput = 258,
-  kLocal = 259,
-  kIffalse = 260,
-  kIftrue = 261,
-  kStop = 262,
-  kCatch = 263,
-  kThrow = 264,
-  kError = 265,
-  kMakeerror = 266,
-  kWaituntil = 271,
-  kIf = 272,
-  kTest = 273,
-  kWhile = 298,
-  kFor = 299,
-  kForeach = 300,
-  kCase = 301,
-  kApply = 309,
-  kMap = 310,
-  kFilter = 311,
-  kGenerate = 312,
-  kPrimitives = 317,
-  kLet = 324,
-};
-
 // Loop modes kept in the loop frame's Count (repeat keeps its remaining rounds).
 constexpr int32_t kWhileCondition = -1, kWhileBody = -2, kForLoop = -3, kForeachLoop = -4;
 
 void CheckCount(uint16_t code, int inputs, int wanted) {
-  if (inputs < wanted) RaisePrimitiveError(7, code);
-  if (inputs > wanted) RaisePrimitiveError(17, code);
+  if (inputs < wanted) RaisePrimitiveError(kErrorTooFewInputs, code);
+  if (inputs > wanted) RaisePrimitiveError(kErrorTooManyInputs, code);
 }
 
 void Fail(uint16_t code) {
@@ -133,7 +104,7 @@ void BindNames(uint16_t code, Value input) {
 
 void RequireProcedure(uint16_t code) {
   Value f = InnermostProcedureFrame();
-  if (!f || FCode(f) == kFrameBottom) RaisePrimitiveError(16, code);
+  if (!f || FCode(f) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
 }
 
 // `stop` and `output`: the frames between the call and the innermost procedure frame.
@@ -146,9 +117,9 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
     NoOutputError(L, Value());
   }
   Value proc = OpStack;
-  while (proc && FCode(proc) != kFrameProc && FCode(proc) != kFrameBottom) proc = FNext(proc);
-  if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(16, code);
-  while (FCode(OpStack) != kFrameProc) {
+  while (proc && FCode(proc) != kFrameProcedure && FCode(proc) != kFrameBottom) proc = FNext(proc);
+  if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
+  while (FCode(OpStack) != kFrameProcedure) {
     if (FCode(OpStack) == kFrameAsk) PopTellLevel();
     if (FCode(OpStack) == kFrameRun) EraseGeneratedProcedures(OpStack);
     DropOperator();
@@ -157,19 +128,19 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
 }
 
 Next Repcount(EvalLevel& L, int inputs) {
-  if (inputs > 0) RaisePrimitiveError(17, kRepcount);
+  if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeRepCount);
   for (Value f = OpStack; f; f = FNext(f))
     if (FCode(f) == kFrameLoop) return Finish(L, true, IntegerWord(FCounter(f)));
-  RaisePrimitiveError(1808, kRepcount);
+  RaisePrimitiveError(kErrorRepcountOutsideRepeat, kCodeRepCount);
 }
 
 Next If(EvalLevel& L, int inputs) {
-  if (inputs > 3) RaisePrimitiveError(17, kIf);
-  if (inputs < 2 || (ValueWanted() && inputs < 3)) RaisePrimitiveError(7, kIf);
-  Root otherwise(inputs == 3 ? PopList(kIf) : EmptyList);
-  Root then(PopList(kIf));
+  if (inputs > 3) RaisePrimitiveError(kErrorTooManyInputs, kCodeIf);
+  if (inputs < 2 || (ValueWanted() && inputs < 3)) RaisePrimitiveError(kErrorTooFewInputs, kCodeIf);
+  Root otherwise(inputs == 3 ? PopList(kCodeIf) : EmptyList);
+  Root then(PopList(kCodeIf));
   bool condition = GetBoolean(PopOperand());
-  if (ErrorCode) Fail(kIf);
+  if (ErrorCode) Fail(kCodeIf);
   Value chosen = condition ? then.get() : otherwise.get();
   if (IsEmptyList(chosen)) return Finish(L, false);
   return RunFrame(L, kFrameChosen, chosen);
@@ -178,25 +149,25 @@ Next If(EvalLevel& L, int inputs) {
 Next IfTest(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, 1);
   Root list(PopList(code));
-  if (L.testState == 2) RaisePrimitiveError(20, code, PrimitiveNameRecord(kTest, 2));
-  bool run = (code == kIftrue) == (L.testState == 1);
+  if (L.testState == 2) RaisePrimitiveError(kErrorUsedWithout, code, PrimitiveNameRecord(kCodeTest, 2));
+  bool run = (code == kCodeIfTrue) == (L.testState == 1);
   if (!run || IsEmptyList(list)) return Finish(L, false);
   return RunFrame(L, kFrameChosen, list);
 }
 
 Next Repeat(EvalLevel& L, int inputs) {
-  CheckCount(kRepeat, inputs, 2);
-  Root list(PopList(kRepeat));
+  CheckCount(kCodeRepeat, inputs, 2);
+  Root list(PopList(kCodeRepeat));
   int32_t count = PopIntegerInput(0, 0);
-  if (ErrorCode) Fail(kRepeat);
+  if (ErrorCode) Fail(kCodeRepeat);
   if (count <= 0 || IsEmptyList(list)) return Finish(L, false);
   return RunFrame(L, kFrameLoop, list, list, count, 1, 0);
 }
 
 Next While(EvalLevel& L, int inputs) {
-  CheckCount(kWhile, inputs, 2);
-  Root body(PopList(kWhile));
-  Root condition(PopList(kWhile));
+  CheckCount(kCodeWhile, inputs, 2);
+  Root body(PopList(kCodeWhile));
+  Root condition(PopList(kCodeWhile));
   Root both(NewListCell(0, condition, IsEmptyList(body) ? Value() : body.get()));
   if (IsEmptyList(condition)) {
     if (IsEmptyList(body)) {
@@ -209,13 +180,13 @@ Next While(EvalLevel& L, int inputs) {
 }
 
 Next For(EvalLevel& L, int inputs) {
-  CheckCount(kFor, inputs, 3);
-  Root body(PopList(kFor));
+  CheckCount(kCodeFor, inputs, 3);
+  Root body(PopList(kCodeFor));
   Root control(PopOperand());
   Value nameWord = PopOperand();
-  if (CheckNameWord(nameWord)) Fail(kFor);
+  if (CheckNameWord(nameWord)) Fail(kCodeFor);
   Root record(InternWord(nameWord));
-  if (CheckForControl(*control.address())) Fail(kFor);
+  if (CheckForControl(*control.address())) Fail(kCodeFor);
   SetVariableRecord(record, ListFirst(control));
   Root rest(ListNext(control));
   if (IsEmptyList(body) || !ForContinues(rest, record)) return Finish(L, false);
@@ -241,11 +212,11 @@ Value RestOf(Value data) {
 }
 
 Next Foreach(EvalLevel& L, int inputs) {
-  CheckCount(kForeach, inputs, 3);
-  Root body(PopList(kForeach));
+  CheckCount(kCodeForeach, inputs, 3);
+  Root body(PopList(kCodeForeach));
   Root data(PopOperand());
   Value nameWord = PopOperand();
-  if (CheckNameWord(nameWord)) Fail(kForeach);
+  if (CheckNameWord(nameWord)) Fail(kCodeForeach);
   Root record(InternWord(nameWord));
   if (IsEmptyValue(data)) {
     ClearError();
@@ -263,32 +234,32 @@ Next Foreach(EvalLevel& L, int inputs) {
 }
 
 Next WaitUntil(EvalLevel& L, int inputs) {
-  CheckCount(kWaituntil, inputs, 1);
-  Root list(PopList(kWaituntil));
-  if (CheckNotEmpty(list)) Fail(kWaituntil);
+  CheckCount(kCodeWaitUntil, inputs, 1);
+  Root list(PopList(kCodeWaitUntil));
+  if (CheckNotEmpty(list)) Fail(kCodeWaitUntil);
   return RunFrame(L, kFrameWaitUntil, list, list, 0, 0, 1);
 }
 
 Next Local(EvalLevel& L, int inputs) {
-  if (inputs < 1) RaisePrimitiveError(7, kLocal);
-  RequireProcedure(kLocal);
+  if (inputs < 1) RaisePrimitiveError(kErrorTooFewInputs, kCodeLocal);
+  RequireProcedure(kCodeLocal);
   RootedList names;
   for (int i = 0; i < inputs; ++i) names.push_back(PopOperand());
-  for (int i = inputs; i-- > 0;) BindNames(kLocal, names[i]);
+  for (int i = inputs; i-- > 0;) BindNames(kCodeLocal, names[i]);
   return Finish(L, false);
 }
 
 void LetBind(Value nameWord, Value value) {
   Root v(IsEmptyValue(value) && !value ? EmptyList : value);
-  if (CheckNameWord(nameWord)) Fail(kLet);
+  if (CheckNameWord(nameWord)) Fail(kCodeLet);
   Root record(InternWord(nameWord));
   BindLocal(record);
   SetVariableRecord(record, v);
 }
 
 Next Let(EvalLevel& L, int inputs) {
-  if (inputs < 1) RaisePrimitiveError(7, kLet);
-  RequireProcedure(kLet);
+  if (inputs < 1) RaisePrimitiveError(kErrorTooFewInputs, kCodeLet);
+  RequireProcedure(kCodeLet);
   RootedList in;
   for (int i = 0; i < inputs; ++i) in.push_back(PopOperand());
   // Inputs in order: the stack gave them last first.
@@ -297,11 +268,11 @@ Next Let(EvalLevel& L, int inputs) {
     if (IsList(item)) {
       Root list(item);
       for (Root c(IsEmptyList(list) ? Value() : list.get()); c.get(); c = ListNext(ListNext(c))) {
-        if (!ListNext(c)) RaisePrimitiveError(3074, kLet, list);
+        if (!ListNext(c)) RaisePrimitiveError(kErrorBadListItem, kCodeLet, list);
         LetBind(ListFirst(c), ListFirst(ListNext(c)));
       }
     } else {
-      if (i == 0) RaisePrimitiveError(7, kLet);
+      if (i == 0) RaisePrimitiveError(kErrorTooFewInputs, kCodeLet);
       LetBind(item, in[i - 1]);
       --i;
     }
@@ -310,18 +281,18 @@ Next Let(EvalLevel& L, int inputs) {
 }
 
 Next Catch(EvalLevel& L, int inputs) {
-  CheckCount(kCatch, inputs, 2);
-  Root list(PopList(kCatch));
+  CheckCount(kCodeCatch, inputs, 2);
+  Root list(PopList(kCodeCatch));
   Root tag(PopOperand());
-  if (CheckNameWord(tag) || CheckNotEmpty(list)) Fail(kCatch);
+  if (CheckNameWord(tag) || CheckNotEmpty(list)) Fail(kCodeCatch);
   return RunFrame(L, kFrameCatch, list, tag, 0, 0);
 }
 
 Next Throw(EvalLevel& L, int inputs) {
-  CheckCount(kThrow, inputs, 1);
+  CheckCount(kCodeThrow, inputs, 1);
   Root tag(PopOperand());
-  if (CheckNameWord(tag)) Fail(kThrow);
-  if (!CatchFrameExists(tag)) RaisePrimitiveError(21, kThrow, tag);
+  if (CheckNameWord(tag)) Fail(kCodeThrow);
+  if (!CatchFrameExists(tag)) RaisePrimitiveError(kErrorNoCatch, kCodeThrow, tag);
   Unwind(tag);
   SetFGathered(OpStack, 0);
   SetFCollected(OpStack, 0);
@@ -329,7 +300,7 @@ Next Throw(EvalLevel& L, int inputs) {
 }
 
 Next Error(EvalLevel& L, int inputs) {
-  if (inputs > 0) RaisePrimitiveError(17, kError);
+  if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeError);
   if (!LastErrorCode) return Finish(L, true, EmptyList);
   Root message(ErrorAsList());
   Root text(LastErrorText.empty() ? EmptyList : MakeWord(LastErrorText));
@@ -347,11 +318,11 @@ Next Error(EvalLevel& L, int inputs) {
 }
 
 Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
-  CheckCount(code, inputs, code == kAsk ? 2 : 1);
+  CheckCount(code, inputs, code == kCodeAsk ? 2 : 1);
   uint32_t shifted = TellMask << 1;
-  if (!shifted) RaisePrimitiveError(35, code);
+  if (!shifted) RaisePrimitiveError(kErrorNestedTooDeep, code);
   Root list(PopList(code));
-  if (code == kAsk) {
+  if (code == kCodeAsk) {
     Root who(PopOperand());
     TellMask = shifted;
     TellTurtles(who);
@@ -373,7 +344,7 @@ Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
 Next Run(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, 1);
   Root v(PopOperand());
-  if (code == kPrimitives && !IsList(v)) {
+  if (code == kCodeDotPrimitives && !IsList(v)) {
     int32_t variant = GetIntegerInput(v, 0, 3);
     if (ErrorCode) Fail(code);
     return Finish(L, true, ListPrimitiveNames(static_cast<unsigned>(variant)));
@@ -381,9 +352,9 @@ Next Run(EvalLevel& L, uint16_t code, int inputs) {
   if (CheckList(v)) Fail(code);
   if (IsEmptyList(v)) return Finish(L, false);
   // The end of the frame lowers the count again (its mark in place of generated numbers).
-  if (code == kPrimitives) ++PrimitivesFirstCount;
+  if (code == kCodeDotPrimitives) ++PrimitivesFirstCount;
   return RunFrame(L, kFrameRun, v, Value(),
-                  code == kPrimitives ? static_cast<int32_t>(kPrimitivesFirstMark) : 0, 0);
+                  code == kCodeDotPrimitives ? static_cast<int32_t>(kPrimitivesFirstMark) : 0, 0);
 }
 
 // `apply`, `map`, `filter` and `generate`: the set-up gives the first instruction list,
@@ -393,22 +364,22 @@ Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated
   int wanted = -1;  // by the common rule
   Root state, first;
   switch (code) {
-    case kApply: {
-      CheckCount(kApply, inputs, 2);
-      Root arguments(PopList(kApply));
+    case kCodeApply: {
+      CheckCount(kCodeApply, inputs, 2);
+      Root arguments(PopList(kCodeApply));
       Root procedure(PopOperand());
       first = ApplyInstruction(procedure, arguments, &generated);
       break;
     }
-    case kMap: {
-      if (inputs < 2) RaisePrimitiveError(7, kMap);
+    case kCodeMap: {
+      if (inputs < 2) RaisePrimitiveError(kErrorTooFewInputs, kCodeMap);
       bool many = false;
       first = MapStart(inputs, &generated, &many, state);
       kind = many ? kIterateMapParenthesised : kIterateMap;
       break;
     }
-    case kFilter: {
-      CheckCount(kFilter, inputs, 2);
+    case kCodeFilter: {
+      CheckCount(kCodeFilter, inputs, 2);
       Root data(PopOperand());
       Root procedure(PopOperand());
       first = FilterStart(procedure, data, &generated, &kind, state);
@@ -416,7 +387,7 @@ Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated
       break;
     }
     default:
-      CheckCount(kGenerate, inputs, 3);
+      CheckCount(kCodeGenerate, inputs, 3);
       first = GenerateStart(&generated, state, &kind);
       wanted = 1;
       break;
@@ -424,10 +395,10 @@ Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated
   if (ErrorCode) Fail(code);
   if (!first.get()) {
     // Nothing to run: `map` and `filter` of no data, or `generate` done at once.
-    Root result(code == kGenerate ? ReverseList(state) : EmptyList);
+    Root result(code == kCodeGenerate ? ReverseList(state) : EmptyList);
     return Finish(L, true, EmptyIfNil(result));
   }
-  return RunFrame(L, kFrameRun, first, code == kApply ? Value() : state.get(),
+  return RunFrame(L, kFrameRun, first, code == kCodeApply ? Value() : state.get(),
                   static_cast<int32_t>(generated), kind, wanted);
 }
 
@@ -443,35 +414,29 @@ Next HigherOrder(EvalLevel& L, uint16_t code, int inputs) {
 }
 
 Next Case(EvalLevel& L, int inputs) {
-  CheckCount(kCase, inputs, 2);
-  Root clauses(PopList(kCase));
+  CheckCount(kCodeCase, inputs, 2);
+  Root clauses(PopList(kCodeCase));
   Root value(PopOperand());
   Root chosen(CaseSelect(value, clauses));
   if (IsEmptyList(chosen)) return Finish(L, false);
-  if (CheckList(chosen)) Fail(kCase);
+  if (CheckList(chosen)) Fail(kCodeCase);
   return RunFrame(L, kFrameChosen, chosen);
 }
 
 }  // namespace
 
-bool IsControlCode(uint16_t code) {
-  return code == kAsk || code == kEach || (code >= kRun && code <= kMakeerror) ||
-         (code >= kWaituntil && code <= kTest) || (code >= kWhile && code <= kCase) ||
-         (code >= kApply && code <= kGenerate) || code == kPrimitives || code == kLet;
-}
-
 Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
   switch (code) {
-    case kAsk:
-    case kEach: return AskOrEach(L, code, inputs);
-    case kRun:
-    case kPrimitives: return Run(L, code, inputs);
-    case kRepeat: return Repeat(L, inputs);
-    case kRepcount: return Repcount(L, inputs);
-    case kOutput: {
-      CheckCount(kOutput, inputs, 1);
+    case kCodeAsk:
+    case kCodeEach: return AskOrEach(L, code, inputs);
+    case kCodeRun:
+    case kCodeDotPrimitives: return Run(L, code, inputs);
+    case kCodeRepeat: return Repeat(L, inputs);
+    case kCodeRepCount: return Repcount(L, inputs);
+    case kCodeOutput: {
+      CheckCount(kCodeOutput, inputs, 1);
       Root value(PickOperand(0));
-      ProcedureFrameForExit(L, kOutput);
+      ProcedureFrameForExit(L, kCodeOutput);
       if (GetRef(Stack, operand_cell::kNext) != FSavedStack(OpStack)) {
         // More than the value lies above the procedure's stack: keep only the value.
         PopOperand();
@@ -483,39 +448,39 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
       SetFLimit(OpStack, 1);
       return EndListFrame(L);
     }
-    case kStop: {
-      if (inputs > 0) RaisePrimitiveError(17, kStop);
-      ProcedureFrameForExit(L, kStop);
+    case kCodeStop: {
+      if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeStop);
+      ProcedureFrameForExit(L, kCodeStop);
       Stack = FSavedStack(OpStack);
       SetFGathered(OpStack, 0);
       SetFCollected(OpStack, 0);
       return EndListFrame(L);
     }
-    case kLocal: return Local(L, inputs);
-    case kIffalse:
-    case kIftrue: return IfTest(L, code, inputs);
-    case kCatch: return Catch(L, inputs);
-    case kThrow: return Throw(L, inputs);
-    case kError: return Error(L, inputs);
-    case kMakeerror: return MakeErrorPrimitive(L, inputs);
-    case kWaituntil: return WaitUntil(L, inputs);
-    case kIf: return If(L, inputs);
-    case kTest: {
-      CheckCount(kTest, inputs, 1);
+    case kCodeLocal: return Local(L, inputs);
+    case kCodeIfFalse:
+    case kCodeIfTrue: return IfTest(L, code, inputs);
+    case kCodeCatch: return Catch(L, inputs);
+    case kCodeThrow: return Throw(L, inputs);
+    case kCodeError: return Error(L, inputs);
+    case kCodeMakeError: return MakeErrorPrimitive(L, inputs);
+    case kCodeWaitUntil: return WaitUntil(L, inputs);
+    case kCodeIf: return If(L, inputs);
+    case kCodeTest: {
+      CheckCount(kCodeTest, inputs, 1);
       bool b = GetBoolean(PopOperand());
-      if (ErrorCode) Fail(kTest);
+      if (ErrorCode) Fail(kCodeTest);
       L.testState = b ? 1 : 0;
       return Finish(L, false);
     }
-    case kWhile: return While(L, inputs);
-    case kFor: return For(L, inputs);
-    case kForeach: return Foreach(L, inputs);
-    case kCase: return Case(L, inputs);
-    case kLet: return Let(L, inputs);
-    case kApply:
-    case kMap:
-    case kFilter:
-    case kGenerate: return HigherOrder(L, code, inputs);
+    case kCodeWhile: return While(L, inputs);
+    case kCodeFor: return For(L, inputs);
+    case kCodeForeach: return Foreach(L, inputs);
+    case kCodeCase: return Case(L, inputs);
+    case kCodeLet: return Let(L, inputs);
+    case kCodeApply:
+    case kCodeMap:
+    case kCodeFilter:
+    case kCodeGenerate: return HigherOrder(L, code, inputs);
     default:
       UnknownPrimitive(code, inputs);
       return Finish(L, false);
@@ -570,7 +535,7 @@ Next EndLoopFrame(EvalLevel& L) {
   if (code == kFrameWaitUntil) {
     if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
     bool done = GetBoolean(PopOperand());
-    if (ErrorCode) Fail(kWaituntil);
+    if (ErrorCode) Fail(kCodeWaitUntil);
     SetFGathered(f, 0);
     SetFCollected(f, 0);
     if (!done) {
@@ -589,7 +554,7 @@ Next EndLoopFrame(EvalLevel& L) {
     if (mode == kWhileCondition) {
       if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
       bool go = GetBoolean(PopOperand());
-      if (ErrorCode) Fail(kWhile);
+      if (ErrorCode) Fail(kCodeWhile);
       SetFGathered(f, 0);
       SetFCollected(f, 0);
       if (go) {
@@ -632,7 +597,7 @@ Next EndLoopFrame(EvalLevel& L) {
         Root record(ListFirst(state));
         Root rest(ListFirst(ListNext(state)));
         bool again = ForStep(record, rest);
-        if (ErrorCode) Fail(kFor);
+        if (ErrorCode) Fail(kCodeFor);
         if (again) {
           StartReading(L, ListFirst(ListNext(ListNext(FBindings(OpStack)))));
           return Next::kToken;

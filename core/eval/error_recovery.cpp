@@ -4,6 +4,7 @@
 
 #include "core/eval/error_recovery.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
@@ -19,16 +20,13 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kErrorCode = 265;
-constexpr uint16_t kMakeErrorCode = 266;
-constexpr uint16_t kMadeError = 100;
 
 // The frame from which the searches start: the top, or below the innermost procedure.
 Value StartFrame(bool skipOne) {
   Value f = OpStack;
   if (!skipOne) return f;
-  while (f && FCode(f) != kFrameProc && FCode(f) != kFrameBottom) f = FNext(f);
-  return f && FCode(f) == kFrameProc ? FNext(FNext(f)) : f;
+  while (f && FCode(f) != kFrameProcedure && FCode(f) != kFrameBottom) f = FNext(f);
+  return f && FCode(f) == kFrameProcedure ? FNext(FNext(f)) : f;
 }
 
 bool TagsEqual(Value a, Value b) { return a && b && CompareWords(a, b) == 0; }
@@ -40,12 +38,12 @@ void RecordError(EvalLevel& L, bool skipOne) {
 
 }  // namespace
 
-Value ErrorTag() { return PrimitiveNameRecord(kErrorCode, 1); }
+Value ErrorTag() { return PrimitiveNameRecord(kCodeError, 1); }
 
 Value ErrorProcedureName(bool skipOne) {
   for (Value f = StartFrame(skipOne); f; f = FNext(f)) {
     if (FCode(f) == kFrameBottom) break;
-    if (FCode(f) == kFrameProc) return SubjectName(FSubject(FNext(f)));
+    if (FCode(f) == kFrameProcedure) return SubjectName(FSubject(FNext(f)));
   }
   return EmptyList;
 }
@@ -72,7 +70,7 @@ uint16_t FindErrorLine(bool skipOne) {
   if (skipOne) {
     // The reading position of the skipped procedure is its caller's, saved in its frame.
     for (Value g = OpStack; g && g != f; g = FNext(g))
-      if (FCode(g) == kFrameProc) {
+      if (FCode(g) == kFrameProcedure) {
         current = FSubject(g);
         lines = FSavedLines(g);
       }
@@ -80,7 +78,7 @@ uint16_t FindErrorLine(bool skipOne) {
   for (; f; f = FNext(f)) {
     uint16_t code = FCode(f);
     if (code == kFrameBottom) return 0;
-    if (code == kFrameProc) break;
+    if (code == kFrameProcedure) break;
     if (code >= kFrameLoop && code <= kFrameWaitUntil) {
       current = FSubject(f);
       lines = FSavedLines(f);
@@ -112,7 +110,7 @@ bool Unwind(Value tag) {
   while (OpStack) {
     Value f = OpStack;
     switch (FCode(f)) {
-      case kFrameProc:
+      case kFrameProcedure:
         UndoBindings(f);
         DropOperator();
         DropOperator();  // its call frame
@@ -140,7 +138,7 @@ bool TakeErrorPath(EvalLevel& L) {
   Root datum(ErrorDatum ? ErrorDatum : EmptyList);
   ErrorProcedure = ErrorProcedureName(false);
   LastErrorDatum = datum;
-  if (LastErrorCode != 15) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  if (LastErrorCode != kErrorNoOutput) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
   LastErrorText = ErrorText;
   ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(false);
   if (Unwind(ErrorTag())) {
@@ -156,17 +154,17 @@ bool TakeErrorPath(EvalLevel& L) {
 }
 
 Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
-  if (inputs < 2) RaisePrimitiveError(7, kMakeErrorCode);
-  if (inputs > 2) RaisePrimitiveError(17, kMakeErrorCode);
+  if (inputs < 2) RaisePrimitiveError(kErrorTooFewInputs, kCodeMakeError);
+  if (inputs > 2) RaisePrimitiveError(kErrorTooManyInputs, kCodeMakeError);
   Root value(PopOperand());
   Root message(PopOperand());
-  if (CheckList(message)) RaisePrimitiveError(ErrorCode, kMakeErrorCode, message);
+  if (CheckList(message)) RaisePrimitiveError(ErrorCode, kCodeMakeError, message);
   Root subject(FSubject(OpStack));
   DropOperator();
   Value top = OpStack;
   if (FLimit(top)) NoOutputError(L, subject);
   CutRootStack(L.rootDepth);
-  LastErrorCode = kMadeError;
+  LastErrorCode = kErrorMadeError;
   ErrorCode = 0;
   MakeErrorMessage = message;
   ErrorDatum = value;
@@ -180,7 +178,7 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
     SetFCollected(OpStack, 0);
     return EndListFrame(L);
   }
-  if (!ErrorCode) ErrorCode = kMadeError;
+  if (!ErrorCode) ErrorCode = kErrorMadeError;
   L.record->mode = EvalContext::kFailed;
   return Next::kLevelDone;  // as after an uncaught error
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/codes/primitive_codes.h"
 #include "core/eval/evaluator.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/roots.h"
@@ -13,49 +14,6 @@
 #include "core/heap/value.h"
 
 namespace tav {
-
-// Token codes besides the primitive codes.
-enum : uint16_t {
-  kCodeProcedure = 0,
-  kCodeLiteral = 2,
-  kCodeUnaryMinus = 118,
-  kCodeUnaryPlus = 119,
-  kCodePlus = 274,
-  kCodeMinus = 275,
-  kCodeOpenParen = 278,
-  kCodeCloseParen = 279,
-  kCodeEndOfExpression = 286,
-  kCodeEndOfLine = 287,
-  kFrameLine = 288,
-  kFrameLoop = 289,
-  kFrameAsk = 290,
-  kFrameProc = 291,
-  kFrameBottom = 292,
-  kFrameRun = 293,
-  kFrameChosen = 294,
-  kFrameCatch = 295,
-  kFrameWaitUntil = 296,
-};
-
-// Token classes.
-enum : uint8_t {
-  kClassNone = 0,
-  kClassLiteral = 1,
-  kClassCompare = 2,
-  kClassAdd = 3,
-  kClassUnary = 4,
-  kClassMultiply = 5,
-  kClassOpen = 6,
-  kClassClose = 7,
-  kClassCall = 8,
-  kClassCommand = 9,
-  kClassComplete = 10,
-  kClassParenCall = 11,
-  kClassParenCommand = 12,
-  kClassEndOfExpression = 13,
-  kClassEndOfLine = 14,
-  kClassFrame = 15,
-};
 
 // One evaluator level.
 struct EvalLevel {
@@ -150,7 +108,6 @@ Value InnermostProcedureFrame();
 // ---- control_primitives.cpp -----------------------------------------------------------
 
 // Whether the evaluator carries out the code itself.
-bool IsControlCode(uint16_t code);
 Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs);
 // The end of the list of a loop, `each` or `waituntil` frame.
 Next EndLoopFrame(EvalLevel& L);

@@ -3,8 +3,9 @@
 // primitive of that code as handler(code, number of inputs) → its output, or the null
 // value for none. The inputs lie on the operand stack, the last on top.
 //
-// Invariants: every code belongs to exactly one group, and every slot of a group holds
-// that group's dispatcher. A group whose dispatcher is not installed yet answers with
+// Invariants: every code belongs to exactly one group (its row in
+// core/codes/primitive_rows.inc says which), and every slot of a group holds that group's
+// dispatcher. A group whose dispatcher is not installed yet answers with
 // `UnknownPrimitive`. The codes the evaluator carries out itself (control primitives,
 // keywords, internal codes) hold `TrapInlinePrimitive`: reaching one is a fault of the
 // program. Codes from 328 up are the libraries'; the evaluator never looks them up here.
@@ -13,29 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 
 namespace tav {
 
 using PrimitiveHandler = Value (*)(uint16_t code, int inputCount);
 
-inline constexpr size_t kHandlerTableSize = 329;
-
-enum class PrimitiveGroup : uint8_t {
-  Workspace,  // workspace primitives
-  File,       // file and system primitives
-  Video,      // video primitives
-  TextIo,     // text input and output
-  Turtle,     // turtle primitives
-  Data,       // words, lists, arithmetic, sound and image operations
-  Library,    // primitives handed to extension libraries
-  Inline,     // carried out by the evaluator itself
-};
-
-// The group of a code; codes above the table are the libraries'.
-PrimitiveGroup GroupOfCode(uint16_t code);
-
-extern const std::array<PrimitiveHandler, kHandlerTableSize>& PrimitiveHandlerTable;
+extern const std::array<PrimitiveHandler, kCodeTableSize>& PrimitiveHandlerTable;
 
 // Puts `dispatcher` into every slot of the group; null puts back the start handler.
 void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher);

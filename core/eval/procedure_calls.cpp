@@ -3,6 +3,7 @@
 // line, tail calls that reuse the running frame, and the end of every frame that runs a
 // list.
 
+#include "core/codes/error_numbers.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -78,7 +79,7 @@ void StartBody(EvalLevel& L, Value record) {
 
 Next TailCall(EvalLevel& L, Value newRecord) {
   Root record(newRecord);
-  while (FCode(OpStack) != kFrameProc) DropOperator();
+  while (FCode(OpStack) != kFrameProcedure) DropOperator();
   Value proc = OpStack;
   Root names(ListFirst(ProcedureText(record)));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
@@ -129,7 +130,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
 
 Value InnermostProcedureFrame() {
   for (Value f = OpStack; f; f = FNext(f))
-    if (FCode(f) == kFrameProc || FCode(f) == kFrameBottom) return f;
+    if (FCode(f) == kFrameProcedure || FCode(f) == kFrameBottom) return f;
   return Value();
 }
 
@@ -138,7 +139,7 @@ Next CompleteProcedureCall(EvalLevel& L) {
   Value call = OpStack;
   Root record(FSubject(call));
   Value text = ProcedureText(record);
-  if (!text) RaiseError(4, SubjectName(record));
+  if (!text) RaiseError(kErrorNoProcedure, SubjectName(record));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
   int count = FInputs(call);
   if (variable) {
@@ -146,8 +147,8 @@ Next CompleteProcedureCall(EvalLevel& L) {
     SetFGathered(OpStack, 1);
     SetFCollected(OpStack, 0);
   } else {
-    if (count < FWanted(call)) RaiseError(7);
-    if (count > FWanted(call)) RaiseError(17);
+    if (count < FWanted(call)) RaiseError(kErrorTooFewInputs);
+    if (count > FWanted(call)) RaiseError(kErrorTooManyInputs);
   }
   if (TailCallAllowed(L, OpStack)) return TailCall(L, record);
 
@@ -163,7 +164,7 @@ Next CompleteProcedureCall(EvalLevel& L) {
 
   Value below = FNext(OpStack);
   FullFrame f;
-  f.code = kFrameProc;
+  f.code = kFrameProcedure;
   f.cls = kClassFrame;
   f.wanted = below && FLimit(below) ? 1 : 0;
   f.bindings = chain;
@@ -222,7 +223,7 @@ Next EndListFrame(EvalLevel& L) {
   if (code == kFrameAsk) PopTellLevel();
   int results = FInputs(f);
   RestoreReadingState(L, f);
-  if (code == kFrameProc) {
+  if (code == kFrameProcedure) {
     L.testState = static_cast<uint8_t>(FCount(f) & 0xFF);
     UndoBindings(f);
   }

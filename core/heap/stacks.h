@@ -6,11 +6,12 @@
 // `Stack` is a chain of operand cells (top first), `OpStack` a chain of operator frames.
 // Popped cells go to free lists and are reused before new ones are allocated; the
 // collector empties both free lists at the start of every collection. `ProcedureDepth`
-// counts the procedure frames (code 291) on `OpStack` exactly: frames only ever leave
+// counts the procedure frames (`kFrameProcedure`) on `OpStack` exactly: frames only ever leave
 // through DropOperator or PopOperator.
 
 #include <cstdint>
 
+#include "core/codes/primitive_codes.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/roots.h"
 #include "core/heap/value.h"
@@ -20,8 +21,6 @@ namespace tav {
 extern Value Stack;
 extern Value OpStack;
 extern int32_t ProcedureDepth;
-
-constexpr uint16_t kFrameProcedure = 291;
 
 // Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
 // entry 1.

@@ -22,7 +22,7 @@ bool gCodeAreasCached = false;
 Value CodeAreaList() {
   if (!gCodeAreasCached) {
     unsigned variant = PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
-    Value record = PrimitiveNameRecord(kCodeAreaCode, variant);
+    Value record = PrimitiveNameRecord(kCodeCodeArea, variant);
     gCodeAreas = record ? GetRef(record, name_record::kProperties) : Value();
     gCodeAreasCached = true;
   }

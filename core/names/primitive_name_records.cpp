@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
@@ -80,7 +81,7 @@ NameTreeSink& Sink() {
   return sink;
 }
 
-bool IsKeywordCode(uint16_t code) { return code >= kFalseCode && code <= kCodeAreaCode; }
+bool IsKeywordCode(uint16_t code) { return code >= kCodeFalse && code <= kCodeCodeArea; }
 
 // The walk that chooses the record of a code in a variant.
 Value ChooseRecord(uint16_t code, unsigned variant) {
@@ -93,7 +94,7 @@ Value ChooseRecord(uint16_t code, unsigned variant) {
 }
 
 Value KeywordRecord(uint16_t code, unsigned variant) {
-  if (code == kCodeAreaCode && variant == 3) {
+  if (code == kCodeCodeArea && variant == 3) {
     const ByteString& second = KeywordTable.secondCodeAreaName;
     return second.empty() ? Value() : LookupName(NameTree, second);
   }
@@ -156,7 +157,7 @@ bool IsPrimitiveWord(Value v, uint16_t code) {
   auto same = [&](const ByteString& k) { return !k.empty() && CompareFolded(text, k) == 0; };
   return same(KeywordTable.Slot(code, PrimitiveLanguage)) ||
          same(KeywordTable.Slot(code, NameLanguage::English)) ||
-         (code == kCodeAreaCode && same(KeywordTable.secondCodeAreaName));
+         (code == kCodeCodeArea && same(KeywordTable.secondCodeAreaName));
 }
 
 Value ListPrimitiveNames(unsigned variant) {
@@ -170,14 +171,14 @@ Value ListPrimitiveNames(unsigned variant) {
 }
 
 Value BooleanWord(bool b) {
-  Value r = KeywordRecord(b ? kTrueCode : kFalseCode, 1);
+  Value r = KeywordRecord(b ? kCodeTrue : kCodeFalse, 1);
   return r ? r : EmptyList;
 }
 
 bool GetBoolean(Value v) {
-  if (IsPrimitiveWord(v, kTrueCode)) return true;
-  if (IsPrimitiveWord(v, kFalseCode)) return false;
-  SetError(10, v);
+  if (IsPrimitiveWord(v, kCodeTrue)) return true;
+  if (IsPrimitiveWord(v, kCodeFalse)) return false;
+  SetError(kErrorNeedsBoolean, v);
   return false;
 }
 

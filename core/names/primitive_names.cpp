@@ -34,7 +34,7 @@ const PrimitiveDescriptor* FindIn(std::span<const PrimitiveDescriptor> table, ui
   return nullptr;
 }
 
-bool IsKeywordCode(uint16_t code) { return code >= kFalseCode && code <= kCodeAreaCode; }
+bool IsKeywordCode(uint16_t code) { return code >= kCodeFalse && code <= kCodeCodeArea; }
 
 void AppendName(ByteString& entry, uint16_t code, const ByteString& name) {
   if (code >= 256) {
@@ -116,8 +116,8 @@ void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
   if (name.empty()) return;
   const PrimitiveDescriptor* descriptor = FindIn(table, code);
   if (descriptor == nullptr) return;
-  if (code == kToCode) ToWord = Cut(name, kPrimitiveWordCapacity);
-  if (code == kEndCode) EndWord = Cut(name, kPrimitiveWordCapacity);
+  if (code == kCodeTo) ToWord = Cut(name, kPrimitiveWordCapacity);
+  if (code == kCodeEnd) EndWord = Cut(name, kPrimitiveWordCapacity);
 
   if (descriptor->kind == PrimitiveKind::Keyword) {
     // Only the four keyword codes have texts to keep; a library descriptor that calls
@@ -125,11 +125,11 @@ void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
     if (!IsKeywordCode(code)) return;
     Value word = sink.EnterKeywordName(name);
     ByteString& slot = KeywordTable.Slot(code, language);
-    if (code == kCodeAreaCode && language == NameLanguage::Lithuanian && !slot.empty()) {
+    if (code == kCodeCodeArea && language == NameLanguage::Lithuanian && !slot.empty()) {
       KeywordTable.secondCodeAreaName = slot;
     }
     slot = Cut(name, kPrimitiveWordCapacity);
-    if (code == kToplevelCode) ToplevelWord = word;
+    if (code == kCodeTopLevel) ToplevelWord = word;
     return;
   }
 
@@ -216,7 +216,9 @@ const ByteString& KeywordText(uint16_t code, NameLanguage current) {
   return own.empty() ? KeywordTable.Slot(code, NameLanguage::English) : own;
 }
 
-bool ListedPrimitiveCode(uint16_t code) { return code > 2 && (code < 274 || code > 296); }
+bool ListedPrimitiveCode(uint16_t code) {
+  return code > kCodeLiteral && (code < kCodePlus || code > kFrameWaitUntil);
+}
 
 bool ListedInVariant(uint8_t flags, unsigned variant) {
   if ((variant & 1) && !(flags & kNameSecondLanguage)) return false;

@@ -20,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_table.h"
@@ -32,14 +33,6 @@ inline constexpr uint8_t kNameTableTag = 'v';
 inline constexpr size_t kNameEntryCapacity = 123;
 // Keyword texts, `ToWord` and `EndWord` hold at most this many characters.
 inline constexpr size_t kPrimitiveWordCapacity = 30;
-
-// Codes with a meaning of their own while names are loaded.
-inline constexpr uint16_t kToCode = 35;
-inline constexpr uint16_t kEndCode = 36;
-inline constexpr uint16_t kFalseCode = 267;
-inline constexpr uint16_t kTrueCode = 268;
-inline constexpr uint16_t kToplevelCode = 269;
-inline constexpr uint16_t kCodeAreaCode = 270;
 
 // Numbered texts of the question asked before Lithuanian names replace procedures.
 inline constexpr int kReplaceProceduresText = 485;
@@ -119,10 +112,10 @@ struct KeywordTexts {
   ByteString secondCodeAreaName;
 
   ByteString& Slot(uint16_t code, NameLanguage language) {
-    return text[static_cast<size_t>(language)][code - kFalseCode];
+    return text[static_cast<size_t>(language)][code - kCodeFalse];
   }
   const ByteString& Slot(uint16_t code, NameLanguage language) const {
-    return text[static_cast<size_t>(language)][code - kFalseCode];
+    return text[static_cast<size_t>(language)][code - kCodeFalse];
   }
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/float_check.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -22,12 +23,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotANumber = 4098;
-constexpr uint16_t kNotAWord = 2050;
-constexpr uint16_t kNegativeRoot = 2562;
-constexpr uint16_t kLogarithmOfNonPositive = 2306;
-constexpr uint16_t kTangentUndefined = 2818;
-constexpr uint16_t kQuotientCode = 127;
 
 // Moves a number routine's error into the error state; a floating-point fault leaves
 // for the catch point. True when there was an error.
@@ -87,7 +82,7 @@ Operand Classify(Value v, NumberRecord& x, NumberRecord& y) {
 }
 
 Value NotANumber(Value v) {
-  SetError(kNotANumber, v);
+  SetError(kErrorNeedsNumber, v);
   return Value();
 }
 
@@ -278,7 +273,7 @@ Value QuotientOf() {
 // (or a fault leaves it), so that a later failure of another primitive names its own.
 Value Quotient(int) {
   uint16_t before = ErrorPrimitive;
-  ErrorPrimitive = kQuotientCode;
+  ErrorPrimitive = kCodeQuotient;
   Value result = QuotientOf();
   if (!ErrorCode) ErrorPrimitive = before;
   return result;
@@ -292,7 +287,7 @@ bool MakeWhole(const NumberRecord& n, Value input, int32_t& out) {
     return true;
   }
   if (NumberToLongint(n, out) == 0) return true;
-  SetError(kErrorOutsideWholeRange, input);
+  SetError(kErrorNumberTooLarge, input);
   return false;
 }
 
@@ -430,7 +425,7 @@ Value Sqrt(int) {
   long double x;
   if (!PopReal(input, x)) return Value();
   if (x < 0.0L) {
-    SetError(kNegativeRoot, input);
+    SetError(kErrorNeedsNonNegative, input);
     return Value();
   }
   return RealWord(Checked(sqrtl, x));
@@ -441,7 +436,7 @@ Value Ln(int) {
   long double x;
   if (!PopReal(input, x)) return Value();
   if (!(x > 0.0L)) {
-    SetError(kLogarithmOfNonPositive, input);
+    SetError(kErrorNeedsPositive, input);
     return Value();
   }
   return RealWord(Checked(logl, x));
@@ -475,7 +470,7 @@ Value Tan(int) {
   long double radians = Times(x, kRadiansPerDegree);
   long double c = Checked(cosl, radians);
   if (std::fabs(c) < 0.000001L) {
-    SetError(kTangentUndefined, input);
+    SetError(kErrorBadWord, input);
     return Value();
   }
   return RealWord(Over(Checked(sinl, radians), c));
@@ -548,7 +543,7 @@ Value Ordering(int inputs, Relation r) {
   bool pairs = false;
   if (!IsWord(after) || IsImage(after)) {
     if (!TryNumberPair(after, afterPair.x, afterPair.y)) {
-      SetError(kNotAWord, after);
+      SetError(kErrorNeedsPlainWord, after);
       return Value();
     }
     pairs = true;
@@ -577,14 +572,15 @@ Value LessOrEqual(int inputs) { return Ordering(inputs, Relation::kLessOrEqual);
 Value GreaterOrEqual(int inputs) { return Ordering(inputs, Relation::kGreaterOrEqual); }
 
 constexpr DataPrimitiveEntry kTable[] = {
-    {113, Less},       {114, Greater},   {117, Int},         {118, UnaryMinus},
-    {119, UnaryPlus},  {120, Random},    {121, RandomizePrimitive}, {122, Abs},
-    {123, Arctan},     {124, Cos},       {125, Difference},  {126, Product},
-    {127, Quotient},   {128, Div},       {129, Mod},         {130, Round},
-    {131, Sin},        {132, Ln},        {133, Exp},         {135, Sqrt},
-    {136, Sum},        {137, Tan},       {274, Sum},         {275, Difference},
-    {276, Product},    {277, Quotient},  {280, Less},        {281, Greater},
-    {282, LessOrEqual}, {283, GreaterOrEqual},
+    {kCodeLessP, Less}, {kCodeGreaterP, Greater}, {kCodeInt, Int},
+    {kCodeUnaryMinus, UnaryMinus}, {kCodeUnaryPlus, UnaryPlus}, {kCodeRandom, Random},
+    {kCodeRandomize, RandomizePrimitive}, {kCodeAbs, Abs}, {kCodeArctan, Arctan},
+    {kCodeCos, Cos}, {kCodeDifference, Difference}, {kCodeProduct, Product},
+    {kCodeQuotient, Quotient}, {kCodeDiv, Div}, {kCodeMod, Mod}, {kCodeRound, Round},
+    {kCodeSin, Sin}, {kCodeLn, Ln}, {kCodeExp, Exp}, {kCodeSqrt, Sqrt}, {kCodeSum, Sum},
+    {kCodeTan, Tan}, {kCodePlus, Sum}, {kCodeMinus, Difference}, {kCodeTimes, Product},
+    {kCodeDivide, Quotient}, {kCodeLess, Less}, {kCodeGreater, Greater},
+    {kCodeLessOrEqual, LessOrEqual}, {kCodeGreaterOrEqual, GreaterOrEqual},
 };
 
 }  // namespace

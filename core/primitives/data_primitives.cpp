@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -25,7 +26,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kBadMetric = 2818;
 constexpr size_t kFormatNameLimit = 128;
 
 // The heap statistics, printed as `print` prints.
@@ -49,7 +49,7 @@ Value CleanMemory(int) {
 Value SystemMetrics(int) {
   Value v = PopOperand();
   if (!IsNonEmptyWord(v)) {
-    SetError(kBadMetric, v);
+    SetError(kErrorBadWord, v);
     return Value();
   }
   NumberRecord n;
@@ -61,7 +61,7 @@ Value SystemMetrics(int) {
   if (name == ByteString::Ascii("CXFONT")) return IntegerWord(width);
   if (name == ByteString::Ascii("CYFONT")) return IntegerWord(height);
   if (name == ByteString::Ascii("CYSPEEDBAR")) return IntegerWord(Desktop().speedBarHeight());
-  SetError(kBadMetric, v);
+  SetError(kErrorBadWord, v);
   return Value();
 }
 
@@ -97,17 +97,18 @@ Value PlayWave(int inputs) {
 }
 
 constexpr DataPrimitiveEntry kOwnTable[] = {
-    {98, Image},          {134, Sound},          {138, Wait},       {139, Play},
-    {140, PlayWave},      {142, HeapStatistics}, {143, Nothing},    {144, CleanMemory},
-    {145, SystemMetrics}, {146, ClipboardFormats},
+    {kCodeImage, Image}, {kCodeSound, Sound}, {kCodeWait, Wait}, {kCodePlay, Play},
+    {kCodePlayWave, PlayWave}, {kCodeDotMem, HeapStatistics}, {kCodeDoNothing, Nothing},
+    {kCodeDotCleanMem, CleanMemory}, {kCodeSystemMetrics, SystemMetrics},
+    {kCodeClipboard, ClipboardFormats},
 };
 
 using Runner = Value (*)(int inputs);
 
 // Every code of the group to its routine; null for the codes not served here.
-const std::array<Runner, kHandlerTableSize>& Runners() {
-  static const std::array<Runner, kHandlerTableSize> runners = [] {
-    std::array<Runner, kHandlerTableSize> r{};
+const std::array<Runner, kCodeTableSize>& Runners() {
+  static const std::array<Runner, kCodeTableSize> runners = [] {
+    std::array<Runner, kCodeTableSize> r{};
     for (auto table : {std::span<const DataPrimitiveEntry>(kOwnTable), WordListPrimitiveTable(),
                        ArithmeticPrimitiveTable(), DatePrimitiveTable()}) {
       for (const DataPrimitiveEntry& e : table) r[e.code] = e.run;
@@ -120,7 +121,7 @@ const std::array<Runner, kHandlerTableSize>& Runners() {
 }  // namespace
 
 Value DispatchDataPrimitive(uint16_t code, int inputCount) {
-  Runner run = code < kHandlerTableSize ? Runners()[code] : nullptr;
+  Runner run = code < kCodeTableSize ? Runners()[code] : nullptr;
   if (!run) {
     WriteUnknownPrimitiveLine();
     return Value();

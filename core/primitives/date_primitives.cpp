@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/texts/calendar.h"
 #include "core/heap/error_state.h"
 #include "core/data/input_checks.h"
@@ -21,7 +23,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kErrorBadPicture = 3074;
 constexpr size_t kTimeSeparatorLimit = 4;
 constexpr size_t kSuffixLimit = 19;
 
@@ -62,7 +63,7 @@ int ItemCount(Value list) { return IsEmptyList(list) ? 0 : CountOf(list); }
 std::optional<ByteString> PictureText(Value picture) {
   if (IsList(picture)) return ValueToString(picture);
   if (IsWord(picture) && !IsImage(picture)) return WordText(picture);
-  SetError(kErrorBadPicture, picture);
+  SetError(kErrorBadListItem, picture);
   return std::nullopt;
 }
 
@@ -77,7 +78,7 @@ bool ReadDateList(Value listValue, DateItems* date) {
   Root list(listValue);
   const int count = ItemCount(list);
   if (count < 3 || count > 4) {
-    SetError(kErrorBadPicture, list);
+    SetError(kErrorBadListItem, list);
     return false;
   }
   date->day = GetIntegerInput(Item(list, 0), 1, 31);
@@ -96,7 +97,7 @@ bool ReadDateList(Value listValue, DateItems* date) {
   date->weekday = count == 4 ? GetIntegerInput(Item(list, 3), 0, 6) : 0;
   if (ErrorCode) return false;
   if (!IsValidDate(date->day, date->month, date->year)) {
-    SetError(kErrorBadPicture, list);
+    SetError(kErrorBadListItem, list);
     return false;
   }
   if (count == 3) date->weekday = WeekdayOf(DayNumber(date->day, date->month, date->year));
@@ -143,7 +144,7 @@ bool ReadTimeList(Value listValue, TimeItems* time) {
   Root list(listValue);
   const int count = ItemCount(list);
   if (count > 4) {
-    SetError(kErrorBadPicture, list);
+    SetError(kErrorBadListItem, list);
     return false;
   }
   static constexpr int kMaximum[] = {24, 59, 59, 99};
@@ -245,10 +246,10 @@ Value TimeList(int) {
 }
 
 constexpr DataPrimitiveEntry kTable[] = {
-    {147, TimeList},
-    {148, TimeWord},
-    {149, DateList},
-    {150, DateWord},
+    {kCodeTime, TimeList},
+    {kCodeTimeWord, TimeWord},
+    {kCodeDate, DateList},
+    {kCodeDateWord, DateWord},
 };
 
 }  // namespace

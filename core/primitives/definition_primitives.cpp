@@ -1,5 +1,6 @@
 #include "core/primitives/definition_primitives.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -54,11 +55,11 @@ Value PrepareProcedure(Value name) {
   if (CheckNewName(text)) return Value();
   Value record = FindNameOfValue(name);
   if (IsReservedName(record)) {
-    SetError(kErrorReservedName, name);
+    SetError(kErrorIsPrimitive, name);
     return Value();
   }
   if (record && IsProcedureRunning(record)) {
-    SetError(kErrorProcedureRunning, name);
+    SetError(kErrorEditProcedureRunning, name);
     return Value();
   }
   if (record && GetRef(record, name_record::kProcedure)) return record;
@@ -103,9 +104,9 @@ void EditItem(Value inputValue, int phase) {
 
 bool IsDefinitionPrimitive(uint16_t code) {
   switch (code) {
-    case kDefinePrimitiveCode: case kTextPrimitiveCode: case kEditPrimitiveCode:
-    case kToPrimitiveCode: case kEndPrimitiveCode: case kPotsPrimitiveCode:
-    case kPoPrimitiveCode:
+    case kCodeDefine: case kCodeText: case kCodeEdit:
+    case kCodeTo: case kCodeEnd: case kCodePots:
+    case kCodePo:
       return true;
     default:
       return false;
@@ -114,13 +115,13 @@ bool IsDefinitionPrimitive(uint16_t code) {
 
 Value DispatchDefinitionPrimitive(uint16_t code, int inputCount) {
   switch (code) {
-    case kDefinePrimitiveCode: return PrimitiveDefine(code, inputCount);
-    case kTextPrimitiveCode: return PrimitiveText(code, inputCount);
-    case kEditPrimitiveCode: return PrimitiveEdit(code, inputCount);
-    case kToPrimitiveCode: return PrimitiveTo(code, inputCount);
-    case kEndPrimitiveCode: return PrimitiveEnd(code, inputCount);
-    case kPotsPrimitiveCode: return PrimitivePots(code, inputCount);
-    case kPoPrimitiveCode: return PrimitivePo(code, inputCount);
+    case kCodeDefine: return PrimitiveDefine(code, inputCount);
+    case kCodeText: return PrimitiveText(code, inputCount);
+    case kCodeEdit: return PrimitiveEdit(code, inputCount);
+    case kCodeTo: return PrimitiveTo(code, inputCount);
+    case kCodeEnd: return PrimitiveEnd(code, inputCount);
+    case kCodePots: return PrimitivePots(code, inputCount);
+    case kCodePo: return PrimitivePo(code, inputCount);
     default: return UnknownPrimitive(code, inputCount);
   }
 }

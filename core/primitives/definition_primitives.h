@@ -9,20 +9,12 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 
 namespace tav {
 
-inline constexpr uint16_t kDefinePrimitiveCode = 30;
-inline constexpr uint16_t kTextPrimitiveCode = 31;
-inline constexpr uint16_t kEditPrimitiveCode = 33;
-inline constexpr uint16_t kToPrimitiveCode = 35;
-inline constexpr uint16_t kEndPrimitiveCode = 36;
-inline constexpr uint16_t kPotsPrimitiveCode = 37;
-inline constexpr uint16_t kPoPrimitiveCode = 38;
-
-inline constexpr uint16_t kErrorEditWhileLoading = 528;
-inline constexpr uint16_t kErrorCannotEdit = 29;
 inline constexpr int kLastEditPhase = 250;
 
 // Whether the code is one of the above.

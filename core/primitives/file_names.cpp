@@ -127,7 +127,7 @@ bool ResolveFileName(ByteString& name, const ByteString& folder, std::string_vie
   ByteString tempName = temp ? DosName(*temp, &lossless) : ByteString();
   if (!temp || !lossless) {
     if (temp) DeleteTempFile(*temp);
-    SetError(kErrorNoClipboardFile);
+    SetError(kErrorCannotMakeClipboardFile);
     SetErrorText(ClipboardLocalName());
     return true;
   }
@@ -135,7 +135,7 @@ bool ResolveFileName(ByteString& name, const ByteString& folder, std::string_vie
   if (readFormat) {
     ByteString bytes;
     if (!ReadClipboardData(*readFormat, &bytes) || !OverwriteFileBytes(*temp, bytes)) {
-      SetError(kErrorFileUnreadable, MakeWord(ClipboardLocalName()));
+      SetError(kErrorCannotOpenFile, MakeWord(ClipboardLocalName()));
     }
   }
   return true;

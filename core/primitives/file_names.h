@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/codes/error_numbers.h"
 #include "core/services/clipboard_data.h"
 #include "platform/byte_string.h"
 
@@ -38,9 +39,6 @@ const ByteString& ImageFolder();
 void SetImageFolderReference(const ByteString* folder);
 
 inline constexpr int kClipboardNameText = 130;  // message text: the clipboard's local name
-inline constexpr uint16_t kErrorNoClipboardFile = 2309;
-inline constexpr uint16_t kErrorFileUnreadable = 1050;
-inline constexpr uint16_t kErrorFileUnwritable = 282;
 
 void CompletePath(ByteString& name, const ByteString& folder, std::string_view defaultExtension);
 // Against `CurrentFolder`.

@@ -1,5 +1,8 @@
 #include "core/primitives/file_primitives.h"
 
+#include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -35,8 +38,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kErrorBadItem = 3074;
-constexpr uint16_t kErrorNotWithImage = 2818;
 constexpr int kPlaceLimit = 32767;
 constexpr uint16_t kBitMask = 65535;
 // What `runprogram` answers when a program could not be started: no such file.
@@ -75,7 +76,7 @@ Value TitleList(const ByteString& title) {
 // The text of a title item: a word's own, any other value printed; an image is 3074.
 bool TitleText(Value item, ByteString* title) {
   if (IsImage(item)) {
-    SetError(kErrorBadItem, item);
+    SetError(kErrorBadListItem, item);
     return false;
   }
   *title = IsWord(item) ? WordText(item) : ValueToString(item);
@@ -96,7 +97,7 @@ bool HasLengthIn(Value list, int minimum, int maximum) {
   if (CheckList(list)) return false;
   int n = ItemCount(list);
   if (n < minimum || n > maximum) {
-    SetError(kErrorWrongItemCount, list);
+    SetError(kErrorBadItemCount, list);
     return false;
   }
   return true;
@@ -218,7 +219,7 @@ Value EraseFile(int) {
   Root input(PopOperand());
   ByteString name;
   if (!CompletedName(input, CurrentFolder, ".lgo", &name)) return Value();
-  if (FileOpenStatus(name) != 0 || RemoveFile(name) != 0) SetError(kErrorFileUnreadable, input);
+  if (FileOpenStatus(name) != 0 || RemoveFile(name) != 0) SetError(kErrorCannotOpenFile, input);
   return Value();
 }
 
@@ -256,7 +257,7 @@ Value RunProgram(int inputs) {
   }
   Root line(PopOperand());
   if (IsImage(line)) {
-    SetError(kErrorNotWithImage, line);
+    SetError(kErrorBadWord, line);
     return Value();
   }
   ByteString text = ValueToString(line);
@@ -371,7 +372,7 @@ Value LoadProblem(int inputs) {
   if (inputs == 2) {
     if (CheckList(layoutList)) return Value();
     if (ItemCount(layoutList) != 5) {
-      SetError(kErrorWrongItemCount, layoutList);
+      SetError(kErrorBadItemCount, layoutList);
       return Value();
     }
     int* fields[] = {&layout.left, &layout.top, &layout.width, &layout.height};
@@ -385,7 +386,7 @@ Value LoadProblem(int inputs) {
   ByteString name;
   if (!CompletedName(input, ProblemFolder, ".txt", &name)) return Value();
   if (!FileExists(name)) {
-    SetError(kErrorFileUnreadable, MakeWord(name));
+    SetError(kErrorCannotOpenFile, MakeWord(name));
     return Value();
   }
   LessonWindows().open(name, inputs == 2 ? &layout : nullptr);
@@ -484,16 +485,44 @@ struct Entry {
 };
 
 constexpr Entry kTable[] = {
-    {32, PrimitiveSave},       {34, PrimitiveLoad},        {39, PrimitiveSetPath},      {40, PrimitivePath},
-    {41, EditFile},            {42, Directory},            {43, PrimitiveAppend},       {44, EraseFile},
-    {45, FileExistsPrimitive}, {46, PrimitiveLoadPath},    {47, SetDemoFolder},         {48, SetProblemFolder},
-    {49, SetImageFolder},      {50, SetWaveFolder},        {51, PrimitiveLoadLibrary},  {52, PrimitiveSaveLibrary},
-    {53, SetButtons},          {54, Buttons},              {55, ShowButtons},           {56, HideButtons},
-    {57, Debug},               {58, Pause},                {59, SetButtonsSize},        {60, GetButtonsSize},
-    {61, LoadProblem},         {62, CloseProblem},         {64, RunProgram},            {65, SetLogoSize},
-    {66, GetLogoSize},         {67, ChooserPrimitive},     {68, SetScreenFolder},       {313, WindowsPosition},
-    {314, Ignore},             {319, SetMousePosition},    {320, And},                  {321, Or},
-    {322, Xor},                {323, Not},
+    {kCodeSave, PrimitiveSave},
+    {kCodeLoad, PrimitiveLoad},
+    {kCodeSetPath, PrimitiveSetPath},
+    {kCodePath, PrimitivePath},
+    {kCodeEditFile, EditFile},
+    {kCodeDir, Directory},
+    {kCodeAppend, PrimitiveAppend},
+    {kCodeEraseFile, EraseFile},
+    {kCodeFileP, FileExistsPrimitive},
+    {kCodeLoadPath, PrimitiveLoadPath},
+    {kCodeSetDemoFolder, SetDemoFolder},
+    {kCodeSetProblemFolder, SetProblemFolder},
+    {kCodeSetImageFolder, SetImageFolder},
+    {kCodeSetWaveFolder, SetWaveFolder},
+    {kCodeLoadLibrary, PrimitiveLoadLibrary},
+    {kCodeSaveLibrary, PrimitiveSaveLibrary},
+    {kCodeSetButtons, SetButtons},
+    {kCodeButtons, Buttons},
+    {kCodeShowButtons, ShowButtons},
+    {kCodeHideButtons, HideButtons},
+    {kCodeDebug, Debug},
+    {kCodePause, Pause},
+    {kCodeSetButtonsSize, SetButtonsSize},
+    {kCodeButtonsSize, GetButtonsSize},
+    {kCodeLoadProblem, LoadProblem},
+    {kCodeCloseProblem, CloseProblem},
+    {kCodeRunProgram, RunProgram},
+    {kCodeSetLogoSize, SetLogoSize},
+    {kCodeLogoSize, GetLogoSize},
+    {kCodeChooser, ChooserPrimitive},
+    {kCodeSetScreenFolder, SetScreenFolder},
+    {kCodeDotWindowsPos, WindowsPosition},
+    {kCodeIgnore, Ignore},
+    {kCodeSetMousePos, SetMousePosition},
+    {kCodeDotAnd, And},
+    {kCodeDotOr, Or},
+    {kCodeDotXor, Xor},
+    {kCodeDotNot, Not},
 };
 
 Runner RunnerOf(uint16_t code) {
@@ -515,7 +544,6 @@ Value DispatchFilePrimitive(uint16_t code, int inputCount) {
 
 void InstallFilePrimitives() {
   InstallGroupDispatcher(PrimitiveGroup::File, DispatchFilePrimitive);
-  InstallSourceFileUnit();
 }
 
 }  // namespace tav

@@ -17,11 +17,8 @@
 
 namespace tav {
 
-inline constexpr uint16_t kErrorWrongItemCount = 5890;
-
 Value DispatchFilePrimitive(uint16_t code, int inputCount);
-// Installs the dispatcher for the codes of the group, and what the loader lends the
-// definitions.
+// Installs the dispatcher for the codes of the group.
 void InstallFilePrimitives();
 
 }  // namespace tav

@@ -17,12 +17,12 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
+
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
-
-inline constexpr uint16_t kErrorNoSuchFolder = 38;
 
 enum class FolderKind : uint8_t { kDemo, kImage, kProblem, kProject, kWave, kScreen };
 

@@ -29,7 +29,7 @@ constexpr uint16_t kLibraryFlags = 3;
 void DeleteOwnFile(const ByteString& name) { DeleteTempFile(HostFileName(name)); }
 
 void NoTempFile() {
-  SetError(kErrorNoClipboardFile);
+  SetError(kErrorCannotMakeClipboardFile);
   SetErrorText(ClipboardLocalName());
 }
 
@@ -57,7 +57,7 @@ Value PrimitiveLoadLibrary(int) {
     return Value();
   }
   if (!clipboard && KindOfPath(HostFileName(name)) != PathKind::kPlainFile) {
-    SetError(kErrorFileUnreadable, MakeWord(name));
+    SetError(kErrorCannotOpenFile, MakeWord(name));
     return Value();
   }
   Environment().StopDebugging();
@@ -70,7 +70,7 @@ Value PrimitiveLoadLibrary(int) {
 Value PrimitiveSaveLibrary(int inputCount) {
   if (!LogoOptions.save) {
     DropOperands(inputCount);
-    SetError(kErrorSavingSwitchedOff);
+    SetError(kErrorSavingSourceOff);
     return Value();
   }
   if (CheckInputCount(inputCount, 1, inputCount + 1)) return Value();
@@ -94,7 +94,7 @@ Value PrimitiveSaveLibrary(int inputCount) {
   if (ErrorCode) {
     DeleteOwnFile(name);
   } else if (!PutFileOnClipboard(name, ClipboardFormat::kProject, true)) {
-    SetError(kErrorFileUnwritable, MakeWord(ClipboardLocalName()));
+    SetError(kErrorCannotCreateFile, MakeWord(ClipboardLocalName()));
   }
   return Value();
 }
@@ -107,7 +107,7 @@ void PasteProject() {
   }
   if (!CopyClipboardToFile(ClipboardFormat::kProject, name)) {
     DeleteOwnFile(name);
-    SetError(kErrorFileUnreadable, MakeWord(ClipboardLocalName()));
+    SetError(kErrorCannotOpenFile, MakeWord(ClipboardLocalName()));
     return;
   }
   Environment().StopDebugging();
@@ -131,7 +131,7 @@ void CopyProject(int selectionCount, bool emptyFirst) {
     return;
   }
   if (!PutFileOnClipboard(name, ClipboardFormat::kProject, emptyFirst))
-    SetError(kErrorFileUnwritable, MakeWord(ClipboardLocalName()));
+    SetError(kErrorCannotCreateFile, MakeWord(ClipboardLocalName()));
 }
 
 bool MakeTempFileName(ByteString& name, std::string_view prefix) {

@@ -1,5 +1,7 @@
 #include "core/primitives/source_files.h"
 
+#include "core/codes/primitive_codes.h"
+
 #include <optional>
 #include <string>
 
@@ -50,21 +52,6 @@ struct SaveInProgress {
 };
 SaveInProgress* gSave = nullptr;
 
-bool AppendToCompanion(Value image, uint32_t* firstPhase, uint32_t* phases) {
-  if (gSave == nullptr) return false;
-  if (gSave->companionIsFile) {
-    // The images would be written into the very text being saved.
-    SetError(kErrorFileUnwritable, MakeWord(gSave->companion));
-    return false;
-  }
-  if (!CanWriteImageFiles()) return false;
-  uint32_t count = CountOf(image);
-  *firstPhase = gSave->phases + 1;
-  *phases = count;
-  gSave->phases += count;
-  gSave->images.push_back(image);
-  return true;
-}
 
 // The phase count at the start of an image file's bytes.
 uint32_t PhaseCountOf(const ByteString& imageFile) {
@@ -123,7 +110,7 @@ bool PrintSaveText(SaveInProgress& save, int count, uint8_t parts) {
 bool MakeCompanionBytes(SaveInProgress& save, ByteString* bytes) {
   Root images(ImageList(save.images));
   if (AppendImagesToFile(bytes, images)) return true;
-  if (!ErrorCode) SetError(kErrorFileUnwritable, MakeWord(save.companion));
+  if (!ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(save.companion));
   return false;
 }
 
@@ -146,11 +133,10 @@ class WaitCursor {
 // Whether `load` was typed: the operator stack reaches the top level's boundary before
 // any procedure call.
 bool TypedAtTopLevel() {
-  constexpr uint16_t kBoundary = 292;
   for (Value f = OpStack; f; f = GetRef(f, frame::kNext)) {
     uint16_t code = GetU16(f, frame::kCode);
     if (code == kFrameProcedure) return false;
-    if (code == kBoundary) return true;
+    if (code == kFrameBottom) return true;
   }
   return false;
 }
@@ -225,13 +211,6 @@ void ReportAndClear() {
   ClearError();
 }
 
-bool InputFromSourceFile() { return InputFromFile; }
-void StopSourceFile() { InputFileEnded = true; }
-
-const DefinitionServices kDefinitionServices = {
-    InputFromSourceFile, StopSourceFile, ReportAndClear, nullptr, nullptr, nullptr, nullptr, AppendToCompanion,
-};
-
 Value FileNameInput(int inputCount, ByteString* name) {
   Value input = PickOperand(inputCount - 1);
   if (CheckNameWord(input)) return input;
@@ -243,7 +222,7 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
   if (CheckInputCount(inputCount, 1, inputCount + 1)) return Value();
   if (!appending && !LogoOptions.save) {
     DropOperands(inputCount);
-    SetError(kErrorSavingSwitchedOff);
+    SetError(kErrorSavingSourceOff);
     return Value();
   }
   ByteString name;
@@ -263,6 +242,25 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
 
 ByteString StartupFileName;
 
+bool SourceFileInput() { return InputFromFile; }
+void StopSourceFileInput() { InputFileEnded = true; }
+
+bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases) {
+  if (gSave == nullptr) return false;
+  if (gSave->companionIsFile) {
+    // The images would be written into the very text being saved.
+    SetError(kErrorCannotCreateFile, MakeWord(gSave->companion));
+    return false;
+  }
+  if (!CanWriteImageFiles()) return false;
+  uint32_t count = CountOf(image);
+  *firstPhase = gSave->phases + 1;
+  *phases = count;
+  gSave->phases += count;
+  gSave->images.push_back(image);
+  return true;
+}
+
 uint16_t FirstCodeOfLine(Value line) {
   if (IsEmptyList(line)) return 0;
   Value first = ListFirst(line);
@@ -274,10 +272,10 @@ uint16_t FirstCodeOfLine(Value line) {
 void RunSourceLine(Value lineValue) {
   Root line(lineValue);
   switch (FirstCodeOfLine(line)) {
-    case kToPrimitiveCode:
+    case kCodeTo:
       ReadToDefinition(ListNext(line), true);
       return;
-    case kEndPrimitiveCode:
+    case kCodeEnd:
       SetError(kErrorEndOutsideDefinition);
       SetErrorText(GetString(ListFirst(line)));
       return;
@@ -305,7 +303,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   SafeSaveFile file;
   if (!clipboard && (!MayWriteFile(host) || (!appending && !file.Open(host)))) {
     DropOperands(count);
-    SetError(kErrorFileUnwritable, MakeWord(datum));
+    SetError(kErrorCannotCreateFile, MakeWord(datum));
     return;
   }
 
@@ -335,13 +333,13 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
       written = WriteToClipboard(save.text, withImages ? &images : nullptr);
     } else if (withImages && !(MayWriteFile(companionHost) && SaveFileSafely(companionHost, images.view()))) {
       written = false;
-      SetError(kErrorFileUnwritable, MakeWord(save.companion));
+      SetError(kErrorCannotCreateFile, MakeWord(save.companion));
     } else if (appending) {
       written = AppendFileBytes(host, save.text.view());
     } else {
       written = file.Write(save.text) && file.Commit();
     }
-    if (!written && !ErrorCode) SetError(kErrorFileUnwritable, MakeWord(datum));
+    if (!written && !ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(datum));
     ok = written;
   }
   if (!imageTemp.empty()) DeleteTempFile(imageTemp);
@@ -359,13 +357,13 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
 
 void RunSourceFile(const ByteString& givenName) {
   if (InputFromFile) {
-    SetError(kErrorAlreadyLoading);
+    SetError(kErrorLoadWhileLoading);
     return;
   }
   ByteString name = givenName;
   const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
   // No images on the clipboard: the text alone decides.
-  if (ErrorCode == kErrorFileUnreadable) ClearError();
+  if (ErrorCode == kErrorCannotOpenFile) ClearError();
   if (ErrorCode) return;
   std::string companionTemp = clipboard ? HostFileName(name) : std::string();
   const std::string host = clipboard ? ClipboardTextFile() : HostFileName(name);
@@ -374,7 +372,7 @@ void RunSourceFile(const ByteString& givenName) {
   LoadScope scope(clipboard, companionTemp);
   if (host.empty() || KindOfPath(host) != PathKind::kPlainFile || !OpenInputFile(host)) {
     if (clipboard) DeleteTempFile(host);
-    SetError(kErrorFileUnreadable, MakeWord(datum));
+    SetError(kErrorCannotOpenFile, MakeWord(datum));
     return;
   }
   LoadFolder = FolderOfName(name);
@@ -411,7 +409,5 @@ Value PrimitiveLoad(int inputCount) {
   RunSourceFile(WordText(input));
   return Value();
 }
-
-void InstallSourceFileUnit() { InstallDefinitionServices(&kDefinitionServices); }
 
 }  // namespace tav

@@ -21,13 +21,12 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
+
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
-
-inline constexpr uint16_t kErrorAlreadyLoading = 784;
-inline constexpr uint16_t kErrorSavingSwitchedOff = 1321;
 
 enum SavePartBits : uint8_t {
   kSaveProcedures = 2,
@@ -62,9 +61,11 @@ Value PrimitiveSave(int inputCount);
 Value PrimitiveAppend(int inputCount);
 Value PrimitiveLoad(int inputCount);
 
-// Installs what the definitions need of the loader: whether input comes from a file,
-// how to stop it, how to report an error of a definition, and where images go while a
-// file is saved.
-void InstallSourceFileUnit();
+// What the definitions ask of the loader (syntax/procedure_definition.h): whether their
+// lines come from a file, how the rest of the file is given up after a failed
+// definition, and where the images of a variable go while a file is saved.
+bool SourceFileInput();
+void StopSourceFileInput();
+bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases);
 
 }  // namespace tav

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -23,9 +24,6 @@ uint8_t PrintMode = kPrintWholeProcedure;
 
 namespace {
 
-constexpr uint16_t kMakeCode = 3;
-constexpr uint16_t kPpropCode = 11;
-constexpr uint16_t kLoadImageCode = 186;
 // Message texts: between a variable and its value, between a property and its value,
 // and the note on a property without its value.
 constexpr int kVariableIsText = 3;
@@ -110,7 +108,7 @@ void PrintProcedure(Value name) {
   if (CheckNameWord(name)) return;
   Value record = FindNameOfValue(name);
   if (IsReservedName(record)) {
-    SetError(kErrorReservedListing, name);
+    SetError(kErrorPrimitiveHasNoText, name);
     return;
   }
   Value text = record ? GetRef(record, name_record::kProcedure) : Value();
@@ -160,17 +158,17 @@ void PrintVariable(Value nameValue) {
   if (IsImage(value)) {
     uint32_t first = 0, phases = 0;
     if (Destination() != kPrintToSaveFile || !AppendCompanionImage(value, &first, &phases)) return;
-    PrintString(CurrentName(kMakeCode));
+    PrintString(CurrentName(kCodeMake));
     Blank();
     PrintQuoted(GetRef(record, name_record::kName));
     Blank();
-    PrintString(CurrentName(kLoadImageCode));
+    PrintString(CurrentName(kCodeLoadImage));
     PrintString(ByteString::Ascii(" \"* [" + std::to_string(first) + " " + std::to_string(phases) + "]"));
     NewLine();
     return;
   }
   if (ContainsImage(value)) return;
-  PrintString(CurrentName(kMakeCode));
+  PrintString(CurrentName(kCodeMake));
   Blank();
   PrintQuoted(GetRef(record, name_record::kName));
   Blank();
@@ -209,7 +207,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
       Separator = kSeparatorNone;
       PrintElement(value);
     } else {
-      PrintString(CurrentName(kPpropCode));
+      PrintString(CurrentName(kCodePprop));
       Blank();
       PrintQuoted(name);
       Blank();

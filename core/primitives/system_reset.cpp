@@ -1,5 +1,6 @@
 #include "core/primitives/system_reset.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/eval/higher_order.h"
 
 #include "core/heap/cell_heap.h"
@@ -35,7 +36,7 @@ void SetOption(uint8_t* byte, uint8_t value, LogoOption option) {
 void ResetSystem(bool full) {
   EnvironmentServices& environment = Environment();
   if (TellMask > 1) {
-    SetError(kErrorInsideAsk);
+    SetError(kErrorTellInsideAsk);
     return;
   }
   if (environment.RunTimeMode() && !environment.NoCloseSwitch()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -32,14 +33,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotAList = 1538;
-constexpr uint16_t kImageAsText = 2818;
-constexpr uint16_t kLayoutLength = 3074;
-constexpr uint16_t kNoValue = 3;
-constexpr uint16_t kNoProcedure = 4;
-constexpr uint16_t kNoPropertyList = 34;
-constexpr uint16_t kReadListDialogCode = 87;
-constexpr uint16_t kMessageBoxCode = 297;
 constexpr int kDefaultCaptionText = 144;
 constexpr uint8_t kEndOfText = 26;
 
@@ -161,7 +154,7 @@ Value PrimitiveSetCursor() {
   PrimitiveInputs in(1);
   Value v = in[1];
   if (!IsList(v) || CountOf(v) != 2) {
-    SetError(kNotAList, v);
+    SetError(kErrorNeedsList, v);
     return Value();
   }
   int32_t column = GetIntegerInput(ListFirst(v), 1, TextColumns());
@@ -200,17 +193,17 @@ Value PrimitiveSetReadListPrompt() {
 
 bool TextOfInput(Value v, ByteString* text) {
   if (IsImage(v)) {
-    SetError(kImageAsText, v);
+    SetError(kErrorBadWord, v);
     return false;
   }
   *text = ValueToString(v);
   return !ErrorCode;
 }
 
-bool LayoutCountAllowed(uint16_t code, uint16_t count) {
+bool LayoutCountAllowed(uint16_t code, uint32_t count) {
   static constexpr std::array<uint16_t, 5> kInputBox = {0, 2, 4, 5, 9};
   static constexpr std::array<uint16_t, 5> kBox = {0, 2, 4, 5, 7};
-  const auto& allowed = code == kReadListDialogCode ? kInputBox : kBox;
+  const auto& allowed = code == kCodeReadListDialog ? kInputBox : kBox;
   for (uint16_t n : allowed)
     if (n == count) return true;
   return false;
@@ -218,9 +211,9 @@ bool LayoutCountAllowed(uint16_t code, uint16_t count) {
 
 bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
   if (CheckList(layout)) return false;
-  uint16_t count = CountOf(layout);
+  uint32_t count = CountOf(layout);
   if (!LayoutCountAllowed(code, count)) {
-    SetError(kLayoutLength, layout);
+    SetError(kErrorBadListItem, layout);
     return false;
   }
   int16_t* geometry[4] = {&request->left, &request->top, &request->width, &request->height};
@@ -244,7 +237,7 @@ bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
 
 Value InputDialog(uint16_t code, int inputs) {
   PrimitiveInputs in(inputs);
-  bool withAnswer = code == kReadListDialogCode;
+  bool withAnswer = code == kCodeReadListDialog;
   if (CheckInputCount(inputs, withAnswer ? 0 : 1, withAnswer ? 4 : 3)) return Value();
   InputBoxRequest request;
   request.caption = CopyMessageText(kDefaultCaptionText);
@@ -253,7 +246,7 @@ Value InputDialog(uint16_t code, int inputs) {
   if (inputs >= 2 && !TextOfInput(in[2], &request.caption)) return Value();
   if (inputs >= 1) {
     if (IsImage(in[1])) {
-      SetError(kImageAsText, in[1]);
+      SetError(kErrorBadWord, in[1]);
       return Value();
     }
     request.prompt = PrintToDialogBuffer(in[1]);
@@ -285,19 +278,19 @@ bool MemoryEntry(Value word, RootedList& entries) {
   uint8_t kind;
   if (lead == ':') {
     if (!record || !GetRef(record, name_record::kValue)) {
-      SetError(kNoValue, word);
+      SetError(kErrorNoValue, word);
       return false;
     }
     kind = '2';
   } else if (lead == '"') {
     if (!record || !GetRef(record, name_record::kProperties)) {
-      SetError(kNoPropertyList, word);
+      SetError(kErrorNoPropertyList, word);
       return false;
     }
     kind = '3';
   } else {
     if (!record || !GetRef(record, name_record::kProcedure)) {
-      SetError(kNoProcedure, word);
+      SetError(kErrorNoProcedure, word);
       return false;
     }
     kind = Environment().IsStartProcedure(record) ? '0' : '1';
@@ -333,50 +326,50 @@ Value PrimitivePrintMemory(int inputs) {
 
 Value RunTextIoPrimitive(uint16_t code, int inputs) {
   switch (code) {
-    case kPrintCode:
-    case kShowCode:
-    case kTypeCode:
-    case kPrintLineCode:
+    case kCodePrint:
+    case kCodeShow:
+    case kCodeType:
+    case kCodePrintLine:
       PrintPrimitiveInputs(code, inputs);
       return Value();
-    case 72:
+    case kCodeClearText:
       ClearTextWindow();
       return Value();
-    case 73: return ReadList();
-    case 74: return ReadChar();
-    case 75: return BooleanWord(TextKeyPressed() || MouseClickQueue.count > 0);
-    case 76: return ReadWord();
-    case 77: return PrimitiveReadKey(inputs);
-    case 78: {
+    case kCodeReadList: return ReadList();
+    case kCodeReadChar: return ReadChar();
+    case kCodeKeyP: return BooleanWord(TextKeyPressed() || MouseClickQueue.count > 0);
+    case kCodeReadWord: return ReadWord();
+    case kCodeReadKey: return PrimitiveReadKey(inputs);
+    case kCodeSetFormat: {
       int32_t digits = PopIntegerInput(0, 20);
       if (!ErrorCode) NumberPrecision = static_cast<uint8_t>(digits);
       return Value();
     }
-    case 79: return PrimitiveSetCursor();
-    case 80: return PrimitiveCursor();
-    case 81: return PrimitiveSetPrompt();
-    case 82: {
+    case kCodeSetCursor: return PrimitiveSetCursor();
+    case kCodeCursor: return PrimitiveCursor();
+    case kCodeSetPrompt: return PrimitiveSetPrompt();
+    case kCodeSetTc: {
       int32_t attribute = PopIntegerInput(0, 255);
       if (!ErrorCode) SetTextAttribute(static_cast<uint8_t>(attribute == 0 ? 240 : attribute));
       return Value();
     }
-    case 84: {
+    case kCodeReadFrom: {
       Root input(PopOperand());
       ReadFrom(input);
       return Value();
     }
-    case 85: {
+    case kCodePrintTo: {
       Root input(PopOperand());
       PrintTo(input);
       return Value();
     }
-    case 86: return PrimitiveEof();
-    case kReadListDialogCode:
-    case kMessageBoxCode:
+    case kCodeEofP: return PrimitiveEof();
+    case kCodeReadListDialog:
+    case kCodeMessageBox:
       return InputDialog(code, inputs);
-    case 88: return PrimitivePrintMemory(inputs);
-    case 89: return PrimitivePrintText();
-    case 91: return PrimitiveSetReadListPrompt();
+    case kCodePrintMemory: return PrimitivePrintMemory(inputs);
+    case kCodePrintText: return PrimitivePrintText();
+    case kCodeSetReadListPrompt: return PrimitiveSetReadListPrompt();
     default:
       return UnknownPrimitive(code, inputs);
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/number_arith.h"
 #include "core/data/numbers.h"
@@ -29,13 +30,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotAWord = 2050;
-constexpr uint16_t kNoValue = 3;
-constexpr uint16_t kNoProcedure = 4;
-constexpr uint16_t kNoPropertyList = 34;
-constexpr uint16_t kUnknownProcedure = 555;
-constexpr uint16_t kPrimitiveNotProcedure = 811;
-constexpr uint16_t kProcedureRunning = 299;
 
 void PrintPairs(Value nameWord, Value plist) {
   Root name(nameWord);
@@ -96,9 +90,9 @@ void RemovePropertiesItem(Value r) {
 void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
   Value r = LookupName(NameTree, name);
   if (!r || !Has(r, item)) {
-    uint16_t error = item == WorkspaceItem::Procedure  ? kNoProcedure
-                     : item == WorkspaceItem::Variable ? kNoValue
-                                                       : kNoPropertyList;
+    uint16_t error = item == WorkspaceItem::Procedure  ? kErrorNoProcedure
+                     : item == WorkspaceItem::Variable ? kErrorNoValue
+                                                       : kErrorNoPropertyList;
     SetError(error, NameDatum(r, name));
     return;
   }
@@ -148,7 +142,7 @@ Value Thing() {
   Value record;
   if (!NameInput(in[1], &record)) return Value();
   Value value = record ? GetRef(record, name_record::kValue) : Value();
-  if (!value) SetError(kNoValue, in[1]);
+  if (!value) SetError(kErrorNoValue, in[1]);
   return value;
 }
 
@@ -159,8 +153,8 @@ Value NameTest(uint16_t code) {
   bool yes = false;
   if (record) {
     switch (code) {
-      case 9: yes = static_cast<bool>(GetRef(record, name_record::kValue)); break;
-      case 13: yes = static_cast<bool>(GetRef(record, name_record::kProcedure)); break;
+      case kCodeNameP: yes = static_cast<bool>(GetRef(record, name_record::kValue)); break;
+      case kCodeDefinedP: yes = static_cast<bool>(GetRef(record, name_record::kProcedure)); break;
       default: yes = GetU16(record, name_record::kCode) != 0; break;
     }
   }
@@ -181,13 +175,13 @@ Value Increment(uint16_t code, int inputs) {
   if (!NameInput(in[1], &record)) return Value();
   Value value = record ? GetRef(record, name_record::kValue) : Value();
   if (!value) {
-    SetError(kNoValue, in[1]);
+    SetError(kErrorNoValue, in[1]);
     return Value();
   }
   NumberRecord a, b = NumberRecord::Whole(1);
   if (!GetNumberInput(value, a)) return Value();
   if (inputs == 2 && !GetNumberInput(in[2], b)) return Value();
-  if (Failed(code == 16 ? AddNumbers(a, b) : SubtractNumbers(a, b))) return Value();
+  if (Failed(code == kCodeInc ? AddNumbers(a, b) : SubtractNumbers(a, b))) return Value();
   Root result(NumberWord(a));
   SetVariableRecord(record, result);
   return Value();
@@ -263,10 +257,10 @@ Value Bye(int inputs) {
 }
 
 Value NamedItems(uint16_t code, int inputs) {
-  if (code == 5) {
+  if (code == kCodeErase) {
     ForEachNamedItem(inputs, EraseProcedure, EraseVariable, ErasePropertyList);
   } else {
-    bool bury = code == 18;
+    bool bury = code == kCodeBury;
     ForEachNamedItem(
         inputs, [bury](const ByteString& n) { SetItemBuried(n, WorkspaceItem::Procedure, bury); },
         [bury](const ByteString& n) { SetItemBuried(n, WorkspaceItem::Variable, bury); },
@@ -277,56 +271,56 @@ Value NamedItems(uint16_t code, int inputs) {
 
 Value RunWorkspacePrimitive(uint16_t code, int inputs) {
   switch (code) {
-    case 3: {
+    case kCodeMake: {
       PrimitiveInputs in(2);
       return Make(in[1], in[2]);
     }
-    case 4: {
+    case kCodeSetLogo: {
       PrimitiveInputs in(1);
       SetLogoOptions(in[1]);
       return Value();
     }
-    case 5:
-    case 18:
-    case 19:
+    case kCodeErase:
+    case kCodeBury:
+    case kCodeUnbury:
       return NamedItems(code, inputs);
-    case 6:
+    case kCodeErall:
       ResetSystem(true);
       return Value();
-    case 7: return GetPropertyPrimitive();
-    case 8: {
+    case kCodeGprop: return GetPropertyPrimitive();
+    case kCodeName: {
       PrimitiveInputs in(2);
       return Make(in[2], in[1]);
     }
-    case 9:
-    case 13:
-    case 15:
+    case kCodeNameP:
+    case kCodeDefinedP:
+    case kCodePrimitiveP:
       return NameTest(code);
-    case 10: return PropertyListPrimitive();
-    case 11: return PutPropertyPrimitive();
-    case 12: return RemovePropertyPrimitive();
-    case 14: return ListPropertyLists();
-    case 16:
-    case 17:
+    case kCodePlist: return PropertyListPrimitive();
+    case kCodePprop: return PutPropertyPrimitive();
+    case kCodeRemprop: return RemovePropertyPrimitive();
+    case kCodePps: return ListPropertyLists();
+    case kCodeInc:
+    case kCodeDec:
       return Increment(code, inputs);
-    case 20: return Thing();
-    case 21: return Bye(inputs);
-    case 22: return EmptyIfNil(ListWorkspaceNames(4));
-    case 23: return EmptyIfNil(ListWorkspaceNames(5));
-    case 24: return EmptyIfNil(ListWorkspaceNames(6));
-    case 25: return BuryAll();
-    case 26: {
+    case kCodeThing: return Thing();
+    case kCodeBye: return Bye(inputs);
+    case kCodeProcs: return EmptyIfNil(ListWorkspaceNames(4));
+    case kCodeNames: return EmptyIfNil(ListWorkspaceNames(5));
+    case kCodeProps: return EmptyIfNil(ListWorkspaceNames(6));
+    case kCodeBuryAll: return BuryAll();
+    case kCodeBuried: {
       Root variablesAndLists(ListWorkspaceNames(2, ListWorkspaceNames(3)));
       return EmptyIfNil(ListWorkspaceNames(1, variablesAndLists));
     }
-    case 27: {
+    case kCodeSetBury: {
       PrimitiveInputs in(1);
       bool show = GetBoolean(in[1]);
       if (!ErrorCode) SetShowBuried(show);
       return Value();
     }
-    case 28: return SetPropertyListPrimitive();
-    case 29: {
+    case kCodeSetPlist: return SetPropertyListPrimitive();
+    case kCodeLogo: {
       PrimitiveInputs in(1);
       return GetLogoOption(in[1]);
     }
@@ -341,7 +335,7 @@ void ForEachNamedItem(int count, const NamedItemCallback& procedure, const Named
                       const NamedItemCallback& properties) {
   auto one = [&](Value word) {
     if (!IsWord(word) || IsImage(word)) {
-      SetError(kNotAWord, word);
+      SetError(kErrorNeedsPlainWord, word);
       return;
     }
     ByteString text = WordText(word);
@@ -371,11 +365,11 @@ void EraseProcedure(const ByteString& name) {
   Value r = LookupName(NameTree, name);
   if (!r || !GetRef(r, name_record::kProcedure)) {
     bool primitive = r && GetU16(r, name_record::kCode) != 0;
-    SetError(primitive ? kPrimitiveNotProcedure : kUnknownProcedure, NameDatum(r, name));
+    SetError(primitive ? kErrorErasePrimitive : kErrorEraseUnknownProcedure, NameDatum(r, name));
     return;
   }
   if (IsProcedureRunning(r)) {
-    SetError(kProcedureRunning, NameWordOf(r));
+    SetError(kErrorEraseRunningProcedure, NameWordOf(r));
     return;
   }
   RemoveProcedureItem(r);
@@ -384,7 +378,7 @@ void EraseProcedure(const ByteString& name) {
 void EraseVariable(const ByteString& name) {
   Value r = LookupName(NameTree, name);
   if (!r || !GetRef(r, name_record::kValue)) {
-    SetError(kNoValue, NameDatum(r, name));
+    SetError(kErrorNoValue, NameDatum(r, name));
     return;
   }
   RemoveVariableItem(r);
@@ -393,7 +387,7 @@ void EraseVariable(const ByteString& name) {
 void ErasePropertyList(const ByteString& name) {
   Value r = LookupName(NameTree, name);
   if (!r || !GetRef(r, name_record::kProperties)) {
-    SetError(kNoPropertyList, NameDatum(r, name));
+    SetError(kErrorNoPropertyList, NameDatum(r, name));
     return;
   }
   RemovePropertiesItem(r);

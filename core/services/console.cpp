@@ -17,7 +17,7 @@
 namespace tav {
 namespace {
 
-bool WaitEnds() { return ErrorCode != 0 || StopRequested(); }
+bool WaitEnds() { return TakeStopRequest(); }
 
 // The console of a program without windows: standard input and the text sink.
 class StreamConsole : public Console {

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/heap/cell_layout.h"
@@ -21,13 +22,13 @@ namespace tav {
 namespace {
 
 constexpr size_t kChooserCommandLimit = 30;
-constexpr uint16_t kNotPrimitives = 3074;
 
-// forward, back, left, right, loadscreen, setpencolour, setpattern, setpenwidth, setshape,
-// setbackground, setheading, setfillcolour, setfillpattern, maketurtle, settc, loadimage,
-// putimage, playwave, setttext, setmousecursor.
+// The chooser's commands until a program gives its own.
 constexpr std::array<uint16_t, 20> kBuiltInChooserCommands = {
-    151, 155, 152, 153, 216, 166, 188, 174, 173, 208, 165, 200, 202, 182, 82, 186, 184, 140, 212, 235};
+    kCodeForward, kCodeBack, kCodeLeft, kCodeRight, kCodeLoadScreen, kCodeSetPenColour,
+    kCodeSetPattern, kCodeSetPenWidth, kCodeSetShape, kCodeSetBackground, kCodeSetHeading,
+    kCodeSetFillColour, kCodeSetFillPattern, kCodeMakeTurtle, kCodeSetTc, kCodeLoadImage,
+    kCodePutImage, kCodePlayWave, kCodeSetTtext, kCodeSetMouseCursor};
 
 std::vector<uint16_t> gChooserCommands;  // empty: the built-in list
 
@@ -41,7 +42,9 @@ EnvironmentServices* gServices = nullptr;
 }  // namespace
 
 void EnvironmentServices::CloseMainWindow(bool) {
-  // Without a window the program ends; what `printto` wrote is kept.
+  // Without a window the program ends; what `printto` wrote is kept. When it cannot be,
+  // `bye` fails with that error instead, while the user can still read the report.
+  if (!KeepPrintToFile()) return;
   CloseRedirections();
   RequestHalt(0);
 }
@@ -54,7 +57,7 @@ void EnvironmentServices::SetChooserCommands(Value list) {
     Value record = FindNameOfValue(ListFirst(c));
     uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
     if (code == 0) {
-      SetError(kNotPrimitives, list);
+      SetError(kErrorBadListItem, list);
       return;
     }
     if (codes.size() < kChooserCommandLimit && std::find(codes.begin(), codes.end(), code) == codes.end())

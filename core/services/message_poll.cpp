@@ -34,13 +34,17 @@ void RequestStop() { gStopRequested = true; }
 bool StopRequested() { return gStopRequested; }
 void ClearStopRequest() { gStopRequested = false; }
 
-bool PollKeyboard() {
-  if (gPump && CoarseNow() - gLastPump >= kPumpInterval) LetMessagesThrough();
+bool TakeStopRequest() {
   if (gStopRequested) {
     gStopRequested = false;
     if (!ErrorCode) SetError(kErrorStop);
   }
   return ErrorCode != 0;
+}
+
+bool PollKeyboard() {
+  if (gPump && CoarseNow() - gLastPump >= kPumpInterval) LetMessagesThrough();
+  return TakeStopRequest();
 }
 
 }  // namespace tav

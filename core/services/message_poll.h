@@ -18,6 +18,10 @@ void LetMessagesThrough();
 void RequestStop();
 bool StopRequested();
 void ClearStopRequest();
+// A wait that ends on a stop request takes the request as error 25 at once, as the poll
+// would: the waiting primitive or reader then fails with it, and no later wait ends on
+// the same request again. True when `ErrorCode` is set afterwards.
+bool TakeStopRequest();
 
 // True when `ErrorCode` is set afterwards (a stop request becomes error 25 here).
 bool PollKeyboard();

@@ -10,10 +10,10 @@ namespace {
 
 ByteString gProjectName;
 
-void CannotRead(const ByteString& name, uint16_t, uint16_t) { SetError(kErrorFileUnreadable, MakeWord(name)); }
+void CannotRead(const ByteString& name, uint16_t, uint16_t) { SetError(kErrorCannotOpenFile, MakeWord(name)); }
 void CannotWrite(const ByteString& name, int count, uint16_t, uint16_t, bool) {
   DropOperands(count);
-  SetError(kErrorFileUnwritable, MakeWord(name));
+  SetError(kErrorCannotCreateFile, MakeWord(name));
 }
 ByteString KeptName() { return gProjectName; }
 void KeepName(const ByteString& name) { gProjectName = name; }

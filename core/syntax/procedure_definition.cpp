@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
@@ -30,8 +31,6 @@ uint8_t PrimitivesRedefinable = 0;
 
 namespace {
 
-constexpr uint16_t kDefineCode = 30;
-constexpr uint16_t kPrimitivesCode = 317;
 // Message text of the announcement; "%" stands for the procedure's name.
 constexpr int kDefinedMessage = 2;
 
@@ -60,7 +59,7 @@ bool CheckInputList(Value inputs, const ByteString& name, InputForm* form) {
       if (IsEmptyList(item)) {
         form->count = 0;
       } else if (ListNext(item)) {
-        SetError(kErrorBadProcedureText, item);
+        SetError(kErrorBadListItem, item);
         return false;
       } else {
         form->count = GetIntegerInput(ListFirst(item), 0, kMaxProcedureInputs);
@@ -70,7 +69,7 @@ bool CheckInputList(Value inputs, const ByteString& name, InputForm* form) {
     }
     if (CheckNameWord(item)) return false;
     if (++names > kMaxProcedureInputs) {
-      SetError(kErrorTooManyInputs, MakeWord(name));
+      SetError(kErrorTooManyInputNames, MakeWord(name));
       return false;
     }
   }
@@ -82,7 +81,7 @@ bool IsEndLine(Value line) {
   Value head = ListFirst(line);
   if (!head || !IsWord(head) || IsImage(head)) return false;
   Value record = FindNameOfValue(head);
-  return record && GetU16(record, name_record::kCode) == kEndCode;
+  return record && GetU16(record, name_record::kCode) == kCodeEnd;
 }
 
 // An input name as `to` stores it: a word typed with a colon loses the colon.
@@ -140,7 +139,7 @@ bool CommandLineSourceEnded() {
 // been pushed.
 bool CheckTitle(const Root& title, InputForm* form) {
   if (IsEmptyList(title)) {
-    SetError(kErrorNoTitle);
+    SetError(kErrorTooFewInputs);
     return false;
   }
   Root nameWord(ListFirst(title));
@@ -149,7 +148,7 @@ bool CheckTitle(const Root& title, InputForm* form) {
   if (CheckNewName(name)) return false;
   Value record = FindNameOfValue(nameWord);
   if (record && IsReservedName(record)) {
-    SetError(kErrorReservedName, nameWord);
+    SetError(kErrorIsPrimitive, nameWord);
     return false;
   }
   if (record && !DefinitionInputFromFile() && GetRef(record, name_record::kProcedure)) {
@@ -166,7 +165,7 @@ bool CheckTitle(const Root& title, InputForm* form) {
     const bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
     if (form->count != GetU8(record, name_record::kInputs) || form->variable != variable) {
       PopOperand();
-      SetError(kErrorPrimitiveInputs);
+      SetError(kErrorBadSyntax);
       return false;
     }
   }
@@ -244,7 +243,7 @@ bool IsReservedName(Value record) {
   if (!record) return false;
   const uint16_t code = GetU16(record, name_record::kCode);
   if (code && !GetRef(record, name_record::kProcedure) && !PrimitivesRedefinable) return true;
-  if (code == kToCode || code == kEndCode || code == kPrimitivesCode) return true;
+  if (code == kCodeTo || code == kCodeEnd || code == kCodeDotPrimitives) return true;
   return GetU8(record, name_record::kFlags) & kNameSecret;
 }
 
@@ -253,14 +252,14 @@ Value DefineProcedure(const ByteString& name, Value textValue) {
   if (CheckNewName(name)) return Value();
   if (CheckList(text) || CheckNotEmpty(text)) return Value();
   if (!IsList(ListFirst(text))) {
-    SetError(kErrorBadProcedureText, text);
+    SetError(kErrorBadListItem, text);
     return Value();
   }
   InputForm form;
   if (!CheckInputList(ListFirst(text), name, &form)) return Value();
   for (Value line = ListNext(text); line; line = ListNext(line)) {
     if (!IsList(ListFirst(line))) {
-      SetError(kErrorBadProcedureText, text);
+      SetError(kErrorBadListItem, text);
       return Value();
     }
   }
@@ -270,16 +269,16 @@ Value DefineProcedure(const ByteString& name, Value textValue) {
   const uint8_t flags = GetU8(record, name_record::kFlags);
   const uint16_t code = GetU16(record, name_record::kCode);
   if (IsReservedName(record)) {
-    SetError(kErrorReservedName, nameWord);
+    SetError(kErrorIsPrimitive, nameWord);
     return Value();
   }
   if (code && (form.count != GetU8(record, name_record::kInputs) ||
                form.variable != static_cast<bool>(flags & kNameVariableInputs))) {
-    SetError(kErrorPrimitiveInputs);
+    SetError(kErrorBadSyntax);
     return Value();
   }
   if (IsProcedureRunning(record)) {
-    SetError(kErrorProcedureRunning, nameWord);
+    SetError(kErrorEditProcedureRunning, nameWord);
     return Value();
   }
 
@@ -317,7 +316,7 @@ void ReadToDefinition(Value titleRest, bool report) {
         // definition, whose message shows it, asks for it: a file of thousands of
         // procedures would otherwise walk the names once for each.
         if (!record) {
-          SetErrorText(PrimitiveNameText(kDefineCode, 1));
+          SetErrorText(PrimitiveNameText(kCodeDefine, 1));
           ErrorLine = 0;
         }
       }

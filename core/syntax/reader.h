@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -42,7 +43,6 @@ constexpr uint16_t kTokenLimit = 10000;
 constexpr uint8_t kMaxContinuationIndent = 255;
 
 // Error: a close bracket without its open bracket.
-constexpr uint16_t kErrorStrayCloseBracket = 44;
 
 // The control values of `CurrentChar` besides ordinary characters.
 enum ReaderChar : uint8_t {

@@ -13,6 +13,8 @@
 #include "core/primitives/file_primitives.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
+#include "core/primitives/source_files.h"
+#include "core/eval/error_report.h"
 #include "core/services/clipboard_data.h"
 #include "core/services/image_file_services.h"
 #include "core/services/run_state.h"
@@ -53,11 +55,18 @@ class FakeClipboard {
   static constexpr ClipboardDataService kService = {Read, Write};
 };
 
+// What the interpreter's start-up lends the definitions, for the loader's sake.
+inline const DefinitionServices kLoaderServices{
+    SourceFileInput, StopSourceFileInput, [] { ReportError(0, 0, 0); }, nullptr, nullptr, nullptr, nullptr,
+    AppendImageToSavedFile,
+};
+
 class FileTest : public EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
     InstallFilePrimitives();
+    InstallDefinitionServices(&kLoaderServices);
     for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
     savedFolder_ = CurrentFolderPath();
     ProgramFolder = DosName(scratch.path());

@@ -114,7 +114,7 @@ TEST_F(FileNamesTest, TheClipboardNameIsATemporaryFile) {
   // Nothing in the format: the file is made, and the error names the clipboard.
   ByteString name = ByteString::Ascii("clipboard");
   EXPECT_TRUE(ResolveFileName(name, CurrentFolder, ".lgw", "LGW", ClipboardFormat::kImageFile));
-  EXPECT_EQ(ErrorCode, kErrorFileUnreadable);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(testing::DescribeValue(ErrorDatum), "I\xD0KARPIN\xCB");
   DeleteTempFile(HostFileName(name));
   ClearError();
@@ -133,7 +133,7 @@ TEST_F(FileNamesTest, WithoutARuntimeFolderTheClipboardHasNoFile) {
   ByteString name = ByteString::Ascii("clipboard");
   if (RuntimeFolderPath().empty()) {
     EXPECT_TRUE(ResolveFileName(name, CurrentFolder, ".lgo", "LGW"));
-    EXPECT_EQ(ErrorCode, kErrorNoClipboardFile);
+    EXPECT_EQ(ErrorCode, kErrorCannotMakeClipboardFile);
     EXPECT_EQ(ErrorText, ClipboardLocalName());
   }
 }

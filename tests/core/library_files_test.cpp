@@ -33,7 +33,7 @@ struct FakeProjects {
     calls.push_back("load " + std::to_string(flags) + " " + std::to_string(mask));
     ByteString bytes;
     if (!ReadFileBytes(HostFileName(file), &bytes)) {
-      SetError(kErrorFileUnreadable, MakeWord(file));
+      SetError(kErrorCannotOpenFile, MakeWord(file));
       return;
     }
     loaded = bytes.bytes();
@@ -45,7 +45,7 @@ struct FakeProjects {
     for (int i = count - 1; i >= 0; --i) names += WordText(PickOperand(i)).bytes() + ";";
     DropOperands(count);
     name = ByteString::Ascii("changed by the writer");
-    if (!OverwriteOrCreate(HostFileName(file), names)) SetError(kErrorFileUnwritable, MakeWord(file));
+    if (!OverwriteOrCreate(HostFileName(file), names)) SetError(kErrorCannotCreateFile, MakeWord(file));
   }
   static bool OverwriteOrCreate(const std::string& path, const std::string& bytes) {
     // The clipboard's temporary file is ours and is written in place.
@@ -75,9 +75,9 @@ class LibraryFilesTest : public testing::FileTest {
 TEST_F(LibraryFilesTest, WithoutTheProjectUnitNothingIsReadOrWritten) {
   scratch.MakeFile("project/lib.lgp", "bytes");
   RunRows({
-      {"[loadlibrary \"lib]", "", kErrorFileUnreadable},
-      {"[( savelibrary \"lib \"f \"g )]", "", kErrorFileUnwritable},
-      {"[loadlibrary \"nosuch]", "", kErrorFileUnreadable},
+      {"[loadlibrary \"lib]", "", kErrorCannotOpenFile},
+      {"[( savelibrary \"lib \"f \"g )]", "", kErrorCannotCreateFile},
+      {"[loadlibrary \"nosuch]", "", kErrorCannotOpenFile},
   });
   EXPECT_EQ(testing::ReadWhole(Project("lib.lgp")), "bytes");
 }
@@ -98,7 +98,7 @@ TEST_F(LibraryFilesTest, LibrariesGoThroughTheProjectUnit) {
 TEST_F(LibraryFilesTest, SavingSwitchedOffAndMissingInputs) {
   InstallProjectFileService(&kProjects);
   LogoOptions.save = 0;
-  RunRows({{"[( savelibrary \"lib \"f )]", "", kErrorSavingSwitchedOff}});
+  RunRows({{"[( savelibrary \"lib \"f )]", "", kErrorSavingSourceOff}});
   LogoOptions.save = 1;
   RunRows({{"[( savelibrary )]", "", 7}, {"[( savelibrary [a] )]", "", 2050}});
   EXPECT_TRUE(FakeProjects::calls.empty());
@@ -126,15 +126,15 @@ TEST_F(LibraryFilesTest, ProjectsTravelThroughTheClipboard) {
   // No project on the clipboard: the error names the clipboard.
   clipboard.data.clear();
   PasteProject();
-  EXPECT_EQ(ErrorCode, kErrorFileUnreadable);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(testing::DescribeValue(ErrorDatum), ClipboardLocalName().bytes());
   ClearError();
   Run("[loadlibrary \"clipboard]");
-  EXPECT_EQ(ErrorCode, kErrorFileUnreadable);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   // A clipboard that does not take the project is a failed save.
   clipboard.refuse = true;
   Run("[( savelibrary \"clipboard \"f )]");
-  EXPECT_EQ(ErrorCode, kErrorFileUnwritable);
+  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
 }
 
 }  // namespace

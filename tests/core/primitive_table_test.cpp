@@ -744,7 +744,7 @@ TEST_F(PrimitiveHandlers, GroupsOfCodes) {
       {30, G::File},      {33, G::File},       {62, G::File},      {63, G::Video},
       {64, G::File},      {68, G::File},       {69, G::TextIo},    {89, G::TextIo},
       {90, G::Turtle},    {91, G::TextIo},     {92, G::Data},      {118, G::Data},
-      {150, G::Data},     {151, G::Turtle},    {180, G::Turtle},   {254, G::Turtle},
+      {150, G::Data},     {151, G::Turtle},    {180, G::Inline},   {254, G::Turtle},
       {255, G::Inline},   {267, G::Inline},    {273, G::Inline},   {274, G::Data},
       {285, G::Data},     {286, G::Inline},    {296, G::Inline},   {297, G::TextIo},
       {298, G::Inline},   {301, G::Inline},    {302, G::Library},  {303, G::Library},

@@ -139,7 +139,7 @@ TEST_F(SourceFilesTest, SavingSwitchedOffRefusesSaveButNotAppend) {
   Define("f", "[[] [print 1]]");
   LogoOptions.save = 0;
   Run("[( save \"x \"f \"g )]");
-  EXPECT_EQ(ErrorCode, kErrorSavingSwitchedOff);
+  EXPECT_EQ(ErrorCode, kErrorSavingSourceOff);
   EXPECT_EQ(OperandCount(), 0);
   EXPECT_FALSE(Exists(Project("x.lgo")));
   Run("[append \"x \"f]");
@@ -175,10 +175,10 @@ TEST_F(SourceFilesTest, AFailedSaveLeavesTheOldFileByteForByte) {
   {
     FileSizeLimit limit(64);
     Run("[save \"x]");
-    EXPECT_EQ(ErrorCode, kErrorFileUnwritable);
+    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
     EXPECT_EQ(testing::DescribeValue(ErrorDatum), Dos(Project("x.lgo")));
     Run("[append \"x]");
-    EXPECT_EQ(ErrorCode, kErrorFileUnwritable);
+    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
   }
   EXPECT_EQ(ProjectFile("x.lgo"), old);
   // An error in the names is a failed save too.
@@ -187,7 +187,7 @@ TEST_F(SourceFilesTest, AFailedSaveLeavesTheOldFileByteForByte) {
   EXPECT_EQ(ProjectFile("x.lgo"), old);
   // A folder path that runs through a plain file.
   Run("[save \"" + Dos(scratch / "plain") + "\\x]");
-  EXPECT_EQ(ErrorCode, kErrorFileUnwritable);
+  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
   // No file is left behind by any of them.
   std::string listing = Run("[print dir]");
   EXPECT_EQ(listing, "[x.lgo 12]\n");
@@ -200,11 +200,11 @@ TEST_F(SourceFilesTest, TargetsThatAreNoPlainFileAreRefusedAtOnce) {
   auto started = std::chrono::steady_clock::now();
   for (const char* name : {"folder", "pipe"}) {
     Run(std::string("[save \"") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorFileUnwritable) << name;
+    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile) << name;
     Run(std::string("[append \"") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorFileUnwritable) << name;
+    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile) << name;
     Run(std::string("[load \"") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorFileUnreadable) << name;
+    EXPECT_EQ(ErrorCode, kErrorCannotOpenFile) << name;
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "nothing waits";
 }
@@ -232,7 +232,7 @@ TEST_F(SourceFilesTest, ACompanionFileTakesTheImages) {
   EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
   // A companion of the file's own name would be written into the text being saved.
   Run("[save \"pic.lgw]");
-  EXPECT_EQ(ErrorCode, kErrorFileUnwritable);
+  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
   EXPECT_FALSE(Exists(Project("pic.lgw")));
   InstallImageFileService(nullptr);
   // Without a writer of image files, the image is left out as before.
@@ -272,7 +272,7 @@ TEST_F(SourceFilesTest, LoadingRunsTheLinesUntilAnError) {
   EXPECT_EQ(SourceFileName(), DosName(Project("x.lgo")));
   EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
   Run("[load \"nosuch]");
-  EXPECT_EQ(ErrorCode, kErrorFileUnreadable);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(testing::DescribeValue(ErrorDatum), Dos(Project("nosuch.lgo")));
 }
 
@@ -312,7 +312,7 @@ TEST_F(SourceFilesTest, AFileThatLoadsAnotherIsRefused) {
   scratch.MakeFile("project/inner.lgo", "print \"inner\r\n");
   scratch.MakeFile("project/outer.lgo", "print \"outer\r\nload \"inner\r\nprint \"after\r\n");
   EXPECT_EQ(Run("[load \"outer]"), "outer\n");
-  EXPECT_EQ(ErrorCode, kErrorAlreadyLoading);
+  EXPECT_EQ(ErrorCode, kErrorLoadWhileLoading);
   EXPECT_FALSE(InputFromFile);
 }
 

@@ -2,7 +2,13 @@
 // given command-line arguments, types each line of FILE (UTF-8) at the prompt as a user
 // would, and writes everything the text window shows to standard output in UTF-8. The
 // program ends when the lines run out.
+//
+// A line that is only "<F12>" or "<Ctrl+Break>" is that key, pressed right after the
+// line before it was typed: the program sees it the next time it lets messages through,
+// as it waits or runs (the key as X delivers it, Ctrl+Break with no Qt key of its own).
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,9 +16,34 @@
 #include <vector>
 
 #include "frame/text_window.h"
+#include "frame/text_window_view.h"
 #include "graphics/turtle_graphics.h"
 #include "platform/text_codec.h"
 #include "tavrino/program_main.h"
+
+namespace {
+
+// Posts the key press a line names to the text window; false for an ordinary line.
+bool PressKey(const tav::ByteString& line) {
+  std::string text(line.view());
+  QKeyEvent* press = nullptr;
+  if (text == "<F12>") {
+    press = new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier, 96, 0xffc9, 0);
+  } else if (text == "<Ctrl+Break>") {
+    press = new QKeyEvent(QEvent::KeyPress, 0, Qt::ControlModifier, 127, 0xff6b, 0x4);
+  } else {
+    return false;
+  }
+  tav::LogoTextWindow* window = tav::TheTextWindow();
+  if (window == nullptr) {
+    delete press;
+    return true;
+  }
+  QCoreApplication::postEvent(window->View(), press);
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -35,6 +66,7 @@ int main(int argc, char** argv) {
   tav::LogoTextWindow::SetLineTyper([&](tav::ByteString* line) {
     if (next >= lines.size()) return false;
     *line = lines[next++];
+    while (next < lines.size() && PressKey(lines[next])) ++next;
     return true;
   });
   tav::LogoTextWindow::SetWriteObserver([](const uint8_t* text, size_t n) {

@@ -92,9 +92,9 @@ TEST_F(ModalLock, InputToALockedWindowIsDropped) {
 TEST_F(ModalLock, OwnedWindowsGoWithTheirOwner) {
   auto* editor = new OwnedWindow(main_);
   new OwnedWindow(editor);
-  EXPECT_EQ(main_->Children().size(), 2u);  // the text window and the editor
+  EXPECT_EQ(main_->Children().size(), 3u);  // the speed bar, the text window and the editor
   delete editor;
-  EXPECT_EQ(main_->Children().size(), 1u);
+  EXPECT_EQ(main_->Children().size(), 2u);
 }
 
 }  // namespace

@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 using TextWindowInput = FrameTest;
 
+TEST_F(TextWindowInput, CtrlBreakAsXDeliversItStopsARun) {
+  // X gives Ctrl+Pause the keysym Break, which Qt leaves without a key.
+  RunState = kRunRunning;
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::ControlModifier, 127, 0xff6b, 0x4);
+  QCoreApplication::sendEvent(TextView(), &press);
+  EXPECT_TRUE(TakeKeys().empty());
+  EXPECT_TRUE(StopRequested());
+  ClearStopRequest();
+}
+
 TEST_F(TextWindowInput, TextGoesThroughTheCodePage) {
   int beeps = platform::SystemBeepCount();
   QTest::keyClick(TextView(), Qt::Key_A, Qt::NoModifier);  // a plain key first

@@ -1,0 +1,42 @@
+#include "frame/frame_environment.h"
+
+#include "core/primitives/logo_options.h"
+#include "core/names/primitive_name_records.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/run_look.h"
+#include "frame/wait_cursor.h"
+
+namespace tav {
+
+void FrameEnvironment::SetRunState(uint8_t state) { ::tav::SetRunState(state); }
+
+void FrameEnvironment::PushWaitCursor() { ::tav::PushWaitCursor(false); }
+void FrameEnvironment::PopWaitCursor() { ::tav::PopWaitCursor(false); }
+void FrameEnvironment::ResetWaitCursor() { ::tav::ResetWaitCursor(); }
+
+void FrameEnvironment::ShowSpeedBar() {
+  if (MainWindow != nullptr) MainWindow->ShowSpeedBar(true);
+}
+
+void FrameEnvironment::SetCommandLines(int lines) {
+  if (MainWindow != nullptr) MainWindow->SetCommandLines(lines);
+}
+
+void FrameEnvironment::OptionChanged(LogoOption option) {
+  switch (option) {
+    case LogoOption::Help: SetHelpFileOption(LogoOptions.help); return;
+    case LogoOption::FunctionKeys: FunctionKeysChanged(); return;
+    case LogoOption::Beep:
+    case LogoOption::Sound: FunctionKeysChanged(); return;  // the frame's copy of the options
+    default: break;
+  }
+  if (MainWindow != nullptr) SetOptionCheckMarks(MainWindow->Menus().main);
+}
+
+void FrameEnvironment::ShowAboutBox() { Neighbours().showAboutBox(); }
+
+void FrameEnvironment::PrintTextWindow(uint8_t mode) { ::tav::PrintTextWindow(mode); }
+
+}  // namespace tav

@@ -1,0 +1,25 @@
+#pragma once
+// The environment the interpreter sees once the main window exists
+// (core/services/environment_services.h): the run state with the menus, accelerators and speed
+// buttons that follow it, the hourglass, the speed bar and command lines of the reset,
+// and the check marks that follow the options. The main window installs it while it
+// lives; what it does not answer keeps the interpreter's defaults.
+
+#include "core/services/environment_services.h"
+
+namespace tav {
+
+class FrameEnvironment : public EnvironmentServices {
+ public:
+  void SetRunState(uint8_t state) override;
+  void PushWaitCursor() override;
+  void PopWaitCursor() override;
+  void ResetWaitCursor() override;
+  void ShowSpeedBar() override;
+  void SetCommandLines(int lines) override;
+  void OptionChanged(LogoOption option) override;
+  void ShowAboutBox() override;
+  void PrintTextWindow(uint8_t mode) override;
+};
+
+}  // namespace tav

@@ -1,0 +1,413 @@
+#include "frame/main_commands.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <array>
+
+#include "core/codes/error_numbers.h"
+#include "core/eval/error_report.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/primitives/logo_options.h"
+#include "core/primitives/text_io.h"
+#include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/frame_options.h"
+#include "frame/line_editor.h"
+#include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/menu_model.h"
+#include "frame/run_look.h"
+#include "frame/speed_bar.h"
+#include "frame/text_window.h"
+#include "frame/wait_cursor.h"
+#include "platform/message_queue.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+namespace {
+
+constexpr uint8_t kKindOver = 6;
+constexpr size_t kPromptLength = 16;
+constexpr int kExitCommand = 24340;
+constexpr char kWindowsHelpFile[] = "WINHELP.HLP";
+
+enum class When : uint8_t { kAlways, kIdle, kStarted };
+
+bool Allowed(When when) {
+  switch (when) {
+    case When::kIdle: return RunState == kRunIdle;
+    case When::kStarted: return RunState != kRunStarting;
+    default: return true;
+  }
+}
+
+LogoTextWindow* Text(LogoMainWindow& main) { return main.TextWindow(); }
+
+void QueueCodes(LogoMainWindow& main, uint8_t first, uint8_t second) {
+  if (LogoTextWindow* text = Text(main)) {
+    text->Char(first, false);
+    text->Char(second, false);
+  }
+}
+
+void SendKey(LogoMainWindow& main, uint8_t vk, bool shift, bool control) {
+  platform::KeyStroke key;
+  key.virtualKey = vk;
+  key.shift = shift;
+  key.control = control;
+  if (LogoTextWindow* text = Text(main)) text->KeyDown(key);
+}
+
+MenuModel& MainMenu(LogoMainWindow& main) { return main.Menus().main; }
+
+// ---- Options ----------------------------------------------------------------------
+
+uint8_t Flip(uint8_t value) { return value != 0 ? 0 : 1; }
+
+void CheckItem(uint16_t command, bool on) {
+  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(command, on);
+}
+
+void ToggleOption(int command) {
+  switch (command) {
+    case 406: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
+    case 407:
+      LogoOptions.error = Flip(LogoOptions.error);
+      CheckItem(407, LogoOptions.error != 0);
+      break;
+    case 408: SetHelpFileOption(Flip(LogoOptions.help)); break;
+    case 409: SetHighlightOption(Flip(LogoOptions.highlight)); break;
+    case 410: SetIndentOption(Flip(LogoOptions.indent)); break;
+    case 411: SetAutoPathOption(Flip(LogoOptions.autopath)); break;
+    case 412: SetSteppingOption(Flip(LogoOptions.stepping)); break;
+    default: break;
+  }
+  if (command == 406) CheckItem(406, PrimitiveLanguage == NameLanguage::Lithuanian);
+}
+
+// ---- The commands -----------------------------------------------------------------
+
+void ToggleMemoryWindow(LogoMainWindow& main) {
+  LogoWindow* memory = main.MemoryWindowObject();
+  if (memory == nullptr || memory->Widget() == nullptr) return;
+  if (memory->IsVisible()) {
+    if (CountFrameWindows(&main) < 2) MainMenu(main).EnableMenuItem(920, false);
+    memory->Widget()->hide();
+    MainMenu(main).SetMenuItemText(304, CopyMessageText(10));
+  } else {
+    memory->Widget()->show();
+    MainMenu(main).SetMenuItemText(304, CopyMessageText(9));
+    MainMenu(main).EnableMenuItem(920, true);
+  }
+}
+
+void ArrangeWindows(LogoMainWindow& main) {
+  // FIXME: the memory window goes to its place and the lesson and file windows to the
+  // next cascade positions once those windows exist; until then they are only raised.
+  for (LogoWindow* child : main.Children()) {
+    if (child->IsChildWindow() || child->Widget() == nullptr || child->Widget()->isMinimized()) continue;
+    if (HasWindowClass(child, "TUwindow") || HasWindowClass(child, "LogoFileWindow")) child->Widget()->raise();
+  }
+}
+
+void ClearGraphics(LogoMainWindow& main) {
+  PushWaitCursor(false);
+  if (GraphicsArea* graph = main.GraphWindow()) graph->ClearScreen();
+  PopWaitCursor(false);
+  WorkspaceChanged = true;
+}
+
+void ClearText(LogoMainWindow& main) {
+  LogoTextWindow* text = Text(main);
+  if (text == nullptr) return;
+  text->Clear();
+  TheLineEditor().ResetLineOrigin();
+  if (text->WaitingForKey()) {
+    // A fresh prompt where the cleared one stood.
+    text->SetFocus();
+    platform::PostMessage(text, kTypingMessage, 0, 0, ByteString(std::string(1, '\x1c')));
+  }
+}
+
+void ShowTurtles(LogoMainWindow& main, bool show, bool all) {
+  GraphicsArea* graph = main.GraphWindow();
+  if (graph == nullptr || (!all && graph->ShowsRuler())) return;
+  graph->SetTurtlesVisible(show, all);
+  WorkspaceChanged = true;
+}
+
+void PageSize(LogoMainWindow& main) {
+  GraphicsArea* graph = main.GraphWindow();
+  if (graph == nullptr) return;
+  PageSizeChoice choice;
+  const ByteString oldPrompt = Prompt;
+  for (;;) {
+    graph->GetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
+    choice.prompt = Prompt;
+    if (Text(main) != nullptr) choice.commandLines = Text(main)->GetTextWindowLines();
+    if (!Neighbours().pageSizeDialog(&choice)) return;
+    Prompt = choice.prompt.substr(0, kPromptLength);
+    WorkspaceChanged = true;
+    PushWaitCursor(false);
+    bool made = graph->SetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
+    PopWaitCursor(false);
+    if (made) break;
+    SetErrorText(ByteString::Ascii("?"));
+    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
+  }
+  main.SetCommandLines(choice.commandLines);
+  if (Prompt != oldPrompt) QueueCodes(main, 27, 13);
+}
+
+void NextWindow(LogoMainWindow& main) {
+  for (LogoWindow* child : main.Children()) {
+    if (IsVisibleFrameWindow(child)) {
+      child->Widget()->activateWindow();
+      child->Widget()->raise();
+      return;
+    }
+  }
+  main.Widget()->activateWindow();
+}
+
+void Lessons() {
+  if (!Neighbours().lessonFilesPresent()) {
+    ReportErrorToMainWindow(kErrorNoLessons, kKindOver, 0);
+    return;
+  }
+  ByteString file;
+  if (Neighbours().lessonChooser(&file)) Neighbours().openLesson(file);
+}
+
+void SetPath() {
+  ByteString folder;
+  if (Neighbours().savePathDialog(ByteString::Ascii("*.*"), &folder)) Neighbours().setPath(folder);
+}
+
+void HelpIndex(const std::string& file, HelpRequest request) {
+  if (!OpenHelp(file, request, 0)) ReportErrorToMainWindow(kErrorOutOfMemory, kKindOver, 0);
+}
+
+bool IsProjectCommand(int command) {
+  static constexpr std::array<int, 11> kProjectCommands = {210, 211, 212, 213, 214, 215, 200, 201, 2110, 2120, 503};
+  return command == 998 || std::find(kProjectCommands.begin(), kProjectCommands.end(), command) !=
+                               kProjectCommands.end();
+}
+
+struct CommandRow {
+  int command;
+  When when;
+  void (*run)(LogoMainWindow& main, int command);
+};
+
+const CommandRow kCommands[] = {
+    {202, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(1); }},
+    {203, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(1); }},
+    {204, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
+    {206, When::kIdle,
+     [](LogoMainWindow&, int) {
+       if (!Neighbours().printerBusy()) Neighbours().printerSetupDialog();
+     }},
+    {207, When::kAlways, [](LogoMainWindow&, int) { PrintMemoryWindow(false); }},
+    {301, When::kAlways, [](LogoMainWindow& m, int) { m.SplitLayout(); }},
+    {302, When::kAlways, [](LogoMainWindow& m, int) { m.GraphicsLayout(); }},
+    {303, When::kAlways, [](LogoMainWindow& m, int) { m.TextLayout(); }},
+    {304, When::kIdle,
+     [](LogoMainWindow& m, int) {
+       if (!m.StartOptions().noCloseSwitch) ToggleMemoryWindow(m);
+     }},
+    {305, When::kAlways, [](LogoMainWindow& m, int) { ArrangeWindows(m); }},
+    {306, When::kAlways,
+     [](LogoMainWindow& m, int) {
+       m.ShowSpeedBar(m.IsSpeedBarHidden());
+       WorkspaceChanged = true;
+     }},
+    {309, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
+    {350, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
+    {351, When::kAlways,
+     [](LogoMainWindow&, int) {
+       Neighbours().switchPressedTurtlePen();
+       WorkspaceChanged = true;
+     }},
+    {352, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
+    {401, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},
+    {402, When::kAlways, [](LogoMainWindow&, int) {}},
+    {403, When::kAlways, [](LogoMainWindow& m, int) { ClearGraphics(m); }},
+    {404, When::kAlways, [](LogoMainWindow& m, int) { ClearText(m); }},
+    {405, When::kAlways,
+     [](LogoMainWindow& m, int) {
+       ClearGraphics(m);
+       ClearText(m);
+     }},
+    {500, When::kAlways,
+     [](LogoMainWindow& m, int) {
+       if ((RunState == kRunRunning || RunState == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
+     }},
+    {501, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
+    {502, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
+    {505, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, false, true); }},
+    {506, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
+    {504, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 112); }},
+    {600, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
+    {602, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
+    {610, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
+    {611, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
+    {612, When::kAlways, [](LogoMainWindow&, int) { HelpIndex(kWindowsHelpFile, HelpRequest::kIndex); }},
+    {613, When::kAlways,
+     [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kPartialKey); }},
+    {650, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showAboutBox(); }},
+    {800, When::kAlways, [](LogoMainWindow& m, int) { platform::PostMessage(&m, platform::kWmCommand, kExitCommand); }},
+    {kExitCommand, When::kAlways, [](LogoMainWindow& m, int) { m.CloseWindow(); }},
+    {920, When::kAlways, [](LogoMainWindow& m, int) { NextWindow(m); }},
+    {995, When::kIdle, [](LogoMainWindow& m, int) { Lessons(); }},
+    {996, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 67); }},
+    {997, When::kAlways,
+     [](LogoMainWindow& m, int) {
+       if (RunState == kRunIdle) {
+         Neighbours().toggleButtonsWindow();
+       } else if (RunState == kRunRunning && LogoOptions.functionKeys != 1) {
+         QueueCodes(m, 0, 68);
+       }
+     }},
+    {24320, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkDelete, true, false); }},
+    {24321, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, false, true); }},
+    {24322, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, true, false); }},
+};
+
+}  // namespace
+
+void MainWindowCommand(LogoMainWindow& main, int command) {
+  if (command >= 406 && command <= 412) {
+    ToggleOption(command);
+    return;
+  }
+  if (command >= 2000 && command <= 2009) {
+    Neighbours().offerCommandToLibraries(command);
+    return;
+  }
+  if (IsProjectCommand(command)) {
+    Neighbours().projectCommand(command);
+    return;
+  }
+  for (const CommandRow& row : kCommands) {
+    if (row.command != command) continue;
+    if (Allowed(row.when)) row.run(main, command);
+    return;
+  }
+}
+
+void InitMainMenu(LogoMainWindow& main) {
+  MenuModel& menu = MainMenu(main);
+  // Without a usable printer the printing items stay off, as option print 2 would have them.
+  const bool printing = LogoOptions.print == 1 && Neighbours().printerUsable() && !Neighbours().printerBusy();
+  for (uint16_t id : {202, 203, 206}) menu.EnableMenuItem(id, printing);
+  menu.EnableMenuItem(207, printing && Neighbours().memorySelectionCount() > 0);
+  const bool selection = TheLineEditor().IsSelectionActive();
+  menu.EnableMenuItem(24320, selection);
+  menu.EnableMenuItem(24321, selection);
+  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+  menu.EnableMenuItem(24322, clip != nullptr && clip->hasText());
+  for (uint16_t id : {212, 213, 201}) menu.EnableMenuItem(id, LogoOptions.save != 0);
+}
+
+void SetOptionCheckMarks(MenuModel& menu) {
+  menu.CheckMenuItem(406, PrimitiveLanguage == NameLanguage::Lithuanian);
+  menu.CheckMenuItem(407, LogoOptions.error != 0);
+  menu.CheckMenuItem(408, LogoOptions.help == 1);
+  menu.CheckMenuItem(409, LogoOptions.highlight != 0);
+  menu.CheckMenuItem(410, LogoOptions.indent != 0);
+  menu.CheckMenuItem(411, LogoOptions.autopath != 0);
+  menu.CheckMenuItem(412, LogoOptions.stepping != 0);
+}
+
+// ---- Help ---------------------------------------------------------------------------
+
+bool OpenHelp(const std::string& file, HelpRequest, uint32_t) {
+  // The help file is shown as a whole: the desktop has no viewer that goes to a context.
+  QFileInfo info(QString::fromStdString(file));
+  if (!info.isFile()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void ShowHelpContext(uint32_t context) {
+  if (Neighbours().askLibrariesForHelp(context)) return;
+  std::string file = MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string();
+  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportErrorToMainWindow(kErrorOutOfMemory, kKindOver, 0);
+}
+
+void ShowHelpForWord(const ByteString& word) {
+  uint32_t context = 1;
+  Value record = LookupName(NameTree, word);
+  uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
+  if (code != 0) {
+    context = code;
+  } else if (record) {
+    for (uint16_t keyword : {270, 268, 267, 269}) {
+      if (IsPrimitiveWord(record, keyword)) {
+        context = keyword;
+        break;
+      }
+    }
+  }
+  ShowHelpContext(context);
+}
+
+// ---- Option setters -----------------------------------------------------------------
+
+void SetHelpFileOption(uint8_t value) {
+  LogoOptions.help = value;
+  if (MainWindow != nullptr) MainWindow->SelectHelpFile(value == 1);
+  CheckItem(408, value == 1);
+}
+
+void SetHighlightOption(uint8_t value) {
+  LogoOptions.highlight = value;
+  CheckItem(409, value != 0);
+}
+
+void SetIndentOption(uint8_t value) {
+  LogoOptions.indent = value;
+  CheckItem(410, value != 0);
+}
+
+void SetAutoPathOption(uint8_t value) {
+  LogoOptions.autopath = value;
+  CheckItem(411, value != 0);
+}
+
+void SetSteppingOption(uint8_t value) {
+  // The turtle's motion primitives read the option itself.
+  LogoOptions.stepping = value;
+  CheckItem(412, value != 0);
+}
+
+void SetHideProblemsOption(uint8_t value) { LogoOptions.hideProblems = value; }
+
+// ---- Printing ---------------------------------------------------------------------
+
+namespace {
+bool PrinterFree() { return LogoOptions.print != 2 && Neighbours().printerUsable() && !Neighbours().printerBusy(); }
+}  // namespace
+
+void PrintGraphics(int mode) {
+  if (PrinterFree()) Neighbours().printGraphics(mode);
+}
+
+void PrintTextWindow(int mode) {
+  if (PrinterFree()) Neighbours().printTextWindow(mode);
+}
+
+void PrintMemoryWindow(bool fromMemoryWindow) {
+  if (RunState != kRunIdle || !PrinterFree() || Neighbours().memorySelectionCount() == 0) return;
+  Neighbours().printMemoryWindow(fromMemoryWindow);
+}
+
+}  // namespace tav

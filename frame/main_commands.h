@@ -1,0 +1,54 @@
+#pragma once
+// The main window's commands: every menu item, accelerator key and speed button ends as
+// a command number handled here, in the interpreter's context.
+//
+// A command marked "idle" in the table acts only while a line is awaited; "any" acts
+// whenever the program has started. Commands whose work belongs to a unit still to come
+// call it through frame/main_window_neighbours.h.
+//
+// Before a menu of the bar opens, its items are brought up to date (InitMainMenu): the
+// printing items follow option print and the printer, cut and copy the line editor's
+// selection, paste the clipboard, the save items option save.
+//
+// Help: no help file is installed with the program, so a help request that finds none
+// reports error 9 over the main window; an extension library may show its own help first.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class LogoMainWindow;
+class MenuModel;
+
+void MainWindowCommand(LogoMainWindow& main, int command);
+// The enabling of the items as a menu opens.
+void InitMainMenu(LogoMainWindow& main);
+// The check marks of the option items, from the options.
+void SetOptionCheckMarks(MenuModel& menu);
+
+// Help on a context of the help file, and on a word (its primitive's context, the four
+// keywords' own, else the contents).
+void ShowHelpContext(uint32_t context);
+void ShowHelpForWord(const ByteString& word);
+// Opens a help file; false when there is none to open.
+enum class HelpRequest : uint8_t { kContext, kIndex, kPartialKey };
+bool OpenHelp(const std::string& file, HelpRequest request, uint32_t context);
+
+// The option setters the menus and `setlogo` share; each sets its check mark.
+void SetHelpFileOption(uint8_t value);
+void SetHighlightOption(uint8_t value);
+void SetIndentOption(uint8_t value);
+void SetAutoPathOption(uint8_t value);
+void SetSteppingOption(uint8_t value);
+void SetHideProblemsOption(uint8_t value);
+
+// Printing: mode 0 at once on a printer of its own, 1 with the print dialog, else on the
+// current printer. Nothing happens without a usable printer or while it is busy.
+void PrintGraphics(int mode);
+void PrintTextWindow(int mode);
+void PrintMemoryWindow(bool fromMemoryWindow);
+
+}  // namespace tav

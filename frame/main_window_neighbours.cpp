@@ -1,0 +1,40 @@
+#include "frame/main_window_neighbours.h"
+
+#include "frame/frame_options.h"
+
+namespace tav {
+
+MainWindowNeighbours& Neighbours() {
+  static MainWindowNeighbours neighbours = [] {
+    MainWindowNeighbours n;
+    n.savePathDialog = [](const ByteString&, ByteString*) { return false; };
+    n.showHistoryDialog = [] {};
+    n.showAboutBox = [] {};
+    n.pageSizeDialog = [](PageSizeChoice*) { return false; };
+    n.lessonChooser = [](ByteString*) { return false; };
+    n.setPath = [](const ByteString&) {};
+    n.projectCommand = [](int) { Beep(); };
+    n.toggleButtonsWindow = [] {};
+    n.lessonFilesPresent = [] { return false; };
+    n.openLesson = [](const ByteString&) {};
+    n.debuggerIdle = [] {};
+    n.debuggerAnimating = [] { return false; };
+    n.editTurtleAtPoint = [] {};
+    n.switchPressedTurtlePen = [] {};
+    n.beginMoveTurtle = [] {};
+    n.sendMenuToLibraries = [](MenuModel&) {};
+    n.offerCommandToLibraries = [](int) { return false; };
+    n.askLibrariesForHelp = [](uint32_t) { return false; };
+    n.printerUsable = [] { return false; };
+    n.printerBusy = [] { return false; };
+    n.printGraphics = [](int) {};
+    n.printTextWindow = [](int) {};
+    n.printMemoryWindow = [](bool) {};
+    n.printerSetupDialog = [] { return false; };
+    n.memorySelectionCount = [] { return 0; };
+    return n;
+  }();
+  return neighbours;
+}
+
+}  // namespace tav

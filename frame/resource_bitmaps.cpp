@@ -1,0 +1,39 @@
+#include "frame/resource_bitmaps.h"
+
+#include <cctype>
+
+namespace tav {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const BitmapRecord* FindResourceBitmap(std::string_view name) {
+  for (size_t i = 0; i < resource_data::kBitmapCount; ++i) {
+    if (SameName(resource_data::kBitmaps[i].name, name)) return &resource_data::kBitmaps[i];
+  }
+  return nullptr;
+}
+
+QImage LoadResourceBitmap(std::string_view name) {
+  const BitmapRecord* record = FindResourceBitmap(name);
+  if (record == nullptr) return QImage();
+  QImage image(record->width, record->height, QImage::Format_RGB32);
+  for (int y = 0; y < record->height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < record->width; ++x) {
+      auto c = static_cast<unsigned char>(record->pixels[y * record->width + x]);
+      line[x] = 0xFF000000u | resource_data::kBitmapPalette[c & 0x7F];
+    }
+  }
+  return image;
+}
+
+}  // namespace tav

@@ -1,0 +1,240 @@
+#include "frame/run_look.h"
+
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
+#include "core/heap/internal_error.h"
+#include "core/primitives/logo_options.h"
+#include "core/texts/numbered_texts.h"
+#include "core/services/run_state.h"
+#include "core/primitives/text_io.h"
+#include "frame/frame_options.h"
+#include "frame/logo_application.h"
+#include "frame/main_accelerators.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/speed_bar.h"
+#include "platform/text_codec.h"
+#include "platform/timers.h"
+
+namespace tav {
+
+bool SkipHideOnce = false;
+
+namespace {
+
+constexpr char kClosedProperty[] = "LogoClosed";
+constexpr int kClosedInactive = 1;
+constexpr int kClosedActive = 2;
+
+LogoWindow* gWindowToActivate = nullptr;
+uint64_t gWindowToActivateSerial = 0;
+
+// The speed buttons the idle state offers and the running look takes away (STOP and the
+// three layouts stay).
+constexpr int kIdleButtons[] = {600, 211, 213, 995, 996, 997, 998};
+constexpr int kRunningLookButtons[] = {600, 211, 213, 304, 996, 997, 995, 998};
+
+void EnableButton(LogoMainWindow& main, int id, bool enable) {
+  if (SpeedBar* bar = main.Speed()) bar->EnableSpeedButton(id, enable);
+}
+
+void EnableMemoryWindow(LogoMainWindow& main, bool enable) {
+  if (LogoWindow* memory = main.MemoryWindowObject()) memory->Enable(enable);
+}
+
+[[noreturn]] void MissingMenu() { FatalError(ToUtf8(CopyMessageText(61))); }
+
+Menu LoadMenuOrFail(const char* name) {
+  std::optional<Menu> menu = LoadBlobMenu(name);
+  if (!menu) MissingMenu();
+  return *std::move(menu);
+}
+
+const AcceleratorTable* RunningTable() {
+  return LoadAccelerators(LogoOptions.functionKeys == 1 ? "LogoRun" : "LogoRun0");
+}
+
+// The frame keeps its own copy of the options its text window reads.
+void SyncFrameOptions() {
+  FrameOptions().functionKeys = LogoOptions.functionKeys;
+  FrameOptions().beep = LogoOptions.beep != 0;
+  FrameOptions().sound = LogoOptions.sound != 0;
+}
+
+void BuildMainMenu(LogoMainWindow& main) {
+  MainMenus& menus = main.Menus();
+  WorkspaceChanged = false;
+  menus.main = MenuModel(LoadMenuOrFail("MAIN_MENU"));
+  Neighbours().sendMenuToLibraries(menus.main);
+  menus.idle = LoadAccelerators("Logo");
+  menus.running = RunningTable();
+  menus.main.EnableMenuItem(920, false);
+  main.SetLayoutCheckMarks();
+  SetOptionCheckMarks(menus.main);
+  main.SetMenuBuilt();
+  if (SpeedBar* bar = main.Speed()) bar->EnableSpeedButtons();
+}
+
+void UndoRunningLook(LogoMainWindow& main) {
+  EnableButton(main, 500, false);
+  RestoreHiddenWindows(&main);
+  LogoApplication* app = Application();
+  if (gWindowToActivate != nullptr) {
+    if (LogoWindow::Alive(gWindowToActivate, gWindowToActivateSerial) && gWindowToActivate->Widget() != nullptr) {
+      gWindowToActivate->Widget()->activateWindow();
+    }
+    gWindowToActivate = nullptr;
+  } else if (app != nullptr && app->AcceleratorWindow() != nullptr && QApplication::activeWindow() != nullptr) {
+    if (QWidget* widget = app->AcceleratorWindow()->Widget()) widget->window()->raise();
+  }
+  Neighbours().debuggerIdle();
+}
+
+void EnterIdle(LogoMainWindow& main) {
+  MainMenus& menus = main.Menus();
+  EnableMemoryWindow(main, true);
+  KillRunTimer();
+  if (main.MenuNotBuilt()) {
+    BuildMainMenu(main);
+  } else {
+    UndoRunningLook(main);
+  }
+  main.ShowMenu(&menus.main);
+  for (int id : kIdleButtons) EnableButton(main, id, true);
+  if (!main.StartOptions().noCloseSwitch) EnableButton(main, 304, true);
+  menus.main.EnableMenuItem(920, CountFrameWindows(&main) != 0);
+  menus.active = menus.idle;
+}
+
+void EnterRunning(LogoMainWindow& main) {
+  EnableMemoryWindow(main, false);
+  platform::SetTimer(&main, kRunLookTimer, kRunLookDelayMs);
+  main.Menus().active = main.Menus().running;
+}
+
+void EnterRunTimeMode(LogoMainWindow& main) {
+  MainMenus& menus = main.Menus();
+  EnableMemoryWindow(main, true);
+  KillRunTimer();
+  if (!main.MenuNotBuilt()) MissingMenu();
+  menus.main = MenuModel(LoadMenuOrFail("RUN_TIME"));
+  main.ShowMenu(&menus.main);
+  menus.idle = menus.running = menus.active = LoadAccelerators("LogoRun0");
+  SetOptionCheckMarks(menus.main);
+  main.SetMenuBuilt();
+}
+
+void InstallActiveAccelerators(LogoMainWindow& main) {
+  LogoApplication* app = Application();
+  if (app != nullptr && main.IsActiveWindow()) app->SetActiveAccelerators(&main, main.Menus().active);
+}
+
+bool Skipped(const LogoWindow* child) {
+  if (HasWindowClass(child, "TUwindow")) return LogoOptions.hideProblems == 0;
+  return HasWindowClass(child, "LogoMCIWindow");
+}
+
+}  // namespace
+
+bool HasWindowClass(const LogoWindow* window, const char* className) {
+  return window != nullptr && window->Widget() != nullptr &&
+         window->Widget()->objectName().compare(QLatin1String(className), Qt::CaseInsensitive) == 0;
+}
+
+void SetRunState(uint8_t state) {
+  if (RunState == kRunTimeMode) return;
+  RunState = state;
+  SyncFrameOptions();
+  LogoMainWindow* main = MainWindow;
+  if (main == nullptr || main->Destroyed()) return;
+  switch (state) {
+    case kRunIdle: EnterIdle(*main); break;
+    case kRunRunning: EnterRunning(*main); break;
+    case kRunTimeMode: EnterRunTimeMode(*main); break;
+    default: break;
+  }
+  InstallActiveAccelerators(*main);
+  if (LogoOptions.save == 0) EnableButton(*main, 213, false);
+}
+
+void KillRunTimer() {
+  if (MainWindow != nullptr) platform::KillTimer(MainWindow, kRunLookTimer);
+  SkipHideOnce = false;
+}
+
+void ShowRunningLook() {
+  LogoMainWindow* main = MainWindow;
+  if (main == nullptr) return;
+  platform::KillTimer(main, kRunLookTimer);
+  main->ShowMenu(&main->Menus().noMenu);
+  for (int id : kRunningLookButtons) EnableButton(*main, id, false);
+  EnableButton(*main, 500, true);
+  if (Neighbours().debuggerAnimating() || SkipHideOnce) {
+    SkipHideOnce = false;
+    return;
+  }
+  HideTopWindows(main);
+}
+
+void SetWindowToActivate(LogoWindow* window) {
+  gWindowToActivate = window;
+  gWindowToActivateSerial = window != nullptr ? window->Serial() : 0;
+}
+
+void HideTopWindows(LogoWindow* window) {
+  if (window == nullptr) return;
+  for (LogoWindow* child : window->Children()) {
+    if (!IsVisibleFrameWindow(child) || Skipped(child)) continue;
+    QWidget* widget = child->Widget();
+    if (widget->isActiveWindow()) {
+      widget->setProperty(kClosedProperty, kClosedActive);
+      if (window->Widget() != nullptr) window->Widget()->activateWindow();
+    } else {
+      widget->setProperty(kClosedProperty, kClosedInactive);
+    }
+    widget->hide();
+  }
+}
+
+void RestoreHiddenWindows(LogoWindow* window) {
+  if (window == nullptr) return;
+  for (LogoWindow* child : window->Children()) {
+    QWidget* widget = child->Widget();
+    if (widget == nullptr || child->IsChildWindow()) continue;
+    int closed = widget->property(kClosedProperty).toInt();
+    if (closed != kClosedInactive && closed != kClosedActive) continue;
+    widget->setProperty(kClosedProperty, QVariant());
+    if (closed == kClosedInactive) {
+      bool before = widget->testAttribute(Qt::WA_ShowWithoutActivating);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      widget->show();
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, before);
+    } else {
+      widget->show();
+      widget->activateWindow();
+    }
+  }
+}
+
+void SetFunctionKeysOption(uint8_t value) {
+  if (value == LogoOptions.functionKeys) return;
+  LogoOptions.functionKeys = value;
+  FunctionKeysChanged();
+}
+
+void FunctionKeysChanged() {
+  SyncFrameOptions();
+  LogoMainWindow* main = MainWindow;
+  if (main == nullptr || main->MenuNotBuilt()) return;
+  if (RunState != kRunIdle && RunState != kRunRunning) return;
+  main->Menus().running = RunningTable();
+  if (RunState == kRunRunning) {
+    main->Menus().active = main->Menus().running;
+    InstallActiveAccelerators(*main);
+  }
+}
+
+}  // namespace tav

@@ -1,0 +1,372 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/primitives/logo_options.h"
+#include "core/primitives/text_io.h"
+#include "core/services/halt_request.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/frame_options.h"
+#include "frame/graphics_area_service.h"
+#include "frame/main_accelerators.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/run_look.h"
+#include "frame/speed_bar.h"
+#include "frame/text_window.h"
+#include "frame_fixture.h"
+#include "platform/message_queue.h"
+#include "platform/text_codec.h"
+#include "platform/window_messages.h"
+
+namespace tav::testing {
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+void Call(const std::string& what) {
+  if (gCalls != nullptr) gCalls->push_back(what);
+}
+
+// The graphics window as the commands see it, recording what they ask.
+class RecordingGraphics : public GraphicsArea {
+ public:
+  explicit RecordingGraphics(QWidget* parent) : widget_(new QWidget(parent)) {}
+  ~RecordingGraphics() override { delete widget_; }
+  QWidget* Widget() override { return widget_; }
+  void PlaceGraphWindow(int, int, bool, bool) override { widget_->show(); }
+  void ClearScreen() override { Call("clear screen"); }
+  void SetTurtlesVisible(bool show, bool all) override {
+    Call(std::string(show ? "show" : "hide") + (all ? " all" : " told"));
+  }
+  bool SetAreaSize(int width, int height, bool, bool) override {
+    Call("area " + std::to_string(width) + "x" + std::to_string(height));
+    return width <= 2000;
+  }
+ private:
+  QWidget* widget_;
+};
+
+// Every neighbour records its call; the dialogs answer as the test sets.
+class MainCommands : public FrameTest {
+ protected:
+  void SetUp() override {
+    gCalls = &calls_;
+    saved_ = Neighbours();
+    MainWindowNeighbours& n = Neighbours();
+    n.savePathDialog = [this](const ByteString& start, ByteString* folder) {
+      Call("folder dialog " + ToUtf8(start));
+      *folder = ByteString::Ascii("C:\\LOGO");
+      return confirm_;
+    };
+    n.setPath = [](const ByteString& folder) { Call("setpath " + ToUtf8(folder)); };
+    n.showHistoryDialog = [] { Call("history"); };
+    n.showAboutBox = [] { Call("about"); };
+    n.projectCommand = [](int command) { Call("project " + std::to_string(command)); };
+    n.toggleButtonsWindow = [] { Call("buttons"); };
+    n.editTurtleAtPoint = [] { Call("turtle editor"); };
+    n.switchPressedTurtlePen = [] { Call("pen"); };
+    n.beginMoveTurtle = [] { Call("move turtle"); };
+    n.offerCommandToLibraries = [](int command) {
+      Call("library " + std::to_string(command));
+      return true;
+    };
+    n.pageSizeDialog = [this](PageSizeChoice* choice) {
+      Call("page size");
+      if (pages_.empty()) return false;
+      *choice = pages_.front();
+      pages_.erase(pages_.begin());
+      return true;
+    };
+    InstallGraphicsAreaMaker([](LogoMainWindow*, QWidget* client, bool) -> std::unique_ptr<GraphicsArea> {
+      return std::make_unique<RecordingGraphics>(client);
+    });
+    LogoTextWindow::SetWriteObserver([this](const uint8_t* text, size_t n) { shown_.append(text, text + n); });
+    FrameTest::SetUp();
+    ResetLogoOptions();
+    SetRunState(kRunIdle);
+    calls_.clear();
+    TakeKeys();
+  }
+  void TearDown() override {
+    FrameTest::TearDown();
+    LogoTextWindow::SetWriteObserver(nullptr);
+    InstallGraphicsAreaMaker(nullptr);
+    Neighbours() = saved_;
+    gCalls = nullptr;
+    ResetLogoOptions();
+  }
+
+  void Command(int id) {
+    platform::PostMessage(main_, platform::kWmCommand, id);
+    Pump();
+  }
+  bool ShownContains(const char* utf8) { return ByteString(shown_).view().find(Bytes(utf8).view()) != std::string::npos; }
+
+  std::vector<std::string> calls_;
+  MainWindowNeighbours saved_;
+  std::string shown_;
+  bool confirm_ = true;
+  std::vector<PageSizeChoice> pages_;
+};
+
+// Commands whose whole effect is a call of their neighbour (or of the graphics).
+struct CallCase {
+  int command;
+  uint8_t state;
+  std::vector<std::string> calls;
+};
+
+TEST_F(MainCommands, EachCommandCallsWhatItStandsFor) {
+  const std::vector<CallCase> cases = {
+      {204, kRunIdle, {"folder dialog *.*", "setpath C:\\LOGO"}},
+      {204, kRunRunning, {}},  // idle only
+      {309, kRunIdle, {"history"}},
+      {350, kRunIdle, {"turtle editor"}},
+      {351, kRunRunning, {"pen"}},
+      {352, kRunIdle, {"move turtle"}},
+      {402, kRunIdle, {}},
+      {403, kRunRunning, {"clear screen"}},
+      {405, kRunIdle, {"clear screen"}},
+      {501, kRunIdle, {"hide told"}},
+      {502, kRunRunning, {"show told"}},
+      {505, kRunIdle, {"hide all"}},
+      {506, kRunRunning, {"show all"}},
+      {505, kRunStarting, {}},  // once the program has started
+      {650, kRunIdle, {"about"}},
+      {997, kRunIdle, {"buttons"}},
+      {2000, kRunIdle, {"library 2000"}},
+      {2009, kRunRunning, {"library 2009"}},
+      {1999, kRunIdle, {}},
+      {210, kRunIdle, {"project 210"}},
+      {211, kRunIdle, {"project 211"}},
+      {212, kRunIdle, {"project 212"}},
+      {213, kRunIdle, {"project 213"}},
+      {214, kRunIdle, {"project 214"}},
+      {215, kRunIdle, {"project 215"}},
+      {200, kRunIdle, {"project 200"}},
+      {201, kRunIdle, {"project 201"}},
+      {2110, kRunIdle, {"project 2110"}},
+      {2120, kRunIdle, {"project 2120"}},
+      {503, kRunIdle, {"project 503"}},
+      {998, kRunRunning, {"project 998"}},  // the project commands decide for themselves
+  };
+  for (const CallCase& c : cases) {
+    calls_.clear();
+    RunState = c.state;
+    Command(c.command);
+    EXPECT_EQ(calls_, c.calls) << "command " << c.command << " in state " << int(c.state);
+  }
+  RunState = kRunIdle;
+}
+
+TEST_F(MainCommands, ChangingCommandsMarkTheWorkspaceChanged) {
+  for (int command : {306, 351, 403, 501, 506}) {
+    WorkspaceChanged = false;
+    Command(command);
+    EXPECT_TRUE(WorkspaceChanged) << command;
+  }
+  WorkspaceChanged = false;
+  Command(402);
+  EXPECT_FALSE(WorkspaceChanged);
+}
+
+TEST_F(MainCommands, LayoutsAndTheSpeedBarFollowTheirCommandsAndMenuItems) {
+  MenuModel& menu = main_->Menus().main;
+  Command(302);
+  EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout);
+  EXPECT_EQ(menu.IsChecked(302), true);
+  EXPECT_EQ(menu.IsChecked(301), false);
+  Command(303);
+  EXPECT_EQ(main_->ScreenLayout(), kTextLayout);
+  EXPECT_EQ(menu.IsChecked(303), true);
+  Command(301);
+  EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
+  EXPECT_EQ(menu.IsChecked(301), true);
+  EXPECT_EQ(menu.IsChecked(303), false);
+
+  Command(306);
+  EXPECT_TRUE(main_->IsSpeedBarHidden());
+  EXPECT_EQ(SpeedBarHeight, 0);
+  EXPECT_EQ(menu.ItemText(306), CopyMessageText(12));
+  Command(306);
+  EXPECT_FALSE(main_->IsSpeedBarHidden());
+  EXPECT_EQ(menu.ItemText(306), CopyMessageText(11));
+}
+
+TEST_F(MainCommands, OptionTogglesFlipTheOptionAndItsCheckMark) {
+  struct Toggle {
+    int command;
+    uint8_t* option;
+  };
+  const std::vector<Toggle> toggles = {{407, &LogoOptions.error},     {408, &LogoOptions.help},
+                                       {409, &LogoOptions.highlight}, {410, &LogoOptions.indent},
+                                       {411, &LogoOptions.autopath},  {412, &LogoOptions.stepping}};
+  MenuModel& menu = main_->Menus().main;
+  for (const Toggle& t : toggles) {
+    const uint8_t before = *t.option;
+    EXPECT_EQ(menu.IsChecked(t.command), before != 0) << t.command;
+    Command(t.command);
+    EXPECT_EQ(*t.option, before ? 0 : 1) << t.command;
+    EXPECT_EQ(menu.IsChecked(t.command), before == 0) << t.command;
+    Command(t.command);
+    EXPECT_EQ(*t.option, before) << t.command;
+  }
+  // The second help file goes with option help.
+  Command(408);
+  EXPECT_EQ(main_->CurrentHelpFile(), main_->SecondHelpFile());
+  Command(408);
+  EXPECT_EQ(main_->CurrentHelpFile(), main_->HelpFile());
+}
+
+TEST_F(MainCommands, KeyCommandsReachTheTextWindowAsItsCodes) {
+  struct KeyCase {
+    int command;
+    uint8_t state;
+    uint8_t fkeys;
+    std::vector<uint16_t> keys;
+  };
+  const std::vector<KeyCase> cases = {
+      {504, kRunIdle, 1, {0, 112}},      {996, kRunIdle, 1, {0, 67}},       {996, kRunRunning, 0, {0, 67}},
+      {997, kRunRunning, 0, {0, 68}},    {997, kRunRunning, 1, {}},         {24320, kRunIdle, 1, {0, 130 + 256}},
+      {24321, kRunIdle, 1, {0, 131}},    {24322, kRunIdle, 1, {0, 76 + 256}},
+  };
+  for (const KeyCase& c : cases) {
+    RunState = c.state;
+    LogoOptions.functionKeys = c.fkeys;
+    Command(c.command);
+    EXPECT_EQ(TakeKeys(), c.keys) << "command " << c.command;
+  }
+  RunState = kRunIdle;
+}
+
+TEST_F(MainCommands, StopActsOnlyWhileAProgramRuns) {
+  Command(500);
+  EXPECT_FALSE(StopRequested());
+  RunState = kRunRunning;
+  Command(500);
+  EXPECT_TRUE(StopRequested());
+  ClearStopRequest();
+  RunState = kRunIdle;
+}
+
+TEST_F(MainCommands, ClearingTheTextWindowLeavesAFreshPrompt) {
+  Text().Write(ByteString::Ascii("some text"));
+  Command(404);
+  EXPECT_EQ(Text().CursorX(), 0);
+  EXPECT_EQ(Text().CursorY(), 0);
+}
+
+TEST_F(MainCommands, HelpWithoutAHelpFileReportsError9UnlessALibraryShowsIt) {
+  for (int command : {600, 602, 610, 611, 612, 613}) {
+    shown_.clear();
+    Command(command);
+    EXPECT_TRUE(ShownContains("Trūksta atminties")) << command;
+  }
+  Neighbours().askLibrariesForHelp = [](uint32_t context) {
+    Call("library help " + std::to_string(context));
+    return true;
+  };
+  shown_.clear();
+  Command(602);
+  EXPECT_EQ(calls_, std::vector<std::string>{"library help 501"});
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainCommands, LessonsWithoutLessonFilesReportError39) {
+  Command(995);
+  EXPECT_TRUE(ShownContains("Pamokų aplanke nėra pamokų"));
+  shown_.clear();
+  RunState = kRunRunning;
+  Command(995);
+  EXPECT_TRUE(shown_.empty());
+  RunState = kRunIdle;
+}
+
+TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {
+  PageSizeChoice tooLarge{5000, 5000, true, false, 8, ByteString::Ascii("? ")};
+  PageSizeChoice fits{800, 600, true, false, 8, ByteString::Ascii("> ")};
+  pages_ = {tooLarge, fits};
+  const ByteString prompt = Prompt;
+  Command(401);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"page size", "area 5000x5000", "page size", "area 800x600"}));
+  EXPECT_EQ(Text().GetTextWindowLines(), 8);
+  EXPECT_EQ(Prompt, ByteString::Ascii("> "));
+  // The new prompt is shown: the line is erased and entered again.
+  EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{27, 13}));
+  Prompt = prompt;
+}
+
+TEST_F(MainCommands, ExitClosesTheWindowThroughItsChecks) {
+  platform::PostMessage(main_, platform::kWmCommand, 800);
+  try {
+    Pump();
+    FAIL() << "the quit message did not halt";
+  } catch (const LogoHalt& halt) {
+    EXPECT_EQ(halt.code, 0);
+  }
+  EXPECT_TRUE(MainClosingFlag);
+  MainClosingFlag = false;
+}
+
+TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {
+  MenuModel& menu = main_->Menus().main;
+  LogoOptions.save = 0;
+  LogoOptions.print = 1;
+  platform::PostMessage(main_, kWmInitMenu, 0, 0);
+  Pump();
+  for (uint16_t id : {212, 213, 201}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
+  // No printer is usable yet: the printing items stay off.
+  for (uint16_t id : {202, 203, 206, 207}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
+  EXPECT_EQ(menu.IsEnabled(24320), false);
+  EXPECT_EQ(menu.IsEnabled(24321), false);
+  // The popup of the first menu is open now: a change waits until it closes.
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup, main_->MenuBar()->TopMenu(0));
+  Neighbours().printerUsable = [] { return true; };
+  LogoOptions.save = 1;
+  platform::PostMessage(main_, kWmInitMenu, 1, 1);
+  Pump();
+  for (uint16_t id : {212, 213, 201, 202, 203, 206}) EXPECT_EQ(menu.IsEnabled(id), true) << id;
+  EXPECT_EQ(menu.IsEnabled(207), false);  // nothing selected in the memory window
+  EXPECT_FALSE(main_->MenuBar()->UpToDate());
+  EXPECT_EQ(main_->MenuBar()->ActionOf(213)->isEnabled(), false);
+  while (QWidget* open = QApplication::activePopupWidget()) open->close();
+  for (int i = 0; i < 50 && !main_->MenuBar()->UpToDate(); ++i) {
+    Pump();
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(main_->MenuBar()->UpToDate());
+  EXPECT_EQ(main_->MenuBar()->ActionOf(213)->isEnabled(), true);
+}
+
+TEST_F(MainCommands, ChosenItemsAndAClickOnATitleReachTheWindow) {
+  // An item chosen: its command.
+  main_->MenuBar()->ActionOf(302)->trigger();
+  Pump();
+  EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout);
+  EXPECT_EQ(main_->MenuBar()->ActionOf(302)->isChecked(), true);
+  // A press on a title opens no menu before the items are brought up to date.
+  LogoOptions.save = 0;
+  QMenuBar* bar = main_->MenuBar()->Bar();
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(bar->actions().at(0)).center());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(213), true);
+  Pump();
+  EXPECT_EQ(main_->Menus().main.IsEnabled(213), false);
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Pump();
+}
+
+}  // namespace
+}  // namespace tav::testing

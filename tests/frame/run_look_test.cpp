@@ -1,0 +1,290 @@
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+#include "core/primitives/logo_options.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
+#include "frame/main_accelerators.h"
+#include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/resource_bitmaps.h"
+#include "frame/run_look.h"
+#include "frame/speed_bar.h"
+#include "frame/text_window.h"
+#include "frame/wait_cursor.h"
+#include "frame_fixture.h"
+#include "platform/pump.h"
+
+namespace tav::testing {
+namespace {
+
+// A top-level frame window of the main window, named by its window class.
+class OwnedWindow : public LogoFrameWindow {
+ public:
+  OwnedWindow(LogoWindow* parent, const char* className) : LogoFrameWindow(parent) {
+    auto* widget = new QWidget(parent->Widget(), Qt::Window);
+    widget->setObjectName(QString::fromLatin1(className));
+    widget->resize(100, 80);
+    SetTopWidget(widget);
+    widget->show();
+  }
+};
+
+class RunLookTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    saved_ = Neighbours();
+    Neighbours().showHistoryDialog = [this] { history_ = true; };
+    FrameTest::SetUp();
+    ResetLogoOptions();
+    SetRunState(kRunIdle);
+  }
+  void TearDown() override {
+    FrameTest::TearDown();
+    Neighbours() = saved_;
+    ResetLogoOptions();
+    SkipHideOnce = false;
+  }
+
+  bool RunningLook() { return main_->MenuBar()->Shown() == &main_->Menus().noMenu; }
+  // Turns the pump until the running look shows or `ms` pass; the time it took.
+  qint64 AwaitRunningLook(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;  // wakes the blocking pump
+    tick.start(10);
+    while (!RunningLook() && clock.elapsed() < ms) platform::pump(platform::PumpWait::kWait);
+    return clock.elapsed();
+  }
+  std::set<int> EnabledButtons() {
+    std::set<int> on;
+    for (SpeedButton* b : main_->Speed()->Buttons())
+      if (b->isEnabled()) on.insert(b->CommandId());
+    return on;
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(TextView(), static_cast<Qt::Key>(key), mods);
+    Pump();
+  }
+
+  MainWindowNeighbours saved_;
+  bool history_ = false;
+};
+
+const std::set<int> kAllButtons = {600, 213, 211, 304, 302, 301, 303, 995, 996, 997, 998, 500};
+
+TEST_F(RunLookTest, TheFirstIdleStateBuildsTheMainMenuAndEnablesTheButtons) {
+  EXPECT_FALSE(main_->MenuNotBuilt());
+  QMenuBar* bar = main_->MenuBar()->Bar();
+  ASSERT_EQ(bar->actions().size(), 7);
+  EXPECT_EQ(bar->actions().at(0)->text(), QString::fromUtf8("&Projektas"));
+  EXPECT_EQ(bar->actions().at(6)->text(), QString::fromUtf8("&Žinynas"));
+  // The key shown after the tab; the accelerators are our own, not Qt's shortcuts.
+  EXPECT_EQ(main_->MenuBar()->ActionOf(211)->text(), QString::fromUtf8("&Atverti...\tF3"));
+  EXPECT_TRUE(main_->MenuBar()->ActionOf(211)->shortcut().isEmpty());
+  EXPECT_EQ(main_->Menus().main.IsChecked(301), true);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(920), false);  // no other frame window
+  std::set<int> expected = kAllButtons;
+  expected.erase(500);
+  EXPECT_EQ(EnabledButtons(), expected);
+  EXPECT_EQ(main_->Menus().active, LoadAccelerators("Logo"));
+}
+
+TEST_F(RunLookTest, AfterHalfASecondOfRunningTheLookChangesUntilTheNextPrompt) {
+  auto* other = new OwnedWindow(main_, "LogoFileWindow");
+  auto* active = new OwnedWindow(main_, "LogoFileWindow");
+  QApplication::setActiveWindow(active->Widget());
+  const int barHeight = main_->MenuBar()->Bar()->height();
+  SetRunState(kRunRunning);
+  EXPECT_FALSE(RunningLook());
+  EXPECT_GE(AwaitRunningLook(3000), 450);
+  ASSERT_TRUE(RunningLook());
+  QMenuBar* bar = main_->MenuBar()->Bar();
+  ASSERT_EQ(bar->actions().size(), 1);
+  EXPECT_FALSE(bar->actions().at(0)->isEnabled());
+  EXPECT_EQ(bar->height(), barHeight);
+  EXPECT_EQ(EnabledButtons(), (std::set<int>{500, 301, 302, 303}));
+  // Hidden, the active one marked as such; the main window took its place.
+  EXPECT_FALSE(other->Widget()->isVisible());
+  EXPECT_EQ(other->Widget()->property("LogoClosed").toInt(), 1);
+  EXPECT_FALSE(active->Widget()->isVisible());
+  EXPECT_EQ(active->Widget()->property("LogoClosed").toInt(), 2);
+
+  SetRunState(kRunIdle);
+  EXPECT_FALSE(RunningLook());
+  EXPECT_EQ(bar->actions().size(), 7);
+  EXPECT_TRUE(other->Widget()->isVisible());
+  EXPECT_TRUE(active->Widget()->isVisible());
+  EXPECT_FALSE(other->Widget()->property("LogoClosed").isValid());
+  std::set<int> expected = kAllButtons;
+  expected.erase(500);
+  EXPECT_EQ(EnabledButtons(), expected);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(920), true);
+}
+
+TEST_F(RunLookTest, AShortRunNeverShowsTheRunningLook) {
+  SetRunState(kRunRunning);
+  Pump();
+  SetRunState(kRunIdle);
+  AwaitRunningLook(700);
+  EXPECT_FALSE(RunningLook());
+}
+
+TEST_F(RunLookTest, LessonWindowsStayUnlessOptionHideproblemsAndTheVideoWindowAlways) {
+  auto* lesson = new OwnedWindow(main_, "TUwindow");
+  auto* video = new OwnedWindow(main_, "LogoMCIWindow");
+  for (uint8_t hide : {0, 1}) {
+    LogoOptions.hideProblems = hide;
+    SetRunState(kRunRunning);
+    AwaitRunningLook(3000);
+    EXPECT_EQ(lesson->Widget()->isVisible(), hide == 0);
+    EXPECT_TRUE(video->Widget()->isVisible());
+    SetRunState(kRunIdle);
+    EXPECT_TRUE(lesson->Widget()->isVisible());
+  }
+}
+
+TEST_F(RunLookTest, AfterNewOrOpenTheFirstRunHidesNothingTheSecondDoes) {
+  auto* other = new OwnedWindow(main_, "LogoFileWindow");
+  SkipHideOnce = true;
+  SetRunState(kRunRunning);
+  AwaitRunningLook(3000);
+  EXPECT_TRUE(RunningLook());
+  EXPECT_TRUE(other->Widget()->isVisible());
+  SetRunState(kRunIdle);
+  SetRunState(kRunRunning);
+  AwaitRunningLook(3000);
+  EXPECT_FALSE(other->Widget()->isVisible());
+  SetRunState(kRunIdle);
+}
+
+TEST_F(RunLookTest, OptionFkeysChoosesTheRunningTableAndSaveOffTheSaveButton) {
+  SetRunState(kRunRunning);
+  EXPECT_EQ(main_->Menus().active, LoadAccelerators("LogoRun"));
+  SetFunctionKeysOption(0);
+  EXPECT_EQ(main_->Menus().active, LoadAccelerators("LogoRun0"));
+  SetFunctionKeysOption(1);
+  EXPECT_EQ(main_->Menus().active, LoadAccelerators("LogoRun"));
+  SetRunState(kRunIdle);
+  EXPECT_EQ(main_->Menus().active, LoadAccelerators("Logo"));
+  LogoOptions.save = 0;
+  SetRunState(kRunRunning);
+  SetRunState(kRunIdle);
+  EXPECT_FALSE(main_->Speed()->Button(213)->isEnabled());
+}
+
+TEST_F(RunLookTest, KeysOfTheActiveTableBecomeCommands) {
+  main_->View()->activateWindow();
+  QApplication::setActiveWindow(main_->View());
+  Pump();
+  SetRunState(kRunIdle);
+  ASSERT_EQ(Application()->AcceleratorWindow(), main_);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout);
+  Key(Qt::Key_F6);
+  EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
+  // Ctrl+K opens the history instead of reaching the line editor.
+  Key(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_TRUE(history_);
+  EXPECT_TRUE(TakeKeys().empty());
+
+  // Running with option fkeys 0: F1 reaches the program, F12 still stops it.
+  SetFunctionKeysOption(0);
+  SetRunState(kRunRunning);
+  Key(Qt::Key_F1);
+  EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{0, 59}));
+  Key(Qt::Key_F7);
+  EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
+  EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{0, 65}));
+  Key(Qt::Key_F12);
+  EXPECT_TRUE(StopRequested());
+  ClearStopRequest();
+  // With fkeys 1 the layout keys keep their commands.
+  SetFunctionKeysOption(1);
+  Key(Qt::Key_F7);
+  EXPECT_EQ(main_->ScreenLayout(), kTextLayout);
+  SetRunState(kRunIdle);
+}
+
+TEST_F(RunLookTest, TheHourglassStackCountsPastItsTenSlots) {
+  for (int i = 0; i < 12; ++i) PushWaitCursor(true);
+  EXPECT_EQ(WaitCursorDepth(), 12);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  for (int i = 0; i < 12; ++i) PopWaitCursor(true);
+  EXPECT_EQ(WaitCursorDepth(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  PushWaitCursor(true);
+  PushWaitCursor(true);
+  ResetWaitCursor();
+  EXPECT_EQ(WaitCursorDepth(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- The speed bar --------------------------------------------------------------------
+
+TEST_F(RunLookTest, TheSpeedButtonsStandInTheirPlacesAndShowTheirFaces) {
+  const std::vector<std::pair<int, int>> places = {{600, 1},   {213, 52},  {211, 103}, {304, 154},
+                                                   {302, 218}, {301, 269}, {303, 320}, {995, 371},
+                                                   {996, 435}, {997, 486}, {998, 537}, {500, 588}};
+  QWidget* strip = main_->Speed()->Widget();
+  EXPECT_EQ(strip->geometry(), QRect(-1, -1, 1026, 41));
+  Pump();
+  for (auto [command, x] : places) {
+    SpeedButton* button = main_->Speed()->Button(command);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(x + 1, 2, 50, 37)) << command;
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+  }
+  // A raised face and a disabled one, each its bitmap less the frame.
+  for (int command : {600, 500}) {
+    SpeedButton* button = main_->Speed()->Button(command);
+    std::string name = command == 600 ? "HELP_ICON" : "STOP_ICON_D";
+    QImage bitmap = LoadResourceBitmap(name);
+    QImage face = bitmap.copy(1, 1, 50, 37).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(button->grab().toImage().convertToFormat(QImage::Format_RGB32), face) << name;
+  }
+}
+
+TEST_F(RunLookTest, EveryButtonHasItsThreeFaces) {
+  for (const char* name : {"HELP_ICON", "SAVE_ICON", "LOAD_ICON", "PROC_ICON", "GS_ICON", "SS_ICON", "TS_ICON",
+                           "PROBL_ICON", "LCHOOSER_ICON", "CHOOSER_ICON", "F11_ICON", "STOP_ICON"}) {
+    for (const char* suffix : {"", "_S", "_D"}) {
+      QImage face = LoadResourceBitmap(std::string(name) + suffix);
+      EXPECT_EQ(face.size(), QSize(52, 39)) << name << suffix;
+    }
+    // Names are found without regard to case.
+    EXPECT_NE(FindResourceBitmap(QString::fromLatin1(name).toLower().toStdString()), nullptr);
+    // The three faces differ.
+    EXPECT_NE(LoadResourceBitmap(name), LoadResourceBitmap(std::string(name) + "_D"));
+  }
+  EXPECT_EQ(FindResourceBitmap("NO_SUCH_ICON"), nullptr);
+}
+
+TEST_F(RunLookTest, AClickCarriesOutTheButtonsCommandAndKeepsTheKeyboardWithTheTextWindow) {
+  SpeedButton* gs = main_->Speed()->Button(302);
+  QTest::mouseClick(gs, Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout);
+  EXPECT_EQ(LastPressedButton, 302);
+  // A disabled button does nothing.
+  SpeedButton* stop = main_->Speed()->Button(500);
+  ASSERT_FALSE(stop->isEnabled());
+  QTest::mouseClick(main_->Speed()->Button(301), Qt::LeftButton);
+  QTest::mouseClick(stop, Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
+  // The keys still reach the text window.
+  PostText(TextView(), QStringLiteral("a"));
+  Pump();
+  EXPECT_EQ(TakeKeys(), std::vector<uint16_t>{'a'});
+}
+
+}  // namespace
+}  // namespace tav::testing

@@ -1,0 +1,234 @@
+#include "graphics/pictures/lgw_format.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "picture_support.h"
+
+namespace tav {
+namespace {
+
+using namespace picture_test;
+
+struct PhaseSpec {
+  int hotX, hotY, width, height;
+  bool masked = true;
+};
+
+// A picture of the size: basic colours, black where its mask (a diagonal band) is white.
+std::unique_ptr<Bitmap> ColourOf(const PhaseSpec& p, unsigned seed) {
+  auto b = RandomPicture(p.width, p.height, BasicColourList(), seed);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.masked && (x + y) % 4 == 0) b->SetPixel(x, y, Rgb(0, 0, 0));
+  return b;
+}
+
+std::unique_ptr<Bitmap> MaskOf(const PhaseSpec& p) {
+  if (!p.masked) return nullptr;
+  auto m = Bitmap::MakeMono(p.width, p.height);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) m->SetPixelIndex(x, y, (x + y) % 4 == 0);
+  return m;
+}
+
+// A file of the images (each a list of phases), written by our writer at `bits`.
+std::vector<uint8_t> FileOf(const std::vector<std::vector<PhaseSpec>>& images, int bits = 4) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  EXPECT_TRUE(writer.Begin(file));
+  unsigned seed = 1;
+  for (const auto& image : images) {
+    for (const PhaseSpec& p : image) {
+      auto colour = ColourOf(p, seed++);
+      auto mask = MaskOf(p);
+      EXPECT_TRUE(writer.AppendPhase(p.hotX, p.hotY, p.width, p.height, colour.get(), mask.get(), bits, WriteOptions()));
+    }
+    EXPECT_TRUE(writer.Commit());
+  }
+  return file.TakeBytes();
+}
+
+std::vector<LgwPhase> ReadAll(const std::vector<uint8_t>& bytes, bool* ok, int skip = 0) {
+  BinaryFile file{std::vector<uint8_t>(bytes)};
+  LgwReader reader(file, ReadOptions());
+  std::vector<LgwPhase> out;
+  uint16_t count = 0;
+  *ok = reader.ReadCount(&count) && reader.Skip(skip);
+  for (int i = skip; *ok && i < count; ++i) {
+    LgwPhase phase;
+    *ok = reader.ReadPhase(&phase);
+    if (*ok) out.push_back(std::move(phase));
+  }
+  return out;
+}
+
+// The places where records begin and the switch mark lies, found from the sizes.
+std::vector<size_t> RecordStarts(const std::vector<uint8_t>& bytes, size_t* mark) {
+  std::vector<size_t> starts;
+  size_t p = 2;
+  bool wide = false;
+  *mark = 0;
+  for (int i = 0; i < LoadU16(&bytes[0]); ++i) {
+    if (!wide && LoadU16(&bytes[p]) == 0) {
+      *mark = p;
+      wide = true;
+      p += 2;
+    }
+    starts.push_back(p);
+    p += wide ? LoadU32(&bytes[p]) : LoadU16(&bytes[p]);
+  }
+  return starts;
+}
+
+TEST(LgwFormat, PhasesRoundTripAtEveryDepth) {
+  const std::vector<PhaseSpec> phases = {{12, 12, 25, 25}, {-3, 40, 9, 1, false}, {0, 0, 64, 64}, {-200, 300, 255, 70}};
+  for (int bits : {1, 4, 8, 24}) {
+    SCOPED_TRACE(bits);
+    bool ok;
+    std::vector<LgwPhase> back = ReadAll(FileOf({phases}, bits), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(back.size(), phases.size());
+    for (size_t i = 0; i < phases.size(); ++i) {
+      const PhaseSpec& p = phases[i];
+      EXPECT_EQ(back[i].hotX, p.hotX);
+      EXPECT_EQ(back[i].hotY, p.hotY);
+      EXPECT_EQ(back[i].width, p.width);
+      EXPECT_EQ(back[i].height, p.height);
+      ASSERT_EQ(back[i].mask != nullptr, p.masked);
+      if (p.masked) {
+        EXPECT_EQ(Pixels(*back[i].mask), Pixels(*MaskOf(p)));
+      }
+      if (bits >= 4) {
+        EXPECT_EQ(Pixels(*back[i].colour), Pixels(*ColourOf(p, static_cast<unsigned>(i + 1))));
+      }
+    }
+  }
+}
+
+TEST(LgwFormat, TheSwitchMarkStandsBeforeTheFirstPhaseThatNeedsTheWideForm) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<PhaseSpec>> images;
+    int markBefore;  // the record the mark precedes; -1 none
+  } cases[] = {
+      {"25 x 25 phases, hot spots inside 127", {{{12, 12, 25, 25}, {127, -127, 25, 25}}}, -1},
+      {"a first phase 70 wide", {{{0, 0, 70, 10}, {0, 0, 5, 5}}}, 0},
+      {"hot x -128", {{{0, 0, 5, 5}, {-128, 0, 5, 5}}}, 1},
+      {"a narrow image, then one that needs the wide form", {{{1, 1, 8, 8}}, {{2, 2, 8, 65}}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = FileOf(c.images);
+    size_t total = 0;
+    for (const auto& image : c.images) total += image.size();
+    EXPECT_EQ(LoadU16(&bytes[0]), total);
+    size_t mark;
+    std::vector<size_t> starts = RecordStarts(bytes, &mark);
+    EXPECT_EQ(mark, c.markBefore < 0 ? 0 : starts[static_cast<size_t>(c.markBefore)] - 2);
+    bool ok;
+    EXPECT_EQ(ReadAll(bytes, &ok).size(), total);
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST(LgwFormat, TheDefaultTurtlesRecordsHaveTheirKnownSizes) {
+  std::vector<uint8_t> bytes = FileOf({{{12, 12, 25, 25}}}, 24);
+  EXPECT_EQ(LoadU16(&bytes[2]), 2124);  // S
+  EXPECT_EQ(LoadU16(&bytes[8]), 1954);  // C
+  EXPECT_EQ(bytes.size(), 2u + 2124);
+}
+
+TEST(LgwFormat, RecordsAreFoundBySizeSoSlackAndTrailersAreSkipped) {
+  std::vector<uint8_t> bytes = FileOf({{{1, 2, 6, 6}, {3, 4, 7, 7}}});
+  size_t mark;
+  std::vector<size_t> starts = RecordStarts(bytes, &mark);
+  // Eight bytes of slack at the end of the first record.
+  StoreU16(&bytes[starts[0]], static_cast<uint16_t>(LoadU16(&bytes[starts[0]]) + 8));
+  bytes.insert(bytes.begin() + static_cast<long>(starts[1]), 8, 0xAA);
+  const char name[] = "TURTLE12";
+  bytes.insert(bytes.end(), name, name + 8);
+  bool ok;
+  std::vector<LgwPhase> back = ReadAll(bytes, &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].hotX, 3);
+  std::vector<LgwPhase> second = ReadAll(bytes, &ok, 1);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].width, 7);
+}
+
+TEST(LgwFormat, AnEmptyFileHoldsNoPhases) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwReader reader(file, ReadOptions());
+  uint16_t count = 99;
+  EXPECT_TRUE(reader.ReadCount(&count));
+  EXPECT_EQ(count, 0);
+}
+
+TEST(LgwFormat, MalformedRecordsFailCleanly) {
+  const std::vector<uint8_t> narrow = FileOf({{{1, 1, 6, 6}}});
+  const std::vector<uint8_t> wide = FileOf({{{1, 1, 66, 6}}});
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>* file;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  } cases[] = {
+      {"S below the narrow header", &narrow, [](auto& b) { StoreU16(&b[2], 7); }},
+      {"C past S", &narrow, [](auto& b) { StoreU16(&b[8], static_cast<uint16_t>(LoadU16(&b[2]))); }},
+      {"a zero wide S", &wide, [](auto& b) { StoreU32(&b[4], 0); }},
+      {"S below the wide header", &wide, [](auto& b) { StoreU32(&b[4], 13); }},
+      {"width beyond the picture", &narrow, [](auto& b) { b[6] = 7; }},
+      {"height beyond the picture", &wide, [](auto& b) { b[13] = 7; }},
+      {"a count beyond the records", &narrow, [](auto& b) { StoreU16(&b[0], 2); }},
+      {"a broken picture", &narrow, [](auto& b) { b[10] = 'X'; }},
+      {"a broken mask", &narrow, [](auto& b) { b[10 + LoadU16(&b[8])] = 'X'; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = *c.file;
+    c.spoil(bytes);
+    bool ok;
+    ReadAll(bytes, &ok);
+    EXPECT_FALSE(ok);
+  }
+}
+
+TEST(LgwFormat, EveryTruncationFailsOrReadsFewerPhases) {
+  const std::vector<uint8_t> valid = FileOf({{{1, 1, 5, 5}, {2, 2, 3, 70}}});
+  for (size_t n = 1; n < valid.size(); ++n) {
+    bool ok;
+    ReadAll(std::vector<uint8_t>(valid.begin(), valid.begin() + static_cast<long>(n)), &ok);
+    ASSERT_FALSE(ok) << n;
+  }
+}
+
+TEST(LgwFormat, TheWriterRefusesWhatTheFormatCannotHoldAndCutsBackTheImage) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  auto colour = ColourOf({0, 0, 4, 4}, 1);
+  ASSERT_TRUE(writer.AppendPhase(0, 0, 4, 4, colour.get(), nullptr, 4, WriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  const std::vector<uint8_t> committed = file.Bytes();
+  // The second image: one phase written, then one too wide.
+  ASSERT_TRUE(writer.AppendPhase(0, 0, 4, 4, colour.get(), nullptr, 4, WriteOptions()));
+  EXPECT_FALSE(writer.AppendPhase(0, 0, 256, 4, colour.get(), nullptr, 4, WriteOptions()));
+  EXPECT_FALSE(writer.AppendPhase(0, 0, 4, 4, nullptr, nullptr, 4, WriteOptions()));
+  writer.CutBack();
+  EXPECT_EQ(file.Bytes(), committed);
+  EXPECT_EQ(writer.Count(), 1u);
+}
+
+TEST(LgwFormat, AFailedWriteIsReported) {
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenUpdate("/dev/full"));
+  LgwWriter writer;
+  EXPECT_FALSE(writer.Begin(file) && writer.Commit());
+  EXPECT_FALSE(file.Close());
+}
+
+}  // namespace
+}  // namespace tav

@@ -1,0 +1,128 @@
+// screen_check STATE [SHOT.png]: looks at the real X screen (the program runs under Xvfb)
+// until the main window shows STATE, for at most a few seconds.
+//   idle:    the menu bar carries its menus' titles; every speed button is drawn raised
+//            except STOP, which is drawn disabled;
+//   running: the running look: a blank menu bar of the same height; STOP and the three
+//            layout buttons raised, every other button disabled.
+// The speed buttons are found by their faces, the program's own bitmaps. Exit code 0 when
+// the state was seen; 1 otherwise, with the last picture written to SHOT when given.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/resource_bitmaps.h"
+
+namespace {
+
+struct Button {
+  int command;
+  int x;
+  const char* bitmap;
+};
+
+// The strip's layout: x from the first button's left edge.
+const std::vector<Button> kButtons = {
+    {600, 0, "HELP_ICON"},       {213, 51, "SAVE_ICON"},    {211, 102, "LOAD_ICON"},
+    {304, 153, "PROC_ICON"},     {302, 217, "GS_ICON"},     {301, 268, "SS_ICON"},
+    {303, 319, "TS_ICON"},       {995, 370, "PROBL_ICON"},  {996, 434, "LCHOOSER_ICON"},
+    {997, 485, "CHOOSER_ICON"},  {998, 536, "F11_ICON"},    {500, 587, "STOP_ICON"},
+};
+
+// A face as the button shows it: the bitmap less its one-pixel frame.
+QImage Face(const std::string& name) {
+  QImage bitmap = tav::LoadResourceBitmap(name);
+  return bitmap.copy(1, 1, bitmap.width() - 2, bitmap.height() - 2);
+}
+
+bool Shows(const QImage& screen, const QImage& face, int x, int y) {
+  if (x < 0 || y < 0 || x + face.width() > screen.width() || y + face.height() > screen.height()) return false;
+  for (int row = 0; row < face.height(); ++row)
+    for (int column = 0; column < face.width(); ++column)
+      if ((screen.pixel(x + column, y + row) & 0xFFFFFF) != (face.pixel(column, row) & 0xFFFFFF)) return false;
+  return true;
+}
+
+// The top-left corner of the first button, wherever it is drawn raised or disabled.
+std::optional<QPoint> FindStrip(const QImage& screen) {
+  for (const char* suffix : {"", "_D"}) {
+    QImage face = Face(std::string("HELP_ICON") + suffix);
+    for (int y = 0; y + face.height() <= screen.height(); ++y)
+      for (int x = 0; x + face.width() <= screen.width(); ++x)
+        if (Shows(screen, face, x, y)) return QPoint(x, y);
+  }
+  return std::nullopt;
+}
+
+// The menu bar's titles: runs of dark columns in the band above the client area.
+int CountTitles(const QImage& screen, QPoint strip, int* darkPixels) {
+  const int bottom = strip.y() - 2;  // the strip's own row above the buttons
+  const int top = bottom - 18;
+  int titles = 0, gap = 100;
+  *darkPixels = 0;
+  for (int x = strip.x(); x < std::min(screen.width(), strip.x() + 700); ++x) {
+    bool dark = false;
+    for (int y = std::max(0, top); y < bottom; ++y) {
+      QRgb p = screen.pixel(x, y);
+      if (qGray(p) < 96) {
+        dark = true;
+        ++*darkPixels;
+      }
+    }
+    if (dark) {
+      if (gap >= 5) ++titles;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  return titles;
+}
+
+std::string Check(const QImage& screen, bool running) {
+  std::optional<QPoint> strip = FindStrip(screen);
+  if (!strip) return "no speed bar on the screen";
+  for (const Button& button : kButtons) {
+    bool raised = running ? (button.command == 500 || (button.command >= 301 && button.command <= 303))
+                          : button.command != 500;
+    std::string name = std::string(button.bitmap) + (raised ? "" : "_D");
+    if (!Shows(screen, Face(name), strip->x() + button.x, strip->y()))
+      return "button " + std::to_string(button.command) + " does not show " + name;
+  }
+  int dark = 0;
+  int titles = CountTitles(screen, *strip, &dark);
+  if (running && dark != 0) return "the menu bar is not blank";
+  if (!running && titles < 7) return "the menu bar shows " + std::to_string(titles) + " titles, not 7";
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: screen_check idle|running [shot.png]\n");
+    return 2;
+  }
+  QGuiApplication app(argc, argv);
+  const bool running = std::string(argv[1]) == "running";
+  QScreen* screen = QGuiApplication::primaryScreen();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  std::string problem;
+  QImage shot;
+  do {
+    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    problem = Check(shot, running);
+    if (problem.empty()) return 0;
+    QThread::msleep(50);
+  } while (std::chrono::steady_clock::now() < deadline);
+  std::fprintf(stderr, "screen_check %s: %s\n", argv[1], problem.c_str());
+  if (argc > 2) shot.save(QString::fromLocal8Bit(argv[2]));
+  return 1;
+}
