@@ -11,19 +11,6 @@ namespace {
 
 int gLastPathError = 0;
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 PathKind KindOfPath(const std::string& path) {
@@ -39,6 +26,20 @@ PathKind KindOfPath(const std::string& path) {
 }
 
 int LastPathError() { return gLastPathError; }
+
+bool WriteAllBytes(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 int OpenPlainFileForReading(const std::string& path) {
   // Non-blocking, so that opening a FIFO without a writer returns at once.
@@ -86,7 +87,7 @@ bool ReadFileBytes(const std::string& path, ByteString* bytes, size_t limit) {
 bool OverwriteFileBytes(const std::string& path, const ByteString& bytes) {
   int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  bool ok = WriteAllBytes(fd, bytes.data(), bytes.size());
   ok = close(fd) == 0 && ok;
   return ok;
 }

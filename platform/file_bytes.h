@@ -26,6 +26,10 @@ int OpenPlainFileForReading(const std::string& path);
 
 // The whole of a plain file, at most `limit` bytes; false when it cannot be read whole.
 bool ReadFileBytes(const std::string& path, ByteString* bytes, size_t limit = SIZE_MAX);
+// Writes all `size` bytes to the descriptor, going on after interrupted or short writes;
+// false when a write failed.
+bool WriteAllBytes(int fd, const void* data, size_t size);
+
 // Writes `bytes` as the whole content of an existing file of ours, in place (its identity
 // kept, never through a link); false when any write failed.
 bool OverwriteFileBytes(const std::string& path, const ByteString& bytes);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/file_bytes.h"
+
 namespace tav {
 namespace {
 
@@ -21,21 +23,6 @@ bool MayFollowLink(const std::string& path, uid_t linkOwner) {
   if (stat(FolderOf(path).c_str(), &folder) != 0) return false;
   bool sharedSticky = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
   return !sharedSticky || linkOwner == geteuid() || linkOwner == folder.st_uid;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  size_t size = bytes.size();
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -64,7 +51,7 @@ bool AppendFileBytes(const std::string& path, std::string_view bytes) {
     return false;
   }
   off_t oldSize = st.st_size;
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  bool ok = WriteAllBytes(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   if (!ok && ftruncate(fd, oldSize) != 0) {
     // Nothing more can be done; the failure is reported all the same.
   }

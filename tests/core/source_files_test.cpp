@@ -1,8 +1,6 @@
 #include "core/primitives/source_files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/workspace_primitives.h"
 #include "tests/core/file_fixture.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace tav {
 namespace {
@@ -147,33 +146,13 @@ TEST_F(SourceFilesTest, SavingSwitchedOffRefusesSaveButNotAppend) {
   EXPECT_TRUE(Exists(Project("x.lgo")));
 }
 
-// Writes beyond `bytes` fail with EFBIG for the life of the object, even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t previous_;
-};
-
 TEST_F(SourceFilesTest, AFailedSaveLeavesTheOldFileByteForByte) {
   const std::string old = "print \"old\r\n";
   scratch.MakeFile("project/x.lgo", old);
   scratch.MakeFile("plain");
   for (int i = 0; i < 40; ++i) Define("p" + std::to_string(i), "[[] [print [a line of some length]]]");
   {
-    FileSizeLimit limit(64);
+    testing::FileSizeLimit limit(64);
     Run("[save \"x]");
     EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
     EXPECT_EQ(testing::DescribeValue(ErrorDatum), Dos(Project("x.lgo")));
