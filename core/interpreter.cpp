@@ -11,6 +11,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
+#include "core/libraries/extension_libraries.h"
 #include "core/names/click_input.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
@@ -100,6 +101,7 @@ bool InitInterpreter() {
   InitPrimitiveNames();
   CommandLine = Value();
   PushRoot(&CommandLine);
+  LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
   InstallDefinitionServices(&kDefinitionServices);

@@ -8,6 +8,7 @@
 #include "core/heap/cell_layout.h"
 #include "core/heap/graphic_objects.h"
 #include "core/heap/roots.h"
+#include "core/services/library_host.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
@@ -62,6 +63,7 @@ void InstallTurtleGraphics() {
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallDrawingAreaPoints();
+  SetActiveTurtleChain(&ActiveChain);
 }
 
 void InitTurtleMotionUnit() {

@@ -15,6 +15,9 @@
 #include "core/interpreter.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/console_services.h"
+#include "frame/frame_dialogs.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "platform/host_application.h"
@@ -98,6 +101,7 @@ int RunProgram(int argc, char** argv) {
   int code = 0;
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
+  InstallDialogCommands();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
@@ -105,6 +109,8 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameConsole(main);
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -115,6 +121,7 @@ int RunProgram(int argc, char** argv) {
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 
