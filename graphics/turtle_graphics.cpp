@@ -12,6 +12,7 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/drawing_area_points.h"
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
@@ -61,6 +62,7 @@ void InstallTurtleGraphics() {
   InstallTurtleGraphicsUnit(&kUnit);
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
+  InstallDrawingAreaPoints();
   SetActiveTurtleChain(&ActiveChain);
 }
 
