@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 
 #include "picture_support.h"
@@ -222,12 +228,42 @@ TEST(LgwFormat, TheWriterRefusesWhatTheFormatCannotHoldAndCutsBackTheImage) {
   EXPECT_EQ(writer.Count(), 1u);
 }
 
+// A file size limit makes writes fail even for root.
 TEST(LgwFormat, AFailedWriteIsReported) {
+  char folder[] = "/tmp/tavtest-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string path = std::string(folder) + "/x.lgw";
   BinaryFile file;
-  ASSERT_TRUE(file.OpenUpdate("/dev/full"));
+  ASSERT_TRUE(file.Create(path));
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {100, old.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
   LgwWriter writer;
-  EXPECT_FALSE(writer.Begin(file) && writer.Commit());
+  auto colour = ColourOf({0, 0, 20, 20}, 1);
+  const bool ok = writer.Begin(file) && writer.AppendPhase(0, 0, 20, 20, colour.get(), nullptr, 24, WriteOptions());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(ok);
   EXPECT_FALSE(file.Close());
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+TEST(LgwFormat, OnlyPlainFilesOpen) {
+  BinaryFile file;
+  EXPECT_FALSE(file.OpenRead("/tmp"));
+  EXPECT_FALSE(file.OpenUpdate("/dev/null"));
+  EXPECT_FALSE(file.OpenRead("/nonexistent/x"));
+  char folder[] = "/tmp/tavtest-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string fifo = std::string(folder) + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(file.OpenRead(fifo)) << "and no wait for a writer";
+  EXPECT_FALSE(file.OpenUpdate(fifo));
+  unlink(fifo.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
