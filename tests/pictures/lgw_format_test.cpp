@@ -166,6 +166,29 @@ TEST(LgwFormat, RecordsAreFoundBySizeSoSlackAndTrailersAreSkipped) {
   EXPECT_EQ(second[0].width, 7);
 }
 
+TEST(LgwFormat, AWriterTakesUpAFileAndAppendsBehindItsLastRecord) {
+  std::vector<uint8_t> bytes = FileOf({{{1, 1, 3, 3}, {2, 2, 70, 2}}});
+  bytes.insert(bytes.end(), {'N', 'A', 'M', 'E'});
+  BinaryFile file{std::move(bytes)};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Resume(file));
+  EXPECT_EQ(writer.Count(), 2u);
+  EXPECT_TRUE(writer.Wide());
+  auto colour = ColourOf({0, 0, 4, 4}, 9);
+  ASSERT_TRUE(writer.AppendPhase(5, 5, 4, 4, colour.get(), nullptr, 4, WriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  bool ok;
+  std::vector<LgwPhase> back = ReadAll(file.Bytes(), &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[2].hotX, 5);
+  // A count beyond the records is refused.
+  std::vector<uint8_t> broken = FileOf({{{1, 1, 3, 3}}});
+  StoreU16(&broken[0], 2);
+  BinaryFile brokenFile{std::move(broken)};
+  EXPECT_FALSE(writer.Resume(brokenFile));
+}
+
 TEST(LgwFormat, AnEmptyFileHoldsNoPhases) {
   BinaryFile file{std::vector<uint8_t>()};
   LgwReader reader(file, ReadOptions());
