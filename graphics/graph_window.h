@@ -74,7 +74,7 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   int ResizePaper(int width, int height, bool centre, bool scrollBars);
   bool SetAreaSize(int width, int height, bool centre, bool scrollBars) override;
   void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
-  void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const;
+  void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   bool MakePaperBitmap(int width, int height);
   QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }
 

@@ -15,6 +15,9 @@
 #include "core/interpreter.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/console_services.h"
+#include "frame/frame_dialogs.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "platform/host_application.h"
@@ -75,6 +78,18 @@ bool KeepPrintedText() {
   return false;
 }
 
+// The program's folder holds the standard folders (demo, image, problem, project, wave,
+// screen) as installed. When it may not be written and the user's data folder is the
+// work folder instead, that folder gets them at the first start, so that files are saved
+// where they are looked for.
+void MakeStandardFolders(const StartupSettings& settings) {
+  constexpr int kFirstFolderText = 123, kLastFolderText = 128;
+  const std::string data = UserDataFolderPath();
+  if (data.empty() || HostPath(settings.workFolder) != data) return;
+  for (int text = kFirstFolderText; text <= kLastFolderText; ++text)
+    MakeFolders(HostPath(settings.workFolder + CopyMessageText(text)));
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -93,11 +108,13 @@ int RunProgram(int argc, char** argv) {
   ReadDecimalSeparator();
   Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
   SetCurrentFolderPath(HostPath(Startup.workFolder));
+  MakeStandardFolders(Startup);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
+  InstallDialogCommands();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
@@ -105,6 +122,8 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameConsole(main);
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -115,6 +134,7 @@ int RunProgram(int argc, char** argv) {
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 
