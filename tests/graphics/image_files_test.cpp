@@ -87,7 +87,8 @@ class ImageFilesTest : public GraphicsTest {
       phases.push_back(TestPhase(picture, "", n, -n));
     }
     Root image(MakeImage(phases));
-    SetRef(MakeName(ByteString(name)), name_record::kValue, image);
+    Value record = MakeName(ByteString(name));
+    SetRef(record, name_record::kValue, image);
   }
   std::string Image(const std::string& relative) const { return scratch / ("image/" + relative); }
 
