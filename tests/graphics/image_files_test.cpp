@@ -18,6 +18,7 @@
 #include "graphics/pictures/lgw_format.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"
+#include "platform/temp_files.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/graphics/image_test_support.h"
 #include "tests/platform/scratch_folder.h"
@@ -207,6 +208,28 @@ TEST_F(ImageFilesTest, TheClipboardCarriesImageFiles) {
   RunRows({{"[print count loadimage \"clipboard [2]]", "1\n"}});
   clipboard.data[ClipboardFormat::kImageFile] = ByteString::Ascii("\x05");
   RunRows({{"[loadimage \"clipboard []]", "", kErrorCannotOpenFile}});
+}
+
+// The hand-over to the image editor: a new temporary file of ours, named in LgwFileName.
+TEST_F(ImageFilesTest, ImagesForTheEditorGoToANewTemporaryFile) {
+  MakeImageVariable("a", {{3, 2}, {2, 2}});
+  PushOperand(EmptyList);
+  PushOperand(Variable("a"));
+  SaveImageCommand(2, true);
+  ASSERT_EQ(ErrorCode, 0);
+  const std::string path = HostPath(LgwFileName);
+  EXPECT_TRUE(IsOwnTempFile(path));
+  EXPECT_EQ(path.substr(path.size() - 4), ".TMP");
+  RunRows({{"[print count loadimage \"* []]", "2\n"}});
+  PushOperand(EmptyList);
+  PushOperand(EmptyImageNode);
+  SaveImageCommand(2, true);
+  EXPECT_EQ(ReadWhole(HostPath(LgwFileName)), "") << "only empty images: the file stays empty";
+  LogoOptions.save = 0;
+  PushOperand(EmptyList);
+  PushOperand(Variable("a"));
+  SaveImageCommand(2, true);
+  EXPECT_EQ(ErrorCode, 0) << "saving switched off does not stop the editor's hand-over";
 }
 
 TEST_F(ImageFilesTest, ColourListsAreThreeWholeNumbers) {
