@@ -19,40 +19,13 @@
 #include "platform/host_path.h"
 #include "platform/program_folders.h"
 #include "platform/temp_files.h"
+#include "tests/core/file_fixture.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/graphics/image_test_support.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace tav::testing {
 namespace {
-
-class Clipboard {
- public:
-  Clipboard() {
-    InstallClipboardDataService(&kService);
-    gCurrent = this;
-  }
-  ~Clipboard() {
-    InstallClipboardDataService(nullptr);
-    gCurrent = nullptr;
-  }
-  std::map<ClipboardFormat, ByteString> data;
-
- private:
-  static inline Clipboard* gCurrent = nullptr;
-  static bool Read(ClipboardFormat f, ByteString* bytes) {
-    auto found = gCurrent->data.find(f);
-    if (found == gCurrent->data.end()) return false;
-    *bytes = found->second;
-    return true;
-  }
-  static bool Write(ClipboardFormat f, const ByteString& bytes, bool emptyFirst) {
-    if (emptyFirst) gCurrent->data.clear();
-    gCurrent->data[f] = bytes;
-    return true;
-  }
-  static constexpr ClipboardDataService kService = {Read, Write};
-};
 
 class ImageFilesTest : public GraphicsTest {
  protected:
@@ -96,7 +69,7 @@ class ImageFilesTest : public GraphicsTest {
   ScratchFolder scratch;
   ScratchFolder runtime;
   ScopedEnvironment runtimeBase{"XDG_RUNTIME_DIR", (chmod(runtime.path().c_str(), 0700), runtime.path().c_str())};
-  Clipboard clipboard;
+  FakeClipboard clipboard;
 
  private:
   std::string savedFolder_;
@@ -248,6 +221,28 @@ TEST_F(ImageFilesTest, ColourListsAreThreeWholeNumbers) {
   ClearError();
   Root back(RgbToList(Rgb(1, 2, 3)));
   EXPECT_EQ(DescribeValue(back), "[1 2 3]");
+}
+
+// A saved workspace keeps its images in the companion file, and loading it reads them
+// back through "*".
+TEST_F(ImageFilesTest, SavedWorkspacesCarryTheirImagesInTheCompanionFile) {
+  MakeImageVariable("pic", {{3, 2}, {70, 3}});
+  MakeImageVariable("other", {{1, 1}});
+  InstallFilePrimitives();
+  InstallDefinitionServices(&kLoaderServices);
+  Ok("[save \"ws]");
+  const std::string text = ReadWhole(scratch / "project/ws.lgo");
+  EXPECT_NE(text.find("make \"pic loadimage \"* [2 2]\r\n"), std::string::npos) << text;
+  ASSERT_TRUE(Exists(scratch / "project/ws.lgw"));
+  Ok("[erall]");
+  Ok("[load \"ws]");
+  RunRows({{"[print count :pic]", "2\n"}, {"[print count :other]", "1\n"}});
+  Root pic(Variable("pic"));
+  EXPECT_EQ(ReadPhaseFields(ImagePhase(pic, 1)).width, 70);
+  EXPECT_EQ(PictureOf(*PhaseColourBitmap(ImagePhase(pic, 0))), "rrr|ggg");
+  InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
+  InstallDefinitionServices(nullptr);
+  SetSourceFileName(ByteString());
 }
 
 // The writer that Logo source files use: images appended to the bytes of a file.
