@@ -136,6 +136,7 @@ TEST_F(ImageFilesTest, SavingChecksItsInputs) {
       {"[saveimage \"x \"abc]", "", kErrorNeedsImage},
       {"[saveimage [x] :a]", "", kErrorNeedsPair},
       {"[saveimage [x y z] :a]", "", kErrorNeedsPair},
+      {"[( saveimage \"x )]", "", kErrorTooFewInputs},
   });
   LogoOptions.save = 0;
   RunRows({{"[saveimage \"x :a]", "", kErrorImageSavingOff}});
