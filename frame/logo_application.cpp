@@ -127,7 +127,13 @@ uint16_t LogoApplication::TranslateAccelerator(uint8_t virtualKey, bool shift, b
   return 0;
 }
 
-int LogoApplication::ExecDialog(QDialog* dialog) {
+int LogoApplication::ExecDialog(QDialog* dialog) { return RunDialog(dialog); }
+
+void LogoApplication::ShowStartRefusal(const ByteString& caption, const ByteString& text) {
+  RunDialog(new QMessageBox(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok));
+}
+
+int LogoApplication::RunDialog(QDialog* dialog) {
   std::unique_ptr<QDialog> owned(dialog);
   bool ended = false;
   int code = 0;

@@ -61,6 +61,12 @@ class LogoApplication {
   // Runs the dialog application-modal, driven by our pump, until it ends; destroys it and
   // answers its end code (1 OK, 2 cancel, or the code it ended with).
   int ExecDialog(QDialog* dialog);
+  // The modal loop of ExecDialog, also for a box shown before any application object
+  // exists (the host application must). Takes the dialog; its end code.
+  static int RunDialog(QDialog* dialog);
+  // A start that cannot go on: the box that says so, shown before the application object
+  // could be made.
+  static void ShowStartRefusal(const ByteString& caption, const ByteString& text);
   // The window when it was made; otherwise it is destroyed and null answered.
   LogoWindow* MakeWindow(LogoWindow* window);
 

@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kTitleText = 544;
 constexpr int kFatalText = 461;
+// The exit code of a start refused for want of a private runtime folder.
+constexpr int kStartRefusedExitCode = 1;
 constexpr size_t kApplicationTitleLimit = 39;
 
 // A host argument in the program's own form: host paths turn their slashes round.
@@ -75,14 +77,22 @@ bool KeepPrintedText() {
   return false;
 }
 
+// No private runtime folder can be had (another user made it, or it is a link): the
+// program does not start, and says so in a box as well as on standard error. This is no
+// fault of the program, so not the internal error's ending.
+int RefuseToStart(int argc, char** argv) {
+  ByteString text = TextOf(kFatalText);
+  std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+  platform::HostApplication qt(argc, argv);
+  LogoApplication::ShowStartRefusal(TextOf(kTitleText), text);
+  return kStartRefusedExitCode;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
   platform::PrepareQtPlatform();
-  if (!EstablishRuntimeFolder()) {
-    std::fprintf(stderr, "%s\n", ToUtf8(TextOf(kFatalText)).c_str());
-    return kInternalErrorExitCode;
-  }
+  if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
   RemoveUnfinishedSaves(RuntimeFolderPath());
   RemoveStaleTempFiles(RuntimeFolderPath());
 

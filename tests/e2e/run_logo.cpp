@@ -5,9 +5,16 @@
 // A line that is only "<F12>" or "<Ctrl+Break>" is that key, pressed right after the
 // line before it was typed: the program sees it the next time it lets messages through,
 // as it waits or runs (the key as X delivers it, Ctrl+Break with no Qt key of its own).
+//
+// With RUN_LOGO_ANSWER_BOXES=1 in the environment, a message box the program shows is
+// written out as "[box] caption: text" and answered with its default button, as a user
+// would; without it a box waits as it does in the program.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +48,25 @@ bool PressKey(const tav::ByteString& line) {
   QCoreApplication::postEvent(window->View(), press);
   return true;
 }
+
+void AnswerMessageBoxes() {
+  const char* wanted = std::getenv("RUN_LOGO_ANSWER_BOXES");
+  if (wanted == nullptr || std::string(wanted) != "1") return;
+  auto* timer = new QTimer(QCoreApplication::instance());
+  QObject::connect(timer, &QTimer::timeout, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    std::string shown = "[box] " + box->windowTitle().toStdString() + ": " + box->text().toStdString() + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    if (QPushButton* button = box->defaultButton()) {
+      button->click();
+    } else {
+      box->accept();
+    }
+  });
+  timer->start(10);
+}
+Q_COREAPP_STARTUP_FUNCTION(AnswerMessageBoxes)
 
 }  // namespace
 
