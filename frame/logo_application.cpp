@@ -78,6 +78,7 @@ std::unique_ptr<LogoApplication> LogoApplication::Create(std::string_view name, 
     app->firstInstance_ = app->instanceLock_ != nullptr;
   }
   gApplication = app.get();
+  SetWindowWatcher(app.get());
   platform::SetQuitHandler([](int code) { RequestHalt(code); });
   InstallModalInputFilter();
   app->acceleratorFilter_ = new AcceleratorFilter(app.get(), QCoreApplication::instance());
@@ -90,6 +91,7 @@ LogoApplication::~LogoApplication() {
   mainWindow_ = nullptr;
   delete acceleratorFilter_;
   platform::SetQuitHandler(nullptr);
+  SetWindowWatcher(nullptr);
   gApplication = nullptr;
 }
 
@@ -127,13 +129,7 @@ uint16_t LogoApplication::TranslateAccelerator(uint8_t virtualKey, bool shift, b
   return 0;
 }
 
-int LogoApplication::ExecDialog(QDialog* dialog) { return RunDialog(dialog); }
-
-void LogoApplication::ShowStartRefusal(const ByteString& caption, const ByteString& text) {
-  RunDialog(new QMessageBox(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok));
-}
-
-int LogoApplication::RunDialog(QDialog* dialog) {
+int LogoApplication::ExecDialog(QDialog* dialog) {
   std::unique_ptr<QDialog> owned(dialog);
   bool ended = false;
   int code = 0;

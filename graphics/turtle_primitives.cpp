@@ -21,6 +21,7 @@
 #include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"
@@ -83,8 +84,16 @@ void KeepOnTop(bool penDrew) {
 
 // ---- Motion -----------------------------------------------------------------------------
 
+// With the option "stepping" on, the step dialog comes first; a stop chosen there leaves
+// the error set, and nothing moves.
+bool StepAllows(uint16_t code, const NumberRecord& n) {
+  if (!LogoOptions.stepping) return true;
+  ShowStep(n, code);
+  return ErrorCode == 0;
+}
+
 void MoveTurtles(uint16_t code, NumberRecord n) {
-  // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
+  if (!StepAllows(code, n)) return;
   if (code == kCodeBack) {
     if (n.IsWhole() && n.whole != INT32_MIN) n.whole = -n.whole;
     else n = NumberRecord::Real(-n.AsReal());
@@ -113,7 +122,7 @@ void MoveTurtles(uint16_t code, NumberRecord n) {
 
 // `left`, `right` and `setheading`: the heading kept as it is, not reduced into 0..360.
 void TurnTurtles(uint16_t code, const NumberRecord& n) {
-  // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
+  if (code != kCodeSetHeading && !StepAllows(code, n)) return;
   long double angle;
   if (!Real48Of(n, angle)) return;
   BeginRedraw();

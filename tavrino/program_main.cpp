@@ -5,18 +5,22 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/data/numbers.h"
 #include "core/eval/error_report.h"
 #include "core/heap/catch_point.h"
-#include "core/primitives/redirection.h"
-#include "core/data/numbers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/exit_procedures.h"
 #include "core/heap/internal_error.h"
 #include "core/interpreter.h"
+#include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/console_services.h"
+#include "frame/frame_dialogs.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
+#include "frame/message_boxes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -84,7 +88,7 @@ int RefuseToStart(int argc, char** argv) {
   ByteString text = TextOf(kFatalText);
   std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
   platform::HostApplication qt(argc, argv);
-  LogoApplication::ShowStartRefusal(TextOf(kTitleText), text);
+  ShowNotice(nullptr, text, TextOf(kTitleText));
   return kStartRefusedExitCode;
 }
 
@@ -108,6 +112,7 @@ int RunProgram(int argc, char** argv) {
   int code = 0;
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
+  InstallDialogCommands();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
@@ -115,6 +120,8 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameConsole(main);
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -125,6 +132,7 @@ int RunProgram(int argc, char** argv) {
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 

@@ -59,9 +59,20 @@ ByteString CurrentCallName(bool skipOne) {
   return ByteString();
 }
 
+namespace {
+ErrorLineHook gErrorLineHook = nullptr;
+}  // namespace
+
+void SetErrorLineHook(ErrorLineHook hook) { gErrorLineHook = hook; }
+
 uint16_t FindErrorLine(bool skipOne) {
   EvalLevel* L = CurrentLevel;
   if (!L) return 0;
+  if (gErrorLineHook) {
+    ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, OpStack,
+                               L->record ? L->record->mode : uint8_t{0}};
+    if (uint16_t line; gErrorLineHook(question, &line)) return line;
+  }
   Value current = L->position;
   if (current && L->prevClass == kClassEndOfExpression) current = ListNext(current);
   if (!current) current = L->lastCell;

@@ -337,7 +337,7 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   if (code < kFirstLibraryCode) {
     result = PrimitiveHandlerTable[code](code, inputs);
   } else {
-    result = UnknownPrimitive(code, inputs);  // libraries come with their loader
+    result = RunLibraryPrimitive(code, inputs);
   }
   if (ErrorCode) {
     if (!ErrorPrimitive) ErrorPrimitive = code;

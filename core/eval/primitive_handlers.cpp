@@ -20,6 +20,7 @@ constexpr std::array<PrimitiveHandler, kCodeTableSize> MakeStartTable() {
 }
 
 std::array<PrimitiveHandler, kCodeTableSize> Handlers = MakeStartTable();
+PrimitiveHandler gLibraryDispatcher = nullptr;
 
 }  // namespace
 
@@ -30,6 +31,13 @@ void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher) {
   for (uint16_t code = 0; code < kCodeTableSize; ++code) {
     if (GroupOfCode(code) == group) Handlers[code] = dispatcher ? dispatcher : kStart[code];
   }
+  if (group == Library) gLibraryDispatcher = dispatcher;
+}
+
+Value RunLibraryPrimitive(uint16_t code, int inputCount) {
+  if (gLibraryDispatcher) return gLibraryDispatcher(code, inputCount);
+  DropOperands(inputCount);
+  return Value();
 }
 
 void WriteUnknownPrimitiveLine() {

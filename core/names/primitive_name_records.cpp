@@ -126,6 +126,16 @@ NameLoadHooks HooksWithDefaults() {
 }  // namespace
 
 void SetNameLoadHooks(const NameLoadHooks& hooks) { InstalledHooks() = hooks; }
+const NameLoadHooks& CurrentNameLoadHooks() { return InstalledHooks(); }
+
+void EnterLibraryPrimitiveNames(std::span<const ByteString> entries, NameLanguage language,
+                                std::span<const PrimitiveDescriptor> table) {
+  LoadPrimitiveNames(entries, language, table, Sink());
+}
+
+bool LibraryPrimitiveNamesFree(std::span<const ByteString> entries, std::span<const PrimitiveDescriptor> table) {
+  return CheckNamesFree(entries, table, Sink());
+}
 
 void EnterEnglishPrimitiveNames() { LoadEnglishNames(Sink(), HooksWithDefaults()); }
 

@@ -59,8 +59,7 @@ Value ReadLineFromSource() {
   } keep;
   InputFromFile = false;
   if (PendingReadList) return std::exchange(PendingReadList, Value());
-  ReadListSourceLine(false);
-  return ParseList();
+  return ReadSourceLine(kSourceReadList);
 }
 
 // Lets messages through until a key waits or a mouse event is queued; false when an

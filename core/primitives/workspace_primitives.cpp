@@ -332,10 +332,15 @@ Value RunWorkspacePrimitive(uint16_t code, int inputs) {
 }  // namespace
 
 void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
-                      const NamedItemCallback& properties) {
+                      const NamedItemCallback& properties, bool printNonWords) {
   auto one = [&](Value word) {
     if (!IsWord(word) || IsImage(word)) {
-      SetError(kErrorNeedsPlainWord, word);
+      if (!printNonWords) {
+        SetError(kErrorNeedsPlainWord, word);
+        return;
+      }
+      PrintValue(word, true);
+      NewLine();
       return;
     }
     ByteString text = WordText(word);

@@ -36,16 +36,16 @@ using testing::DescribeValue;
 // is a fault of the test: it gets the name of `end`, so the test cannot hang.
 class TypedLines : public LineSource {
  public:
-  void NextLine(bool continuation) override {
+  size_t NextLine(bool, ByteString& line, bool& fromFile) override {
     if (lines.empty()) {
       if (DefiningProcedure) ADD_FAILURE() << "a definition wanted more typed lines";
-      LineBuffer = DefiningProcedure ? EndWord : ByteString();
+      line = DefiningProcedure ? EndWord : ByteString();
     } else {
-      LineBuffer = ByteString(lines.front());
+      line = ByteString(lines.front());
       lines.pop_front();
     }
-    LineFromFile = false;
-    BeginLine(kSourceCommandLine, 1, continuation);
+    fromFile = false;
+    return 1;
   }
   std::deque<std::string> lines;
 };

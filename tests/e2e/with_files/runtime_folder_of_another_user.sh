@@ -13,7 +13,7 @@ failures=0
 # attempt TEMP-FOLDER: one start without XDG_RUNTIME_DIR, so the folder in TEMP is used.
 attempt() {
   env -u XDG_RUNTIME_DIR HOME="$scratch/home" TMPDIR="$1" XDG_CONFIG_HOME= XDG_DATA_HOME= \
-    RUN_LOGO_ANSWER_BOXES=1 "$runner" "$scratch/script.lgo" > "$scratch/out" 2> "$scratch/err"
+    "$runner" "$scratch/script.lgo" > "$scratch/out" 2> "$scratch/err"
   code=$?
   printf -- '--- exit %s\n' "$code" >> "$scratch/out"
   if ! diff -u "$expected" "$scratch/out"; then
