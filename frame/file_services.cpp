@@ -1,16 +1,13 @@
 #include "frame/file_services.h"
 
-#include <QByteArray>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QStringList>
-#include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/services/clipboard_data.h"
 #include "core/services/source_file_services.h"
 #include "core/services/window_place_services.h"
 #include "frame/main_window.h"
+#include "platform/clipboard_data.h"
 
 namespace tav {
 namespace {
@@ -69,32 +66,20 @@ const MainWindowPlaceService kPlace = {Place, SetPlace, Maximize};
 
 // ---- The clipboard's formats ----------------------------------------------------------------
 
-QString MimeTypeOf(ClipboardFormat format) {
-  return format == ClipboardFormat::kImageFile ? QStringLiteral("application/x-tavrino-lgw")
-                                               : QStringLiteral("application/x-tavrino-project");
+const char* MimeTypeOf(ClipboardFormat format) {
+  return format == ClipboardFormat::kImageFile ? kLgwMimeType : kProjectMimeType;
 }
 
 bool ReadData(ClipboardFormat format, ByteString* bytes) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
-  if (data == nullptr || !data->hasFormat(MimeTypeOf(format))) return false;
-  QByteArray raw = data->data(MimeTypeOf(format));
-  *bytes = ByteString(std::string(raw.constData(), static_cast<size_t>(raw.size())));
+  std::optional<std::vector<uint8_t>> block = ClipboardBlock(MimeTypeOf(format));
+  if (!block) return false;
+  *bytes = ByteString(block->data(), block->size());
   return true;
 }
 
 bool WriteData(ClipboardFormat format, const ByteString& bytes, bool emptyFirst) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr) return false;
-  auto data = std::make_unique<QMimeData>();
-  // What the clipboard holds in other formats stays unless it is to be emptied.
-  const QMimeData* old = emptyFirst ? nullptr : clipboard->mimeData();
-  if (old != nullptr) {
-    for (const QString& type : old->formats()) data->setData(type, old->data(type));
-  }
-  data->setData(MimeTypeOf(format), QByteArray(bytes.bytes().data(), static_cast<qsizetype>(bytes.size())));
-  clipboard->setMimeData(data.release());
-  return true;
+  return SetClipboardBlock(MimeTypeOf(format), std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size()),
+                           emptyFirst);
 }
 
 const ClipboardDataService kClipboard = {ReadData, WriteData};

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's side of files: the current Logo source file it names in its caption,
 // its place for `setlogosize` and `logosize`, and the clipboard's data in the program's
-// own formats, which cross as MIME types of ours ("lgw" as application/x-tavrino-lgw,
-// "LOGOPROJECT" as application/x-tavrino-project) holding the file's bytes unchanged.
+// own formats ("lgw" and "LOGOPROJECT"), which cross as the platform's clipboard blocks
+// (platform/clipboard_data.h) holding the file's bytes unchanged.
 
 namespace tav {
 

@@ -92,6 +92,18 @@ int RefuseToStart(int argc, char** argv) {
   return kStartRefusedExitCode;
 }
 
+// The program's folder holds the standard folders (demo, image, problem, project, wave,
+// screen) as installed. When it may not be written and the user's data folder is the
+// work folder instead, that folder gets them at the first start, so that files are saved
+// where they are looked for.
+void MakeStandardFolders(const StartupSettings& settings) {
+  constexpr int kFirstFolderText = 123, kLastFolderText = 128;
+  const std::string data = UserDataFolderPath();
+  if (data.empty() || HostPath(settings.workFolder) != data) return;
+  for (int text = kFirstFolderText; text <= kLastFolderText; ++text)
+    MakeFolders(HostPath(settings.workFolder + CopyMessageText(text)));
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -107,6 +119,7 @@ int RunProgram(int argc, char** argv) {
   ReadDecimalSeparator();
   Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
   SetCurrentFolderPath(HostPath(Startup.workFolder));
+  MakeStandardFolders(Startup);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMimeData>
 
 #include "core/data/values.h"
@@ -10,10 +9,11 @@
 #include "core/heap/cell_layout.h"
 #include "core/names/name_tree.h"
 #include "core/primitives/logo_options.h"
-#include "core/services/environment_services.h"
 #include "frame/frame_options.h"
-#include "frame/logo_application.h"
+#include "frame/history_dialog.h"
 #include "frame/main_window.h"
+#include "frame/message_boxes.h"
+#include "frame/wait_cursor.h"
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
@@ -56,27 +56,6 @@ bool PutClipboardText(const ByteString& text) {
   return true;
 }
 
-void ShowNotice(LogoWindow* owner, const ByteString& text, const ByteString& caption) {
-  LogoApplication* app = Application();
-  if (app == nullptr) return;
-  QWidget* parent = owner != nullptr ? owner->Widget() : nullptr;
-  app->ExecDialog(new QMessageBox(QMessageBox::Information, ToQString(caption), ToQString(text), QMessageBox::Ok,
-                                  parent));
-}
-
-int AskYesNoCancel(LogoWindow* owner, const ByteString& text, const ByteString& caption) {
-  LogoApplication* app = Application();
-  if (app == nullptr) return kEditorAnswerCancel;
-  QWidget* parent = owner != nullptr ? owner->Widget() : nullptr;
-  auto* box = new QMessageBox(QMessageBox::Question, ToQString(caption), ToQString(text),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-  box->setEscapeButton(QMessageBox::Cancel);
-  int answer = app->ExecDialog(box);
-  if (answer == QMessageBox::Yes) return kEditorAnswerYes;
-  if (answer == QMessageBox::No) return kEditorAnswerNo;
-  return kEditorAnswerCancel;
-}
-
 EditorEnvironment DefaultEnvironment() {
   EditorEnvironment env;
   env.namesPrimitive = NamesPrimitive;
@@ -92,14 +71,18 @@ EditorEnvironment DefaultEnvironment() {
   env.keyDown = [](uint8_t key) { return platform::IsKeyDown(key); };
   env.chooseInputForWord = [](LogoWindow*, const ByteString&) { return ByteString(); };
   env.popupChooserMenu = [](LogoWindow*) { return ByteString(); };
-  env.showHistoryDialog = [](LogoWindow*) {};
+  env.showHistoryDialog = [](LogoWindow* owner) { ShowHistoryDialog(owner); };
   env.mainWindowKey = [] {
     if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, 997);
   };
-  env.showNotice = ShowNotice;
-  env.askYesNoCancel = AskYesNoCancel;
-  env.pushWaitCursor = [] { Environment().PushWaitCursor(); };
-  env.popWaitCursor = [] { Environment().PopWaitCursor(); };
+  env.showNotice = [](LogoWindow* owner, const ByteString& text, const ByteString& caption) {
+    ShowNotice(owner, text, caption);
+  };
+  env.askYesNoCancel = [](LogoWindow* owner, const ByteString& text, const ByteString& caption) {
+    return AskYesNoCancel(owner, text, caption);
+  };
+  env.pushWaitCursor = [] { PushWaitCursor(false); };
+  env.popWaitCursor = [] { PopWaitCursor(false); };
   return env;
 }
 

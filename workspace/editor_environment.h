@@ -9,8 +9,7 @@
 // ends, the editor Windows-1257 with CR LF (a lone CR or LF becomes CR LF).
 //
 // FIXME: the choosers come with their own issue; until then no chooser is offered and
-// commands 996 and 504 insert nothing. The notice and the question are small dialogs of
-// our own until the frame's message boxes exist.
+// commands 996 and 504 insert nothing.
 
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/texts/numbered_texts.h"
+#include "frame/message_boxes.h"
 #include "platform/letter_case.h"
 #include "platform/virtual_keys.h"
 #include "workspace/editor_environment.h"
@@ -20,14 +21,6 @@ ByteString Lower(const ByteString& text) {
   ByteString out = text;
   for (size_t i = 0; i < out.size(); ++i) out.at(i) = LowerLetter1257(out[i]);
   return out;
-}
-
-// The message with the searched text in the place of its "%s"; the text is data, never
-// read as a format.
-ByteString WithArgument(const ByteString& message, const ByteString& argument) {
-  const size_t mark = message.view().find("%s");
-  if (mark == std::string_view::npos) return message;
-  return message.substr(0, mark) + argument + message.substr(mark + 2);
 }
 
 // Keeps the hourglass up while a search runs, whichever way it ends.
@@ -76,7 +69,7 @@ void FindAndReplace(EditorModel& e, const SearchRecord& record, LogoWindow* owne
   for (;;) {
     if (SearchText(e, record.matchCase, record.findText) == -1) {
       if (!all) {
-        env.showNotice(owner, WithArgument(CopyMessageText(kNotFoundText), record.findText),
+        env.showNotice(owner, FormatWithName(CopyMessageText(kNotFoundText), record.findText),
                        CopyMessageText(kSearchCaption));
       }
       return;

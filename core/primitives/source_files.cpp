@@ -10,6 +10,7 @@
 #include "core/services/console.h"
 #include "core/primitives/definition_primitives.h"
 #include "core/services/environment_services.h"
+#include "core/services/message_poll.h"
 #include "core/eval/error_report.h"
 #include "core/heap/error_state.h"
 #include "core/eval/evaluator.h"
@@ -183,7 +184,9 @@ class LoadScope {
 };
 
 void RunLines(int rootDepth) {
-  while (!ErrorCode && InputFromFile && !InputFileEnded) {
+  // A file of definitions alone runs no line that would take a stop request: the loop
+  // takes it itself, so STOP ends a long load too.
+  while (!PollKeyboard() && InputFromFile && !InputFileEnded) {
     try {
       Root line(ReadCommandLine());
       if (!ErrorCode && line.get() && !IsEmptyList(line)) RunSourceLine(line);

@@ -14,6 +14,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
 #include "core/primitives/text_io.h"
+#include "core/services/message_poll.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/workspace_primitives.h"
 #include "tests/core/file_fixture.h"
@@ -293,6 +294,16 @@ TEST_F(SourceFilesTest, AFileThatLoadsAnotherIsRefused) {
   EXPECT_EQ(Run("[load \"outer]"), "outer\n");
   EXPECT_EQ(ErrorCode, kErrorLoadWhileLoading);
   EXPECT_FALSE(InputFromFile);
+}
+
+TEST_F(SourceFilesTest, StopEndsALoadOfDefinitions) {
+  scratch.MakeFile("project/x.lgo", "to f\r\nprint 1\r\nend\r\nto g\r\nprint 2\r\nend\r\n");
+  RequestStop();
+  Run("[load \"x]");
+  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_FALSE(InputFromFile);
+  ClearStopRequest();
+  EXPECT_EQ(Run("[print defined? \"g]"), "false\n");
 }
 
 TEST_F(SourceFilesTest, DefinitionsAreAnnouncedOnlyWhenLoadIsTyped) {

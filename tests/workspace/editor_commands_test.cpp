@@ -1,10 +1,5 @@
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +7,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/menu_model.h"
 #include "platform/virtual_keys.h"
+#include "tests/frame/dialog_driver.h"
 #include "tests/workspace/editor_fixture.h"
 #include "workspace/editor_environment.h"
 #include "workspace/find_replace.h"
@@ -38,16 +34,6 @@ class EditorCommands : public EditorTest {
                          Model().LinePosition(toLine) + static_cast<TextPos>(toColumn));
   }
   std::string Clipboard() { return QApplication::clipboard()->text().toStdString(); }
-  // Acts on the modal dialog as soon as it shows (the user at the keyboard).
-  static void WhenDialogShows(std::function<void(QDialog*)> act) {
-    QTimer::singleShot(5, [act] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        act(dialog);
-      } else {
-        WhenDialogShows(act);
-      }
-    });
-  }
 
   std::vector<ByteString> notices;
   std::vector<int> answers;
@@ -158,30 +144,42 @@ TEST_F(EditorCommands, ReplaceAllStopsOnCtrlC) {
   EXPECT_EQ(Text(), "b a a a\n");
 }
 
-TEST_F(EditorCommands, TheFindDialogFillsTheRecord) {
+TEST_F(EditorCommands, TheFindDialogsFillTheRecord) {
   Fill("repeat 4 [fd 10 rt 90]\n");
-  Editor().Search().findText = ByteString::Ascii("old");
-  // The dialog runs modally; the user types and presses OK meanwhile.
-  WhenDialogShows([](QDialog* dialog) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("100"));
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), QStringLiteral("old"));
-    edit->setText(QStringLiteral("RT"));
-    dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
-  });
-  Command(kCmFind);
-  EXPECT_EQ(Editor().Search().findText, ByteString::Ascii("RT"));
-  EXPECT_EQ(Editor().Search().mode, 0);
-  EXPECT_EQ(Caret(), (EditorPlace{0, 18}));
+  SearchRecord& search = Editor().Search();
+  search.findText = ByteString::Ascii("old");
+  // The user sees the record's text, types over it and presses Enter.
+  WithDialogSteps({[](LogoDialog& dialog) {
+                     EXPECT_EQ(dialog.TemplateName(), "32528");
+                     EXPECT_EQ(dialog.ItemText(100), ByteString::Ascii("old"));
+                     TypeInto(dialog, 100, QStringLiteral("RT"));
+                     PressKey(dialog, Qt::Key_Return);
+                   }},
+                  [this] { Command(kCmFind); });
+  EXPECT_EQ(search.findText, ByteString::Ascii("RT"));
+  EXPECT_EQ(search.mode, 0);
+  EXPECT_EQ(Caret(), (EditorPlace{0, 18})) << "found without match case";
   // Cancel keeps the record as it was.
-  WhenDialogShows([](QDialog* dialog) {
-    dialog->findChild<QLineEdit*>(QStringLiteral("100"))->setText(QStringLiteral("zz"));
-    dialog->findChild<QCheckBox*>(QStringLiteral("103"))->setChecked(true);
-    dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
-  });
-  Command(kCmReplace);
-  EXPECT_EQ(Editor().Search().findText, ByteString::Ascii("RT"));
-  EXPECT_FALSE(Editor().Search().replaceAll);
+  WithDialogSteps({[](LogoDialog& dialog) {
+                     EXPECT_EQ(dialog.TemplateName(), "32529");
+                     TypeInto(dialog, 100, QStringLiteral("zz"));
+                     ClickControl(dialog, 103);
+                     ClickControl(dialog, 2);
+                   }},
+                  [this] { Command(kCmReplace); });
+  EXPECT_EQ(search.findText, ByteString::Ascii("RT"));
+  EXPECT_FALSE(search.replaceAll);
+  EXPECT_EQ(search.mode, 0);
+  // OK on the replace dialog replaces at once.
+  PlaceCaret(0, 0);
+  WithDialogSteps({[](LogoDialog& dialog) {
+                     TypeInto(dialog, 100, QStringLiteral("fd 10"));
+                     TypeInto(dialog, 102, QStringLiteral("bk 5"));
+                     ClickControl(dialog, 1);
+                   }},
+                  [this] { Command(kCmReplace); });
+  EXPECT_EQ(search.mode, 1);
+  EXPECT_EQ(Text(), "repeat 4 [bk 5 rt 90]\n");
 }
 
 TEST_F(EditorCommands, ChooserTextGoesAfterTheWordBeforeTheCaret) {
