@@ -12,6 +12,7 @@
 #include "frame/graphics_area_service.h"
 #include "graphics/drawing_area_points.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
@@ -38,6 +39,7 @@ void InstallTurtleGraphics() {
   InstallTurtleGraphicsUnit(&kUnit);
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
+  InstallImageFileWriter();
   InstallDrawingAreaPoints();
   SetActiveTurtleChain(&ActiveChain);
 }
