@@ -322,6 +322,10 @@ TEST_F(PenTest, BackgroundsClearNowOrAtTheNextClean) {
   Ok("[fd 20 setbg [1 2 3]]");
   EXPECT_EQ(At(0, 10), Rgb(1, 2, 3));
   EXPECT_EQ(OnWindow(0, 10), Rgb(1, 2, 3));
+  // After resetpalette the next clean is white, while bg still reports the colour set.
+  Ok("[resetpalette clean]");
+  EXPECT_EQ(At(10, 10), kWhite);
+  EXPECT_EQ(Report("bg"), "1 2 3");
 }
 
 }  // namespace
