@@ -303,11 +303,7 @@ int IntegerIn(Value v, int lo, int hi) {
   if (lo < hi) return GetIntegerInput(v, lo, hi);
   const int n = GetIntegerInput(v, 0, 0);
   if (ErrorCode || n == lo) return n;
-  Root datum(v);
-  PushOperand(IntegerWord(lo));
-  PushOperand(IntegerWord(hi));
-  PushOperand(datum);
-  SetError(kErrorOutOfRange, MakeList(3));
+  SetOutOfRange(v, lo, hi);
   return 0;
 }
 
