@@ -1,7 +1,6 @@
 #include "graphics/pictures/picture_canvas.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "graphics/pictures/picture_mask.h"
 
@@ -16,18 +15,33 @@ std::unique_ptr<Bitmap> PictureMakers::Mono(int width, int height) const {
 }
 
 PictureReader::PictureReader(const PictureView& view)
-    : colour_(view.colour), mask_(view.mask), width_(std::max(view.width, 0)), height_(std::max(view.height, 0)) {
+    : width_(std::max(view.width, 0)), height_(std::max(view.height, 0)) {
+  const Bitmap* colour = view.colour;
+  const Bitmap* mask = view.mask;
   // Pictures of other kinds are read through a colour copy; they are rare (monochrome
   // pictures from files), and a copy keeps every read below one plain row access.
-  if (colour_ && !colour_->IsColour()) {
-    converted_ = Bitmap::FromImage(colour_->ToImage(), BitmapKind::Colour);
-    colour_ = converted_.get();
+  if (colour && !colour->IsColour()) {
+    converted_ = Bitmap::FromImage(colour->ToImage(), BitmapKind::Colour);
+    colour = converted_.get();
   }
-  if (!colour_) width_ = height_ = 0;
-  if (mask_ && !mask_->IsMono()) {
-    std::unique_ptr<Bitmap> copy = mask_->Clone();
+  if (!colour) {
+    width_ = height_ = 0;
+    return;
+  }
+  colourBits_ = colour->Row(0);
+  colourStride_ = colour->BytesPerLine();
+  colourWidth_ = colour->width();
+  colourHeight_ = colour->height();
+  if (mask && !mask->IsMono()) {
+    std::unique_ptr<Bitmap> copy = mask->Clone();
     convertedMask_ = copy ? MakeMask(std::move(copy)) : nullptr;
-    mask_ = convertedMask_.get();
+    mask = convertedMask_.get();
+  }
+  if (mask) {
+    maskBits_ = mask->Row(0);
+    maskStride_ = mask->BytesPerLine();
+    maskWidth_ = mask->width();
+    maskHeight_ = mask->height();
   }
 }
 

@@ -16,6 +16,7 @@
 // - Colours are compared as RGB values: on our direct-colour display a colour draws as
 //   itself.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,27 +64,33 @@ struct PictureMakers {
 // came to the empty image, or failed for want of a bitmap.
 enum class PictureOutcome { kUnchanged, kChanged, kEmpty, kFailed };
 
-// Reads a view's pixels as pixel words (0xFFrrggbb) and its mask bits.
+// Reads a view's pixels as pixel words (0xFFrrggbb) and its mask bits. It keeps the
+// rows' addresses, so that reading a pixel costs no call into the bitmap.
 class PictureReader {
  public:
   explicit PictureReader(const PictureView& view);
   int width() const { return width_; }
   int height() const { return height_; }
-  bool HasMask() const { return mask_ != nullptr; }
+  bool HasMask() const { return maskBits_ != nullptr; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Inside the picture only.
   uint32_t Pixel(int x, int y) const {
-    return x < colour_->width() && y < colour_->height() ? colour_->ColourRow(y)[x] : kOpaqueAlpha;
+    return x < colourWidth_ && y < colourHeight_
+               ? reinterpret_cast<const uint32_t*>(colourBits_ + static_cast<ptrdiff_t>(y) * colourStride_)[x]
+               : kOpaqueAlpha;
   }
   bool Transparent(int x, int y) const {
-    return mask_ && x < mask_->width() && y < mask_->height() && ((mask_->Row(y)[x >> 3] >> (7 - (x & 7))) & 1);
+    return maskBits_ && x < maskWidth_ && y < maskHeight_ &&
+           ((maskBits_[static_cast<ptrdiff_t>(y) * maskStride_ + (x >> 3)] >> (7 - (x & 7))) & 1);
   }
 
  private:
   std::unique_ptr<Bitmap> converted_;
   std::unique_ptr<Bitmap> convertedMask_;
-  const Bitmap* colour_;
-  const Bitmap* mask_;
+  const uint8_t* colourBits_ = nullptr;
+  const uint8_t* maskBits_ = nullptr;
+  ptrdiff_t colourStride_ = 0, maskStride_ = 0;
+  int colourWidth_ = 0, colourHeight_ = 0, maskWidth_ = 0, maskHeight_ = 0;
   int width_, height_;
 };
 

@@ -23,6 +23,13 @@ long double IntoCircle(long double degrees) {
 
 // A new picture of the size whose pixel (x, y) is the source's pixel map(x, y), or the
 // background where map answers a point outside the source.
+inline void PutMaskBit(uint8_t* row, int x, bool transparent) {
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  row[x >> 3] = static_cast<uint8_t>(transparent ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+}
+
+// A new picture of the size whose pixel (x, y) is the source's pixel map(x, y), or the
+// background where map answers a point outside the source.
 template <class Map>
 bool Remap(const PictureReader& in, int width, int height, bool wantMask, const PaintColour& background,
            const PictureMakers& makers, Map map, Picture* out) {
@@ -31,12 +38,13 @@ bool Remap(const PictureReader& in, int width, int height, bool wantMask, const 
   const uint32_t back = PixelWord(background.rgb);
   for (int y = 0; y < height; ++y) {
     uint32_t* row = p.colour->ColourRow(y);
+    uint8_t* maskRow = p.mask ? p.mask->Row(y) : nullptr;
     for (int x = 0; x < width; ++x) {
       int sx, sy;
       map(x, y, &sx, &sy);
       const bool inside = in.Inside(sx, sy);
       row[x] = inside ? in.Pixel(sx, sy) : back;
-      if (p.mask) SetMaskBit(*p.mask, x, y, inside ? in.Transparent(sx, sy) : background.transparent);
+      if (maskRow) PutMaskBit(maskRow, x, inside ? in.Transparent(sx, sy) : background.transparent);
     }
   }
   *out = std::move(p);
@@ -97,15 +105,24 @@ PictureOutcome TurnPicture(const PictureView& view, long double degrees, const P
     made = Remap(in, w, h, in.HasMask(), background, makers,
                  [w, h](int x, int y, int* sx, int* sy) { *sx = w - 1 - x, *sy = h - 1 - y; }, &turned);
   } else {
-    const int side = static_cast<int>(std::trunc(std::sqrt(static_cast<long double>(w) * w +
-                                                           static_cast<long double>(h) * h) + 0.99L));
-    const long double c = side / 2.0L, cw = w / 2.0L, ch = h / 2.0L;
-    const long double cosA = std::cos(a * kPi / 180), sinA = std::sin(a * kPi / 180);
+    const int side = static_cast<int>(std::trunc(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h) + 0.99));
+    const double c = side / 2.0, cw = w / 2.0, ch = h / 2.0;
+    const double radians = static_cast<double>(a) * static_cast<double>(kPi) / 180.0;
+    const double cosA = std::cos(radians), sinA = std::sin(radians);
+    // The terms of a row are worked out once per row; each pixel adds its own.
+    int rowOf = -1;
+    double dyCos = 0, dySin = 0;
     made = Remap(in, side, side, in.HasMask() || background.transparent, background, makers,
-                 [=](int i, int j, int* sx, int* sy) {
-                   const long double dx = i - c, dy = c - j;
-                   *sx = RoundHalfEven(cw + dx * cosA - dy * sinA);
-                   *sy = RoundHalfEven(ch - (dy * cosA + dx * sinA));
+                 [&](int i, int j, int* sx, int* sy) {
+                   if (j != rowOf) {
+                     rowOf = j;
+                     const double dy = c - j;
+                     dyCos = dy * cosA;
+                     dySin = dy * sinA;
+                   }
+                   const double dx = i - c;
+                   *sx = static_cast<int>(std::nearbyint(cw + dx * cosA - dySin));
+                   *sy = static_cast<int>(std::nearbyint(ch - (dyCos + dx * sinA)));
                  },
                  &turned);
   }
