@@ -71,7 +71,10 @@ MenuModel& MainMenu() {
 
 ByteString DefaultFileName() { return gDefaultFileName; }
 
-void OpenFileWindow(const ByteString& fileName) { LogoFileWindow::OpenFileWindow(MainWindow, fileName); }
+void OpenFileWindow(const ByteString& fileName) {
+  // The prompt that follows `editfile` leaves the new window the active one.
+  if (LogoFileWindow* window = LogoFileWindow::OpenFileWindow(MainWindow, fileName)) SetWindowToActivate(window);
+}
 
 LogoFileWindow* LogoFileWindow::OpenFileWindow(LogoWindow* parent, const ByteString& name) {
   int x = 0, y = 0;
@@ -237,8 +240,9 @@ bool LogoFileWindow::SaveFile() {
 }
 
 bool LogoFileWindow::SaveFileAs() {
+  // A window opened on a name that has no file yet proposes that name.
   ByteString path = fileName_;
-  if (untitled_ || path.empty()) {
+  if (path.empty()) {
     path = ByteString::Ascii("*");
     CompleteFileName(path, ".lgo");
   }

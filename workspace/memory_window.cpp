@@ -81,7 +81,7 @@ unsigned ViewFieldOf(uint8_t kind) {
 }
 
 // The kind of the item view of an entry kind: the start procedure's view is a procedure's.
-uint8_t ViewKindOf(uint8_t kind) { return kind == kKindStartProcedure ? kKindProcedure : kind; }
+uint8_t ViewKindOf(uint8_t kind) { return kind == kKindStartProcedure ? static_cast<uint8_t>(kKindProcedure) : kind; }
 
 void RunMainCommand(int command) {
   if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
@@ -368,6 +368,12 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
   lineForNextEditor = line;
   OpenSelectedEditor();
   lineForNextEditor = 0;
+  // The prompt that follows makes this window, or its new editor, the active one.
+  if (activeEditor_ != nullptr && !activeEditor_->External()) {
+    SetWindowToActivate(activeEditor_);
+  } else {
+    SetWindowToActivate(this);
+  }
   (void)recordValue;
   return ErrorCode == 0;
 }
