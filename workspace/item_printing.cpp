@@ -18,8 +18,8 @@ constexpr uint16_t kNoValueText = 15;
 constexpr uint16_t kNoPropertiesText = 16;
 // Destination 2 (the saved file's, quoted) with long lines broken at the width without
 // the continuation mark; procedures keep the reader's line layout instead.
-constexpr uint8_t kValueStyle = kPrintToSaveFile | kPrintNoWidthMark;
-constexpr uint8_t kProcedureStyle = kPrintToSaveFile | kPrintLayoutBreaks;
+constexpr uint8_t kValueStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintNoWidthMark};
+constexpr uint8_t kProcedureStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintLayoutBreaks};
 
 // Puts the printer back as it was, and keeps an error of the printing out of the error
 // state (an item view prints at any time, whatever the interpreter was doing).
