@@ -15,6 +15,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/debugger.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
@@ -142,7 +143,8 @@ class GraphicsPlaceholder : public GraphicsArea {
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
-  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
+  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
+      !window->debuggerMade_) {
     delete window;
     return nullptr;
   }
@@ -226,8 +228,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
   };
 
-  // FIXME: the memory window, the user-buttons window, the debugger window, the printer
-  // and the print options are made here when their units exist.
+  // The debugger's window belongs to the memory window; while there is none, to this one.
+  // FIXME: the memory window, the user-buttons window, the printer and the print options
+  // are made here when their units exist.
+  LogoWindow* memory = MemoryWindowObject();
+  debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
   SyncClientGeometry();
 }
 
@@ -235,6 +240,7 @@ LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();
+  RemoveDebugger();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
     textWindow_->SetHost(nullptr);
@@ -253,7 +259,8 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  // FIXME: the user-buttons window and the debugger window are placed.
+  // FIXME: the user-buttons window is placed.
+  ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScMaximize);
@@ -315,7 +322,8 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  // FIXME: the user-buttons window and the debugger window are placed again.
+  // FIXME: the user-buttons window is placed again.
+  ShowDebugWindow();
 }
 
 void LogoMainWindow::TextLayout() {

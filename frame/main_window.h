@@ -19,8 +19,9 @@
 // While it lives, the main window is the interpreter's environment
 // (frame/frame_environment.h).
 //
-// FIXME: the memory window, the user-buttons window, the debugger window and the printer
-// come with their own units.
+// The debugger's window is made with it (frame/debugger.h).
+// FIXME: the memory window, the user-buttons window and the printer come with their own
+// units.
 
 #include <QIcon>
 #include <QMainWindow>
@@ -214,6 +215,7 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   bool timerFired_ = true;
   bool menuNotBuilt_ = true;
   bool destroyed_ = false;
+  bool debuggerMade_ = false;
   bool backgroundOn_ = false;
   uint32_t background_ = 0;
   ByteString caption_;
