@@ -193,7 +193,7 @@ void DebugWindow::CheckOption(int command, bool on) { sysMenu_.Check(command, on
 
 const QImage& DebugWindow::Face(int id, bool pressed) const { return faces_[IndexOf(id)][pressed ? 1 : 0]; }
 
-FocusReturnCheckBox* DebugWindow::Button(int id) const { return buttons_[IndexOf(id)]; }
+QAbstractButton* DebugWindow::Button(int id) const { return buttons_[IndexOf(id)]; }
 
 void DebugWindow::OnCommand(int id) {
   if (id >= kStep && id <= kAnimate) DebugButtonClicked(id);

@@ -13,6 +13,8 @@
 // (frame/debugger.h). The window never keeps the keyboard.
 
 #include <QImage>
+
+class QAbstractButton;
 #include <array>
 
 #include "frame/logo_window.h"
@@ -55,7 +57,7 @@ class DebugWindow : public LogoToolWindow {
   const SystemMenu& SysMenu() const { return sysMenu_; }
   // The face shown for the button (id 100 to 106), pressed or not.
   const QImage& Face(int id, bool pressed) const;
-  FocusReturnCheckBox* Button(int id) const;
+  QAbstractButton* Button(int id) const;
 
  protected:
   void OnCommand(int id) override;
