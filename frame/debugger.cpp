@@ -1,12 +1,16 @@
 #include "frame/debugger.h"
 
+#include "core/data/words.h"
 #include "core/eval/debug_run.h"
+#include "core/heap/cell_layout.h"
 #include "core/names/workspace_names.h"
 #include "core/services/desk_window_services.h"
 #include "core/services/run_state.h"
+#include "frame/debug_marker.h"
 #include "frame/debug_window.h"
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
+#include "frame/memory_window_link.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
 
@@ -48,10 +52,78 @@ void LeaveAction() {
   EnableStepButtons(true);
 }
 
+// ---- The marker and the item views ----------------------------------------------------
+
+bool ViewOpen(Value procedure) { return GetU32(procedure, name_record::kProcedureWindow) != 0; }
+
+void MarkerOff() {
+  DebugLine = -1;
+  MemoryWindowFace* memory = TheMemoryWindow();
+  if (memory != nullptr && DebugProcedure && ViewOpen(DebugProcedure))
+    memory->RepaintProcedureView(GetString(DebugProcedure));
+}
+
+void BringViewToTop(Value procedure) {
+  if (MemoryWindowFace* memory = TheMemoryWindow()) memory->BringProcedureViewToTop(GetString(procedure));
+}
+
+// Runs on in `mode` and then puts the step's own mode back, unless the run has ended
+// meanwhile: the end must stay in the record, or the step would go round for ever on a
+// run that no longer exists.
+void RunOn(uint8_t mode) {
+  const uint8_t own = DebugControl.mode;
+  ContinueDebugRun(mode);
+  if (!DebugRunFinished()) DebugControl.mode = own;
+}
+
+// The run goes on to a stop the user is to see: in a procedure whose item view is open,
+// or, when a pause was asked for or procedures are to be shown (always at the first
+// step), in any procedure whose view it then opens. A stop elsewhere runs that procedure
+// to its end; a hidden one also without tracing.
+void RunToAShownStop(uint8_t mode, bool firstStep) {
+  const uint8_t showProcedures = DebugControl.debugByte;
+  if (firstStep) DebugControl.debugByte = 1;
+  MarkerOff();
+  ContinueDebugRun(mode);
+  while (!DebugRunFinished()) {
+    const DebugPlace place = CurrentDebugPlace();
+    DebugProcedure = place.procedure;
+    DebugLine = place.line;
+    DebugLineSpan = place.span;
+    const Value procedure = place.procedure;
+    if (!procedure || !GetRef(procedure, name_record::kProcedure)) break;
+    if (ViewOpen(procedure)) {
+      BringViewToTop(procedure);
+      break;
+    }
+    if (HiddenFromDebugger(procedure)) {
+      const uint8_t traceLines = DebugControl.traceLines, traceCalls = DebugControl.traceCalls;
+      DebugControl.traceLines = DebugControl.traceCalls = 0;
+      RunOn(kDebugEndProc);
+      DebugControl.traceLines = traceLines;
+      DebugControl.traceCalls = traceCalls;
+      continue;
+    }
+    if (DebugFlags.pauseRequested || DebugControl.debugByte) {
+      if (MemoryWindowFace* memory = TheMemoryWindow()) memory->OpenProcedureView(GetString(procedure));
+      if (ViewOpen(procedure)) BringViewToTop(procedure);
+      break;
+    }
+    RunOn(kDebugEndProc);
+  }
+  if (DebugRunFinished()) DebugLine = -1;
+  if (firstStep) {
+    DebugControl.debugByte = showProcedures;
+    DebugFlags.firstStepPending = false;
+  }
+}
+
 // The debugger closes whatever the interpreter does, as long as no step is inside the
 // evaluator.
 void CloseNow() {
   EndDebugRun();
+  MarkerOff();
+  DebugProcedure = Value();
   RefreshMemoryWindow();
   if (DebugWindow* window = Window()) window->Hide();
 }
@@ -80,6 +152,7 @@ DebugWindow* TheDebugWindow() { return Window(); }
 
 void StartDebugging(Value list) {
   if (!ArmDebugRun(list)) return;
+  DebugProcedure = Value();
   TheLineEditor().ResetLineOrigin();
   ShowDebugWindow();
 }
@@ -132,7 +205,7 @@ void DebugAction(uint8_t mode) {
   TheLineEditor().ErasePromptLine();
   if (!animateStep) EnterAction();
 
-  RunDebugSteps(mode, firstStep);
+  RunToAShownStop(mode, firstStep);
 
   if (!animateStep) LeaveAction();
   RefreshMemoryWindow();

@@ -13,8 +13,6 @@
 #include "core/heap/stacks.h"
 #include "core/names/name_tree.h"
 #include "core/services/console.h"
-#include "core/services/debug_marker.h"
-#include "core/services/memory_window_services.h"
 #include "core/services/turtle_selection.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
@@ -49,20 +47,12 @@ constexpr uint16_t kExitTraceText = 476;
 constexpr uint16_t kCallTraceText = 477;
 
 Value ProcedureText(Value record) { return GetRef(record, name_record::kProcedure); }
-// The item view open on the procedure, 0 when none.
-uint32_t ViewOf(Value record) { return GetU32(record, name_record::kProcedureWindow); }
-
-struct Place {
-  Value procedure;
-  int16_t line = -1;
-  uint16_t span = 0;
-};
 
 // The printed line of the procedure's listing that `lines` points into. At the stop itself
 // `lines` is the cell of the line about to run; a frame that runs a list saved the
 // reading state of a line that had already begun, whose cell comes before its `lines`.
-Place LineOf(Value procedure, Value lines, bool atLineStart) {
-  Place place;
+DebugPlace LineOf(Value procedure, Value lines, bool atLineStart) {
+  DebugPlace place;
   place.procedure = procedure;
   Value text = procedure ? ProcedureText(procedure) : Value();
   if (!text) return place;
@@ -80,9 +70,9 @@ Place LineOf(Value procedure, Value lines, bool atLineStart) {
   return place;
 }
 
-// Where the suspended run stands: the innermost procedure call of its frame chain (none
-// at the top level) and the line of it that runs next.
-Place CurrentPlace() {
+}  // namespace
+
+DebugPlace CurrentDebugPlace() {
   Value lines = DebugControl.lines;
   bool atLineStart = true;
   for (Value f = DebugControl.opStackTop; f; f = FNext(f)) {
@@ -94,32 +84,15 @@ Place CurrentPlace() {
       atLineStart = false;
     }
   }
-  return Place{};
+  return DebugPlace{};
 }
 
-void MarkerOff() {
-  DebugLine = -1;
-  if (DebugProcedure) {
-    if (uint32_t view = ViewOf(DebugProcedure)) MemoryWindow().RepaintItemView(view);
-  }
-}
-
-// A procedure the user is not to see inside: secret, or buried while buried names are
-// not listed.
-bool Hidden(Value record) {
-  uint8_t flags = GetU8(record, name_record::kFlags);
+bool HiddenFromDebugger(Value procedure) {
+  uint8_t flags = GetU8(procedure, name_record::kFlags);
   return (flags & kNameSecret) || ((flags & kNameProcedureBuried) && !ShowBuried);
 }
 
-// Runs on in `mode` and then puts the step's own mode back, unless the run has ended
-// meanwhile: the end must stay in the record, or the step would go round for ever on a
-// run that no longer exists.
-void RunOn(uint8_t mode) {
-  uint8_t own = DebugControl.mode;
-  DebugControl.mode = mode;
-  Evaluate(DebugControl);
-  if (!DebugRunFinished()) DebugControl.mode = own;
-}
+namespace {
 
 // An abandoned run unwinds as an error would: each procedure call gives its names their
 // old values back, each level of `ask` or `each` ends, generated procedures go.
@@ -162,9 +135,6 @@ void InitDebuggerUnit() {
   DebugControl.stackTop = Value();
   DebugControl.opStackTop = Value();
   DebugFlags = DebugFlagSet{};
-  DebugProcedure = Value();
-  DebugLine = -1;
-  DebugLineSpan = 0;
   PushTempSt(&DebugControl.stackTop);
   PushTempOp(&DebugControl.opStackTop);
   PushRoot(&DebugControl.position);
@@ -201,47 +171,12 @@ bool ArmDebugRun(Value list) {
   DebugFlags.on = true;
   DebugFlags.stopRequested = false;
   DebugFlags.firstStepPending = true;
-  DebugProcedure = Value();
   return true;
 }
 
-void RunDebugSteps(uint8_t mode, bool firstStep) {
-  const uint8_t showProcedures = DebugControl.debugByte;
-  if (firstStep) DebugControl.debugByte = 1;
-  MarkerOff();
+void ContinueDebugRun(uint8_t mode) {
   DebugControl.mode = mode;
   Evaluate(DebugControl);
-  while (!DebugRunFinished()) {
-    const Place place = CurrentPlace();
-    DebugProcedure = place.procedure;
-    DebugLine = place.line;
-    DebugLineSpan = place.span;
-    const Value procedure = place.procedure;
-    if (!procedure || !ProcedureText(procedure)) break;
-    if (uint32_t view = ViewOf(procedure)) {
-      MemoryWindow().BringItemViewToTop(view);
-      break;
-    }
-    if (Hidden(procedure)) {
-      const uint8_t traceLines = DebugControl.traceLines, traceCalls = DebugControl.traceCalls;
-      DebugControl.traceLines = DebugControl.traceCalls = 0;
-      RunOn(kDebugEndProc);
-      DebugControl.traceLines = traceLines;
-      DebugControl.traceCalls = traceCalls;
-      continue;
-    }
-    if (DebugFlags.pauseRequested || DebugControl.debugByte) {
-      MemoryWindow().OpenProcedureView(procedure);
-      if (uint32_t view = ViewOf(procedure)) MemoryWindow().BringItemViewToTop(view);
-      break;
-    }
-    RunOn(kDebugEndProc);
-  }
-  if (DebugRunFinished()) DebugLine = -1;
-  if (firstStep) {
-    DebugControl.debugByte = showProcedures;
-    DebugFlags.firstStepPending = false;
-  }
 }
 
 bool DebugRunFinished() { return DebugControl.mode == EvalContext::kEnded || DebugControl.mode == EvalContext::kFailed; }
@@ -253,8 +188,6 @@ void EndDebugRun() {
   DebugControl.lines = Value();
   DebugControl.stackTop = Value();
   DebugControl.opStackTop = Value();
-  MarkerOff();
-  DebugProcedure = Value();
 }
 
 bool DebugStopsHere(const EvalContext& record) {

@@ -14,8 +14,7 @@
 // Invariants: a run exists exactly while `DebugFlags.on` is set; while it is set and its
 // mode is below 7 the record holds a run that the next step continues; when it ends or is
 // abandoned the record's references are null again. The window side of the debugger
-// (frame/debugger.h) arms a run, asks for its steps and closes it; this unit also sets
-// the current-line marker the item views read (core/services/debug_marker.h).
+// (frame/debugger.h) arms a run, asks for its steps, shows where it stands and closes it.
 
 #include <cstdint>
 
@@ -60,20 +59,28 @@ void InitDebuggerUnit();
 // a run exists, 2064 inside a procedure, 1538 for a word). Allocates.
 bool ArmDebugRun(Value list);
 
-// The evaluator's part of one step: `mode` goes into the record and the run goes on to
-// its next stop. A stop in a procedure whose item view is closed goes on: a secret
-// procedure, or a buried one while buried names are not listed, is run to its end
-// without tracing; any other is run to its end too, unless a pause was requested or the
-// option to open procedures is on, when its view is opened. The first step opens views
-// whatever the option says. The marker is off while the run goes and names the stop
-// afterwards. Allocates; an error that ends the run stays in the error state.
-void RunDebugSteps(uint8_t mode, bool firstStep);
+// `mode` goes into the record and the run goes on to its next stop in that mode, or to
+// its end. Allocates; an error that ends the run stays in the error state.
+void ContinueDebugRun(uint8_t mode);
 // The run has ended: its list ran out (7) or an error or a stop ended it (8).
 bool DebugRunFinished();
+
+// Where a suspended run stands: the innermost procedure call of its frames (none at the
+// top level), and the line of that procedure's printed listing that runs next (the title
+// line is 0, the first body line 1, a line the reader broke counting once more for each
+// break; -1 when it is not found) with the further printed lines it takes.
+struct DebugPlace {
+  Value procedure;  // a name record: they never move
+  int16_t line = -1;
+  uint16_t span = 0;
+};
+DebugPlace CurrentDebugPlace();
+// A procedure the user is not to see inside: secret, or buried while buried names are
+// not listed.
+bool HiddenFromDebugger(Value procedure);
 // The debugger closes: a run that did not end is abandoned as an error would unwind it
 // (procedure inputs and locals get their old values back, tell levels of `ask` and
-// `each` end, generated procedures are erased), the record is emptied and the marker
-// goes (the view that showed it is repainted).
+// `each` end, generated procedures are erased), and the record is emptied.
 void EndDebugRun();
 
 // ---- For the evaluator ----------------------------------------------------------------

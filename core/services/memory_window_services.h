@@ -45,16 +45,6 @@ class MemoryWindowServices {
   virtual void RefreshItemView(uint32_t view) { (void)view; }
   // Every open item view again: the names they print have changed.
   virtual void RefreshAllItemViews() {}
-
-  // What the debugger asks of the item views when it stops in a procedure
-  // (core/services/debug_marker.h tells them which line to mark):
-  // the procedure's entry is selected alone and its item view opened, with messages let
-  // through; nothing when the procedure is not listed.
-  virtual void OpenProcedureView(Value record) { (void)record; }
-  // The view comes to the top, its entry is selected, and it is repainted.
-  virtual void BringItemViewToTop(uint32_t view) { (void)view; }
-  // The view is repainted at once, its background erased.
-  virtual void RepaintItemView(uint32_t view) { (void)view; }
 };
 
 // Installs the window's services and answers the ones they replace; null stands for the

@@ -13,9 +13,7 @@
 #include "core/heap/stacks.h"
 #include "core/names/name_tree.h"
 #include "core/primitives/file_primitives.h"
-#include "core/services/debug_marker.h"
 #include "core/services/desk_window_services.h"
-#include "core/services/memory_window_services.h"
 #include "tests/core/eval_fixture.h"
 #include "tests/core/service_doubles.h"
 
@@ -24,23 +22,6 @@ namespace {
 
 using testing::DescribeValue;
 using testing::NameOf;
-
-// The item views as the debugger sees them: opening a procedure's view marks its record
-// as shown (unless the memory window lists nothing), and every request is logged.
-class ViewsDouble : public MemoryWindowServices {
- public:
-  bool opensViews = true;
-  std::vector<std::string> log;
-  void OpenProcedureView(Value record) override {
-    log.push_back("open " + NameOf(record));
-    if (opensViews) SetU32(record, name_record::kProcedureWindow, ++lastView_);
-  }
-  void BringItemViewToTop(uint32_t view) override { log.push_back("top " + std::to_string(view)); }
-  void RepaintItemView(uint32_t view) override { log.push_back("repaint " + std::to_string(view)); }
-
- private:
-  uint32_t lastView_ = 0;
-};
 
 // `debug` and `pause` as the frame's debugger serves them, without its window.
 void ArmForTest(Value list) { ArmDebugRun(list); }
@@ -58,43 +39,39 @@ class DebugRunTest : public testing::EvalTest {
     InitDebuggerOptions();
     DebugControl.traceLines = DebugControl.traceCalls = 0;
     InstallDebuggerService(&kTestDebugger);
-    previousViews_ = SetMemoryWindowServices(&views);
     // inner prints its input and its double; outer calls it between two lines.
     Define("inner", "[[n] [print :n] [print :n * 2]]");
     Define("outer", "[[] [print \"a] [inner 5] [print \"b]]");
   }
   void TearDown() override {
     if (DebugFlags.on) EndDebugRun();
-    SetMemoryWindowServices(previousViews_);
     InstallDebuggerService(nullptr);
     InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
     EvalTest::TearDown();
   }
 
  public:
-  // One step, as the debug window makes it; the debugger closes when the run has ended.
-  // Answers what the step printed.
+  // One step of the evaluator, as the debugger makes it; the debugger closes when the run
+  // has ended. Answers what the step printed.
   std::string Step(uint8_t mode) {
     output.clear();
     ClearError();
     DebugFlags.actionRunning = true;
-    RunDebugSteps(mode, DebugFlags.firstStepPending);
+    ContinueDebugRun(mode);
     DebugFlags.actionRunning = false;
+    DebugFlags.firstStepPending = false;
     if (DebugRunFinished()) EndDebugRun();
     return output;
   }
-  // Where the run stands: "procedure:line", "end" once the debugger has closed.
+  // Where the run stands: "procedure:line", "top" at the top level, "end" once the
+  // debugger has closed.
   std::string Place() const {
     if (!DebugFlags.on) return "end";
-    if (DebugLine < 0 || !DebugProcedure) return "nowhere";
-    return NameOf(DebugProcedure) + ":" + std::to_string(DebugLine);
+    const DebugPlace place = CurrentDebugPlace();
+    if (!place.procedure) return "top";
+    return NameOf(place.procedure) + ":" + std::to_string(place.line);
   }
   Value Record(const std::string& name) const { return LookupName(NameTree, ByteString(name)); }
-
-  ViewsDouble views;
-
- private:
-  MemoryWindowServices* previousViews_ = nullptr;
 };
 
 struct StepRow {
@@ -152,11 +129,9 @@ TEST_F(DebugRunTest, DebugArmsTheRunAndEndsTheLine) {
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_TRUE(DebugFlags.on);
   EXPECT_TRUE(DebugFlags.firstStepPending);
-  EXPECT_EQ(Place(), "nowhere");
+  EXPECT_EQ(Place(), "top");
   EXPECT_EQ(Step(kDebugStep), "");
-  EXPECT_FALSE(DebugFlags.firstStepPending);
-  // The first step opens the view of the procedure it stops in.
-  EXPECT_EQ(views.log, (std::vector<std::string>{"open outer", "top 1"}));
+  EXPECT_EQ(Place(), "outer:1");
 }
 
 TEST_F(DebugRunTest, RefusedDebugRuns) {
@@ -230,49 +205,9 @@ TEST_F(DebugRunTest, StoppingASuspendedRunGivesTheNamesTheirOldValues) {
   EXPECT_FALSE(DebugFlags.on);
   EXPECT_EQ(DescribeValue(Variable("n")), "99");
   EXPECT_FALSE(Variable("x"));
-  EXPECT_EQ(DebugLine, -1);
   // The procedures may change again.
   Run("[define \"inner [[n] [print 0]]]");
   EXPECT_EQ(ErrorCode, 0);
-}
-
-TEST_F(DebugRunTest, WithoutShowingProceduresAStepRunsThroughClosedViews) {
-  DebugControl.debugByte = 0;
-  Run("[debug [outer]]");
-  EXPECT_EQ(Step(kDebugStep), "");
-  EXPECT_EQ(Place(), "outer:1");  // the first step shows procedures whatever the option
-  EXPECT_EQ(Step(kDebugStep), "a\n");
-  // inner's view is closed: the step runs it to its end and stops in outer, whose view
-  // is open.
-  EXPECT_EQ(Step(kDebugStep), "5\n10\n");
-  EXPECT_EQ(Place(), "outer:3");
-  EXPECT_EQ(DebugControl.debugByte, 0);
-  // With inner's view open the step stops in it.
-  SetU32(Record("inner"), name_record::kProcedureWindow, 77);
-  Run("[debug [outer]]");  // refused: still debugging
-  EXPECT_EQ(ErrorCode, kErrorAlreadyDebugging);
-  EndDebugRun();
-  Run("[debug [outer]]");
-  Step(kDebugStep);
-  Step(kDebugStep);
-  EXPECT_EQ(Step(kDebugStep), "");
-  EXPECT_EQ(Place(), "inner:1");
-  EXPECT_EQ(views.log.back(), "top 77");
-}
-
-TEST_F(DebugRunTest, HiddenProceduresAreNeverStoppedInNorTraced) {
-  DebugControl.traceLines = DebugControl.traceCalls = 1;
-  Value inner = Record("inner");
-  SetU8(inner, name_record::kFlags, GetU8(inner, name_record::kFlags) | kNameSecret);
-  Run("[debug [outer]]");
-  Step(kDebugStep);
-  Step(kDebugStep);
-  ASSERT_EQ(Place(), "outer:2");
-  std::string printed = Step(kDebugStep);
-  EXPECT_EQ(Place(), "outer:3");
-  EXPECT_NE(printed.find("5\n10\n"), std::string::npos) << printed;
-  EXPECT_EQ(printed.find("inner"), printed.find("inner 5")) << printed;  // only outer's line
-  EXPECT_EQ(printed.find("print :n"), std::string::npos) << printed;
 }
 
 TEST_F(DebugRunTest, PauseSuspendsARunAtTheNextLine) {
@@ -291,9 +226,7 @@ TEST_F(DebugRunTest, AnErrorEndsTheRunAndStaysSet) {
   Run("[debug [broken]]");
   Step(kDebugStep);
   output.clear();
-  DebugFlags.actionRunning = true;
-  RunDebugSteps(kDebugRun, false);
-  DebugFlags.actionRunning = false;
+  ContinueDebugRun(kDebugRun);
   EXPECT_EQ(output, "1\n");
   EXPECT_TRUE(DebugRunFinished());
   EXPECT_EQ(ErrorCode, kErrorNoValue);
@@ -312,12 +245,10 @@ TEST_F(DebugRunTest, LinesOfTheListingCountTheirBreaks) {
   Step(kDebugStep);
   Step(kDebugStep);
   EXPECT_EQ(Place(), "long:1");
-  EXPECT_EQ(DebugLineSpan, 1);
-  EXPECT_TRUE(IsDebugLine(Record("long"), 2));
-  EXPECT_FALSE(IsDebugLine(Record("long"), 3));
+  EXPECT_EQ(CurrentDebugPlace().span, 1);
   Step(kDebugStep);
   EXPECT_EQ(Place(), "long:3");
-  EXPECT_EQ(DebugLineSpan, 0);
+  EXPECT_EQ(CurrentDebugPlace().span, 0);
 }
 
 TEST_F(DebugRunTest, TracesLinesCallsAndExits) {

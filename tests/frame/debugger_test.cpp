@@ -17,15 +17,17 @@
 #include "core/heap/roots.h"
 #include "core/interpreter_units.h"
 #include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
 #include "core/primitives/text_io.h"
-#include "core/services/debug_marker.h"
 #include "core/services/run_state.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/debug_marker.h"
 #include "frame/debug_window.h"
+#include "frame/memory_window_link.h"
 #include "frame/run_look.h"
 #include "frame_fixture.h"
 #include "platform/dialog_view.h"
@@ -37,6 +39,33 @@ namespace tav {
 namespace {
 
 using testing::Bytes;
+
+// The item views as the debugger sees them: opening a procedure's view marks its record
+// as shown (as the memory window does), and every request is logged.
+class ViewsDouble : public MemoryWindowFace {
+ public:
+  std::vector<std::string> log;
+  LogoWindow* Window() override { return nullptr; }
+  void PlaceMemoryWindow() override {}
+  int SelectedEntryCount() override { return 0; }
+  std::vector<EntryText> EntryTexts() override { return {}; }
+  bool HasActiveEditor() override { return false; }
+  bool ActiveEditorLinked() override { return false; }
+  bool CloseActiveEditor() override { return true; }
+  void OpenProcedureView(const ByteString& name) override {
+    log.push_back("open " + name.bytes());
+    Value record = LookupName(NameTree, name);
+    if (record) SetU32(record, name_record::kProcedureWindow, ++lastView_);
+  }
+  void BringProcedureViewToTop(const ByteString& name) override { log.push_back("top " + name.bytes()); }
+  void RepaintProcedureView(const ByteString& name) override { log.push_back("repaint " + name.bytes()); }
+  void RepaintPictureViews(bool) override {}
+  bool EditValueInEditor(const ByteString&, Value) override { return false; }
+  bool MoveFileWindow(LogoWindow*, int, int) override { return false; }
+
+ private:
+  uint32_t lastView_ = 0;
+};
 
 // The main window with an interpreter behind it, as the program runs them.
 class DebugWindowTest : public testing::FrameTest {
@@ -65,7 +94,10 @@ class DebugWindowTest : public testing::FrameTest {
   }
   void TearDown() override {
     LogoTextWindow::SetWriteObserver(nullptr);
+    if (TheMemoryWindow() == &views) SetTheMemoryWindow(nullptr);
     if (DebugFlags.on) EndDebugRun();
+    DebugProcedure = Value();
+    DebugLine = -1;
     // Nothing may point into the heap once it is gone: the frame's tests that follow run
     // without one.
     ClearErrorState();
@@ -83,6 +115,7 @@ class DebugWindowTest : public testing::FrameTest {
     Root list(ParseLine(Bytes(line)));
     RunList(EvalContext::kRunList, list);
     RunState = kRunIdle;
+    RefreshMemoryWindow();
   }
   // The top-level loop waits for a line again.
   void BecomeIdle() {
@@ -91,6 +124,9 @@ class DebugWindowTest : public testing::FrameTest {
     Pump();
   }
   DebugWindow* Window() { return TheDebugWindow(); }
+  Value Record(const char* name) { return LookupName(NameTree, ByteString(name)); }
+  // The memory window's views take part from here on.
+  void WithViews() { SetTheMemoryWindow(&views); }
   QAbstractButton* Button(int id) { return Window()->Button(id); }
   void Click(int id) {
     QTest::mouseClick(Button(id), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
@@ -99,7 +135,7 @@ class DebugWindowTest : public testing::FrameTest {
   std::string Place() const {
     if (!DebugFlags.on) return "off";
     if (DebugLine < 0) return "nowhere";
-    return WordText(DebugProcedure).bytes() + ":" + std::to_string(DebugLine);
+    return GetString(DebugProcedure).bytes() + ":" + std::to_string(DebugLine);
   }
   std::string TakeWritten() {
     std::string out;
@@ -112,6 +148,7 @@ class DebugWindowTest : public testing::FrameTest {
   }
 
   std::string written;
+  ViewsDouble views;
 };
 
 TEST_F(DebugWindowTest, TheWindowSitsInTheCornerWithItsSevenFaces) {
@@ -308,6 +345,62 @@ TEST_F(DebugWindowTest, ReplacingTheWorkspaceClosesTheDebugger) {
   RunState = kRunIdle;
   EXPECT_EQ(Place(), "off");
   EXPECT_EQ(WordText(VariableValue("n")).bytes(), "99");
+}
+
+TEST_F(DebugWindowTest, TheFirstStepOpensTheViewItStopsIn) {
+  WithViews();
+  Logo("debug [outer]");
+  BecomeIdle();
+  EXPECT_EQ(Place(), "outer:1");
+  EXPECT_EQ(views.log, (std::vector<std::string>{"open outer", "top outer"}));
+  views.log.clear();
+  // The next stop is in the open view: it comes to the top; the old mark went first.
+  Click(DebugWindow::kStep);
+  EXPECT_EQ(Place(), "outer:2");
+  EXPECT_EQ(views.log, (std::vector<std::string>{"repaint outer", "top outer"}));
+}
+
+TEST_F(DebugWindowTest, WithoutShowingProceduresAStepRunsThroughClosedViews) {
+  WithViews();
+  DebugControl.debugByte = 0;
+  Logo("debug [outer]");
+  BecomeIdle();
+  EXPECT_EQ(Place(), "outer:1");  // the first step shows procedures whatever the option
+  Click(DebugWindow::kStep);
+  TakeWritten();
+  // inner's view is closed: the step runs it to its end and stops in outer, whose view
+  // is open.
+  Click(DebugWindow::kStep);
+  EXPECT_EQ(TakeWritten(), "5\n10\n");
+  EXPECT_EQ(Place(), "outer:3");
+  EXPECT_EQ(DebugControl.debugByte, 0);
+  Click(DebugWindow::kStop);
+  // With inner's view open the step stops in it.
+  SetU32(Record("inner"), name_record::kProcedureWindow, 77);
+  Logo("debug [outer]");
+  BecomeIdle();
+  Click(DebugWindow::kStep);
+  Click(DebugWindow::kStep);
+  EXPECT_EQ(Place(), "inner:1");
+  EXPECT_EQ(views.log.back(), "top inner");
+}
+
+TEST_F(DebugWindowTest, HiddenProceduresAreNeverStoppedInNorTraced) {
+  DebugControl.traceLines = DebugControl.traceCalls = 1;
+  Value inner = Record("inner");
+  SetU8(inner, name_record::kFlags, GetU8(inner, name_record::kFlags) | kNameSecret);
+  Logo("debug [outer]");
+  BecomeIdle();
+  Click(DebugWindow::kStep);
+  ASSERT_EQ(Place(), "outer:2");
+  TakeWritten();
+  Click(DebugWindow::kStep);
+  EXPECT_EQ(Place(), "outer:3");
+  const std::string printed = TakeWritten();
+  // Only the call shows, as outer's step made it: nothing inside, and no exit.
+  EXPECT_NE(printed.find("5\n10\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("print :n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("baigta: inner"), std::string::npos) << printed;
 }
 
 }  // namespace
