@@ -21,6 +21,8 @@
 #include "frame/error_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"
+#include "frame/cascade_positions.h"
+#include "frame/lesson_window.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/menu_model.h"
@@ -108,11 +110,17 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
 }
 
 void ArrangeWindows(LogoMainWindow& main) {
-  // FIXME: the memory window goes to its place and the lesson and file windows to the
-  // next cascade positions once those windows exist; until then they are only raised.
+  // FIXME: the memory window goes to its place once it exists.
   for (LogoWindow* child : main.Children()) {
     if (child->IsChildWindow() || child->Widget() == nullptr || child->Widget()->isMinimized()) continue;
-    if (HasWindowClass(child, "TUwindow") || HasWindowClass(child, "LogoFileWindow")) child->Widget()->raise();
+    if (!HasWindowClass(child, "TUwindow") && !HasWindowClass(child, "LogoFileWindow")) continue;
+    const QPoint place = NextCascadePosition();
+    if (auto* lesson = dynamic_cast<ProblemWindow*>(child)) {
+      lesson->MoveTo(place);
+    } else {
+      child->Widget()->move(place);
+    }
+    child->Widget()->raise();
   }
 }
 

@@ -28,6 +28,8 @@ class SystemMenu {
   // The item's text is numbered text `textNumber`.
   void Append(int command, uint16_t textNumber);
   void AppendSeparator() { items_.push_back(SystemMenuItem{}); }
+  // Removes the item of the command (a fixed window has no Move).
+  void Remove(int command);
   const std::vector<SystemMenuItem>& Items() const { return items_; }
   bool Has(int command) const;
 
