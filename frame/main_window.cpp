@@ -14,6 +14,7 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
+#include "frame/buttons_window.h"
 #include "frame/console_services.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
@@ -142,7 +143,8 @@ class GraphicsPlaceholder : public GraphicsArea {
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
-  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
+  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
+      ChooserWindow() == nullptr) {
     delete window;
     return nullptr;
   }
@@ -226,8 +228,9 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
   };
 
-  // FIXME: the memory window, the user-buttons window, the debugger window, the printer
-  // and the print options are made here when their units exist.
+  // FIXME: the memory window, the debugger window, the printer and the print options are
+  // made here when their units exist.
+  if (!CreateChooserWindow(this)) return;
   SyncClientGeometry();
 }
 
@@ -253,7 +256,8 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  // FIXME: the user-buttons window and the debugger window are placed.
+  // FIXME: the debugger window is placed.
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScMaximize);
@@ -315,7 +319,8 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  // FIXME: the user-buttons window and the debugger window are placed again.
+  // FIXME: the debugger window is placed again.
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
 }
 
 void LogoMainWindow::TextLayout() {

@@ -92,9 +92,10 @@ TEST_F(ModalLock, InputToALockedWindowIsDropped) {
 TEST_F(ModalLock, OwnedWindowsGoWithTheirOwner) {
   auto* editor = new OwnedWindow(main_);
   new OwnedWindow(editor);
-  EXPECT_EQ(main_->Children().size(), 3u);  // the speed bar, the text window and the editor
+  // The speed bar, the text window, the user-buttons window and the editor.
+  EXPECT_EQ(main_->Children().size(), 4u);
   delete editor;
-  EXPECT_EQ(main_->Children().size(), 2u);
+  EXPECT_EQ(main_->Children().size(), 3u);
 }
 
 }  // namespace
