@@ -13,6 +13,7 @@
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
 #include "graphics/drawing_area_points.h"
+#include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
@@ -64,6 +65,7 @@ void InstallTurtleGraphics() {
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
+  InstallFramePictures();
   InstallDrawingAreaPoints();
   SetActiveTurtleChain(&ActiveChain);
 }
