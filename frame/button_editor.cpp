@@ -10,7 +10,14 @@
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
 #include "core/heap/error_state.h"
+#include "core/data/image_words.h"
+#include "core/data/values.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/cell_heap.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
+#include "core/primitives/workspace_primitives.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
@@ -18,6 +25,7 @@
 #include "frame/buttons_window.h"
 #include "frame/file_dialogs.h"
 #include "frame/frame_options.h"
+#include "frame/memory_window_link.h"
 #include "frame/standard_dialogs.h"
 #include "platform/text_codec.h"
 
@@ -94,8 +102,24 @@ ButtonImageChooser& ImageChooser() {
   return chooser;
 }
 
+// The picture in the workspace variable intern.edit, edited in its item editor until
+// that closes; the variable is erased again afterwards.
+Value EditInItemEditor(LogoWindow*, Value picture) {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  if (memory == nullptr) return Value();
+  const ByteString name = ByteString::Ascii("intern.edit");
+  Root given(picture ? picture : EmptyImage());
+  const bool changed = memory->EditValueInEditor(name, given);
+  Value record = LookupName(NameTree, name);
+  Root edited(record ? GetRef(record, name_record::kValue) : Value());
+  if (record && edited.get()) EraseVariable(name);
+  ClearError();
+  RefreshMemoryWindow();
+  return changed && IsImage(edited) ? edited.get() : Value();
+}
+
 ButtonPictureEditor& PictureEditor() {
-  static ButtonPictureEditor editor = [](LogoWindow*, Value) { return Value(); };
+  static ButtonPictureEditor editor = EditInItemEditor;
   return editor;
 }
 

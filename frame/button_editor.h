@@ -28,8 +28,9 @@ bool RunButtonEditor(LogoWindow* over, ButtonEditRecord* record, Root* picture, 
 // What the editor asks of units that are still to come. The image chooser lets the user
 // pick an .lgw file (or an image variable, ":name") and some of its phases; its stand-in
 // is the program's open dialog on "*.lgw" in the image folder, without phases. The
-// picture editor edits an image in an item editor and answers the new one, or null when
-// nothing changed; its stand-in changes nothing.
+// picture editor edits an image and answers the new one, or null when nothing changed;
+// it is the memory window's item editor on the variable intern.edit (nothing changes
+// while there is no memory window).
 using ButtonImageChooser = std::function<bool(LogoWindow* owner, ByteString* name, std::set<int>* phases)>;
 using ButtonPictureEditor = std::function<Value(LogoWindow* owner, Value picture)>;
 void SetButtonImageChooser(ButtonImageChooser chooser);

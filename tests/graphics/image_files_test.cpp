@@ -262,5 +262,37 @@ TEST_F(ImageFilesTest, CompanionFilesGrowImageByImage) {
   RunRows({{"[print count loadimage \"companion [4]]", "3\n"}});
 }
 
+
+// Appending adds images after those already in the companion file, and a text on the
+// clipboard carries its images as the clipboard's image file.
+TEST_F(ImageFilesTest, AppendedAndClipboardTextsKeepTheirImages) {
+  MakeImageVariable("first", {{3, 2}, {2, 2}});
+  MakeImageVariable("second", {{4, 4}});
+  InstallFilePrimitives();
+  InstallDefinitionServices(&kLoaderServices);
+  Ok("[save \"ws \":first]");
+  Ok("[append \"ws \":second]");
+  const std::string text = ReadWhole(scratch / "project/ws.lgo");
+  EXPECT_NE(text.find("make \"first loadimage \"* [1 2]\r\nmake \"second loadimage \"* [3 1]\r\n"),
+            std::string::npos)
+      << text;
+  Ok("[erall]");
+  Ok("[load \"ws]");
+  RunRows({{"[print count :first]", "2\n"}, {"[print count :second]", "1\n"}});
+  Root second(Variable("second"));
+  EXPECT_EQ(ReadPhaseFields(ImagePhase(second, 0)).width, 4);
+
+  ScriptConsole console;  // holds the clipboard's text
+  Ok("[save \"clipboard \":second]");
+  EXPECT_EQ(console.clipboard.bytes(), "make \"second loadimage \"* [1 1]\r\n");
+  ASSERT_TRUE(clipboard.data.count(ClipboardFormat::kImageFile));
+  Ok("[erall]");
+  Ok("[load \"clipboard]");
+  RunRows({{"[print count :second]", "1\n"}});
+  InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
+  InstallDefinitionServices(nullptr);
+  SetSourceFileName(ByteString());
+}
+
 }  // namespace
 }  // namespace tav::testing
