@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -22,6 +23,7 @@
 #include "frame/cascade_positions.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
+#include "frame/memory_window_link.h"
 #include "frame/picture_service.h"
 #include "frame/text_window.h"
 #include "platform/backed_widget.h"
@@ -449,19 +451,40 @@ void ProblemWindow::OnSysCommand(int command) {
   }
 }
 
+namespace {
+
+bool HasMenuBar(const LogoWindow* window) {
+  auto* frame = qobject_cast<QMainWindow*>(window->Widget());
+  return frame != nullptr && frame->menuWidget() != nullptr && frame->menuWidget()->isVisible();
+}
+
+// The window that takes the activation back: the memory window while one of its item
+// editors is open, else the owner.
+LogoWindow* WindowToReturnTo(LogoWindow* owner) {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  if (memory != nullptr && memory->HasActiveEditor() && memory->Window() != nullptr) return memory->Window();
+  return owner;
+}
+
+}  // namespace
+
 void ProblemWindow::NextWindow() {
   if (frame_->isMinimized() || frame_->isMaximized()) frame_->showNormal();
   LogoWindow* owner = Parent();
   if (owner == nullptr) return;
+  // While an item editor is open, windows with a menu bar of their own are passed over.
+  MemoryWindowFace* memory = TheMemoryWindow();
+  const bool editing = memory != nullptr && memory->HasActiveEditor();
   const std::vector<LogoWindow*>& children = owner->Children();
   auto self = std::find(children.begin(), children.end(), this);
-  LogoWindow* next = owner;
+  LogoWindow* next = nullptr;
   for (auto it = self == children.end() ? children.end() : self + 1; it != children.end(); ++it) {
-    if (IsVisibleFrameWindow(*it)) {
+    if (IsVisibleFrameWindow(*it) && !(editing && HasMenuBar(*it))) {
       next = *it;
       break;
     }
   }
+  if (next == nullptr) next = WindowToReturnTo(owner);
   if (next->Widget() == nullptr) return;
   next->Widget()->activateWindow();
   next->Widget()->raise();
@@ -474,7 +497,8 @@ void ProblemWindow::CloseWindow() {
   if (owner != nullptr && CountFrameWindows(owner) < 2 && MainWindow != nullptr)
     MainWindow->Menus().main.EnableMenuItem(kNextWindowCommand, false);
   frame_->hide();
-  if (owner != nullptr && owner->Widget() != nullptr) owner->Widget()->activateWindow();
+  LogoWindow* back = owner != nullptr ? WindowToReturnTo(owner) : nullptr;
+  if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();
   platform::PostMessage(&TheReaper(), 0, reinterpret_cast<intptr_t>(static_cast<LogoWindow*>(this)),
                         static_cast<intptr_t>(Serial()));
 }
