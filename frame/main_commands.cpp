@@ -127,8 +127,8 @@ void ArrangeWindows(LogoMainWindow& main) {
     const QPoint place = NextCascadePosition();
     if (auto* lesson = dynamic_cast<ProblemWindow*>(child)) {
       lesson->MoveTo(place);
-    } else {
-      child->Widget()->move(place);
+    } else if (memory != nullptr) {
+      memory->MoveFileWindow(child, place.x(), place.y());
     }
     child->Widget()->raise();
   }

@@ -152,6 +152,18 @@ TEST_F(LessonWindowTest, APlainFirstLineOpensFiftyByFifteenAtTheCascade) {
   EXPECT_EQ(ToUtf8(unnamed->Caption()), "Užduotis c.txt");
 }
 
+TEST_F(LessonWindowTest, ArrangingSendsTheLessonsToTheCascade) {
+  ProblemWindow* a = Open(Write("a.txt", "#20,5,0,0 A\r\n"));
+  ProblemWindow* b = Open(Write("b.txt", "#20,5,50,50 B\r\n"));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ResetCascade();
+  platform::SendMessage(main_, platform::kWmCommand, 305);
+  EXPECT_EQ(a->OuterRect().topLeft(), QPoint(379, 295));
+  EXPECT_EQ(b->OuterRect().topLeft(), QPoint(401, 317));
+  EXPECT_EQ(a->OuterRect().size(), QSize(8 + 20 * 8 + 4, 8 + 5 * 15 + 20 - 1));
+}
+
 TEST_F(LessonWindowTest, AWindowPastTheScreensEdgeComesBack) {
   ProblemWindow* w = Open(Write("wide.txt", "#126,10,900,700\r\n"));
   ASSERT_NE(w, nullptr);
