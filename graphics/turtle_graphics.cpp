@@ -13,6 +13,7 @@
 #include "graphics/drawing_area_points.h"
 #include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
@@ -42,6 +43,7 @@ void InstallTurtleGraphics() {
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
   InstallFramePictures();
+  InstallImageCommand();
   InstallDrawingAreaPoints();
   SetActiveTurtleChain(&ActiveChain);
 }

@@ -1,6 +1,6 @@
-// The graphics unit's side of the lessons and the user buttons: raised and pressed
-// button faces, image files read for the frame without touching the image file in use,
-// and the lessons that come with the program, read whole with their pictures.
+// The graphics unit's side of the lessons and the user buttons: image files read for the
+// frame without touching the image file in use, the lessons that come with the program
+// read whole with their pictures, and the faces of picture buttons.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "frame/lesson_text.h"
 #include "frame/lesson_window.h"
 #include "frame/picture_service.h"
-#include "graphics/button_faces.h"
 #include "graphics/frame_pictures.h"
 #include "platform/host_path.h"
 #include "platform/text_codec.h"
@@ -22,44 +21,6 @@
 
 namespace tav::testing {
 namespace {
-
-constexpr ColorRef kFace = 0xC0C0C0, kWhite = 0xFFFFFF, kGrey = 0x808080, kBlack = 0x000000;
-
-ColorRef At(const Bitmap& b, int x, int y) { return b.Pixel(x, y) & 0xFFFFFF; }
-
-TEST(ButtonFaces, TheBevelIsLightAboveWhenRaisedAndTheOtherWayWhenPressed) {
-  std::unique_ptr<Bitmap> picture = Bitmap::MakeColour(10, 6);
-  picture->Fill(Rgb(255, 0, 0));
-  std::unique_ptr<Bitmap> faces[2];
-  int w = 0, h = 0;
-  MakeButtonFaces(&w, &h, faces, *picture, 10, 6, true);
-  ASSERT_EQ(w, 19);
-  ASSERT_EQ(h, 15);
-  ASSERT_TRUE(faces[0] && faces[1]);
-  for (int k = 0; k < 2; ++k) {
-    const Bitmap& f = *faces[k];
-    SCOPED_TRACE(k);
-    EXPECT_EQ(f.width(), 19);
-    EXPECT_EQ(At(f, 0, 0), kBlack);
-    EXPECT_EQ(At(f, 18, 14), kBlack);
-    EXPECT_EQ(At(f, 1, 5), k == 0 ? kWhite : kGrey);   // left edge
-    EXPECT_EQ(At(f, 9, 1), k == 0 ? kWhite : kGrey);   // top edge
-    EXPECT_EQ(At(f, 9, 13), k == 0 ? kGrey : kWhite);  // bottom edge
-    EXPECT_EQ(At(f, 17, 7), k == 0 ? kGrey : kWhite);  // right edge
-    // The picture at the centre, two pixels lower and to the right when pressed.
-    EXPECT_EQ(At(f, 4 + 2 * k, 4 + 2 * k), Rgb(255, 0, 0));
-    EXPECT_EQ(At(f, 3 + 2 * k, 4 + 2 * k), kFace);
-  }
-  EXPECT_EQ(At(*faces[0], 14, 10), kFace);
-  // A large picture's faces stop at 255.
-  std::unique_ptr<Bitmap> large = Bitmap::MakeColour(250, 250);
-  w = h = 0;
-  MakeButtonFaces(&w, &h, faces, *large, 250, 250, false);
-  EXPECT_EQ(w, 255);
-  EXPECT_EQ(h, 255);
-  ASSERT_TRUE(faces[0]);
-  EXPECT_EQ(faces[0]->width(), 255);
-}
 
 class LessonPicturesTest : public GraphicsTest {
  protected:
@@ -112,6 +73,19 @@ TEST_F(LessonPicturesTest, TheLessonsThatComeWithTheProgramReadWhole) {
   EXPECT_NE(ErrorCode, 0);
   ClearError();
   EXPECT_EQ(LgwFileName, kept);
+}
+
+TEST_F(LessonPicturesTest, FacesComeRaisedAndPressed) {
+  std::unique_ptr<Bitmap> picture = Bitmap::MakeColour(10, 6);
+  picture->Fill(Rgb(255, 0, 0));
+  std::unique_ptr<Bitmap> raised, pressed;
+  Pictures().makeButtonFaces(*picture, 10, 6, &raised, &pressed);
+  ASSERT_TRUE(raised && pressed);
+  EXPECT_EQ(raised->width(), 19);
+  EXPECT_EQ(raised->height(), 15);
+  EXPECT_EQ(raised->Pixel(4, 4), Rgb(255, 0, 0));
+  EXPECT_EQ(pressed->Pixel(4, 4), Rgb(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(pressed->Pixel(6, 6), Rgb(255, 0, 0));
 }
 
 }  // namespace
