@@ -16,6 +16,7 @@
 #include "frame/basic_colors.h"
 #include "frame/buttons_window.h"
 #include "frame/console_services.h"
+#include "frame/debugger.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
@@ -145,7 +146,7 @@ class GraphicsPlaceholder : public GraphicsArea {
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
   if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
-      window->memoryWindowMissing_ || ChooserWindow() == nullptr) {
+      window->memoryWindowMissing_ || ChooserWindow() == nullptr || !window->debuggerMade_) {
     delete window;
     return nullptr;
   }
@@ -234,8 +235,10 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     if (memoryWindowMissing_) return;
   }
   if (!CreateChooserWindow(this)) return;
-  // FIXME: the debugger window, the printer and the print options are made here when
-  // their units exist.
+  // The debugger's window belongs to the memory window; without one, to this window.
+  LogoWindow* memory = MemoryWindowObject();
+  debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
+  // FIXME: the printer and the print options are made here when their units exist.
   SyncClientGeometry();
 }
 
@@ -243,6 +246,7 @@ LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();
+  RemoveDebugger();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
     textWindow_->SetHost(nullptr);
@@ -261,8 +265,8 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  // FIXME: the debugger window is placed.
   if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
+  ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScMaximize);
@@ -329,8 +333,8 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  // FIXME: the debugger window is placed again.
   if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
+  ShowDebugWindow();
 }
 
 void LogoMainWindow::TextLayout() {

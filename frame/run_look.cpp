@@ -9,6 +9,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
+#include "frame/debugger.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_accelerators.h"
@@ -93,7 +94,7 @@ void UndoRunningLook(LogoMainWindow& main) {
       RaiseOwnedWindows(app->AcceleratorWindow());
     }
   }
-  Neighbours().debuggerIdle();
+  DebugFirstStep();
 }
 
 void EnterIdle(LogoMainWindow& main) {
@@ -175,7 +176,7 @@ void ShowRunningLook() {
   main->ShowMenu(&main->Menus().noMenu);
   for (int id : kRunningLookButtons) EnableButton(*main, id, false);
   EnableButton(*main, 500, true);
-  if (Neighbours().debuggerAnimating() || SkipHideOnce) {
+  if (DebugAnimating() || SkipHideOnce) {
     SkipHideOnce = false;
     return;
   }
