@@ -248,7 +248,8 @@ TEST_F(ImageCommandTest, TextPicturesAreTrimmedToTheirLetters) {
 
 TEST_F(ImageCommandTest, AShapesFirstPhaseIsCopiedWithItsHotSpot) {
   SetImage("s", {"rg|bo", "y"}, 4, -3);
-  Value turtle = TurtleList;
+  // Collections move cells: the turtle is held by a root across the copy.
+  Root turtle(TurtleList);
   SetRef(turtle, turtle::kShape, Variable("s"));
   Root copy(CopyTurtleShapePhase(turtle));
   ASSERT_EQ(ImagePhaseCount(copy), 1);
@@ -259,7 +260,8 @@ TEST_F(ImageCommandTest, AShapesFirstPhaseIsCopiedWithItsHotSpot) {
   EXPECT_EQ(f.hotY, -3);
   EXPECT_EQ(picture_test::Text(PictureView{PhaseColourBitmap(phase), PhaseMaskBitmap(phase), 0, 0, f.width, f.height}),
             "rg|bo");
-  SetRef(turtle, turtle::kShape, EmptyImage());
+  Root empty(EmptyImage());
+  SetRef(turtle, turtle::kShape, empty);
   EXPECT_EQ(ImagePhaseCount(CopyTurtleShapePhase(turtle)), 0);
 }
 
