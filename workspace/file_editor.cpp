@@ -12,6 +12,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/text_io.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/buttons_window.h"
 #include "frame/file_dialogs.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
@@ -106,6 +107,7 @@ LogoFileWindow::LogoFileWindow(LogoWindow* parent, const ByteString& fileName, i
 
 LogoFileWindow::~LogoFileWindow() {
   if (MainWindow != nullptr) {
+    ReparentChooserWindow(MainWindow);
     MainWindow->Widget()->activateWindow();
     // Counted before this window goes: it is one of them while it is still shown.
     if (CountFrameWindows(MainWindow) - (IsVisibleFrameWindow(this) ? 1 : 0) < 2) MainMenu().EnableMenuItem(920, false);
@@ -116,6 +118,7 @@ bool LogoFileWindow::SetupFileWindow() {
   SetupWindow();
   KillRunTimer();
   if (MemoryWindowFace* memory = TheMemoryWindow()) memory->Window()->Enable(true);
+  ReparentChooserWindow(this);
   SetFileName(fileName_);
   if (fileName_.empty()) return true;
   switch (FileOpenStatus(fileName_)) {
