@@ -12,7 +12,10 @@
 #include <sstream>
 
 #include "core/codes/error_numbers.h"
+#include "core/data/image_phases.h"
 #include "core/data/image_words.h"
+#include "core/heap/roots.h"
+#include "core/services/run_state.h"
 #include "core/data/words.h"
 #include "core/heap/error_state.h"
 #include "core/names/name_tree.h"
@@ -26,6 +29,7 @@
 #include "tests/frame/dialog_driver.h"
 #include "tests/workspace/memory_window_fixture.h"
 #include "workspace/image_editor_link.h"
+#include "workspace/item_view.h"
 
 namespace tav::testing {
 namespace {
@@ -146,6 +150,30 @@ TEST_F(ImageLinkTest, ThePhaseToShowFirstFollowsTheItemName) {
   const std::vector<std::string> args = Arguments();
   ASSERT_EQ(args.size(), 5u);
   EXPECT_EQ(args[4], "2");
+  WaitForNoEditor();
+}
+
+TEST_F(ImageLinkTest, ADoubleClickOnAPhaseShowsThatPhaseFirst) {
+  // Phases 10, 20 and 30 pixels wide, two apart: x 40 lies on the third.
+  {
+    RootedList phases;
+    for (int width : {10, 20, 30}) phases.push_back(MakePhase(Bitmap::MakeColour(width, 5), nullptr, 0, 0, width, 5));
+    Root image(MakeImage(phases));
+    SetVariable(ByteString::Ascii("pic"), image);
+  }
+  RefreshMemoryWindow();
+  Mode("user-quit");
+  const int index = Memory().List().FindMemoryEntry(ByteString::Ascii("2pic "));
+  ASSERT_GE(index, 0);
+  Memory().ToggleEntryView(Memory().List().Entry(index));
+  ItemViewWindow* view = Memory().ViewOf(LookupName(NameTree, ByteString::Ascii("pic")), '2');
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Picture());
+  RunState = kRunIdle;
+  platform::SendMessage(view, platform::kWmLButtonDblClk, platform::PackPair(40, 3));
+  const std::vector<std::string> args = Arguments();
+  ASSERT_EQ(args.size(), 5u);
+  EXPECT_EQ(args[4], "3");
   WaitForNoEditor();
 }
 
