@@ -160,6 +160,9 @@ class LogoFrameWindow : public LogoTopWindow {
 bool IsVisibleFrameWindow(const LogoWindow* window);
 // How many of the window's children are such windows.
 int CountFrameWindows(const LogoWindow* window);
+// Raises the window's visible owned top-level windows, so that they stay above it as
+// owned windows do, whatever the window manager does (or when there is none).
+void RaiseOwnedWindows(const LogoWindow* window);
 // Invalidates the whole window and repaints it at once.
 void RepaintWindowNow(LogoWindow* window);
 
