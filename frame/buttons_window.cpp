@@ -18,6 +18,7 @@
 #include "frame/button_editor.h"
 #include "frame/button_pictures.h"
 #include "frame/logo_application.h"
+#include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "platform/font_table.h"
 #include "platform/metrics.h"
@@ -421,6 +422,20 @@ WindowPlace LogoChooserWindow::Place() const {
   return place;
 }
 
+void LogoChooserWindow::MoveUnder(LogoWindow* parent) {
+  if (parent == nullptr || parent == Parent() || parent->Widget() == nullptr || parent->Widget() == frame_) return;
+  // A window given a new parent is hidden and keeps no place of its own on every
+  // platform: both are given back, so that no move of the user's is seen.
+  const QRect geometry = frame_->geometry();
+  SetParent(parent);
+  frame_->setParent(parent->Widget(), frame_->windowFlags());
+  frame_->setGeometry(geometry);
+  if (shown_) {
+    frame_->show();
+    frame_->raise();
+  }
+}
+
 // ---- Messages ------------------------------------------------------------------------
 
 void LogoChooserWindow::Click(int n) {
@@ -541,6 +556,11 @@ LogoChooserWindow* ChooserWindow() { return gWindow; }
 bool CreateChooserWindow(LogoWindow* parent) {
   DestroyChooserWindow();
   return LogoChooserWindow::Create(parent, kDefaultTop) != nullptr;
+}
+
+void ReparentChooserWindow(LogoWindow* parent) {
+  if (gWindow == nullptr || MainClosingFlag) return;
+  gWindow->MoveUnder(parent);
 }
 
 void DestroyChooserWindow() {

@@ -79,6 +79,9 @@ class LogoChooserWindow : public LogoToolWindow {
   // What a click on button n types, and where (for the tests as for a click).
   void Click(int n);
 
+  // The window's owner becomes `parent`, its window the owner of this one.
+  void MoveUnder(LogoWindow* parent);
+
  protected:
   void OnCommand(int id) override;
   void OnSysCommand(int command) override;
@@ -119,6 +122,11 @@ QFont ButtonCaptionFont();
 LogoChooserWindow* ChooserWindow();
 // Made by the main window as its owned window; a window that existed is closed first.
 bool CreateChooserWindow(LogoWindow* parent);
+// Moves the window under another owner (an editor takes it over while it is open, and
+// gives it back to the main window when it goes), keeping its buttons, place, size, title
+// and whether it is shown; nothing while the program is closing or without an owner's
+// window.
+void ReparentChooserWindow(LogoWindow* parent);
 void DestroyChooserWindow();
 
 }  // namespace tav

@@ -82,6 +82,13 @@ LogoWindow::~LogoWindow() {
   if (gWatcher != nullptr) gWatcher->WindowDestroyed(this);
 }
 
+void LogoWindow::SetParent(LogoWindow* parent) {
+  if (parent == parent_ || parent == this) return;
+  if (parent_ != nullptr) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
 void LogoWindow::SetWidget(QWidget* widget) {
   WindowRegistry& registry = Registry();
   if (widget_ != nullptr) registry.byWidget.erase(widget_);

@@ -70,6 +70,9 @@ class LogoWindow : public platform::MessageTarget {
   ~LogoWindow() override;
 
   LogoWindow* Parent() const { return parent_; }
+  // Moves the window object under another parent (null for none); the caller moves the
+  // widget to the new parent's widget itself.
+  void SetParent(LogoWindow* parent);
   const std::vector<LogoWindow*>& Children() const { return children_; }
   QWidget* Widget() const { return widget_; }
   // Where the window's child windows are placed; the widget itself unless a subclass has a

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "frame/button_primitives.h"
 #include "frame/buttons_window.h"
 #include "frame/line_editor.h"
+#include "frame/logo_window.h"
+#include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "platform/metrics.h"
 #include "platform/text_codec.h"
@@ -230,6 +233,65 @@ TEST_F(UserButtonsTest, TheResetOfTheWholeSystemGivesAFreshWindow) {
   EXPECT_FALSE(Window().Shown());
   EXPECT_FALSE(Window().SizeSetByProgram());
   EXPECT_EQ(Window().OuterRect().width(), Window().DefaultButtonWidth());
+}
+
+// An editor's frame window, owned by the main window as the editors are.
+class EditorStandIn : public LogoFrameWindow {
+ public:
+  explicit EditorStandIn(LogoWindow* parent) : LogoFrameWindow(parent) {
+    auto* widget = new QWidget(parent->Widget(), Qt::Window);
+    widget->resize(200, 100);
+    SetTopWidget(widget);
+    widget->show();
+  }
+};
+
+bool Owns(const LogoWindow* owner, const LogoWindow* window) {
+  return std::find(owner->Children().begin(), owner->Children().end(), window) != owner->Children().end();
+}
+
+TEST_F(UserButtonsTest, AnEditorTakesTheWindowOverAndGivesItBack) {
+  Ok("[setbuttons [[A] [] [B [print 1] [5 6 70 20]]] setbuttonssize [30 40 200 150] showbuttons]");
+  const std::string before = Buttons();
+  LogoChooserWindow* window = ChooserWindow();
+  const QRect outer = window->OuterRect();
+  auto* editor = new EditorStandIn(main_);
+
+  ReparentChooserWindow(editor);
+  Pump();
+  EXPECT_EQ(ChooserWindow(), window);
+  EXPECT_EQ(window->Parent(), editor);
+  EXPECT_TRUE(Owns(editor, window));
+  EXPECT_FALSE(Owns(main_, window));
+  EXPECT_EQ(window->Widget()->parentWidget(), editor->Widget());
+  EXPECT_TRUE(window->Widget()->isWindow());
+  EXPECT_TRUE(window->Shown());
+  EXPECT_TRUE(window->Widget()->isVisible());
+  EXPECT_EQ(window->OuterRect(), outer);
+  EXPECT_FALSE(window->MovedByUser());
+  EXPECT_EQ(Buttons(), before);
+  ClickButton(3);
+  EXPECT_EQ(Typed(), "print 1\r");
+
+  // Given back before the editor goes, the window outlives it, hidden as it was hidden.
+  Ok("[hidebuttons]");
+  ReparentChooserWindow(main_);
+  delete editor;
+  Pump();
+  ASSERT_EQ(ChooserWindow(), window);
+  EXPECT_EQ(window->Parent(), main_);
+  EXPECT_EQ(window->Widget()->parentWidget(), main_->Widget());
+  EXPECT_FALSE(window->Widget()->isVisible());
+  EXPECT_EQ(Buttons(), before);
+  EXPECT_EQ(Run("[show buttonssize]"), "[30 40 200 150 [Mygtukai]]\n");
+
+  // Once the program is closing, the window stays where it is.
+  editor = new EditorStandIn(main_);
+  MainClosingFlag = true;
+  ReparentChooserWindow(editor);
+  MainClosingFlag = false;
+  EXPECT_EQ(window->Parent(), main_);
+  delete editor;
 }
 
 // The editor on a record; its steps act as the user.
