@@ -42,12 +42,6 @@ bool IsEmptyList(Value v) {
 bool IsNonEmptyList(Value v) { return IsList(v) && GetRef(v, list_cell::kElement); }
 
 
-bool IsWord(Value v) {
-  if (!v) return false;
-  uint8_t tag = TagOf(v);
-  return tag == kTagWord || tag == kTagJoinedWord || tag == kTagNameRecord;
-}
-
 bool IsNonEmptyWord(Value v) {
   if (!v) return false;
   switch (TagOf(v)) {

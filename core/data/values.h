@@ -34,7 +34,11 @@ void InitValues();
 bool IsEmptyList(Value v);
 inline bool IsList(Value v) { return v && TagOf(v) == kTagList; }
 bool IsNonEmptyList(Value v);
-bool IsWord(Value v);
+inline bool IsWord(Value v) {
+  if (!v) return false;
+  uint8_t tag = TagOf(v);
+  return tag == kTagWord || tag == kTagJoinedWord || tag == kTagNameRecord;
+}
 bool IsNonEmptyWord(Value v);
 bool IsImage(Value v);
 bool IsEmptyImage(Value v);
