@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -60,8 +61,7 @@ struct Region {
   int64_t deadline = kNever;
   Region* younger = nullptr;
   Region* older = nullptr;
-  Region* queueNext = nullptr;
-  Region* queuePrev = nullptr;
+  uint64_t queueOrder = 0;  // among regions of the same deadline, the earlier queued first
   bool queued = false;
   uint16_t used = 0;
   uint32_t phaseChain = 0;
@@ -117,8 +117,9 @@ struct HeapState {
 
   ChainHeadVar cellRegions{&heap_detail::gNewestCellSelector};  // newest cell region
   ChainHeadVar nameRegions;                                      // newest name region
-  Region* queueHead = nullptr;
-  Region* queueTail = nullptr;
+  // The collection queue by deadline, then by the order of queuing.
+  std::map<std::pair<int64_t, uint64_t>, Region*> queue;
+  uint64_t queuings = 0;
 
   uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
   uint32_t delayNumerator = 0;
@@ -324,11 +325,11 @@ void FreeRegion(Region* r) {
 
 // ---- The collection queue -------------------------------------------------------------
 
+Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.begin()->second; }
+
 void Dequeue(Region* r) {
   if (!r->queued) return;
-  (r->queuePrev ? r->queuePrev->queueNext : gHeap.queueHead) = r->queueNext;
-  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r->queuePrev;
-  r->queueNext = r->queuePrev = nullptr;
+  gHeap.queue.erase({r->deadline, r->queueOrder});
   r->queued = false;
   r->deadline = kNever;
 }
@@ -339,17 +340,13 @@ void QueueRegion(Region* r) {
                       HeapState::kDelayDivisor;
   r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + std::llroundl(delay);
   // After every region whose deadline is not greater.
-  Region* after = gHeap.queueTail;
-  while (after && after->deadline > r->deadline) after = after->queuePrev;
-  r->queuePrev = after;
-  r->queueNext = after ? after->queueNext : gHeap.queueHead;
-  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r;
-  (after ? after->queueNext : gHeap.queueHead) = r;
+  r->queueOrder = ++gHeap.queuings;
+  gHeap.queue.emplace(std::make_pair(r->deadline, r->queueOrder), r);
   r->queued = true;
 }
 
 void EmptyQueue() {
-  while (gHeap.queueHead) Dequeue(gHeap.queueHead);
+  while (Region* head = QueueHead()) Dequeue(head);
 }
 
 // ---- Cell sizes and references --------------------------------------------------------
@@ -380,20 +377,10 @@ static_assert(turtle::kSize < 256);
 
 [[gnu::always_inline]] inline uint32_t CellSize(const uint8_t* p) {
   uint8_t tag = p[0];
-  if (tag <= kTagPhase && kFixedCellSize[tag]) return kFixedCellSize[tag];
-  switch (tag) {
-    case kTagList: return list_cell::kSize;
-    case kTagWord: return word_node::kData + Rd16(p + word_node::kCapacity);
-    case kTagJoinedWord: return joined_word::kSize;
-    case kTagForwarded: return Rd16(p + forwarded::kSize);
-    case kTagNameRecord: return name_record::kSize;
-    case kTagOperand: return operand_cell::kSize;
-    case kTagFrame: return frame::kSize;
-    case kTagSavedBinding: return saved_binding::kSize;
-    case kTagTurtle: return turtle::kSize;
-    case kTagPhase: return phase::kSize;
-    default: BadCellTag();
-  }
+  if (tag == kTagWord) return word_node::kData + Rd16(p + word_node::kCapacity);
+  if (tag == kTagForwarded) return Rd16(p + forwarded::kSize);
+  if (tag > kTagPhase) BadCellTag();
+  return kFixedCellSize[tag];
 }
 
 // Calls fn(offset) for every reference field the collector follows while scanning.
@@ -478,33 +465,60 @@ struct Collection {
 };
 Collection gC;
 
-// Copies the cell at `p` of the collected region to the destination and leaves its
-// forwarding address behind.
-[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
-  uint32_t size = CellSize(p);
-  Region* d = gC.to;
-  if (uint32_t(d->used) + size > d->capacity) InternalError(kHeapCheckFailed);
-  uint8_t* dst = gC.toMem + d->used;
-  // The most frequent sizes get copies of fixed length: list cells, operand cells and
-  // small number words; frames, saved bindings and joined words.
-  switch (size) {
-    case list_cell::kSize: std::memcpy(dst, p, list_cell::kSize); break;
-    case frame::kSize: std::memcpy(dst, p, frame::kSize); break;
-    case saved_binding::kSize: std::memcpy(dst, p, saved_binding::kSize); break;
-    case joined_word::kSize: std::memcpy(dst, p, joined_word::kSize); break;
-    default: std::memcpy(dst, p, size); break;
-  }
-  uint32_t moved = (uint32_t(d->block) << 16) | d->used;
-  d->used = static_cast<uint16_t>(d->used + size);
-  if (p[0] == kTagPhase) {
-    Wr32(dst + phase::kNext, d->phaseChain);
-    d->phaseChain = moved;
-  }
+[[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kHeapCheckFailed); }
+
+// Leaves the forwarding address of a copied cell behind.
+[[gnu::always_inline]] inline void LeaveForward(uint8_t* p, uint32_t size, uint32_t moved) {
   p[0] = kTagForwarded;
   p[1] = 0;
   Wr16(p + forwarded::kSize, static_cast<uint16_t>(size));
   Wr32(p + forwarded::kNewAddress, moved);
+}
+
+// CopyCell for the kinds of varying size and the rare ones.
+[[gnu::noinline]] uint32_t CopyOtherCell(uint8_t* p) {
+  Region* d = gC.to;
+  uint32_t used = d->used, size = CellSize(p);
+  if (used + size > d->capacity) CopyOverflow();
+  uint8_t* dst = gC.toMem + used;
+  std::memcpy(dst, p, size);
+  uint32_t moved = (uint32_t(d->block) << 16) | used;
+  d->used = static_cast<uint16_t>(used + size);
+  if (p[0] == kTagPhase) {
+    Wr32(dst + phase::kNext, d->phaseChain);
+    d->phaseChain = moved;
+  }
+  LeaveForward(p, size, moved);
   return moved;
+}
+
+template <uint32_t kSize>
+[[gnu::always_inline]] inline uint32_t CopyFixedCell(uint8_t* p) {
+  Region* d = gC.to;
+  uint32_t used = d->used;
+  if (used + kSize > d->capacity) CopyOverflow();
+  std::memcpy(gC.toMem + used, p, kSize);
+  uint32_t moved = (uint32_t(d->block) << 16) | used;
+  d->used = static_cast<uint16_t>(used + kSize);
+  LeaveForward(p, kSize, moved);
+  return moved;
+}
+
+// Copies the cell at `p` of the collected region to the destination and leaves its
+// forwarding address behind. The frequent kinds are copied with fixed lengths.
+[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
+  switch (p[0]) {
+    case kTagList: return CopyFixedCell<list_cell::kSize>(p);
+    case kTagOperand: return CopyFixedCell<operand_cell::kSize>(p);
+    case kTagFrame: return CopyFixedCell<frame::kSize>(p);
+    case kTagSavedBinding: return CopyFixedCell<saved_binding::kSize>(p);
+    case kTagJoinedWord: return CopyFixedCell<joined_word::kSize>(p);
+    case kTagWord:
+      if (Rd16(p + word_node::kCapacity) == word_node::kMinCapacity)
+        return CopyFixedCell<word_node::kData + word_node::kMinCapacity>(p);
+      return CopyOtherCell(p);
+    default: return CopyOtherCell(p);
+  }
 }
 
 // The new address of a reference into the collected region, copying the cell the first
@@ -534,7 +548,25 @@ void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
   }
 }
 
-void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
+// A name region holds name records only: their four reference fields are looked at
+// directly. Any other cell takes the general walk.
+void ScanNameRegion(Region* r) {
+  uint8_t* mem = gBlockMem[r->block];
+  const uint16_t fromSel = gC.fromSel;
+  uint32_t off = 0;
+  while (off < r->used) {
+    uint8_t* p = mem + off;
+    if (p[0] != kTagNameRecord) {
+      ScanRange(mem, off, off + CellSize(p));
+      off += CellSize(p);
+      continue;
+    }
+    for (unsigned field : {name_record::kName, name_record::kValue, name_record::kProcedure,
+                           name_record::kProperties})
+      if ((Rd32(p + field) >> 16) == fromSel) ForwardField(p, field);
+    off += name_record::kSize;
+  }
+}
 
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
@@ -600,7 +632,7 @@ void ForwardRoots(bool mayMerge) {
       for (Value& v : *e.many) ForwardVar(&v);
   }
   // 6. The name regions.
-  for (Region* r = gHeap.nameRegions; r; r = r->older) ScanWholeRegion(r);
+  for (Region* r = gHeap.nameRegions; r; r = r->older) ScanNameRegion(r);
   // 7. When the collection may merge into an older region: the cells of younger regions
   // that refer into the one collected.
   if (mayMerge)
@@ -620,6 +652,73 @@ void ReleasePhaseBitmaps(uint8_t* p) {
   if (mask) table.Delete(mask);
   Wr16(p + phase::kColour, 0);
   Wr16(p + phase::kMask, 0);
+}
+
+// What the scan of the copies needs at hand.
+struct ScanState {
+  uint16_t fromSel, toSel, number;
+  uint8_t* fromMem;
+};
+
+// One reference field of a copy: forwarded when it points into the collected region,
+// noted when it points into an older one.
+[[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
+  uint32_t raw = Rd32(p + off);
+  if (!raw) return;
+  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  if (sel == st.fromSel) {
+    uint8_t* q = st.fromMem + (raw & 0xFFFF);
+    Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
+  } else if (gRegionNumber[sel] < st.number) {
+    NoteIncoming(raw, st.toSel, here);
+  }
+}
+
+// Scans the copies in the destination from `scan` on (the used end grows while cells are
+// copied): each reference into the collected region is forwarded, and each into an
+// older region is noted for that region's collection.
+void ScanCopies(Region* d, uint32_t scan) {
+  const ScanState st{gC.fromSel, d->block, d->number, gC.fromMem};
+  uint8_t* const toMem = gC.toMem;
+  while (scan < d->used) {
+    uint8_t* p = toMem + scan;
+    const uint16_t here = static_cast<uint16_t>(scan);
+    switch (p[0]) {
+      case kTagList:
+        ScanField(st, p, list_cell::kElement, here);
+        ScanField(st, p, list_cell::kNext, here);
+        scan += list_cell::kSize;
+        break;
+      case kTagOperand:
+        ScanField(st, p, operand_cell::kValue, here);
+        ScanField(st, p, operand_cell::kNext, here);
+        scan += operand_cell::kSize;
+        break;
+      case kTagFrame:
+        ScanField(st, p, frame::kBindings, here);
+        ScanField(st, p, frame::kSubject, here);
+        ScanField(st, p, frame::kSavedLines, here);
+        ScanField(st, p, frame::kSavedStack, here);
+        ScanField(st, p, frame::kNext, here);
+        ScanField(st, p, frame::kSavedValue, here);
+        scan += frame::kSize;
+        break;
+      case kTagSavedBinding:
+        ScanField(st, p, saved_binding::kName, here);
+        ScanField(st, p, saved_binding::kOldValue, here);
+        ScanField(st, p, saved_binding::kNext, here);
+        scan += saved_binding::kSize;
+        break;
+      case kTagJoinedWord:
+        ScanField(st, p, joined_word::kRest, here);
+        scan += joined_word::kSize;
+        break;
+      default:
+        ForEachCollectedRef(p, [&](unsigned off) { ScanField(st, p, off, here); });
+        scan += CellSize(p);
+        break;
+    }
+  }
 }
 
 enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
@@ -658,18 +757,12 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   ++gEpoch;
   ++gGeneration;
   ++gHeap.collections;
+  // The copy visits the region's cells in the order the references lead to them: have
+  // the whole region on its way into the cache first, which a sequential walk does fast.
+  for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
   ForwardRoots(mayMerge);
   if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-  for (uint32_t scan = scanStart; scan < d->used;) {
-    uint8_t* p = gC.toMem + scan;
-    uint16_t here = static_cast<uint16_t>(scan);
-    ForEachCollectedRef(p, [p, d, here](unsigned off) {
-      ForwardField(p, off);
-      uint32_t target = Rd32(p + off);
-      if (target && gRegionNumber[target >> 16] < d->number) NoteIncoming(target, d->block, here);
-    });
-    scan += CellSize(p);
-  }
+  ScanCopies(d, scanStart);
   // The younger cells that referred into the region refer into its survivors now.
   if (merged) {
     for (auto& [sel, offsets] : r->incoming) {
@@ -924,9 +1017,9 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
         }
       }
     }
-  } else if (gHeap.queueHead &&
-             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queueHead->deadline) {
-    Region* q = gHeap.queueHead;
+  } else if (!gHeap.queue.empty() &&
+             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queue.begin()->first.first) {
+    Region* q = QueueHead();
     Dequeue(q);
     CollectRegion(q, true, gHeap.lowWater);
     if (q && !q->queued && q != gHeap.cellRegions) QueueRegion(q);
@@ -1135,7 +1228,7 @@ HeapStats GetHeapStats() {
   s.lowWater = gHeap.lowWater;
   for (Region* r = gHeap.cellRegions; r; r = r->older) ++s.cellRegions;
   for (Region* r = gHeap.nameRegions; r; r = r->older) ++s.nameRegions;
-  for (Region* r = gHeap.queueHead; r; r = r->queueNext) ++s.queued;
+  s.queued = static_cast<int>(gHeap.queue.size());
   s.collections = gHeap.collections;
   s.memoryInUse = gHeap.memoryInUse;
   return s;
@@ -1150,6 +1243,12 @@ std::vector<RegionInfo> CellRegionInfo() {
 std::vector<RegionInfo> NameRegionInfo() {
   std::vector<RegionInfo> out;
   for (Region* r = gHeap.nameRegions; r; r = r->older) out.push_back(InfoOf(r));
+  return out;
+}
+
+std::vector<uint16_t> CollectionQueueOrder() {
+  std::vector<uint16_t> out;
+  for (const auto& entry : gHeap.queue) out.push_back(entry.second->block);
   return out;
 }
 

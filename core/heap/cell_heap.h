@@ -116,6 +116,8 @@ inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();
+// The block handles of the queued regions in the order they will be collected.
+std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
 // Walks every region and checks tags, sizes and the direction of references. Internal
 // error on a fault. Run after every collection in stress mode; tests call it too.
