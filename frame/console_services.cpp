@@ -5,11 +5,12 @@
 #include <cstdlib>
 
 #include "core/heap/error_state.h"
+#include "core/libraries/extension_libraries.h"
+#include "core/primitives/text_io.h"
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
 #include "core/services/text_output.h"
 #include "frame/line_editor.h"
-#include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
@@ -35,6 +36,8 @@ ByteString WithCrLf(const ByteString& text) {
   return out;
 }
 
+ConsoleHost* gHost = nullptr;
+
 class FrameConsole : public Console {
  public:
   ByteString EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent) override {
@@ -55,7 +58,7 @@ class FrameConsole : public Console {
     return false;
   }
   void WaitMilliseconds(uint32_t ms) override {
-    if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
+    if (gHost != nullptr) gHost->WaitForTimer(ms);
   }
 
   void ClearTextWindow() override {
@@ -117,7 +120,7 @@ class FrameConsole : public Console {
   }
 
   void LeaveGraphicsLayout() override {
-    if (MainWindow != nullptr) MainWindow->LeaveGraphicsLayout();
+    if (gHost != nullptr) gHost->LeaveGraphicsLayout();
   }
 };
 
@@ -131,7 +134,8 @@ TextSink gPreviousSink;
 
 }  // namespace
 
-void InstallFrameConsole() {
+void InstallFrameConsole(ConsoleHost* host) {
+  gHost = host;
   if (gInstalled) return;
   gInstalled = true;
   SetConsole(&TheFrameConsole());
@@ -140,15 +144,21 @@ void InstallFrameConsole() {
   gPreviousSink = SetTextSink([](const ByteString& text) {
     if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
   });
+  TheLineEditor().Services().lineEntered = [](const ByteString& line) {
+    WorkspaceChanged = true;
+    SendHistLineToDlls(line);
+  };
 }
 
 void RemoveFrameConsole() {
+  gHost = nullptr;
   if (!gInstalled) return;
   gInstalled = false;
   SetConsole(nullptr);
   SetMessagePump(nullptr);
   SetTextSink(std::move(gPreviousSink));
   gPreviousSink = nullptr;
+  TheLineEditor().Services().lineEntered = nullptr;
 }
 
 bool NoEditorOpen() { return true; }

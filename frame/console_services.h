@@ -16,10 +16,21 @@
 
 namespace tav {
 
-// Installs the text window's console and makes the text window the interpreter's text
-// output; the main window does it when it has made its text window.
-void InstallFrameConsole();
-// Puts the standard-streams console and output back.
+// What the console needs of the window that holds the text window (the main window).
+class ConsoleHost {
+ public:
+  virtual ~ConsoleHost() = default;
+  // Waits on the window's timer while messages are let through; ends early on a stop.
+  virtual void WaitForTimer(uint32_t ms) = 0;
+  // The text window is shown again when the graphics layout hides it.
+  virtual void LeaveGraphicsLayout() = 0;
+};
+
+// Installs the text window's console over `host` and makes the text window the
+// interpreter's text output; the program does it at its start, once the main window and
+// its text window exist.
+void InstallFrameConsole(ConsoleHost* host);
+// Puts the standard-streams console and output back; the host does it as it goes.
 void RemoveFrameConsole();
 
 // Whether the memory window has no current item editor. FIXME: asks the memory window

@@ -7,7 +7,6 @@
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
 #include "frame/frame_options.h"
-#include "frame/main_window.h"
 #include "frame/recent_lines.h"
 #include "frame/text_window.h"
 #include "platform/message_queue.h"
@@ -540,7 +539,7 @@ LineEditor::Outcome LineEditor::Extended(uint8_t code, bool shift) {
       return Outcome::kGoOn;
     }
     case 45:
-      if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
+      if (services_.closeMainWindow) services_.closeMainWindow();
       return Outcome::kGoOn;
     case 67:
     case 112: {
@@ -563,7 +562,7 @@ LineEditor::Outcome LineEditor::Extended(uint8_t code, bool shift) {
     }
     case 135:
       Beep();
-      if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, 998);
+      if (services_.mainWindowCommand) services_.mainWindowCommand(998);
       return Outcome::kGoOn;
     case 76:
       Paste();

@@ -40,6 +40,10 @@ struct LineEditorServices {
   std::function<void(const ByteString& word)> showHelpForWord;
   // A non-empty line was entered: the workspace-changed flag, the extension libraries.
   std::function<void(const ByteString& line)> lineEntered;
+  // Alt+F4: the main window is asked to close.
+  std::function<void()> closeMainWindow;
+  // A command of the main window, carried out at once (the key of the last line).
+  std::function<void(uint16_t command)> mainWindowCommand;
 };
 
 class LineEditor {

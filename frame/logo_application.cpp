@@ -78,6 +78,7 @@ std::unique_ptr<LogoApplication> LogoApplication::Create(std::string_view name, 
     app->firstInstance_ = app->instanceLock_ != nullptr;
   }
   gApplication = app.get();
+  SetWindowWatcher(app.get());
   platform::SetQuitHandler([](int code) { RequestHalt(code); });
   InstallModalInputFilter();
   app->acceleratorFilter_ = new AcceleratorFilter(app.get(), QCoreApplication::instance());
@@ -90,6 +91,7 @@ LogoApplication::~LogoApplication() {
   mainWindow_ = nullptr;
   delete acceleratorFilter_;
   platform::SetQuitHandler(nullptr);
+  SetWindowWatcher(nullptr);
   gApplication = nullptr;
 }
 

@@ -16,21 +16,22 @@
 #include <string_view>
 
 #include "frame/accelerator_table.h"
+#include "frame/logo_window.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
 class InstanceLock;
 class LogoMainWindow;
-class LogoWindow;
 struct FrameStartOptions;
 
-class LogoApplication {
+// The application watches every window: it forgets one as it goes.
+class LogoApplication : public WindowWatcher {
  public:
   // Null when the application cannot be made. `name` names the single-instance lock.
   static std::unique_ptr<LogoApplication> Create(std::string_view name, const ByteString& title,
                                                  bool singleInstance);
-  ~LogoApplication();
+  ~LogoApplication() override;
   LogoApplication(const LogoApplication&) = delete;
   LogoApplication& operator=(const LogoApplication&) = delete;
 
@@ -51,7 +52,7 @@ class LogoApplication {
 
   // Makes `table` the one translated, for `window`; null switches accelerators off.
   void SetActiveAccelerators(LogoWindow* window, const AcceleratorTable* table);
-  LogoWindow* AcceleratorWindow() const { return acceleratorWindow_; }
+  LogoWindow* AcceleratorWindow() const override { return acceleratorWindow_; }
   const AcceleratorTable* ActiveAccelerators() const { return accelerators_; }
   // The accelerator filter's work: the command of the key in the active table, or 0.
   // `character` is what the key types (0 for none), Alt aside.
@@ -65,7 +66,7 @@ class LogoApplication {
   LogoWindow* MakeWindow(LogoWindow* window);
 
   // A window is going away: the application forgets it.
-  void WindowDestroyed(LogoWindow* window);
+  void WindowDestroyed(LogoWindow* window) override;
 
  private:
   LogoApplication(const ByteString& title, bool singleInstance);

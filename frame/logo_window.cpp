@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "frame/logo_application.h"
-#include "frame/modal_lock.h"
 #include "platform/backed_widget.h"
 #include "platform/qt_handler_depth.h"
 #include "platform/window_messages.h"
 
 namespace tav {
 namespace {
+
+WindowWatcher* gWatcher = nullptr;
 
 // A tool window hands the keyboard back after a click.
 constexpr uint32_t kFocusBack = platform::kWmUser + 0x7F01;
@@ -76,7 +76,7 @@ LogoWindow::~LogoWindow() {
     registry.byWidget.erase(widget_);
     delete widget_;
   }
-  if (LogoApplication* app = Application()) app->WindowDestroyed(this);
+  if (gWatcher != nullptr) gWatcher->WindowDestroyed(this);
 }
 
 void LogoWindow::SetWidget(QWidget* widget) {
@@ -153,8 +153,7 @@ void LogoToolWindow::SetToolWidget(QWidget* widget) {
 
 void LogoToolWindow::OnMessage(const platform::Message& message) {
   if (message.code != kFocusBack) return;
-  LogoApplication* app = Application();
-  LogoWindow* target = app != nullptr ? app->AcceleratorWindow() : nullptr;
+  LogoWindow* target = gWatcher != nullptr ? gWatcher->AcceleratorWindow() : nullptr;
   if (target != nullptr && target->Widget() != nullptr) {
     target->Widget()->activateWindow();
     target->Widget()->setFocus(Qt::OtherFocusReason);
@@ -196,6 +195,21 @@ void LogoFrameWindow::ModalLock(LogoWindow* keep, ModalLockList& list) {
     child->Enable(false);
     child->ModalLock(keep, list);
   }
+}
+
+void SetWindowWatcher(WindowWatcher* watcher) { gWatcher = watcher; }
+
+void ModalLockList::Add(LogoWindow* window) { windows_.emplace_back(window, window->Serial()); }
+
+void ModalLockList::EnableAll() {
+  for (auto& [window, serial] : windows_) {
+    if (LogoWindow::Alive(window, serial)) window->Enable(true);
+  }
+  windows_.clear();
+}
+
+bool ModalLockList::Contains(const LogoWindow* window) const {
+  return std::any_of(windows_.begin(), windows_.end(), [&](const auto& entry) { return entry.first == window; });
 }
 
 }  // namespace tav

@@ -25,13 +25,42 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/message_queue.h"
 
 namespace tav {
 
-class ModalLockList;
+class LogoWindow;
+
+// The windows a modal lock disabled, each with its serial, so that a window destroyed
+// meanwhile is skipped (frame/modal_lock.h).
+class ModalLockList {
+ public:
+  void Add(LogoWindow* window);
+  // Enables the recorded windows that still exist, in order, and empties the list.
+  void EnableAll();
+  size_t size() const { return windows_.size(); }
+  bool Contains(const LogoWindow* window) const;
+
+ private:
+  std::vector<std::pair<LogoWindow*, uint64_t>> windows_;
+};
+
+// What a window tells, and asks of, the application while it lives. The application
+// installs itself here when it is made, so that no window needs to know it.
+class WindowWatcher {
+ public:
+  virtual ~WindowWatcher() = default;
+  // A window is going away.
+  virtual void WindowDestroyed(LogoWindow* window) = 0;
+  // The window whose keyboard accelerators are active; null for none.
+  virtual LogoWindow* AcceleratorWindow() const = 0;
+};
+
+// Null removes the watcher.
+void SetWindowWatcher(WindowWatcher* watcher);
 
 class LogoWindow : public platform::MessageTarget {
  public:

@@ -8,15 +8,17 @@
 #include <QUrl>
 #include <array>
 
-#include "core/heap/cell_layout.h"
+#include "core/codes/error_numbers.h"
 #include "core/eval/error_report.h"
+#include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
-#include "core/primitives/logo_options.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
+#include "core/primitives/logo_options.h"
+#include "core/primitives/text_io.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
-#include "core/primitives/text_io.h"
+#include "frame/error_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
@@ -33,9 +35,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kHelpFailed = 9;
-constexpr uint16_t kNoLessons = 39;
-constexpr uint16_t kAreaTooLarge = 1797;
 constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
 constexpr int kExitCommand = 24340;
@@ -81,10 +80,7 @@ void CheckItem(uint16_t command, bool on) {
 void ToggleOption(int command) {
   switch (command) {
     case 406: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
-    case 407:
-      LogoOptions.error = Flip(LogoOptions.error);
-      CheckItem(407, LogoOptions.error != 0);
-      break;
+    case 407: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
     case 408: SetHelpFileOption(Flip(LogoOptions.help)); break;
     case 409: SetHighlightOption(Flip(LogoOptions.highlight)); break;
     case 410: SetIndentOption(Flip(LogoOptions.indent)); break;
@@ -163,7 +159,7 @@ void PageSize(LogoMainWindow& main) {
     PopWaitCursor(false);
     if (made) break;
     SetErrorText(ByteString::Ascii("?"));
-    ReportErrorToMainWindow(kAreaTooLarge, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
   }
   main.SetCommandLines(choice.commandLines);
   if (Prompt != oldPrompt) QueueCodes(main, 27, 13);
@@ -182,7 +178,7 @@ void NextWindow(LogoMainWindow& main) {
 
 void Lessons() {
   if (!Neighbours().lessonFilesPresent()) {
-    ReportErrorToMainWindow(kNoLessons, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoLessons, kKindOver, 0);
     return;
   }
   ByteString file;
@@ -195,7 +191,7 @@ void SetPath() {
 }
 
 void HelpIndex(const std::string& file, HelpRequest request) {
-  if (!OpenHelp(file, request, 0)) ReportErrorToMainWindow(kHelpFailed, kKindOver, 0);
+  if (!OpenHelp(file, request, 0)) ReportErrorToMainWindow(kErrorOutOfMemory, kKindOver, 0);
 }
 
 bool IsProjectCommand(int command) {
@@ -342,7 +338,7 @@ bool OpenHelp(const std::string& file, HelpRequest, uint32_t) {
 void ShowHelpContext(uint32_t context) {
   if (Neighbours().askLibrariesForHelp(context)) return;
   std::string file = MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string();
-  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportErrorToMainWindow(kHelpFailed, kKindOver, 0);
+  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportErrorToMainWindow(kErrorOutOfMemory, kKindOver, 0);
 }
 
 void ShowHelpForWord(const ByteString& word) {

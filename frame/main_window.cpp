@@ -15,6 +15,8 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/file_services.h"
+#include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
 #include "frame/instance_lock.h"
 #include "frame/line_editor.h"
@@ -211,10 +213,18 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     graphWindow_ = std::make_unique<GraphicsPlaceholder>(client_);
   }
 
-  textWindow_ = new LogoTextWindow(this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
+  textWindow_ = new LogoTextWindow(this, this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);
-  InstallFrameConsole();
-  TheLineEditor().Services().showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  InstallFrameDialogs();
+  InstallFrameFileServices(this);
+  LineEditorServices& editor = TheLineEditor().Services();
+  editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  editor.closeMainWindow = [] {
+    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
+  };
+  editor.mainWindowCommand = [](uint16_t command) {
+    if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
+  };
 
   // FIXME: the memory window, the user-buttons window, the debugger window, the printer
   // and the print options are made here when their units exist.
@@ -224,10 +234,13 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
+  RemoveFrameDialogs();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
+    textWindow_->SetHost(nullptr);
     SetTheTextWindow(nullptr);
   }
+  RemoveFrameFileServices(this);
   graphWindow_.reset();
   // Put back what was there, unless someone has replaced us meanwhile.
   EnvironmentServices* current = SetEnvironmentServices(previousEnvironment_);
@@ -264,6 +277,9 @@ QWidget* LogoMainWindow::ClientWidget() const { return client_; }
 
 int LogoMainWindow::ClientWidth() const { return client_->width(); }
 int LogoMainWindow::ClientHeight() const { return client_->height(); }
+int LogoMainWindow::SpeedBarSpace() const { return SpeedBarHeight; }
+
+void LogoMainWindow::PostCommand(uint16_t command) { platform::PostMessage(this, platform::kWmCommand, command); }
 
 void LogoMainWindow::SyncClientGeometry() {
   QRect area = central_->rect();

@@ -27,15 +27,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "frame/console_services.h"
 #include "frame/frame_environment.h"
 #include "frame/logo_window.h"
 #include "frame/menu_bar.h"
 #include "frame/run_look.h"
+#include "frame/text_window.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-class LogoTextWindow;
 class SpeedBar;
 
 inline constexpr uint8_t kTextLayout = 1;
@@ -77,9 +78,14 @@ class GraphicsArea {
   }
   // False when no drawing area of that size can be made.
   virtual bool SetAreaSize(int width, int height, bool centre, bool scrollBars) { return true; }
+  // The size a new drawing area has; the stand-in's is its current one.
+  virtual void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
+    GetAreaSize(width, height, centre, scrollBars);
+  }
 };
 
-class LogoMainWindow : public LogoFrameWindow {
+// The host of the text window and of the console.
+class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public ConsoleHost {
  public:
   // Null when a child window cannot be made.
   static LogoMainWindow* Create(const FrameStartOptions& options, const ByteString& caption);
@@ -88,19 +94,23 @@ class LogoMainWindow : public LogoFrameWindow {
   void SetupWindow();
   QWidget* ClientWidget() const override;
   QMainWindow* View() const { return view_; }
-  int ClientWidth() const;
-  int ClientHeight() const;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  int SpeedBarSpace() const override;
+  bool InTextLayout() const override { return screenLayout_ == kTextLayout; }
+  // Posts the command to this window's queue.
+  void PostCommand(uint16_t command) override;
 
   uint8_t ScreenLayout() const { return screenLayout_; }
   void ApplyLayout();
   void SplitLayout();
   void TextLayout();
   void GraphicsLayout();
-  void LeaveGraphicsLayout();
+  void LeaveGraphicsLayout() override;
   void SetCommandLines(int lines);
   // The text window's size changed: in split screen the graphics window fits itself
   // to the space left.
-  void TextWindowResized();
+  void TextWindowResized() override;
 
   // The two drawing-area options: the graphics window is centred in its space, and it
   // may get scroll bars.
@@ -140,7 +150,7 @@ class LogoMainWindow : public LogoFrameWindow {
 
   // Waits `ms` milliseconds on timer 1 while letting messages through; an error or a
   // stop request ends the wait early.
-  void WaitForTimer(uint32_t ms);
+  void WaitForTimer(uint32_t ms) override;
   bool TimerFired() const { return timerFired_; }
 
   bool CanClose() override;

@@ -56,19 +56,6 @@ class ModalInputFilter : public QObject {
 
 }  // namespace
 
-void ModalLockList::Add(LogoWindow* window) { windows_.emplace_back(window, window->Serial()); }
-
-void ModalLockList::EnableAll() {
-  for (auto& [window, serial] : windows_) {
-    if (LogoWindow::Alive(window, serial)) window->Enable(true);
-  }
-  windows_.clear();
-}
-
-bool ModalLockList::Contains(const LogoWindow* window) const {
-  return std::any_of(windows_.begin(), windows_.end(), [&](const auto& entry) { return entry.first == window; });
-}
-
 std::unique_ptr<ModalLockList> DisableOtherWindows(LogoWindow* keep) {
   auto list = std::make_unique<ModalLockList>();
   ++gLocks;

@@ -6,26 +6,11 @@
 // hidden or already disabled when the lock started is left alone; a recorded window that
 // was destroyed meanwhile is skipped.
 
-#include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
+
+#include "frame/logo_window.h"
 
 namespace tav {
-
-class LogoWindow;
-
-class ModalLockList {
- public:
-  void Add(LogoWindow* window);
-  // Enables the recorded windows that still exist, in order, and empties the list.
-  void EnableAll();
-  size_t size() const { return windows_.size(); }
-  bool Contains(const LogoWindow* window) const;
-
- private:
-  std::vector<std::pair<LogoWindow*, uint64_t>> windows_;
-};
 
 std::unique_ptr<ModalLockList> DisableOtherWindows(LogoWindow* keep);
 void EnableOtherWindows(std::unique_ptr<ModalLockList> list);

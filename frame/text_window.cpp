@@ -9,7 +9,6 @@
 #include "core/services/run_state.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
-#include "frame/main_window.h"
 #include "frame/text_window_view.h"
 #include "platform/beep.h"
 #include "platform/child_frame.h"
@@ -47,7 +46,8 @@ class KeyWait {
 LogoTextWindow* TheTextWindow() { return gTextWindow; }
 void SetTheTextWindow(LogoTextWindow* window) { gTextWindow = window; }
 
-LogoTextWindow::LogoTextWindow(LogoWindow* parent, const ByteString& title, int commandLines)
+LogoTextWindow::LogoTextWindow(LogoWindow* parent, TextWindowHost* host, const ByteString& title,
+                               int commandLines)
     : LogoWindow(parent),
       cells_(std::max(1, platform::metrics::ScreenWidth() / platform::kFixedCellWidth),
              std::max(1, platform::metrics::ScreenHeight() / platform::kFixedCellHeight), 0xF0),
@@ -56,6 +56,7 @@ LogoTextWindow::LogoTextWindow(LogoWindow* parent, const ByteString& title, int 
       charWidth_(platform::kFixedCellWidth),
       lineHeight_(platform::kFixedCellHeight),
       commandLines_(std::max(0, commandLines)) {
+  host_ = host;
   QWidget* parentWidget = parent != nullptr ? parent->ClientWidget() : nullptr;
   frame_ = new platform::ChildFrame(parentWidget, this, kFrameWidth, kFrameHeight);
   frame_->setObjectName(QStringLiteral("LogoTextWindow"));
@@ -318,7 +319,7 @@ void LogoTextWindow::MouseUp() {
 }
 
 void LogoTextWindow::RightButtonDown() {
-  if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, 504);
+  if (host_ != nullptr) host_->PostCommand(504);
 }
 
 void LogoTextWindow::RequestStop() {
@@ -461,10 +462,10 @@ QRect LogoTextWindow::GetExtent() const { return QRect(0, 0, charWidth_ * Column
 
 WindowLimits LogoTextWindow::Limits() const {
   WindowLimits limits;
-  int clientWidth = MainWindow != nullptr ? MainWindow->ClientWidth() : screenWidth_;
-  int clientHeight = MainWindow != nullptr ? MainWindow->ClientHeight() : screenHeight_;
-  int speedBar = SpeedBarHeight;
-  bool textLayout = MainWindow != nullptr && MainWindow->ScreenLayout() == kTextLayout;
+  int clientWidth = host_ != nullptr ? host_->ClientWidth() : screenWidth_;
+  int clientHeight = host_ != nullptr ? host_->ClientHeight() : screenHeight_;
+  int speedBar = host_ != nullptr ? host_->SpeedBarSpace() : 0;
+  bool textLayout = host_ != nullptr && host_->InTextLayout();
   int w = clientWidth + 2 * kFrameWidth;
   int h = clientHeight + kFrameHeight - speedBar + (textLayout ? kFrameHeight : 0);
   limits.minTrackWidth = std::max(w, 2 * charWidth_);
@@ -525,7 +526,7 @@ void LogoTextWindow::Size(int width, int height) {
     Track();
   }
   if (caret) ShowCaret();
-  if (!skipNextSizeNotice_ && MainWindow != nullptr) MainWindow->TextWindowResized();
+  if (!skipNextSizeNotice_ && host_ != nullptr) host_->TextWindowResized();
   skipNextSizeNotice_ = false;
 }
 

@@ -53,6 +53,20 @@ struct WindowLimits {
   int maxPositionX = 0, maxPositionY = 0;
 };
 
+// What the text window needs of the window that holds it (the main window): the size
+// of the client area it is placed in, the speed bar's height, whether the text layout is
+// in force, and where its commands and size changes go.
+class TextWindowHost {
+ public:
+  virtual ~TextWindowHost() = default;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  virtual int SpeedBarSpace() const = 0;
+  virtual bool InTextLayout() const = 0;
+  virtual void TextWindowResized() = 0;
+  virtual void PostCommand(uint16_t command) = 0;
+};
+
 class LogoTextWindow : public LogoWindow {
  public:
   // For the test runner: every byte written to a text window, and lines typed for the
@@ -63,8 +77,11 @@ class LogoTextWindow : public LogoWindow {
   static void SetWriteObserver(WriteObserver observer);
   static void SetLineTyper(LineTyper typer);
 
-  // Created not visible, off the screen, `commandLines` lines high.
-  LogoTextWindow(LogoWindow* parent, const ByteString& title, int commandLines);
+  // Created not visible, off the screen, `commandLines` lines high, in the client area
+  // of `host`.
+  LogoTextWindow(LogoWindow* parent, TextWindowHost* host, const ByteString& title, int commandLines);
+  // The window that holds this one goes: nothing is asked of it any more.
+  void SetHost(TextWindowHost* host) { host_ = host; }
   ~LogoTextWindow() override;
 
   QWidget* ClientWidget() const override;
@@ -151,6 +168,7 @@ class LogoTextWindow : public LogoWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
+  TextWindowHost* host_ = nullptr;
   bool QueueEntries(std::initializer_list<uint16_t> entries);
   void QueueMouse(uint16_t code, QPoint p);
   QPoint CellOf(QPoint p) const;

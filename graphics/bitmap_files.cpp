@@ -2,8 +2,7 @@
 
 #include "core/heap/graphic_objects.h"
 #include "core/primitives/logo_options.h"
-#include "core/texts/numbered_texts.h"
-#include "core/data/text_utils.h"
+#include "core/primitives/redirection.h"
 #include "frame/basic_colors.h"
 #include "graphics/logo_colour.h"
 #include "platform/clipboard_data.h"
@@ -11,12 +10,6 @@
 #include "platform/safe_save.h"
 
 namespace tav {
-namespace {
-
-constexpr int kClipboardNameText = 130;  // message text: the clipboard's local name
-
-}  // namespace
-
 BmpReadOptions ProgramBmpReadOptions() {
   BmpReadOptions o;
   o.correctTables = LogoOptions.correctBmp != 0;
@@ -43,11 +36,6 @@ std::unique_ptr<Bitmap> ReadProgramBmp(BinaryFile& file) {
 
 uint64_t WriteProgramBmp(BinaryFile& file, const Bitmap& bitmap, BmpForm form, int bits) {
   return WriteBmpFile(file, bitmap, form, bits, ProgramBmpWriteOptions());
-}
-
-bool IsClipboardName(const ByteString& name) {
-  ByteString upper = UpperString(name);
-  return upper == ByteString::Ascii("CLIPBOARD") || upper == UpperString(CopyMessageText(kClipboardNameText));
 }
 
 std::unique_ptr<Bitmap> LoadBitmapFrom(const ByteString& name) {

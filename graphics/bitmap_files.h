@@ -27,11 +27,8 @@ std::unique_ptr<Bitmap> ReadProgramBmp(BinaryFile& file);
 // The bitmap in the form at the depth; the bytes written, 0 on failure.
 uint64_t WriteProgramBmp(BinaryFile& file, const Bitmap& bitmap, BmpForm form, int bits);
 
-// Whether the name is the clipboard's pseudo file name ("CLIPBOARD" or its local form),
-// in any case.
-bool IsClipboardName(const ByteString& name);
-
-// The picture of the named BMP file, or of the clipboard for its pseudo name; null when
+// The picture of the named BMP file, or of the clipboard for its pseudo name
+// (IsClipboardName, core/primitives/redirection.h); null when
 // there is none. May collect the heap.
 std::unique_ptr<Bitmap> LoadBitmapFrom(const ByteString& name);
 // Writes the bitmap as a BMP file image at the depth: with `replace` as the whole file

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/data/image_phases.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/graphic_objects.h"
 #include "core/heap/internal_error.h"
@@ -76,8 +77,6 @@ LogoGraphWindow::~LogoGraphWindow() {
   valid_ = false;
   if (GraphWindow == this) GraphWindow = nullptr;
   compositionDC_.SelectBitmap(nullptr);
-  colourSource_.SelectBitmap(nullptr);
-  maskSource_.SelectBitmap(nullptr);
 }
 
 QWidget* LogoGraphWindow::Widget() { return frame_; }
@@ -287,41 +286,19 @@ void LogoGraphWindow::BeginComposeRect(int left, int top, int right, int bottom)
   compositionDC_.BitBlt(0, 0, composeRect_.width(), composeRect_.height(), paper_.PaperDC(), left, top, kSrcCopy);
 }
 
-void LogoGraphWindow::DrawPhase(DeviceContext& target, int x, int y, Value phase) {
-  HandleTable& table = HandleTable::Instance();
-  Bitmap* colour = table.GetAs<Bitmap>(GetU16(phase, phase::kColour));
-  if (colour == nullptr) return;
-  Bitmap* mask = table.GetAs<Bitmap>(GetU16(phase, phase::kMask));
-  int width = std::min<int>(GetI16(phase, phase::kWidth), colour->width());
-  int height = std::min<int>(GetI16(phase, phase::kHeight), colour->height());
-  if (width <= 0 || height <= 0) return;
-  if (!colourSource_.SelectBitmap(colour)) return;
-  if (mask != nullptr && maskSource_.SelectBitmap(mask)) {
-    ColorRef text = target.SetTextColor(Rgb(0, 0, 0));
-    ColorRef back = target.SetBkColor(Rgb(255, 255, 255));
-    target.BitBlt(x, y, width, height, maskSource_, 0, 0, kSrcAnd);
-    target.SetTextColor(text);
-    target.SetBkColor(back);
-    target.BitBlt(x, y, width, height, colourSource_, 0, 0, kSrcInvert);
-    maskSource_.SelectBitmap(nullptr);
-  } else {
-    target.BitBlt(x, y, width, height, colourSource_, 0, 0, kSrcCopy);
-  }
-  colourSource_.SelectBitmap(nullptr);
+void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase, const PhaseTint& tint, uint16_t* tinted) {
+  BlitPhase(compositionDC_, x - composeRect_.left(), y - composeRect_.top(), phase, tint, tinted);
 }
 
-void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase) {
-  DrawPhase(compositionDC_, x - composeRect_.left(), y - composeRect_.top(), phase);
-}
-
-void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const AreaRect& own) {
+void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& own,
+                                       uint16_t* tinted) {
   RasterRect clip{AreaCentreX + own.left - composeRect_.left(), AreaCentreY - own.top - composeRect_.top(),
                   AreaCentreX + own.right - composeRect_.left() + 1, AreaCentreY - own.bottom - composeRect_.top() + 1};
   clip = clip.Intersected(RasterRect{0, 0, composeRect_.width(), composeRect_.height()});
   if (clip.IsEmpty()) return;
   Region region(clip);
   compositionDC_.SelectClipRgn(&region);
-  DrawPhaseAt(x, y, phase);
+  DrawPhaseAt(x, y, phase, tint, tinted);
   compositionDC_.SelectClipRgn(nullptr);
 }
 
@@ -330,6 +307,20 @@ void LogoGraphWindow::EndComposeRect() {
   const int y = composeRect_.top() - paper_.ScrollY();
   paper_.WindowDC().BitBlt(x, y, composeRect_.width(), composeRect_.height(), compositionDC_, 0, 0, kSrcCopy);
   paper_.AddWindowDamage(QRect(x, y, composeRect_.width(), composeRect_.height()));
+}
+
+void LogoGraphWindow::DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, bool toPaper, const PhaseTint& tint,
+                                      const Region* region, uint16_t* tinted) {
+  Root held(phase);
+  if (region) paper_.ClipToRegion(region, true);
+  if (toWindow) {
+    const int wx = x - paper_.ScrollX(), wy = y - paper_.ScrollY();
+    BlitPhase(paper_.WindowDC(), wx, wy, held, tint, tinted);
+    PhaseFields f = ReadPhaseFields(held);
+    paper_.AddWindowDamage(QRect(wx, wy, f.width, f.height));
+  }
+  if (toPaper) BlitPhase(paper_.PaperDC(), x, y, held, tint, tinted);
+  if (region) paper_.ClipToRegion(nullptr, false);
 }
 
 void LogoGraphWindow::ShowDrawing() {

@@ -25,6 +25,7 @@
 #include "frame/logo_window.h"
 #include "frame/main_window.h"
 #include "graphics/paper.h"
+#include "graphics/shape_blit.h"
 #include "graphics/turtle_record.h"
 
 namespace tav {
@@ -73,7 +74,7 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   int ResizePaper(int width, int height, bool centre, bool scrollBars);
   bool SetAreaSize(int width, int height, bool centre, bool scrollBars) override;
   void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
-  void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const;
+  void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   bool MakePaperBitmap(int width, int height);
   QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }
 
@@ -84,11 +85,17 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
 
   // Composition of one dirty rectangle (area pixels, edges inclusive).
   void BeginComposeRect(int left, int top, int right, int bottom);
-  // The phase with its top left at the area point, masked, into the buffer.
-  void DrawPhaseAt(int x, int y, Value phase);
+  // The phase with its top left at the area point into the buffer, through its mask and
+  // the tint (graphics/shape_blit.h: `*tinted` is the tinted bitmap, used or made).
+  void DrawPhaseAt(int x, int y, Value phase, const PhaseTint& tint, uint16_t* tinted);
   // The same, clipped to an own rectangle in turtle coordinates.
-  void DrawPhaseClipped(int x, int y, Value phase, const AreaRect& ownRect);
+  void DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& ownRect, uint16_t* tinted);
   void EndComposeRect();
+  // The phase with its top left at the area point onto the window (less the scroll
+  // position) and the paper, as asked, each clipped to the region when one is given
+  // (area pixels): `stamp`, `putimage` and the pictures of boxes.
+  void DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, bool toPaper, const PhaseTint& tint,
+                       const Region* region, uint16_t* tinted);
   // Shows what was drawn on the window surface since the last call.
   void ShowDrawing();
 
@@ -108,15 +115,12 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   void OnSize();
   void OnScroll(bool vertical, int code, int thumb);
   void SizeSurface();
-  void DrawPhase(DeviceContext& target, int x, int y, Value phase);
 
   GraphWindowFrame* frame_ = nullptr;
   GraphWindowView* view_ = nullptr;
   Paper paper_;
   std::unique_ptr<Bitmap> composition_;
   DeviceContext compositionDC_;
-  DeviceContext colourSource_;
-  DeviceContext maskSource_;
   QRect composeRect_;
   QRect pendingShow_;  // changed since the last repaint
   bool scrollBarsWanted_ = false;

@@ -11,9 +11,12 @@
 #include "core/services/turtle_selection.h"
 #include "frame/logo_window.h"
 #include "graphics/graph_window.h"
+#include "graphics/logo_colour.h"
+#include "graphics/shape_blit.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_tell.h"
+#include "platform/handle_table.h"
 #include "platform/message_queue.h"
 
 namespace tav {
@@ -63,6 +66,38 @@ void PhaseOrigin(Value turtle, Value phase, int64_t& left, int64_t& top) {
   top = AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
 }
 
+// A tinted turtle shows the pixels of its shape colour in its pen colour.
+PhaseTint TurtleTint(Value turtle) {
+  const uint8_t flags = GetU8(turtle, turtle::kFlags);
+  if (!(flags & kFlagTinted)) return {};
+  const uint8_t pen = GetU8(turtle, turtle::kPenColour);
+  const ColorRef colour = pen == 255 ? Rgb(GetU8(turtle, turtle::kPenRgb), GetU8(turtle, turtle::kPenRgb + 1),
+                                           GetU8(turtle, turtle::kPenRgb + 2))
+                                     : BasicColourRgb(pen);
+  return {(flags >> 2) & 0x0F, colour};
+}
+
+// The slot of the turtle's tint cache for the phase (from 1); null without one.
+Value TintSlot(Value turtle, int number) {
+  Value cache = GetRef(turtle, turtle::kTintCache);
+  return number <= ShapePhaseCount(cache) ? ImagePhase(cache, number - 1) : Value();
+}
+
+// Keeps the tinted bitmap drawn for the phase in the cache (in place of a different one
+// there), or deletes it when the turtle has no cache.
+void KeepTinted(Value turtle, int number, uint16_t tinted) {
+  HandleTable& table = HandleTable::Instance();
+  Value slot = TintSlot(turtle, number);
+  if (!slot) {
+    table.Delete(tinted);
+    return;
+  }
+  const uint16_t old = GetU16(slot, phase::kColour);
+  if (old == tinted) return;
+  table.Delete(old);
+  SetU16(slot, phase::kColour, tinted);
+}
+
 void ComposeTurtles(const AreaRect& piece) {
   LogoGraphWindow* window = GraphWindow;
   window->BeginComposeRect(piece.left, piece.top, piece.right, piece.bottom);
@@ -73,16 +108,22 @@ void ComposeTurtles(const AreaRect& piece) {
     if (!RectsMeet(piece, ScreenRect(t))) continue;
     Value shape = GetRef(t, turtle::kShape);
     if (ShapePhaseCount(shape) == 0) continue;
-    // FIXME: tinted shapes and the knobs of slider boxes come with the shape and box units.
+    // FIXME: the knobs of slider boxes come with the box unit.
     Value phase = TurtlePhase(t);
+    const int number = GetU8(t, turtle::kPhase);
+    const PhaseTint tint = TurtleTint(t);
+    Value slot = tint.Active() ? TintSlot(t, number) : Value();
+    uint16_t tinted = slot ? GetU16(slot, phase::kColour) : 0;
+    // Making a tinted bitmap may collect: the turtle is read from its root afterwards.
     if (GetU8(t, turtle::kOwnRectState) == kOwnRectNone) {
       AreaRect r = ScreenRect(t);
-      window->DrawPhaseAt(r.left, r.top, phase);
+      window->DrawPhaseAt(r.left, r.top, phase, tint, &tinted);
     } else {
       int64_t left, top;
       PhaseOrigin(t, phase, left, top);
-      window->DrawPhaseClipped(Clamp16(left), Clamp16(top), phase, OwnRect(t));
+      window->DrawPhaseClipped(Clamp16(left), Clamp16(top), phase, tint, OwnRect(t), &tinted);
     }
+    if (tint.Active()) KeepTinted(walk, number, tinted);
   }
   window->EndComposeRect();
 }

@@ -8,9 +8,11 @@
 #include "core/heap/cell_layout.h"
 #include "core/heap/graphic_objects.h"
 #include "core/heap/roots.h"
+#include "core/services/library_host.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/drawing_area_points.h"
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
@@ -60,6 +62,8 @@ void InstallTurtleGraphics() {
   InstallTurtleGraphicsUnit(&kUnit);
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
+  InstallDrawingAreaPoints();
+  SetActiveTurtleChain(&ActiveChain);
 }
 
 void InitTurtleMotionUnit() {

@@ -1,5 +1,6 @@
 #include "graphics/turtle_list.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -29,11 +30,6 @@ uint16_t LookupPosition = 0;
 
 namespace {
 
-constexpr uint16_t kTooManyTurtles = 30;
-constexpr uint16_t kUnknownTurtle = 31;
-constexpr uint16_t kNobodyTold = 32;
-constexpr uint16_t kTellInsideAsk = 272;
-constexpr uint16_t kNoValue = 3;
 constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 
 ByteString Cut(const ByteString& name) { return name.substr(0, turtle::kNameLimit); }
@@ -105,7 +101,7 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
     Value record = LookupName(NameTree, name);
     Value value = record ? GetRef(record, name_record::kValue) : Value();
     if (!value) {
-      SetError(kNoValue, MakeWord(name));
+      SetError(kErrorNoValue, MakeWord(name));
       return false;
     }
     if (CheckImage(value)) return false;
@@ -165,7 +161,7 @@ Value FindTurtle(const ByteString& name) {
 
 bool CheckTurtleLimit() {
   if (LookupPosition <= kMaxTurtles) return false;
-  SetError(kTooManyTurtles);
+  SetError(kErrorTooManyTurtles);
   return true;
 }
 
@@ -202,7 +198,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
   SetU8(turtle, turtle::kPhaseMode, spec.phaseMode ? 1 : 0);
   if (spec.tell) {
     if (TellMask != 1) {
-      SetError(kTellInsideAsk);
+      SetError(kErrorTellInsideAsk);
       BatchOpen = 0;
       return Value();
     }
@@ -270,7 +266,7 @@ void EraseTurtles(int n) {
     auto erase = [](Value name) {
       Value turtle;
       if (!LookupTurtle(name, &turtle)) {
-        SetError(kUnknownTurtle, name);
+        SetError(kErrorNoSuchTurtle, name);
         return false;
       }
       UnlinkTurtle(turtle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
@@ -26,7 +27,6 @@ long double XMin = 0, XMax = 0, YMin = 0, YMax = 0, XSpan = 0, YSpan = 0;
 
 namespace {
 
-constexpr uint16_t kBadRectangle = 3074;
 constexpr int32_t kRectLimit = 10000;
 // Lines are handed to the raster engine within this many pixels of the area's origin;
 // longer ones are cut first, keeping their direction.
@@ -247,7 +247,7 @@ void DrawPenLine(long double x1, long double y1, long double x2, long double y2,
 namespace {
 
 bool RectFails(Value list) {
-  if (!ErrorCode) SetError(kBadRectangle, list);
+  if (!ErrorCode) SetError(kErrorBadListItem, list);
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
@@ -20,6 +21,7 @@
 #include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"
@@ -31,7 +33,6 @@ namespace {
 
 constexpr long double kRadiansPerDegree = 0.01745329252L;
 constexpr long double kCoordinateLimit = 1.7e38L;
-constexpr uint16_t kTellInsideAsk = 272;
 constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 
 // A floating-point fault found inside a batch; the jump to the catch point waits until
@@ -83,8 +84,16 @@ void KeepOnTop(bool penDrew) {
 
 // ---- Motion -----------------------------------------------------------------------------
 
+// With the option "stepping" on, the step dialog comes first; a stop chosen there leaves
+// the error set, and nothing moves.
+bool StepAllows(uint16_t code, const NumberRecord& n) {
+  if (!LogoOptions.stepping) return true;
+  ShowStep(n, code);
+  return ErrorCode == 0;
+}
+
 void MoveTurtles(uint16_t code, NumberRecord n) {
-  // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
+  if (!StepAllows(code, n)) return;
   if (code == kCodeBack) {
     if (n.IsWhole() && n.whole != INT32_MIN) n.whole = -n.whole;
     else n = NumberRecord::Real(-n.AsReal());
@@ -113,7 +122,7 @@ void MoveTurtles(uint16_t code, NumberRecord n) {
 
 // `left`, `right` and `setheading`: the heading kept as it is, not reduced into 0..360.
 void TurnTurtles(uint16_t code, const NumberRecord& n) {
-  // FIXME: with the option "stepping" on, the step dialog comes first once it exists.
+  if (code != kCodeSetHeading && !StepAllows(code, n)) return;
   long double angle;
   if (!Real48Of(n, angle)) return;
   BeginRedraw();
@@ -281,7 +290,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
 
 void Draw() {
   if (TellMask != 1) {
-    SetError(kTellInsideAsk);
+    SetError(kErrorTellInsideAsk);
     return;
   }
   ResetGraphics();

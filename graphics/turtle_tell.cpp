@@ -1,5 +1,6 @@
 #include "graphics/turtle_tell.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -17,9 +18,6 @@ uint32_t ActiveChainKey = 1;
 
 namespace {
 
-constexpr uint16_t kUnknownTurtle = 31;
-constexpr uint16_t kNobodyTold = 32;
-constexpr uint16_t kTellInsideAsk = 272;
 
 void ClearLevel(uint32_t bit) {
   for (Value t = TurtleList; t; t = NextTurtle(t)) SetSelectionMask(t, SelectionMask(t) & ~bit);
@@ -29,7 +27,7 @@ void ClearLevel(uint32_t bit) {
 bool TellOne(Value name) {
   Value turtle;
   if (!LookupTurtle(name, &turtle)) {
-    SetError(kUnknownTurtle, name);
+    SetError(kErrorNoSuchTurtle, name);
     return false;
   }
   SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
@@ -65,7 +63,7 @@ void TellAlone(Value turtle) {
 
 bool RefusedInsideAsk() {
   if (TellMask == 1) return false;
-  SetError(kTellInsideAsk);
+  SetError(kErrorTellInsideAsk);
   return true;
 }
 
@@ -122,7 +120,7 @@ Value ActiveTurtles() {
 bool FirstActiveTurtle(Value* turtle) {
   *turtle = ActiveTurtles();
   if (*turtle) return true;
-  SetError(kNobodyTold);
+  SetError(kErrorNobodyTold);
   return false;
 }
 

@@ -7,8 +7,17 @@
 //
 // The new file is made with a unique name in the target's own folder (so the rename
 // stays on one file system), takes over the old file's mode (a file that is new gets
-// the usual mode under the umask), and is removed again on every failure. A target that
-// is a link is saved through it: the file it points to is replaced.
+// the usual mode under the umask), and is removed again on every failure. While it is
+// unfinished, a note in the runtime folder names it, so that a later start removes what
+// a process that was killed meanwhile left behind (RemoveUnfinishedSaves).
+//
+// A save is refused at once where writing the file in place would be: the target must
+// be a regular file that a plain open for writing accepts (not read-only to us, not a
+// folder, device, FIFO or socket), or a name not taken yet in an existing folder. A
+// target that is a link is saved through it (the file it points to is replaced), but
+// only where the kernel's protected-symlinks rule would follow it: not another user's
+// link in a sticky folder that others may write, unless the folder is that user's; and
+// a link that points nowhere is refused.
 
 #include <cstddef>
 #include <string>
@@ -45,15 +54,24 @@ class SafeSaveFile {
 
  private:
   bool Flush();
+  // The note that names the unfinished file, and its removal.
+  void WriteNote();
+  void DropNote();
 
   int fd_ = -1;
   bool failed_ = false;
   std::string target_;
   std::string tempPath_;
+  std::string notePath_;
   std::string buffer_;
 };
 
 // Saves `bytes` as the whole content of `path` through a SafeSaveFile.
 bool SaveFileSafely(const std::string& path, std::string_view bytes);
+
+// At start: removes the unfinished new files that the notes in `runtimeFolder` name for
+// processes that no longer run, and those notes; the number of files removed. Only a
+// regular file of ours with the form of such a new file is removed.
+int RemoveUnfinishedSaves(const std::string& runtimeFolder);
 
 }  // namespace tav

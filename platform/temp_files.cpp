@@ -152,6 +152,25 @@ bool DeleteTempFile(const std::string& path) {
   return deleted;
 }
 
+std::vector<std::string> StaleTempFiles(const std::string& folder, std::string_view stem) {
+  std::vector<std::string> found;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  pid_t self = getpid();
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() <= stem.size() || name.substr(0, stem.size()) != stem || name[stem.size()] != '-') continue;
+    pid_t pid = PidOfTempName(name);
+    if (pid == 0 || pid == self || ProcessRuns(pid)) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    found.push_back(folder + "/" + std::string(name));
+  }
+  closedir(dir);
+  return found;
+}
+
 int RemoveStaleTempFiles(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 0;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -39,5 +40,8 @@ bool DeleteTempFile(const std::string& path);
 // Deletes the temporary files in `folder` whose owning process no longer runs; the
 // number deleted. Files of running processes and files of other forms stay.
 int RemoveStaleTempFiles(const std::string& folder);
+// The paths of the temporary files of `stem` in `folder` whose owning process no longer
+// runs: regular files of ours, left for the caller to read and remove.
+std::vector<std::string> StaleTempFiles(const std::string& folder, std::string_view stem);
 
 }  // namespace tav

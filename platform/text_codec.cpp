@@ -40,16 +40,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 // Decodes one UTF-8 sequence at `i`; a malformed byte decodes as U+FFFD and is skipped.
+// Only the shortest form of a code point is valid: an overlong form would let "\xC0\xAF"
+// pass for "/" or "\xC0\x80" for NUL in names and paths. So C0, C1 and F5 to FF never
+// begin a sequence, and surrogates and code points beyond U+10FFFF are refused too.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
+  static constexpr char32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
   auto b0 = static_cast<uint8_t>(s[i++]);
   if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  int extra = b0 >= 0xF5 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC2 ? 1 : -1;
   if (extra < 0) return 0xFFFD;
   char32_t cp = b0 & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
     if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
     cp = (cp << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
   }
+  if (cp < kShortest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
   return cp;
 }
 

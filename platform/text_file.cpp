@@ -17,10 +17,15 @@ TextFileReader::~TextFileReader() { Close(); }
 
 bool TextFileReader::Open(const std::string& path, bool loneCrEndsLine) {
   Close();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  // Only regular files are text: the name is looked at before anything is opened, so a
+  // device is never opened, and the open does not wait, so a FIFO that takes the name's
+  // place meanwhile cannot hold the program; what was opened must still be a regular file.
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);
     return false;
   }

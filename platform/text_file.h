@@ -20,7 +20,8 @@ class TextFileReader {
   TextFileReader& operator=(const TextFileReader&) = delete;
   ~TextFileReader();
 
-  // Opens `path` for reading; false when it cannot be opened or is a folder.
+  // Opens `path` for reading; false when it cannot be opened or is not a regular file.
+  // A FIFO, a device or a folder is refused at once, never waited on or opened as one.
   bool Open(const std::string& path, bool loneCrEndsLine = false);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

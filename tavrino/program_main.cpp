@@ -6,18 +6,26 @@
 
 #include "core/command_line.h"
 #include "core/data/numbers.h"
+#include "core/eval/error_report.h"
+#include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/exit_procedures.h"
 #include "core/heap/internal_error.h"
 #include "core/interpreter.h"
+#include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/console_services.h"
+#include "frame/frame_dialogs.h"
+#include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
+#include "frame/message_boxes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
 #include "platform/program_folders.h"
+#include "platform/safe_save.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 
@@ -26,6 +34,8 @@ namespace {
 
 constexpr int kTitleText = 544;
 constexpr int kFatalText = 461;
+// The exit code of a start refused for want of a private runtime folder.
+constexpr int kStartRefusedExitCode = 1;
 constexpr size_t kApplicationTitleLimit = 39;
 
 // A host argument in the program's own form: host paths turn their slashes round.
@@ -57,14 +67,49 @@ FrameStartOptions FrameOptionsOf(const StartupSettings& s) {
   return o;
 }
 
+// Whatever road ended the session (`bye`, the window closed, the end of the input), what
+// `printto` wrote is kept as at `printto []`. When it cannot be, the user is told, over
+// the main window, before the program ends.
+bool KeepPrintedText() {
+  if (KeepPrintToFile()) return true;
+  try {
+    SetCatchPointExists(true);
+    ReportErrorToMainWindow(0, 0, 0);
+  } catch (const LogoJump&) {
+    // No memory left for the report: the exit code still tells.
+  }
+  return false;
+}
+
+// No private runtime folder can be had (another user made it, or it is a link): the
+// program does not start, and says so in a box as well as on standard error. This is no
+// fault of the program, so not the internal error's ending.
+int RefuseToStart(int argc, char** argv) {
+  ByteString text = TextOf(kFatalText);
+  std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+  platform::HostApplication qt(argc, argv);
+  ShowNotice(nullptr, text, TextOf(kTitleText));
+  return kStartRefusedExitCode;
+}
+
+// The program's folder holds the standard folders (demo, image, problem, project, wave,
+// screen) as installed. When it may not be written and the user's data folder is the
+// work folder instead, that folder gets them at the first start, so that files are saved
+// where they are looked for.
+void MakeStandardFolders(const StartupSettings& settings) {
+  constexpr int kFirstFolderText = 123, kLastFolderText = 128;
+  const std::string data = UserDataFolderPath();
+  if (data.empty() || HostPath(settings.workFolder) != data) return;
+  for (int text = kFirstFolderText; text <= kLastFolderText; ++text)
+    MakeFolders(HostPath(settings.workFolder + CopyMessageText(text)));
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
   platform::PrepareQtPlatform();
-  if (!EstablishRuntimeFolder()) {
-    std::fprintf(stderr, "%s\n", ToUtf8(TextOf(kFatalText)).c_str());
-    return kInternalErrorExitCode;
-  }
+  if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
+  RemoveUnfinishedSaves(RuntimeFolderPath());
   RemoveStaleTempFiles(RuntimeFolderPath());
 
   std::string programFolder = ProgramFolderPath();
@@ -74,11 +119,13 @@ int RunProgram(int argc, char** argv) {
   ReadDecimalSeparator();
   Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
   SetCurrentFolderPath(HostPath(Startup.workFolder));
+  MakeStandardFolders(Startup);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
+  InstallDialogCommands();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
@@ -86,6 +133,8 @@ int RunProgram(int argc, char** argv) {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      InstallFrameConsole(main);
+      InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       RunStartupFile();
       FinishStartup();
@@ -93,8 +142,10 @@ int RunProgram(int argc, char** argv) {
     } catch (const LogoHalt& halt) {
       code = halt.code;
     }
+    if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
+  RemoveFrameLibraryHost();
   return code;
 }
 

@@ -7,7 +7,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 # The interpreter's layer folders, lowest first; core/ itself (the start-up) sits on top.
-core_layers=(codes heap services data texts names syntax eval primitives)
+core_layers=(codes heap services data texts names syntax eval primitives libraries)
 
 # The folders that each folder may include besides itself. A folder of core/ may use the
 # core layers below it; the subfolders of platform/ belong to platform/.
@@ -18,6 +18,9 @@ for layer in "${core_layers[@]}"; do
   below="$below core/$layer"
 done
 may[core]=$below
+# The public header of extension libraries stands alone; the libraries' unit speaks it.
+may[sdk]=""
+may[core/libraries]="${may[core/libraries]} sdk"
 all_core="$below core"
 may[platform]=""
 may[graphics/pictures]="platform"
@@ -62,7 +65,7 @@ allowed() {
 }
 
 tops=()
-for top in platform core frame graphics workspace media tavrino imageeditor; do
+for top in platform sdk core frame graphics workspace media tavrino imageeditor; do
   [ -d "$top" ] && tops+=("$top")
 done
 

@@ -1,5 +1,6 @@
 #include "core/data/input_checks.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
 #include "core/data/number_parse.h"
@@ -27,40 +28,38 @@ bool ItemCount(Value v, int n, uint16_t code) {
   return count == n ? false : Fail(code, v);
 }
 
-constexpr uint16_t kNotANumber = 4098;
-constexpr uint16_t kOutOfRange = 6;
 
 }  // namespace
 
-bool CheckList(Value v) { return IsList(v) ? false : Fail(1538, v); }
+bool CheckList(Value v) { return IsList(v) ? false : Fail(kErrorNeedsList, v); }
 bool CheckTwoItemList(Value v) { return ItemCount(v, 2, 4354); }
 bool CheckFourItemList(Value v) { return ItemCount(v, 4, 4610); }
 bool CheckFiveItemList(Value v) { return ItemCount(v, 5, 5890); }
 bool CheckSixItemList(Value v) { return ItemCount(v, 6, 5890); }
-bool CheckWord(Value v) { return IsWord(v) ? false : Fail(258, v); }
-bool CheckNonImageWord(Value v) { return IsWord(v) && !IsImage(v) ? false : Fail(2050, v); }
+bool CheckWord(Value v) { return IsWord(v) ? false : Fail(kErrorNeedsWord, v); }
+bool CheckNonImageWord(Value v) { return IsWord(v) && !IsImage(v) ? false : Fail(kErrorNeedsPlainWord, v); }
 
 bool CheckNameWord(Value v) {
   if (IsNameRecord(v)) return false;
-  if (!IsWord(v) || IsImage(v)) return Fail(2050, v);
-  return IsNonEmptyWord(v) && WordLength(v) > 0 ? false : Fail(1026, v);
+  if (!IsWord(v) || IsImage(v)) return Fail(kErrorNeedsPlainWord, v);
+  return IsNonEmptyWord(v) && WordLength(v) > 0 ? false : Fail(kErrorEmptyWord, v);
 }
 
-bool CheckImage(Value v) { return IsImage(v) ? false : Fail(1794, v); }
+bool CheckImage(Value v) { return IsImage(v) ? false : Fail(kErrorNeedsImage, v); }
 
 bool CheckNotEmpty(Value v) {
   switch (ValueClass(v)) {
-    case 0: return Fail(770, v);
-    case 2: return Fail(1026, v);
-    case 4: return Fail(6146, v);
-    case 6: return Fail(2, v);
+    case 0: return Fail(kErrorEmptyList, v);
+    case 2: return Fail(kErrorEmptyWord, v);
+    case 4: return Fail(kErrorEmptyImage, v);
+    case 6: return Fail(kErrorBadInput, v);
     default: return false;
   }
 }
 
 bool CheckInputCount(int count, int minimum, int maximum) {
-  if (count < minimum) return Fail(7, Value());
-  if (count > maximum) return Fail(17, Value());
+  if (count < minimum) return Fail(kErrorTooFewInputs, Value());
+  if (count > maximum) return Fail(kErrorTooManyInputs, Value());
   return false;
 }
 
@@ -69,7 +68,7 @@ bool CheckNewName(const ByteString& name) {
   bool bad = name.empty() || IsNumberText(name, DecimalSeparator) || name[0] == '"' || name[0] == ':';
   for (size_t i = 0; !bad && i < name.size(); ++i) bad = name[i] < 33;
   if (!bad) return false;
-  SetError(42, MakeWord(name));
+  SetError(kErrorBadName, MakeWord(name));
   return true;
 }
 
@@ -84,7 +83,7 @@ bool IsProcedureRunning(Value nameRecord) {
 
 bool GetNumberInput(Value v, NumberRecord& out) {
   if (WordToNumber(v, out)) return true;
-  SetError(kNotANumber, v);
+  SetError(kErrorNeedsNumber, v);
   return false;
 }
 
@@ -112,14 +111,14 @@ int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum) {
   }
   if (!bad) return value;
   if (!ranged) {
-    SetError(kNotANumber, v);
+    SetError(kErrorNeedsNumber, v);
     return 0;
   }
   Root datum(v);
   PushOperand(IntegerWord(minimum));
   PushOperand(IntegerWord(maximum));
   PushOperand(datum);
-  SetError(kOutOfRange, MakeList(3));
+  SetError(kErrorOutOfRange, MakeList(3));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/float_check.h"
 #include "core/data/real48.h"
 
@@ -128,11 +129,11 @@ int NumberToLongint(const NumberRecord& number, int32_t& value) {
   const long double x = number.real;
   if (std::isnan(x) || x > 2147483647.0L) {
     value = kMaxWhole;
-    return kErrorOutsideWholeRange;
+    return kErrorNumberTooLarge;
   }
   if (x < -2147483648.0L) {
     value = kMinWhole;
-    return kErrorOutsideWholeRange;
+    return kErrorNumberTooLarge;
   }
   value = static_cast<int32_t>(std::trunc(x));
   return 0;

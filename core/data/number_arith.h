@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/number_record.h"
 
 namespace tav {
@@ -41,7 +42,7 @@ bool NumberGreater(const NumberRecord& a, const NumberRecord& b);
 
 // A whole number as it is; a real truncated toward zero. A real below −2147483648.0
 // gives −2147483648, one above 2147483647.0 or a NaN gives 2147483647; those three give
-// kErrorOutsideWholeRange.
+// kErrorNumberTooLarge.
 [[nodiscard]] int NumberToLongint(const NumberRecord& number, int32_t& value);
 
 // The quotient rounded toward minus infinity and the remainder with the sign of b.

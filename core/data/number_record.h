@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -22,9 +23,6 @@ static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "reals are the 80-bit extended format of the x87 unit");
 
 // Error numbers the number routines give.
-inline constexpr int kErrorDivisionByZero = 14;
-inline constexpr int kErrorOutsideWholeRange = 27;
-inline constexpr int kErrorFloatingPoint = 28;
 
 inline constexpr uint8_t kWholeNumber = 1;
 inline constexpr uint8_t kRealNumber = 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/number_arith.h"
 #include "core/data/number_parse.h"
 #include "core/data/number_text.h"
@@ -190,11 +191,11 @@ bool TryNumberPair(Value v, NumberRecord& x, NumberRecord& y) {
 bool GetNumberPair(Value v, NumberRecord& x, NumberRecord& y) {
   Value a, b;
   if (!TwoItems(v, a, b)) {
-    SetError(4354, v);
+    SetError(kErrorNeedsPair, v);
     return true;
   }
   if (!WordToNumber(a, x) || !WordToNumber(b, y)) {
-    SetError(3074, v);
+    SetError(kErrorBadListItem, v);
     return true;
   }
   return false;

@@ -11,9 +11,9 @@ uint32_t gSeed = 0;
 
 }  // namespace
 
-uint16_t RandomBelow(uint16_t n) {
+uint32_t RandomBelow(uint32_t n) {
   gSeed = gSeed * kMultiplier + 1;  // unsigned: wraps modulo 2^32
-  return static_cast<uint16_t>((static_cast<uint64_t>(gSeed) * n) >> 32);
+  return static_cast<uint32_t>((static_cast<uint64_t>(gSeed) * n) >> 32);
 }
 
 uint32_t SeedFromTimeOfDay(int hour, int minute, int second, int hundredths) {

@@ -10,7 +10,7 @@
 namespace tav {
 
 // A whole number from 0 to n − 1; 0 for n = 0.
-uint16_t RandomBelow(uint16_t n);
+uint32_t RandomBelow(uint32_t n);
 
 // The seed `randomize` takes from a time of day: the low half holds hour × 256 + minute,
 // the high half second × 256 + hundredths.

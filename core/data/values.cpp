@@ -1,5 +1,6 @@
 #include "core/data/values.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
@@ -83,7 +84,7 @@ uint8_t ValueClass(Value v) {
           case kWordWhole:
           case kWordReal: return kClassWord;
           case kWordSpecial3:
-          case kWordSpecial4: SetError(2, v); return length ? kClassSpecial : kClassEmptySpecial;
+          case kWordSpecial4: SetError(kErrorBadInput, v); return length ? kClassSpecial : kClassEmptySpecial;
           case kWordImage: return kClassEmptyImage;
           default: return kClassImage;
         }
@@ -98,20 +99,20 @@ bool IsEmptyValue(Value v) { return ValueClass(v) % 2 == 0; }
 uint8_t NonEmptyClass(Value v) {
   uint8_t cls = ValueClass(v);
   switch (cls) {
-    case kClassEmptyList: ErrorCode = 770; break;
-    case kClassEmptyWord: ErrorCode = 1026; break;
-    case kClassEmptyImage: ErrorCode = 6146; break;
-    case kClassEmptySpecial: ErrorCode = 2; break;
+    case kClassEmptyList: ErrorCode = kErrorEmptyList; break;
+    case kClassEmptyWord: ErrorCode = kErrorEmptyWord; break;
+    case kClassEmptyImage: ErrorCode = kErrorEmptyImage; break;
+    case kClassEmptySpecial: ErrorCode = kErrorBadInput; break;
     default: break;
   }
   if (ErrorCode) ErrorDatum = v;
   return cls;
 }
 
-uint16_t CountOf(Value v) {
+uint32_t CountOf(Value v) {
   if (IsImage(v)) return SubtypeOf(v) - kWordImage;
   if (IsWord(v)) return WordLength(v);
-  uint16_t n = 0;
+  uint32_t n = 0;
   if (IsEmptyList(v)) return 0;
   for (; v; v = GetRef(v, list_cell::kNext)) ++n;
   return n;
@@ -143,7 +144,7 @@ bool ContainsImage(Value v) {
           x = first;
           continue;
         }
-        default: InternalError(1001);
+        default: InternalError(kInternalBadListCell);
       }
     }
   };

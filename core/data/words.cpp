@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/image_words.h"
 #include "core/data/input_checks.h"
@@ -20,17 +21,13 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kSubstringPastEnd = 3586;
 constexpr size_t kStringLimit = 255;
-constexpr uint16_t kWordTooLong = 18;
-constexpr uint16_t kTooManyPhases = 514;
-constexpr uint16_t kImagesMixedWithWords = 36;
 constexpr uint32_t kMaxWordLength = 65535;
 
 [[noreturn]] void NotAWord(Value cell, const char* operation) {
   WriteNewLine();
   WriteAscii("?SysTag=" + std::to_string(TagOf(cell)) + operation);
-  InternalError(101);
+  InternalError(kInternalNotAWord);
 }
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
@@ -277,7 +274,7 @@ uint16_t WordLength(Value word) {
         if (subtype >= kWordImage) return 0;
         return static_cast<uint16_t>(NumberToText(word, false).size());
       }
-      default: InternalError(106);
+      default: InternalError(kInternalBadWordTag);
     }
   }
 }
@@ -331,7 +328,7 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   if (count == 0) return EmptyWord;
   uint16_t length = WordLength(word);
   if (start > length) {
-    ErrorCode = kSubstringPastEnd;
+    ErrorCode = kErrorNoSuchCharacter;
     return Value();
   }
   count = std::min<uint16_t>(count, length - start);
@@ -403,7 +400,7 @@ Value JoinWords(int n) {
   for (int i = 0; i < n; ++i) {
     if (CheckWord(inputs[i])) return Value();
     if (IsImage(inputs[i]) != images) {
-      SetError(kImagesMixedWithWords);
+      SetError(kErrorImagesMixedWithWords);
       return Value();
     }
   }
@@ -414,11 +411,11 @@ Value JoinWords(int n) {
     uint32_t size = images ? CountOf(inputs[i]) : WordLength(inputs[i]);
     total += size;
     if (images && total > kMaxPhases) {
-      SetError(kTooManyPhases, inputs[i]);
+      SetError(kErrorTooManyPhases, inputs[i]);
       return Value();
     }
     if (!images && total > kMaxWordLength) {
-      SetError(kWordTooLong);
+      SetError(kErrorWordTooLong);
       return Value();
     }
     if (size == 0) continue;

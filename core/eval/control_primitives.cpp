@@ -3,6 +3,7 @@
 // value at once or pushes a frame and starts reading the list it runs. The end of that
 // list restores the reading position saved in the frame.
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -30,8 +31,8 @@ namespace {
 constexpr int32_t kWhileCondition = -1, kWhileBody = -2, kForLoop = -3, kForeachLoop = -4;
 
 void CheckCount(uint16_t code, int inputs, int wanted) {
-  if (inputs < wanted) RaisePrimitiveError(7, code);
-  if (inputs > wanted) RaisePrimitiveError(17, code);
+  if (inputs < wanted) RaisePrimitiveError(kErrorTooFewInputs, code);
+  if (inputs > wanted) RaisePrimitiveError(kErrorTooManyInputs, code);
 }
 
 void Fail(uint16_t code) {
@@ -103,7 +104,7 @@ void BindNames(uint16_t code, Value input) {
 
 void RequireProcedure(uint16_t code) {
   Value f = InnermostProcedureFrame();
-  if (!f || FCode(f) == kFrameBottom) RaisePrimitiveError(16, code);
+  if (!f || FCode(f) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
 }
 
 // `stop` and `output`: the frames between the call and the innermost procedure frame.
@@ -117,7 +118,7 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   }
   Value proc = OpStack;
   while (proc && FCode(proc) != kFrameProcedure && FCode(proc) != kFrameBottom) proc = FNext(proc);
-  if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(16, code);
+  if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
   while (FCode(OpStack) != kFrameProcedure) {
     if (FCode(OpStack) == kFrameAsk) PopTellLevel();
     if (FCode(OpStack) == kFrameRun) EraseGeneratedProcedures(OpStack);
@@ -127,15 +128,15 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
 }
 
 Next Repcount(EvalLevel& L, int inputs) {
-  if (inputs > 0) RaisePrimitiveError(17, kCodeRepCount);
+  if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeRepCount);
   for (Value f = OpStack; f; f = FNext(f))
     if (FCode(f) == kFrameLoop) return Finish(L, true, IntegerWord(FCounter(f)));
-  RaisePrimitiveError(1808, kCodeRepCount);
+  RaisePrimitiveError(kErrorRepcountOutsideRepeat, kCodeRepCount);
 }
 
 Next If(EvalLevel& L, int inputs) {
-  if (inputs > 3) RaisePrimitiveError(17, kCodeIf);
-  if (inputs < 2 || (ValueWanted() && inputs < 3)) RaisePrimitiveError(7, kCodeIf);
+  if (inputs > 3) RaisePrimitiveError(kErrorTooManyInputs, kCodeIf);
+  if (inputs < 2 || (ValueWanted() && inputs < 3)) RaisePrimitiveError(kErrorTooFewInputs, kCodeIf);
   Root otherwise(inputs == 3 ? PopList(kCodeIf) : EmptyList);
   Root then(PopList(kCodeIf));
   bool condition = GetBoolean(PopOperand());
@@ -148,7 +149,7 @@ Next If(EvalLevel& L, int inputs) {
 Next IfTest(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, 1);
   Root list(PopList(code));
-  if (L.testState == 2) RaisePrimitiveError(20, code, PrimitiveNameRecord(kCodeTest, 2));
+  if (L.testState == 2) RaisePrimitiveError(kErrorUsedWithout, code, PrimitiveNameRecord(kCodeTest, 2));
   bool run = (code == kCodeIfTrue) == (L.testState == 1);
   if (!run || IsEmptyList(list)) return Finish(L, false);
   return RunFrame(L, kFrameChosen, list);
@@ -240,7 +241,7 @@ Next WaitUntil(EvalLevel& L, int inputs) {
 }
 
 Next Local(EvalLevel& L, int inputs) {
-  if (inputs < 1) RaisePrimitiveError(7, kCodeLocal);
+  if (inputs < 1) RaisePrimitiveError(kErrorTooFewInputs, kCodeLocal);
   RequireProcedure(kCodeLocal);
   RootedList names;
   for (int i = 0; i < inputs; ++i) names.push_back(PopOperand());
@@ -257,7 +258,7 @@ void LetBind(Value nameWord, Value value) {
 }
 
 Next Let(EvalLevel& L, int inputs) {
-  if (inputs < 1) RaisePrimitiveError(7, kCodeLet);
+  if (inputs < 1) RaisePrimitiveError(kErrorTooFewInputs, kCodeLet);
   RequireProcedure(kCodeLet);
   RootedList in;
   for (int i = 0; i < inputs; ++i) in.push_back(PopOperand());
@@ -267,11 +268,11 @@ Next Let(EvalLevel& L, int inputs) {
     if (IsList(item)) {
       Root list(item);
       for (Root c(IsEmptyList(list) ? Value() : list.get()); c.get(); c = ListNext(ListNext(c))) {
-        if (!ListNext(c)) RaisePrimitiveError(3074, kCodeLet, list);
+        if (!ListNext(c)) RaisePrimitiveError(kErrorBadListItem, kCodeLet, list);
         LetBind(ListFirst(c), ListFirst(ListNext(c)));
       }
     } else {
-      if (i == 0) RaisePrimitiveError(7, kCodeLet);
+      if (i == 0) RaisePrimitiveError(kErrorTooFewInputs, kCodeLet);
       LetBind(item, in[i - 1]);
       --i;
     }
@@ -291,7 +292,7 @@ Next Throw(EvalLevel& L, int inputs) {
   CheckCount(kCodeThrow, inputs, 1);
   Root tag(PopOperand());
   if (CheckNameWord(tag)) Fail(kCodeThrow);
-  if (!CatchFrameExists(tag)) RaisePrimitiveError(21, kCodeThrow, tag);
+  if (!CatchFrameExists(tag)) RaisePrimitiveError(kErrorNoCatch, kCodeThrow, tag);
   Unwind(tag);
   SetFGathered(OpStack, 0);
   SetFCollected(OpStack, 0);
@@ -299,7 +300,7 @@ Next Throw(EvalLevel& L, int inputs) {
 }
 
 Next Error(EvalLevel& L, int inputs) {
-  if (inputs > 0) RaisePrimitiveError(17, kCodeError);
+  if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeError);
   if (!LastErrorCode) return Finish(L, true, EmptyList);
   Root message(ErrorAsList());
   Root text(LastErrorText.empty() ? EmptyList : MakeWord(LastErrorText));
@@ -319,7 +320,7 @@ Next Error(EvalLevel& L, int inputs) {
 Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, code == kCodeAsk ? 2 : 1);
   uint32_t shifted = TellMask << 1;
-  if (!shifted) RaisePrimitiveError(35, code);
+  if (!shifted) RaisePrimitiveError(kErrorNestedTooDeep, code);
   Root list(PopList(code));
   if (code == kCodeAsk) {
     Root who(PopOperand());
@@ -371,7 +372,7 @@ Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated
       break;
     }
     case kCodeMap: {
-      if (inputs < 2) RaisePrimitiveError(7, kCodeMap);
+      if (inputs < 2) RaisePrimitiveError(kErrorTooFewInputs, kCodeMap);
       bool many = false;
       first = MapStart(inputs, &generated, &many, state);
       kind = many ? kIterateMapParenthesised : kIterateMap;
@@ -448,7 +449,7 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
       return EndListFrame(L);
     }
     case kCodeStop: {
-      if (inputs > 0) RaisePrimitiveError(17, kCodeStop);
+      if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeStop);
       ProcedureFrameForExit(L, kCodeStop);
       Stack = FSavedStack(OpStack);
       SetFGathered(OpStack, 0);

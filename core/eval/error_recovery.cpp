@@ -4,6 +4,7 @@
 
 #include "core/eval/error_recovery.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
@@ -19,7 +20,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kMadeError = 100;
 
 // The frame from which the searches start: the top, or below the innermost procedure.
 Value StartFrame(bool skipOne) {
@@ -59,9 +59,20 @@ ByteString CurrentCallName(bool skipOne) {
   return ByteString();
 }
 
+namespace {
+ErrorLineHook gErrorLineHook = nullptr;
+}  // namespace
+
+void SetErrorLineHook(ErrorLineHook hook) { gErrorLineHook = hook; }
+
 uint16_t FindErrorLine(bool skipOne) {
   EvalLevel* L = CurrentLevel;
   if (!L) return 0;
+  if (gErrorLineHook) {
+    ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, OpStack,
+                               L->record ? L->record->mode : uint8_t{0}};
+    if (uint16_t line; gErrorLineHook(question, &line)) return line;
+  }
   Value current = L->position;
   if (current && L->prevClass == kClassEndOfExpression) current = ListNext(current);
   if (!current) current = L->lastCell;
@@ -138,7 +149,7 @@ bool TakeErrorPath(EvalLevel& L) {
   Root datum(ErrorDatum ? ErrorDatum : EmptyList);
   ErrorProcedure = ErrorProcedureName(false);
   LastErrorDatum = datum;
-  if (LastErrorCode != 15) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  if (LastErrorCode != kErrorNoOutput) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
   LastErrorText = ErrorText;
   ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(false);
   if (Unwind(ErrorTag())) {
@@ -154,8 +165,8 @@ bool TakeErrorPath(EvalLevel& L) {
 }
 
 Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
-  if (inputs < 2) RaisePrimitiveError(7, kCodeMakeError);
-  if (inputs > 2) RaisePrimitiveError(17, kCodeMakeError);
+  if (inputs < 2) RaisePrimitiveError(kErrorTooFewInputs, kCodeMakeError);
+  if (inputs > 2) RaisePrimitiveError(kErrorTooManyInputs, kCodeMakeError);
   Root value(PopOperand());
   Root message(PopOperand());
   if (CheckList(message)) RaisePrimitiveError(ErrorCode, kCodeMakeError, message);
@@ -164,7 +175,7 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   Value top = OpStack;
   if (FLimit(top)) NoOutputError(L, subject);
   CutRootStack(L.rootDepth);
-  LastErrorCode = kMadeError;
+  LastErrorCode = kErrorMadeError;
   ErrorCode = 0;
   MakeErrorMessage = message;
   ErrorDatum = value;
@@ -178,7 +189,7 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
     SetFCollected(OpStack, 0);
     return EndListFrame(L);
   }
-  if (!ErrorCode) ErrorCode = kMadeError;
+  if (!ErrorCode) ErrorCode = kErrorMadeError;
   L.record->mode = EvalContext::kFailed;
   return Next::kLevelDone;  // as after an uncaught error
 }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -36,10 +37,6 @@ namespace tav {
 class LogoWindow;
 
 // Error numbers with their own handling here.
-inline constexpr uint16_t kErrorNoOutput = 15;
-inline constexpr uint16_t kErrorLibrary = 41;  // the message is `LibraryErrorText`
-inline constexpr uint16_t kErrorDevice = 48;   // escapes are not cut
-inline constexpr uint16_t kErrorMadeError = 100;  // `makeerror`: its list is the message
 
 // The message kind chooses the title: error title n is text 800 + n.
 enum MessageKind : uint8_t {

@@ -1,5 +1,6 @@
 #include "core/eval/evaluator.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -48,7 +49,8 @@ constexpr uint8_t kSyntaxTable[16][16] = {
     {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0},
     {3, 0, 7, 2, 3, 7, 0, 5, 0, 0, 0, 3, 3, 3, 0, 3},
 };
-constexpr uint16_t kSyntaxErrors[8] = {0, 0, 0, 2053, 7, 8, 12, 13};
+constexpr uint16_t kSyntaxErrors[8] = {0, 0, 0, kErrorSystemFault, kErrorTooFewInputs, kErrorStrayCloseParen,
+                                       kErrorMissingCloseParen, kErrorBadSyntax};
 
 // Class of the top frame x class of the token: 0 the token starts something, 1 the
 // frame is complete, 2..5 the errors 2053, 4, 12, 22.
@@ -70,7 +72,8 @@ constexpr uint8_t kFrameTable[16][16] = {
     {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
     {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 1, 0},
 };
-constexpr uint16_t kFrameErrors[6] = {0, 0, 2053, 4, 12, 22};
+constexpr uint16_t kFrameErrors[6] = {0, 0, kErrorSystemFault, kErrorNoProcedure, kErrorMissingCloseParen,
+                                      kErrorTooManyInParentheses};
 
 
 uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
@@ -187,7 +190,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   Value record = IsNameRecord(e) ? Value(e) : FindNameOfValue(e);
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   bool hasProcedure = record && GetRef(record, name_record::kProcedure);
-  if (!record || (!code && !hasProcedure)) RaiseError(4, e);
+  if (!record || (!code && !hasProcedure)) RaiseError(kErrorNoProcedure, e);
   if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
   if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
   L.tokenCode = code;
@@ -235,7 +238,7 @@ void NextElement(EvalLevel& L) {
     Value record = RecordAfterLead(element);
     if (!record || !GetRef(record, name_record::kValue)) {
       Value name = record ? NameOfRecord(record) : WordButFirst(ListFirst(L.position));
-      RaiseError(3, name);
+      RaiseError(kErrorNoValue, name);
     }
     CacheRecord(ListFirst(L.position), record);
     L.tokenCode = kCodeLiteral;
@@ -276,13 +279,13 @@ void StartToken(EvalLevel& L) {
   switch (L.tokenClass) {
     case kClassEndOfExpression: return;
     case kClassClose: {
-      if (FCode(top) != kCodeOpenParen) RaiseError(8);
+      if (FCode(top) != kCodeOpenParen) RaiseError(kErrorStrayCloseParen);
       int n = FInputs(top);
       DropOperator();
       if (n > 1) {
         Value last = PopOperand();
         DropOperands(n - 2);
-        RaiseError(1, last);
+        RaiseError(kErrorNothingToDo, last);
       }
       if (n == 1) SetFCollected(OpStack, FCollected(OpStack) + 1);
       return;
@@ -313,10 +316,10 @@ void StartToken(EvalLevel& L) {
       bool ok = FCollected(top) > 0;
       if (ok) SetFCollected(top, FCollected(top) - 1);
       PushOperator(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
-      if (!ok) RaiseError(7);
+      if (!ok) RaiseError(kErrorTooFewInputs);
       return;
     }
-    default: RaiseError(2053);
+    default: RaiseError(kErrorSystemFault);
   }
 }
 
@@ -326,15 +329,15 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   int inputs = FInputs(f);
   uint8_t saved = FSavedClass(f);
   if (saved != kClassParenCall && saved != kClassParenCommand) {
-    if (inputs < FWanted(f)) RaisePrimitiveError(7, code);
-    if (inputs > FWanted(f)) RaisePrimitiveError(17, code);
+    if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, code);
+    if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, code);
   }
   Root subject(FSubject(f));
   Value result;
   if (code < kFirstLibraryCode) {
     result = PrimitiveHandlerTable[code](code, inputs);
   } else {
-    result = UnknownPrimitive(code, inputs);  // libraries come with their loader
+    result = RunLibraryPrimitive(code, inputs);
   }
   if (ErrorCode) {
     if (!ErrorPrimitive) ErrorPrimitive = code;
@@ -360,12 +363,12 @@ Next CarryOut(EvalLevel& L) {
       if (FCollected(f) > 0) {
         Value surplus = PopOperand();
         DropOperands(FCollected(f) - 1);
-        RaiseError(1, surplus);
+        RaiseError(kErrorNothingToDo, surplus);
       }
       DropOperator();
       return Next::kToken;
     case kFrameBottom:
-      if (FCollected(f) > 0) RaiseError(1, PopOperand());
+      if (FCollected(f) > 0) RaiseError(kErrorNothingToDo, PopOperand());
       L.record->mode = EvalContext::kEnded;
       return Next::kLevelDone;
     case kFrameLoop:
@@ -445,10 +448,10 @@ void FoldInputs(Value f) {
   if (gathered > FLimit(f)) {
     int surplus = gathered - FLimit(f);
     SetFGathered(f, FLimit(f));
-    if (cls == kClassParenCall || cls == kClassParenCommand) RaiseError(17);
+    if (cls == kClassParenCall || cls == kClassParenCommand) RaiseError(kErrorTooManyInputs);
     Value last = PopOperand();
     DropOperands(surplus - 1);
-    RaiseError(1, last);
+    RaiseError(kErrorNothingToDo, last);
   }
   SetFGathered(f, static_cast<uint8_t>(gathered));
   if (gathered == FLimit(f) && (cls == kClassCall || cls == kClassCommand)) SetFClass(f, kClassComplete);
@@ -485,7 +488,7 @@ void DeliverResult(EvalLevel& L, bool gave, Value subject) {
     }
   }
   Value wanting = OpStack ? FSubject(OpStack) : Value();
-  SetError(15, SubjectName(wanting));
+  SetError(kErrorNoOutput, SubjectName(wanting));
   if (IsNameRecord(who)) SetErrorText(GetString(who));
   JumpToCatchPoint();
 }

@@ -1,5 +1,6 @@
 #include "core/eval/for_loops.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
@@ -14,7 +15,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotANumber = 4098;
 
 Value Item(Value list, int i) {
   Value c = list;
@@ -30,7 +30,7 @@ bool Pair(Value v, NumberPair& p) { return TryNumberPair(v, p.x, p.y); }
 
 bool CheckForControl(Value& control) {
   Root list(control);
-  SetError(3074, list);
+  SetError(kErrorBadListItem, list);
   if (!IsList(list)) return true;
   int n = Length(list);
   if (n != 2 && n != 3) return true;
@@ -87,7 +87,7 @@ bool ForStep(Value variable, Value rest) {
   bool goOn = false;
   if (IsNumber(end)) {
     NumberRecord v, e, s;
-    if (!WordToNumber(value, v)) return SetError(kNotANumber, value), false;
+    if (!WordToNumber(value, v)) return SetError(kErrorNeedsNumber, value), false;
     WordToNumber(end, e);
     WordToNumber(step, s);
     if (int err = ForStep(v, e, s, goOn)) return SetError(static_cast<uint16_t>(err)), false;
@@ -96,7 +96,7 @@ bool ForStep(Value variable, Value rest) {
   }
   NumberPair v, e, s;
   NumberRecord startX;
-  if (!Pair(value, v)) return SetError(kNotANumber, value), false;
+  if (!Pair(value, v)) return SetError(kErrorNeedsNumber, value), false;
   Pair(end, e);
   Pair(step, s);
   WordToNumber(Item(rest, 2), startX);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -26,9 +27,6 @@ uint32_t GeneratedProcedureCounter = 0;
 
 namespace {
 
-constexpr uint16_t kNoProcedure = 4;
-constexpr uint16_t kLengthsDiffer = 3074;
-constexpr uint16_t kNotWholeRange = 27;
 // The frame keeps each number in 16 bits; a counter past this has run out of room, as
 // a heap that is full has.
 constexpr uint32_t kLastGeneratedNumber = 0xFFFF;
@@ -108,7 +106,7 @@ Value TemplateProcedure(Value templValue, int inputs, uint32_t* number) {
   if (CheckNameWord(templ)) return Value();
   Value record = FindNameOfValue(templ);
   if (!record || (!GetU16(record, name_record::kCode) && !GetRef(record, name_record::kProcedure))) {
-    SetError(kNoProcedure, templ);
+    SetError(kErrorNoProcedure, templ);
     return Value();
   }
   return record;
@@ -204,7 +202,7 @@ Value NamedProcedure(Value word) {
   if (CheckNameWord(word)) return Value();
   Value record = FindNameOfValue(word);
   if (!record || (!GetU16(record, name_record::kCode) && !GetRef(record, name_record::kProcedure))) {
-    SetError(kNoProcedure, word);
+    SetError(kErrorNoProcedure, word);
     return Value();
   }
   return record;
@@ -220,7 +218,7 @@ Value GenerateLimit(Value limitValue, uint32_t* number) {
   if (WordToNumber(limit, n)) {
     int32_t whole = 0;
     if (NumberToLongint(n, whole) != 0) {
-      SetError(kNotWholeRange, limit);
+      SetError(kErrorNumberTooLarge, limit);
       return Value();
     }
     return IntegerWord(whole);
@@ -288,16 +286,16 @@ Value MapStart(int inputs, uint32_t* generated, bool* many, Root& state) {
   state = EmptyList;
   const int lists = inputs - 1;
   RootedList data;  // the last input first
-  uint16_t count = 0;
+  uint32_t count = 0;
   for (int i = 0; i < lists; ++i) {
     Root input(PopOperand());
     const uint8_t cls = ValueClass(input);
     if (cls == kClassEmptySpecial || cls == kClassSpecial) return Value();  // error 2 is set
-    const uint16_t n = cls % 2 == 0 ? 0 : CountOf(input);
+    const uint32_t n = cls % 2 == 0 ? 0 : CountOf(input);
     if (i == 0) {
       count = n;
     } else if (n != count) {
-      SetError(kLengthsDiffer, input);
+      SetError(kErrorBadListItem, input);
       return Value();
     }
     if (cls == kClassList) {

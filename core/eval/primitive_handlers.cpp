@@ -1,5 +1,6 @@
 #include "core/eval/primitive_handlers.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/internal_error.h"
 #include "core/heap/stacks.h"
 #include "core/services/text_output.h"
@@ -7,7 +8,6 @@
 namespace tav {
 namespace {
 
-constexpr int kInlineCalledError = 25;
 
 using enum PrimitiveGroup;
 
@@ -20,6 +20,7 @@ constexpr std::array<PrimitiveHandler, kCodeTableSize> MakeStartTable() {
 }
 
 std::array<PrimitiveHandler, kCodeTableSize> Handlers = MakeStartTable();
+PrimitiveHandler gLibraryDispatcher = nullptr;
 
 }  // namespace
 
@@ -30,6 +31,13 @@ void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher) {
   for (uint16_t code = 0; code < kCodeTableSize; ++code) {
     if (GroupOfCode(code) == group) Handlers[code] = dispatcher ? dispatcher : kStart[code];
   }
+  if (group == Library) gLibraryDispatcher = dispatcher;
+}
+
+Value RunLibraryPrimitive(uint16_t code, int inputCount) {
+  if (gLibraryDispatcher) return gLibraryDispatcher(code, inputCount);
+  DropOperands(inputCount);
+  return Value();
 }
 
 void WriteUnknownPrimitiveLine() {
@@ -44,6 +52,6 @@ Value UnknownPrimitive(uint16_t, int inputCount) {
   return Value();
 }
 
-Value TrapInlinePrimitive(uint16_t, int) { InternalError(kInlineCalledError); }
+Value TrapInlinePrimitive(uint16_t, int) { InternalError(kInternalInlineCalled); }
 
 }  // namespace tav

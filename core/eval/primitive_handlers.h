@@ -8,7 +8,8 @@
 // dispatcher. A group whose dispatcher is not installed yet answers with
 // `UnknownPrimitive`. The codes the evaluator carries out itself (control primitives,
 // keywords, internal codes) hold `TrapInlinePrimitive`: reaching one is a fault of the
-// program. Codes from 328 up are the libraries'; the evaluator never looks them up here.
+// program. Codes from 328 up are the libraries': the evaluator runs them through
+// `RunLibraryPrimitive`, which hands them to the library group's dispatcher.
 
 #include <array>
 #include <cstddef>
@@ -25,6 +26,10 @@ extern const std::array<PrimitiveHandler, kCodeTableSize>& PrimitiveHandlerTable
 
 // Puts `dispatcher` into every slot of the group; null puts back the start handler.
 void InstallGroupDispatcher(PrimitiveGroup group, PrimitiveHandler dispatcher);
+
+// A code from 328 up: the library group's dispatcher. Without one the code gives no
+// output and no error; its inputs are dropped, so the operand stack stays in step.
+Value RunLibraryPrimitive(uint16_t code, int inputCount);
 
 // The answer to a code no dispatcher knows: the line "??????" on the text window's
 // output, no output value.

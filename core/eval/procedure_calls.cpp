@@ -3,6 +3,7 @@
 // line, tail calls that reuse the running frame, and the end of every frame that runs a
 // list.
 
+#include "core/codes/error_numbers.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -166,7 +167,7 @@ Next CompleteProcedureCall(EvalLevel& L) {
   Value call = OpStack;
   Root record(FSubject(call));
   Value text = ProcedureText(record);
-  if (!text) RaiseError(4, SubjectName(record));
+  if (!text) RaiseError(kErrorNoProcedure, SubjectName(record));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
   int count = FInputs(call);
   if (variable) {
@@ -174,8 +175,8 @@ Next CompleteProcedureCall(EvalLevel& L) {
     SetFGathered(OpStack, 1);
     SetFCollected(OpStack, 0);
   } else {
-    if (count < FWanted(call)) RaiseError(7);
-    if (count > FWanted(call)) RaiseError(17);
+    if (count < FWanted(call)) RaiseError(kErrorTooFewInputs);
+    if (count > FWanted(call)) RaiseError(kErrorTooManyInputs);
   }
   if (TailCallAllowed(L, OpStack)) return TailCall(L, record);
 

@@ -1,5 +1,6 @@
 #include "core/heap/catch_point.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/heap/internal_error.h"
 
@@ -12,7 +13,7 @@ bool CatchPointExists() { return gCatchPointExists; }
 void SetCatchPointExists(bool exists) { gCatchPointExists = exists; }
 [[noreturn]] void JumpToCatchPoint() {
   // Before the first catch point (early start-up) no program runs that could be told.
-  if (!gCatchPointExists) InternalError(ErrorCode == kErrorOutOfMemory ? 1024 : 9999);
+  if (!gCatchPointExists) InternalError(ErrorCode == kErrorOutOfMemory ? kInternalOutOfMemoryAtStart : kInternalJumpAtStart);
   throw LogoJump{};
 }
 

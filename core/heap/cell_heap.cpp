@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/error_state.h"
 #include "core/heap/internal_error.h"
@@ -49,9 +50,6 @@ constexpr uint16_t kFirstNameRegionNumber = 32768;
 constexpr uint8_t kPoison = 0xDB;
 
 // Faults found only by the checks of checked builds and of the stress mode.
-constexpr int kBadReference = 9100;
-constexpr int kStaleReference = 9101;
-constexpr int kHeapCheckFailed = 9102;
 
 struct Region {
   uint16_t kind = 0;
@@ -373,7 +371,7 @@ constexpr uint8_t kFixedCellSize[kTagPhase + 1] = {
 };
 static_assert(turtle::kSize < 256);
 
-[[noreturn, gnu::noinline]] void BadCellTag() { InternalError(1); }
+[[noreturn, gnu::noinline]] void BadCellTag() { InternalError(kInternalBadCellTag); }
 
 [[gnu::always_inline]] inline uint32_t CellSize(const uint8_t* p) {
   uint8_t tag = p[0];
@@ -415,7 +413,7 @@ void ForEachScannedRef(const uint8_t* p, Fn fn) {
     case kTagOperand:
     case kTagFrame:
     case kTagPhase: break;
-    default: InternalError(1);
+    default: InternalError(kInternalBadCellTag);
   }
 }
 
@@ -465,7 +463,7 @@ struct Collection {
 };
 Collection gC;
 
-[[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kHeapCheckFailed); }
+[[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kInternalHeapCheckFailed); }
 
 // Leaves the forwarding address of a copied cell behind.
 [[gnu::always_inline]] inline void LeaveForward(uint8_t* p, uint32_t size, uint32_t moved) {
@@ -598,7 +596,7 @@ void ForwardRoots(bool mayMerge) {
   for (int i = 0; i < TempStCount(); ++i) {
     Value* top = TempStEntry(i);
     ForwardVar(top);
-    if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(991);
+    if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(kInternalOperandChainBroken);
   }
   // 2. The turtles.
   ForwardVar(&TurtleList);
@@ -616,7 +614,7 @@ void ForwardRoots(bool mayMerge) {
   for (int i = 0; i < TempOpCount(); ++i) {
     Value* top = TempOpEntry(i);
     ForwardVar(top);
-    if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(992);
+    if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(kInternalFrameChainBroken);
   }
   // The written cells of older regions.
   for (uint32_t c : gHeap.written) {
@@ -727,7 +725,7 @@ enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
 // (for a region that vanished, its younger neighbour).
 Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   Region* r = var;
-  if (r->queued) InternalError(kHeapCheckFailed);
+  if (r->queued) InternalError(kInternalHeapCheckFailed);
   EmptyFreeLists();
 
   Region* d = nullptr;
@@ -839,7 +837,7 @@ void StressCollect() {
 }
 
 [[noreturn]] void OutOfMemory() {
-  if (!CatchPointExists()) InternalError(1024);
+  if (!CatchPointExists()) InternalError(kInternalOutOfMemoryAtStart);
   SetError(kErrorOutOfMemory);
   JumpToCatchPoint();
 }
@@ -878,8 +876,8 @@ Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
 uint8_t* CheckedCellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
   const Block& b = gHeap.blocks[cell.selector()];
-  if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kBadReference);
-  if (cell.epoch() != gEpoch && !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+  if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kInternalBadReference);
+  if (cell.epoch() != gEpoch && !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
 #endif
   return gBlockMem[cell.selector()] + cell.offset();
 }
@@ -907,7 +905,7 @@ void NoteCrossRegionRef(Value cell, uint32_t raw) {
 void CheckStoredRef(Value v) {
   if (v && v.epoch() != gEpoch) {
     const Block& b = gHeap.blocks[v.selector()];
-    if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kStaleReference);
+    if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
   }
 }
 #endif
@@ -991,7 +989,7 @@ bool InitHeap(const HeapOptions& options) {
 // ---- Allocation -----------------------------------------------------------------------
 
 Value CleanIfNeeded(uint32_t n, Chain chain) {
-  if (gHeap.collecting) InternalError(kHeapCheckFailed);
+  if (gHeap.collecting) InternalError(kInternalHeapCheckFailed);
   gHeap.allocationCounter += n;
   ChainHeadVar& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
 
@@ -1265,8 +1263,8 @@ void VerifyHeap() {
     while (off < r->used) {
       uint8_t* p = mem + off;
       uint8_t tag = p[0];
-      if (tag == kTagForwarded || tag > kTagPhase) InternalError(kHeapCheckFailed);
-      if (isNameRegion != (tag == kTagNameRecord)) InternalError(kHeapCheckFailed);
+      if (tag == kTagForwarded || tag > kTagPhase) InternalError(kInternalHeapCheckFailed);
+      if (isNameRegion != (tag == kTagNameRecord)) InternalError(kInternalHeapCheckFailed);
       auto listedIn = [&](uint32_t target) {
         const Region* t = gHeap.blocks[target >> 16].region;
         auto it = t->incoming.find(r->block);
@@ -1276,21 +1274,21 @@ void VerifyHeap() {
         uint32_t raw = Rd32(p + field);
         if (!raw) return;
         if (!isNameRegion && tag != kTagTurtle && gRegionNumber[raw >> 16] < r->number && !listedIn(raw))
-          InternalError(kHeapCheckFailed);
+          InternalError(kInternalHeapCheckFailed);
         const Block& b = gHeap.blocks[raw >> 16];
-        if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kHeapCheckFailed);
+        if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kInternalHeapCheckFailed);
         uint8_t targetTag = MemOf(raw)[0];
-        if (targetTag == kTagForwarded || targetTag > kTagPhase) InternalError(kHeapCheckFailed);
+        if (targetTag == kTagForwarded || targetTag > kTagPhase) InternalError(kInternalHeapCheckFailed);
         if (b.region->kind & kNameRegionKind) return;
         // Turtles are roots of their own, so they may point anywhere; an operand cell or
         // frame points to a younger cell only when it is known as written.
         bool mayPointYounger = tag == kTagTurtle || ((tag == kTagFrame || tag == kTagOperand) &&
                                                      gHeap.written.count((uint32_t(r->block) << 16) | off));
-        if (!isNameRegion && !mayPointYounger && age[raw >> 16] < age[r->block]) InternalError(kHeapCheckFailed);
+        if (!isNameRegion && !mayPointYounger && age[raw >> 16] < age[r->block]) InternalError(kInternalHeapCheckFailed);
       });
       off += CellSize(p);
     }
-    if (off != r->used) InternalError(kHeapCheckFailed);
+    if (off != r->used) InternalError(kInternalHeapCheckFailed);
   };
   for (Region* r = gHeap.cellRegions; r; r = r->older) check(r, false);
   for (Region* r = gHeap.nameRegions; r; r = r->older) check(r, true);
@@ -1301,12 +1299,12 @@ void VerifyHeap() {
     int lastAge = -1;
     for (uint32_t c = top; c; c = Rd32(MemOf(c) + next)) {
       int cellAge = age[c >> 16];
-      if (cellAge < 0 || cellAge < lastAge) InternalError(kHeapCheckFailed);
+      if (cellAge < 0 || cellAge < lastAge) InternalError(kInternalHeapCheckFailed);
       lastAge = cellAge;
       for (unsigned field : refs) {
         uint32_t raw = Rd32(MemOf(c) + field);
         if (raw && age[raw >> 16] >= 0 && age[raw >> 16] < cellAge && !gHeap.written.count(c))
-          InternalError(kHeapCheckFailed);
+          InternalError(kInternalHeapCheckFailed);
       }
     }
   };

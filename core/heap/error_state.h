@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -24,8 +25,6 @@ extern Value LastErrorDatum;
 extern ByteString LastErrorText;
 extern Value MakeErrorMessage;  // the message list given to `makeerror`
 
-constexpr uint16_t kErrorOutOfMemory = 9;
-constexpr uint16_t kErrorStop = 25;
 constexpr size_t kErrorTextLimit = 80;
 
 // Clears the state and registers its references as permanent roots.

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "core/codes/error_numbers.h"
+
 namespace tav {
 
 constexpr int kInternalErrorExitCode = 99;

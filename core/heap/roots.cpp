@@ -1,5 +1,6 @@
 #include "core/heap/roots.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/internal_error.h"
 
 namespace tav {
@@ -16,24 +17,24 @@ Value* gTempOp[kTempTableSize];
 int gTempOpCount = 0;
 
 int PushEntry(const RootEntry& entry) {
-  if (gRootDepth >= kRootStackSize) InternalError(4);
+  if (gRootDepth >= kRootStackSize) InternalError(kInternalRootStackOverflow);
   gRootStack[gRootDepth] = entry;
   return gRootDepth++;
 }
 
 // RAII roots leave in reverse order; anything else is a fault of the program.
 void PopEntry(int depth) {
-  if (gRootDepth != depth + 1) InternalError(5);
+  if (gRootDepth != depth + 1) InternalError(kInternalRootsOutOfOrder);
   --gRootDepth;
 }
 
 void PushTemp(Value** table, int& count, Value* top) {
-  if (count >= kTempTableSize) InternalError(4);
+  if (count >= kTempTableSize) InternalError(kInternalRootStackOverflow);
   table[count++] = top;
 }
 
 void PopTemp(int& count, int n) {
-  if (n > count) InternalError(5);
+  if (n > count) InternalError(kInternalRootsOutOfOrder);
   count -= n;
 }
 
@@ -42,7 +43,7 @@ void PopTemp(int& count, int n) {
 void PushRoot(Value* variable, std::source_location where) { PushEntry({variable, nullptr, where}); }
 
 void PopRoots(int count) {
-  if (count > gRootDepth) InternalError(5);
+  if (count > gRootDepth) InternalError(kInternalRootsOutOfOrder);
   gRootDepth -= count;
 }
 
@@ -53,8 +54,8 @@ void CutRootStack(int depth) {
   if (depth < gRootDepth) gRootDepth = depth;
 }
 
-void RootStackOverflow() { InternalError(4); }
-void RootStackMisuse() { InternalError(5); }
+void RootStackOverflow() { InternalError(kInternalRootStackOverflow); }
+void RootStackMisuse() { InternalError(kInternalRootsOutOfOrder); }
 
 RootedList::RootedList(std::source_location where) { depth_ = PushEntry({nullptr, &values_, where}); }
 RootedList::~RootedList() {

@@ -1,5 +1,6 @@
 #include "core/heap/stacks.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/internal_error.h"
@@ -30,7 +31,7 @@ Value NewFrameCell() {
   return cell;
 }
 
-[[noreturn]] void EmptyStack() { InternalError(6); }
+[[noreturn]] void EmptyStack() { InternalError(kInternalStackEmpty); }
 
 }  // namespace stacks_detail
 
@@ -68,7 +69,7 @@ void EmptyFreeLists() {
 Value PickOperand(int n) {
   Value cell = Stack;
   for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
-  if (!cell) InternalError(6);
+  if (!cell) InternalError(kInternalStackEmpty);
   return GetRef(cell, operand_cell::kValue);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -29,7 +30,7 @@ struct NameBytes {
 
 NameBytes NameOf(Value record) {
   Value word = GetRef(record, name_record::kName);
-  if (!word || TagOf(word) != kTagWord || GetU8(word, word_node::kSubtype) != kWordText) InternalError(697);
+  if (!word || TagOf(word) != kTagWord || GetU8(word, word_node::kSubtype) != kWordText) InternalError(kInternalNameNotText);
   size_t n = std::min<size_t>(GetU16(word, word_node::kLength), kNameLimit);
   return {CellPtr(word) + word_node::kData, n};
 }

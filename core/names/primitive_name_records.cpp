@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
@@ -125,6 +126,16 @@ NameLoadHooks HooksWithDefaults() {
 }  // namespace
 
 void SetNameLoadHooks(const NameLoadHooks& hooks) { InstalledHooks() = hooks; }
+const NameLoadHooks& CurrentNameLoadHooks() { return InstalledHooks(); }
+
+void EnterLibraryPrimitiveNames(std::span<const ByteString> entries, NameLanguage language,
+                                std::span<const PrimitiveDescriptor> table) {
+  LoadPrimitiveNames(entries, language, table, Sink());
+}
+
+bool LibraryPrimitiveNamesFree(std::span<const ByteString> entries, std::span<const PrimitiveDescriptor> table) {
+  return CheckNamesFree(entries, table, Sink());
+}
 
 void EnterEnglishPrimitiveNames() { LoadEnglishNames(Sink(), HooksWithDefaults()); }
 
@@ -211,7 +222,7 @@ bool GetBoolean(Value v) {
   if (v && v == truth.records[0]) return false;
   if (IsPrimitiveWord(v, kCodeTrue)) return true;
   if (IsPrimitiveWord(v, kCodeFalse)) return false;
-  SetError(10, v);
+  SetError(kErrorNeedsBoolean, v);
   return false;
 }
 

@@ -6,6 +6,7 @@
 // abbreviation.
 
 #include <cstdint>
+#include <span>
 
 #include "core/heap/value.h"
 #include "core/names/primitive_names.h"
@@ -28,6 +29,14 @@ bool EnterSecondLanguagePrimitiveNames();
 // debugger is stopped through the environment (environment_services.h). After either
 // load the memory window is brought up to date.
 void SetNameLoadHooks(const NameLoadHooks& hooks);
+const NameLoadHooks& CurrentNameLoadHooks();
+
+// An extension library's own names with its own descriptors, entered like the built-in
+// ones (a name of a code without a descriptor is ignored), and the check before its
+// Lithuanian names are entered. Allocates.
+void EnterLibraryPrimitiveNames(std::span<const ByteString> entries, NameLanguage language,
+                                std::span<const PrimitiveDescriptor> table);
+bool LibraryPrimitiveNamesFree(std::span<const ByteString> entries, std::span<const PrimitiveDescriptor> table);
 
 ByteString PrimitiveNameText(uint16_t code, unsigned variant);
 Value PrimitiveNameRecord(uint16_t code, unsigned variant);

@@ -1,5 +1,6 @@
 #include "core/names/property_lists.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -14,7 +15,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kEmptyName = 1026;
 
 // The cell of the pair's property, null when the list has no such pair. Only words name
 // properties.
@@ -67,7 +67,7 @@ Value ListWithoutProperty(Value plistIn, Value property) {
 
 Value PutProperty(const ByteString& name, Value propertyIn, Value valueIn) {
   if (name.empty()) {
-    SetError(kEmptyName, EmptyWord);
+    SetError(kErrorEmptyWord, EmptyWord);
     return Value();
   }
   if (CheckNameWord(propertyIn)) return Value();
@@ -83,7 +83,7 @@ Value PutProperty(const ByteString& name, Value propertyIn, Value valueIn) {
 
 Value SetPropertyList(const ByteString& name, Value listIn) {
   if (name.empty()) {
-    SetError(kEmptyName, EmptyWord);
+    SetError(kErrorEmptyWord, EmptyWord);
     return Value();
   }
   Root list(listIn);
@@ -91,7 +91,7 @@ Value SetPropertyList(const ByteString& name, Value listIn) {
   for (Value c = IsEmptyList(list) ? Value() : list.get(); c; c = ListNext(ListNext(c))) {
     if (CheckNameWord(ListFirst(c))) return Value();
     if (!ListNext(c)) {
-      SetError(kErrorOddPropertyList, c);
+      SetError(kErrorPropertyWithoutValue, c);
       return Value();
     }
   }

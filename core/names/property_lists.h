@@ -7,12 +7,12 @@
 // and clears the code-area cache of `readkey` (click_input.h). Properties compare as
 // words do (case folded while case folding is on).
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-inline constexpr uint16_t kErrorOddPropertyList = 263;
 
 // The value of the first pair with the property, or the empty list.
 Value GetProperty(Value plist, Value property);

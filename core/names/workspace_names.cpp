@@ -1,5 +1,6 @@
 #include "core/names/workspace_names.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/catch_point.h"
@@ -21,8 +22,8 @@ Value InternName(const ByteString& name) { return MakeName(name); }
 Value InternWord(Value word) {
   if (IsNameRecord(word)) return word;
   if (IsImage(word)) {
-    if (!CatchPointExists()) InternalError(99);
-    SetError(1794, word);
+    if (!CatchPointExists()) InternalError(kInternalNoCatchPoint);
+    SetError(kErrorNeedsImage, word);
     JumpToCatchPoint();
   }
   return MakeName(GetString(word));

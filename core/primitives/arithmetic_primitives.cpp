@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/float_check.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -22,11 +23,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotANumber = 4098;
-constexpr uint16_t kNotAWord = 2050;
-constexpr uint16_t kNegativeRoot = 2562;
-constexpr uint16_t kLogarithmOfNonPositive = 2306;
-constexpr uint16_t kTangentUndefined = 2818;
 
 // Moves a number routine's error into the error state; a floating-point fault leaves
 // for the catch point. True when there was an error.
@@ -86,7 +82,7 @@ Operand Classify(Value v, NumberRecord& x, NumberRecord& y) {
 }
 
 Value NotANumber(Value v) {
-  SetError(kNotANumber, v);
+  SetError(kErrorNeedsNumber, v);
   return Value();
 }
 
@@ -291,7 +287,7 @@ bool MakeWhole(const NumberRecord& n, Value input, int32_t& out) {
     return true;
   }
   if (NumberToLongint(n, out) == 0) return true;
-  SetError(kErrorOutsideWholeRange, input);
+  SetError(kErrorNumberTooLarge, input);
   return false;
 }
 
@@ -429,7 +425,7 @@ Value Sqrt(int) {
   long double x;
   if (!PopReal(input, x)) return Value();
   if (x < 0.0L) {
-    SetError(kNegativeRoot, input);
+    SetError(kErrorNeedsNonNegative, input);
     return Value();
   }
   return RealWord(Checked(sqrtl, x));
@@ -440,7 +436,7 @@ Value Ln(int) {
   long double x;
   if (!PopReal(input, x)) return Value();
   if (!(x > 0.0L)) {
-    SetError(kLogarithmOfNonPositive, input);
+    SetError(kErrorNeedsPositive, input);
     return Value();
   }
   return RealWord(Checked(logl, x));
@@ -474,7 +470,7 @@ Value Tan(int) {
   long double radians = Times(x, kRadiansPerDegree);
   long double c = Checked(cosl, radians);
   if (std::fabs(c) < 0.000001L) {
-    SetError(kTangentUndefined, input);
+    SetError(kErrorBadWord, input);
     return Value();
   }
   return RealWord(Over(Checked(sinl, radians), c));
@@ -547,7 +543,7 @@ Value Ordering(int inputs, Relation r) {
   bool pairs = false;
   if (!IsWord(after) || IsImage(after)) {
     if (!TryNumberPair(after, afterPair.x, afterPair.y)) {
-      SetError(kNotAWord, after);
+      SetError(kErrorNeedsPlainWord, after);
       return Value();
     }
     pairs = true;

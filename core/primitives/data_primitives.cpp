@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -15,6 +16,7 @@
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 #include "core/primitives/arithmetic_primitives.h"
+#include "core/primitives/date_primitives.h"
 #include "core/primitives/word_list_primitives.h"
 #include "core/services/desktop_services.h"
 #include "core/services/image_services.h"
@@ -24,7 +26,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kBadMetric = 2818;
 constexpr size_t kFormatNameLimit = 128;
 
 // The heap statistics, printed as `print` prints.
@@ -48,7 +49,7 @@ Value CleanMemory(int) {
 Value SystemMetrics(int) {
   Value v = PopOperand();
   if (!IsNonEmptyWord(v)) {
-    SetError(kBadMetric, v);
+    SetError(kErrorBadWord, v);
     return Value();
   }
   NumberRecord n;
@@ -60,7 +61,7 @@ Value SystemMetrics(int) {
   if (name == ByteString::Ascii("CXFONT")) return IntegerWord(width);
   if (name == ByteString::Ascii("CYFONT")) return IntegerWord(height);
   if (name == ByteString::Ascii("CYSPEEDBAR")) return IntegerWord(Desktop().speedBarHeight());
-  SetError(kBadMetric, v);
+  SetError(kErrorBadWord, v);
   return Value();
 }
 
@@ -109,7 +110,7 @@ const std::array<Runner, kCodeTableSize>& Runners() {
   static const std::array<Runner, kCodeTableSize> runners = [] {
     std::array<Runner, kCodeTableSize> r{};
     for (auto table : {std::span<const DataPrimitiveEntry>(kOwnTable), WordListPrimitiveTable(),
-                       ArithmeticPrimitiveTable()}) {
+                       ArithmeticPrimitiveTable(), DatePrimitiveTable()}) {
       for (const DataPrimitiveEntry& e : table) r[e.code] = e.run;
     }
     return r;

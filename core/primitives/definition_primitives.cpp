@@ -1,5 +1,6 @@
 #include "core/primitives/definition_primitives.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -54,11 +55,11 @@ Value PrepareProcedure(Value name) {
   if (CheckNewName(text)) return Value();
   Value record = FindNameOfValue(name);
   if (IsReservedName(record)) {
-    SetError(kErrorReservedName, name);
+    SetError(kErrorIsPrimitive, name);
     return Value();
   }
   if (record && IsProcedureRunning(record)) {
-    SetError(kErrorProcedureRunning, name);
+    SetError(kErrorEditProcedureRunning, name);
     return Value();
   }
   if (record && GetRef(record, name_record::kProcedure)) return record;

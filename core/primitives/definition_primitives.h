@@ -9,13 +9,12 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 
 namespace tav {
 
-inline constexpr uint16_t kErrorEditWhileLoading = 528;
-inline constexpr uint16_t kErrorCannotEdit = 29;
 inline constexpr int kLastEditPhase = 250;
 
 // Whether the code is one of the above.

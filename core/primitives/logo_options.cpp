@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/numbers.h"
@@ -36,7 +37,6 @@ uint8_t StartStatus = 24;
 namespace {
 
 constexpr size_t kOptionNameLimit = 80;
-constexpr uint16_t kNoProcedure = 4;
 
 // One option: its localised name's numbered text (0: English only), its English names,
 // the range `setlogo` accepts (min > max: not a number), whether `setlogo` knows it.
@@ -139,7 +139,7 @@ bool SetSecret(Value list) {
     Value item = ListFirst(cell);
     Value record = FindNameOfValue(item);
     if (!record || !GetRef(record, name_record::kProcedure)) {
-      SetError(kNoProcedure, item);
+      SetError(kErrorNoProcedure, item);
       return false;
     }
     uint8_t flags = GetU8(record, name_record::kFlags);
@@ -157,12 +157,12 @@ bool SetDecimal(Value v) {
     return true;
   }
   if (!IsWord(v) || IsImage(v) || WordLength(v) != 1) {
-    SetError(kErrorDecimalLength, v);
+    SetError(kErrorBadTextLength, v);
     return false;
   }
   uint8_t c = FirstChar(v);
   if (!IsDecimalSeparatorAllowed(c)) {
-    SetError(kErrorBadOption, v);
+    SetError(kErrorBadWord, v);
     return false;
   }
   DecimalSeparator = c;
@@ -173,7 +173,7 @@ bool SetDecimal(Value v) {
 bool SetColourDepth(Value v, int32_t depth, uint8_t* bits, uint8_t flag) {
   int32_t magnitude = std::abs(depth);
   if (magnitude != 1 && magnitude != 4 && magnitude != 8 && magnitude != 24) {
-    SetError(kErrorBadOption, v);
+    SetError(kErrorBadWord, v);
     return false;
   }
   *bits = static_cast<uint8_t>(magnitude);
@@ -273,12 +273,12 @@ void SetLogoOptions(Value listIn) {
     Value name = ListFirst(cell);
     if (CheckNameWord(name)) return;
     if (!ListNext(cell)) {
-      SetError(kErrorOptionWithoutValue, cell);
+      SetError(kErrorBadListItem, cell);
       return;
     }
     const OptionRow* row = FindOption(LowerName(name), false);
     if (row == nullptr) {
-      SetError(kErrorBadOption, ListFirst(cell));
+      SetError(kErrorBadWord, ListFirst(cell));
       return;
     }
     if (!SetOption(*row, ListFirst(ListNext(cell)))) return;
@@ -293,7 +293,7 @@ Value GetLogoOption(Value nameIn) {
   if (CheckNameWord(name)) return Value();
   const OptionRow* row = FindOption(LowerName(name), true);
   if (row == nullptr) {
-    SetError(kErrorBadOption, name);
+    SetError(kErrorBadWord, name);
     return Value();
   }
   return OptionValue(row->option);

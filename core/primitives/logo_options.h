@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -63,9 +64,6 @@ extern bool DecimalSetByUser;
 extern uint8_t StartStatus;
 
 // Errors of `setlogo`.
-inline constexpr uint16_t kErrorOptionWithoutValue = 3074;
-inline constexpr uint16_t kErrorBadOption = 2818;
-inline constexpr uint16_t kErrorDecimalLength = 5122;
 
 // Start-up and tests: every option at its default, the decimal separator from WIN.INI.
 void ResetLogoOptions();

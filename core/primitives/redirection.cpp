@@ -4,6 +4,7 @@
 #include <utility>
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -33,10 +34,11 @@ constexpr size_t kClipboardTextLimit = 1u << 24;
 
 const PrintBoxService* gBoxService = nullptr;
 
-// The readfrom source: a text file, or the clipboard's text read at opening.
+// The readfrom source: a text file, or the clipboard's text read at opening. A file's
+// lines may end with CR LF, LF or a lone CR, as the editors of other systems write them.
 class ReadSource {
  public:
-  bool OpenFile(const std::string& path) { return file_.Open(path); }
+  bool OpenFile(const std::string& path) { return file_.Open(path, true); }
   void OpenText(ByteString text) {
     text_ = std::move(text);
     inMemory_ = true;
@@ -108,6 +110,9 @@ struct VariableSource {
 
 ByteString gBoxName;  // the box variable of `printto`
 
+// A NUL would end the host name early, before the extension the completion looks for.
+bool HasNul(const ByteString& name) { return name.view().find('\0') != std::string_view::npos; }
+
 // A name completed with ".lgo" when its last component has no extension, as a host path.
 std::string CompletedPath(const ByteString& name) {
   ByteString completed = name;
@@ -134,7 +139,7 @@ bool ClosePrintFile() {
   std::unique_ptr<WriteSink> sink = std::move(gPrintFile);
   SetPrintToFileSink(nullptr);
   if (sink->Close()) return true;
-  SetError(kErrorCannotCreate, MakeWord(sink->givenName()));
+  SetError(kErrorCannotCreateFile, MakeWord(sink->givenName()));
   return false;
 }
 
@@ -238,6 +243,10 @@ void ReadFrom(Value inputValue) {
   ReadFromMode = kReadFromKeyboard;
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
+  if (HasNul(name)) {
+    SetError(kErrorCannotOpenFile, input);
+    return;
+  }
   if (name[0] == ':') {
     gVariable = {name.substr(1, kVariableSourceNameLimit), 0, 0};
     ReadFromMode = kReadFromVariable;
@@ -247,7 +256,7 @@ void ReadFrom(Value inputValue) {
   if (IsClipboardName(name)) {
     source->OpenText(GetClipboardText(kClipboardTextLimit));
   } else if (!source->OpenFile(CompletedPath(name))) {
-    SetError(kErrorCannotOpen, input);
+    SetError(kErrorCannotOpenFile, input);
     return;
   }
   gReadFile = std::move(source);
@@ -268,6 +277,10 @@ void PrintTo(Value inputValue) {
   PrintToMode = kPrintToWindow;
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
+  if (HasNul(name)) {
+    SetError(kErrorCannotCreateFile, input);
+    return;
+  }
   if (name[0] == ':') {
     ByteString box = name.substr(1, kVariableSourceNameLimit);
     if (gBoxService == nullptr || !gBoxService->showPrintBox(box)) {
@@ -282,7 +295,7 @@ void PrintTo(Value inputValue) {
   if (IsClipboardName(name)) {
     sink->OpenClipboard();
   } else if (!sink->OpenFile(CompletedPath(name))) {
-    SetError(kErrorCannotCreate, input);
+    SetError(kErrorCannotCreateFile, input);
     return;
   }
   gPrintFile = std::move(sink);
@@ -290,6 +303,12 @@ void PrintTo(Value inputValue) {
     if (gPrintFile) gPrintFile->Put(c);
   });
   PrintToMode = kPrintToFile;
+}
+
+bool KeepPrintToFile() {
+  bool kept = ClosePrintFile();
+  if (PrintToMode == kPrintToFile) PrintToMode = kPrintToWindow;
+  return kept;
 }
 
 void CloseRedirections() {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/codes/primitive_codes.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
@@ -23,9 +24,6 @@ namespace tav {
 inline constexpr size_t kVariableSourceNameLimit = 16;
 inline constexpr size_t kBoxVariableLineLimit = 25;
 inline constexpr size_t kReadFromLineLimit = 9999;
-inline constexpr uint16_t kErrorCannotOpen = 1050;
-inline constexpr uint16_t kErrorCannotCreate = 282;
-inline constexpr uint16_t kErrorNoSuchTurtle = 31;
 
 // What the print primitives need of the turtle boxes. The turtles install it; until
 // then no turtle exists, so `printto` of a box variable is error 31.
@@ -48,6 +46,10 @@ void ReadFrom(Value input);
 void PrintTo(Value input);
 // `printto []` and `readfrom []` in turn.
 void CloseRedirections();
+// Ends the printto file as `printto []` does, keeping what was printed. False, with error
+// 282 (the file's name as datum) set, when it could not be kept: whatever ends the
+// session must say so rather than lose it silently.
+bool KeepPrintToFile();
 
 // The readfrom file.
 bool ReadFromFileOpen();

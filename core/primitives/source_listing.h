@@ -15,14 +15,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-inline constexpr uint16_t kErrorNoValue = 3;
-inline constexpr uint16_t kErrorNoProcedure = 4;
-inline constexpr uint16_t kErrorReservedListing = 267;
 
 // How much of a procedure `PrintProcedure` prints.
 enum PrintModeCode : uint8_t {

@@ -9,9 +9,10 @@
 // What belongs to other parts of the program is asked of the environment
 // (environment_services.h) and of the memory window (memory_window_services.h).
 
+#include "core/codes/error_numbers.h"
+
 namespace tav {
 
-inline constexpr unsigned kErrorInsideAsk = 272;
 
 // Error 272 inside `ask` or `each`. In run-time mode without the switch N the main
 // window is asked to close instead; while the program is still starting nothing happens.

@@ -114,14 +114,16 @@ size_t TypedLine(bool continuation) {
   return position;
 }
 
+// Both sources work on the reader's own line (`LineBuffer`, which is the line handed
+// in): a continued typed line may go on where the current one stopped.
 class CommandLineSource : public LineSource {
  public:
-  void NextLine(bool continuation) override { NextInputLine(continuation); }
+  size_t NextLine(bool continuation, ByteString&, bool&) override { return NextInputLine(continuation); }
 };
 
 class ReadListSource : public LineSource {
  public:
-  void NextLine(bool continuation) override { ReadListSourceLine(continuation); }
+  size_t NextLine(bool continuation, ByteString&, bool&) override { return ReadListSourceLine(continuation); }
 };
 
 CommandLineSource gCommandLineSource;
@@ -194,7 +196,7 @@ void PrintGreeting() {
   Prompt = ByteString::Ascii("? ");
 }
 
-void NextInputLine(bool continuation) {
+size_t NextInputLine(bool continuation) {
   SubstitutedLine = false;
   if (InputFromFile && InputFileEnded && !DefiningProcedure) {
     CloseInputFile();
@@ -209,10 +211,10 @@ void NextInputLine(bool continuation) {
   } else {
     position = TypedLine(continuation);
   }
-  BeginLine(kSourceCommandLine, position, continuation);
+  return position;
 }
 
-void ReadListSourceLine(bool continuation) {
+size_t ReadListSourceLine(bool continuation) {
   switch (ReadFromMode) {
     case kReadFromFile:
       if (!ReadFromFileLine(&LineBuffer)) {
@@ -230,7 +232,7 @@ void ReadListSourceLine(bool continuation) {
       break;
   }
   LineFromFile = false;
-  BeginLine(kSourceReadList, 1, continuation);
+  return 1;
 }
 
 bool OpenInputFile(const std::string& hostPath) {

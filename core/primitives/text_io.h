@@ -15,6 +15,7 @@
 // - `PendingReadList` (the rest of a line `readword` is handing out) is a root, and any
 //   line the reader reads while the readlist source is not a file clears it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -57,9 +58,10 @@ bool MakeTextBuffers();
 // "? " again.
 void PrintGreeting();
 
-// The line sources (kinds 0 and 1).
-void NextInputLine(bool continuation);
-void ReadListSourceLine(bool continuation);
+// The line sources (kinds 0 and 1): each fills the reader's line and answers the
+// position at which reading begins.
+size_t NextInputLine(bool continuation);
+size_t ReadListSourceLine(bool continuation);
 
 // The input file of a file being loaded, as a host path. Opening clears the ended flag
 // and sets the input-from-file flag; false when the file cannot be opened.

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
@@ -32,12 +33,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotAList = 1538;
-constexpr uint16_t kImageAsText = 2818;
-constexpr uint16_t kLayoutLength = 3074;
-constexpr uint16_t kNoValue = 3;
-constexpr uint16_t kNoProcedure = 4;
-constexpr uint16_t kNoPropertyList = 34;
 constexpr int kDefaultCaptionText = 144;
 constexpr uint8_t kEndOfText = 26;
 
@@ -64,8 +59,7 @@ Value ReadLineFromSource() {
   } keep;
   InputFromFile = false;
   if (PendingReadList) return std::exchange(PendingReadList, Value());
-  ReadListSourceLine(false);
-  return ParseList();
+  return ReadSourceLine(kSourceReadList);
 }
 
 // Lets messages through until a key waits or a mouse event is queued; false when an
@@ -159,7 +153,7 @@ Value PrimitiveSetCursor() {
   PrimitiveInputs in(1);
   Value v = in[1];
   if (!IsList(v) || CountOf(v) != 2) {
-    SetError(kNotAList, v);
+    SetError(kErrorNeedsList, v);
     return Value();
   }
   int32_t column = GetIntegerInput(ListFirst(v), 1, TextColumns());
@@ -198,14 +192,14 @@ Value PrimitiveSetReadListPrompt() {
 
 bool TextOfInput(Value v, ByteString* text) {
   if (IsImage(v)) {
-    SetError(kImageAsText, v);
+    SetError(kErrorBadWord, v);
     return false;
   }
   *text = ValueToString(v);
   return !ErrorCode;
 }
 
-bool LayoutCountAllowed(uint16_t code, uint16_t count) {
+bool LayoutCountAllowed(uint16_t code, uint32_t count) {
   static constexpr std::array<uint16_t, 5> kInputBox = {0, 2, 4, 5, 9};
   static constexpr std::array<uint16_t, 5> kBox = {0, 2, 4, 5, 7};
   const auto& allowed = code == kCodeReadListDialog ? kInputBox : kBox;
@@ -216,9 +210,9 @@ bool LayoutCountAllowed(uint16_t code, uint16_t count) {
 
 bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
   if (CheckList(layout)) return false;
-  uint16_t count = CountOf(layout);
+  uint32_t count = CountOf(layout);
   if (!LayoutCountAllowed(code, count)) {
-    SetError(kLayoutLength, layout);
+    SetError(kErrorBadListItem, layout);
     return false;
   }
   int16_t* geometry[4] = {&request->left, &request->top, &request->width, &request->height};
@@ -251,7 +245,7 @@ Value InputDialog(uint16_t code, int inputs) {
   if (inputs >= 2 && !TextOfInput(in[2], &request.caption)) return Value();
   if (inputs >= 1) {
     if (IsImage(in[1])) {
-      SetError(kImageAsText, in[1]);
+      SetError(kErrorBadWord, in[1]);
       return Value();
     }
     request.prompt = PrintToDialogBuffer(in[1]);
@@ -283,19 +277,19 @@ bool MemoryEntry(Value word, RootedList& entries) {
   uint8_t kind;
   if (lead == ':') {
     if (!record || !GetRef(record, name_record::kValue)) {
-      SetError(kNoValue, word);
+      SetError(kErrorNoValue, word);
       return false;
     }
     kind = '2';
   } else if (lead == '"') {
     if (!record || !GetRef(record, name_record::kProperties)) {
-      SetError(kNoPropertyList, word);
+      SetError(kErrorNoPropertyList, word);
       return false;
     }
     kind = '3';
   } else {
     if (!record || !GetRef(record, name_record::kProcedure)) {
-      SetError(kNoProcedure, word);
+      SetError(kErrorNoProcedure, word);
       return false;
     }
     kind = Environment().IsStartProcedure(record) ? '0' : '1';

@@ -1,8 +1,10 @@
 #include "core/primitives/word_list_primitives.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -20,11 +22,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kWordTooLong = 18;
-constexpr uint16_t kTooManyPhases = 514;
-constexpr uint16_t kNoSuchImageItem = 3330;
-constexpr uint16_t kNoSuchWordItem = 3586;
-constexpr uint16_t kNoSuchListItem = 3842;
 constexpr uint32_t kMaxWordLength = 65535;
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
@@ -220,19 +217,22 @@ struct ItemIndex {
   bool range = false;
 };
 
+// The highest index and count: words and images are never longer, but a list may be.
+int32_t IndexLimit(Value thing) { return IsList(thing) ? INT32_MAX : 65535; }
+
 // False with the error set. The index is not empty.
-bool ReadIndex(Value indexValue, ItemIndex& out) {
+bool ReadIndex(Value indexValue, ItemIndex& out, int32_t limit) {
   Root index(indexValue);
   out.range = IsList(index);
   out.count = 1;
   if (!out.range) {
-    out.start = GetIntegerInput(index, 1, 65535);
+    out.start = GetIntegerInput(index, 1, limit);
     return ErrorCode == 0;
   }
-  out.start = GetIntegerInput(ListFirst(index), 1, 65535);
+  out.start = GetIntegerInput(ListFirst(index), 1, limit);
   if (ErrorCode) return false;
   Value rest = ListNext(index);
-  if (rest) out.count = GetIntegerInput(ListFirst(rest), 0, 65535);
+  if (rest) out.count = GetIntegerInput(ListFirst(rest), 0, limit);
   return ErrorCode == 0;
 }
 
@@ -244,7 +244,7 @@ Value ItemAt(Value thingValue, const ItemIndex& ix) {
     Value cell = thing;
     for (int32_t i = 1; i < ix.start && cell; ++i) cell = ListNext(cell);
     if (!cell) {
-      SetError(kNoSuchListItem, thing);
+      SetError(kErrorNoSuchItem, thing);
       return Value();
     }
     if (!ix.range) return ListFirst(cell);
@@ -255,13 +255,13 @@ Value ItemAt(Value thingValue, const ItemIndex& ix) {
   if (IsImage(thing)) {
     int32_t phases = CountOf(thing);
     if (phases < ix.start) {
-      SetError(kNoSuchImageItem, thing);
+      SetError(kErrorNoSuchPhase, thing);
       return Value();
     }
     return SubImage(thing, ix.start - 1, std::min(ix.count, phases - ix.start + 1));
   }
   if (WordLength(thing) < ix.start) {
-    SetError(kNoSuchWordItem, thing);
+    SetError(kErrorNoSuchCharacter, thing);
     return Value();
   }
   return Substring(thing, static_cast<uint16_t>(ix.start - 1), static_cast<uint16_t>(ix.count), true);
@@ -272,7 +272,7 @@ Value ItemOf(Value indexValue, Value thingValue) {
   if (CheckNotEmpty(index) || ErrorCode) return Value();
   if (CheckNotEmpty(thing) || ErrorCode) return Value();
   ItemIndex ix;
-  if (!ReadIndex(index, ix)) return Value();
+  if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
   return ItemAt(thing, ix);
 }
 
@@ -308,7 +308,7 @@ Value Pick(int) {
   Root thing(PopOperand());
   if (CheckNotEmpty(thing) || ErrorCode) return Value();
   ItemIndex ix;
-  ix.start = RandomBelow(CountOf(thing)) + 1;
+  ix.start = static_cast<int32_t>(RandomBelow(CountOf(thing))) + 1;
   return ItemAt(thing, ix);
 }
 
@@ -423,7 +423,7 @@ Value ReplaceInList(const ItemIndex& ix, Value thingValue, Value newValue) {
   Root cell(IsEmptyList(thing) ? Value() : thing.get());
   for (int32_t i = 1; i < ix.start; ++i) {
     if (!cell.get()) {
-      SetError(kNoSuchListItem, thing);
+      SetError(kErrorNoSuchItem, thing);
       return Value();
     }
     before.push_back(ListFirst(cell));
@@ -446,13 +446,13 @@ Value ReplaceInImage(const ItemIndex& ix, Value thingValue, Value newValue) {
   if (CheckImage(replacement)) return Value();
   int32_t phases = CountOf(thing);
   if (ix.start > phases + 1) {
-    SetError(kNoSuchImageItem, thing);
+    SetError(kErrorNoSuchPhase, thing);
     return Value();
   }
   int32_t count = std::min(ix.count, phases - ix.start + 1);
   int32_t added = CountOf(replacement);
   if (phases - count + added > kMaxPhases) {
-    SetError(kTooManyPhases, thing);
+    SetError(kErrorTooManyPhases, thing);
     return Value();
   }
   RootedList all;
@@ -469,7 +469,7 @@ Value ReplaceInWord(const ItemIndex& ix, Value thingValue, Value newValue) {
   int32_t length = WordLength(thing);
   int32_t skip = ix.start - 1;
   if (skip > length) {
-    SetError(kNoSuchWordItem, thing);
+    SetError(kErrorNoSuchCharacter, thing);
     return Value();
   }
   int32_t count = std::min(ix.count, length - skip);
@@ -477,7 +477,7 @@ Value ReplaceInWord(const ItemIndex& ix, Value thingValue, Value newValue) {
   if (count == 0 && inserted.empty()) return thing;
   uint32_t total = static_cast<uint32_t>(length - count) + inserted.size();
   if (total > kMaxWordLength) {
-    SetError(kWordTooLong);
+    SetError(kErrorWordTooLong);
     return Value();
   }
   ByteString text = WordText(thing);
@@ -491,7 +491,7 @@ Value Replace(int) {
   Root replacement(PopOperand()), thing(PopOperand()), index(PopOperand());
   if (CheckNotEmpty(index) || ErrorCode) return Value();
   ItemIndex ix;
-  if (!ReadIndex(index, ix)) return Value();
+  if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
   if (IsList(thing)) return ReplaceInList(ix, thing, replacement);
   if (IsImage(thing)) return ReplaceInImage(ix, thing, replacement);
   return ReplaceInWord(ix, thing, replacement);
@@ -527,7 +527,7 @@ std::vector<int> ShuffledSlots(int n) {
   while (top * 2 <= n) top *= 2;
   std::vector<int> slots(n);
   for (int item = 0; item < n; ++item) {
-    int k = RandomBelow(static_cast<uint16_t>(n - item)) + 1;
+    int k = static_cast<int>(RandomBelow(static_cast<uint32_t>(n - item))) + 1;
     int position = 0;
     for (int step = top; step > 0; step /= 2) {
       int next = position + step;

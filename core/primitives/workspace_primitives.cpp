@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/number_arith.h"
 #include "core/data/numbers.h"
@@ -29,13 +30,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kNotAWord = 2050;
-constexpr uint16_t kNoValue = 3;
-constexpr uint16_t kNoProcedure = 4;
-constexpr uint16_t kNoPropertyList = 34;
-constexpr uint16_t kUnknownProcedure = 555;
-constexpr uint16_t kPrimitiveNotProcedure = 811;
-constexpr uint16_t kProcedureRunning = 299;
 
 void PrintPairs(Value nameWord, Value plist) {
   Root name(nameWord);
@@ -96,9 +90,9 @@ void RemovePropertiesItem(Value r) {
 void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
   Value r = LookupName(NameTree, name);
   if (!r || !Has(r, item)) {
-    uint16_t error = item == WorkspaceItem::Procedure  ? kNoProcedure
-                     : item == WorkspaceItem::Variable ? kNoValue
-                                                       : kNoPropertyList;
+    uint16_t error = item == WorkspaceItem::Procedure  ? kErrorNoProcedure
+                     : item == WorkspaceItem::Variable ? kErrorNoValue
+                                                       : kErrorNoPropertyList;
     SetError(error, NameDatum(r, name));
     return;
   }
@@ -148,7 +142,7 @@ Value Thing() {
   Value record;
   if (!NameInput(in[1], &record)) return Value();
   Value value = record ? GetRef(record, name_record::kValue) : Value();
-  if (!value) SetError(kNoValue, in[1]);
+  if (!value) SetError(kErrorNoValue, in[1]);
   return value;
 }
 
@@ -181,7 +175,7 @@ Value Increment(uint16_t code, int inputs) {
   if (!NameInput(in[1], &record)) return Value();
   Value value = record ? GetRef(record, name_record::kValue) : Value();
   if (!value) {
-    SetError(kNoValue, in[1]);
+    SetError(kErrorNoValue, in[1]);
     return Value();
   }
   NumberRecord a, b = NumberRecord::Whole(1);
@@ -338,10 +332,15 @@ Value RunWorkspacePrimitive(uint16_t code, int inputs) {
 }  // namespace
 
 void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
-                      const NamedItemCallback& properties) {
+                      const NamedItemCallback& properties, bool printNonWords) {
   auto one = [&](Value word) {
     if (!IsWord(word) || IsImage(word)) {
-      SetError(kNotAWord, word);
+      if (!printNonWords) {
+        SetError(kErrorNeedsPlainWord, word);
+        return;
+      }
+      PrintValue(word, true);
+      NewLine();
       return;
     }
     ByteString text = WordText(word);
@@ -371,11 +370,11 @@ void EraseProcedure(const ByteString& name) {
   Value r = LookupName(NameTree, name);
   if (!r || !GetRef(r, name_record::kProcedure)) {
     bool primitive = r && GetU16(r, name_record::kCode) != 0;
-    SetError(primitive ? kPrimitiveNotProcedure : kUnknownProcedure, NameDatum(r, name));
+    SetError(primitive ? kErrorErasePrimitive : kErrorEraseUnknownProcedure, NameDatum(r, name));
     return;
   }
   if (IsProcedureRunning(r)) {
-    SetError(kProcedureRunning, NameWordOf(r));
+    SetError(kErrorEraseRunningProcedure, NameWordOf(r));
     return;
   }
   RemoveProcedureItem(r);
@@ -384,7 +383,7 @@ void EraseProcedure(const ByteString& name) {
 void EraseVariable(const ByteString& name) {
   Value r = LookupName(NameTree, name);
   if (!r || !GetRef(r, name_record::kValue)) {
-    SetError(kNoValue, NameDatum(r, name));
+    SetError(kErrorNoValue, NameDatum(r, name));
     return;
   }
   RemoveVariableItem(r);
@@ -393,7 +392,7 @@ void EraseVariable(const ByteString& name) {
 void ErasePropertyList(const ByteString& name) {
   Value r = LookupName(NameTree, name);
   if (!r || !GetRef(r, name_record::kProperties)) {
-    SetError(kNoPropertyList, NameDatum(r, name));
+    SetError(kErrorNoPropertyList, NameDatum(r, name));
     return;
   }
   RemovePropertiesItem(r);

@@ -28,10 +28,11 @@ void InstallWorkspacePrimitives();
 // Walks the top `count` operands in input order (each a word or a list of words: a plain
 // name is a procedure, ":" a variable, a quote a property list) and calls the callback of
 // the kind with the bare name; stops at the first error (2050 for an item that is no
-// word); then drops the operands.
+// word); then drops the operands. With `printNonWords` an item that is no word is
+// printed as it is, followed by a line break, in place of the error.
 using NamedItemCallback = std::function<void(const ByteString& name)>;
 void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
-                      const NamedItemCallback& properties);
+                      const NamedItemCallback& properties, bool printNonWords = false);
 
 // Erasing one item; errors 555, 811 or 299 (procedure), 3 (variable), 34 (property list).
 void EraseProcedure(const ByteString& name);

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/heap/cell_layout.h"
@@ -21,7 +22,6 @@ namespace tav {
 namespace {
 
 constexpr size_t kChooserCommandLimit = 30;
-constexpr uint16_t kNotPrimitives = 3074;
 
 // The chooser's commands until a program gives its own.
 constexpr std::array<uint16_t, 20> kBuiltInChooserCommands = {
@@ -42,7 +42,9 @@ EnvironmentServices* gServices = nullptr;
 }  // namespace
 
 void EnvironmentServices::CloseMainWindow(bool) {
-  // Without a window the program ends; what `printto` wrote is kept.
+  // Without a window the program ends; what `printto` wrote is kept. When it cannot be,
+  // `bye` fails with that error instead, while the user can still read the report.
+  if (!KeepPrintToFile()) return;
   CloseRedirections();
   RequestHalt(0);
 }
@@ -55,7 +57,7 @@ void EnvironmentServices::SetChooserCommands(Value list) {
     Value record = FindNameOfValue(ListFirst(c));
     uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
     if (code == 0) {
-      SetError(kNotPrimitives, list);
+      SetError(kErrorBadListItem, list);
       return;
     }
     if (codes.size() < kChooserCommandLimit && std::find(codes.begin(), codes.end(), code) == codes.end())

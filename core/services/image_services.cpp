@@ -1,5 +1,6 @@
 #include "core/services/image_services.h"
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/error_state.h"
@@ -9,14 +10,13 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kPictureNotMade = 261;
 
 Value JoinOnly(int inputs) {
   bool allImages = true;
   for (int i = 0; i < inputs && allImages; ++i) allImages = IsImage(PickOperand(i));
   if (allImages || inputs < 2) return JoinWords(inputs);
   DropOperands(inputs);
-  SetError(kPictureNotMade);
+  SetError(kErrorCannotCopyImageOrPlay);
   return Value();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/heap/cell_layout.h"
@@ -29,8 +30,6 @@ PrintBuffer DialogBuffer;
 
 namespace {
 
-constexpr int kBadWordCell = 102;
-constexpr int kBadItemCell = 103;
 constexpr int kImageLabelText = 1;  // message text: the word before an image's phase count
 
 CharSink gSaveFile;
@@ -103,7 +102,7 @@ std::vector<WordChar> WordChars(Value v) {
         return out;
       }
       default:
-        InternalError(kBadWordCell);
+        InternalError(kInternalBadWordCell);
     }
   }
   return out;
@@ -303,7 +302,7 @@ void CheckWidth() {
 
 [[noreturn]] void BadItem(Value v) {
   WriteAscii("<" + std::to_string(TagOf(v)) + ">");
-  InternalError(kBadItemCell);
+  InternalError(kInternalBadItemCell);
 }
 
 void WordItem(Value v) {
@@ -540,7 +539,7 @@ ByteString ValueToString(Value v) {
   OutputLimit = kValueStringLimit;
   const bool cut = PrintValueCut(value, false);
   ByteString text = EndCaptureOutput();
-  if (cut) SetError(kErrorValueTooLong, value);
+  if (cut) SetError(kErrorBadTextLength, value);
   return text;
 }
 

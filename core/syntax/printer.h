@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -65,7 +66,6 @@ constexpr uint16_t kValueStringLimit = 254;
 constexpr uint16_t kSaveFileLineWidth = 78;
 constexpr uint16_t kPropertyListLineWidth = 50;
 // Error: the printed form of a value does not fit its string.
-constexpr uint16_t kErrorValueTooLong = 5122;
 
 extern ByteString CaptureText;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
@@ -58,7 +59,7 @@ bool CheckInputList(Value inputs, const ByteString& name, InputForm* form) {
       if (IsEmptyList(item)) {
         form->count = 0;
       } else if (ListNext(item)) {
-        SetError(kErrorBadProcedureText, item);
+        SetError(kErrorBadListItem, item);
         return false;
       } else {
         form->count = GetIntegerInput(ListFirst(item), 0, kMaxProcedureInputs);
@@ -68,7 +69,7 @@ bool CheckInputList(Value inputs, const ByteString& name, InputForm* form) {
     }
     if (CheckNameWord(item)) return false;
     if (++names > kMaxProcedureInputs) {
-      SetError(kErrorTooManyInputs, MakeWord(name));
+      SetError(kErrorTooManyInputNames, MakeWord(name));
       return false;
     }
   }
@@ -138,7 +139,7 @@ bool CommandLineSourceEnded() {
 // been pushed.
 bool CheckTitle(const Root& title, InputForm* form) {
   if (IsEmptyList(title)) {
-    SetError(kErrorNoTitle);
+    SetError(kErrorTooFewInputs);
     return false;
   }
   Root nameWord(ListFirst(title));
@@ -147,7 +148,7 @@ bool CheckTitle(const Root& title, InputForm* form) {
   if (CheckNewName(name)) return false;
   Value record = FindNameOfValue(nameWord);
   if (record && IsReservedName(record)) {
-    SetError(kErrorReservedName, nameWord);
+    SetError(kErrorIsPrimitive, nameWord);
     return false;
   }
   if (record && !DefinitionInputFromFile() && GetRef(record, name_record::kProcedure)) {
@@ -164,7 +165,7 @@ bool CheckTitle(const Root& title, InputForm* form) {
     const bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
     if (form->count != GetU8(record, name_record::kInputs) || form->variable != variable) {
       PopOperand();
-      SetError(kErrorPrimitiveInputs);
+      SetError(kErrorBadSyntax);
       return false;
     }
   }
@@ -251,14 +252,14 @@ Value DefineProcedure(const ByteString& name, Value textValue) {
   if (CheckNewName(name)) return Value();
   if (CheckList(text) || CheckNotEmpty(text)) return Value();
   if (!IsList(ListFirst(text))) {
-    SetError(kErrorBadProcedureText, text);
+    SetError(kErrorBadListItem, text);
     return Value();
   }
   InputForm form;
   if (!CheckInputList(ListFirst(text), name, &form)) return Value();
   for (Value line = ListNext(text); line; line = ListNext(line)) {
     if (!IsList(ListFirst(line))) {
-      SetError(kErrorBadProcedureText, text);
+      SetError(kErrorBadListItem, text);
       return Value();
     }
   }
@@ -268,16 +269,16 @@ Value DefineProcedure(const ByteString& name, Value textValue) {
   const uint8_t flags = GetU8(record, name_record::kFlags);
   const uint16_t code = GetU16(record, name_record::kCode);
   if (IsReservedName(record)) {
-    SetError(kErrorReservedName, nameWord);
+    SetError(kErrorIsPrimitive, nameWord);
     return Value();
   }
   if (code && (form.count != GetU8(record, name_record::kInputs) ||
                form.variable != static_cast<bool>(flags & kNameVariableInputs))) {
-    SetError(kErrorPrimitiveInputs);
+    SetError(kErrorBadSyntax);
     return Value();
   }
   if (IsProcedureRunning(record)) {
-    SetError(kErrorProcedureRunning, nameWord);
+    SetError(kErrorEditProcedureRunning, nameWord);
     return Value();
   }
 
@@ -310,9 +311,14 @@ void ReadToDefinition(Value titleRest, bool report) {
         DropOperands(lines + 1);
       } else {
         Root text(MakeList(lines + 1));
-        SetErrorText(PrimitiveNameText(kCodeDefine, 1));
         record = DefineProcedure(GetString(ListFirst(title)), text);
-        if (!record) ErrorLine = 0;
+        // The name of `define` is looked for through every name, so only a failed
+        // definition, whose message shows it, asks for it: a file of thousands of
+        // procedures would otherwise walk the names once for each.
+        if (!record) {
+          SetErrorText(PrimitiveNameText(kCodeDefine, 1));
+          ErrorLine = 0;
+        }
       }
     }
     if (DefinitionsAnnounced && record) Announce(record);

@@ -17,21 +17,13 @@
 
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
 // Error numbers of definitions.
-inline constexpr uint16_t kErrorNoTitle = 7;
-inline constexpr uint16_t kErrorReservedName = 11;
-inline constexpr uint16_t kErrorPrimitiveInputs = 13;
-inline constexpr uint16_t kErrorTooManyInputs = 23;
-inline constexpr uint16_t kErrorProcedureExists = 24;
-inline constexpr uint16_t kErrorBadProcedureText = 3074;
-inline constexpr uint16_t kErrorProcedureRunning = 2077;
-inline constexpr uint16_t kErrorToInList = 1296;
-inline constexpr uint16_t kErrorEndOutsideDefinition = 1040;
 
 inline constexpr int kMaxProcedureInputs = 255;
 

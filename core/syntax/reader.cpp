@@ -74,8 +74,47 @@ void SkipRestOfLine() {
   CurrentChar = kCharEndOfLine;
 }
 
+// The reader's own start of a line its source has filled in.
+void BeginLine(uint8_t kind, size_t position, bool continuation) {
+  CurrentChar = ' ';
+  LinePosition = position;
+  InputSourceKind = kind;
+  ContinuationIndent = 0;
+  if (!continuation) NextToken();
+}
+
+// The string source: the parsers have put the text into `LineBuffer`. `clear` empties
+// it first (a continued string has no further line). In the blank-separated reader
+// modes the first character is fetched at once, so that no artificial blank begins the
+// first word.
+void StartStringSource(bool clear, bool continuation = false) {
+  if (clear) LineBuffer.clear();
+  CurrentChar = ' ';
+  LinePosition = 1;
+  InputSourceKind = kSourceString;
+  ContinuationIndent = 0;
+  if (ReaderMode != kReadLogo) NextChar();
+  if (!continuation) NextToken();
+}
+
+// The next line of the kind, from its source; an empty line when none is registered.
+void FetchLine(uint8_t kind, bool continuation) {
+  if (kind == kSourceString) {
+    StartStringSource(true, continuation);  // a string has one line: what continues it is empty
+    return;
+  }
+  size_t position = 1;
+  if (LineSource* source = GetLineSource(kind)) {
+    position = source->NextLine(continuation, LineBuffer, LineFromFile);
+  } else {
+    LineBuffer.clear();
+    LineFromFile = false;
+  }
+  BeginLine(kind, position, continuation);
+}
+
 void ContinueOnNextLine() {
-  NextLineFrom(InputSourceKind, true);
+  FetchLine(InputSourceKind, true);
   // The source leaves a blank current, so a line that begins with k blanks gives k + 1.
   ContinuationIndent = 0;
   while (CurrentChar == ' ') {
@@ -393,10 +432,12 @@ Value ParseList() {
   return result;
 }
 
-Value ReadCommandLine() {
-  NextLineFrom(kSourceCommandLine, false);
+Value ReadSourceLine(uint8_t kind) {
+  FetchLine(kind, false);
   return ParseList();
 }
+
+Value ReadCommandLine() { return ReadSourceLine(kSourceCommandLine); }
 
 namespace {
 

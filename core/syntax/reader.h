@@ -5,8 +5,9 @@
 // list of one logical line (ParseList).
 //
 // Where lines come from is the business of the line sources (core/syntax/line_source.h). The
-// interpreter has one reader, so its state is global; a line source fills `LineBuffer`
-// and makes the first token current, and the list reader takes tokens from there.
+// interpreter has one reader, so its state is global; a line source fills `LineBuffer`,
+// the reader begins the line and makes its first token current, and the list reader
+// takes tokens from there.
 //
 // Invariants:
 // - The reader makes only list cells, joined words and text words. Every word token
@@ -25,7 +26,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/value.h"
+#include "core/syntax/line_source.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -40,9 +43,6 @@ constexpr size_t kParseStringLimit = 255;
 constexpr uint16_t kTokenLimit = 10000;
 // The largest `ContinuationIndent`.
 constexpr uint8_t kMaxContinuationIndent = 255;
-
-// Error: a close bracket without its open bracket.
-constexpr uint16_t kErrorStrayCloseBracket = 44;
 
 // The control values of `CurrentChar` besides ordinary characters.
 enum ReaderChar : uint8_t {
@@ -59,8 +59,6 @@ enum ReaderModeCode : uint8_t {
 };
 
 enum TokenKindCode : uint8_t { kTokenEnd = 0, kTokenOpen = 1, kTokenClose = 2, kTokenWord = 3 };
-
-enum InputSourceCode : uint8_t { kSourceCommandLine = 0, kSourceReadList = 1, kSourceString = 2 };
 
 // The current line. A NUL byte or the end of the string ends it, unless `LineFromFile`.
 extern ByteString LineBuffer;
@@ -92,7 +90,9 @@ void NextToken();
 // the first token current. Allocates.
 Value ParseList();
 
-// A fresh line from the command-line source, read into a list (null when empty).
+// A fresh line from the source of the kind, read into a list (null when empty).
+Value ReadSourceLine(uint8_t kind);
+// The same from the command-line source.
 Value ReadCommandLine();
 
 // Text read into a list, the empty list for an empty one. Each puts `LineBuffer` and

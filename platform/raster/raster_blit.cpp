@@ -64,7 +64,8 @@ class RowConverter {
     sourceBack_ = PixelOfColour(request.sourceBackground) & 0x00FFFFFF;
     text_ = PixelOfColour(request.targetColours.text);
     back_ = PixelOfColour(request.targetColours.background);
-    for (ColorRef c : source.ColourTable()) table_.push_back(PixelOfColour(c));
+    if (source.kind() == BitmapKind::Indexed)
+      for (ColorRef c : source.ColourTable()) table_.push_back(PixelOfColour(c));
   }
 
   // Target values of source pixels [x, x + n) of row y (all inside the source).
@@ -105,10 +106,40 @@ class RowConverter {
   std::vector<uint32_t> table_;
 };
 
+// A blit of the source's own size, neither stretched nor mirrored: every target pixel
+// takes the source pixel at the same offset, so no axis maps are needed. Turtles and
+// stamps draw their phases this way, many thousands of times a second.
+void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
+  const RasterRect& box = target.ClipBox();
+  const int64_t left = std::max<int64_t>({int64_t{request.x}, int64_t{box.left}, int64_t{request.x} - request.sourceX});
+  const int64_t right = std::min<int64_t>({int64_t{request.x} + request.width, int64_t{box.right},
+                                           int64_t{request.x} - request.sourceX + source.width()});
+  const int64_t top = std::max<int64_t>({int64_t{request.y}, int64_t{box.top}, int64_t{request.y} - request.sourceY});
+  const int64_t bottom = std::min<int64_t>({int64_t{request.y} + request.height, int64_t{box.bottom},
+                                            int64_t{request.y} - request.sourceY + source.height()});
+  if (left >= right || top >= bottom) return;
+  RowConverter convert(source, target.bitmap(), request);
+  Rop3Row kernel = Rop3Kernel(request.rop);
+  const int n = static_cast<int>(right - left);
+  thread_local std::vector<uint32_t> line;
+  if (line.size() < static_cast<size_t>(n)) line.resize(static_cast<size_t>(n));
+  const int sourceLeft = static_cast<int>(left - request.x + request.sourceX);
+  for (int64_t y = top; y < bottom; ++y) {
+    convert.Row(static_cast<int>(y - request.y + request.sourceY), sourceLeft, n, line.data());
+    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), line.data(), request.pattern,
+                    kernel);
+  }
+}
+
 }  // namespace
 
 void Blit(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   if (!target.Drawable()) return;
+  if (request.width > 0 && request.height > 0 && request.width == request.sourceWidth &&
+      request.height == request.sourceHeight) {
+    BlitOneToOne(target, source, request);
+    return;
+  }
   int64_t x = request.x, y = request.y, w = request.width, h = request.height;
   int64_t sx = request.sourceX, sy = request.sourceY, sw = request.sourceWidth, sh = request.sourceHeight;
   bool flipX = false, flipY = false;

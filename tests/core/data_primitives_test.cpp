@@ -43,7 +43,7 @@ class DataPrimitivesTest : public testing::EvalTest {
     Value v = Variable(variable);
     if (!IsImage(v)) return "-";
     std::string out = "{";
-    for (int i = 0; i < CountOf(v); ++i) {
+    for (int i = 0; i < static_cast<int>(CountOf(v)); ++i) {
       if (i) out += ' ';
       out += std::to_string(GetI16(GetRef(v, word_node::kData + 4 * i), phase::kHotX));
     }
@@ -181,8 +181,10 @@ TEST_F(DataPrimitivesTest, Item) {
       {"[print item [[1 2] [4 1]] [a b c d]]", "a b d\n"},
       {"[print item [[1 2] [3 1]] \"abcd]", "abc\n"},
       {"[print item [[1 1] [5 1]] [a b]]", "", 3842},
-      {"[print item 0 [a]]", "", 6, "[1 65535 0]"},
-      {"[print item [1 x] [a]]", "", 6, "[0 65535 x]"},
+      // A list may hold more than 65,535 items; words and images never do.
+      {"[print item 0 [a]]", "", 6, "[1 2147483647 0]"},
+      {"[print item [1 x] [a]]", "", 6, "[0 2147483647 x]"},
+      {"[print item 0 \"a]", "", 6, "[1 65535 0]"},
       {"[print item [] [a]]", "", 770},
       {"[print item 1 []]", "", 770},
       {"[print item 1 \"]", "", 1026},
@@ -237,7 +239,8 @@ TEST_F(DataPrimitivesTest, Replace) {
       {"[print replace 5 \"abc \"x]", "", 3586, "abc"},
       {"[print replace 2 \"abc [x]]", "", 2050, "[x]"},
       {"[print replace [] [a] \"x]", "", 770},
-      {"[print replace \"x [a] \"y]", "", 6, "[1 65535 x]"},
+      {"[print replace \"x [a] \"y]", "", 6, "[1 2147483647 x]"},
+      {"[print replace \"x \"a \"y]", "", 6, "[1 65535 x]"},
   });
   Run("[make \"q replace 1 \"xab first [\"]]");
   EXPECT_EQ(TagOf(Variable("q")), kTagJoinedWord);

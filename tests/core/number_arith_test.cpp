@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/data/number_arith.h"
 
 #include <gtest/gtest.h>
@@ -185,12 +186,12 @@ TEST(NumberArith, NumberToLongintTruncatesAndClamps) {
       {R(-2.7L), 0, -2},
       {R(2147483647.0L), 0, kMax},
       {R(-2147483648.0L), 0, kMin},
-      {R(2147483647.5L), kErrorOutsideWholeRange, kMax},
-      {R(-2147483648.5L), kErrorOutsideWholeRange, kMin},
-      {R(1e20L), kErrorOutsideWholeRange, kMax},
+      {R(2147483647.5L), kErrorNumberTooLarge, kMax},
+      {R(-2147483648.5L), kErrorNumberTooLarge, kMin},
+      {R(1e20L), kErrorNumberTooLarge, kMax},
       // Large negatives clamp low, so a loop count of -1e20 never runs.
-      {R(-1e20L), kErrorOutsideWholeRange, kMin},
-      {R(std::numeric_limits<long double>::quiet_NaN()), kErrorOutsideWholeRange, kMax},
+      {R(-1e20L), kErrorNumberTooLarge, kMin},
+      {R(std::numeric_limits<long double>::quiet_NaN()), kErrorNumberTooLarge, kMax},
   };
   for (const Row& row : rows) {
     int32_t value = 12345;

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/syntax/printer.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ TEST_F(PrinterTest, ValueToStringLimit) {
     ClearError();
     Root word(Text(std::string(length, 'g')));
     ByteString text = ValueToString(word);
-    EXPECT_EQ(ErrorCode, kErrorValueTooLong) << length;
+    EXPECT_EQ(ErrorCode, kErrorBadTextLength) << length;
     EXPECT_EQ(ErrorDatum, word.get());
     EXPECT_EQ(text.size(), kValueStringLimit);
     EXPECT_EQ(text.substr(0, 253).bytes(), std::string(253, 'g'));

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/syntax/procedure_definition.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,16 @@ using testing::DescribeValue;
 // is a fault of the test: it gets the name of `end`, so the test cannot hang.
 class TypedLines : public LineSource {
  public:
-  void NextLine(bool continuation) override {
+  size_t NextLine(bool, ByteString& line, bool& fromFile) override {
     if (lines.empty()) {
       if (DefiningProcedure) ADD_FAILURE() << "a definition wanted more typed lines";
-      LineBuffer = DefiningProcedure ? EndWord : ByteString();
+      line = DefiningProcedure ? EndWord : ByteString();
     } else {
-      LineBuffer = ByteString(lines.front());
+      line = ByteString(lines.front());
       lines.pop_front();
     }
-    LineFromFile = false;
-    BeginLine(kSourceCommandLine, 1, continuation);
+    fromFile = false;
+    return 1;
   }
   std::deque<std::string> lines;
 };
@@ -263,21 +264,21 @@ TEST_F(ProcedureDefinitionTest, TitleErrorsDefineNothing) {
   std::string many = "to many";
   for (int i = 0; i < 256; ++i) many += " :a" + std::to_string(i);
   const Row rows[] = {
-      {"to", {kErrorNoTitle, ""}},
+      {"to", {kErrorTooFewInputs, ""}},
       {"to \"x", {42, "\"x"}},
       {"to 12", {42, "12"}},
       {"to [a] :x", {2050, "[a]"}},
-      {"to print :x", {kErrorReservedName, "print"}},
-      {"to end", {kErrorReservedName, "end"}},
-      {"to to", {kErrorReservedName, "to"}},
-      {"to .primitives", {kErrorReservedName, ".primitives"}},
-      {"to f :x [1 2]", {kErrorBadProcedureText, "[1 2]"}},
+      {"to print :x", {kErrorIsPrimitive, "print"}},
+      {"to end", {kErrorIsPrimitive, "end"}},
+      {"to to", {kErrorIsPrimitive, "to"}},
+      {"to .primitives", {kErrorIsPrimitive, ".primitives"}},
+      {"to f :x [1 2]", {kErrorBadListItem, "[1 2]"}},
       {"to f :x [300]", {6, "[0 255 300]"}},
       {"to f :x [y]", {6, "[0 255 y]"}},
       {"to f [3]", {2050, "[3]"}},
       {"to f :x [3] :y", {2050, "[3]"}},
       {"to f :", {1026, ""}},
-      {many, {kErrorTooManyInputs, "many"}},
+      {many, {kErrorTooManyInputNames, "many"}},
   };
   for (const Row& row : rows) {
     reports.clear();
@@ -366,7 +367,7 @@ TEST_F(ProcedureDefinitionTest, DefineRefusesAnEmptyInputName) {
 TEST_F(ProcedureDefinitionTest, ErrorsOfAFileDefinitionStopTheFile) {
   Load({"to ok", "end", "to print", "end", "to never", "end"});
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], (Report{kErrorReservedName, "print"}));
+  EXPECT_EQ(reports[0], (Report{kErrorIsPrimitive, "print"}));
   EXPECT_TRUE(fileStopped);
   EXPECT_EQ(TextOf("ok"), "[[]]");
   EXPECT_EQ(TextOf("never"), "none");
@@ -376,7 +377,7 @@ TEST_F(ProcedureDefinitionTest, PrimitiveNamesWhenRedefinitionIsAllowed) {
   PrimitivesRedefinable = 1;
   Type({"to make :a", "end"});
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[0].code, kErrorPrimitiveInputs);
+  EXPECT_EQ(reports[0].code, kErrorBadSyntax);
   EXPECT_EQ(reports[1].code, kErrorEndOutsideDefinition);
   EXPECT_EQ(TextOf("make"), "none");
 
@@ -401,14 +402,14 @@ TEST_F(ProcedureDefinitionTest, DefineChecksTheTextAndLeavesTheOldProcedure) {
   const Row rows[] = {
       {"define \"f []", {770, "[]"}},
       {"define \"f \"word", {1538, "word"}},
-      {"define \"f [print]", {kErrorBadProcedureText, "[print]"}},
-      {"define \"f [[x] print]", {kErrorBadProcedureText, "[[x] print]"}},
-      {"define \"f [[x [1 2]]]", {kErrorBadProcedureText, "[1 2]"}},
+      {"define \"f [print]", {kErrorBadListItem, "[print]"}},
+      {"define \"f [[x] print]", {kErrorBadListItem, "[[x] print]"}},
+      {"define \"f [[x [1 2]]]", {kErrorBadListItem, "[1 2]"}},
       {"define \"f [[x [] y]]", {2050, "[]"}},
       {"define [f] [[]]", {2050, "[f]"}},
       {"define \"12 [[]]", {42, "12"}},
-      {"define \"print [[x]]", {kErrorReservedName, "print"}},
-      {"define \"to [[]]", {kErrorReservedName, "to"}},
+      {"define \"print [[x]]", {kErrorIsPrimitive, "print"}},
+      {"define \"to [[]]", {kErrorIsPrimitive, "to"}},
   };
   for (const Row& row : rows) {
     reports.clear();
@@ -441,14 +442,14 @@ TEST_F(ProcedureDefinitionTest, DefineAndTextRoundTrips) {
   reports.clear();
   Type({"define \"g [[]]"});
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].code, kErrorReservedName);
+  EXPECT_EQ(reports[0].code, kErrorIsPrimitive);
 }
 
 TEST_F(ProcedureDefinitionTest, ARunningProcedureCannotBeRedefined) {
   Type({"to self", "define \"self [[] [print 2]]", "print 1", "end"});
   Type({"self"});
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], (Report{kErrorProcedureRunning, "self"}));
+  EXPECT_EQ(reports[0], (Report{kErrorEditProcedureRunning, "self"}));
   EXPECT_EQ(TextOf("self"), "[[] [define \"self [[] [print 2]]] [print 1]]");
 }
 
@@ -521,7 +522,7 @@ TEST_F(ProcedureDefinitionTest, PoErrors) {
     std::string shown;
   };
   const Row rows[] = {
-      {"po \"print", {kErrorReservedListing, "print"}, ""},
+      {"po \"print", {kErrorPrimitiveHasNoText, "print"}, ""},
       {"po \"nosuch", {kErrorNoProcedure, "nosuch"}, ""},
       {"po \":nosuch", {kErrorNoValue, "nosuch"}, ""},
       {"po [:x nosuch :x]", {kErrorNoProcedure, "nosuch"}, ":x yra 1\r\n"},
@@ -700,11 +701,11 @@ TEST_F(ProcedureDefinitionTest, EditErrors) {
       {"edit \"fresh", {kErrorCannotEdit, "fresh"}, false},
       {"edit [a b]", {2050, "[a b]"}, false},
       {"edit \"", {1026, ""}, false},
-      {"edit \"print", {kErrorReservedName, "print"}, false},
+      {"edit \"print", {kErrorIsPrimitive, "print"}, false},
       {"edit \"12", {42, "12"}, false},
       {"(edit \"f 251)", {6, "[0 250 251]"}, false},
       {"(edit \"f 1 2)", {17, ""}, false},
-      {"running", {kErrorProcedureRunning, "running"}, false},
+      {"running", {kErrorEditProcedureRunning, "running"}, false},
       {"edit \"other", {kErrorEditWhileLoading, ""}, true},
   };
   for (const Row& row : rows) {

@@ -13,6 +13,7 @@
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/redirection.h"
+#include "core/services/halt_request.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
 #include "platform/host_path.h"
@@ -220,6 +221,22 @@ TEST_F(TextIoTest, AnOldFileIsReplacedOnlyWhenThePrintingIsClosed) {
   Run("[printto \"one print 1 printto \"two print 2 printto []]");
   EXPECT_EQ(testing::ReadWhole(folder / "one.lgo"), "1\r\n");
   EXPECT_EQ(testing::ReadWhole(folder / "two.lgo"), "2\r\n");
+}
+
+TEST_F(TextIoTest, ByeKeepsWhatPrinttoWroteOrFailsSayingSo) {
+  // The folder of the file went away meanwhile: `bye` fails and the program goes on.
+  folder.MakeFolder("sub");
+  Run("[printto \"sub/lost print \"text]");
+  ASSERT_EQ(rename((folder / "sub").c_str(), (folder / "moved").c_str()), 0);
+  EXPECT_NO_THROW(Run("[bye]"));
+  EXPECT_EQ(ErrorCode, 282);
+  EXPECT_EQ(DescribeValue(ErrorDatum), "sub/lost");
+  EXPECT_EQ(PrintToMode, 0);
+  EXPECT_EQ(Run("[print \"here]"), "here\n");
+  // Otherwise the program ends only once the printed text is in its file.
+  Run("[printto \"kept print \"text]");
+  EXPECT_THROW(Run("[bye]"), LogoHalt);
+  EXPECT_EQ(testing::ReadWhole(folder / "kept.lgo"), "text\r\n");
 }
 
 TEST_F(TextIoTest, TheClipboardStandsInForAFile) {

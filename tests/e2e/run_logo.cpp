@@ -1,19 +1,30 @@
-// run_logo FILE: runs tavrino headless through its own main block, types each line of
-// FILE (UTF-8) at the prompt as a user would, and writes everything the text window
-// shows to standard output in UTF-8. The program ends when the lines run out.
+// run_logo FILE [ARGUMENT...]: runs tavrino headless through its own main block with the
+// given command-line arguments, types each line of FILE (UTF-8) at the prompt as a user
+// would, and writes everything the text window shows to standard output in UTF-8. The
+// program ends when the lines run out.
 //
 // A line that is only "<F12>" or "<Ctrl+Break>" is that key, pressed right after the
 // line before it was typed: the program sees it the next time it lets messages through,
 // as it waits or runs (the key as X delivers it, Ctrl+Break with no Qt key of its own).
+//
+// Dialogs are real windows. When one opens, its caption and its visible texts are written,
+// a line each; a dialog with a field to type in takes the next line, typed into the field
+// as keys, then Enter (the line is written too, as the text window would echo it); any
+// other dialog gets Escape.
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/services/halt_request.h"
+#include "frame/logo_dialog.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
 #include "graphics/turtle_graphics.h"
@@ -42,11 +53,41 @@ bool PressKey(const tav::ByteString& line) {
   return true;
 }
 
+void Show(const tav::ByteString& text) {
+  tav::ByteString shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == 13) continue;
+    shown.push_back(text[i]);
+  }
+  shown.push_back('\n');
+  std::string utf8 = tav::ToUtf8(shown);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+// The first control a user can type into, or 0.
+int TypingField(tav::LogoDialog& dialog) {
+  for (const auto& control : dialog.View()->Template().controls) {
+    QWidget* w = dialog.View()->Control(control.id);
+    if (w == nullptr || !w->isVisibleTo(dialog.View()) || !w->isEnabled()) continue;
+    auto* line = qobject_cast<QLineEdit*>(w);
+    auto* text = qobject_cast<QPlainTextEdit*>(w);
+    if ((line != nullptr && !line->isReadOnly()) || (text != nullptr && !text->isReadOnly())) return control.id;
+  }
+  return 0;
+}
+
+void SendKey(QWidget* target, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(target, &press);
+  QCoreApplication::sendEvent(target, &release);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: run_logo FILE\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: run_logo FILE [ARGUMENT...]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -77,10 +118,37 @@ int main(int argc, char** argv) {
     std::string utf8 = tav::ToUtf8(shown);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   });
+  uint64_t shownDialog = 0;
+  tav::LogoDialog::SetDriver([&](tav::LogoDialog& dialog) {
+    tav::platform::DialogView* view = dialog.View();
+    if (dialog.Serial() != shownDialog) {
+      shownDialog = dialog.Serial();
+      if (!view->Caption().empty()) Show(view->Caption());
+      for (const auto& control : view->Template().controls) {
+        auto* label = qobject_cast<QLabel*>(view->Control(control.id));
+        if (label != nullptr && label->isVisibleTo(view) && !label->text().isEmpty()) Show(view->ControlText(control.id));
+      }
+    }
+    const int field = TypingField(dialog);
+    if (field == 0) {
+      SendKey(view->focusWidget() != nullptr ? view->focusWidget() : view, Qt::Key_Escape);
+      return;
+    }
+    if (next >= lines.size()) tav::RequestHalt(0);
+    const tav::ByteString line = lines[next++];
+    Show(line);
+    view->FocusControl(field);
+    QWidget* target = view->Control(field);
+    for (QChar ch : tav::ToQString(line)) SendKey(target, Qt::Key_unknown, QString(ch));
+    SendKey(target, Qt::Key_Return);
+  });
   tav::InstallTurtleGraphics();
   char multiple[] = "-m";
-  char* args[] = {argv[0], multiple, nullptr};
-  int code = tav::RunProgram(2, args);
+  std::vector<char*> args = {argv[0], multiple};
+  for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  int code = tav::RunProgram(count, args.data());
   std::fflush(stdout);
   return code;
 }

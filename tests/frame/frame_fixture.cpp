@@ -67,6 +67,7 @@ void FrameTest::SetUp() {
   ASSERT_NE(app_, nullptr);
   main_ = app_->InitMainWindow(FrameStartOptions{});
   ASSERT_NE(main_, nullptr);
+  InstallFrameConsole(main_);
   Pump(6);
   watchdog_ = std::make_unique<QTimer>();
   watchdog_->setSingleShot(true);

@@ -16,6 +16,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
 #include "frame/graphics_area_service.h"
+#include "frame/logo_dialog.h"
 #include "frame/main_accelerators.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -90,6 +91,12 @@ class MainCommands : public FrameTest {
       return std::make_unique<RecordingGraphics>(client);
     });
     LogoTextWindow::SetWriteObserver([this](const uint8_t* text, size_t n) { shown_.append(text, text + n); });
+    // A report over the main window is an error dialog: what it shows counts as shown.
+    LogoDialog::SetDriver([this](LogoDialog& dialog) {
+      shown_ += dialog.View()->Caption().bytes();
+      for (int id : {101, 102}) shown_ += dialog.View()->ControlText(id).bytes();
+      dialog.EndDialog(kIdCancel);
+    });
     FrameTest::SetUp();
     ResetLogoOptions();
     SetRunState(kRunIdle);
@@ -99,6 +106,7 @@ class MainCommands : public FrameTest {
   void TearDown() override {
     FrameTest::TearDown();
     LogoTextWindow::SetWriteObserver(nullptr);
+    LogoDialog::SetDriver(nullptr);
     InstallGraphicsAreaMaker(nullptr);
     Neighbours() = saved_;
     gCalls = nullptr;

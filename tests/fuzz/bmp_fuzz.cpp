@@ -1,8 +1,9 @@
-// Fuzz target of the BMP reader. The input is taken as a BMP file image; whatever the
-// reader accepts must stay inside what it announced (a bitmap of the header's size, the
-// file's place no further than its end) and must write back at every depth into bytes
-// that the reader takes again with the same size. Refusals are fine; the sanitizers
-// catch the rest.
+// Fuzz target of the BMP reader. The input is taken as a BMP file image (read with the
+// table repair of "correctbmp" when its length is odd, so both ways are fuzzed); whatever
+// the reader accepts must stay inside what it announced (a bitmap no larger than the
+// reader's limit, the file's place no further than its end), and a small picture must
+// write back at every depth into bytes that the reader takes again with the same size.
+// Refusals are fine; the sanitizers catch the rest.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 namespace {
 
+constexpr int64_t kWrittenBackPixels = 1 << 14;
+
 tav::BasicColourTable Basic() {
   tav::BasicColourTable t{};
   for (int i = 0; i < 16; ++i) t[i] = tav::BasicColors[i];
@@ -24,28 +27,25 @@ tav::BasicColourTable Basic() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav;
-  for (bool correct : {false, true}) {
-    BinaryFile file{std::vector<uint8_t>(data, data + size)};
-    BmpReadOptions read;
-    read.correctTables = correct;
-    read.defaultColours = Basic();
-    std::unique_ptr<Bitmap> bitmap = ReadBmpFile(file, read);
-    if (file.Position() > size) std::abort();
-    if (!bitmap) continue;
-    if (int64_t{bitmap->width()} * bitmap->height() > kMaxBmpPixels) std::abort();
-    // Writing back is checked on pictures of modest size, to keep the runs fast.
-    if (correct || int64_t{bitmap->width()} * bitmap->height() > (1 << 18)) continue;
-    BmpWriteOptions write;
-    write.compress = true;
-    write.basicColours = write.defaultColours = Basic();
-    for (int bits : {1, 4, 8, 24}) {
-      BinaryFile out{std::vector<uint8_t>()};
-      if (WriteBmpFile(out, *bitmap, BmpForm::kFileImage, bits, write) == 0) std::abort();
-      out.Seek(0);
-      std::unique_ptr<Bitmap> again = ReadBmpFile(out, read);
-      if (!again || again->width() != bitmap->width() || again->height() != bitmap->height()) std::abort();
-      if (out.Position() != out.Size()) std::abort();
-    }
+  BinaryFile file{std::vector<uint8_t>(data, data + size)};
+  BmpReadOptions read;
+  read.correctTables = (size & 1) != 0;
+  read.defaultColours = Basic();
+  std::unique_ptr<Bitmap> bitmap = ReadBmpFile(file, read);
+  if (file.Position() > size) std::abort();
+  if (!bitmap) return 0;
+  if (int64_t{bitmap->width()} * bitmap->height() > kMaxBmpPixels) std::abort();
+  if (int64_t{bitmap->width()} * bitmap->height() > kWrittenBackPixels) return 0;
+  BmpWriteOptions write;
+  write.compress = true;
+  write.basicColours = write.defaultColours = Basic();
+  for (int bits : {1, 4, 8, 24}) {
+    BinaryFile out{std::vector<uint8_t>()};
+    if (WriteBmpFile(out, *bitmap, BmpForm::kFileImage, bits, write) == 0) std::abort();
+    out.Seek(0);
+    std::unique_ptr<Bitmap> again = ReadBmpFile(out, read);
+    if (!again || again->width() != bitmap->width() || again->height() != bitmap->height()) std::abort();
+    if (out.Position() != out.Size()) std::abort();
   }
   return 0;
 }

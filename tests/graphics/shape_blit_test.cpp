@@ -8,6 +8,9 @@
 #include "graphics/image_capture.h"
 #include "graphics/image_cursor.h"
 #include "graphics/shape_blit.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_record.h"
+#include "platform/cursor_image.h"
 #include "platform/handle_table.h"
 #include "platform/raster/raster_device.h"
 #include "tests/graphics/graphics_fixture.h"
@@ -102,6 +105,28 @@ TEST_F(ShapeBlitTest, CapturedPicturesMaskTheBackgroundByMode) {
   EXPECT_EQ(PictureOf(*beyond.colour), "#.##|..##") << "beyond the paper stays black";
 }
 
+// The stand-in turtle is a black outline; tinted with shape colour 0 it shows in the pen
+// colour, and the tinted phase is kept in the turtle's cache for the next drawing.
+TEST_F(ShapeBlitTest, ATintedTurtleIsComposedInItsPenColourFromItsCache) {
+  Value t = TurtleList;
+  SetU8(t, turtle::kPenColour, 4);
+  SetU8(t, turtle::kFlags, static_cast<uint8_t>(GetU8(t, turtle::kFlags) | kFlagTinted));  // shape colour 0
+  RebuildTintCache(t);
+  Ok("[st]");
+  const uint32_t red = 0x0000BF;
+  EXPECT_EQ(WindowPixel(AreaX(0), AreaY(11)), red);
+  Value slot = ImagePhase(GetRef(TurtleList, turtle::kTintCache), 0);
+  const uint16_t cached = GetU16(slot, phase::kColour);
+  EXPECT_NE(cached, 0);
+  Ok("[ht st]");
+  EXPECT_EQ(GetU16(ImagePhase(GetRef(TurtleList, turtle::kTintCache), 0), phase::kColour), cached);
+  EXPECT_EQ(WindowPixel(AreaX(0), AreaY(11)), red);
+  SetU8(TurtleList, turtle::kFlags, static_cast<uint8_t>(GetU8(TurtleList, turtle::kFlags) & ~kFlagTinted));
+  RebuildTintCache(TurtleList);
+  Ok("[ht st]");
+  EXPECT_EQ(WindowPixel(AreaX(0), AreaY(11)), kBlack);
+}
+
 std::string Planes(const CursorPlanes& c, int width, int height) {
   std::string out;
   for (int y = 0; y < height; ++y) {
@@ -120,6 +145,19 @@ TEST_F(ShapeBlitTest, CursorsShowWhiteBlackAndInvertedGreyAndHideTheRest) {
   EXPECT_EQ(c.andPlane->width(), 32);
   EXPECT_EQ(Planes(c, 5, 3), "WBITT|TTBBT|TTTTT");
   EXPECT_EQ(c.hotX, 1);
+}
+
+TEST_F(ShapeBlitTest, CursorPlanesBecomeAWindowSystemCursor) {
+  auto colour = PictureBitmap(".#y#");
+  CursorPlanes c = MakeCursorFromBitmaps(2, 0, *colour, nullptr);
+  QCursor cursor = CursorFromPlanes(*c.andPlane, *c.xorPlane, c.hotX, c.hotY);
+  QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(image.width(), 32);
+  EXPECT_EQ(cursor.hotSpot(), QPoint(2, 0));
+  EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
+  EXPECT_EQ(image.pixel(1, 0), qRgba(0, 0, 0, 255));
+  EXPECT_EQ(image.pixel(2, 0), qRgba(0, 0, 0, 255)) << "inverting shows black here";
+  EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
 }
 
 TEST_F(ShapeBlitTest, LargePicturesShrinkToTheCursorWithTheirHotSpot) {

@@ -4,18 +4,22 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "platform/program_folders.h"
+#include "file_size_limit.h"
 #include "scratch_folder.h"
 
 namespace tav {
 namespace {
 
 using testing::ReadWhole;
+using testing::ScopedEnvironment;
 using testing::ScratchFolder;
 
 std::set<std::string> Entries(const std::string& folder) {
@@ -32,27 +36,6 @@ mode_t ModeOf(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
-
-// Files may grow no larger than `bytes` while it lives: writing beyond fails with EFBIG,
-// whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldSignal_;
-};
 
 TEST(SafeSave, WritesANewFile) {
   ScratchFolder scratch;
@@ -85,7 +68,7 @@ TEST(SafeSave, AFailedWriteKeepsTheOldFile) {
   ScratchFolder scratch;
   std::string target = scratch.MakeFile("keep.lgo", "precious");
   {
-    FileSizeLimit limit(1000);
+    testing::FileSizeLimit limit(1000);
     SafeSaveFile file;
     ASSERT_TRUE(file.Open(target));
     bool written = true;
@@ -101,7 +84,7 @@ TEST(SafeSave, AFailedSmallWriteFailsAtCommit) {
   ScratchFolder scratch;
   std::string target = scratch.MakeFile("keep.lgo", "precious");
   {
-    FileSizeLimit limit(10);
+    testing::FileSizeLimit limit(10);
     EXPECT_FALSE(SaveFileSafely(target, "longer than ten bytes"));
   }
   EXPECT_EQ(ReadWhole(target), "precious");
@@ -144,6 +127,96 @@ TEST(SafeSave, AMissingFolderFailsAtOnce) {
   EXPECT_FALSE(file.Open(scratch / "missing/x.lgo"));
   EXPECT_FALSE(file.Write(std::string_view("x")));
   EXPECT_FALSE(file.Commit());
+}
+
+TEST(SafeSave, WhatIsNoFileToReplaceIsRefusedAtOnce) {
+  ScratchFolder scratch;
+  scratch.MakeFolder("folder.lgo");
+  std::string fifo = scratch / "pipe.lgo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string plain = scratch.MakeFile("plain", "text");
+  std::string dangling = scratch / "dangling.lgo";
+  ASSERT_EQ(symlink((scratch / "nowhere.lgo").c_str(), dangling.c_str()), 0);
+  const std::set<std::string> before = Entries(scratch.path());
+  for (const std::string& target : {scratch / "folder.lgo", fifo, dangling, plain + "/x.lgo"}) {
+    SafeSaveFile file;
+    EXPECT_FALSE(file.Open(target)) << target;
+    EXPECT_FALSE(file.Commit()) << target;
+  }
+  EXPECT_EQ(Entries(scratch.path()), before);
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(lstat(dangling.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(SafeSave, AReadOnlyFileIsRefusedAsAPlainOpenWouldRefuseIt) {
+  ScratchFolder scratch;
+  std::string target = scratch.MakeFile("fixed.lgo", "keep");
+  chmod(target.c_str(), 0444);
+  // The owner's rights decide, as for an open in place; they do not stop root.
+  const bool mayWrite = geteuid() == 0;
+  EXPECT_EQ(SaveFileSafely(target, "new"), mayWrite);
+  EXPECT_EQ(ReadWhole(target), mayWrite ? "new" : "keep");
+  EXPECT_EQ(ModeOf(target), 0444u);
+}
+
+TEST(SafeSave, LinksInStickyFoldersAreFollowedOnlyWhereTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a link owned by another user";
+  ScratchFolder scratch;
+  std::string sticky = scratch.MakeFolder("sticky", 01777);
+  std::string open = scratch.MakeFolder("open", 0777);
+  std::string real = scratch.MakeFile("real.lgo", "real");
+  constexpr uid_t kOther = 65534;
+  struct Row {
+    std::string link;
+    uid_t owner;
+    bool followed;
+  };
+  const Row rows[] = {
+      {sticky + "/others.lgo", kOther, false},  // another user's link in a shared sticky folder
+      {sticky + "/mine.lgo", 0, true},          // our own
+      {open + "/others.lgo", kOther, true},     // no sticky bit: the folder's rights rule
+  };
+  for (const Row& row : rows) {
+    ASSERT_EQ(symlink(real.c_str(), row.link.c_str()), 0);
+    ASSERT_EQ(lchown(row.link.c_str(), row.owner, row.owner), 0);
+    EXPECT_EQ(SaveFileSafely(row.link, "through " + row.link), row.followed) << row.link;
+  }
+  EXPECT_EQ(ReadWhole(real), "through " + open + "/others.lgo");
+  // Through a folder that is such a link, too.
+  std::string folderLink = sticky + "/folder";
+  ASSERT_EQ(symlink(scratch.path().c_str(), folderLink.c_str()), 0);
+  ASSERT_EQ(lchown(folderLink.c_str(), kOther, kOther), 0);
+  EXPECT_FALSE(SaveFileSafely(folderLink + "/real.lgo", "no"));
+}
+
+TEST(SafeSave, AStartRemovesWhatAKilledSaveLeft) {
+  ScratchFolder scratch;
+  ScopedEnvironment xdg("XDG_RUNTIME_DIR", scratch.MakeFolder("run", 0700).c_str());
+  ASSERT_TRUE(EstablishRuntimeFolder());
+  std::string work = scratch.MakeFolder("work");
+  std::string target = scratch.MakeFile("work/old.lgo", "old");
+  pid_t child = fork();
+  if (child == 0) {
+    SafeSaveFile file;
+    bool opened = file.Open(target) && file.Write(std::string_view("half"));
+    _exit(opened ? 0 : 1);  // killed in the middle: nothing is cleaned up
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(Entries(work).size(), 2u);  // the old file and the unfinished new one
+  // A save of this process that is still going on stays.
+  SafeSaveFile running;
+  ASSERT_TRUE(running.Open(scratch / "work/other.lgo"));
+  EXPECT_EQ(RemoveUnfinishedSaves(RuntimeFolderPath()), 1);
+  EXPECT_EQ(Entries(work).size(), 2u);  // the old file and this process's new one
+  EXPECT_EQ(ReadWhole(target), "old");
+  running.Cancel();
+  EXPECT_EQ(Entries(work), std::set<std::string>{"old.lgo"});
+  EXPECT_TRUE(Entries(RuntimeFolderPath()).empty());
 }
 
 }  // namespace

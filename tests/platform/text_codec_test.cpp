@@ -32,5 +32,25 @@ TEST(TextCodec, MissingCharactersAreReported) {
   EXPECT_EQ(b, ByteString::Ascii("a?z"));
 }
 
+TEST(TextCodec, OverlongAndOtherInvalidFormsAreRefused) {
+  // Longer forms of "/", NUL and "A", a surrogate, a code point beyond U+10FFFF, and lead
+  // bytes that never begin a sequence: each is an invalid sequence, never the character.
+  const char* rows[] = {"\xC0\xAF", "\xC0\x80", "\xC1\x81", "\xE0\x80\xAF", "\xE0\x9F\xBF",
+                        "\xF0\x80\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"};
+  for (const char* utf8 : rows) {
+    std::string text = std::string("x") + utf8 + "y";
+    bool lossless = true;
+    ByteString b = FromUtf8(text, '?', &lossless);
+    EXPECT_FALSE(lossless) << text;
+    EXPECT_EQ(b.view().find_first_of(std::string_view("/\0A", 3)), std::string_view::npos) << text;
+    EXPECT_EQ(b[0], 'x');
+    EXPECT_EQ(b[b.size() - 1], 'y');
+  }
+  // The shortest forms at the edges of each length still decode.
+  bool lossless = false;
+  EXPECT_EQ(FromUtf8("\xC2\xA0\xE2\x82\xAC", '?', &lossless), ByteString::Ascii("\xA0\x80"));
+  EXPECT_TRUE(lossless);
+}
+
 }  // namespace
 }  // namespace tav

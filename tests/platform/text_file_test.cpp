@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -78,12 +79,18 @@ TEST(TextFile, BytesAndLinesShareOnePosition) {
   EXPECT_FALSE(reader.ReadLine(&line));
 }
 
-TEST(TextFile, FoldersAndMissingFilesDoNotOpen) {
+TEST(TextFile, OnlyRegularFilesOpen) {
   ScratchFolder scratch;
   TextFileReader reader;
   EXPECT_FALSE(reader.Open(scratch.path()));
   EXPECT_FALSE(reader.Open(scratch / "missing"));
   EXPECT_EQ(reader.ReadByte(), -1);
+  // A FIFO nobody writes to is refused at once instead of waiting for a writer.
+  std::string fifo = scratch / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(reader.Open(fifo));
+  EXPECT_FALSE(reader.Open("/dev/null"));
+  EXPECT_FALSE(reader.Open("/dev/zero"));
 }
 
 TEST(TextFile, WritersEndLinesWithCrLf) {

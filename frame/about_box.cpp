@@ -1,0 +1,66 @@
+#include "frame/about_box.h"
+
+#include "core/primitives/text_io.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/dialog_resources.h"
+
+namespace tav {
+namespace {
+
+constexpr int kPictureFrame = 121;
+constexpr int kWhatIsLogoButton = 110;
+constexpr int kTipsButton = 111;
+constexpr size_t kInfoTextLength = 1023;
+
+}  // namespace
+
+AboutDialog::AboutDialog(LogoWindow* parent) : LogoDialog(parent, "999"), picture_(ProgramBitmap("LOGOA")) {}
+
+void AboutDialog::SetupWindow() {
+  LogoDialog::SetupWindow();
+  BuildDialogSysMenu(SysMenu());
+  SetCaptionId(91);
+  SetItemTextId(kIdCancel, 1);
+  SetItemText(102, ProgramTexts().Text(486) + GetVersionText());
+  ByteString about;
+  for (uint16_t n = 488; n <= 492; ++n) about += ProgramTexts().Text(n);
+  SetItemText(103, about);
+  platform::DialogView* view = View();
+  if (!picture_.isNull()) {
+    QRect frame = view->ControlRect(kPictureFrame);
+    frame.setSize(picture_.size());
+    view->MoveControl(kPictureFrame, frame);
+    view->SetFramePicture(kPictureFrame, picture_);
+  }
+  view->SetButtonFaces(kWhatIsLogoButton, ProgramBitmap("info11"), ProgramBitmap("info12"));
+  view->SetButtonFaces(kTipsButton, ProgramBitmap("info21"), ProgramBitmap("info22"));
+}
+
+void AboutDialog::OnControl(int id, int notification) {
+  if (notification == platform::kBnClicked && id == kWhatIsLogoButton) {
+    ExecDialog(new InfoTextDialog(this, 545, 565));
+    return;
+  }
+  if (notification == platform::kBnClicked && id == kTipsButton) {
+    ExecDialog(new InfoTextDialog(this, 555, 566));
+    return;
+  }
+  LogoDialog::OnControl(id, notification);
+}
+
+InfoTextDialog::InfoTextDialog(LogoWindow* parent, uint16_t firstText, uint16_t captionText)
+    : LogoDialog(parent, "1001"), firstText_(firstText), captionText_(captionText) {}
+
+void InfoTextDialog::SetupWindow() {
+  LogoDialog::SetupWindow();
+  BuildDialogSysMenu(SysMenu());
+  SetCaptionId(captionText_);
+  SetItemTextId(kIdCancel, 1);
+  ByteString text;
+  for (uint16_t n = firstText_; n < firstText_ + 10; ++n) text += ProgramTexts().Text(n);
+  SetItemText(100, text.substr(0, kInfoTextLength));
+}
+
+void ShowAboutBox(LogoWindow* parent) { ExecDialog(new AboutDialog(parent)); }
+
+}  // namespace tav

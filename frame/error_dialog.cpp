@@ -1,0 +1,85 @@
+#include "frame/error_dialog.h"
+
+#include <QWidget>
+
+#include "core/heap/error_state.h"
+#include "core/primitives/logo_options.h"
+#include "core/services/dialog_services.h"
+#include "frame/frame_options.h"
+#include "frame/logo_application.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+
+namespace tav {
+namespace {
+
+const char* TemplateFor(const std::optional<ByteString>& title, const std::optional<ByteString>& second) {
+  if (!title) return "STOP";
+  return second ? "ERROR" : "ERROR1";
+}
+
+constexpr uint16_t kStoppedCaption = 90;
+
+}  // namespace
+
+ErrorDialog::ErrorDialog(LogoWindow* parent, const std::optional<ByteString>& title, const ByteString& message,
+                         const std::optional<ByteString>& second, uint16_t* helpAsked)
+    : LogoDialog(parent, TemplateFor(title, second)), title_(title), message_(message), second_(second),
+      helpAsked_(helpAsked) {
+  *helpAsked_ = 0;
+  // A stop request cannot be gone to.
+  if (!title_) GoToError = 0;
+}
+
+void ErrorDialog::SetupWindow() {
+  LogoDialog::SetupWindow();
+  View()->EnableControl(kGoToErrorButton, GoToError != 0);
+  GoToError = 0;
+  View()->EnableControl(kErrorHelpButton, ErrorPrimitive != 0);
+  BuildDialogSysMenu(SysMenu());
+  if (title_) SetCaptionText(*title_);
+  else SetCaptionId(kStoppedCaption);
+  SetItemTextId(kIdCancel, 1);
+  SetItemTextId(kErrorHelpButton, 5);
+  SetItemTextId(kGoToErrorButton, 3003);
+  SetItemText(101, message_);
+  if (second_) SetItemText(102, *second_);
+}
+
+void ErrorDialog::OnControl(int id, int notification) {
+  if (notification != platform::kBnClicked) return;
+  switch (id) {
+    case kErrorHelpButton:
+      if (ErrorPrimitive == 0) {
+        Beep();
+        return;
+      }
+      *helpAsked_ = ErrorPrimitive;
+      EndDialog(kIdCancel);
+      return;
+    case kGoToErrorButton:
+      GoToError = 1;
+      EndDialog(kIdOk);
+      return;
+    default: LogoDialog::OnControl(id, notification);
+  }
+}
+
+int ShowErrorDialogModal(LogoWindow* parent, const std::optional<ByteString>& title, const ByteString& message,
+                         const std::optional<ByteString>& second) {
+  uint16_t help = 0;
+  const int code = ExecDialog(new ErrorDialog(parent, title, message, second, &help));
+  LogoWindow* active = parent;
+  if (active == nullptr && Application() != nullptr) active = Application()->AcceleratorWindow();
+  if (active == nullptr) active = MainWindow;
+  if (active != nullptr && active->Widget() != nullptr) active->Widget()->window()->activateWindow();
+  if (help != 0) ShowHelpContext(help);
+  return code;
+}
+
+void SetErrorDialogMode(uint8_t mode) {
+  LogoOptions.error = mode;
+  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(407, mode == 1);
+}
+
+}  // namespace tav

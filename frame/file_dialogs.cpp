@@ -1,0 +1,500 @@
+#include "frame/file_dialogs.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/data/char_case.h"
+#include "core/data/input_checks.h"
+#include "core/data/lists.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/names/primitive_name_records.h"
+#include "core/syntax/printer.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/file_listing.h"
+#include "frame/file_options_dialog.h"
+#include "frame/frame_options.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "platform/host_path.h"
+#include "platform/letter_case.h"
+
+namespace tav {
+namespace {
+
+// The roles of the controls every file dialog knows.
+constexpr int kFileNameLabel = 1090;
+constexpr int kFileName = 1152;
+constexpr int kFiles = 1120;
+constexpr int kFoldersLabel = 1100;
+constexpr int kCurrentFolder = 1088;
+constexpr int kFolders = 1121;
+constexpr int kTypesLabel = 1089;
+constexpr int kTypes = 1136;
+constexpr int kDrivesLabel = 1091;
+constexpr int kDrives = 1137;
+constexpr int kOptionsButton = 131;
+constexpr int kInfoButton = 130;
+constexpr int kHelpButton = 132;
+constexpr int kFolderLabel = 1101;
+constexpr int kNetworkPlaceholder = 900;
+constexpr int kNetworkButton = 1037;
+
+constexpr uint16_t kLogoFilesFilter = 495;
+constexpr uint16_t kAllFilesFilter = 496;
+constexpr uint16_t kSavePathHelp = 512;
+constexpr uint16_t kFileInputCode = 45;
+constexpr uint16_t kMissingFolderError = 38;
+constexpr size_t kFilterPartLength = 40;
+
+bool IsDirectory(const std::string& hostPath) {
+  std::error_code ec;
+  return std::filesystem::is_directory(hostPath, ec);
+}
+
+bool HasWildcard(const ByteString& text) { return text.view().find_first_of("*?") != std::string_view::npos; }
+
+ByteString Trimmed(ByteString text) {
+  while (!text.empty() && text[0] == ' ') text = text.substr(1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The extension of the last component (without the dot), and where its dot is.
+size_t ExtensionDot(const ByteString& name) {
+  const size_t slash = name.view().find_last_of("\\/");
+  const size_t dot = name.view().find_last_of('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string::npos;
+  return dot;
+}
+
+ByteString Upper(ByteString text) {
+  for (size_t i = 0; i < text.size(); ++i) text.at(i) = UpperLetter1257(text[i]);
+  return text;
+}
+
+ByteString Lower(ByteString text) {
+  for (size_t i = 0; i < text.size(); ++i) text.at(i) = LowerLetter1257(text[i]);
+  return text;
+}
+
+// The record the dialog works on for the file types other than the first: parts 2, 3 and
+// 4 (0x1C), no options, 6 part and 3 option boxes, parts 0, 1 and 5 and every option
+// fixed. A caller whose first option can be changed keeps it changeable, with its value.
+FileOptions WorkingFileOptions(const FileOptions* caller) {
+  FileOptions working;
+  working.parts = 0x1C;
+  working.options = 0;
+  working.partCount = 6;
+  working.optionCount = 3;
+  working.fixedParts = 0x23;
+  working.fixedOptions = 7;
+  if (caller != nullptr && !(caller->fixedOptions & 1)) {
+    working.fixedOptions = 6;
+    working.options = caller->options & 1;
+  }
+  return working;
+}
+
+// The part of a dialog shared by the open and save dialog and the folder chooser: the
+// current folder, its folders and its files by the patterns.
+class FileBrowserDialog : public LogoDialog {
+ public:
+  FileBrowserDialog(LogoWindow* owner, const char* templateName, std::string folder)
+      : LogoDialog(owner, templateName), folder_(std::move(folder)) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    PlaceNetworkButton(View());
+    View()->ClearItems(kDrives);
+    View()->AddItem(kDrives, ByteString::Ascii("/"));
+    View()->SetSelection(kDrives, 0);
+  }
+
+  // Shows the folder, its folders and its files.
+  void Refresh() {
+    platform::DialogView* view = View();
+    SetItemText(kCurrentFolder, ShownName(folder_));
+    view->ClearItems(kFolders);
+    for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
+    view->ClearItems(kFiles);
+    for (const ByteString& name : ListFiles(folder_, patterns_)) view->AddItem(kFiles, name);
+  }
+
+  void OpenFolder(const ByteString& name) {
+    std::string next = name.view() == ".." ? NormalPath(folder_ + "/..") : HostPath(name, folder_);
+    if (!IsDirectory(next)) {
+      Beep();
+      return;
+    }
+    folder_ = NormalPath(next);
+    Refresh();
+  }
+
+  // Enter in the folder list opens the selected folder instead of answering.
+  bool OpenSelectedFolderOnEnter() {
+    if (View()->focusWidget() != View()->Control(kFolders)) return false;
+    const int selected = View()->Selection(kFolders);
+    if (selected < 0) return false;
+    OpenFolder(View()->ItemText(kFolders, selected));
+    return true;
+  }
+
+  void OnControl(int id, int notification) override {
+    if (id == kFolders && notification == platform::kLbnDblClk) {
+      const int selected = View()->Selection(kFolders);
+      if (selected >= 0) OpenFolder(View()->ItemText(kFolders, selected));
+      return;
+    }
+    if (id == kIdOk && notification == platform::kBnClicked && OpenSelectedFolderOnEnter()) return;
+    LogoDialog::OnControl(id, notification);
+  }
+
+  std::string folder_;
+  ByteString patterns_ = ByteString::Ascii("*.*");
+};
+
+class OpenSaveDialog : public FileBrowserDialog {
+ public:
+  OpenSaveDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request)
+      : FileBrowserDialog(owner, "FILE31", StartFolder(*path)), path_(path), request_(request),
+        working_(WorkingFileOptions(request.options)) {
+    ByteString filter = request.filter;
+    if (filter.empty()) filter = ProgramTexts().Text(request.logoFiles ? kLogoFilesFilter : kAllFilesFilter);
+    types_ = ParseFileFilter(filter);
+    if (types_.empty()) types_.push_back(FileType{ByteString::Ascii("*.*"), ByteString::Ascii("*.*")});
+    proposed_ = request.open ? ByteString() : NamePart(*path);
+    // A proposed source file starts with the source files' type.
+    if (request.logoFiles && types_.size() > 1 && ExtensionDot(proposed_) != std::string::npos &&
+        Upper(proposed_.substr(ExtensionDot(proposed_))).view() == ".LGO") {
+      typeIndex_ = 1;
+    }
+  }
+
+ protected:
+  void SetupWindow() override {
+    FileBrowserDialog::SetupWindow();
+    platform::DialogView* view = View();
+    if (request_.captionText != 0) SetCaptionId(request_.captionText);
+    else if (!request_.caption.empty()) SetCaptionText(request_.caption);
+    else SetCaptionId(request_.open ? 71 : 81);
+    SetItemTextId(kFileNameLabel, request_.logoFiles ? 52 : 48);
+    SetItemTextId(kFoldersLabel, 49);
+    SetItemTextId(kTypesLabel, request_.open ? 50 : 15);
+    SetItemTextId(kDrivesLabel, 51);
+    if (request_.options != nullptr) {
+      SetItemTextId(kOptionsButton, 53);
+      SetItemTextId(kInfoButton, 187);
+    } else {
+      view->ShowControl(kOptionsButton, false);
+      view->ShowControl(kInfoButton, false);
+    }
+    if (request_.helpContext != 0) SetItemTextId(kHelpButton, 5);
+    else view->ShowControl(kHelpButton, false);
+    SetItemTextId(kIdOk, 1);
+    SetItemTextId(kIdCancel, 2);
+    for (const FileType& type : types_) view->AddItem(kTypes, type.description);
+    view->SetSelection(kTypes, typeIndex_);
+    patterns_ = types_[typeIndex_].patterns;
+    EnableProjectButtons();
+    SetItemText(kFileName, proposed_);
+    Refresh();
+    view->FocusControl(kFileName);
+  }
+
+  void OnControl(int id, int notification) override {
+    platform::DialogView* view = View();
+    if (id == kFiles && notification == platform::kLbnSelChange) {
+      const int selected = view->Selection(kFiles);
+      if (selected >= 0) SetItemText(kFileName, view->ItemText(kFiles, selected));
+      return;
+    }
+    if (id == kFiles && notification == platform::kLbnDblClk) {
+      Ok();
+      return;
+    }
+    if (id == kTypes && notification == platform::kCbnSelChange) {
+      typeIndex_ = std::max(0, view->Selection(kTypes));
+      patterns_ = types_[typeIndex_].patterns;
+      EnableProjectButtons();
+      Refresh();
+      return;
+    }
+    if (notification != platform::kBnClicked) return FileBrowserDialog::OnControl(id, notification);
+    switch (id) {
+      case kOptionsButton: return Options();
+      case kInfoButton: return Info();
+      case kHelpButton: return ShowHelpContext(request_.helpContext);
+      default: FileBrowserDialog::OnControl(id, notification);
+    }
+  }
+
+  bool CanClose() override {
+    const ByteString typed = Trimmed(ItemText(kFileName));
+    if (typed.empty()) return false;
+    if (HasWildcard(typed)) {
+      // A pattern lists by it; the name stays for the user to change.
+      patterns_ = typed;
+      Refresh();
+      return false;
+    }
+    const std::string host = HostPath(typed, folder_);
+    if (IsDirectory(host)) {
+      folder_ = NormalPath(host);
+      SetItemText(kFileName, ByteString());
+      Refresh();
+      return false;
+    }
+    ByteString name = DosName(host);
+    ApplyTypeExtension(name);
+    *path_ = name;
+    if (request_.options != nullptr && typeIndex_ > 0) *request_.options = working_;
+    return true;
+  }
+
+ private:
+  void EnableProjectButtons() {
+    if (request_.options == nullptr) return;
+    const bool first = typeIndex_ == 0;
+    if (request_.open) View()->EnableControl(kOptionsButton, first);
+    View()->EnableControl(kInfoButton, first);
+  }
+
+  // The chosen type decides the extension of a name typed without one; with the Logo
+  // types a project gets ".lgp" in place of ".lgo", and the other concrete types their
+  // own extension. A type whose pattern has no concrete extension keeps the name whole.
+  void ApplyTypeExtension(ByteString& name) const {
+    const ByteString& pattern = types_[typeIndex_].patterns;
+    const bool concrete = pattern.size() > 2 && pattern[2] != '*';
+    size_t dot = ExtensionDot(name);
+    if (request_.logoFiles && dot != std::string::npos) {
+      const bool lgo = Upper(name.substr(dot + 1)).view() == "LGO";
+      if ((typeIndex_ == 0 && lgo) || (typeIndex_ > 0 && concrete)) {
+        name = name.substr(0, dot);
+        dot = std::string::npos;
+      }
+    }
+    if (dot != std::string::npos || !concrete) return;
+    const size_t from = pattern.view().find('.');
+    if (from == std::string_view::npos) return;
+    const size_t to = pattern.view().find(';', from);
+    name += pattern.substr(from, to == std::string_view::npos ? std::string::npos : to - from);
+  }
+
+  void Options() {
+    Enable(false);
+    ExecDialog(new FileOptionsDialog(this, typeIndex_ != 0 ? &working_ : request_.options, request_.open));
+    Enable(true);
+    View()->FocusControl(kIdOk);
+  }
+
+  void Info() {
+    const int selected = View()->Selection(kFiles);
+    if (selected < 0 && request_.open) {
+      View()->FocusControl(kIdOk);
+      return;
+    }
+    ByteString name;
+    ByteString full;
+    if (selected >= 0) {
+      name = View()->ItemText(kFiles, selected);
+      full = DosName(HostPath(name, folder_));
+    } else if (MainWindow != nullptr) {
+      name = NamePart(MainWindow->ProjectFileName);
+    }
+    Enable(false);
+    ExecDialog(new FileInfoDialog(this, request_.options, request_.open ? &full : nullptr, name));
+    Enable(true);
+    View()->FocusControl(kIdOk);
+  }
+
+  ByteString* path_;
+  FileDialogRequest request_;
+  FileOptions working_;
+  std::vector<FileType> types_;
+  ByteString proposed_;
+  int typeIndex_ = 0;
+};
+
+class FolderDialog : public FileBrowserDialog {
+ public:
+  FolderDialog(LogoWindow* owner, ByteString* path) : FileBrowserDialog(owner, "SETPATH31", StartFolder(*path)), path_(path) {
+    patterns_ = ByteString::Ascii("*.lgp;*.lgo;*.lgw;*.bmp");
+  }
+
+ protected:
+  void SetupWindow() override {
+    FileBrowserDialog::SetupWindow();
+    SetCaptionId(75);
+    SetItemTextId(kFileNameLabel, 55);
+    SetItemTextId(kFoldersLabel, 49);
+    SetItemTextId(kFolderLabel, 54);
+    SetItemTextId(kDrivesLabel, 51);
+    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdOk, 1);
+    SetItemTextId(kIdCancel, 2);
+    // The hidden name lets OK answer without a file.
+    SetItemText(kFileName, ByteString::Ascii("x"));
+    Refresh();
+    View()->FocusControl(kFolders);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (id == kHelpButton && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
+    FileBrowserDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    *path_ = Lower(DosName(folder_));
+    return true;
+  }
+
+ private:
+  ByteString* path_;
+};
+
+// The pattern of the chooser's input and its folder: the default pattern from the last
+// "*" on, and the folder (with its "\") before it.
+struct InputPattern {
+  ByteString folder;
+  ByteString defaultPattern;
+};
+
+InputPattern SplitPattern(const ByteString& complete) {
+  InputPattern p;
+  const size_t star = complete.view().find_last_of('*');
+  if (star == std::string_view::npos) {
+    p.defaultPattern = ByteString::Ascii("*.*");
+    p.folder = complete;
+  } else {
+    const ByteString tail = complete.substr(star);
+    if (tail.size() > 2 && tail[1] == '.') {
+      p.defaultPattern = ByteString::Ascii("*.") + tail.substr(2, 3);
+    } else {
+      p.defaultPattern = ByteString::Ascii("*.*");
+    }
+    // The pattern is cut back to its folder.
+    const size_t slash = complete.view().find_last_of('\\', star);
+    p.folder = slash == std::string_view::npos ? ByteString() : complete.substr(0, slash);
+  }
+  if (p.folder.empty() || p.folder.back() != '\\') p.folder.push_back('\\');
+  return p;
+}
+
+// A pattern completed against the working folder: a name without a drive or a leading
+// "\" is taken from it. FIXME: the file-name helpers of the interpreter complete names
+// once they are on main.
+ByteString CompleteAgainstWorkFolder(const ByteString& pattern) {
+  const bool absolute = (!pattern.empty() && pattern[0] == '\\') || pattern.view().find(':') != std::string_view::npos;
+  if (absolute) return pattern;
+  ByteString folder = DosName(NormalPath(CurrentFolderPath()));
+  if (folder.empty() || folder.back() != '\\') folder.push_back('\\');
+  return folder + pattern;
+}
+
+ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::min(n, text.size())); }
+
+}  // namespace
+
+int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
+  return ExecDialog(new OpenSaveDialog(owner, path, request)) == kIdOk ? kIdOk : kIdCancel;
+}
+
+int SavePathDialog(LogoWindow* owner, ByteString* path) {
+  return ExecDialog(new FolderDialog(owner, path)) == kIdOk ? kIdOk : kIdCancel;
+}
+
+void PlaceNetworkButton(platform::DialogView* view) {
+  if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kNetworkPlaceholder)) return;
+  view->MoveControl(kNetworkButton, view->ControlRect(kNetworkPlaceholder));
+  const ByteString text = ProgramTexts().Text(12);
+  if (!text.empty()) view->SetControlText(kNetworkButton, text);
+}
+
+int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
+  FileDialogRequest request;
+  request.open = true;
+  ByteString caption = PrimitiveNameText(kFileInputCode, 1);
+  if (!caption.empty()) caption.at(0) = AnsiUpperChar(caption[0]);
+  request.caption = caption;
+
+  ByteString pattern;
+  ByteString pairs;
+  Root input(given != nullptr ? *given : Value());
+  if (given == nullptr) {
+    pattern = ByteString::Ascii("*.*");
+  } else if (IsWord(input.get())) {
+    pattern = WordText(input.get());
+  } else {
+    if (CheckNotEmpty(input.get())) return kIdCancel;
+    Value first = ListFirst(input.get());
+    if (CheckWord(first)) return kIdCancel;
+    pattern = WordText(first);
+    Value rest = ListNext(input.get());
+    if (rest) {
+      request.caption = ValueToString(ListFirst(rest));
+      rest = ListNext(rest);
+    }
+    // Pairs of a description and its extensions, blank-separated.
+    while (rest) {
+      pairs += Cut(ValueToString(ListFirst(rest)), kFilterPartLength);
+      pairs.push_back(0xFF);
+      rest = ListNext(rest);
+      ByteString patterns;
+      if (rest) {
+        ByteString extensions = ValueToString(ListFirst(rest));
+        size_t at = 0;
+        while (at < extensions.size()) {
+          size_t end = extensions.view().find(' ', at);
+          if (end == std::string_view::npos) end = extensions.size();
+          if (end > at) {
+            if (!patterns.empty()) patterns.push_back(';');
+            patterns.appendAscii("*.");
+            patterns += extensions.substr(at, end - at);
+          }
+          at = end + 1;
+        }
+        rest = ListNext(rest);
+      }
+      pairs += Cut(patterns, kFilterPartLength);
+      pairs.push_back(0xFF);
+    }
+  }
+  const ByteString complete = CompleteAgainstWorkFolder(pattern);
+  InputPattern split = SplitPattern(complete);
+  if (!IsDirectory(HostPath(split.folder))) {
+    SetError(kMissingFolderError, MakeWord(pattern));
+    return kIdCancel;
+  }
+  if (pairs.empty()) {
+    request.filter = ByteString::Ascii("(") + split.defaultPattern + ByteString::Ascii(")");
+    request.filter.push_back(0xFF);
+    request.filter += split.defaultPattern;
+    request.filter.push_back(0xFF);
+  } else {
+    // A description without its extensions takes the default pattern.
+    std::vector<FileType> types = ParseFileFilter(pairs);
+    for (FileType& t : types) {
+      request.filter += t.description;
+      request.filter.push_back(0xFF);
+      request.filter += t.patterns.empty() ? split.defaultPattern : t.patterns;
+      request.filter.push_back(0xFF);
+    }
+  }
+  ByteString path = split.folder;
+  const int code = FileDialog(owner, &path, request);
+  if (code != kIdOk) return code;
+  ByteString lowered = path;
+  for (size_t i = 0; i < lowered.size(); ++i) {
+    if (lowered[i] >= 'A' && lowered[i] <= 'Z') lowered.at(i) = static_cast<uint8_t>(lowered[i] - 'A' + 'a');
+  }
+  *text = QuotedWordText(lowered);
+  return kIdOk;
+}
+
+}  // namespace tav

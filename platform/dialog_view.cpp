@@ -1,0 +1,828 @@
+#include "platform/dialog_view.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QValidator>
+#include <algorithm>
+
+#include "platform/beep.h"
+#include "platform/font_table.h"
+#include "platform/message_queue.h"
+#include "platform/metrics.h"
+#include "platform/text_codec.h"
+#include "platform/window_messages.h"
+
+namespace tav::platform {
+namespace {
+
+// The raw text a control was given, kept for reading it back as it was set.
+constexpr const char* kRawText = "tavRawText";
+// A static whose "&" the label itself shows as an access key.
+constexpr const char* kHasBuddy = "tavHasBuddy";
+constexpr int kKeyboardMoveStep = 8;
+// An edit, whose typed characters the view checks.
+constexpr const char* kEditFilter = "tavEditFilter";
+
+QColor Rgb(uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
+
+bool InCodePage(QChar ch) {
+  uint8_t byte = 0;
+  return ch.unicode() < 0x80 || ByteOfCodePoint(ch.unicode(), &byte);
+}
+
+bool AllInCodePage(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar ch) { return InCodePage(ch); });
+}
+
+QString OnlyCodePage(const QString& text) {
+  QString out;
+  for (QChar ch : text) {
+    if (InCodePage(ch)) out += ch;
+  }
+  return out;
+}
+
+// Line ends of the program's texts (CR LF, CR or LF) as Qt shows them, and back.
+QString ShownText(const ByteString& text) {
+  QString s = ToQString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QChar('\r'), QChar('\n'));
+  return s;
+}
+
+ByteString ProgramText(QString shown) {
+  shown.replace(QChar(0x2029), QChar('\n'));
+  shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return FromQString(shown);
+}
+
+// A static without a control to take its access key shows the text without the marks.
+QString WithoutAccessMarks(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QChar('&') && i + 1 < text.size()) ++i;
+    else if (text[i] == QChar('&')) continue;
+    out += text[i];
+  }
+  return out;
+}
+
+class CodePageValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override { return AllInCodePage(input) ? Acceptable : Invalid; }
+};
+
+// A multi-line edit: Tab moves on, pasted text loses what the code page lacks, and the
+// limit counts every line end as the two characters it is in the program's texts.
+class TextEdit : public QPlainTextEdit {
+ public:
+  explicit TextEdit(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+  int limit = 30000;
+  int ProgramLength() const {
+    const QString text = toPlainText();
+    return static_cast<int>(text.size() + text.count(QChar('\n')));
+  }
+  int Room(int replacing) const { return limit - (ProgramLength() - replacing); }
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (isReadOnly() || !source->hasText()) return;
+    QString text = OnlyCodePage(source->text());
+    const QString selected = textCursor().selectedText();
+    const int room = Room(static_cast<int>(selected.size() + selected.count(QChar(0x2029))));
+    int keep = 0, used = 0;
+    while (keep < text.size() && used + (text[keep] == QChar('\n') ? 2 : 1) <= room) {
+      used += text[keep] == QChar('\n') ? 2 : 1;
+      ++keep;
+    }
+    if (keep < text.size()) SystemBeep();
+    textCursor().insertText(text.left(keep));
+  }
+};
+
+// An owner-drawn button: its two faces, nothing else.
+class FaceButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QImage normal, pressed;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QImage& face = isDown() ? pressed : normal;
+    if (!face.isNull()) painter.drawImage(0, 0, face);
+  }
+};
+
+class BlackRect : public QWidget {
+ public:
+  BlackRect(QWidget* parent, bool filled) : QWidget(parent), filled_(filled) {}
+  QImage picture;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (filled_) {
+      painter.fillRect(rect(), Qt::black);
+    } else {
+      painter.setPen(Qt::black);
+      painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (!picture.isNull()) painter.drawImage(0, 0, picture);
+  }
+
+ private:
+  bool filled_;
+};
+
+// The window manager draws frames with a caption.
+bool ManagedFrame(DialogFrame frame) { return frame == DialogFrame::kCaption || frame == DialogFrame::kCaptionBorder; }
+
+bool IsButtonKind(ControlKind kind) {
+  return kind == ControlKind::kButton || kind == ControlKind::kCheckBox || kind == ControlKind::kRadioButton;
+}
+
+}  // namespace
+
+FrameInsets InsetsOf(DialogFrame frame) {
+  using namespace metrics;
+  switch (frame) {
+    case DialogFrame::kCaption:
+      return {kDialogFrameWidth, kDialogFrameHeight + kCaptionHeight - kBorderHeight, kDialogFrameWidth,
+              kDialogFrameHeight};
+    case DialogFrame::kCaptionBorder:
+      return {kBorderWidth, kBorderHeight + kCaptionHeight - kBorderHeight, kBorderWidth, kBorderHeight};
+    case DialogFrame::kDialogFrame:
+      return {kDialogFrameWidth, kDialogFrameHeight, kDialogFrameWidth, kDialogFrameHeight};
+    case DialogFrame::kThinBorder: return {kBorderWidth, kBorderHeight, kBorderWidth, kBorderHeight};
+    case DialogFrame::kNone: return {};
+  }
+  return {};
+}
+
+QFont TemplateFont(const DialogTemplate& dialogTemplate) {
+  QFont font(SubstituteFamily(ByteString(dialogTemplate.faceName), kVariablePitch | kFamilySwiss));
+  font.setPixelSize((dialogTemplate.pointSize * kScreenLogPixels + 36) / 72);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+DialogView::DialogView(const DialogTemplate& dialogTemplate, QWidget* parent, MessageTarget* owner,
+                       const IconLookup& icons)
+    : QDialog(parent), template_(dialogTemplate), owner_(owner),
+      units_(BaseUnitsOf(dialogTemplate.faceName, dialogTemplate.pointSize)) {
+  setFont(TemplateFont(template_));
+  setAutoFillBackground(true);
+  setSizeGripEnabled(false);
+  client_ = new QWidget(this);
+  Build(icons);
+  SetFrame((template_.style & kDlgCaption) ? DialogFrame::kCaption
+           : (template_.style & kDlgModalFrame) ? DialogFrame::kDialogFrame
+           : (template_.style & kDlgBorder) ? DialogFrame::kThinBorder
+                                             : DialogFrame::kNone);
+  const QRect size = ToPixels(0, 0, template_.width, template_.height);
+  client_->resize(size.width(), size.height());
+  PlaceClient();
+}
+
+DialogView::~DialogView() = default;
+
+QRect DialogView::ToPixels(int x, int y, int width, int height) const {
+  PixelRect r = MapDialogRect(x, y, width, height, units_);
+  return QRect(r.x, r.y, r.width, r.height);
+}
+
+void DialogView::Build(const IconLookup& icons) {
+  QButtonGroup* radios = nullptr;
+  QLabel* pendingLabel = nullptr;
+  for (const ControlTemplate& c : template_.controls) {
+    QWidget* w = MakeControl(c, icons, radios);
+    if (c.id != kUnnumbered) controls_[c.id] = w;
+    // A static's access key moves the focus to the control after it.
+    if (pendingLabel != nullptr && w->focusPolicy() != Qt::NoFocus) {
+      pendingLabel->setBuddy(w);
+      pendingLabel->setProperty(kHasBuddy, true);
+      pendingLabel = nullptr;
+    }
+    if (c.kind == ControlKind::kStatic && !(c.flags & kCtlNoPrefix)) pendingLabel = static_cast<QLabel*>(w);
+    if (c.flags & kCtlDefault) defaultId_ = c.id;
+  }
+  for (const ControlTemplate& c : template_.controls) {
+    if (c.id != kUnnumbered && !c.text.empty()) SetControlText(c.id, c.text);
+  }
+}
+
+QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& icons, QButtonGroup*& radios) {
+  QWidget* w = nullptr;
+  const int id = c.id;
+  if (c.kind != ControlKind::kRadioButton) radios = nullptr;
+  switch (c.kind) {
+    case ControlKind::kStatic: {
+      auto* label = new QLabel(client_);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(!(c.flags & kCtlNoWrap));
+      Qt::Alignment h = (c.flags & kCtlCentre) ? Qt::AlignHCenter : (c.flags & kCtlRight) ? Qt::AlignRight : Qt::AlignLeft;
+      label->setAlignment(h | Qt::AlignTop);
+      label->setMargin(0);
+      label->setIndent(0);
+      if (c.flags & kCtlBorder) {
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+      }
+      w = label;
+      break;
+    }
+    case ControlKind::kBlackRect: w = new BlackRect(client_, true); break;
+    case ControlKind::kBlackFrame: w = new BlackRect(client_, false); break;
+    case ControlKind::kGroupBox: w = new QGroupBox(client_); break;
+    case ControlKind::kEdit: {
+      if (c.flags & kCtlMultiline) {
+        auto* edit = new TextEdit(client_);
+        edit->setLineWrapMode((c.flags & (kCtlHScroll | kCtlAutoHScroll)) ? QPlainTextEdit::NoWrap
+                                                                            : QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy((c.flags & kCtlVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy((c.flags & kCtlHScroll) ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
+        if (c.flags & kCtlReadOnly) {
+          edit->setReadOnly(true);
+          edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] {
+          if (edit->document()->isModified()) Post(id, kEnChange);
+        });
+        w = edit;
+      } else {
+        auto* edit = new QLineEdit(client_);
+        edit->setValidator(new CodePageValidator(edit));
+        edit->setFrame(true);
+        edit->setReadOnly(c.flags & kCtlReadOnly);
+        if (c.flags & kCtlPassword) edit->setEchoMode(QLineEdit::Password);
+        connect(edit, &QLineEdit::textEdited, this, [this, id] { Post(id, kEnChange); });
+        w = edit;
+      }
+      w->setProperty(kEditFilter, true);
+      break;
+    }
+    case ControlKind::kButton: {
+      QPushButton* button = (c.flags & kCtlOwnerDraw) ? new FaceButton(client_) : new QPushButton(client_);
+      button->setAutoDefault(!(c.flags & kCtlOwnerDraw));
+      button->setDefault(c.flags & kCtlDefault);
+      connect(button, &QPushButton::clicked, this, [this, id] { Post(id, kBnClicked); });
+      w = button;
+      break;
+    }
+    case ControlKind::kCheckBox: {
+      auto* box = new QCheckBox(client_);
+      connect(box, &QCheckBox::clicked, this, [this, id] { Post(id, kBnClicked); });
+      w = box;
+      break;
+    }
+    case ControlKind::kRadioButton: {
+      auto* radio = new QRadioButton(client_);
+      if (radios == nullptr || (c.flags & kCtlGroup)) radios = new QButtonGroup(client_);
+      radios->addButton(radio);
+      connect(radio, &QRadioButton::clicked, this, [this, id] { Post(id, kBnClicked); });
+      w = radio;
+      break;
+    }
+    case ControlKind::kListBox: {
+      auto* list = new QListWidget(client_);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      list->setHorizontalScrollBarPolicy((c.flags & kCtlHScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      list->setUniformItemSizes(true);
+      connect(list, &QListWidget::currentRowChanged, this, [this, id] { Post(id, kLbnSelChange); });
+      connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { Post(id, kLbnDblClk); });
+      w = list;
+      break;
+    }
+    case ControlKind::kComboBox: {
+      auto* combo = new QComboBox(client_);
+      combo->setEditable(c.flags & kCtlDropDown);
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      if (combo->lineEdit() != nullptr) {
+        combo->lineEdit()->setValidator(new CodePageValidator(combo));
+        combo->lineEdit()->installEventFilter(this);
+      }
+      connect(combo, &QComboBox::activated, this, [this, id] { Post(id, kCbnSelChange); });
+      w = combo;
+      break;
+    }
+    case ControlKind::kIcon: {
+      auto* icon = new QLabel(client_);
+      QImage image = icons ? icons(c.iconName) : QImage();
+      if (!image.isNull()) icon->setPixmap(QPixmap::fromImage(image));
+      w = icon;
+      break;
+    }
+  }
+  QRect r = ToPixels(c.x, c.y, c.width, c.height);
+  if (c.kind == ControlKind::kIcon) {
+    r.setSize(QSize(metrics::kIconWidth, metrics::kIconHeight));
+  } else if (c.kind == ControlKind::kComboBox && !(c.flags & kCtlSimple)) {
+    // The template gives the height of the dropped list; the box is one edit line high.
+    const int boxHeight = ToPixels(0, 0, 0, 12).height();
+    auto* combo = static_cast<QComboBox*>(w);
+    combo->setMaxVisibleItems(std::max(1, (r.height() - boxHeight) / std::max(1, fontMetrics().height() + 2)));
+    r.setHeight(boxHeight);
+  }
+  w->setGeometry(r);
+  const bool takesFocus = c.kind == ControlKind::kEdit || IsButtonKind(c.kind) || c.kind == ControlKind::kListBox ||
+                          c.kind == ControlKind::kComboBox;
+  if (!takesFocus) w->setFocusPolicy(Qt::NoFocus);
+  else if (c.flags & kCtlTabStop) w->setFocusPolicy(Qt::StrongFocus);
+  else w->setFocusPolicy(Qt::ClickFocus);
+  if (c.flags & kCtlDisabled) w->setEnabled(false);
+  if (c.flags & kCtlHidden) w->hide();
+  w->installEventFilter(this);
+  return w;
+}
+
+const ControlTemplate* DialogView::TemplateOf(int id) const { return template_.Control(id); }
+
+QWidget* DialogView::Control(int id) const {
+  auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+void DialogView::Post(int id, int notification) { PostMessage(owner_, kWmCommand, id, notification); }
+
+void DialogView::SetControlText(int id, const ByteString& text) {
+  QWidget* w = Control(id);
+  const ControlTemplate* c = TemplateOf(id);
+  if (w == nullptr || c == nullptr) return;
+  w->setProperty(kRawText, QByteArray(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size())));
+  QString shown = ShownText(text);
+  QSignalBlocker block(w);
+  switch (c->kind) {
+    case ControlKind::kStatic: {
+      auto* label = static_cast<QLabel*>(w);
+      if (!(c->flags & kCtlNoPrefix) && !label->property(kHasBuddy).toBool()) shown = WithoutAccessMarks(shown);
+      label->setText(shown);
+      break;
+    }
+    case ControlKind::kGroupBox: static_cast<QGroupBox*>(w)->setTitle(shown); break;
+    case ControlKind::kButton:
+    case ControlKind::kCheckBox:
+    case ControlKind::kRadioButton: static_cast<QAbstractButton*>(w)->setText(shown); break;
+    case ControlKind::kEdit:
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(ToQString(text));
+        edit->setModified(false);
+      } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        multi->setPlainText(shown);
+        multi->document()->setModified(false);
+      }
+      break;
+    case ControlKind::kComboBox: {
+      auto* combo = static_cast<QComboBox*>(w);
+      if (combo->isEditable()) combo->setEditText(ToQString(text));
+      else combo->setCurrentIndex(combo->findText(ToQString(text), Qt::MatchFixedString));
+      break;
+    }
+    default: break;
+  }
+}
+
+ByteString DialogView::ControlText(int id) const {
+  QWidget* w = Control(id);
+  if (w == nullptr) return ByteString();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return FromQString(edit->text());
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return ProgramText(multi->toPlainText());
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return FromQString(combo->currentText());
+  const QByteArray raw = w->property(kRawText).toByteArray();
+  return ByteString(std::string(raw.constData(), static_cast<size_t>(raw.size())));
+}
+
+void DialogView::SetCaption(const ByteString& caption) {
+  setProperty(kRawText, QByteArray(reinterpret_cast<const char*>(caption.data()), static_cast<int>(caption.size())));
+  setWindowTitle(ToQString(caption));
+}
+
+ByteString DialogView::Caption() const {
+  const QByteArray raw = property(kRawText).toByteArray();
+  return ByteString(std::string(raw.constData(), static_cast<size_t>(raw.size())));
+}
+
+void DialogView::LimitText(int id, int characters) {
+  QWidget* w = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setMaxLength(std::max(1, characters));
+  else if (auto* multi = dynamic_cast<TextEdit*>(w)) multi->limit = std::max(1, characters);
+  else if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr)
+    combo->lineEdit()->setMaxLength(std::max(1, characters));
+}
+
+void DialogView::SelectText(int id, int start, int end) {
+  QWidget* w = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    const int last = end < 0 ? static_cast<int>(edit->text().size()) : end;
+    edit->setSelection(start, last - start);
+  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+    QTextCursor cursor = multi->textCursor();
+    cursor.setPosition(std::min(start, multi->document()->characterCount() - 1));
+    if (end < 0) cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    else cursor.setPosition(std::min(end, multi->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    multi->setTextCursor(cursor);
+  }
+}
+
+bool DialogView::SelectionEmpty(int id) const {
+  QWidget* w = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return !edit->hasSelectedText();
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return !multi->textCursor().hasSelection();
+  return true;
+}
+
+ByteString DialogView::SelectedText(int id) const {
+  QWidget* w = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return FromQString(edit->selectedText());
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return ProgramText(multi->textCursor().selectedText());
+  return ByteString();
+}
+
+void DialogView::ReplaceSelection(int id, const ByteString& text) {
+  QWidget* w = Control(id);
+  QSignalBlocker block(w);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    edit->insert(ToQString(text));
+  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+    multi->textCursor().insertText(ShownText(text));
+    multi->document()->setModified(true);
+  }
+}
+
+void DialogView::SetReadOnly(int id, bool readOnly) {
+  QWidget* w = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(readOnly);
+  else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->setReadOnly(readOnly);
+}
+
+bool DialogView::Modified(int id) const {
+  QWidget* w = Control(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->isModified();
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return multi->document()->isModified();
+  return false;
+}
+
+void DialogView::CheckControl(int id, bool checked) {
+  auto* button = qobject_cast<QAbstractButton*>(Control(id));
+  if (button == nullptr) return;
+  QSignalBlocker block(button);
+  QButtonGroup* group = button->group();
+  const bool exclusive = group != nullptr && group->exclusive();
+  // An exclusive group would refuse to leave every button unchecked.
+  if (exclusive && !checked) group->setExclusive(false);
+  button->setChecked(checked);
+  if (exclusive && !checked) group->setExclusive(true);
+}
+
+bool DialogView::IsChecked(int id) const {
+  auto* button = qobject_cast<QAbstractButton*>(Control(id));
+  return button != nullptr && button->isChecked();
+}
+
+void DialogView::ClearItems(int id) {
+  QWidget* w = Control(id);
+  QSignalBlocker block(w);
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->clear();
+}
+
+int DialogView::AddItem(int id, const ByteString& text) {
+  QWidget* w = Control(id);
+  const ControlTemplate* c = TemplateOf(id);
+  if (w == nullptr || c == nullptr) return -1;
+  QSignalBlocker block(w);
+  const QString shown = ToQString(text);
+  const bool sorted = c->flags & kCtlSort;
+  const int count = ItemCount(id);
+  int at = count;
+  if (sorted) {
+    for (int i = 0; i < count; ++i) {
+      if (QString::compare(shown, ToQString(ItemText(id, i)), Qt::CaseInsensitive) < 0) {
+        at = i;
+        break;
+      }
+    }
+  }
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->insertItem(at, shown);
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->insertItem(at, shown);
+  else return -1;
+  return at;
+}
+
+int DialogView::ItemCount(int id) const {
+  QWidget* w = Control(id);
+  if (auto* list = qobject_cast<QListWidget*>(w)) return list->count();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->count();
+  return 0;
+}
+
+ByteString DialogView::ItemText(int id, int index) const {
+  QWidget* w = Control(id);
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    QListWidgetItem* item = list->item(index);
+    return item != nullptr ? FromQString(item->text()) : ByteString();
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    return index >= 0 && index < combo->count() ? FromQString(combo->itemText(index)) : ByteString();
+  }
+  return ByteString();
+}
+
+int DialogView::Selection(int id) const {
+  QWidget* w = Control(id);
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+  return -1;
+}
+
+void DialogView::SetSelection(int id, int index) {
+  QWidget* w = Control(id);
+  QSignalBlocker block(w);
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    list->clearSelection();
+    if (index >= 0 && index < list->count()) {
+      list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+      list->scrollToItem(list->item(index));
+    }
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    combo->setCurrentIndex(index);
+  }
+}
+
+void DialogView::SetButtonFaces(int id, const QImage& normal, const QImage& pressed) {
+  auto* button = dynamic_cast<FaceButton*>(Control(id));
+  if (button == nullptr) return;
+  button->normal = normal;
+  button->pressed = pressed;
+  if (!normal.isNull()) button->resize(normal.size());
+  button->update();
+}
+
+void DialogView::SetFramePicture(int id, const QImage& picture) {
+  auto* frame = dynamic_cast<BlackRect*>(Control(id));
+  if (frame == nullptr) return;
+  frame->picture = picture;
+  frame->update();
+}
+
+void DialogView::EnableControl(int id, bool enabled) {
+  if (QWidget* w = Control(id)) w->setEnabled(enabled);
+}
+
+bool DialogView::ControlEnabled(int id) const {
+  QWidget* w = Control(id);
+  return w != nullptr && w->isEnabled();
+}
+
+void DialogView::ShowControl(int id, bool shown) {
+  if (QWidget* w = Control(id)) w->setVisible(shown);
+}
+
+void DialogView::MoveControl(int id, const QRect& rect) {
+  if (QWidget* w = Control(id)) w->setGeometry(rect);
+}
+
+QRect DialogView::ControlRect(int id) const {
+  QWidget* w = Control(id);
+  return w != nullptr ? w->geometry() : QRect();
+}
+
+void DialogView::FocusControl(int id) {
+  QWidget* w = Control(id);
+  if (w == nullptr) return;
+  w->setFocus(Qt::TabFocusReason);
+  // As the dialog manager does on Tab: an edit's whole text is selected.
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+  else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->selectAll();
+}
+
+void DialogView::FocusFirstTabStop() {
+  for (const ControlTemplate& c : template_.controls) {
+    QWidget* w = Control(c.id);
+    if (w != nullptr && (c.flags & kCtlTabStop) && w->isEnabled() && !w->isHidden()) {
+      FocusControl(c.id);
+      return;
+    }
+  }
+}
+
+void DialogView::SetFrame(DialogFrame frame) {
+  frame_ = frame;
+  Qt::WindowFlags flags = Qt::Dialog;
+  if (ManagedFrame(frame)) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (template_.style & kDlgSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  } else {
+    flags |= Qt::FramelessWindowHint;
+  }
+  const QSize client = client_->size();
+  setWindowFlags(flags);
+  client_->resize(client);
+  PlaceClient();
+}
+
+void DialogView::PlaceClient() {
+  const FrameInsets in = ManagedFrame(frame_) ? FrameInsets{} : InsetsOf(frame_);
+  client_->move(in.left, in.top);
+  setFixedSize(client_->width() + in.left + in.right, client_->height() + in.top + in.bottom);
+}
+
+QRect DialogView::WindowRect() const {
+  const FrameInsets in = InsetsOf(frame_);
+  if (ManagedFrame(frame_)) {
+    const QRect client(geometry().topLeft(), client_->size());
+    return client.adjusted(-in.left, -in.top, in.right, in.bottom);
+  }
+  return QRect(geometry().topLeft(), size());
+}
+
+void DialogView::SetWindowRect(const QRect& rect) {
+  const FrameInsets in = InsetsOf(frame_);
+  const int width = std::max(0, rect.width() - in.left - in.right);
+  const int height = std::max(0, rect.height() - in.top - in.bottom);
+  client_->resize(width, height);
+  PlaceClient();
+  if (ManagedFrame(frame_)) move(rect.left() + in.left, rect.top() + in.top);
+  else move(rect.topLeft());
+}
+
+void DialogView::PlaceCentred() {
+  QRect window = WindowRect();
+  QRect area;
+  QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (over != nullptr && over->isVisible()) area = over->frameGeometry();
+  else area = QRect(0, 0, metrics::ScreenWidth(), metrics::ScreenHeight());
+  window.moveCenter(area.center());
+  window.moveLeft(std::clamp(window.left(), 0, std::max(0, metrics::ScreenWidth() - window.width())));
+  window.moveTop(std::clamp(window.top(), 0, std::max(0, metrics::ScreenHeight() - window.height())));
+  SetWindowRect(window);
+}
+
+void DialogView::SetColours(uint32_t background, uint32_t text, uint32_t editBackground, uint32_t editText) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Rgb(background));
+  p.setColor(QPalette::WindowText, Rgb(text));
+  p.setColor(QPalette::Button, Rgb(background));
+  p.setColor(QPalette::ButtonText, Rgb(text));
+  setPalette(p);
+  for (auto& [id, w] : controls_) {
+    if (qobject_cast<QLineEdit*>(w) == nullptr && qobject_cast<QPlainTextEdit*>(w) == nullptr) continue;
+    QPalette e = w->palette();
+    e.setColor(QPalette::Base, Rgb(editBackground));
+    e.setColor(QPalette::Text, Rgb(editText));
+    w->setPalette(e);
+  }
+}
+
+void DialogView::BeginKeyboardMove() {
+  if (moving_) return;
+  moving_ = true;
+  moveStart_ = pos();
+  focusBeforeMove_ = focusWidget();
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus(Qt::OtherFocusReason);
+}
+
+void DialogView::EndKeyboardMove(bool keep) {
+  moving_ = false;
+  if (!keep) move(moveStart_);
+  setFocusPolicy(Qt::NoFocus);
+  if (focusBeforeMove_ != nullptr) focusBeforeMove_->setFocus(Qt::OtherFocusReason);
+  focusBeforeMove_ = nullptr;
+}
+
+void DialogView::PressButton(int id) {
+  QWidget* w = Control(id);
+  if (w != nullptr && !w->isEnabled()) {
+    SystemBeep();
+    return;
+  }
+  Post(id, kBnClicked);
+}
+
+void DialogView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (moving_) {
+    const int dx = key == Qt::Key_Left ? -kKeyboardMoveStep : key == Qt::Key_Right ? kKeyboardMoveStep : 0;
+    const int dy = key == Qt::Key_Up ? -kKeyboardMoveStep : key == Qt::Key_Down ? kKeyboardMoveStep : 0;
+    if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter) EndKeyboardMove(true);
+    else if (key == Qt::Key_Escape) EndKeyboardMove(false);
+    return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    int id = defaultId_;
+    for (auto& [number, w] : controls_) {
+      if (w == button) id = number;
+    }
+    PressButton(id);
+    return;
+  }
+  if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+    PressButton(2);
+    return;
+  }
+  if (SystemKey(event)) return;
+  event->ignore();
+}
+
+bool DialogView::SystemKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if ((key == Qt::Key_Space && mods == Qt::AltModifier) || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+    PostMessage(owner_, kWmSysCommand, kScKeyMenu);
+    return true;
+  }
+  if (key == Qt::Key_F4 && mods == Qt::AltModifier) {
+    PostMessage(owner_, kWmSysCommand, kScClose);
+    return true;
+  }
+  return false;
+}
+
+bool DialogView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  // The system keys and a keyboard move belong to the dialog, whatever has the focus.
+  if (moving_) {
+    keyPressEvent(key);
+    return true;
+  }
+  if (SystemKey(key)) return true;
+  if (!watched->property(kEditFilter).toBool()) return QDialog::eventFilter(watched, event);
+  const QString text = key->text();
+  if (!text.isEmpty() && text[0].isPrint() && !AllInCodePage(text)) {
+    SystemBeep();
+    return true;
+  }
+  if (auto* multi = dynamic_cast<TextEdit*>(watched)) {
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const ControlTemplate* c = nullptr;
+    for (auto& [id, w] : controls_) {
+      if (w == multi) c = TemplateOf(id);
+    }
+    const bool wantsReturn = c != nullptr && (c->flags & kCtlWantReturn);
+    if (enter && !wantsReturn && !(key->modifiers() & Qt::ControlModifier)) {
+      keyPressEvent(key);
+      return true;
+    }
+    if (!multi->isReadOnly() && (enter || (!text.isEmpty() && text[0].isPrint()))) {
+      const QString selected = multi->textCursor().selectedText();
+      const int replacing = static_cast<int>(selected.size() + selected.count(QChar(0x2029)));
+      if (multi->Room(replacing) < (enter ? 2 : static_cast<int>(text.size()))) {
+        SystemBeep();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void DialogView::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous()) {
+    event->ignore();
+    PostMessage(owner_, kWmSysCommand, kScClose);
+    return;
+  }
+  event->accept();
+}
+
+void DialogView::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (ManagedFrame(frame_) || frame_ == DialogFrame::kNone) return;
+  QPainter painter(this);
+  const QRect all = rect();
+  painter.setPen(Rgb(metrics::SystemColour(metrics::kColourWindowFrame)));
+  painter.drawRect(all.adjusted(0, 0, -1, -1));
+  if (frame_ == DialogFrame::kDialogFrame) {
+    const FrameInsets in = InsetsOf(frame_);
+    const QColor band = Rgb(metrics::SystemColour(metrics::kColourActiveCaption));
+    painter.fillRect(QRect(1, 1, all.width() - 2, in.top - 1), band);
+    painter.fillRect(QRect(1, all.height() - in.bottom, all.width() - 2, in.bottom - 1), band);
+    painter.fillRect(QRect(1, 1, in.left - 1, all.height() - 2), band);
+    painter.fillRect(QRect(all.width() - in.right, 1, in.right - 1, all.height() - 2), band);
+  }
+}
+
+}  // namespace tav::platform

@@ -1,0 +1,23 @@
+# The dialog templates and bitmaps: resources/dialogs/*.dlg and resources/bitmaps/*.xpm
+# are coded into the frame's library. The build fails on a template that does not read
+# and on an icon that no bitmap gives (tools/dialog_resource_generator.cpp).
+# Included from frame/CMakeLists.txt, after the frame's library is made.
+
+add_executable(dialog_resource_generator
+  ${CMAKE_SOURCE_DIR}/tools/dialog_resource_generator.cpp
+  ${CMAKE_SOURCE_DIR}/platform/dialog_template.cpp
+  ${CMAKE_SOURCE_DIR}/platform/text_codec.cpp)
+target_link_libraries(dialog_resource_generator PRIVATE Qt6::Core)
+set_target_properties(dialog_resource_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+file(GLOB TAV_DIALOG_FILES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/dialogs/*.dlg
+  ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.xpm)
+set(TAV_DIALOG_RESOURCE_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/dialog_resources_data.cpp)
+add_custom_command(
+  OUTPUT ${TAV_DIALOG_RESOURCE_SOURCE}
+  COMMAND dialog_resource_generator ${TAV_DIALOG_RESOURCE_SOURCE} ${TAV_DIALOG_FILES}
+  DEPENDS dialog_resource_generator ${TAV_DIALOG_FILES}
+  COMMENT "Coding the dialog templates and bitmaps"
+  VERBATIM)
+target_sources(tavframe PRIVATE ${TAV_DIALOG_RESOURCE_SOURCE})
