@@ -280,7 +280,7 @@ uint16_t WordLength(Value word) {
 }
 
 Value MakeWord(const uint8_t* bytes, uint16_t n) {
-  Value w = NewWordNode(kWordText, n);
+  Value w = NewWordNodeToFill(kWordText, n);
   if (n) std::memcpy(CellPtr(w) + word_node::kData, bytes, n);
   return w;
 }
@@ -439,7 +439,7 @@ Value JoinWords(int n) {
     uint8_t lead = IsQuoteOrColon(first) ? first : 0;
     size_t skip = lead ? 1 : 0;
     size_t room = total - skip;
-    Root rest(NewWordNode(kWordText, static_cast<uint16_t>(room)));
+    Root rest(NewWordNodeToFill(kWordText, static_cast<uint16_t>(room)));
     uint8_t* dest = CellPtr(rest) + word_node::kData;
     ByteString scratch;
     for (int i = firstNonEmpty; i < n; ++i)
@@ -452,6 +452,7 @@ Value JoinWords(int n) {
         room -= take;
         return true;
       });
+    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
     result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
   }
   DropOperands(n);

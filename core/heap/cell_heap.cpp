@@ -23,7 +23,9 @@ namespace tav {
 uint8_t* gBlockMem[65536];
 namespace heap_detail {
 uint16_t gNewestCellSelector = 0;
+uint32_t gNameRecordRefs[65536];
 }
+using heap_detail::gNameRecordRefs;
 // The number of the region of every selector, so that the age of two cells compares by
 // one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
 // and selectors without a region read as kNoRegion, above every cell region.
@@ -629,8 +631,13 @@ void ForwardRoots(bool mayMerge) {
     if (e.many)
       for (Value& v : *e.many) ForwardVar(&v);
   }
-  // 6. The name regions.
-  for (Region* r = gHeap.nameRegions; r; r = r->older) ScanNameRegion(r);
+  // 6. The name regions, when a record refers into the region; those references then
+  // refer into the destination.
+  if (gNameRecordRefs[gC.fromSel]) {
+    for (Region* r = gHeap.nameRegions; r; r = r->older) ScanNameRegion(r);
+    gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
+    gNameRecordRefs[gC.fromSel] = 0;
+  }
   // 7. When the collection may merge into an older region: the cells of younger regions
   // that refer into the one collected.
   if (mayMerge)
@@ -935,6 +942,7 @@ void ReleaseHeap() {
   gHeap = HeapState{};
   std::memset(gBlockMem, 0, sizeof gBlockMem);
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  std::fill(std::begin(gNameRecordRefs), std::end(gNameRecordRefs), 0u);
   for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
   TurtleList = Value();
   DefaultTurtle = Value();
@@ -1030,6 +1038,18 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
   return HeapAccess::Make(raw);
 }
 
+Value AllocateCellsWithoutCollecting(uint32_t n) {
+  if (gHeap.stress || gHeap.collecting) return Value();
+  Region* r = gHeap.cellRegions;
+  if (FreeBytes(r) < n) return Value();
+  uint64_t counter = gHeap.allocationCounter + n;
+  if (!gHeap.queue.empty() && static_cast<int64_t>(counter) >= gHeap.queue.begin()->first.first) return Value();
+  gHeap.allocationCounter = counter;
+  uint32_t raw = (uint32_t(r->block) << 16) | r->used;
+  r->used = static_cast<uint16_t>(r->used + n);
+  return HeapAccess::Make(raw);
+}
+
 void LeaveRoomToRecover() {
   // Room for two fresh regions: one for the line and the report, one for a copy.
   const uint64_t room = 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion);
@@ -1055,12 +1075,19 @@ void BigClean() {
 // ---- Constructors ---------------------------------------------------------------------
 
 Value NewListCell(uint8_t layout, Value element, Value next) {
-  Root e(element), n(next);
-  Value c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 2 > kRootStackSize) RootStackOverflow();
+  Value c = AllocateCellsWithoutCollecting(list_cell::kSize);
+  if (!c) {
+    Root e(element), n(next);
+    c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+    element = e;
+    next = n;
+  }
   SetU8(c, 0, kTagList);
   SetU8(c, list_cell::kLayout, layout);
-  SetRef(c, list_cell::kElement, e);
-  SetRef(c, list_cell::kNext, n);
+  SetRef(c, list_cell::kElement, element);
+  SetRef(c, list_cell::kNext, next);
   return c;
 }
 
@@ -1081,13 +1108,31 @@ Value NewWordNode(uint8_t subtype, uint16_t length) {
   return c;
 }
 
+Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
+  uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
+  Value c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  p[0] = kTagWord;
+  p[word_node::kSubtype] = subtype;
+  Wr16(p + word_node::kCapacity, capacity);
+  Wr16(p + word_node::kLength, length);
+  if (capacity > length) std::memset(p + word_node::kData + length, 0, capacity - length);
+  return c;
+}
+
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
-  Root r(rest);
-  Value c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 1 > kRootStackSize) RootStackOverflow();
+  Value c = AllocateCellsWithoutCollecting(joined_word::kSize);
+  if (!c) {
+    Root r(rest);
+    c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+    rest = r;
+  }
   SetU8(c, 0, kTagJoinedWord);
   SetU8(c, joined_word::kLead, lead);
   SetU16(c, joined_word::kLength, totalLength);
-  SetRef(c, joined_word::kRest, r);
+  SetRef(c, joined_word::kRest, rest);
   return c;
 }
 
@@ -1099,14 +1144,22 @@ Value NewNameRecord() {
 }
 
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
-  Root name(nameRecord), old(oldValue), nx(next);
-  Value c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
+  Value c = AllocateCellsWithoutCollecting(saved_binding::kSize);
+  if (!c) {
+    Root name(nameRecord), old(oldValue), nx(next);
+    c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+    nameRecord = name;
+    oldValue = old;
+    next = nx;
+  }
   SetU8(c, 0, kTagSavedBinding);
   SetU8(c, saved_binding::kFresh, 0);
   SetU8(c, saved_binding::kSavedFlags, savedFlags);
-  SetRef(c, saved_binding::kName, name);
-  SetRef(c, saved_binding::kOldValue, old);
-  SetRef(c, saved_binding::kNext, nx);
+  SetRef(c, saved_binding::kName, nameRecord);
+  SetRef(c, saved_binding::kOldValue, oldValue);
+  SetRef(c, saved_binding::kNext, next);
   return c;
 }
 
@@ -1292,6 +1345,20 @@ void VerifyHeap() {
   };
   for (Region* r = gHeap.cellRegions; r; r = r->older) check(r, false);
   for (Region* r = gHeap.nameRegions; r; r = r->older) check(r, true);
+
+  // The count of name records' references into each cell region is exact; no other
+  // selector but those of name regions counts any.
+  std::vector<uint32_t> actual(65536, 0);
+  for (Region* r = gHeap.nameRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t off = 0; off < r->used; off += CellSize(mem + off))
+      ForEachScannedRef(mem + off, [&](unsigned field) { ++actual[Rd32(mem + off + field) >> 16]; });
+  }
+  for (uint32_t sel = 1; sel < 65536; ++sel) {
+    const Region* region = gHeap.blocks[sel].region;
+    if (region && (region->kind & kNameRegionKind)) continue;
+    if (gNameRecordRefs[sel] != (region ? actual[sel] : 0)) InternalError(kInternalHeapCheckFailed);
+  }
 
   // Chains are youngest at their top, and a cell that points to a younger one was
   // written and is known as such.

@@ -74,9 +74,17 @@ void ReleaseHeap();
 // or internal error 1024 before one exists.
 Value CleanIfNeeded(uint32_t bytes, Chain chain);
 
+// CleanIfNeeded(bytes, Chain::kCells) when it would neither collect nor fail: the same
+// bytes, counted alike. Otherwise null, and nothing changed. A constructor that gets its
+// cell here need not root its inputs, since nothing moved.
+Value AllocateCellsWithoutCollecting(uint32_t bytes);
+
 // Constructors. Each writes every field of its cell.
 Value NewListCell(uint8_t layout, Value element, Value next);
 Value NewWordNode(uint8_t subtype, uint16_t length);  // capacity max(length, 4); bytes zero
+// As NewWordNode, but the bytes are left for the caller, who writes all `length` of them
+// before the next allocation; the rest of the capacity is zero.
+Value NewWordNodeToFill(uint8_t subtype, uint16_t length);
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest);
 Value NewNameRecord();
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
