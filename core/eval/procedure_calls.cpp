@@ -33,14 +33,14 @@ Value LookUpInputRecord(Value name) {
 }
 
 // The records that input names stood for lately, by the name word's cell. A cell stays
-// where it is until the next collection, and the record a name stands for stays the same
+// where it is while its region does, and the record a name stands for stays the same
 // while the name tree and case folding do; an entry holds only while all three do. Only
 // names looked up without allocating are kept: those without a leading colon whose
 // record exists. So calls find their records without a lookup, and allocate, keep and
 // collect exactly what they did with one.
 struct InputRecordEntry {
-  uint32_t word = 0;
-  uint64_t collections = 0, treeChanges = 0;
+  uint32_t word = 0, regionEnds = 0;
+  uint64_t treeChanges = 0;
   uint8_t folding = 0;
   Value record;
 };
@@ -49,14 +49,14 @@ InputRecordEntry gInputRecords[64];
 Value InputRecord(Value name) {
   if (!name || IsNameRecord(name)) return LookUpInputRecord(name);
   InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 26];
-  if (e.word == name.raw() && e.collections == CollectionCount() && e.treeChanges == NameTreeChanges &&
-      e.folding == CaseFolding)
+  if (e.word == name.raw() && e.regionEnds == RegionEnds(name.selector()) &&
+      e.treeChanges == NameTreeChanges && e.folding == CaseFolding)
     return e.record;
   uint64_t treeBefore = NameTreeChanges, collectionsBefore = CollectionCount();
   Root word(name);
   Value record = LookUpInputRecord(word);
   if (NameTreeChanges == treeBefore && CollectionCount() == collectionsBefore && FirstChar(word) != ':')
-    e = {word.get().raw(), collectionsBefore, treeBefore, CaseFolding, record};
+    e = {word.get().raw(), RegionEnds(word.get().selector()), treeBefore, CaseFolding, record};
   return record;
 }
 

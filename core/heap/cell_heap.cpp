@@ -24,6 +24,7 @@ uint8_t* gBlockMem[65536];
 namespace heap_detail {
 uint16_t gNewestCellSelector = 0;
 uint32_t gNameRecordRefs[65536];
+uint32_t gRegionEnds[65536];
 }
 using heap_detail::gNameRecordRefs;
 // The number of the region of every selector, so that the age of two cells compares by
@@ -303,6 +304,7 @@ void UnlinkRegion(Region* r) {
 
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
+  ++heap_detail::gRegionEnds[h];
   gRegionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
@@ -943,6 +945,7 @@ void ReleaseHeap() {
   std::memset(gBlockMem, 0, sizeof gBlockMem);
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
   std::fill(std::begin(gNameRecordRefs), std::end(gNameRecordRefs), 0u);
+  for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
   for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
   TurtleList = Value();
   DefaultTurtle = Value();

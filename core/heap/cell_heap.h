@@ -121,6 +121,13 @@ extern uint64_t gGeneration;
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
 inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
+namespace heap_detail {
+extern uint32_t gRegionEnds[65536];
+}
+// Changes whenever the region of the selector goes (collected into another, or at the
+// release of the heap), and only then: a cell of that region stays at its address while
+// this stays the same.
+inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gRegionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();
