@@ -34,10 +34,6 @@ void InitValues() {
 }
 
 
-bool IsEmptyList(Value v) {
-  if (!v) return true;
-  return TagOf(v) == kTagList && !GetRef(v, list_cell::kElement) && !GetRef(v, list_cell::kNext);
-}
 
 
 bool IsNonEmptyList(Value v) { return IsList(v) && GetRef(v, list_cell::kElement); }

@@ -31,7 +31,10 @@ enum ValueClassCode : uint8_t {
 // Makes the permanent empty values and sets the word settings. Allocates.
 void InitValues();
 
-bool IsEmptyList(Value v);
+inline bool IsEmptyList(Value v) {
+  if (!v) return true;
+  return TagOf(v) == kTagList && !GetRef(v, list_cell::kElement) && !GetRef(v, list_cell::kNext);
+}
 inline bool IsList(Value v) { return v && TagOf(v) == kTagList; }
 bool IsNonEmptyList(Value v);
 inline bool IsWord(Value v) {

@@ -44,11 +44,11 @@ struct InputRecordEntry {
   uint8_t folding = 0;
   Value record;
 };
-InputRecordEntry gInputRecords[64];
+InputRecordEntry gInputRecords[256];
 
 Value InputRecord(Value name) {
   if (!name || IsNameRecord(name)) return LookUpInputRecord(name);
-  InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 26];
+  InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 24];
   if (e.word == name.raw() && e.regionEnds == RegionEnds(name.selector()) &&
       e.treeChanges == NameTreeChanges && e.folding == CaseFolding)
     return e.record;
