@@ -334,29 +334,40 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   count = std::min<uint16_t>(count, length - start);
   if (count == 0) return EmptyWord;
 
-  ByteString chars, scratch;
-  chars.reserve(count);
-  size_t skip = start, wanted = count;
+  // The first selected character decides whether it stays a leading character; the
+  // others go straight into the new word.
+  ByteString scratch;
+  uint8_t first = 0;
+  size_t skip = start;
   ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
     if (skip >= n) {
       skip -= n;
       return true;
     }
-    size_t take = std::min(n - skip, wanted);
-    chars.append(data + skip, take);
-    skip = 0;
-    wanted -= take;
-    return wanted > 0;
+    first = data[skip];
+    return false;
   });
-  uint8_t lead = 0;
-  size_t from = 0;
-  if (keepLead && !chars.empty() && IsQuoteOrColon(chars[0])) {
-    lead = chars[0];
-    from = 1;
+  uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
+  size_t room = count - (lead ? 1 : 0);
+  Root whole(word), rest;
+  if (room) {
+    rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
+    uint8_t* dest = CellPtr(rest) + word_node::kData;
+    skip = start + (lead ? 1 : 0);
+    ForEachRun(whole, scratch, [&](const uint8_t* data, size_t n) {
+      if (skip >= n) {
+        skip -= n;
+        return true;
+      }
+      size_t take = std::min(n - skip, room);
+      std::memcpy(dest, data + skip, take);
+      dest += take;
+      room -= take;
+      skip = 0;
+      return room > 0;
+    });
+    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
   }
-  Root rest;
-  if (chars.size() > from)
-    rest = MakeWord(chars.data() + from, static_cast<uint16_t>(chars.size() - from));
   if (!keepLead) return rest;
   return NewJoinedWord(lead, count, rest);
 }
