@@ -38,6 +38,9 @@ class CloseRequestFilter : public QObject {
       platform::PostMessage(window_, platform::kWmSysCommand, platform::kScClose);
       return true;
     }
+    if (event->type() == QEvent::ActivationChange && watched->isWidgetType()) {
+      platform::PostMessage(window_, platform::kWmNcActivate, static_cast<QWidget*>(watched)->isActiveWindow() ? 1 : 0);
+    }
     return false;
   }
 

@@ -22,6 +22,7 @@
 #include "frame/line_editor.h"
 #include "frame/logo_application.h"
 #include "frame/main_commands.h"
+#include "frame/memory_window_link.h"
 #include "frame/speed_bar.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
@@ -142,7 +143,8 @@ class GraphicsPlaceholder : public GraphicsArea {
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
-  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
+  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
+      window->memoryWindowMissing_) {
     delete window;
     return nullptr;
   }
@@ -226,8 +228,12 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
   };
 
-  // FIXME: the memory window, the user-buttons window, the debugger window, the printer
-  // and the print options are made here when their units exist.
+  if (MemoryWindowMaker maker = TheMemoryWindowMaker()) {
+    memoryWindowMissing_ = maker(this, CopyMessageText(36)) == nullptr;
+    if (memoryWindowMissing_) return;
+  }
+  // FIXME: the user-buttons window, the debugger window, the printer and the print
+  // options are made here when their units exist.
   SyncClientGeometry();
 }
 
@@ -274,6 +280,11 @@ void LogoMainWindow::SetMenuBuilt() {
 }
 
 QWidget* LogoMainWindow::ClientWidget() const { return client_; }
+
+LogoWindow* LogoMainWindow::MemoryWindowObject() const {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  return memory != nullptr ? memory->Window() : nullptr;
+}
 
 int LogoMainWindow::ClientWidth() const { return client_->width(); }
 int LogoMainWindow::ClientHeight() const { return client_->height(); }
@@ -525,8 +536,18 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
 bool LogoMainWindow::CanClose() {
   // FIXME: the request of bye to close without asking is cleared here, and closing is
   // refused while a sound plays.
-  if (menuNotBuilt_) return false;
+  if (menuNotBuilt_ || EditorQuestionFlag) return false;
   bool allowed = options_.projectNamed || AskSaveChanges();
+  // Every window it owns is asked as well: an editor with unsaved text may keep it open.
+  if (allowed) {
+    std::vector<LogoWindow*> children = Children();
+    for (LogoWindow* child : children) {
+      if (!child->CanClose()) {
+        allowed = false;
+        break;
+      }
+    }
+  }
   if (allowed) {
     platform::KillTimer(this, kWaitTimer);
     MainClosingFlag = true;

@@ -31,7 +31,6 @@ MainWindowNeighbours& Neighbours() {
     n.printTextWindow = [](int) {};
     n.printMemoryWindow = [](bool) {};
     n.printerSetupDialog = [] { return false; };
-    n.memorySelectionCount = [] { return 0; };
     return n;
   }();
   return neighbours;

@@ -71,9 +71,6 @@ struct MainWindowNeighbours {
   std::function<void(int mode)> printTextWindow;
   std::function<void(bool fromMemoryWindow)> printMemoryWindow;
   std::function<bool()> printerSetupDialog;
-
-  // The memory window's list: how many entries are selected. Stand-in: none (0).
-  std::function<int()> memorySelectionCount;
 };
 
 // The one set, filled with the stand-ins on first use.

@@ -114,12 +114,16 @@ int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum) {
     SetError(kErrorNeedsNumber, v);
     return 0;
   }
+  SetOutOfRange(v, minimum, maximum);
+  return 0;
+}
+
+void SetOutOfRange(Value v, int32_t minimum, int32_t maximum) {
   Root datum(v);
   PushOperand(IntegerWord(minimum));
   PushOperand(IntegerWord(maximum));
   PushOperand(datum);
   SetError(kErrorOutOfRange, MakeList(3));
-  return 0;
 }
 
 int32_t PopIntegerInput(int32_t minimum, int32_t maximum) {
