@@ -154,6 +154,8 @@ void LogoToolWindow::SetToolWidget(QWidget* widget) {
   widget->installEventFilter(new ToolClickFilter(this, widget));
 }
 
+void LogoToolWindow::ReturnFocusLater() { platform::PostMessage(this, kFocusBack); }
+
 void LogoToolWindow::OnMessage(const platform::Message& message) {
   if (message.code != kFocusBack) return;
   LogoWindow* target = gWatcher != nullptr ? gWatcher->AcceleratorWindow() : nullptr;

@@ -137,6 +137,9 @@ class LogoTopWindow : public LogoWindow {
 class LogoToolWindow : public LogoTopWindow {
  public:
   explicit LogoToolWindow(LogoWindow* parent) : LogoTopWindow(parent) {}
+  // Asks for the keyboard to go back to the accelerator window; safe in Qt handlers (a
+  // control of the window that takes the mouse itself asks when it is let go).
+  void ReturnFocusLater();
 
  protected:
   void SetToolWidget(QWidget* widget);

@@ -15,6 +15,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/debugger.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
@@ -144,7 +145,7 @@ class GraphicsPlaceholder : public GraphicsArea {
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
   if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
-      window->memoryWindowMissing_) {
+      window->memoryWindowMissing_ || !window->debuggerMade_) {
     delete window;
     return nullptr;
   }
@@ -232,8 +233,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     memoryWindowMissing_ = maker(this, CopyMessageText(36)) == nullptr;
     if (memoryWindowMissing_) return;
   }
-  // FIXME: the user-buttons window, the debugger window, the printer and the print
-  // options are made here when their units exist.
+  // The debugger's window belongs to the memory window; without one, to this window.
+  LogoWindow* memory = MemoryWindowObject();
+  debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
+  // FIXME: the user-buttons window, the printer and the print options are made here when
+  // their units exist.
   SyncClientGeometry();
 }
 
@@ -241,6 +245,7 @@ LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();
+  RemoveDebugger();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
     textWindow_->SetHost(nullptr);
@@ -259,7 +264,8 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  // FIXME: the user-buttons window and the debugger window are placed.
+  // FIXME: the user-buttons window is placed.
+  ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScMaximize);
@@ -326,7 +332,8 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  // FIXME: the user-buttons window and the debugger window are placed again.
+  // FIXME: the user-buttons window is placed again.
+  ShowDebugWindow();
 }
 
 void LogoMainWindow::TextLayout() {

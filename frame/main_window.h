@@ -20,10 +20,10 @@
 // (frame/frame_environment.h).
 //
 // The memory window comes from the workspace (frame/memory_window_link.h); it is made
-// with the main window and destroyed with it.
+// with the main window and destroyed with it. The debugger's window is made with them
+// (frame/debugger.h), owned by the memory window.
 //
-// FIXME: the user-buttons window, the debugger window and the printer come with their
-// own units.
+// FIXME: the user-buttons window and the printer come with their own units.
 
 #include <QIcon>
 #include <QMainWindow>
@@ -218,6 +218,7 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   bool menuNotBuilt_ = true;
   bool destroyed_ = false;
   bool memoryWindowMissing_ = false;
+  bool debuggerMade_ = false;
   bool backgroundOn_ = false;
   uint32_t background_ = 0;
   ByteString caption_;

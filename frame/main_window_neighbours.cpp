@@ -17,8 +17,6 @@ MainWindowNeighbours& Neighbours() {
     n.toggleButtonsWindow = [] {};
     n.lessonFilesPresent = [] { return false; };
     n.openLesson = [](const ByteString&) {};
-    n.debuggerIdle = [] {};
-    n.debuggerAnimating = [] { return false; };
     n.editTurtleAtPoint = [] {};
     n.switchPressedTurtlePen = [] {};
     n.beginMoveTurtle = [] {};

@@ -12,6 +12,7 @@
 #include "frame/graphics_area_service.h"
 #include "graphics/drawing_area_points.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
@@ -40,6 +41,7 @@ void InstallTurtleGraphics() {
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
+  InstallImageCommand();
   InstallDrawingAreaPoints();
   SetActiveTurtleChain(&ActiveChain);
 }

@@ -3,7 +3,8 @@
 //
 // InstallTurtleGraphics runs before the program starts: it hands the interpreter the
 // turtle primitives' dispatcher and the start-up below (core/services/turtle_graphics_unit.h), the
-// selection service of `ask` and `each` (core/services/turtle_selection.h), and the frame the
+// selection service of `ask` and `each` (core/services/turtle_selection.h), the `image`
+// primitive (core/services/image_services.h), and the frame the
 // maker of the graphics window (frame/graphics_area_service.h). The interpreter then runs
 // InitTurtleGraphics once the heap exists: the empty image and the selection's
 // references become roots, the area extents are brought up to date, the default turtle

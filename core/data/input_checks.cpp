@@ -73,10 +73,14 @@ bool CheckNewName(const ByteString& name) {
 }
 
 bool IsProcedureRunning(Value nameRecord) {
-  bool afterProcedure = false;
-  for (Value f = OpStack; f; f = GetRef(f, frame::kNext)) {
-    if (afterProcedure && GetRef(f, frame::kSubject) == nameRecord) return true;
-    afterProcedure = GetU16(f, frame::kCode) == kFrameProcedure;
+  // Every frame chain the heap holds: the running one, those the levels below it saved,
+  // and the run the debugger holds suspended between its steps.
+  for (int i = 0; i < TempOpCount(); ++i) {
+    bool afterProcedure = false;
+    for (Value f = *TempOpEntry(i); f; f = GetRef(f, frame::kNext)) {
+      if (afterProcedure && GetRef(f, frame::kSubject) == nameRecord) return true;
+      afterProcedure = GetU16(f, frame::kCode) == kFrameProcedure;
+    }
   }
   return false;
 }
