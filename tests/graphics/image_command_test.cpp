@@ -13,6 +13,7 @@
 #include "core/services/environment_services.h"
 #include "core/services/image_services.h"
 #include "graphics/image_command.h"
+#include "graphics/turtle_list.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/pictures/picture_text.h"
 
@@ -243,6 +244,25 @@ TEST_F(ImageCommandTest, TextPicturesAreTrimmedToTheirLetters) {
   EXPECT_EQ(ImagePhaseCount(Variable("e")), 0);
   Ok("[make \"f ( image 1 \"lco [Liberation Sans 20 400] \"fon [Hi] \"tex )]");
   EXPECT_GT(Fields("f").height, f.height);
+}
+
+TEST_F(ImageCommandTest, AShapesFirstPhaseIsCopiedWithItsHotSpot) {
+  SetImage("s", {"rg|bo", "y"}, 4, -3);
+  // Collections move cells: the turtle is held by a root across the copy.
+  Root turtle(TurtleList);
+  SetRef(turtle, turtle::kShape, Variable("s"));
+  Root copy(CopyTurtleShapePhase(turtle));
+  ASSERT_EQ(ImagePhaseCount(copy), 1);
+  Value phase = ImagePhase(copy, 0);
+  EXPECT_NE(phase, ImagePhase(Variable("s"), 0));
+  const PhaseFields f = ReadPhaseFields(phase);
+  EXPECT_EQ(f.hotX, 4);
+  EXPECT_EQ(f.hotY, -3);
+  EXPECT_EQ(picture_test::Text(PictureView{PhaseColourBitmap(phase), PhaseMaskBitmap(phase), 0, 0, f.width, f.height}),
+            "rg|bo");
+  Root empty(EmptyImage());
+  SetRef(turtle, turtle::kShape, empty);
+  EXPECT_EQ(ImagePhaseCount(CopyTurtleShapePhase(turtle)), 0);
 }
 
 TEST_F(ImageCommandTest, TheResetOfTheSystemPutsTheSettingsBack) {
