@@ -113,6 +113,13 @@ TEST_F(ImageCommandTest, CommandLinesGiveTheirPixels) {
       {"( image :p :q \"put )", "rgb|#..", 3, 2, 1, 0},
       {"( image :p [0 0 2 0] \"lin )", "###|#.o", 3, 2, 1, 0},
       {"( image :p 0 \"tpu :q \"put )", "rob|#..", 3, 2, 1, 0},
+      // Row 0 moves one to the right, row 1 stays; the empty last column is trimmed.
+      {"( image :p 45 \"til )", "orgb|#.oo", 4, 2, 1, 0},
+      // q's hot spot (0, 1) on p's: p moves one row down on a canvas grown to hold both.
+      {"( image :p :q [0 1] \"hot \"upu )", "oob|r..|#.o", 3, 3, 1, 1},
+      {"( image :p [0 0 2 2] \"rec )", "##b|##o", 3, 2, 1, 0},
+      // With putting transparently off the inside takes the background colour.
+      {"( image 15 \"rco [3 3] \"new 0 \"tpu 12 \"rco [2 0 -3 3] \"rec )", "###|#r#|###", 3, 3, 0, 0},
   };
   for (const CommandRow& row : rows) {
     ResetImageOptions();
