@@ -10,7 +10,9 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/box_render.h"
 #include "graphics/drawing_area_points.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
@@ -43,6 +45,7 @@ void InstallTurtleGraphics() {
   InstallImageFileWriter();
   InstallImageCommand();
   InstallDrawingAreaPoints();
+  InstallTurtleBoxes();
   SetActiveTurtleChain(&ActiveChain);
 }
 
@@ -66,6 +69,7 @@ void InitTurtleGraphics() {
   LookupPredecessor = Value();
   BatchOpen = 0;
   RefreshAreaIfStale();
+  InitBoxMetrics();
   LoadDefaultShape();
   MakeFirstTurtle();
 }
