@@ -104,7 +104,13 @@ bool ServiceDrop(const ByteString& name, int screenX, int screenY) {
   return true;
 }
 
-const TurtleBoxService kBoxService = {ServiceLayout, ServiceSetVariable, ServiceVisible, ServiceDrop};
+Value ServiceShownTurtle(Value record) {
+  Value turtle = FindTurtle(GetString(GetRef(record, name_record::kName)));
+  return turtle && IsBox(turtle) && IsShown(turtle) ? turtle : Value();
+}
+
+const TurtleBoxService kBoxService = {ServiceLayout, ServiceSetVariable, ServiceVisible, ServiceDrop,
+                                      ServiceShownTurtle};
 
 // ---- `printto` of a box variable ------------------------------------------------------
 

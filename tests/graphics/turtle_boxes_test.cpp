@@ -305,6 +305,10 @@ TEST_F(TurtleBoxesTest, ADoubleClickOnAnEditableBoxOpensTheBoxEditor) {
   EXPECT_EQ(layout.kind, 1);
   EXPECT_EQ(QPoint(layout.left, layout.top), View()->mapToGlobal(QPoint(ScreenRect(Box("note")).left,
                                                                           ScreenRect(Box("note")).top)));
+  // `edit ":note` opens the box editor while the box is shown.
+  EXPECT_EQ(ShownBoxTurtle(LookupName(NameTree, ByteString::Ascii("note"))), Box("note"));
+  Ok("[tell \"note ht]");
+  EXPECT_EQ(ShownBoxTurtle(LookupName(NameTree, ByteString::Ascii("note"))), Value());
   SetBoxVariable(ByteString::Ascii("note"), GetRef(LookupName(NameTree, ByteString::Ascii("fixed")), name_record::kValue));
   EXPECT_EQ(Report(":note"), "1");
   EXPECT_EQ(BoxActualColumns(Box("note")), 4);
