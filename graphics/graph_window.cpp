@@ -233,6 +233,23 @@ bool LogoGraphWindow::MakePaperBitmap(int width, int height) {
   return true;
 }
 
+bool LogoGraphWindow::ReplacePaper(std::unique_ptr<Bitmap> picture) {
+  if (!picture->IsColour()) {
+    std::unique_ptr<Bitmap> colour = CreateWithRetry([&] { return Bitmap::FromImage(picture->ToImage(), BitmapKind::Colour); });
+    if (!colour) return false;
+    picture = std::move(colour);
+  }
+  areaWidth_ = picture->width();
+  areaHeight_ = picture->height();
+  paper_.SetPaperBitmap(std::move(picture));
+  AreaStale = 1;
+  if (MainWindow != nullptr) MainWindow->ApplyLayout();
+  OnSize();
+  view_->InvalidateAll();
+  view_->UpdateNow();
+  return true;
+}
+
 // ---- The paper ------------------------------------------------------------------------
 
 void LogoGraphWindow::ClearPaper() {
@@ -333,6 +350,13 @@ void LogoGraphWindow::DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, 
   }
   if (toPaper) BlitPhase(paper_.PaperDC(), x, y, held, tint, tinted);
   if (region) paper_.ClipToRegion(nullptr, false);
+}
+
+void LogoGraphWindow::DrawPicture(int x, int y, int sourceX, int sourceY, int width, int height,
+                                  const Bitmap& picture, uint32_t colour) {
+  if (picture.IsMono()) paper_.DrawMonoBitmap(x, y, sourceX, sourceY, width, height, colour, picture);
+  else paper_.DrawColourBitmap(x, y, sourceX, sourceY, width, height, picture);
+  ShowDrawing();
 }
 
 void LogoGraphWindow::ShowDrawing() {

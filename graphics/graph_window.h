@@ -77,6 +77,10 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   bool MakePaperBitmap(int width, int height);
+  // The picture becomes the paper (a monochrome one through a black-and-white colour
+  // copy) and the drawing area takes its size; the layout and the scroll ranges follow.
+  // False, with the paper as it was, when the copy cannot be made.
+  bool ReplacePaper(std::unique_ptr<Bitmap> picture);
   QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }
 
   // The paper.
@@ -99,6 +103,11 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // (area pixels): `stamp`, `putimage` and the pictures of boxes.
   void DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, bool toPaper, const PhaseTint& tint,
                        const Region* region, uint16_t* tinted);
+  // A part of a picture onto the window and the paper at the area point, a monochrome
+  // picture in the colour value for its black and the background for its white; shown
+  // at once.
+  void DrawPicture(int x, int y, int sourceX, int sourceY, int width, int height, const Bitmap& picture,
+                   uint32_t colour);
   // Shows what was drawn on the window surface since the last call.
   void ShowDrawing();
 

@@ -12,13 +12,14 @@
 #include "frame/graphics_area_service.h"
 #include "graphics/box_render.h"
 #include "graphics/drawing_area_points.h"
-#include "graphics/turtle_boxes.h"
+#include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
@@ -43,6 +44,7 @@ void InstallTurtleGraphics() {
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
+  InstallFramePictures();
   InstallImageCommand();
   InstallDrawingAreaPoints();
   InstallTurtleBoxes();

@@ -23,6 +23,7 @@
 #include "graphics/logo_colour.h"
 #include "graphics/pen_primitives.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/screen_primitives.h"
 #include "graphics/shape_primitives.h"
 #include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
@@ -344,8 +345,8 @@ Value RunPrimitive(uint16_t code, int inputs) {
     default: {
       Value result;
       if (RunPenPrimitive(code, inputs, &result) || RunShapePrimitive(code, inputs, &result) ||
-          RunImagePrimitive(code, inputs, &result) || RunTurtleMakingPrimitive(code, inputs, &result) ||
-          RunBoxPrimitive(code, inputs, &result))
+          RunImagePrimitive(code, inputs, &result) || RunScreenPrimitive(code, inputs, &result) ||
+          RunTurtleMakingPrimitive(code, inputs, &result) || RunBoxPrimitive(code, inputs, &result))
         return result;
       return UnknownPrimitive(code, inputs);
     }
