@@ -28,6 +28,7 @@
 #include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_making.h"
+#include "graphics/turtle_text.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_record.h"
@@ -346,7 +347,8 @@ Value RunPrimitive(uint16_t code, int inputs) {
       Value result;
       if (RunPenPrimitive(code, inputs, &result) || RunShapePrimitive(code, inputs, &result) ||
           RunImagePrimitive(code, inputs, &result) || RunScreenPrimitive(code, inputs, &result) ||
-          RunTurtleMakingPrimitive(code, inputs, &result) || RunBoxPrimitive(code, inputs, &result))
+          RunTurtleMakingPrimitive(code, inputs, &result) || RunBoxPrimitive(code, inputs, &result) ||
+          RunTurtleTextPrimitive(code, inputs, &result))
         return result;
       return UnknownPrimitive(code, inputs);
     }
