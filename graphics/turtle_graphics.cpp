@@ -16,6 +16,7 @@
 #include "graphics/graph_window.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
+#include "graphics/project_pictures.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
@@ -65,6 +66,7 @@ void InstallTurtleGraphics() {
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
   InstallDrawingAreaPoints();
+  InstallProjectPictures();
   SetActiveTurtleChain(&ActiveChain);
 }
 

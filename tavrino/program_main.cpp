@@ -28,6 +28,7 @@
 #include "platform/safe_save.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
+#include "workspace/project_files.h"
 
 namespace tav {
 namespace {
@@ -126,6 +127,7 @@ int RunProgram(int argc, char** argv) {
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
   InstallDialogCommands();
+  InstallProjectFiles();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
