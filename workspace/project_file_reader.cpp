@@ -299,10 +299,7 @@ bool ContentsReader::ReadTurtles(const SectionSpan& s, size_t images, TurtlesSec
     if (!c.ReadText(&x.name) || !c.ReadU16(&m)) return false;
     x.bytesAt = c.Position();
     x.size = std::min<uint16_t>(m, kBlockBSize);
-    const uint8_t* b;
-    if (!c.Take(m, &b)) return false;
-    if (x.size > 1 && b[1] > kOwnRectClipRegion) return false;
-    if (x.size > 18 && (b[18] & 0x0F) > kMaxBoxKind) return false;
+    if (!c.Skip(m)) return false;
     turtles->extras.push_back(std::move(x));
   }
   return true;
@@ -674,7 +671,11 @@ void ProjectLoad::Turtles(const TurtlesSection& s) {
     if (!found) continue;
     Root t(found);
     StoreTurtleFields(t, kBlockBFields, std::size(kBlockBFields), bytes_ + x.bytesAt, x.size);
-    if (GetU8(t, turtle::kOwnRectState) == kOwnRectClipRegion) SetU8(t, turtle::kOwnRectState, 1);
+    // A clip region of the turtle's own is not in the file: its rectangle stands for it.
+    // States and kinds no program makes are left out.
+    const uint8_t state = GetU8(t, turtle::kOwnRectState);
+    if (state >= kOwnRectClipRegion) SetU8(t, turtle::kOwnRectState, state == kOwnRectClipRegion ? 1 : 0);
+    if ((GetU8(t, turtle::kBoxKind) & 0x0F) > kMaxBoxKind) SetU8(t, turtle::kBoxKind, 0);
     if (GetU8(t, turtle::kBoxKind) == 0) continue;
     Root record(InternName(x.name));
     SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) | kNameShownInBox);

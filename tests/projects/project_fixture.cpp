@@ -136,6 +136,8 @@ void ProjectTest::SetUp() {
   CurrentProjectMask = 0;
   SaveBuriedItems = false;
   Prompt = ByteString::Ascii("? ");
+  DecimalSeparator = '.';
+  CaseFolding = 1;
 }
 
 void ProjectTest::TearDown() {
@@ -151,6 +153,7 @@ void ProjectTest::TearDown() {
   CaseFolding = 1;
   NumberPrecision = 2;
   Prompt = ByteString::Ascii("? ");
+  DecimalSeparator = '.';
   SetPrimitiveLanguage(0);
   GraphicsTest::TearDown();
 }
