@@ -117,6 +117,9 @@ std::unique_ptr<Bitmap> ReadBmpWithin(BinaryFile& file, size_t* at, size_t end) 
   return picture;
 }
 
+// The default turtle's shape, null when there is none.
+Value DefaultShape() { return DefaultTurtle ? GetRef(DefaultTurtle, turtle::kShape) : Value(); }
+
 bool IsTextCode(uint8_t code) { return code < kShortTextLimit || code == kSavedCodedText || code == kSavedLongText; }
 bool IsIndexedImageCode(uint8_t code) {
   return (code >= kSavedImage && code <= kSavedLastImage) || code == kSavedManyPhasesImage;
@@ -451,7 +454,7 @@ Value BuildValue(ByteCursor& c, const RootedList& images) {
       item = MakeSavedWord(text);
       made = true;
     } else if (code == kSavedDefaultShape) {
-      item = EmptyIfNil(GetRef(DefaultTurtle, turtle::kShape));
+      item = EmptyIfNil(DefaultShape());
       made = true;
     } else if (code == kSavedEmptyImage) {
       item = EmptyImage();
@@ -504,7 +507,7 @@ Value BuildValueAt(const uint8_t* bytes, size_t at, size_t end, const RootedList
 class ProjectLoad {
  public:
   ProjectLoad(const uint8_t* bytes, uint16_t flags, ProjectContents& contents)
-      : bytes_(bytes), flags_(flags), merging_((flags & kProjectMerge) != 0), contents_(contents) {}
+      : bytes_(bytes), flags_(flags), contents_(contents) {}
 
   // False when the project is refused for its language.
   bool ApplySettings();
@@ -526,7 +529,6 @@ class ProjectLoad {
 
   const uint8_t* bytes_;
   const uint16_t flags_;
-  const bool merging_;
   ProjectContents& contents_;
   RootedList images_;
   bool buttonsShown_ = false;
@@ -627,6 +629,7 @@ void ProjectLoad::Variable(const ItemSection& s) {
 
 void ProjectLoad::PropertyList(const ItemSection& s) {
   Root list(BuildValueAt(bytes_, s.valueAt, s.end, images_));
+  if (!IsList(list)) return;
   // Each pair is put in front of those put before: putting them last first keeps the
   // list in the order it was saved in.
   RootedList pairs;
@@ -634,7 +637,6 @@ void ProjectLoad::PropertyList(const ItemSection& s) {
     pairs.push_back(ListFirst(cell));
     pairs.push_back(ListFirst(ListNext(cell)));
   }
-  if (!IsList(list)) return;
   Value record;
   for (size_t i = pairs.size(); i >= 2; i -= 2) {
     record = PutProperty(s.name, pairs[i - 2], pairs[i - 1]);
@@ -645,6 +647,7 @@ void ProjectLoad::PropertyList(const ItemSection& s) {
 
 void ProjectLoad::Turtles(const TurtlesSection& s) {
   const ProjectGraphicsService& g = ProjectGraphics();
+  if (!DefaultTurtle) return;
   for (const TurtleEntry& e : s.entries) {
     Root t(CloneDefaultTurtle());
     StoreTurtleFields(t, kBlockAFields, std::size(kBlockAFields), bytes_ + e.blockAt, kBlockASize);
@@ -658,7 +661,7 @@ void ProjectLoad::Turtles(const TurtlesSection& s) {
     Value shape;
     switch (e.shapeCode) {
       case kSavedNoImage: break;
-      case kSavedDefaultShape: shape = GetRef(DefaultTurtle, turtle::kShape); break;
+      case kSavedDefaultShape: shape = DefaultShape(); break;
       case kSavedEmptyImage: shape = EmptyImage(); break;
       default: shape = images_[e.index - 1]; break;
     }
@@ -680,7 +683,7 @@ void ProjectLoad::Turtles(const TurtlesSection& s) {
     Root record(InternName(x.name));
     SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) | kNameShownInBox);
     Value box = g.renderBoxImage(t, record);
-    SetRef(t, turtle::kShape, box ? box : GetRef(DefaultTurtle, turtle::kShape));
+    SetRef(t, turtle::kShape, box ? box : DefaultShape());
     if (GetU8(t, turtle::kFlags) & 0x02) g.rebuildTintCache(t);
   }
 }
@@ -759,9 +762,15 @@ size_t IconPair(BinaryFile& file, const SectionSpan& icon, int which) {
 }  // namespace
 
 void LoadProjectFile(const ByteString& given, uint16_t flags, uint16_t maskGiven) {
+  const ByteString name = ProjectFileOf(given);
+  std::vector<uint8_t> bytes;
+  const bool read = ReadWholeFile(name, &bytes);
+  LoadProjectData(name, read ? &bytes : nullptr, flags, maskGiven);
+}
+
+void LoadProjectData(const ByteString& name, std::vector<uint8_t>* bytes, uint16_t flags, uint16_t maskGiven) {
   const bool merging = (flags & kProjectMerge) != 0;
   const bool ignoreFaults = (flags & kProjectIgnoreFaults) != 0;
-  const ByteString name = ProjectFileOf(given);
   if (!merging) {
     ProjectName = name;
     CurrentProjectFile = name;
@@ -773,10 +782,10 @@ void LoadProjectFile(const ByteString& given, uint16_t flags, uint16_t maskGiven
     }
     CannotRead(name);
   };
+  if (bytes == nullptr) return fail();
 
-  BinaryFile file;
+  BinaryFile file(std::move(*bytes));
   ProjectContents contents;
-  if (!ReadProjectBytes(name, &file)) return fail();
   {
     ContentsReader reader(file, ignoreFaults, merging);
     if (!reader.Read(maskGiven, &contents)) return fail();

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/services/project_info_service.h"
 #include "platform/byte_string.h"
@@ -32,6 +33,9 @@ namespace tav {
 // the flags and parts of core/services/project_file_services.h (mask 0: the parts the
 // file names). Errors in the error state. Allocates.
 void LoadProjectFile(const ByteString& name, uint16_t flags, uint16_t mask);
+// The same for a file read already (`name` its full name): the bytes, or null when it
+// could not be read. They are taken.
+void LoadProjectData(const ByteString& name, std::vector<uint8_t>* bytes, uint16_t flags, uint16_t mask);
 
 // "#n" and a file name: 0 nothing read, 1 done (the screen in `bitmap`, or with `apply`
 // a file without screen bit whose size and background were applied), 2 the screen is

@@ -368,7 +368,7 @@ uint16_t ProjectWriter::ImageIndex(Value image) {
 
 void ProjectWriter::WriteImageReference(Value image, bool defaultAllowed) {
   if (!image) return U8(kSavedNoImage);
-  if (defaultAllowed && image == GetRef(DefaultTurtle, turtle::kShape)) return U8(kSavedDefaultShape);
+  if (defaultAllowed && DefaultTurtle && image == GetRef(DefaultTurtle, turtle::kShape)) return U8(kSavedDefaultShape);
   const int n = ImagePhaseCount(image);
   // What an image section cannot hold is written as the empty image: no phase, or a
   // phase without a picture or larger than 255 pixels on a side.

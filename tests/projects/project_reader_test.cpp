@@ -214,6 +214,9 @@ TEST_F(ProjectReaderTest, FaultsForgivenSectionBySection) {
   EXPECT_EQ(NumberPrecision, 2) << "the settings were skipped";
   EXPECT_EQ(Report(":a"), "x");
   EXPECT_EQ(Report(":b"), "[] y");
+  // A property list that is no list puts nothing (a fuzzer's find).
+  ExpectLoaded(File(0x04F0, {{kPropertyListSection, std::string(1, '\0') + Text("pl") + word}}), "word as a list");
+  EXPECT_EQ(Report("plist \"pl"), "");
 }
 
 TEST_F(ProjectReaderTest, SettingsOfTheHeader) {
