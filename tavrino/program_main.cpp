@@ -29,6 +29,7 @@
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 #include "workspace/project_files.h"
+#include "workspace/workspace_unit.h"
 
 namespace tav {
 namespace {
@@ -138,6 +139,7 @@ int RunProgram(int argc, char** argv) {
       InstallFrameConsole(main);
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
+      InitItemWindowDefaults();
       RunStartupFile();
       FinishStartup();
       TopLevelLoop();
