@@ -14,6 +14,7 @@
 #include "core/interpreter.h"
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
+#include "core/services/project_file_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/console_services.h"
 #include "frame/frame_dialogs.h"
@@ -129,6 +130,9 @@ int RunProgram(int argc, char** argv) {
   InstallExitProcedure([] { ReleaseHeap(); });
   InstallDialogCommands();
   InstallProjectFiles();
+  // The project to run or load is the current one from the start; its drawing-area size
+  // shapes the main window.
+  if (Startup.runTimeMode || Startup.loadOnly) ProjectFiles().noteStartupProject(Startup.projectName, Startup.loadOnly);
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
