@@ -11,6 +11,7 @@
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
 #include "graphics/drawing_area_points.h"
+#include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
@@ -42,6 +43,7 @@ void InstallTurtleGraphics() {
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
+  InstallFramePictures();
   InstallImageCommand();
   InstallDrawingAreaPoints();
   InstallProjectPictures();

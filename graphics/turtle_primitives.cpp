@@ -25,6 +25,7 @@
 #include "graphics/shape_primitives.h"
 #include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_making.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"
 #include "graphics/turtle_tell.h"
@@ -341,7 +342,7 @@ Value RunPrimitive(uint16_t code, int inputs) {
     default: {
       Value result;
       if (RunPenPrimitive(code, inputs, &result) || RunShapePrimitive(code, inputs, &result) ||
-          RunImagePrimitive(code, inputs, &result))
+          RunImagePrimitive(code, inputs, &result) || RunTurtleMakingPrimitive(code, inputs, &result))
         return result;
       return UnknownPrimitive(code, inputs);
     }

@@ -16,8 +16,10 @@
 #include "core/services/halt_request.h"
 #include "core/services/project_file_services.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/button_primitives.h"
 #include "frame/console_services.h"
 #include "frame/frame_dialogs.h"
+#include "frame/lesson_commands.h"
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
@@ -129,6 +131,8 @@ int RunProgram(int argc, char** argv) {
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
   InstallDialogCommands();
+  InstallLessonCommands();
+  InstallButtonsWindow();
   InstallProjectFiles();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.

@@ -17,6 +17,7 @@
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/buttons_window.h"
 #include "frame/debug_marker.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
@@ -173,6 +174,7 @@ bool ItemEditWindow::SetupItemEditWindow() {
   Frame()->raise();
   memory->lineForNextEditor = 0;
   memory->UpdateEntryState(kStateEditorOpen, entryKey_);
+  ReparentChooserWindow(this);
   setUp_ = true;
   return true;
 }
@@ -233,6 +235,8 @@ void ItemEditWindow::Destroy() {
     if (link_ != nullptr) link_->Close();
     if (!handedFile_.empty()) DeleteTempFile(handedFile_);
     EnableOtherWindows(std::move(disabledWindows_));
+  } else {
+    ReparentChooserWindow(MainWindow);
   }
   const bool dirty = MemoryWindowDirty;
   delete this;
