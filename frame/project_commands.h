@@ -31,4 +31,18 @@ void RunStartProcedure(bool run, bool runTimeStart = false);
 // The caption follows the current project's file and title.
 void UpdateProjectCaption();
 
+// The main window's project commands: New (210), Open (211), Merge (2110), Save (212,
+// 2120), Save as (213), run the start procedure (503). The demonstrations (998) and the
+// drawing commands (200, 201, 214, 215) only beep until their choosers and the screen
+// files exist. Installed into the main window's neighbours (main_window_neighbours.h).
+void InstallProjectCommands();
+void ProjectCommand(int command);
+// Whether the current project lies in the demonstrations' folder.
+bool IsDemoProject();
+// Before unsaved work is given up: true when it may be (nothing to lose, No, or Yes and
+// the save succeeded), false for Cancel.
+bool AskSaveChanges();
+// Save as: true when the file dialog ended with OK and the file was written.
+bool SaveProjectAs();
+
 }  // namespace tav

@@ -23,6 +23,7 @@
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
+#include "frame/project_commands.h"
 #include "frame/message_boxes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
@@ -131,6 +132,7 @@ int RunProgram(int argc, char** argv) {
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
   InstallDialogCommands();
+  InstallProjectCommands();
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
