@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,12 @@ void StartOnce() {
   InstallProjectFiles();
   char folder[] = "/tmp/tavrino-bench-XXXXXX";
   if (mkdtemp(folder)) gFolder = folder;
+  // The project file and its folder go when the benchmark ends.
+  std::atexit([] {
+    if (gFolder.empty()) return;
+    std::remove((gFolder + "/bench.lgp").c_str());
+    rmdir(gFolder.c_str());
+  });
 }
 
 Value Picture(int seed) {
