@@ -413,8 +413,8 @@ namespace {
 bool PrinterFree() { return LogoOptions.print != 2 && Neighbours().printerUsable() && !Neighbours().printerBusy(); }
 }  // namespace
 
-void PrintGraphics(int mode) {
-  if (PrinterFree()) Neighbours().printGraphics(mode);
+void PrintGraphics(int mode, const QRect* area) {
+  if (PrinterFree()) Neighbours().printGraphics(mode, area);
 }
 
 void PrintTextWindow(int mode) {

@@ -2,6 +2,7 @@
 
 #include "core/services/project_graphics_services.h"
 #include "graphics/bitmap_files.h"
+#include "graphics/box_render.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/pictures/picture_mask.h"
@@ -54,10 +55,7 @@ uint64_t WriteBmp(BinaryFile& file, const Bitmap& bitmap, int bits) {
 
 std::unique_ptr<Bitmap> ReadBmp(BinaryFile& file) { return ReadProgramBmp(file); }
 
-Value NoBoxPicture(Value, Value) {
-  // FIXME: box turtles are drawn by the box unit, which comes with its issue.
-  return Value();
-}
+Value BoxPicture(Value turtle, Value record) { return RenderBoxImage(false, turtle, record); }
 
 void Relayout() {
   ResetActiveChain();
@@ -67,7 +65,7 @@ void Relayout() {
 const ProjectGraphicsService kService = {
     AreaSize,     ResizeArea,   GetBackgroundColour, SetBackgroundColour, Paper,            TakePaper,
     WriteBmp,     ReadBmp,      MakeMask,            WriteIconFile,       AddTurtle,        FindTurtle,
-    NoBoxPicture, RebuildTintCache, Relayout,
+    BoxPicture,   RebuildTintCache, Relayout,
 };
 
 }  // namespace

@@ -164,7 +164,19 @@ ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName,
   accelerators_ = WorkspaceAccelerators("EDITCOMMANDSD");
 }
 
-ItemEditWindow::~ItemEditWindow() = default;
+ItemEditWindow::~ItemEditWindow() {
+  // Destroyed with the memory window (the program ending) rather than closed: the view and
+  // the memory window forget it, and an image handed out goes.
+  if (view_ != nullptr) view_->ClearEditor();
+  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) {
+    if (memory->ActiveEditor() == this) memory->SetActiveEditor(nullptr);
+  }
+  if (!destroyed_ && external_) {
+    if (link_ != nullptr) link_->Close();
+    if (!handedFile_.empty()) DeleteTempFile(handedFile_);
+    EnableOtherWindows(std::move(disabledWindows_));
+  }
+}
 
 bool ItemEditWindow::SetupItemEditWindow() {
   LogoMemoryWindow* memory = TheLogoMemoryWindow();

@@ -364,8 +364,6 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
     if (LogoApplication* app = Application()) app->ProcessPendingMessages();
     if (ProcedureDepth == 0) SetRunState(kRunIdle);
   }
-  frame_->show();
-  frame_->raise();
   lineForNextEditor = line;
   OpenSelectedEditor();
   lineForNextEditor = 0;

@@ -10,8 +10,16 @@ namespace {
 
 bool HasIcon(int phase, bool need32x32) { return FindProjectIcon(phase, need32x32); }
 
-const ProjectFileService kService = {LoadProjectFile,    SaveProjectFile, ReadProjectScreen, AppendProjectScreen,
-                                     HasIcon,            NoteStartupProject, ReadProjectPreview};
+// A screen whose picture cannot be read is no screen to the screen primitives.
+uint16_t ReadScreen(const ByteString& name, bool applySettings, std::unique_ptr<Bitmap>* picture) {
+  if (ReadProjectScreen(name, picture, applySettings) == 1) return 1;
+  picture->reset();
+  return 0;
+}
+bool AppendScreen(const ByteString& name, const Bitmap& picture) { return AppendProjectScreen(name, &picture); }
+
+const ProjectFileService kService = {LoadProjectFile, SaveProjectFile,    ReadScreen,        AppendScreen,
+                                     HasIcon,         NoteStartupProject, ReadProjectPreview};
 
 }  // namespace
 

@@ -29,11 +29,11 @@ void CannotWrite(const ByteString& name, int mode, uint16_t, uint16_t, bool) {
   if (mode > 0) DropOperands(mode);
   SetError(kErrorCannotCreateFile, MakeWord(name));
 }
-uint8_t NoScreen(const ByteString&, std::unique_ptr<Bitmap>* bitmap, bool) {
-  bitmap->reset();
+uint16_t NoScreen(const ByteString&, bool, std::unique_ptr<Bitmap>* picture) {
+  picture->reset();
   return 0;
 }
-bool NoScreenAdded(const ByteString&, const Bitmap*) { return false; }
+bool NoScreenAdded(const ByteString&, const Bitmap&) { return false; }
 bool NoIcon(int, bool) { return false; }
 void NoteNothing(const ByteString&, bool) {}
 std::unique_ptr<Bitmap> NoPreview(const ByteString&, ByteString*, uint32_t, int) { return nullptr; }

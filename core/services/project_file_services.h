@@ -69,14 +69,16 @@ struct ProjectFileService {
   // deleted); otherwise the old file stays until the new one is complete. Errors in the
   // error state.
   void (*save)(const ByteString& name, int mode, uint16_t sectionMask, uint16_t flags, bool direct);
-  // Screen n of "#n" and a file name (no number or 0: the main chain's, n > 0 the n-th
-  // appended one; no file: the current project): 0 nothing read, 1 done, 2 the screen
-  // exists but its picture cannot be read. With `apply`, a file without a screen of its
-  // own gives its drawing-area size and background instead (result 1, no bitmap).
-  uint8_t (*readScreen)(const ByteString& name, std::unique_ptr<Bitmap>* bitmap, bool apply);
-  // Appends the bitmap (null: the whole paper) as a new screen to the project file named
-  // after "#" (none: the current project). False when that cannot be done.
-  bool (*appendScreen)(const ByteString& name, const Bitmap* bitmap);
+  // The screens of a project file (`loadscreen` and `savescreen`): the name is "#", the
+  // screen's number (0 or none: the main screen, n > 0 the n-th appended one) and the
+  // project file (the current project when none is named). readScreen answers 0 when no
+  // such screen can be read (no project, a missing screen, a picture that cannot be
+  // read), else 1 with the screen's picture; with `applySettings` a project without a
+  // screen of its own applies its page size and background colour instead (1, no
+  // picture). appendScreen adds the picture as a new screen at the file's end; false
+  // when the file cannot be opened or is no project.
+  uint16_t (*readScreen)(const ByteString& name, bool applySettings, std::unique_ptr<Bitmap>* picture);
+  bool (*appendScreen)(const ByteString& name, const Bitmap& picture);
   // Whether the project's icon image has phase n (1-based), 32 x 32 when asked.
   bool (*hasIcon)(int phase, bool need32x32);
   // The project named on the command line: remembered as the current project and, unless

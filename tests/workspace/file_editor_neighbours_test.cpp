@@ -97,9 +97,13 @@ TEST_F(FileEditorNeighbours, SavingRepaintsTheLessonOfTheFile) {
 
 TEST_F(FileEditorNeighbours, ArrangingSendsTheEditorToTheCascade) {
   ResetCascade();
-  const QPoint first = NextCascadePosition();
+  const QPoint first = NextCascadePosition(), second = NextCascadePosition();
+  ResetCascade();
+  NextCascadePosition();
+  // It opens at the next place of the cascade.
   LogoFileWindow* editor = Edit(Write("b.lgo", ""));
   ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Widget()->pos(), second);
   editor->MoveFileWindow(500, 400);
   const QSize size = editor->Widget()->size();
   ResetCascade();
