@@ -222,6 +222,33 @@ TEST_F(TurtleBoxesTest, SliderValuesStayInTheirRangeAndMoveTheKnob) {
   EXPECT_EQ(WindowPixel(r.left + KnobX(Box("v")) + 1, r.top + KnobY(Box("v")) + 1), 0xFFFFFFu);
 }
 
+TEST_F(TurtleBoxesTest, GetshapeOfASliderIsACopyWithTheKnobDrawnIn) {
+  MakeBox("v");
+  Ok("[make \"v 3 setbox [pp 6]]");
+  Pump();
+  Ok("[make \"s getshape]");
+  Value shape = GetRef(Box("v"), turtle::kShape);
+  Value copy = Variable("s");
+  ASSERT_EQ(ImagePhaseCount(copy), 1);
+  EXPECT_NE(copy, shape);
+  const Bitmap* picture = PhaseColourBitmap(ImagePhase(copy, 0));
+  const Bitmap* knob = HorizontalKnob();
+  ASSERT_TRUE(picture && knob);
+  int differ = 0, under = 0;
+  for (int y = 0; y < knob->height(); ++y)
+    for (int x = 0; x < knob->width(); ++x) {
+      const int px = KnobX(Box("v")) + x, py = KnobY(Box("v")) + y;
+      differ += (picture->Pixel(px, py) & 0xFFFFFF) != (knob->Pixel(x, y) & 0xFFFFFF);
+      under += (Picture("v")->Pixel(px, py) & 0xFFFFFF) != (knob->Pixel(x, y) & 0xFFFFFF);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(under, 0);  // the shape itself has no knob
+  // Any other box reports its shape itself.
+  MakeBox("w");
+  Ok("[make \"w 7 make \"t getshape]");
+  EXPECT_EQ(Variable("t"), GetRef(Box("w"), turtle::kShape));
+}
+
 TEST_F(TurtleBoxesTest, DraggingTheKnobWithTheMouseSetsTheVariable) {
   MakeBox("v", -100, 0);
   Ok("[make \"v 0 setbox [pp 6 from [0 100]]]");
