@@ -10,9 +10,12 @@
 #include "core/heap/roots.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "graphics/box_mouse.h"
+#include "graphics/distance_ruler.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "platform/handle_table.h"
@@ -75,11 +78,14 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
 
 LogoGraphWindow::~LogoGraphWindow() {
   valid_ = false;
+  CancelBoxPress(this);
   if (GraphWindow == this) GraphWindow = nullptr;
   compositionDC_.SelectBitmap(nullptr);
 }
 
 QWidget* LogoGraphWindow::Widget() { return frame_; }
+
+bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
 
 // ---- Size and scrolling ---------------------------------------------------------------
 
@@ -294,7 +300,7 @@ void LogoGraphWindow::Paint(const QRect& client) {
   paper_.CopyPaperToWindow(client);
   QRect area = client.translated(paper_.ScrollX(), paper_.ScrollY());
   MarkTurtlesIn(area.left(), area.right(), area.top(), area.bottom());
-  // FIXME: the distance ruler is drawn again here once it exists.
+  DrawDistanceRuler(*this);
   gPainting = outer;
 }
 
@@ -317,6 +323,12 @@ void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTin
   compositionDC_.SelectClipRgn(&region);
   DrawPhaseAt(x, y, phase, tint, tinted);
   compositionDC_.SelectClipRgn(nullptr);
+}
+
+void LogoGraphWindow::DrawBitmapAt(int x, int y, Bitmap& bitmap) {
+  DeviceContext source(&bitmap);
+  compositionDC_.BitBlt(x - composeRect_.left(), y - composeRect_.top(), bitmap.width(), bitmap.height(), source, 0, 0,
+                        kSrcCopy);
 }
 
 void LogoGraphWindow::EndComposeRect() {
@@ -373,11 +385,24 @@ QPoint LogoGraphWindow::AreaToScreen(QPoint area) const {
 
 // ---- Messages -------------------------------------------------------------------------
 
+void LogoGraphWindow::OnTimer(int id) {
+  platform::Message timer;
+  timer.target = this;
+  timer.code = platform::kWmTimer;
+  timer.wParam = id;
+  HandleBoxMouse(this, timer);
+}
+
 void LogoGraphWindow::OnMessage(const platform::Message& message) {
   switch (message.code) {
     case platform::kWmSize: OnSize(); break;
     case platform::kWmHScroll: OnScroll(false, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case platform::kWmVScroll: OnScroll(true, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
+    case platform::kWmLButtonDown:
+    case platform::kWmLButtonUp:
+    case platform::kWmLButtonDblClk:
+    case platform::kWmMouseMove:
+    case kRenderBoxesMessage: HandleBoxMouse(this, message); break;
     default: break;
   }
 }

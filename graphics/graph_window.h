@@ -49,6 +49,7 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // The main window's clear-screen and turtle keys.
   void ClearScreen() override;
   void SetTurtlesVisible(bool show, bool all) override;
+  bool ShowsRuler() const override;
 
   Paper& paper() { return paper_; }
   int AreaWidth() const { return areaWidth_; }
@@ -95,6 +96,8 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // The same, clipped to an own rectangle in turtle coordinates.
   void DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& ownRect, uint16_t* tinted);
   void EndComposeRect();
+  // A bitmap copied with its top left at the area point into the buffer: a slider's knob.
+  void DrawBitmapAt(int x, int y, Bitmap& bitmap);
   // The phase with its top left at the area point onto the window (less the scroll
   // position) and the paper, as asked, each clipped to the region when one is given
   // (area pixels): `stamp`, `putimage` and the pictures of boxes.
@@ -119,6 +122,7 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
 
  protected:
   void OnMessage(const platform::Message& message) override;
+  void OnTimer(int id) override;
 
  private:
   void OnSize();

@@ -10,6 +10,7 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/box_render.h"
 #include "graphics/drawing_area_points.h"
 #include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
@@ -18,6 +19,7 @@
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
@@ -45,6 +47,7 @@ void InstallTurtleGraphics() {
   InstallFramePictures();
   InstallImageCommand();
   InstallDrawingAreaPoints();
+  InstallTurtleBoxes();
   SetActiveTurtleChain(&ActiveChain);
 }
 
@@ -68,6 +71,7 @@ void InitTurtleGraphics() {
   LookupPredecessor = Value();
   BatchOpen = 0;
   RefreshAreaIfStale();
+  InitBoxMetrics();
   LoadDefaultShape();
   MakeFirstTurtle();
 }

@@ -77,7 +77,7 @@ struct FakeBoxes {
   static inline std::function<void(LogoWindow*)> script;
 };
 
-const TurtleBoxService kFakeBoxes = {FakeBoxes::Layout, FakeBoxes::Set, FakeBoxes::Show, FakeBoxes::Drop};
+const TurtleBoxService kFakeBoxes = {FakeBoxes::Layout, FakeBoxes::Set, FakeBoxes::Show, FakeBoxes::Drop, nullptr};
 
 TEST_F(MemoryWindowTest, TheBoxEditorStoresWhatWasTypedOrNothingAfterEscape) {
   InstallTurtleBoxService(&kFakeBoxes);
