@@ -8,45 +8,10 @@
 set -u
 tavrino=$1
 fonts=$2
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed (tools/packages.txt lists it)"
-    exit 77
-  fi
-done
-scratch=$(mktemp -d)
-mkdir -m 700 "$scratch/run"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-display=$(head -n1 "$scratch/display")
-if [ -z "$display" ]; then
-  echo "Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1
-fi
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb FONTCONFIG_FILE=$fonts HOME=$scratch XDG_RUNTIME_DIR=$scratch/run
-unset QT_SCALE_FACTOR QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_IM_MODULE XDG_CONFIG_HOME XDG_DATA_HOME
-
-"$tavrino" -m >"$scratch/tavrino.log" 2>&1 &
-program=$!
-pids+=($program)
-window=$(timeout 20 xdotool search --sync --onlyvisible --class tavrino | head -n1)
-if [ -z "$window" ]; then
-  echo "the main window did not appear"; cat "$scratch/tavrino.log"; exit 1
-fi
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+xvfb_program_start "$tavrino" -m
+program=$xvfb_program_pid
 say() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool type --delay 5 "$1"
@@ -66,10 +31,10 @@ for _ in $(seq 100); do
 done
 if kill -0 "$program" 2>/dev/null; then
   echo "the turtle was not dragged with its pen"
-  cat "$scratch/tavrino.log"
+  cat "$scratch/program.log"
   exit 1
 fi
 wait "$program"
 code=$?
-[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/tavrino.log"; exit 1; }
+[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
 echo "the turtle was dragged 80 pixels and drew its line when dropped"

@@ -2,8 +2,9 @@
 #   xvfb_session_start FONTS_CONF   starts Xvfb (1024 x 768 at 24 bits) and sets the
 #                                   environment of the test suite's screen; exits 77 when
 #                                   Xvfb or xdotool is missing (tools/packages.txt lists them)
-#   xvfb_program_start PROGRAM ARGS starts the program in the background and sets `window`
-#                                   to its main window, or exits 1
+#   xvfb_program_start PROGRAM ARGS starts the program in the background, sets
+#                                   `xvfb_program_pid` to its process and `window` to its
+#                                   main window, or exits 1
 # Everything started is ended, and the scratch folder `scratch` removed, on exit.
 xvfb_session_start() {
   local fonts=$1 tool display
@@ -45,7 +46,8 @@ xvfb_program_start() {
   local program=$1
   shift
   "$program" "$@" >"$scratch/program.log" 2>&1 &
-  xvfb_pids+=($!)
+  xvfb_program_pid=$!
+  xvfb_pids+=($xvfb_program_pid)
   window=$(timeout 20 xdotool search --sync --onlyvisible --class "$(basename "$program")" | head -n1)
   if [ -z "$window" ]; then
     echo "the main window did not appear"; cat "$scratch/program.log"; exit 1
