@@ -5,6 +5,7 @@
 #include "graphics/box_render.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
+#include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/picture_mask.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
@@ -13,10 +14,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kIconSide = 32;
-constexpr uint32_t kIconImageBytes = 744;
-constexpr uint32_t kIconHeaderBytes = 22;
 
 ProjectAreaSize AreaSize() {
   ProjectAreaSize size;
@@ -62,37 +59,19 @@ void Relayout() {
   RelayoutTurtles();
 }
 
+// The project's icon file, written with the program's BMP options.
+bool WriteProjectIconFile(BinaryFile& file, const Bitmap& colour, const Bitmap* mask) {
+  return WriteIconFile(file, colour, mask, ProgramBmpWriteOptions());
+}
+
 const ProjectGraphicsService kService = {
     AreaSize,     ResizeArea,   GetBackgroundColour, SetBackgroundColour, Paper,            TakePaper,
-    WriteBmp,     ReadBmp,      MakeMask,            WriteIconFile,       AddTurtle,        FindTurtle,
+    WriteBmp,     ReadBmp,      MakeMask,            WriteProjectIconFile, AddTurtle,        FindTurtle,
     BoxPicture,   RebuildTintCache, Relayout,
 };
 
 }  // namespace
 
 void InstallProjectPictures() { InstallProjectGraphicsService(&kService); }
-
-bool WriteIconFile(BinaryFile& file, const Bitmap& colour, const Bitmap* mask) {
-  std::unique_ptr<Bitmap> opaque;
-  if (mask == nullptr) {
-    opaque = Bitmap::MakeMono(kIconSide, kIconSide);
-    if (!opaque) return false;
-    mask = opaque.get();
-  }
-  file.WriteU16(0);
-  file.WriteU16(1);
-  file.WriteU16(1);
-  file.WriteU8(kIconSide);
-  file.WriteU8(kIconSide);
-  file.WriteU8(16);
-  file.WriteU8(0);
-  file.WriteU16(0);
-  file.WriteU16(0);
-  file.WriteU32(kIconImageBytes);
-  file.WriteU32(kIconHeaderBytes);
-  if (WriteProgramBmp(file, colour, BmpForm::kIconImage, 4) == 0) return false;
-  if (WriteProgramBmp(file, *mask, BmpForm::kBitsOnly, 1) == 0) return false;
-  return !file.Failed();
-}
 
 }  // namespace tav
