@@ -34,8 +34,6 @@ constexpr unsigned kThresholdLimit = 300;
 constexpr unsigned kSizeAllowance = 30;
 constexpr int kPieceSize = 255;
 constexpr uint8_t kBoxMark = 0x80;
-constexpr uint8_t kBoxKindMask = 0x0F;
-constexpr uint8_t kSliderBox = 6;
 
 std::vector<AreaRect> gDirty;
 

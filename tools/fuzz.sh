@@ -15,26 +15,10 @@ seconds=${1:-60}
 shift || true
 build=$here/build-fuzz
 
-# clang 15 or later: the tree uses std::source_location.
-find_clang() {
-  for v in 19 18 17 16 15; do
-    if command -v "clang++-$v" >/dev/null &&
-       ls /usr/lib/llvm-"$v"/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-      echo "$v"
-      return
-    fi
-  done
-}
-
-version=$(find_clang)
-source "$here/tools/apt_packages.sh"
+source "$here/tools/clang.sh"
 mapfile -t packages < <(packages_of "$here/tools/packages.txt")
-if [ -z "$version" ]; then
-  packages+=(clang-16 libclang-rt-16-dev)
-fi
 install_missing_packages "${packages[@]}"
-[ -n "$version" ] || version=$(find_clang)
-[ -n "$version" ] || { echo "no clang with libFuzzer found" >&2; exit 1; }
+version=$(ensure_clang)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="clang++-$version" \
