@@ -17,6 +17,10 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
 #include "core/names/workspace_names.h"
+#include "core/primitives/definition_primitives.h"
+#include "core/primitives/file_names.h"
+#include "core/primitives/folders.h"
+#include "core/primitives/source_files.h"
 #include "core/services/dialog_services.h"
 #include "core/services/editor_services.h"
 #include "core/services/run_state.h"
@@ -24,8 +28,6 @@
 #include "core/syntax/line_source.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
-#include "platform/host_path.h"
-#include "platform/text_file.h"
 
 namespace tav {
 
@@ -35,35 +37,20 @@ int SavedRootDepth = 0;
 
 namespace {
 
-constexpr size_t kSourceLineLimit = 9999;
-
-// The primitive code of the line's first word, 0 when it names none.
-uint16_t FirstCode(Value line) {
-  if (IsEmptyList(line)) return 0;
-  Value first = ListFirst(line);
-  if (!IsWord(first) || IsImage(first)) return 0;
-  Value record = FindNameOfValue(first);
-  return record ? GetU16(record, name_record::kCode) : 0;
-}
-
-// A line that begins with `end` outside a definition.
-void EndOutsideDefinition(Value line) {
-  SetError(kErrorEndOutsideDefinition);
-  SetErrorText(GetString(ListFirst(line)));
-}
-
 // What definitions need of the interpreter itself: errors of typed definitions (a bad
 // title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
-// errors, and a property list that changed forgets the code areas of `readkey`.
+// errors, and a property list that changed forgets the code areas of `readkey`; while a
+// file is loaded its lines are the definition's, and while one is saved its images go to
+// its companion image file.
 const DefinitionServices kDefinitionServices{
-    nullptr,
-    nullptr,
+    SourceFileInput,
+    StopSourceFileInput,
     [] { ReportError(0, 0, 0); },
     nullptr,
     ClearCodeAreaCache,
     nullptr,
     nullptr,
-    nullptr,
+    AppendImageToSavedFile,
 };
 
 // Reports the error left by a turn, as the loop does before its next prompt.
@@ -86,16 +73,6 @@ void ReportAndReset() {
   }
 }
 
-void RunLine(Value line) {
-  switch (FirstCode(line)) {
-    case kCodeTo: ReadToDefinition(ListNext(line), !DefinitionInputFromFile()); return;
-    case kCodeEnd: EndOutsideDefinition(line); return;
-    default: break;
-  }
-  if (IsEmptyList(line)) return;
-  RunList(EvalContext::kRunList, line);
-}
-
 void TopLevelTurn() {
   LeaveRoomToRecover();
   if (ErrorCode) ReportAndReset();
@@ -107,10 +84,10 @@ void TopLevelTurn() {
     CommandLine = ReadCommandLine();
   }
   if (ErrorCode || !CommandLine) return;
-  if (FirstCode(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
     DefinitionsAnnounced = true;
   RunState = kRunRunning;
-  RunLine(CommandLine);
+  RunSourceLine(CommandLine);
   if (RunState == kRunRunning) RunState = kRunIdle;
   RefreshMemoryWindowForDefinition();
 }
@@ -129,37 +106,15 @@ bool InitInterpreter() {
   InstallPrimitiveGroups();
   InstallDefinitionServices(&kDefinitionServices);
   ResetReader();
+  ProgramFolder = Startup.programFolder;
+  WorkFolder = Startup.workFolder;
+  StartupFileName = Startup.startFile;
+  InitFolders();
   if (!StartTextUnits()) return false;
   return true;
 }
 
-bool RunSourceLines(const char* hostPath) {
-  TextFileReader file;
-  if (!file.Open(hostPath)) return false;
-  FileLineSource source([&file](ByteString* line) { return file.ReadLine(line, kSourceLineLimit); });
-  ScopedLineSource scoped(kSourceCommandLine, &source);
-  bool announced = DefinitionsAnnounced;
-  DefinitionsAnnounced = false;
-  while (!source.Ended()) {
-    try {
-      SetCatchPointExists(true);
-      ClearError();
-      Root line(ReadCommandLine());
-      if (!ErrorCode && line.get()) RunLine(line);
-    } catch (const LogoJump&) {
-      // Out of memory while reading: the error is reported below like any other.
-    }
-    if (ErrorCode) ReportAndReset();
-  }
-  DefinitionsAnnounced = announced;
-  return true;
-}
-
-void RunStartupFile() {
-  if (Startup.startFile.empty()) return;
-  std::string path = HostPath(Startup.startFile);
-  RunSourceLines(path.c_str());
-}
+void RunStartupFile() { RunStartupSourceFile(StartupFileName); }
 
 void FinishStartup() {
   ClearError();

@@ -29,8 +29,4 @@ void FinishStartup();
 // Each turn: report an error left by the last, read a line, define or run it. Allocates.
 void TopLevelLoop();
 
-// Runs the lines of a Logo source file: `to` lines read the definition that follows,
-// other lines run. False when the file cannot be opened. Allocates.
-bool RunSourceLines(const char* hostPath);
-
 }  // namespace tav

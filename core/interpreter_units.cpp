@@ -3,7 +3,7 @@
 #include "core/eval/primitive_handlers.h"
 #include "core/names/click_input.h"
 #include "core/primitives/data_primitives.h"
-#include "core/primitives/definition_primitives.h"
+#include "core/primitives/file_primitives.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/text_io_primitives.h"
@@ -11,21 +11,12 @@
 #include "core/services/turtle_graphics_unit.h"
 
 namespace tav {
-namespace {
-
-// The file and system group: the definition primitives so far.
-Value DispatchFileGroup(uint16_t code, int inputs) {
-  if (IsDefinitionPrimitive(code)) return DispatchDefinitionPrimitive(code, inputs);
-  return UnknownPrimitive(code, inputs);
-}
-
-}  // namespace
 
 void InstallPrimitiveGroups() {
   InstallDataPrimitives();
   InstallTextIoPrimitives();
   InstallWorkspacePrimitives();
-  InstallGroupDispatcher(PrimitiveGroup::File, DispatchFileGroup);
+  InstallFilePrimitives();
   InstallTurtlePrimitiveGroup();
 }
 

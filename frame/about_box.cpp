@@ -1,7 +1,7 @@
 #include "frame/about_box.h"
 
-#include "core/texts/numbered_texts.h"
 #include "core/primitives/text_io.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/dialog_resources.h"
 
 namespace tav {

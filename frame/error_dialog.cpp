@@ -2,13 +2,12 @@
 
 #include <QWidget>
 
-#include "core/services/dialog_services.h"
-#include "core/services/environment_services.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/logo_options.h"
-#include "frame/main_commands.h"
+#include "core/services/dialog_services.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
+#include "frame/main_commands.h"
 #include "frame/main_window.h"
 
 namespace tav {
@@ -80,7 +79,7 @@ int ShowErrorDialogModal(LogoWindow* parent, const std::optional<ByteString>& ti
 
 void SetErrorDialogMode(uint8_t mode) {
   LogoOptions.error = mode;
-  Environment().OptionChanged(LogoOption::Error);
+  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(407, mode == 1);
 }
 
 }  // namespace tav

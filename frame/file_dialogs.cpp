@@ -4,20 +4,20 @@
 #include <system_error>
 
 #include "core/data/char_case.h"
-#include "core/heap/error_state.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
-#include "core/texts/numbered_texts.h"
-#include "core/names/primitive_name_records.h"
-#include "core/syntax/printer.h"
-#include "core/heap/roots.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
-#include "frame/main_commands.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/names/primitive_name_records.h"
+#include "core/syntax/printer.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
@@ -79,6 +79,24 @@ ByteString Upper(ByteString text) {
 ByteString Lower(ByteString text) {
   for (size_t i = 0; i < text.size(); ++i) text.at(i) = LowerLetter1257(text[i]);
   return text;
+}
+
+// The record the dialog works on for the file types other than the first: parts 2, 3 and
+// 4 (0x1C), no options, 6 part and 3 option boxes, parts 0, 1 and 5 and every option
+// fixed. A caller whose first option can be changed keeps it changeable, with its value.
+FileOptions WorkingFileOptions(const FileOptions* caller) {
+  FileOptions working;
+  working.parts = 0x1C;
+  working.options = 0;
+  working.partCount = 6;
+  working.optionCount = 3;
+  working.fixedParts = 0x23;
+  working.fixedOptions = 7;
+  if (caller != nullptr && !(caller->fixedOptions & 1)) {
+    working.fixedOptions = 6;
+    working.options = caller->options & 1;
+  }
+  return working;
 }
 
 // The part of a dialog shared by the open and save dialog and the folder chooser: the

@@ -24,9 +24,4 @@ struct FileOptions {
   friend bool operator==(const FileOptions&, const FileOptions&) = default;
 };
 
-// The record a file dialog works on for the file types other than the first: parts 2, 3
-// and 4 (0x1C), no options, 6 part and 3 option boxes, parts 0, 1 and 5 and every option
-// fixed. A caller whose first option can be changed keeps it changeable, with its value.
-FileOptions WorkingFileOptions(const FileOptions* caller);
-
 }  // namespace tav

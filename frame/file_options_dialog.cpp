@@ -1,7 +1,7 @@
 #include "frame/file_options_dialog.h"
 
-#include "core/texts/numbered_texts.h"
 #include "core/services/project_info_service.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/main_commands.h"
 #include "platform/letter_case.h"
 
@@ -183,21 +183,6 @@ void FileInfoDialog::SetupWindow() {
 bool FileInfoDialog::CanClose() {
   if (!reading_ && descriptionOut_ != nullptr) *descriptionOut_ = ItemText(101, kDescriptionLength);
   return true;
-}
-
-FileOptions WorkingFileOptions(const FileOptions* caller) {
-  FileOptions working;
-  working.parts = 0x1C;
-  working.options = 0;
-  working.partCount = 6;
-  working.optionCount = 3;
-  working.fixedParts = 0x23;
-  working.fixedOptions = 7;
-  if (caller != nullptr && !(caller->fixedOptions & 1)) {
-    working.fixedOptions = 6;
-    working.options = caller->options & 1;
-  }
-  return working;
 }
 
 }  // namespace tav

@@ -1,7 +1,7 @@
 #include "frame/frame_dialogs.h"
 
-#include "core/primitives/logo_options.h"
 #include "core/eval/error_report.h"
+#include "core/primitives/logo_options.h"
 #include "core/services/dialog_services.h"
 #include "core/services/input_dialogs.h"
 #include "core/texts/numbered_texts.h"

@@ -18,6 +18,7 @@
 #include "core/primitives/text_io.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/error_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
@@ -79,10 +80,7 @@ void CheckItem(uint16_t command, bool on) {
 void ToggleOption(int command) {
   switch (command) {
     case 406: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
-    case 407:
-      LogoOptions.error = Flip(LogoOptions.error);
-      CheckItem(407, LogoOptions.error != 0);
-      break;
+    case 407: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
     case 408: SetHelpFileOption(Flip(LogoOptions.help)); break;
     case 409: SetHighlightOption(Flip(LogoOptions.highlight)); break;
     case 410: SetIndentOption(Flip(LogoOptions.indent)); break;

@@ -15,6 +15,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
 #include "frame/instance_lock.h"
@@ -215,6 +216,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   textWindow_ = new LogoTextWindow(this, this, ByteString::Ascii("Command window"), options_.projectNamed ? 0 : 6);
   SetTheTextWindow(textWindow_);
   InstallFrameDialogs();
+  InstallFrameFileServices(this);
   LineEditorServices& editor = TheLineEditor().Services();
   editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
   editor.closeMainWindow = [] {
@@ -238,6 +240,7 @@ LogoMainWindow::~LogoMainWindow() {
     textWindow_->SetHost(nullptr);
     SetTheTextWindow(nullptr);
   }
+  RemoveFrameFileServices(this);
   graphWindow_.reset();
   // Put back what was there, unless someone has replaced us meanwhile.
   EnvironmentServices* current = SetEnvironmentServices(previousEnvironment_);

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "frame/main_commands.h"
 #include "frame/frame_options.h"
+#include "frame/main_commands.h"
 
 namespace tav {
 namespace {

@@ -5,6 +5,8 @@
 #include "core/names/primitive_name_records.h"
 #include "core/heap/stacks.h"
 #include "core/data/values.h"
+#include "core/heap/roots.h"
+#include "graphics/image_files.h"
 
 namespace tav {
 
@@ -12,6 +14,16 @@ bool RunImagePrimitive(uint16_t code, int inputCount, Value* result) {
   switch (code) {
     case kCodeImageP: *result = BooleanWord(IsImage(PopOperand())); return true;
     case kCodeEmptyImage: *result = EmptyImage(); return true;
+    case kCodeLoadImage: {
+      Root options(PopOperand());
+      Root file(PopOperand());
+      *result = LoadImageCommand(file, options);
+      return true;
+    }
+    case kCodeSaveImage:
+      SaveImageCommand(inputCount, false);
+      *result = Value();
+      return true;
     default: return false;
   }
 }

@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "core/heap/error_state.h"
-#include "core/primitives/logo_options.h"
 #include "core/data/number_text.h"
 #include "core/data/numbers.h"
+#include "core/heap/error_state.h"
 #include "core/names/primitive_name_records.h"
+#include "core/primitives/logo_options.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "platform/message_queue.h"

@@ -12,7 +12,9 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/drawing_area_points.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
@@ -61,6 +63,8 @@ void InstallTurtleGraphics() {
   InstallTurtleGraphicsUnit(&kUnit);
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
+  InstallImageFileWriter();
+  InstallDrawingAreaPoints();
   SetActiveTurtleChain(&ActiveChain);
 }
 

@@ -31,8 +31,9 @@ class BinaryFile {
   BinaryFile& operator=(BinaryFile&& other) noexcept;
   ~BinaryFile();
 
-  // Host files. OpenRead refuses folders; Create makes the file anew (an existing one is
-  // emptied); OpenUpdate opens an existing file for reading and writing, or creates it.
+  // Host files, plain files only (folders, devices and FIFOs are refused, without waiting
+  // on them). Create makes the file anew (an existing one is emptied); OpenUpdate opens an
+  // existing file for reading and writing, or creates it.
   bool OpenRead(const std::string& hostPath);
   bool Create(const std::string& hostPath);
   bool OpenUpdate(const std::string& hostPath);

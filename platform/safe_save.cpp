@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/program_folders.h"
+#include "platform/file_bytes.h"
 #include "platform/temp_files.h"
 
 namespace tav {
@@ -139,19 +140,6 @@ void SyncFolderOf(const std::string& path) {
   close(fd);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 SafeSaveFile::~SafeSaveFile() { Cancel(); }
@@ -208,7 +196,7 @@ bool SafeSaveFile::Write(const void* data, size_t size) {
 bool SafeSaveFile::WriteLine(const ByteString& line) { return Write(line) && Write(std::string_view("\r\n")); }
 
 bool SafeSaveFile::Flush() {
-  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+  if (!failed_ && !WriteAllBytes(fd_, buffer_.data(), buffer_.size())) failed_ = true;
   buffer_.clear();
   return !failed_;
 }

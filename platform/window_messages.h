@@ -8,7 +8,22 @@
 namespace tav::platform {
 
 inline constexpr uint32_t kWmSize = 0x0005;
+inline constexpr uint32_t kWmSetFocus = 0x0007;
+inline constexpr uint32_t kWmKillFocus = 0x0008;
 inline constexpr uint32_t kWmClose = 0x0010;
+// Keys and the mouse of windows that take them as messages: kWmKeyDown has the virtual
+// key in wParam and kKeyShift | kKeyControl in lParam; kWmChar the character (a byte of
+// the code page) in wParam; the mouse messages the point packed in wParam (PackPair)
+// and kKeyShift | kKeyControl in lParam.
+inline constexpr uint32_t kWmKeyDown = 0x0100;
+inline constexpr uint32_t kWmChar = 0x0102;
+inline constexpr uint32_t kWmMouseMove = 0x0200;
+inline constexpr uint32_t kWmLButtonDown = 0x0201;
+inline constexpr uint32_t kWmLButtonUp = 0x0202;
+inline constexpr uint32_t kWmLButtonDblClk = 0x0203;
+inline constexpr uint32_t kWmRButtonDown = 0x0204;
+inline constexpr intptr_t kKeyShift = 1;
+inline constexpr intptr_t kKeyControl = 2;
 inline constexpr uint32_t kWmCommand = 0x0111;
 inline constexpr uint32_t kWmSysCommand = 0x0112;
 inline constexpr uint32_t kWmTimer = 0x0113;

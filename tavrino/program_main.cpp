@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/data/numbers.h"
 #include "core/eval/error_report.h"
 #include "core/heap/catch_point.h"
-#include "core/primitives/redirection.h"
-#include "core/data/numbers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/exit_procedures.h"
 #include "core/heap/internal_error.h"
 #include "core/interpreter.h"
+#include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/console_services.h"
@@ -20,6 +20,7 @@
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
+#include "frame/message_boxes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kTitleText = 544;
 constexpr int kFatalText = 461;
+// The exit code of a start refused for want of a private runtime folder.
+constexpr int kStartRefusedExitCode = 1;
 constexpr size_t kApplicationTitleLimit = 39;
 
 // A host argument in the program's own form: host paths turn their slashes round.
@@ -78,14 +81,34 @@ bool KeepPrintedText() {
   return false;
 }
 
+// No private runtime folder can be had (another user made it, or it is a link): the
+// program does not start, and says so in a box as well as on standard error. This is no
+// fault of the program, so not the internal error's ending.
+int RefuseToStart(int argc, char** argv) {
+  ByteString text = TextOf(kFatalText);
+  std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+  platform::HostApplication qt(argc, argv);
+  ShowNotice(nullptr, text, TextOf(kTitleText));
+  return kStartRefusedExitCode;
+}
+
+// The program's folder holds the standard folders (demo, image, problem, project, wave,
+// screen) as installed. When it may not be written and the user's data folder is the
+// work folder instead, that folder gets them at the first start, so that files are saved
+// where they are looked for.
+void MakeStandardFolders(const StartupSettings& settings) {
+  constexpr int kFirstFolderText = 123, kLastFolderText = 128;
+  const std::string data = UserDataFolderPath();
+  if (data.empty() || HostPath(settings.workFolder) != data) return;
+  for (int text = kFirstFolderText; text <= kLastFolderText; ++text)
+    MakeFolders(HostPath(settings.workFolder + CopyMessageText(text)));
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
   platform::PrepareQtPlatform();
-  if (!EstablishRuntimeFolder()) {
-    std::fprintf(stderr, "%s\n", ToUtf8(TextOf(kFatalText)).c_str());
-    return kInternalErrorExitCode;
-  }
+  if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
   RemoveUnfinishedSaves(RuntimeFolderPath());
   RemoveStaleTempFiles(RuntimeFolderPath());
 
@@ -96,6 +119,7 @@ int RunProgram(int argc, char** argv) {
   ReadDecimalSeparator();
   Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
   SetCurrentFolderPath(HostPath(Startup.workFolder));
+  MakeStandardFolders(Startup);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;

@@ -111,6 +111,8 @@ enum ErrorNumber : uint16_t {
   kErrorNoDemonstrations = 40,
   kErrorLibrary = 41,  // the message is the library's own text
   kErrorSavingOff = ErrorWithDetail(41, 1),
+  kErrorImageSavingOff = ErrorWithDetail(41, 3),  // saveimage
+  kErrorSavingSourceOff = ErrorWithDetail(41, 5),  // save, savelibrary
   kErrorBadName = 42,
   kErrorCannotErase = 43,  // a variable without value
   kErrorEraseRunningProcedure = ErrorWithDetail(43, 1),

@@ -1,6 +1,6 @@
 #pragma once
 // Phases: the pictures that image values are made of. An image is a word of subtype
-// 5 + n (core/image_words.h) whose bytes refer to its n phases; a phase is a cell of its
+// 5 + n (core/data/image_words.h) whose bytes refer to its n phases; a phase is a cell of its
 // own (tag 9) that holds a colour bitmap, a mask bitmap, a hot spot and a size.
 //
 // Invariants, which every maker of phases keeps and every user may rely on:

@@ -16,6 +16,7 @@
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 #include "core/primitives/arithmetic_primitives.h"
+#include "core/primitives/date_primitives.h"
 #include "core/primitives/word_list_primitives.h"
 #include "core/services/desktop_services.h"
 #include "core/services/image_services.h"
@@ -109,7 +110,7 @@ const std::array<Runner, kCodeTableSize>& Runners() {
   static const std::array<Runner, kCodeTableSize> runners = [] {
     std::array<Runner, kCodeTableSize> r{};
     for (auto table : {std::span<const DataPrimitiveEntry>(kOwnTable), WordListPrimitiveTable(),
-                       ArithmeticPrimitiveTable()}) {
+                       ArithmeticPrimitiveTable(), DatePrimitiveTable()}) {
       for (const DataPrimitiveEntry& e : table) r[e.code] = e.run;
     }
     return r;

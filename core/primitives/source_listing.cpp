@@ -180,14 +180,23 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
   Root name(nameValue);
   PrintFlags &= kPrintDestinationBits;
   const bool window = Destination() == kPrintToTextWindow;
-  for (Root pair(IsEmptyList(plist) ? Value() : plist); pair.get(); pair = ListNext(ListNext(pair))) {
-    Separator = kSeparatorNone;
+  RootedList pairs;
+  bool lone = false;
+  for (Value pair = IsEmptyList(plist) ? Value() : plist; pair; pair = ListNext(ListNext(pair))) {
     if (!ListNext(pair)) {
-      PrintString(CopyMessageText(kMissingValueText));
-      NewLine();
-      return;
+      lone = true;
+      break;
     }
-    if (!window && ContainsImage(ListFirst(ListNext(pair)))) continue;
+    pairs.push_back(pair);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    // `pprop` puts each new pair in front, so the instructions name the pairs last
+    // first: run again, they give the list in the same order.
+    const size_t at = window ? i : pairs.size() - 1 - i;
+    Separator = kSeparatorNone;
+    // The search for an image may allocate: the pair is read from the rooted list after it.
+    if (!window && ContainsImage(ListFirst(ListNext(pairs[at])))) continue;
+    Value pair = pairs[at];
     Value property = ListFirst(pair);
     Value value = ListFirst(ListNext(pair));
     if (window) {
@@ -206,6 +215,11 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
       Blank();
       PrintQuoted(value);
     }
+    NewLine();
+  }
+  if (lone) {
+    Separator = kSeparatorNone;
+    PrintString(CopyMessageText(kMissingValueText));
     NewLine();
   }
 }

@@ -6,8 +6,10 @@
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
 #include "core/names/click_input.h"
+#include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/redirection.h"
+#include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/console.h"
@@ -49,7 +51,7 @@ void ResetSystem(bool full) {
   environment.ClearProjectName();
   ReadListPrompt = ByteString::Ascii(": ");
   ClearCodeAreaCache();
-  environment.InitFolders();
+  InitFolders();
   GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh
   environment.ResetButtonsWindow();
 
@@ -74,7 +76,7 @@ void ResetSystem(bool full) {
 
   environment.SetRunState(kRunStarting);
   StartStatus = kStatusAfterReset;
-  environment.RunStartupFile();
+  RunStartupSourceFile();
 
   environment.ClearProjectName();
   WorkspaceChanged = false;

@@ -42,14 +42,12 @@ class EnvironmentServices {
   // The neighbours of the reset, in the order the reset calls them.
   virtual void StopDebugging() {}
   virtual void ClearProjectName() {}  // the project file name and the texts kept with it
-  virtual void InitFolders() {}
   virtual void ResetButtonsWindow() {}
   virtual void ShowSpeedBar() {}
   virtual void SetCommandLines(int lines) { (void)lines; }
   virtual void ResetMusic() {}
   virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
   virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
-  virtual void RunStartupFile() {}        // when a start-up file is set
   virtual void ResetImageOptions() {}
 
   // An option changed through `setlogo` or the language switch: the menus follow

@@ -311,9 +311,14 @@ void ReadToDefinition(Value titleRest, bool report) {
         DropOperands(lines + 1);
       } else {
         Root text(MakeList(lines + 1));
-        SetErrorText(PrimitiveNameText(kCodeDefine, 1));
         record = DefineProcedure(GetString(ListFirst(title)), text);
-        if (!record) ErrorLine = 0;
+        // The name of `define` is looked for through every name, so only a failed
+        // definition, whose message shows it, asks for it: a file of thousands of
+        // procedures would otherwise walk the names once for each.
+        if (!record) {
+          SetErrorText(PrimitiveNameText(kCodeDefine, 1));
+          ErrorLine = 0;
+        }
       }
     }
     if (DefinitionsAnnounced && record) Announce(record);

@@ -98,6 +98,20 @@ bool LgwWriter::Begin(BinaryFile& file) {
   return file.WriteU16(0);
 }
 
+bool LgwWriter::Resume(BinaryFile& file) {
+  LgwReader reader(file, BmpReadOptions());
+  uint16_t count = 0;
+  if (!reader.ReadCount(&count) || !reader.Skip(count) || reader.Place() > file.Size()) return false;
+  file_ = &file;
+  committed_ = count;
+  pending_ = 0;
+  committedEnd_ = reader.Place();
+  wide_ = committedWide_ = reader.Wide();
+  if (!file.Truncate(committedEnd_)) return false;
+  file.Seek(committedEnd_);
+  return true;
+}
+
 bool LgwWriter::AppendPhase(int hotX, int hotY, int width, int height, const Bitmap* colour, const Bitmap* mask,
                             int bits, const BmpWriteOptions& options) {
   BinaryFile& f = *file_;

@@ -61,8 +61,9 @@ class LgwReader {
   bool Skip(int n);
   // The record at the current place; then the place moves on by its size.
   bool ReadPhase(LgwPhase* phase);
-  // Where the next record would begin.
+  // Where the next record would begin, and whether it would be in the wide form.
   uint64_t Place() const { return place_; }
+  bool Wide() const { return wide_; }
 
  private:
   // The size field, with a switch mark in front of it taken in; `mark` tells whether one was.
@@ -78,6 +79,10 @@ class LgwWriter {
  public:
   // Starts a new file at its beginning: the count word 0, the narrow form.
   bool Begin(BinaryFile& file);
+  // Takes up an existing file to append to it: its count, the form of its last record;
+  // what follows the last record (a shape name) is cut off. False when the records do not
+  // reach as far as the count says.
+  bool Resume(BinaryFile& file);
   // Appends one phase at the end of the file; the picture (and the mask, at 1 bit) are
   // written at `bits`. False on a fault: a side outside 0..255, a full count, no picture,
   // or a failed write.

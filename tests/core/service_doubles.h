@@ -113,7 +113,6 @@ class RecordingEnvironment : public EnvironmentServices {
   bool runTimeMode = false;
   bool noClose = false;
   bool paletteDisplay = false;
-  std::function<void()> onStartupFile;
 
   void CloseMainWindow(bool askToSave) override { Log(askToSave ? "close asking" : "close without asking"); }
   bool RunTimeMode() override { return runTimeMode; }
@@ -127,17 +126,12 @@ class RecordingEnvironment : public EnvironmentServices {
   void ResetWaitCursor() override { Log("hourglass reset"); }
   void StopDebugging() override { Log("stop debugging"); }
   void ClearProjectName() override { Log("clear project name"); }
-  void InitFolders() override { Log("folders"); }
   void ResetButtonsWindow() override { Log("buttons window"); }
   void ShowSpeedBar() override { Log("speed bar"); }
   void SetCommandLines(int lines) override { Log("command lines " + std::to_string(lines)); }
   void ResetMusic() override { Log("music"); }
   void ResetGraphicsPalette() override { Log("palette"); }
   void ResetGraphics() override { Log("graphics"); }
-  void RunStartupFile() override {
-    Log("start-up file");
-    if (onStartupFile) onStartupFile();
-  }
   void ResetImageOptions() override { Log("image options"); }
   void OptionChanged(LogoOption option) override {
     Log("option " + std::to_string(static_cast<int>(option)));

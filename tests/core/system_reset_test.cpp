@@ -11,6 +11,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/redirection.h"
+#include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/run_state.h"
@@ -39,6 +40,7 @@ class SystemResetTest : public testing::EvalTest {
     log.clear();  // the greeting of the start
   }
   void TearDown() override {
+    StartupFileName.clear();
     SetCurrentFolderPath(savedFolder_);
     RunState = kRunStarting;
     ResetLogoOptions();
@@ -59,13 +61,13 @@ class SystemResetTest : public testing::EvalTest {
 
 TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
   const EventLog expected = {
-      "stop debugging", "clear project name", "folders", "buttons window",
+      "stop debugging", "clear project name", "buttons window",
       // Full reset only: English names, error dialogs off, the frame's start look, music.
       "hourglass on", OptionEvent(LogoOption::Version), "hourglass off", OptionEvent(LogoOption::Error),
       "speed bar", "command lines 6", "music",
       "text attribute 240", OptionEvent(LogoOption::Help), OptionEvent(LogoOption::Autopath), "graphics",
       "clear text", "line origin",  // the greeting, then the line editor's fresh line
-      "run state 0", "start-up file",
+      "run state 0",
       "clear project name", "hourglass reset", "image options", "clear memory window",
       "run state 1", OptionEvent(LogoOption::RightClicks), OptionEvent(LogoOption::FunctionKeys),
       "run state 2",
@@ -81,30 +83,22 @@ TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
 TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   config.MakeFolder("tavrino");
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=,\r\n");
+  // The start-up file looks at the system it runs in and leaves what it saw behind.
+  files.MakeFile("tavrino.ini",
+                 "print 3 / 2\r\nmake \"seen (list defined? \"sq name? \"x logo \"state logo \"primitives "
+                 "logo \"help)\r\nprint [from the startup file]\r\n");
+  StartupFileName = DosName(files / "tavrino.ini");
   Define("sq", "[[n] [output :n]]");
   Run("[make \"x 1 pprop \"a \"p 1 setlogo [primitives 0 help 1 decimal :] setreadlistprompt \"> "
       "printto \"out readfrom \":x]");
   ASSERT_EQ(ErrorCode, 0);
   WorkspaceChanged = true;
-  struct Seen {
-    bool empty, printsToWindow, readsKeyboard;
-    uint8_t runState, decimal, redefinable, help;
-    std::string state;
-  } seen{};
-  environment.onStartupFile = [&] {
-    Root name(MakeWord(ByteString::Ascii("state")));
-    seen = {IsWorkspaceEmpty(), PrintToMode == 0, ReadFromMode == 0, RunState, DecimalSeparator,
-            PrimitivesRedefinable, LogoOptions.help, WordText(GetLogoOption(name)).bytes()};
-  };
+  output.clear();
   Run("[erall]");
-  EXPECT_TRUE(seen.empty);
-  EXPECT_TRUE(seen.printsToWindow);
-  EXPECT_TRUE(seen.readsKeyboard);
-  EXPECT_EQ(seen.runState, kRunStarting);
-  EXPECT_EQ(seen.decimal, ',');  // read again from WIN.INI
-  EXPECT_EQ(seen.redefinable, 0);
-  EXPECT_EQ(seen.help, 0);
-  EXPECT_EQ(seen.state, "8");
+  EXPECT_EQ(ErrorCode, 0);
+  // Printed to the text window, with the decimal separator read again from WIN.INI.
+  EXPECT_NE(output.find("1,5\nfrom the startup file\n"), std::string::npos) << output;
+  EXPECT_EQ(testing::DescribeValue(Variable("seen")), "[false false 8 1 0]");
   EXPECT_EQ(ReadListPrompt, ByteString::Ascii(": "));
   EXPECT_FALSE(WorkspaceChanged);
   EXPECT_EQ(RunState, kRunRunning);
@@ -112,10 +106,15 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   EXPECT_TRUE(testing::Exists(files / "out.lgo"));
 }
 
-TEST_F(SystemResetTest, AnErrorLeftByTheStartupFileIsCleared) {
-  environment.onStartupFile = [] { SetError(1050); };
+TEST_F(SystemResetTest, AnErrorOfTheStartupFileIsReportedAndCleared) {
+  files.MakeFile("tavrino.ini", "print \"before\r\nnosuch.procedure\r\nprint \"after\r\n");
+  StartupFileName = DosName(files / "tavrino.ini");
+  output.clear();
   Run("[erall]");
   EXPECT_EQ(ErrorCode, 0);
+  EXPECT_NE(output.find("before\n"), std::string::npos);
+  EXPECT_NE(output.find("nosuch.procedure"), std::string::npos) << "the report names what failed: " << output;
+  EXPECT_EQ(output.find("after"), std::string::npos) << "the error stops the file";
 }
 
 TEST_F(SystemResetTest, APartialResetKeepsTheLanguageAndTheFrame) {

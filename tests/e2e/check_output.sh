@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one Logo file through run_logo and compares what the text window showed with the
-# expected output beside it (NAME.out). Each run has a home and runtime folder of its own.
+# expected output beside it (NAME.out). Each run has a home and runtime folder of its own,
+# and a work folder of its own with the program's standard folders in it; a start-up file
+# beside the script (NAME.ini) is run from there.
 set -u
 runner=$1
 script=$2
@@ -8,8 +10,11 @@ expected=${script%.lgo}.out
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/run"
+work=$scratch/work
+mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+if [ -f "${script%.lgo}.ini" ]; then cp "${script%.lgo}.ini" "$work/tavrino.ini"; fi
 HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$runner" "$script" > "$scratch/out" 2> "$scratch/err"
+  "$runner" "$script" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
 if ! diff -u "$expected" "$scratch/out"; then
   echo "output differs (exit code $code); standard error:"

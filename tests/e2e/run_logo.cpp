@@ -1,6 +1,7 @@
-// run_logo FILE: runs tavrino headless through its own main block, types each line of
-// FILE (UTF-8) at the prompt as a user would, and writes everything the text window
-// shows to standard output in UTF-8. The program ends when the lines run out.
+// run_logo FILE [ARGUMENT...]: runs tavrino headless through its own main block with the
+// given command-line arguments, types each line of FILE (UTF-8) at the prompt as a user
+// would, and writes everything the text window shows to standard output in UTF-8. The
+// program ends when the lines run out.
 //
 // A line that is only "<F12>" or "<Ctrl+Break>" is that key, pressed right after the
 // line before it was typed: the program sees it the next time it lets messages through,
@@ -85,8 +86,8 @@ void SendKey(QWidget* target, int key, const QString& text = QString()) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: run_logo FILE\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: run_logo FILE [ARGUMENT...]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -143,8 +144,11 @@ int main(int argc, char** argv) {
   });
   tav::InstallTurtleGraphics();
   char multiple[] = "-m";
-  char* args[] = {argv[0], multiple, nullptr};
-  int code = tav::RunProgram(2, args);
+  std::vector<char*> args = {argv[0], multiple};
+  for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  int code = tav::RunProgram(count, args.data());
   std::fflush(stdout);
   return code;
 }

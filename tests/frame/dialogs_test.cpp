@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "../platform/scratch_folder.h"
+#include "core/data/values.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
-#include "core/data/values.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
 #include "core/services/dialog_services.h"

@@ -135,6 +135,7 @@ TEST(BmpFile, OnlyFourBitFileImagesOfMoreThan1000PixelsAreCoded) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.bits);
     auto picture = Bitmap::MakeColour(c.width, c.height);
     picture->Fill(BasicColors[4]);
+    for (int x = 0; x < c.width; x += 3) picture->SetPixel(x, 0, BasicColors[x % 16]);
     std::vector<uint8_t> bytes = BmpBytes(*picture, c.bits, c.form, WriteOptions(true));
     const uint8_t* info = c.form == BmpForm::kFileImage ? &bytes[14] : &bytes[0];
     EXPECT_EQ(LoadU32(info + 16) != 0, c.coded);
@@ -142,6 +143,11 @@ TEST(BmpFile, OnlyFourBitFileImagesOfMoreThan1000PixelsAreCoded) {
     auto back = ReadBytes(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(Pixels(*back), Pixels(*picture));
+    QImage qt = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP");
+    ASSERT_FALSE(qt.isNull()) << "coded pictures open in other readers too";
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(qt.pixel(x, y) & 0xFFFFFF, PixelOfColour(picture->Pixel(x, y)) & 0xFFFFFF) << x << "," << y;
   }
 }
 

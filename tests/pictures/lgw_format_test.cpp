@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 
 #include "picture_support.h"
@@ -160,6 +166,29 @@ TEST(LgwFormat, RecordsAreFoundBySizeSoSlackAndTrailersAreSkipped) {
   EXPECT_EQ(second[0].width, 7);
 }
 
+TEST(LgwFormat, AWriterTakesUpAFileAndAppendsBehindItsLastRecord) {
+  std::vector<uint8_t> bytes = FileOf({{{1, 1, 3, 3}, {2, 2, 70, 2}}});
+  bytes.insert(bytes.end(), {'N', 'A', 'M', 'E'});
+  BinaryFile file{std::move(bytes)};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Resume(file));
+  EXPECT_EQ(writer.Count(), 2u);
+  EXPECT_TRUE(writer.Wide());
+  auto colour = ColourOf({0, 0, 4, 4}, 9);
+  ASSERT_TRUE(writer.AppendPhase(5, 5, 4, 4, colour.get(), nullptr, 4, WriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  bool ok;
+  std::vector<LgwPhase> back = ReadAll(file.Bytes(), &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[2].hotX, 5);
+  // A count beyond the records is refused.
+  std::vector<uint8_t> broken = FileOf({{{1, 1, 3, 3}}});
+  StoreU16(&broken[0], 2);
+  BinaryFile brokenFile{std::move(broken)};
+  EXPECT_FALSE(writer.Resume(brokenFile));
+}
+
 TEST(LgwFormat, AnEmptyFileHoldsNoPhases) {
   BinaryFile file{std::vector<uint8_t>()};
   LgwReader reader(file, ReadOptions());
@@ -222,12 +251,42 @@ TEST(LgwFormat, TheWriterRefusesWhatTheFormatCannotHoldAndCutsBackTheImage) {
   EXPECT_EQ(writer.Count(), 1u);
 }
 
+// A file size limit makes writes fail even for root.
 TEST(LgwFormat, AFailedWriteIsReported) {
+  char folder[] = "/tmp/tavtest-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string path = std::string(folder) + "/x.lgw";
   BinaryFile file;
-  ASSERT_TRUE(file.OpenUpdate("/dev/full"));
+  ASSERT_TRUE(file.Create(path));
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {100, old.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
   LgwWriter writer;
-  EXPECT_FALSE(writer.Begin(file) && writer.Commit());
+  auto colour = ColourOf({0, 0, 20, 20}, 1);
+  const bool ok = writer.Begin(file) && writer.AppendPhase(0, 0, 20, 20, colour.get(), nullptr, 24, WriteOptions());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(ok);
   EXPECT_FALSE(file.Close());
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+TEST(LgwFormat, OnlyPlainFilesOpen) {
+  BinaryFile file;
+  EXPECT_FALSE(file.OpenRead("/tmp"));
+  EXPECT_FALSE(file.OpenUpdate("/dev/null"));
+  EXPECT_FALSE(file.OpenRead("/nonexistent/x"));
+  char folder[] = "/tmp/tavtest-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string fifo = std::string(folder) + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(file.OpenRead(fifo)) << "and no wait for a writer";
+  EXPECT_FALSE(file.OpenUpdate(fifo));
+  unlink(fifo.c_str());
+  rmdir(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_folders.h"
+#include "file_size_limit.h"
 #include "scratch_folder.h"
 
 namespace tav {
@@ -35,27 +36,6 @@ mode_t ModeOf(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
-
-// Files may grow no larger than `bytes` while it lives: writing beyond fails with EFBIG,
-// whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldSignal_;
-};
 
 TEST(SafeSave, WritesANewFile) {
   ScratchFolder scratch;
@@ -88,7 +68,7 @@ TEST(SafeSave, AFailedWriteKeepsTheOldFile) {
   ScratchFolder scratch;
   std::string target = scratch.MakeFile("keep.lgo", "precious");
   {
-    FileSizeLimit limit(1000);
+    testing::FileSizeLimit limit(1000);
     SafeSaveFile file;
     ASSERT_TRUE(file.Open(target));
     bool written = true;
@@ -104,7 +84,7 @@ TEST(SafeSave, AFailedSmallWriteFailsAtCommit) {
   ScratchFolder scratch;
   std::string target = scratch.MakeFile("keep.lgo", "precious");
   {
-    FileSizeLimit limit(10);
+    testing::FileSizeLimit limit(10);
     EXPECT_FALSE(SaveFileSafely(target, "longer than ten bytes"));
   }
   EXPECT_EQ(ReadWhole(target), "precious");

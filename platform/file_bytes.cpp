@@ -1,0 +1,95 @@
+#include "platform/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tav {
+namespace {
+
+int gLastPathError = 0;
+
+}  // namespace
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) {
+    gLastPathError = path.empty() ? ENOENT : errno;
+    return PathKind::kMissing;
+  }
+  gLastPathError = 0;
+  if (S_ISREG(st.st_mode)) return PathKind::kPlainFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return PathKind::kOther;
+}
+
+int LastPathError() { return gLastPathError; }
+
+bool WriteAllBytes(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int OpenPlainFileForReading(const std::string& path) {
+  // Non-blocking, so that opening a FIFO without a writer returns at once.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  bool known = fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    int error = known && S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ReadFileBytes(const std::string& path, ByteString* bytes, size_t limit) {
+  bytes->clear();
+  int fd = OpenPlainFileForReading(path);
+  if (fd < 0) return false;
+  std::string data;
+  char buffer[32 * 1024];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > limit) {
+      ok = false;
+      break;
+    }
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (ok) *bytes = ByteString(std::move(data));
+  return ok;
+}
+
+bool OverwriteFileBytes(const std::string& path, const ByteString& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  bool ok = WriteAllBytes(fd, bytes.data(), bytes.size());
+  ok = close(fd) == 0 && ok;
+  return ok;
+}
+
+}  // namespace tav
