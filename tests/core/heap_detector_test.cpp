@@ -63,7 +63,8 @@ TEST(HeapDetectorDeathTest, AReferenceKeptAcrossACollection) {
         BigClean();
         (void)TagOf(stale);
       },
-      ::testing::ExitedWithCode(99), " 9101\n");
+      // A stale reference (9101), or one into a region the collection gave back (9100).
+      ::testing::ExitedWithCode(99), " 910[01]\n");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Runs the fuzz target once on every file of the folders given, without libFuzzer, so
 // that the corpus is an ordinary test of every build: an input that once found a fault
 // must keep passing. A failing input aborts, and its name is the last one printed.
-// Usage: reader_corpus_replay FOLDER...
+// Usage: <target>_corpus_replay FOLDER...
 
 #include <algorithm>
 #include <cstdint>
@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+// A target need not have an initializer.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
-  LLVMFuzzerInitialize(&argc, &argv);
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
     for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
