@@ -39,14 +39,15 @@ namespace {
 
 // What definitions need of the interpreter itself: errors of typed definitions (a bad
 // title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
-// errors, and a property list that changed forgets the code areas of `readkey`; while a
+// errors, the memory window is brought up to date after each line, and a property list
+// that changed forgets the code areas of `readkey`; while a
 // file is loaded its lines are the definition's, and while one is saved its images go to
 // its companion image file.
 const DefinitionServices kDefinitionServices{
     SourceFileInput,
     StopSourceFileInput,
     [] { ReportError(0, 0, 0); },
-    nullptr,
+    RefreshMemoryWindow,
     ClearCodeAreaCache,
     nullptr,
     nullptr,

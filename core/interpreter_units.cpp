@@ -1,5 +1,6 @@
 #include "core/interpreter_units.h"
 
+#include "core/eval/debug_run.h"
 #include "core/eval/primitive_handlers.h"
 #include "core/names/click_input.h"
 #include "core/primitives/data_primitives.h"
@@ -27,6 +28,8 @@ bool StartTextUnits() {
   if (!MakeTextBuffers()) return false;
   // Turtle graphics and the first turtle come right after the greeting.
   StartTurtleGraphics();
+  // The debugger's run record: its references are roots for as long as the program runs.
+  InitDebuggerUnit();
   return true;
 }
 

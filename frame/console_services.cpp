@@ -11,6 +11,7 @@
 #include "core/services/message_poll.h"
 #include "core/services/text_output.h"
 #include "frame/line_editor.h"
+#include "frame/memory_window_link.h"
 #include "frame/text_window.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
@@ -161,6 +162,9 @@ void RemoveFrameConsole() {
   TheLineEditor().Services().lineEntered = nullptr;
 }
 
-bool NoEditorOpen() { return true; }
+bool NoEditorOpen() {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  return memory == nullptr || !memory->HasActiveEditor();
+}
 
 }  // namespace tav

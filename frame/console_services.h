@@ -33,8 +33,7 @@ void InstallFrameConsole(ConsoleHost* host);
 // Puts the standard-streams console and output back; the host does it as it goes.
 void RemoveFrameConsole();
 
-// Whether the memory window has no current item editor. FIXME: asks the memory window
-// once it exists.
+// Whether the memory window has no current item editor.
 bool NoEditorOpen();
 
 }  // namespace tav

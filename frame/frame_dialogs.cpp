@@ -13,6 +13,7 @@
 #include "frame/input_box_dialog.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/memory_window_link.h"
 #include "frame/message_boxes.h"
 #include "frame/standard_dialogs.h"
 #include "platform/metrics.h"
@@ -25,8 +26,9 @@ constexpr uint16_t kInputBoxSize = 256;
 LogoWindow* OwnerWindow(DialogOwner owner, LogoWindow* window) {
   switch (owner) {
     case DialogOwner::kWindow: return window != nullptr ? window : MainWindow;
-    // FIXME: over the memory window once it exists.
     case DialogOwner::kMemoryWindow:
+      if (MemoryWindowFace* memory = TheMemoryWindow()) return memory->Window();
+      return MainWindow;
     case DialogOwner::kMainWindow: return MainWindow;
   }
   return MainWindow;
@@ -80,6 +82,7 @@ bool gInstalled = false;
 DialogServices* gPreviousDialogs = nullptr;
 InputDialogs* gPreviousInputDialogs = nullptr;
 std::function<bool()> gPreviousErrorsInDialogs;
+std::function<bool()> gPreviousMemoryWindowVisible;
 
 bool PageSize(PageSizeChoice* choice) {
   if (MainWindow == nullptr) return false;
@@ -120,7 +123,12 @@ void InstallFrameDialogs() {
   gPreviousInputDialogs = SetInputDialogs(&gInputDialogs);
   ErrorReportHooks hooks = SetErrorReportHooks({});
   gPreviousErrorsInDialogs = hooks.errorsInDialogs;
+  gPreviousMemoryWindowVisible = hooks.memoryWindowVisible;
   hooks.errorsInDialogs = [] { return LogoOptions.error == 1; };
+  hooks.memoryWindowVisible = [] {
+    MemoryWindowFace* memory = TheMemoryWindow();
+    return memory != nullptr && memory->Window()->IsVisible();
+  };
   SetErrorReportHooks(std::move(hooks));
 }
 
@@ -139,6 +147,7 @@ void RemoveFrameDialogs() {
   SetInputDialogs(gPreviousInputDialogs);
   ErrorReportHooks hooks = SetErrorReportHooks({});
   hooks.errorsInDialogs = std::move(gPreviousErrorsInDialogs);
+  hooks.memoryWindowVisible = std::move(gPreviousMemoryWindowVisible);
   SetErrorReportHooks(std::move(hooks));
 }
 

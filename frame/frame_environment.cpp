@@ -2,6 +2,7 @@
 
 #include "core/primitives/logo_options.h"
 #include "core/names/primitive_name_records.h"
+#include "frame/debugger.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
@@ -11,6 +12,7 @@
 namespace tav {
 
 void FrameEnvironment::SetRunState(uint8_t state) { ::tav::SetRunState(state); }
+void FrameEnvironment::StopDebugging() { ::tav::StopDebugging(); }
 
 void FrameEnvironment::PushWaitCursor() { ::tav::PushWaitCursor(false); }
 void FrameEnvironment::PopWaitCursor() { ::tav::PopWaitCursor(false); }

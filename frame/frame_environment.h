@@ -12,6 +12,7 @@ namespace tav {
 class FrameEnvironment : public EnvironmentServices {
  public:
   void SetRunState(uint8_t state) override;
+  void StopDebugging() override;
   void PushWaitCursor() override;
   void PopWaitCursor() override;
   void ResetWaitCursor() override;

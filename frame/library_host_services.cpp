@@ -12,6 +12,7 @@
 #include "frame/logo_window.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/memory_window_link.h"
 #include "frame/menu_model.h"
 #include "frame/modal_lock.h"
 #include "platform/window_messages.h"
@@ -39,8 +40,10 @@ class FrameLibraryHost : public LibraryHost {
   }
 
   LogoWindow* MainWindowObject() override { return MainWindow; }
-  // FIXME: the memory window's handle once the memory window exists.
-  uint16_t MemoryWindowHandle() override { return 0; }
+  uint16_t MemoryWindowHandle() override {
+    MemoryWindowFace* memory = TheMemoryWindow();
+    return memory != nullptr ? WindowHandle(memory->Window()) : 0;
+  }
   void* ApplicationObject() override { return Application(); }
 
   void* ModalLockOn(LogoWindow* keep) override { return DisableOtherWindows(keep).release(); }

@@ -38,6 +38,9 @@ class CloseRequestFilter : public QObject {
       platform::PostMessage(window_, platform::kWmSysCommand, platform::kScClose);
       return true;
     }
+    if (event->type() == QEvent::ActivationChange && watched->isWidgetType()) {
+      platform::PostMessage(window_, platform::kWmNcActivate, static_cast<QWidget*>(watched)->isActiveWindow() ? 1 : 0);
+    }
     return false;
   }
 
@@ -150,6 +153,8 @@ void LogoToolWindow::SetToolWidget(QWidget* widget) {
   SetTopWidget(widget);
   widget->installEventFilter(new ToolClickFilter(this, widget));
 }
+
+void LogoToolWindow::ReturnFocusLater() { platform::PostMessage(this, kFocusBack); }
 
 void LogoToolWindow::OnMessage(const platform::Message& message) {
   if (message.code != kFocusBack) return;

@@ -9,8 +9,10 @@
 //   - LogoWindow: the base; answers the palette question (a direct-colour display has no
 //     palette to realise, so the answer is 0 changed entries).
 //   - LogoTopWindow: a top-level window. The window system's close request becomes the
-//     system command close, so the window's close checks run. Alt pressed and released
-//     alone never selects the menu bar (the program's style answers that).
+//     system command close, so the window's close checks run; becoming active or
+//     inactive reaches the window as kWmNcActivate (wParam 1 when it became active). Alt
+//     pressed and released alone never selects the menu bar (the program's style answers
+//     that).
 //   - LogoToolWindow: a floating tool window that never keeps the keyboard: it does not
 //     take the focus, and after a click the focus goes back to the application's
 //     accelerator window.
@@ -135,6 +137,9 @@ class LogoTopWindow : public LogoWindow {
 class LogoToolWindow : public LogoTopWindow {
  public:
   explicit LogoToolWindow(LogoWindow* parent) : LogoTopWindow(parent) {}
+  // Asks for the keyboard to go back to the accelerator window; safe in Qt handlers (a
+  // control of the window that takes the mouse itself asks when it is let go).
+  void ReturnFocusLater();
 
  protected:
   void SetToolWidget(QWidget* widget);

@@ -23,6 +23,7 @@
 #include "frame/line_editor.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/memory_window_link.h"
 #include "frame/menu_model.h"
 #include "frame/run_look.h"
 #include "frame/speed_bar.h"
@@ -38,6 +39,11 @@ namespace {
 constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
 constexpr int kExitCommand = 24340;
+
+int MemorySelectionCount() {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  return memory != nullptr ? memory->SelectedEntryCount() : 0;
+}
 constexpr char kWindowsHelpFile[] = "WINHELP.HLP";
 
 enum class When : uint8_t { kAlways, kIdle, kStarted };
@@ -102,15 +108,20 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
     MainMenu(main).SetMenuItemText(304, CopyMessageText(10));
   } else {
     memory->Widget()->show();
+    memory->Widget()->raise();
+    memory->Widget()->activateWindow();
     MainMenu(main).SetMenuItemText(304, CopyMessageText(9));
     MainMenu(main).EnableMenuItem(920, true);
   }
 }
 
 void ArrangeWindows(LogoMainWindow& main) {
-  // FIXME: the memory window goes to its place and the lesson and file windows to the
-  // next cascade positions once those windows exist; until then they are only raised.
-  for (LogoWindow* child : main.Children()) {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  if (memory != nullptr) memory->PlaceMemoryWindow();
+  // FIXME: the lesson and file windows go to the next cascade positions once the cascade
+  // table exists; until then they are only raised.
+  std::vector<LogoWindow*> children = main.Children();
+  for (LogoWindow* child : children) {
     if (child->IsChildWindow() || child->Widget() == nullptr || child->Widget()->isMinimized()) continue;
     if (HasWindowClass(child, "TUwindow") || HasWindowClass(child, "LogoFileWindow")) child->Widget()->raise();
   }
@@ -307,7 +318,7 @@ void InitMainMenu(LogoMainWindow& main) {
   // Without a usable printer the printing items stay off, as option print 2 would have them.
   const bool printing = LogoOptions.print == 1 && Neighbours().printerUsable() && !Neighbours().printerBusy();
   for (uint16_t id : {202, 203, 206}) menu.EnableMenuItem(id, printing);
-  menu.EnableMenuItem(207, printing && Neighbours().memorySelectionCount() > 0);
+  menu.EnableMenuItem(207, printing && MemorySelectionCount() > 0);
   const bool selection = TheLineEditor().IsSelectionActive();
   menu.EnableMenuItem(24320, selection);
   menu.EnableMenuItem(24321, selection);
@@ -404,7 +415,7 @@ void PrintTextWindow(int mode) {
 }
 
 void PrintMemoryWindow(bool fromMemoryWindow) {
-  if (RunState != kRunIdle || !PrinterFree() || Neighbours().memorySelectionCount() == 0) return;
+  if (RunState != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
   Neighbours().printMemoryWindow(fromMemoryWindow);
 }
 

@@ -15,6 +15,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
 #include "frame/console_services.h"
+#include "frame/debugger.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
@@ -22,6 +23,7 @@
 #include "frame/line_editor.h"
 #include "frame/logo_application.h"
 #include "frame/main_commands.h"
+#include "frame/memory_window_link.h"
 #include "frame/speed_bar.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
@@ -142,7 +144,8 @@ class GraphicsPlaceholder : public GraphicsArea {
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
-  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr) {
+  if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
+      window->memoryWindowMissing_ || !window->debuggerMade_) {
     delete window;
     return nullptr;
   }
@@ -226,8 +229,15 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
   };
 
-  // FIXME: the memory window, the user-buttons window, the debugger window, the printer
-  // and the print options are made here when their units exist.
+  if (MemoryWindowMaker maker = TheMemoryWindowMaker()) {
+    memoryWindowMissing_ = maker(this, CopyMessageText(36)) == nullptr;
+    if (memoryWindowMissing_) return;
+  }
+  // The debugger's window belongs to the memory window; without one, to this window.
+  LogoWindow* memory = MemoryWindowObject();
+  debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
+  // FIXME: the user-buttons window, the printer and the print options are made here when
+  // their units exist.
   SyncClientGeometry();
 }
 
@@ -235,6 +245,7 @@ LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();
+  RemoveDebugger();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
     textWindow_->SetHost(nullptr);
@@ -253,7 +264,8 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  // FIXME: the user-buttons window and the debugger window are placed.
+  // FIXME: the user-buttons window is placed.
+  ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScMaximize);
@@ -274,6 +286,11 @@ void LogoMainWindow::SetMenuBuilt() {
 }
 
 QWidget* LogoMainWindow::ClientWidget() const { return client_; }
+
+LogoWindow* LogoMainWindow::MemoryWindowObject() const {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  return memory != nullptr ? memory->Window() : nullptr;
+}
 
 int LogoMainWindow::ClientWidth() const { return client_->width(); }
 int LogoMainWindow::ClientHeight() const { return client_->height(); }
@@ -315,7 +332,8 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  // FIXME: the user-buttons window and the debugger window are placed again.
+  // FIXME: the user-buttons window is placed again.
+  ShowDebugWindow();
 }
 
 void LogoMainWindow::TextLayout() {
@@ -525,8 +543,18 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
 bool LogoMainWindow::CanClose() {
   // FIXME: the request of bye to close without asking is cleared here, and closing is
   // refused while a sound plays.
-  if (menuNotBuilt_) return false;
+  if (menuNotBuilt_ || EditorQuestionFlag) return false;
   bool allowed = options_.projectNamed || AskSaveChanges();
+  // Every window it owns is asked as well: an editor with unsaved text may keep it open.
+  if (allowed) {
+    std::vector<LogoWindow*> children = Children();
+    for (LogoWindow* child : children) {
+      if (!child->CanClose()) {
+        allowed = false;
+        break;
+      }
+    }
+  }
   if (allowed) {
     platform::KillTimer(this, kWaitTimer);
     MainClosingFlag = true;

@@ -19,8 +19,11 @@
 // While it lives, the main window is the interpreter's environment
 // (frame/frame_environment.h).
 //
-// FIXME: the memory window, the user-buttons window, the debugger window and the printer
-// come with their own units.
+// The memory window comes from the workspace (frame/memory_window_link.h); it is made
+// with the main window and destroyed with it. The debugger's window is made with them
+// (frame/debugger.h), owned by the memory window.
+//
+// FIXME: the user-buttons window and the printer come with their own units.
 
 #include <QIcon>
 #include <QMainWindow>
@@ -166,8 +169,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   GraphicsArea* GraphWindow() const { return graphWindow_.get(); }
   // Null when the speed bar could not be made.
   SpeedBar* Speed() const { return speedBar_; }
-  // FIXME: the memory window comes with its unit; until then there is none.
-  LogoWindow* MemoryWindowObject() const { return nullptr; }
+  // The memory window, or null when the program has none (frame/memory_window_link.h).
+  LogoWindow* MemoryWindowObject() const;
 
   // The menus and accelerators the run state switches, and the bar that shows them.
   MainMenus& Menus() { return menus_; }
@@ -214,6 +217,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   bool timerFired_ = true;
   bool menuNotBuilt_ = true;
   bool destroyed_ = false;
+  bool memoryWindowMissing_ = false;
+  bool debuggerMade_ = false;
   bool backgroundOn_ = false;
   uint32_t background_ = 0;
   ByteString caption_;

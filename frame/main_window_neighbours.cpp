@@ -17,8 +17,6 @@ MainWindowNeighbours& Neighbours() {
     n.toggleButtonsWindow = [] {};
     n.lessonFilesPresent = [] { return false; };
     n.openLesson = [](const ByteString&) {};
-    n.debuggerIdle = [] {};
-    n.debuggerAnimating = [] { return false; };
     n.editTurtleAtPoint = [] {};
     n.switchPressedTurtlePen = [] {};
     n.beginMoveTurtle = [] {};
@@ -31,7 +29,6 @@ MainWindowNeighbours& Neighbours() {
     n.printTextWindow = [](int) {};
     n.printMemoryWindow = [](bool) {};
     n.printerSetupDialog = [] { return false; };
-    n.memorySelectionCount = [] { return 0; };
     return n;
   }();
   return neighbours;

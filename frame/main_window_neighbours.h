@@ -1,6 +1,6 @@
 #pragma once
 // What the main window's commands and run state ask of the units around it that are
-// still to come: dialogs, the lesson and buttons windows, the debugger, the project
+// still to come: dialogs, the lesson and buttons windows, the project
 // commands, the printer, the extension libraries' menu hooks and the turtle editor.
 // Each entry starts as the least stand-in (named below); the unit that builds the real
 // thing installs its own function when the program starts, before the main window is
@@ -46,11 +46,6 @@ struct MainWindowNeighbours {
   // opened or brought up. Stand-ins: none (no lessons are installed yet); nothing.
   std::function<bool()> lessonFilesPresent;
   std::function<void(const ByteString& lessonFile)> openLesson;
-  // The debugger: an idle state was reached; whether it animates. Stand-ins: nothing,
-  // false.
-  std::function<void()> debuggerIdle;
-  std::function<bool()> debuggerAnimating;
-
   // The graphics window's turtle commands 350-352. Stand-ins: nothing.
   std::function<void()> editTurtleAtPoint;
   std::function<void()> switchPressedTurtlePen;
@@ -71,9 +66,6 @@ struct MainWindowNeighbours {
   std::function<void(int mode)> printTextWindow;
   std::function<void(bool fromMemoryWindow)> printMemoryWindow;
   std::function<bool()> printerSetupDialog;
-
-  // The memory window's list: how many entries are selected. Stand-in: none (0).
-  std::function<int()> memorySelectionCount;
 };
 
 // The one set, filled with the stand-ins on first use.

@@ -9,6 +9,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
+#include "frame/debugger.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_accelerators.h"
@@ -90,7 +91,7 @@ void UndoRunningLook(LogoMainWindow& main) {
   } else if (app != nullptr && app->AcceleratorWindow() != nullptr && QApplication::activeWindow() != nullptr) {
     if (QWidget* widget = app->AcceleratorWindow()->Widget()) widget->window()->raise();
   }
-  Neighbours().debuggerIdle();
+  DebugFirstStep();
 }
 
 void EnterIdle(LogoMainWindow& main) {
@@ -172,7 +173,7 @@ void ShowRunningLook() {
   main->ShowMenu(&main->Menus().noMenu);
   for (int id : kRunningLookButtons) EnableButton(*main, id, false);
   EnableButton(*main, 500, true);
-  if (Neighbours().debuggerAnimating() || SkipHideOnce) {
+  if (DebugAnimating() || SkipHideOnce) {
     SkipHideOnce = false;
     return;
   }

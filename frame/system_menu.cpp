@@ -21,6 +21,20 @@ void SystemMenu::Append(int command, uint16_t textNumber) {
   items_.push_back(SystemMenuItem{command, ProgramTexts().Text(textNumber)});
 }
 
+void SystemMenu::AppendCheckItem(int command, uint16_t textNumber, bool checked) {
+  items_.push_back(SystemMenuItem{command, ProgramTexts().Text(textNumber), true, checked});
+}
+
+void SystemMenu::Check(int command, bool checked) {
+  for (SystemMenuItem& item : items_)
+    if (item.command == command) item.checked = checked;
+}
+
+bool SystemMenu::IsChecked(int command) const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [&](const SystemMenuItem& i) { return i.command == command && i.checked; });
+}
+
 bool SystemMenu::Has(int command) const {
   return std::any_of(items_.begin(), items_.end(), [&](const SystemMenuItem& i) { return i.command == command; });
 }
@@ -61,6 +75,10 @@ void PopupSystemMenu(const SystemMenu& menu, QWidget* owner, QPoint where, platf
       continue;
     }
     QAction* action = popup->addAction(ToQString(item.text));
+    if (item.checkable) {
+      action->setCheckable(true);
+      action->setChecked(item.checked);
+    }
     const int command = item.command;
     QObject::connect(action, &QAction::triggered, popup,
                      [target, command] { platform::PostMessage(target, platform::kWmSysCommand, command); });

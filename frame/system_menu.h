@@ -20,6 +20,8 @@ class MessageTarget;
 struct SystemMenuItem {
   int command = 0;  // a system command; 0 for a separator
   ByteString text;  // "&" marks the access key, a tab leads in the key shown at the right
+  bool checkable = false;
+  bool checked = false;
 };
 
 class SystemMenu {
@@ -28,6 +30,10 @@ class SystemMenu {
   // The item's text is numbered text `textNumber`.
   void Append(int command, uint16_t textNumber);
   void AppendSeparator() { items_.push_back(SystemMenuItem{}); }
+  // An item that shows a check mark while its option is on.
+  void AppendCheckItem(int command, uint16_t textNumber, bool checked);
+  void Check(int command, bool checked);
+  bool IsChecked(int command) const;
   const std::vector<SystemMenuItem>& Items() const { return items_; }
   bool Has(int command) const;
 

@@ -120,6 +120,8 @@ class LogoTextWindow : public LogoWindow {
   void RequestStop();
   QRect GetExtent() const;
   void HideCaret();
+  // At the cursor, until the next HideCaret.
+  void ShowCaret();
 
   int Columns() const { return cells_.Columns(); }
   int Rows() const { return cells_.Rows(); }
@@ -176,7 +178,6 @@ class LogoTextWindow : public LogoWindow {
   void DrawRun(int start, int end);
   void Track();
   void ScrollTo(int x, int y);
-  void ShowCaret();
   void Size(int width, int height);
   void Scroll(bool vertical, int code, int position);
   void Sizing(const QRect& proposed, int edges);

@@ -23,11 +23,13 @@
 #include "core/primitives/logo_options.h"
 #include "core/services/clipboard_data.h"
 #include "core/services/environment_services.h"
+#include "core/services/image_edit_services.h"
 #include "core/services/image_file_services.h"
 #include "core/texts/numbered_texts.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/pictures/lgw_format.h"
 #include "platform/file_bytes.h"
+#include "platform/host_path.h"
 #include "platform/safe_save.h"
 #include "platform/temp_files.h"
 
@@ -326,6 +328,35 @@ bool ParseRgbList(Value list, ColorRef* rgb) {
   return true;
 }
 
-void InstallImageFileWriter() { InstallImageFileService(&kWriterService); }
+namespace {
+
+// The image editor gets the image in a new temporary image file, written without the
+// bitmaps' compression, and hands it back in the same file.
+bool WriteForImageEditor(Value imageValue, std::string* path) {
+  Root image(imageValue);
+  const uint8_t compress = LogoOptions.compressBmp;
+  LogoOptions.compressBmp = 0;
+  PushOperand(EmptyList);
+  PushOperand(image);
+  SaveImageCommand(2, true);
+  LogoOptions.compressBmp = compress;
+  if (ErrorCode) return false;
+  *path = HostPath(LgwFileName);
+  return true;
+}
+
+Value ReadForImageEditor(const std::string& path) {
+  Root name(MakeWord(DosName(path)));
+  return LoadImageCommand(name, EmptyList);
+}
+
+const ImageEditService kEditorService = {WriteForImageEditor, ReadForImageEditor};
+
+}  // namespace
+
+void InstallImageFileWriter() {
+  InstallImageFileService(&kWriterService);
+  InstallImageEditService(&kEditorService);
+}
 
 }  // namespace tav

@@ -52,7 +52,8 @@ Value RgbToList(ColorRef rgb);
 // datum otherwise (replacing any error of the conversion).
 bool ParseRgbList(Value list, ColorRef* rgb);
 
-// Installs the writer that Logo source files use for their companion image files.
+// Installs the writer that Logo source files use for their companion image files, and the
+// hand-over of images to the image editor through temporary files.
 void InstallImageFileWriter();
 
 }  // namespace tav

@@ -64,36 +64,10 @@ void PhaseOrigin(Value turtle, Value phase, int64_t& left, int64_t& top) {
   top = AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
 }
 
-// A tinted turtle shows the pixels of its shape colour in its pen colour.
-PhaseTint TurtleTint(Value turtle) {
-  const uint8_t flags = GetU8(turtle, turtle::kFlags);
-  if (!(flags & kFlagTinted)) return {};
-  const uint8_t pen = GetU8(turtle, turtle::kPenColour);
-  const ColorRef colour = pen == 255 ? Rgb(GetU8(turtle, turtle::kPenRgb), GetU8(turtle, turtle::kPenRgb + 1),
-                                           GetU8(turtle, turtle::kPenRgb + 2))
-                                     : BasicColourRgb(pen);
-  return {(flags >> 2) & 0x0F, colour};
-}
-
 // The slot of the turtle's tint cache for the phase (from 1); null without one.
 Value TintSlot(Value turtle, int number) {
   Value cache = GetRef(turtle, turtle::kTintCache);
-  return number <= ShapePhaseCount(cache) ? ImagePhase(cache, number - 1) : Value();
-}
-
-// Keeps the tinted bitmap drawn for the phase in the cache (in place of a different one
-// there), or deletes it when the turtle has no cache.
-void KeepTinted(Value turtle, int number, uint16_t tinted) {
-  HandleTable& table = HandleTable::Instance();
-  Value slot = TintSlot(turtle, number);
-  if (!slot) {
-    table.Delete(tinted);
-    return;
-  }
-  const uint16_t old = GetU16(slot, phase::kColour);
-  if (old == tinted) return;
-  table.Delete(old);
-  SetU16(slot, phase::kColour, tinted);
+  return number > 0 && number <= ShapePhaseCount(cache) ? ImagePhase(cache, number - 1) : Value();
 }
 
 void ComposeTurtles(const AreaRect& piece) {
@@ -110,8 +84,7 @@ void ComposeTurtles(const AreaRect& piece) {
     Value phase = TurtlePhase(t);
     const int number = GetU8(t, turtle::kPhase);
     const PhaseTint tint = TurtleTint(t);
-    Value slot = tint.Active() ? TintSlot(t, number) : Value();
-    uint16_t tinted = slot ? GetU16(slot, phase::kColour) : 0;
+    uint16_t tinted = tint.Active() ? CachedTint(t, number) : 0;
     // Making a tinted bitmap may collect: the turtle is read from its root afterwards.
     if (GetU8(t, turtle::kOwnRectState) == kOwnRectNone) {
       AreaRect r = ScreenRect(t);
@@ -198,6 +171,34 @@ void ForEachTurtle(bool all, Fn fn) {
 }
 
 }  // namespace
+
+PhaseTint TurtleTint(Value turtle) {
+  const uint8_t flags = GetU8(turtle, turtle::kFlags);
+  if (!(flags & kFlagTinted)) return {};
+  const uint8_t pen = GetU8(turtle, turtle::kPenColour);
+  const ColorRef colour = pen == 255 ? Rgb(GetU8(turtle, turtle::kPenRgb), GetU8(turtle, turtle::kPenRgb + 1),
+                                           GetU8(turtle, turtle::kPenRgb + 2))
+                                     : BasicColourRgb(pen);
+  return {(flags >> 2) & 0x0F, colour};
+}
+
+uint16_t CachedTint(Value turtle, int number) {
+  Value slot = TintSlot(turtle, number);
+  return slot ? GetU16(slot, phase::kColour) : 0;
+}
+
+void KeepTinted(Value turtle, int number, uint16_t tinted) {
+  HandleTable& table = HandleTable::Instance();
+  Value slot = TintSlot(turtle, number);
+  if (!slot) {
+    table.Delete(tinted);
+    return;
+  }
+  const uint16_t old = GetU16(slot, phase::kColour);
+  if (old == tinted) return;
+  table.Delete(old);
+  SetU16(slot, phase::kColour, tinted);
+}
 
 const std::vector<AreaRect>& DirtyRects() { return gDirty; }
 uint16_t DirtyCount() { return static_cast<uint16_t>(gDirty.size()); }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/heap/value.h"
+#include "graphics/shape_blit.h"
 #include "graphics/turtle_record.h"
 #include "platform/byte_string.h"
 
@@ -79,6 +80,15 @@ void RelayoutTurtles();
 bool RectsMeet(const AreaRect& a, const AreaRect& b);
 // Records a message to send once the open batch is flushed (sent at once without one).
 void DeferMessage(LogoWindow* window, uint32_t code, intptr_t wParam, intptr_t lParam);
+
+// Tints. A tinted turtle (flags bit 1) shows the pixels of its shape colour (flags bits
+// 2-5) in its pen colour; no tint otherwise.
+PhaseTint TurtleTint(Value turtle);
+// The tinted bitmap kept in the turtle's tint cache for the phase (from 1), 0 for none.
+uint16_t CachedTint(Value turtle, int phase);
+// Keeps the tinted bitmap drawn for the phase in the cache (deleting a different one that
+// was there), or deletes it when the turtle has no cache.
+void KeepTinted(Value turtle, int phase, uint16_t tinted);
 
 // The number of phases of a shape; 0 for none, the empty image or anything else.
 int ShapePhaseCount(Value shape);

@@ -20,7 +20,9 @@
 #include "graphics/graph_window.h"
 #include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
+#include "graphics/pen_primitives.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/shape_primitives.h"
 #include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
@@ -60,19 +62,6 @@ bool CoordinateOf(const NumberRecord& n, long double& out) {
 
 Value RealWord(long double v) { return NumberWord(NumberRecord::Real(v)); }
 
-// Every told turtle, in list order; `stopOnError` ends the walk once an error is set. The
-// turtle is handed over as its root: a move lets messages through, and whatever they do
-// may collect, so the workers read it afresh from the root after every call.
-template <class Fn>
-void ForEachTold(bool stopOnError, Fn fn) {
-  Root walk;
-  for (Value t = ActiveTurtles(); t; t = NextTold(walk)) {
-    if (stopOnError && ErrorCode) break;
-    walk = t;
-    fn(walk);
-  }
-}
-
 // After a pen-down move with the option on, the shown turtles that were not told are
 // placed again, so that the composition draws them over the new lines.
 void KeepOnTop(bool penDrew) {
@@ -102,7 +91,7 @@ void MoveTurtles(uint16_t code, NumberRecord n) {
   if (!Real48Of(n, d)) return;
   bool penDrew = false;
   BeginRedraw();
-  ForEachTold(true, [&](Root& t) {
+  ForEachToldTurtle(true, [&](Root& t) {
     InvalidateTurtle(t);
     long double a, c, s;
     if (!Rounded(TurtleHeading(t) * kRadiansPerDegree, a) || !Rounded(std::cos(a), c) || !Rounded(std::sin(a), s))
@@ -126,7 +115,7 @@ void TurnTurtles(uint16_t code, const NumberRecord& n) {
   long double angle;
   if (!Real48Of(n, angle)) return;
   BeginRedraw();
-  ForEachTold(false, [&](Root& t) {
+  ForEachToldTurtle(false, [&](Root& t) {
     const bool followsHeading = GetU8(t, turtle::kPhaseMode) == 0;
     if (followsHeading) InvalidateTurtle(t);
     long double h = code == kCodeSetHeading ? angle : code == kCodeLeft ? TurtleHeading(t) - angle : TurtleHeading(t) + angle;
@@ -145,7 +134,7 @@ void SetPositions(const NumberRecord& nx, const NumberRecord& ny, Axes axes) {
   if (axes != Axes::kX && !CoordinateOf(ny, y)) return;
   bool penDrew = false;
   BeginRedraw();
-  ForEachTold(true, [&](Root& t) {
+  ForEachToldTurtle(true, [&](Root& t) {
     InvalidateTurtle(t);
     if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
     MoveWithPen(t, axes == Axes::kY ? TurtleX(t) : x, axes == Axes::kX ? TurtleY(t) : y);
@@ -158,7 +147,7 @@ void SetPositions(const NumberRecord& nx, const NumberRecord& ny, Axes axes) {
 void Home() {
   bool penDrew = false;
   BeginRedraw();
-  ForEachTold(false, [&](Root& t) {
+  ForEachToldTurtle(false, [&](Root& t) {
     InvalidateTurtle(t);
     if (GetU8(t, turtle::kPen) != kPenUp) penDrew = true;
     MoveWithPen(t, GetReal48Field(t, turtle::kHomeX), GetReal48Field(t, turtle::kHomeY));
@@ -268,7 +257,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
     }
   }
   BeginRedraw();
-  ForEachTold(false, [&](Root& t) {
+  ForEachToldTurtle(false, [&](Root& t) {
     uint8_t flags = GetU8(t, turtle::kFlags);
     if (code == kCodeWindow) {
       SetU8(t, turtle::kFlags, flags & ~kFlagWrap);
@@ -351,7 +340,9 @@ Value RunPrimitive(uint16_t code, int inputs) {
     case kCodeTell: TellTurtles(inputs, false); return Value();
     default: {
       Value result;
-      if (RunImagePrimitive(code, inputs, &result)) return result;
+      if (RunPenPrimitive(code, inputs, &result) || RunShapePrimitive(code, inputs, &result) ||
+          RunImagePrimitive(code, inputs, &result))
+        return result;
       return UnknownPrimitive(code, inputs);
     }
   }

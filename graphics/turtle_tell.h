@@ -14,7 +14,10 @@
 
 #include <cstdint>
 
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "core/heap/value.h"
+#include "graphics/turtle_record.h"
 
 namespace tav {
 
@@ -28,6 +31,19 @@ bool FirstActiveTurtle(Value* turtle);
 void ResetActiveChain();
 // The chain is `turtle` alone, for `key`.
 void SetActiveChain(Value turtle, uint32_t key);
+
+// Runs `fn` on every told turtle in list order, handing it the turtle as a root: the work
+// may collect or let messages through, so `fn` reads the turtle afresh from the root after
+// such a call. With `stopOnError` the walk ends once an error is set.
+template <class Fn>
+void ForEachToldTurtle(bool stopOnError, Fn fn) {
+  Root walk;
+  for (Value t = ActiveTurtles(); t; t = NextTold(walk)) {
+    if (stopOnError && ErrorCode) break;
+    walk = t;
+    fn(walk);
+  }
+}
 
 // `tell` (without the ask flag: refused with 272 inside ask or each): pops n inputs;
 // a word names one turtle, a list several (its empty lists ignored); an unknown name is

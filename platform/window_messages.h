@@ -11,6 +11,8 @@ inline constexpr uint32_t kWmSize = 0x0005;
 inline constexpr uint32_t kWmSetFocus = 0x0007;
 inline constexpr uint32_t kWmKillFocus = 0x0008;
 inline constexpr uint32_t kWmClose = 0x0010;
+// A top-level window became active (wParam 1) or inactive (0).
+inline constexpr uint32_t kWmNcActivate = 0x0086;
 // Keys and the mouse of windows that take them as messages: kWmKeyDown has the virtual
 // key in wParam and kKeyShift | kKeyControl in lParam; kWmChar the character (a byte of
 // the code page) in wParam; the mouse messages the point packed in wParam (PackPair)
@@ -22,6 +24,20 @@ inline constexpr uint32_t kWmLButtonDown = 0x0201;
 inline constexpr uint32_t kWmLButtonUp = 0x0202;
 inline constexpr uint32_t kWmLButtonDblClk = 0x0203;
 inline constexpr uint32_t kWmRButtonDown = 0x0204;
+inline constexpr uint32_t kWmRButtonUp = 0x0205;
+inline constexpr uint32_t kWmMButtonDown = 0x0207;
+// The same three presses and the right button's release on a window's caption or border
+// (the non-client area): wParam packs the point in screen coordinates.
+inline constexpr uint32_t kWmNcLButtonDown = 0x00A1;
+inline constexpr uint32_t kWmNcRButtonDown = 0x00A4;
+inline constexpr uint32_t kWmNcRButtonUp = 0x00A5;
+inline constexpr uint32_t kWmNcMButtonDown = 0x00A7;
+// The system menu of a window whose caption we draw was asked for: wParam packs the
+// screen point where it opens.
+inline constexpr uint32_t kWmContextMenu = 0x007B;
+// A child window's caption was dragged: wParam packs the proposed left and top in its
+// parent's coordinates.
+inline constexpr uint32_t kWmMoving = 0x0216;
 inline constexpr intptr_t kKeyShift = 1;
 inline constexpr intptr_t kKeyControl = 2;
 inline constexpr uint32_t kWmCommand = 0x0111;

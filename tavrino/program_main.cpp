@@ -28,6 +28,7 @@
 #include "platform/safe_save.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
+#include "workspace/workspace_unit.h"
 
 namespace tav {
 namespace {
@@ -136,6 +137,7 @@ int RunProgram(int argc, char** argv) {
       InstallFrameConsole(main);
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
+      InitItemWindowDefaults();
       RunStartupFile();
       FinishStartup();
       TopLevelLoop();

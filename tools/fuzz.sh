@@ -3,13 +3,14 @@
 # of seconds (default 60) on a copy of its seed corpus, so the corpus in the tree stays as
 # it is. Findings are written to build-fuzz/ as crash-* files. The targets: reader (the
 # reader and the printer, the default; corpus tests/fuzz/corpus), bmp (the BMP reader)
-# and lgw (the image file reader), whose corpora are tests/fuzz/<target>_corpus.
+# lgw (the image file reader) and icon (the icon and picture-pair readers), whose
+# corpora are tests/fuzz/<target>_corpus.
 # Usage: tools/fuzz.sh [target] [seconds] [more libFuzzer arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 target=reader
 case ${1:-} in
-  reader | bmp | lgw) target=$1; shift ;;
+  reader | bmp | lgw | icon) target=$1; shift ;;
 esac
 seconds=${1:-60}
 shift || true

@@ -9,6 +9,7 @@
 #include "frame/text_window.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/system_fonts.h"
 #include "platform/text_codec.h"
 #include "platform/timers.h"
@@ -30,34 +31,6 @@ constexpr int kAutoScrollTimer = 1;
 constexpr int kAutoScrollMs = 50;
 
 QPoint PointOf(intptr_t packed) { return QPoint(platform::LowHalf(packed), platform::HighHalf(packed)); }
-
-int ScrollCodeOf(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: return platform::kSbLineDown;
-    case QAbstractSlider::SliderSingleStepSub: return platform::kSbLineUp;
-    case QAbstractSlider::SliderPageStepAdd: return platform::kSbPageDown;
-    case QAbstractSlider::SliderPageStepSub: return platform::kSbPageUp;
-    case QAbstractSlider::SliderToMinimum: return platform::kSbTop;
-    case QAbstractSlider::SliderToMaximum: return platform::kSbBottom;
-    default: return -1;
-  }
-}
-
-// The bar's actions become scroll messages; the model decides and sets the bar back.
-void ConnectScrollBar(QScrollBar* bar, platform::MessageTarget* owner, uint32_t message) {
-  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, owner, message](int action) {
-    if (action == QAbstractSlider::SliderMove) {
-      // Dragging the thumb only tracks; the wheel and the keys set the position.
-      if (!bar->isSliderDown()) platform::PostMessage(owner, message, platform::kSbThumbPosition, bar->sliderPosition());
-      return;
-    }
-    int code = ScrollCodeOf(action);
-    if (code >= 0) platform::PostMessage(owner, message, code, 0);
-  });
-  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, owner, message] {
-    platform::PostMessage(owner, message, platform::kSbThumbPosition, bar->sliderPosition());
-  });
-}
 
 }  // namespace
 
@@ -153,8 +126,8 @@ LogoProcWindow::LogoProcWindow(LogoWindow* parent, const ByteString& title, int 
   grid->addWidget(hbar_, 1, 0);
   grid->addWidget(corner_, 1, 1);
   frame_->setCentralWidget(central);
-  ConnectScrollBar(vbar_, this, platform::kWmVScroll);
-  ConnectScrollBar(hbar_, this, platform::kWmHScroll);
+  platform::ConnectScrollBar(vbar_, this, platform::kWmVScroll);
+  platform::ConnectScrollBar(hbar_, this, platform::kWmHScroll);
   frame_->move(x, y);
   frame_->resize(std::max(1, width), std::max(1, height));
   frame_->setFocusProxy(view_);

@@ -94,10 +94,13 @@ enum ErrorNumber : uint16_t {
   kErrorNumberTooLarge = 27,
   kErrorFloatingPoint = 28,
   kErrorCannotEdit = 29,
+  kErrorEditHoldsImage = ErrorWithDetail(29, 1),   // a value with an image inside
+  kErrorEditLineTooLong = ErrorWithDetail(29, 2),  // a printed line past column 254
   kErrorCannotPrepareImage = ErrorWithDetail(29, 3),
   kErrorEditProcedureExists = ErrorWithDetail(29, 4),
   kErrorEditVariableExists = ErrorWithDetail(29, 5),
   kErrorEditPropertyListExists = ErrorWithDetail(29, 6),
+  kErrorEditNoValue = ErrorWithDetail(29, 7),  // a variable without a value
   kErrorEditProcedureRunning = ErrorWithDetail(29, 8),
   kErrorTooManyTurtles = 30,  // more than 4000
   kErrorNoSuchTurtle = 31,

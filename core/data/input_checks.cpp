@@ -73,10 +73,14 @@ bool CheckNewName(const ByteString& name) {
 }
 
 bool IsProcedureRunning(Value nameRecord) {
-  bool afterProcedure = false;
-  for (Value f = OpStack; f; f = GetRef(f, frame::kNext)) {
-    if (afterProcedure && GetRef(f, frame::kSubject) == nameRecord) return true;
-    afterProcedure = GetU16(f, frame::kCode) == kFrameProcedure;
+  // Every frame chain the heap holds: the running one, those the levels below it saved,
+  // and the run the debugger holds suspended between its steps.
+  for (int i = 0; i < TempOpCount(); ++i) {
+    bool afterProcedure = false;
+    for (Value f = *TempOpEntry(i); f; f = GetRef(f, frame::kNext)) {
+      if (afterProcedure && GetRef(f, frame::kSubject) == nameRecord) return true;
+      afterProcedure = GetU16(f, frame::kCode) == kFrameProcedure;
+    }
   }
   return false;
 }
@@ -114,12 +118,16 @@ int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum) {
     SetError(kErrorNeedsNumber, v);
     return 0;
   }
+  SetOutOfRange(v, minimum, maximum);
+  return 0;
+}
+
+void SetOutOfRange(Value v, int32_t minimum, int32_t maximum) {
   Root datum(v);
   PushOperand(IntegerWord(minimum));
   PushOperand(IntegerWord(maximum));
   PushOperand(datum);
   SetError(kErrorOutOfRange, MakeList(3));
-  return 0;
 }
 
 int32_t PopIntegerInput(int32_t minimum, int32_t maximum) {

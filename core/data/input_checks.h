@@ -28,7 +28,8 @@ bool CheckInputCount(int count, int minimum, int maximum);
 // Refuses names that cannot be defined: error 42 with a new word of the name as datum.
 // Does nothing while an error is set. Allocates on error.
 bool CheckNewName(const ByteString& name);
-// Whether a call of the procedure is running on `OpStack`.
+// Whether a call of the procedure is running on `OpStack`, or waits in a run the
+// debugger holds suspended.
 bool IsProcedureRunning(Value nameRecord);
 
 // Number inputs. False on error (4098 with the value as datum).
@@ -40,5 +41,7 @@ bool PopTwoNumbers(NumberRecord& first, NumberRecord& second);
 // Allocates on error.
 int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum);
 int32_t PopIntegerInput(int32_t minimum, int32_t maximum);  // Allocates.
+// Error 6 with the datum [minimum maximum value]. Allocates.
+void SetOutOfRange(Value v, int32_t minimum, int32_t maximum);
 
 }  // namespace tav

@@ -9,6 +9,7 @@
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
+#include "core/eval/debug_run.h"
 #include "core/eval/eval_internal.h"
 #include "core/eval/higher_order.h"
 #include "core/heap/cell_heap.h"
@@ -122,6 +123,7 @@ bool Unwind(Value tag) {
     Value f = OpStack;
     switch (FCode(f)) {
       case kFrameProcedure:
+        if (CurrentLevel && CurrentLevel->record->traceCalls) TraceExit(FSubject(FNext(f)));
         UndoBindings(f);
         DropOperator();
         DropOperator();  // its call frame

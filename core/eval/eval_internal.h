@@ -82,6 +82,9 @@ void DeliverResult(EvalLevel& L, bool gave, Value subject);
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject);
 // Starts reading a list as the body of the top frame.
 void StartReading(EvalLevel& L, Value list);
+// The three frames under a run of a whole instruction list: the bottom of the level, and
+// a `catch` of `toplevel` whose frame cuts the operands back to `stackTop`.
+void PushTopLevelFrames(Value stackTop);
 // Pushes a list-running frame by the common rule of control primitives: wanted when the
 // frame below the primitive's call frame wants a value.
 void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,

@@ -6,6 +6,7 @@
 #include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
+#include "core/eval/debug_run.h"
 #include "core/eval/eval_internal.h"
 #include "core/eval/higher_order.h"
 #include "core/eval/primitive_handlers.h"
@@ -164,10 +165,15 @@ void CacheRecord(Value word, Value record) {
   SetRef(word, joined_word::kRest, record);
 }
 
+// Thrown at the start of a line where the debugger holds its run: the level ends
+// normally, its reading state kept in the run record.
+struct DebugSuspend {};
+
 void EndOfLine(EvalLevel& L) {
   EvalContext& R = *L.record;
   if (L.prevClass == kClassEndOfLine && L.lines.get() && !IsEmptyList(L.lines)) {
-    (void)R;  // debugger stops and line tracing come with the debugger
+    if (DebugFlags.on && !L.firstLine && DebugStopsHere(R)) throw DebugSuspend{};
+    if (R.traceLines) TraceLine(ListFirst(L.lines));
     L.firstLine = false;
     L.tokenCode = kFrameLine;
     L.tokenClass = kClassFrame;
@@ -356,6 +362,25 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   return Next::kLookAgain;
 }
 
+// `debug` arms the debugger's run and ends the whole level: the rest of the line is not
+// run, and the debugged list takes its first step once the interpreter is idle.
+Next StartDebugRun(Value f) {
+  int inputs = FInputs(f);
+  uint8_t saved = FSavedClass(f);
+  if (saved != kClassParenCall && saved != kClassParenCommand) {
+    if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeDebug);
+    if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeDebug);
+  }
+  EditRunning = false;
+  PrimitiveHandlerTable[kCodeDebug](kCodeDebug, inputs);
+  if (ErrorCode) {
+    if (!ErrorPrimitive) ErrorPrimitive = kCodeDebug;
+    RaiseError();
+  }
+  Unwind(Value());
+  return Next::kLevelDone;
+}
+
 // D: carries out the complete top frame.
 Next CarryOut(EvalLevel& L) {
   Value f = OpStack;
@@ -386,9 +411,10 @@ Next CarryOut(EvalLevel& L) {
     default: break;
   }
   if (IsControlCode(code)) return CarryOutControl(L, code, FInputs(f));
-  if (code == kCodeEdit || code == kCodeDebug) {
-    // The editors and the debugger run these through their dispatcher; the run goes on.
-    EditRunning = code == kCodeEdit;
+  if (code == kCodeDebug) return StartDebugRun(f);
+  if (code == kCodeEdit) {
+    // The editors run it through their dispatcher; the run goes on.
+    EditRunning = true;
     Next n = CallPrimitive(L, f);
     EditRunning = false;
     return n;
@@ -476,6 +502,7 @@ void DeliverResult(EvalLevel& L, bool gave, Value subject) {
   while (OpStack && FClass(OpStack) == kClassFrame) {
     uint16_t code = FCode(OpStack);
     if (code == kFrameProcedure) {
+      if (L.record->traceCalls) TraceExit(FSubject(FNext(OpStack)));
       UndoBindings(OpStack);
       DropOperator();
       DropOperator();
@@ -536,6 +563,21 @@ void RestoreReadingState(EvalLevel& L, Value f) {
   L.tokenInputs = GetU8(f, frame::kSavedInputs);
 }
 
+void PushTopLevelFrames(Value stackTop) {
+  Root operands(stackTop);
+  PushOperator(kFrameBottom, kClassFrame, 0, 0, Value());
+  PushOperator(kCodeCatch, kClassComplete, 0, 0, Value());
+  FullFrame catchFrame;
+  catchFrame.code = kFrameCatch;
+  catchFrame.cls = kClassFrame;
+  catchFrame.bindings = ToplevelWord;
+  catchFrame.savedStack = operands;
+  catchFrame.savedPrevClass = kClassFrame;
+  catchFrame.savedClass = kClassEndOfLine;
+  catchFrame.savedCode = kCodeEndOfLine;
+  PushOperatorFull(catchFrame);
+}
+
 void RunList(uint8_t kind, Value list) {
   if (IsEmptyList(list)) return;
   if (CheckList(list)) {
@@ -576,25 +618,14 @@ void Evaluate(EvalContext& R) {
 
   bool haveToken = false;
   try {
-    if (R.mode == EvalContext::kRunList) {
-      PushOperator(kFrameBottom, kClassFrame, 0, 0, Value());
-      PushOperator(kCodeCatch, kClassComplete, 0, 0, Value());
-      FullFrame catchFrame;
-      catchFrame.code = kFrameCatch;
-      catchFrame.cls = kClassFrame;
-      catchFrame.bindings = ToplevelWord;
-      catchFrame.savedStack = Stack;
-      catchFrame.savedPrevClass = kClassFrame;
-      catchFrame.savedClass = kClassEndOfLine;
-      catchFrame.savedCode = kCodeEndOfLine;
-      PushOperatorFull(catchFrame);
-    }
+    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(Stack);
   } catch (const LogoJump&) {
     R.mode = EvalContext::kFailed;  // no room for the level's own frames
     haveToken = true;
   }
   L.rootDepth = RootStackDepth();
 
+  bool suspended = false;
   if (!haveToken) {
     // A `catch` that caught an error ends its frame inside the loop's protection: its
     // caller may want a value it does not give, and that error must take this level's
@@ -612,13 +643,27 @@ void Evaluate(EvalContext& R) {
         CutRootStack(L.rootDepth);
         if (!TakeErrorPath(L)) break;
         caught = true;
+      } catch (const DebugSuspend&) {
+        suspended = true;
+        break;
       }
     }
   }
 
-  // I: leave the level.
-  R.position = Value();
-  R.lines = Value();
+  // I: leave the level. A suspended run keeps its state in the record for the next step.
+  if (suspended) {
+    R.position = L.position;
+    R.lines = L.lines;
+    R.testState = L.testState;
+    R.depth = ProcedureDepth;
+    R.stackTop = Stack;
+    R.opStackTop = OpStack;
+  } else {
+    R.position = Value();
+    R.lines = Value();
+    R.stackTop = Value();
+    R.opStackTop = Value();
+  }
   CurrentLevel = L.outer;
   Stack = savedStack;
   OpStack = savedOpStack;

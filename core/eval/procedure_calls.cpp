@@ -7,6 +7,7 @@
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
+#include "core/eval/debug_run.h"
 #include "core/eval/eval_internal.h"
 #include "core/eval/higher_order.h"
 #include "core/heap/cell_heap.h"
@@ -122,6 +123,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   Value call = FNext(proc);
   if (FLimit(proc)) NoOutputError(L, FSubject(call));
   SetRef(call, frame::kSubject, record);
+  if (L.record->traceCalls) TraceCall(record);
   StartBody(L, record);
   return Next::kToken;
 }
@@ -172,6 +174,7 @@ Next CompleteProcedureCall(EvalLevel& L) {
   f.count = L.testState;
   SaveReadingState(L, f);
   PushOperatorFull(f);
+  if (L.record->traceCalls) TraceCall(record);
   StartBody(L, record);
   return Next::kToken;
 }
@@ -222,6 +225,7 @@ Next EndListFrame(EvalLevel& L) {
   if (code == kFrameCatch) SetFBindings(f, Value());
   if (code == kFrameAsk) PopTellLevel();
   int results = FInputs(f);
+  if (code == kFrameProcedure && L.record->traceCalls) TraceExit(FSubject(FNext(f)));
   RestoreReadingState(L, f);
   if (code == kFrameProcedure) {
     L.testState = static_cast<uint8_t>(FCount(f) & 0xFF);

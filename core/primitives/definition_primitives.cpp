@@ -164,6 +164,9 @@ Value PrimitiveEdit(uint16_t code, int inputCount) {
     SetError(kErrorEditWhileLoading);
   } else {
     EditItem(input, phase);
+    // Inside a procedure the program goes on once the editor has closed, with what it
+    // stored (or the error it left).
+    if (!ErrorCode && ProcedureDepth > 0) WaitForItemEditor();
   }
   if (ErrorCode) {
     ActivateMainWindowAfterEdit();

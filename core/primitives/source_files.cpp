@@ -86,24 +86,40 @@ void PrintWorkspace(uint8_t parts) {
   }
 }
 
+// The printer at the save file for the life of the object, put back however the
+// printing ends (an error, or a jump to the catch point when memory runs out).
+class SaveFilePrinting {
+ public:
+  explicit SaveFilePrinting(SaveInProgress& save)
+      : previous_(SetSaveFileSink([&save](uint8_t c) { save.text.push_back(c); })) {
+    gSave = &save;
+    PrintFlags = kPrintToSaveFile;
+    LineWidth = kSaveFileLineWidth;
+    PrintMode = kPrintWholeProcedure;
+    Column = 0;
+    Separator = kSeparatorNone;
+  }
+  ~SaveFilePrinting() {
+    PrintFlags = 0;
+    LineWidth = 0;
+    SetSaveFileSink(std::move(previous_));
+    gSave = nullptr;
+  }
+  SaveFilePrinting(const SaveFilePrinting&) = delete;
+  SaveFilePrinting& operator=(const SaveFilePrinting&) = delete;
+
+ private:
+  CharSink previous_;
+};
+
 // Prints what the save asks for into `save.text`; false when an error stopped it.
 bool PrintSaveText(SaveInProgress& save, int count, uint8_t parts) {
-  gSave = &save;
-  CharSink previous = SetSaveFileSink([&save](uint8_t c) { save.text.push_back(c); });
-  PrintFlags = kPrintToSaveFile;
-  LineWidth = kSaveFileLineWidth;
-  PrintMode = kPrintWholeProcedure;
-  Column = 0;
-  Separator = kSeparatorNone;
+  SaveFilePrinting printing(save);
   if (count > 0) {
     PrintNamedItems(count);
   } else {
     PrintWorkspace(parts);
   }
-  PrintFlags = 0;
-  LineWidth = 0;
-  SetSaveFileSink(std::move(previous));
-  gSave = nullptr;
   return ErrorCode == 0;
 }
 
@@ -122,6 +138,35 @@ bool WriteToClipboard(const ByteString& text, const ByteString* images) {
   if (!text.empty() && !PutClipboardText(text)) return false;
   return images == nullptr || WriteClipboardData(ClipboardFormat::kImageFile, *images, false);
 }
+
+// The current file and image-file names, put back when the object goes unless kept.
+class KeptFileNames {
+ public:
+  KeptFileNames() : source_(SourceFileName()), lgw_(LgwFileName) {}
+  ~KeptFileNames() {
+    if (keep_) return;
+    SetSourceFileName(source_);
+    LgwFileName = lgw_;
+  }
+  KeptFileNames(const KeptFileNames&) = delete;
+  KeptFileNames& operator=(const KeptFileNames&) = delete;
+  void Keep() { keep_ = true; }
+
+ private:
+  ByteString source_, lgw_;
+  bool keep_ = false;
+};
+
+// A temporary file of ours, deleted when the object goes.
+struct OwnTempFile {
+  explicit OwnTempFile(std::string p) : path(std::move(p)) {}
+  ~OwnTempFile() {
+    if (!path.empty()) DeleteTempFile(path);
+  }
+  OwnTempFile(const OwnTempFile&) = delete;
+  OwnTempFile& operator=(const OwnTempFile&) = delete;
+  std::string path;
+};
 
 class WaitCursor {
  public:
@@ -245,7 +290,7 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
 
 ByteString StartupFileName;
 
-bool SourceFileInput() { return InputFromFile; }
+bool SourceFileInput() { return InputFromFile || InputFromEditor; }
 void StopSourceFileInput() { InputFileEnded = true; }
 
 bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases) {
@@ -296,7 +341,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
     return;
   }
   // For the clipboard `name` is the temporary file its images would go through.
-  std::string imageTemp = clipboard ? HostFileName(name) : std::string();
+  const OwnTempFile imageTemp(clipboard ? HostFileName(name) : std::string());
   const bool appending = parts & kSaveAppend;
   if ((parts & (kSaveProcedures | kSaveVariables | kSavePropertyLists)) == 0)
     parts |= kSaveProcedures | kSaveVariables | kSavePropertyLists;
@@ -311,8 +356,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   }
 
   WaitCursor hourglass;
-  const ByteString keptSource = SourceFileName();
-  const ByteString keptLgw = LgwFileName;
+  KeptFileNames kept;
   SaveInProgress save;
   save.companion = clipboard ? name : CompanionName(name);
   save.companionIsFile = !clipboard && save.companion == name;
@@ -321,7 +365,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
 
   // Appended images follow those already in the companion file.
   ByteString images;
-  const std::string companionHost = clipboard ? imageTemp : HostFileName(save.companion);
+  const std::string companionHost = clipboard ? imageTemp.path : HostFileName(save.companion);
   if (appending && !clipboard && !save.companionIsFile && KindOfPath(companionHost) == PathKind::kPlainFile) {
     if (!ReadFileBytes(companionHost, &images)) images.clear();
     save.phases = PhaseCountOf(images);
@@ -345,12 +389,8 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
     if (!written && !ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(datum));
     ok = written;
   }
-  if (!imageTemp.empty()) DeleteTempFile(imageTemp);
-
-  if (clipboard || !ok) {
-    SetSourceFileName(keptSource);
-    LgwFileName = keptLgw;
-  }
+  // A saved file becomes the current one; the clipboard, or a failed save, changes none.
+  if (!clipboard && ok) kept.Keep();
   // Only a save of the whole workspace leaves nothing unsaved.
   if (ok && !clipboard && !appending && count == 0) {
     WorkspaceChanged = false;

@@ -14,6 +14,10 @@ bool EditNamedItem(Value record, const ByteString& name, uint8_t kind, uint16_t 
   return gEditors->editNamedItem(record, name, kind, line, fromEdit);
 }
 
+void WaitForItemEditor() {
+  if (gEditors && gEditors->waitForItemEditor) gEditors->waitForItemEditor();
+}
+
 bool EditTextBox(Value record, Value turtle) {
   if (!gEditors || !gEditors->editTextBox) return false;
   return gEditors->editTextBox(record, turtle);

@@ -28,6 +28,9 @@ struct EditorServices {
   // The modal box editor over the turtle's box, filled with the variable's value; true
   // when the edited text was stored.
   bool (*editTextBox)(Value record, Value turtle);
+  // Lets messages through until no item editor is open (or a stop is requested): `edit`
+  // inside a running procedure waits so.
+  void (*waitForItemEditor)();
 };
 
 // Null takes the service away again.
@@ -35,5 +38,6 @@ void InstallEditorServices(const EditorServices* services);
 
 bool EditNamedItem(Value record, const ByteString& name, uint8_t kind, uint16_t line, bool fromEdit);
 bool EditTextBox(Value record, Value turtle);
+void WaitForItemEditor();
 
 }  // namespace tav

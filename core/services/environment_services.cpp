@@ -16,6 +16,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
+#include "core/services/image_services.h"
 #include "core/services/run_state.h"
 
 namespace tav {
@@ -50,6 +51,8 @@ void EnvironmentServices::CloseMainWindow(bool) {
 }
 
 void EnvironmentServices::SetRunState(uint8_t state) { RunState = state; }
+
+void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
 
 void EnvironmentServices::SetChooserCommands(Value list) {
   std::vector<uint16_t> codes;

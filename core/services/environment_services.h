@@ -48,7 +48,7 @@ class EnvironmentServices {
   virtual void ResetMusic() {}
   virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
   virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
-  virtual void ResetImageOptions() {}
+  virtual void ResetImageOptions();  // the image command's settings (image_services.h)
 
   // An option changed through `setlogo` or the language switch: the menus follow
   // (check marks, the running copy of the stepping flag).

@@ -10,7 +10,6 @@
 namespace tav {
 namespace {
 
-
 Value JoinOnly(int inputs) {
   bool allImages = true;
   for (int i = 0; i < inputs && allImages; ++i) allImages = IsImage(PickOperand(i));
@@ -20,7 +19,9 @@ Value JoinOnly(int inputs) {
   return Value();
 }
 
-const ImageService kStandIn = {JoinOnly};
+void NoSettings() {}
+
+const ImageService kStandIn = {JoinOnly, NoSettings};
 const ImageService* gService = &kStandIn;
 
 }  // namespace
@@ -28,5 +29,7 @@ const ImageService* gService = &kStandIn;
 void InstallImageService(const ImageService* service) { gService = service ? service : &kStandIn; }
 
 Value ImageCommand(int inputs) { return gService->imageCommand(inputs); }
+
+void ResetImageCommandOptions() { gService->resetOptions(); }
 
 }  // namespace tav

@@ -15,4 +15,13 @@ namespace tav {
 // transparent and all others opaque. Null when no bitmap can be made.
 std::unique_ptr<Bitmap> MakeMask(std::unique_ptr<Bitmap> picture);
 
+// The picture as a plain one, for files that hold no mask: its transparent pixels white,
+// the others as they are (the white mask XORed with the picture, which is black under
+// it). A new colour bitmap of the picture's size; null when none can be made.
+std::unique_ptr<Bitmap> ComposeOnWhite(const Bitmap& colour, const Bitmap& mask);
+
+// Whether no pixel of the mask's top-left width x height is transparent; false for no
+// mask. A phase need not keep such a mask.
+bool IsMaskAllOpaque(const Bitmap* mask, int width, int height);
+
 }  // namespace tav

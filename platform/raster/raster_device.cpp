@@ -9,6 +9,7 @@
 #include "platform/raster/raster_coverage.h"
 #include "platform/raster/raster_line.h"
 #include "platform/raster/raster_target.h"
+#include "platform/raster/raster_wide_pen.h"
 #include "platform/text_codec.h"
 
 namespace tav {
@@ -307,30 +308,25 @@ void DeviceContext::WideStroke(RasterTarget& target, const std::vector<RasterPoi
   if (box.IsEmpty()) return;
   // Far-away points are cut to a margin around the box first, which changes nothing inside it.
   QRectF limit(box.left - 2.0 * width, box.top - 2.0 * width, box.Width() + 4.0 * width, box.Height() + 4.0 * width);
-  // Each piece is stroked on its own: round caps make round joins, and the coverage is their
-  // union, so no pixel is painted twice.
-  Coverage coverage(box);
+  // Each piece is stroked on its own: round ends make round joins, and the covered pixels
+  // are their union, so no pixel is painted twice.
+  WidePenSpans covered(box);
+  const double radius = width / 2.0;
   size_t count = points.size();
   size_t segments = count == 1 ? 0 : closed ? count : count - 1;
-  auto dot = [&](QPointF at) {
-    QPainterPath path;
-    path.addEllipse(at, width / 2.0, width / 2.0);
-    coverage.Fill(path);
-  };
-  if (segments == 0) dot(Centre(points[0]));
+  if (segments == 0) covered.AddSegment(Centre(points[0]), Centre(points[0]), radius);
   for (size_t i = 0; i < segments; ++i) {
     QPointF a = Centre(points[i]), b = Centre(points[(i + 1) % count]);
     if (a == b) {
-      if (limit.contains(a)) dot(a);
+      if (limit.contains(a)) covered.AddSegment(a, a, radius);
       continue;
     }
     if (!ClipSegment(a, b, limit)) continue;
-    QPainterPath piece;
-    piece.moveTo(a);
-    piece.lineTo(b);
-    coverage.Fill(Coverage::Stroke(piece, width));
+    covered.AddSegment(a, b, radius);
   }
-  PaintCoverage(target, coverage, PenPattern(), Rop2Kernel());
+  const PatternSource pattern = PenPattern();
+  const Rop3Row kernel = Rop2Kernel();
+  for (const PenSpan& s : covered.Spans()) target.PaintSpan(s.y, s.x0, s.x1, pattern, kernel);
 }
 
 void DeviceContext::DrawOutline(RasterTarget& target, const std::vector<RasterPoint>& points, bool closed) {

@@ -426,7 +426,7 @@ TEST_F(DataPrimitivesTest, SoundAndImageStandIns) {
   static const ImageService images = {[](int inputs) -> Value {
     DropOperands(inputs);
     return IntegerWord(inputs);
-  }};
+  }, [] {}};
   InstallImageService(&images);
   RunRows({{"[print ( image 1 2 3 )]", "3\n"}});
   InstallImageService(nullptr);

@@ -105,6 +105,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
           current->boxEdits.push_back(GetString(record).bytes());
           return true;
         },
+        nullptr,
     };
     InstallEditorServices(&editors);
   }

@@ -30,6 +30,7 @@
 #include "graphics/turtle_graphics.h"
 #include "platform/text_codec.h"
 #include "tavrino/program_main.h"
+#include "workspace/workspace_unit.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     SendKey(target, Qt::Key_Return);
   });
   tav::InstallTurtleGraphics();
+  tav::InstallWorkspaceWindows();
   char multiple[] = "-m";
   std::vector<char*> args = {argv[0], multiple};
   for (int i = 2; i < argc; ++i) args.push_back(argv[i]);

@@ -90,11 +90,13 @@ TEST_F(ModalLock, InputToALockedWindowIsDropped) {
 }
 
 TEST_F(ModalLock, OwnedWindowsGoWithTheirOwner) {
+  // The speed bar, the text window and the debugger's window are there from the start.
+  const size_t before = main_->Children().size();
   auto* editor = new OwnedWindow(main_);
   new OwnedWindow(editor);
-  EXPECT_EQ(main_->Children().size(), 3u);  // the speed bar, the text window and the editor
+  EXPECT_EQ(main_->Children().size(), before + 1);
   delete editor;
-  EXPECT_EQ(main_->Children().size(), 2u);
+  EXPECT_EQ(main_->Children().size(), before);
 }
 
 }  // namespace

@@ -137,6 +137,38 @@ TEST(RasterLine, WidePensAreSolidAndRoundEnded) {
   EXPECT_EQ(Picture(*c.bitmap), ".........|.........|.#######.|.#######.|.#######.|.........|.........");
 }
 
+// A wide pen covers the pixels nearer to the segment than half its width: as many rows
+// (or columns) as it is wide, odd or even, along the axes and along a diagonal.
+TEST(RasterLine, WidePensCoverTheirWidth) {
+  for (int width : {2, 3, 4, 10}) {
+    auto bitmap = WhiteColour(40, 40);
+    DeviceContext dc(bitmap.get());
+    dc.SelectPen(Pen(kPsSolid, width, kBlack));
+    dc.MoveTo(5, 20);
+    dc.LineTo(35, 20);
+    dc.MoveTo(20, 5);
+    dc.LineTo(20, 35);
+    int rows = 0, columns = 0;
+    for (int i = 0; i < 40; ++i) {
+      rows += bitmap->Pixel(10, i) == kBlack;
+      columns += bitmap->Pixel(i, 30) == kBlack;
+    }
+    EXPECT_EQ(rows, width) << width;
+    EXPECT_EQ(columns, width) << width;
+  }
+  auto bitmap = WhiteColour(40, 40);
+  DeviceContext dc(bitmap.get());
+  dc.SelectPen(Pen(kPsSolid, 10, kBlack));
+  dc.MoveTo(5, 5);
+  dc.LineTo(35, 35);
+  int across = 0;  // along the other diagonal through the middle
+  for (int i = 0; i < 40; ++i) across += bitmap->Pixel(i, 39 - i) == kBlack || bitmap->Pixel(i, 40 - i) == kBlack;
+  EXPECT_GE(across, 6);
+  EXPECT_LE(across, 8);
+  EXPECT_EQ(bitmap->Pixel(20, 20), kBlack);
+  EXPECT_EQ(bitmap->Pixel(28, 20), kWhite);
+}
+
 TEST(RasterLine, AWidePenOfNoLengthDrawsADot) {
   Canvas c(".......|.......|.......|.......|.......");
   c.dc.SelectPen(Pen(kPsInsideFrame, 3, kBlack));

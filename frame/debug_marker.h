@@ -1,0 +1,26 @@
+#pragma once
+// Where the debugger stands: the procedure it holds and the line of that procedure it
+// stopped on, with the further lines that belong to the same instruction. The item view
+// of that procedure marks those lines with a magenta bar while it draws; the debugger
+// (frame/debugger.h) sets the marker and repaints the view through the memory window
+// (frame/memory_window_link.h).
+//
+// `DebugProcedure` is the procedure's name record (null for none), which reads as its
+// name like a word; name records never move, and the item-view unit registers it as a
+// collector root at start-up all the same. `DebugLine` is -1 while the debugger stands
+// nowhere; the lines are counted as the view prints them, the title line being line 0.
+
+#include <cstdint>
+
+#include "core/heap/value.h"
+
+namespace tav {
+
+extern Value DebugProcedure;
+extern int16_t DebugLine;
+extern uint16_t DebugLineSpan;
+
+// Whether the debugger stands in a procedure.
+bool DebugMarkerActive();
+
+}  // namespace tav

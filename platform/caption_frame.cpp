@@ -1,0 +1,149 @@
+#include "platform/caption_frame.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/message_queue.h"
+#include "platform/metrics.h"
+#include "platform/system_fonts.h"
+#include "platform/window_messages.h"
+
+namespace tav::platform {
+namespace {
+
+using metrics::kBorderHeight;
+using metrics::kBorderWidth;
+using metrics::kCaptionHeight;
+
+QColor Colour(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
+
+QFont CaptionFont() {
+  QFont font = InterfaceFont();
+  font.setBold(true);
+  return font;
+}
+
+intptr_t Modifiers(Qt::KeyboardModifiers mods) {
+  return (mods.testFlag(Qt::ShiftModifier) ? kKeyShift : 0) | (mods.testFlag(Qt::ControlModifier) ? kKeyControl : 0);
+}
+
+}  // namespace
+
+CaptionFrame::CaptionFrame(QWidget* parent, MessageTarget* owner) : QWidget(parent), owner_(owner) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CaptionFrame::SetClient(QWidget* client) {
+  client_ = client;
+  if (client_ != nullptr) client_->setGeometry(ClientRect());
+}
+
+void CaptionFrame::SetCaption(const QString& caption) {
+  caption_ = caption;
+  update(CaptionRect());
+}
+
+void CaptionFrame::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  update(CaptionRect());
+}
+
+void CaptionFrame::SetSystemMenuBox(bool shown) {
+  menuBox_ = shown;
+  update(CaptionRect());
+}
+
+QRect CaptionFrame::CaptionRect() const {
+  // The caption's own height holds the line under it.
+  return QRect(kBorderWidth, kBorderHeight, std::max(0, width() - 2 * kBorderWidth), kCaptionHeight - kBorderHeight);
+}
+
+QRect CaptionFrame::ClientRect() const {
+  return QRect(kBorderWidth, kBorderHeight + kCaptionHeight, std::max(0, width() - 2 * kBorderWidth),
+               std::max(0, height() - 2 * kBorderHeight - kCaptionHeight));
+}
+
+QRect CaptionFrame::MenuBoxRect() const {
+  const QRect caption = CaptionRect();
+  return QRect(caption.left(), caption.top(), caption.height(), caption.height());
+}
+
+QSize CaptionFrame::FrameSizeFor(QSize client) {
+  return QSize(client.width() + 2 * kBorderWidth, client.height() + 2 * kBorderHeight + kCaptionHeight);
+}
+
+int CaptionFrame::CaptionTextWidth(const QString& caption) {
+  return QFontMetrics(CaptionFont()).horizontalAdvance(caption);
+}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(Colour(metrics::kColourWindowFrame));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  const QRect caption = CaptionRect();
+  painter.fillRect(caption, Colour(active_ ? metrics::kColourActiveCaption : metrics::kColourInactiveCaption));
+  // The line under the caption.
+  painter.drawLine(caption.left(), caption.bottom() + 1, caption.right(), caption.bottom() + 1);
+  QRect text = caption;
+  if (menuBox_) {
+    const QRect box = MenuBoxRect();
+    painter.fillRect(box, Colour(metrics::kColourButtonFace));
+    painter.drawLine(box.right() + 1, box.top(), box.right() + 1, box.bottom());
+    const QRect bar(box.left() + 4, box.center().y() - 1, box.width() - 8, 3);
+    painter.fillRect(bar.translated(1, 1), Colour(metrics::kColourButtonShadow));
+    painter.fillRect(bar, Colour(metrics::kColourButtonHighlight));
+    painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    text.setLeft(box.right() + 2);
+  }
+  painter.setFont(CaptionFont());
+  painter.setPen(Colour(active_ ? metrics::kColourCaptionText : metrics::kColourInactiveCaptionText));
+  painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+void CaptionFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (client_ != nullptr) client_->setGeometry(ClientRect());
+}
+
+void CaptionFrame::mousePressEvent(QMouseEvent* event) {
+  const QPoint screen = event->globalPosition().toPoint();
+  const intptr_t where = PackPair(screen.x(), screen.y());
+  const intptr_t mods = Modifiers(event->modifiers());
+  if (event->button() == Qt::LeftButton) {
+    if (menuBox_ && MenuBoxRect().contains(event->position().toPoint())) {
+      PostMessage(owner_, kWmNcLButtonDown, where, mods);
+      const QPoint below = mapToGlobal(MenuBoxRect().bottomLeft() + QPoint(0, 1));
+      PostMessage(owner_, kWmContextMenu, PackPair(below.x(), below.y()));
+      return;
+    }
+    PostMessage(owner_, kWmNcLButtonDown, where, mods);
+    if (CaptionRect().contains(event->position().toPoint())) {
+      dragging_ = true;
+      dragStart_ = screen;
+      frameStart_ = pos();
+    }
+  } else if (event->button() == Qt::RightButton) {
+    PostMessage(owner_, kWmNcRButtonDown, where, mods);
+  } else if (event->button() == Qt::MiddleButton) {
+    PostMessage(owner_, kWmNcMButtonDown, where, mods);
+  }
+}
+
+void CaptionFrame::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return;
+  const QPoint to = frameStart_ + (event->globalPosition().toPoint() - dragStart_);
+  PostMessage(owner_, kWmMoving, PackPair(to.x(), to.y()));
+}
+
+void CaptionFrame::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+  if (event->button() == Qt::RightButton) {
+    const QPoint screen = event->globalPosition().toPoint();
+    PostMessage(owner_, kWmNcRButtonUp, PackPair(screen.x(), screen.y()), Modifiers(event->modifiers()));
+  }
+}
+
+}  // namespace tav::platform

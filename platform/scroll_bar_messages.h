@@ -1,0 +1,18 @@
+#pragma once
+// Scroll bars that speak the program's scroll messages: each action of a Qt scroll bar is
+// posted to its owner as kWmHScroll or kWmVScroll with the scroll code (kSbLineUp ...);
+// dragging the thumb only tracks, and the thumb's position is posted when it is released
+// (kSbThumbPosition with the position in lParam). The owner decides and sets the bar
+// back, from the interpreter's context.
+
+#include <cstdint>
+
+class QScrollBar;
+
+namespace tav::platform {
+
+class MessageTarget;
+
+void ConnectScrollBar(QScrollBar* bar, MessageTarget* owner, uint32_t message);
+
+}  // namespace tav::platform

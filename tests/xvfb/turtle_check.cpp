@@ -1,0 +1,128 @@
+// turtle_check: looks at the real X screen (the program runs under Xvfb) for the default
+// turtle, for at most a few seconds.
+//   turtle_check phase N [RRGGBB] [SHOT.png]   prints the screen point of the hot spot of
+//       phase N of the built-in turtle (its shell in the colour RRGGBB when given, as a
+//       tinted turtle shows it) once every opaque pixel of the phase is seen;
+//   turtle_check pixel X Y RRGGBB [SHOT.png]   waits until that screen pixel has the colour.
+// The phases are read from the program's own resource with the program's image-file
+// reader, so this checks what a user sees: the built-in picture, at the turtle's place.
+// Exit code 0 when seen; 1 otherwise, with the last screen written to SHOT when given.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/pictures/lgw_format.h"
+#include "graphics/program_data.h"
+#include "platform/binary_file.h"
+
+namespace {
+
+constexpr QRgb kShell = 0x00BF00;  // basic colour 2, as 0xRRGGBB
+
+struct Phase {
+  int hotX = 0, hotY = 0, width = 0, height = 0;
+  std::vector<std::optional<QRgb>> pixels;  // 0xRRGGBB, or none where the mask is clear
+};
+
+std::optional<Phase> ReadPhase(int number) {
+  std::span<const uint8_t> data = tav::FindProgramData("TURTLE");
+  tav::BinaryFile file(std::vector<uint8_t>(data.begin(), data.end()));
+  tav::LgwReader reader(file, tav::BmpReadOptions());
+  uint16_t count = 0;
+  tav::LgwPhase p;
+  if (!reader.ReadCount(&count) || number < 1 || number > count || !reader.Skip(number - 1) || !reader.ReadPhase(&p))
+    return std::nullopt;
+  Phase phase{p.hotX, p.hotY, p.width, p.height, {}};
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (p.mask && p.mask->PixelIndex(x, y) == 1) {
+        phase.pixels.push_back(std::nullopt);
+        continue;
+      }
+      const uint32_t bgr = p.colour->Pixel(x, y);
+      phase.pixels.push_back(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+    }
+  }
+  return phase;
+}
+
+bool ShowsAt(const QImage& screen, const Phase& phase, int left, int top) {
+  for (int y = 0; y < phase.height; ++y) {
+    for (int x = 0; x < phase.width; ++x) {
+      const std::optional<QRgb>& want = phase.pixels[y * phase.width + x];
+      if (want && (screen.pixel(left + x, top + y) & 0xFFFFFF) != *want) return false;
+    }
+  }
+  return true;
+}
+
+std::optional<QPoint> Find(const QImage& screen, const Phase& phase) {
+  for (int top = 0; top + phase.height <= screen.height(); ++top)
+    for (int left = 0; left + phase.width <= screen.width(); ++left)
+      if (ShowsAt(screen, phase, left, top)) return QPoint(left + phase.hotX, top + phase.hotY);
+  return std::nullopt;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: turtle_check phase N [RRGGBB] [shot.png] | pixel X Y RRGGBB [shot.png]\n");
+  return 2;
+}
+
+// Polls the screen until `seen` answers true.
+int Watch(const std::function<bool(const QImage&)>& seen, const char* shotPath) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  QImage shot;
+  do {
+    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (seen(shot)) return 0;
+    QThread::msleep(50);
+  } while (std::chrono::steady_clock::now() < deadline);
+  if (shotPath) shot.save(QString::fromLocal8Bit(shotPath));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  QGuiApplication app(argc, argv);
+  const std::string mode = argv[1];
+  if (mode == "phase") {
+    std::optional<Phase> phase = ReadPhase(std::atoi(argv[2]));
+    if (!phase) {
+      std::fprintf(stderr, "turtle_check: the program holds no phase %s\n", argv[2]);
+      return 1;
+    }
+    int next = 3;
+    if (argc > next && std::string(argv[next]).size() == 6) {
+      const QRgb tint = static_cast<QRgb>(std::stoul(argv[next++], nullptr, 16));
+      for (std::optional<QRgb>& p : phase->pixels)
+        if (p && *p == kShell) p = tint;
+    }
+    std::optional<QPoint> at;
+    int code = Watch([&](const QImage& shot) { return (at = Find(shot, *phase)).has_value(); },
+                     argc > next ? argv[next] : nullptr);
+    if (code == 0) std::printf("%d %d\n", at->x(), at->y());
+    else std::fprintf(stderr, "turtle_check: phase %s is not on the screen\n", argv[2]);
+    return code;
+  }
+  if (mode == "pixel" && argc >= 5) {
+    const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+    const QRgb want = static_cast<QRgb>(std::stoul(argv[4], nullptr, 16));
+    int code = Watch([&](const QImage& shot) { return (shot.pixel(x, y) & 0xFFFFFF) == want; },
+                     argc > 5 ? argv[5] : nullptr);
+    if (code != 0) std::fprintf(stderr, "turtle_check: pixel %d %d is not %s\n", x, y, argv[4]);
+    return code;
+  }
+  return Usage();
+}

@@ -1,0 +1,54 @@
+# Sourced by the scripts that check the real program on a private X server:
+#   xvfb_session_start FONTS_CONF   starts Xvfb (1024 x 768 at 24 bits) and sets the
+#                                   environment of the test suite's screen; exits 77 when
+#                                   Xvfb or xdotool is missing (tools/packages.txt lists them)
+#   xvfb_program_start PROGRAM ARGS starts the program in the background and sets `window`
+#                                   to its main window, or exits 1
+# Everything started is ended, and the scratch folder `scratch` removed, on exit.
+xvfb_session_start() {
+  local fonts=$1 tool display
+  for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$tool is not installed (tools/packages.txt lists it)"
+      exit 77
+    fi
+  done
+  scratch=$(mktemp -d)
+  mkdir -m 700 "$scratch/run"
+  xvfb_pids=()
+  trap xvfb_session_end EXIT
+  exec 3>"$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pids+=($!)
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+  done
+  display=$(head -n1 "$scratch/display")
+  if [ -z "$display" ]; then
+    echo "Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1
+  fi
+  export DISPLAY=":$display"
+  export QT_QPA_PLATFORM=xcb FONTCONFIG_FILE=$fonts HOME=$scratch XDG_RUNTIME_DIR=$scratch/run
+  unset QT_SCALE_FACTOR QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_IM_MODULE XDG_CONFIG_HOME XDG_DATA_HOME
+}
+
+xvfb_session_end() {
+  local pid
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+
+xvfb_program_start() {
+  local program=$1
+  shift
+  "$program" "$@" >"$scratch/program.log" 2>&1 &
+  xvfb_pids+=($!)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --class "$(basename "$program")" | head -n1)
+  if [ -z "$window" ]; then
+    echo "the main window did not appear"; cat "$scratch/program.log"; exit 1
+  fi
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+}

@@ -1,0 +1,117 @@
+#include "workspace/item_printing.h"
+
+#include <algorithm>
+
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/primitives/source_listing.h"
+#include "core/syntax/printer.h"
+#include "core/texts/numbered_texts.h"
+
+namespace tav {
+namespace {
+
+constexpr uint16_t kNoValueText = 15;
+constexpr uint16_t kNoPropertiesText = 16;
+// Destination 2 (the saved file's, quoted) with long lines broken at the width without
+// the continuation mark; procedures keep the reader's line layout instead.
+constexpr uint8_t kValueStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintNoWidthMark};
+constexpr uint8_t kProcedureStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintLayoutBreaks};
+
+// Puts the printer back as it was, and keeps an error of the printing out of the error
+// state (an item view prints at any time, whatever the interpreter was doing).
+class PrintScope {
+ public:
+  explicit PrintScope(ByteString* text)
+      : flags_(PrintFlags), width_(LineWidth), column_(Column), separator_(Separator), error_(ErrorCode) {
+    previous_ = SetSaveFileSink([text](uint8_t c) { text->push_back(c); });
+  }
+  ~PrintScope() {
+    SetSaveFileSink(std::move(previous_));
+    PrintFlags = flags_;
+    LineWidth = width_;
+    Column = column_;
+    Separator = separator_;
+    if (error_ == 0 && ErrorCode != 0) ClearError();
+  }
+  PrintScope(const PrintScope&) = delete;
+  PrintScope& operator=(const PrintScope&) = delete;
+
+ private:
+  CharSink previous_;
+  uint8_t flags_;
+  uint16_t width_;
+  uint16_t column_;
+  uint8_t separator_;
+  uint16_t error_;
+};
+
+}  // namespace
+
+void SplitPrintedLines(PrintedItem& item) {
+  item.lines.assign(1, ByteString());
+  item.widestColumn = item.lastLine = 0;
+  item.lineTooLong = false;
+  int column = 0;
+  for (size_t i = 0; i < item.text.size(); ++i) {
+    const uint8_t c = item.text[i];
+    if (c == 13) {
+      item.lines.emplace_back();
+      column = 0;
+      continue;
+    }
+    if (c < 32) continue;
+    if (column > kItemLineLimit - 1) {
+      item.lineTooLong = true;
+      continue;
+    }
+    item.widestColumn = std::max(item.widestColumn, column);
+    item.lastLine = std::max(item.lastLine, static_cast<int>(item.lines.size()) - 1);
+    item.lines.back().push_back(c);
+    ++column;
+  }
+}
+
+PrintedItem PrintItem(uint8_t kind, Value recordValue) {
+  PrintedItem item;
+  {
+    PrintScope scope(&item.text);
+    Root record(recordValue);
+    PrintFlags = kValueStyle;
+    LineWidth = 0;
+    Column = 0;
+    if (kind == '2') {
+      Root value(record.get() ? GetRef(record, name_record::kValue) : Value());
+      if (!value.get()) {
+        PrintString(CopyMessageText(kNoValueText));
+      } else if (IsImage(value)) {
+        item.picture = true;
+      } else {
+        LineWidth = kItemWrapWidth;
+        PrintValue(value, true);
+        item.holdsImage = ContainsImage(value);
+      }
+    } else if (kind == '3') {
+      Root plist(record.get() ? GetRef(record, name_record::kProperties) : Value());
+      LineWidth = kItemWrapWidth;
+      if (plist.get()) {
+        PrintPropertyList(plist);
+        item.holdsImage = ContainsImage(plist);
+      } else {
+        PrintString(CopyMessageText(kNoPropertiesText));
+      }
+    } else {
+      PrintFlags = kProcedureStyle;
+      if (record.get() && GetRef(record, name_record::kProcedure)) {
+        PrintProcedureNamed(GetString(GetRef(record, name_record::kName)), 0);
+      }
+    }
+  }
+  SplitPrintedLines(item);
+  return item;
+}
+
+}  // namespace tav

@@ -1,0 +1,685 @@
+#include "workspace/memory_window.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+#include "core/codes/error_numbers.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/eval/error_report.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/logo_options.h"
+#include "core/services/environment_services.h"
+#include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/dialog_resources.h"
+#include "frame/logo_application.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "frame/main_window_neighbours.h"
+#include "frame/menu_bar.h"
+#include "frame/run_look.h"
+#include "frame/text_window.h"
+#include "frame/wait_cursor.h"
+#include "platform/beep.h"
+#include "platform/child_frame.h"
+#include "platform/metrics.h"
+#include "platform/pump.h"
+#include "platform/text_codec.h"
+#include "platform/window_messages.h"
+#include "workspace/container_pane.h"
+#include "workspace/item_editor.h"
+#include "workspace/item_view.h"
+#include "workspace/memory_commands.h"
+#include "workspace/memory_list_window.h"
+#include "workspace/workspace_accelerators.h"
+
+namespace tav {
+
+using namespace platform::metrics;
+
+namespace {
+
+LogoMemoryWindow* gMemory = nullptr;
+
+constexpr const char* kIconNames[4][3] = {
+    {"START1", "START11", "START12"},
+    {"PROCE1", "PROCE11", "PROCE12"},
+    {"VAR1", "VAR11", "VAR12"},
+    {"PROP1", "PROP11", "PROP12"},
+};
+constexpr int kStartHeight = 290;
+constexpr uint8_t kKindAboutDatum = 6;
+
+// The client of the memory window: it reports its size changes.
+class MemoryClient : public QWidget {
+ public:
+  MemoryClient(QWidget* parent, platform::MessageTarget* owner) : QWidget(parent), owner_(owner) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    platform::PostMessage(owner_, platform::kWmSize);
+  }
+
+ private:
+  platform::MessageTarget* owner_;
+};
+
+unsigned ViewFieldOf(uint8_t kind) {
+  switch (kind) {
+    case kKindVariable: return name_record::kVariableWindow;
+    case kKindPropertyList: return name_record::kPropertiesWindow;
+    default: return name_record::kProcedureWindow;
+  }
+}
+
+// The kind of the item view of an entry kind: the start procedure's view is a procedure's.
+uint8_t ViewKindOf(uint8_t kind) { return kind == kKindStartProcedure ? static_cast<uint8_t>(kKindProcedure) : kind; }
+
+void RunMainCommand(int command) {
+  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() { PushWaitCursor(false); }
+  ~WaitCursor() { PopWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+LogoMemoryWindow* TheLogoMemoryWindow() { return gMemory; }
+
+// ---- Making ----------------------------------------------------------------------------------
+
+LogoMemoryWindow* LogoMemoryWindow::CreateMemoryWindow(LogoMainWindow* main, const ByteString& title) {
+  auto* window = new LogoMemoryWindow(main, title);
+  if (!window->MakeParts()) {
+    delete window;
+    return nullptr;
+  }
+  return window;
+}
+
+LogoMemoryWindow::LogoMemoryWindow(LogoMainWindow* main, const ByteString& title) : LogoFrameWindow(main), main_(main) {
+  frame_ = new QMainWindow(main != nullptr ? main->Widget() : nullptr, Qt::Window);
+  frame_->setObjectName(QStringLiteral("MemoryWindow"));
+  frame_->setWindowTitle(ToQString(title));
+  SetTopWidget(frame_);
+}
+
+bool LogoMemoryWindow::MakeParts() {
+  std::optional<tav::Menu> menu = LoadBlobMenu("MEM_MENU31");
+  if (!menu) return false;
+  menu_ = MenuModel(*std::move(menu));
+  for (int k = 0; k < 4; ++k) {
+    for (int s = 0; s < 3; ++s) {
+      icons_[k][s] = ProgramBitmap(kIconNames[k][s]);
+      if (icons_[k][s].isNull()) return false;
+    }
+  }
+  frame_->setMenuBar(new QMenuBar(frame_));
+  menuBar_ = std::make_unique<MenuBarView>(frame_->menuBar(), this);
+  menuBar_->Show(&menu_);
+  client_ = new MemoryClient(frame_, this);
+  frame_->setCentralWidget(client_);
+
+  gMemory = this;
+  MemoryListHooks hooks;
+  hooks.closeWindowOf = [this](const MemoryEntry& entry) {
+    const Value record = entry.Record();
+    const unsigned field = ViewFieldOf(entry.kind);
+    ItemViewWindow* view = ViewOfId(GetU32(record, field));
+    if (view != nullptr) {
+      if (ItemEditWindow* editor = view->Editor()) {
+        if (editor == activeEditor_) SetActiveEditor(nullptr);
+        platform::SendMessage(editor, platform::kWmClose);
+      }
+      if (ViewOfId(GetU32(record, field)) == view) platform::SendMessage(view, platform::kWmClose);
+    }
+    SetU32(record, field, 0);
+  };
+  hooks.refreshView = [this](Value record, uint8_t kind) {
+    if (ItemViewWindow* view = ViewOf(record, kind)) {
+      if (!view->Editing()) view->Refresh();
+    }
+  };
+  hooks.syncCaption = [this](const MemoryEntry& entry, bool selected) {
+    ItemViewWindow* view = ViewOf(entry.Record(), entry.kind);
+    if (view != nullptr && view->Editor() == nullptr) view->SetCaptionActive(selected);
+  };
+  hooks.activeEditorEntry = [this] { return activeEditor_ != nullptr ? activeEditor_->EntryKey() : ByteString(); };
+  hooks.isStartProcedure = [](Value record) { return Environment().IsStartProcedure(record); };
+  list_ = MemoryListWindow::CreateMemoryList(this, client_, std::move(hooks));
+  pane_ = LogoContWindow::CreateMemoryPane(this, client_);
+  if (list_ == nullptr || pane_ == nullptr) return false;
+  frame_->setFocusProxy(list_->FocusWidget());
+
+  int left = 0, top = 0;
+  WindowOffsets(&left, &top);
+  frame_->setGeometry(2 * kSizeBoxWidth + left, kFrameHeight + top, ScreenWidth() - 4 * kSizeBoxWidth, kStartHeight);
+  accelerators_ = WorkspaceAccelerators("MEMCOMMANDS");
+  SetActiveEditor(nullptr);
+  listMode_ = kListModeBelow;
+  externalEditor_ = false;
+  menu_.CheckMenuItem(930, true);
+  CheckShowBuriedItem();
+  BuildFrameSysMenu(systemMenu_);
+  menu_.EnableMenuItem(907, false);
+  SetMemoryWindowServices(this);
+  SetTheMemoryWindow(this);
+  return true;
+}
+
+LogoMemoryWindow::~LogoMemoryWindow() {
+  if (gMemory != this) return;
+  // The views and editors go first, while the window they ask is still here.
+  std::vector<LogoWindow*> children = Children();
+  for (LogoWindow* child : children) delete child;
+  pane_ = nullptr;
+  list_ = nullptr;
+  if (TheMemoryWindow() == this) SetTheMemoryWindow(nullptr);
+  MemoryWindowServices* current = SetMemoryWindowServices(nullptr);
+  if (current != this) SetMemoryWindowServices(current);
+  gMemory = nullptr;
+}
+
+MemoryList& LogoMemoryWindow::List() { return list_->Model(); }
+
+const QImage& LogoMemoryWindow::Icon(uint8_t kind, uint8_t state) const {
+  const int k = std::clamp(kind - '0', 0, 3);
+  const int s = std::clamp(state - '1', 0, 2);
+  return icons_[k][s];
+}
+
+// ---- The active editor -------------------------------------------------------------------
+
+void LogoMemoryWindow::SetActiveEditor(ItemEditWindow* editor) {
+  const bool open = editor != nullptr;
+  for (uint16_t id : {908, 909, 910, 24330, 24329, 24334}) menu_.EnableMenuItem(id, !open);
+  menu_.EnableMenuItem(907, open);
+  if (open) externalEditor_ = editor->External();
+  activeEditor_ = editor;
+}
+
+bool LogoMemoryWindow::CloseActiveEditorAsking() {
+  return activeEditor_ == nullptr || activeEditor_->CloseItemEditorAsking();
+}
+
+bool LogoMemoryWindow::ActiveEditorLinked() { return activeEditor_ != nullptr && activeEditor_->Linked(); }
+
+void LogoMemoryWindow::WaitWhileEditorOpen() {
+  while (activeEditor_ != nullptr) {
+    platform::pump(platform::PumpWait::kWait);
+    if (gMemory != this) return;
+  }
+}
+
+// ---- Views -------------------------------------------------------------------------------
+
+void LogoMemoryWindow::RegisterView(ItemViewWindow* view) { views_[view->Id()] = view; }
+
+void LogoMemoryWindow::ForgetView(ItemViewWindow* view) {
+  auto it = views_.find(view->Id());
+  if (it != views_.end() && it->second == view) views_.erase(it);
+}
+
+ItemViewWindow* LogoMemoryWindow::ViewOfId(uint32_t id) const {
+  if (id == 0) return nullptr;
+  auto it = views_.find(id);
+  return it == views_.end() ? nullptr : it->second;
+}
+
+ItemViewWindow* LogoMemoryWindow::ViewOf(Value record, uint8_t kind) const {
+  if (!record) return nullptr;
+  return ViewOfId(GetU32(record, ViewFieldOf(kind)));
+}
+
+// ---- Entries -------------------------------------------------------------------------------
+
+ByteString LogoMemoryWindow::EntryTextOfName(uint8_t kind, const ByteString& name) const {
+  MemoryEntry entry;
+  entry.kind = kind;
+  if (kind == kKindProcedure || kind == kKindStartProcedure) {
+    Value record = LookupName(NameTree, name);
+    entry.kind = record && Environment().IsStartProcedure(record) ? kKindStartProcedure : kKindProcedure;
+  }
+  entry.name = name;
+  return EntryKey(entry);
+}
+
+ByteString LogoMemoryWindow::EntryTextOf(uint8_t kind, Value record) const {
+  return EntryTextOfName(kind, GetString(GetRef(record, name_record::kName)));
+}
+
+void LogoMemoryWindow::SelectMemoryEntry(const ByteString& entryText, bool exclusive) {
+  List().SelectMemoryEntry(entryText, exclusive);
+}
+
+void LogoMemoryWindow::UpdateEntryState(uint8_t state, const ByteString& entryText) {
+  if (MainClosingFlag) return;
+  List().UpdateEntryState(state, entryText);
+}
+
+void LogoMemoryWindow::FocusList() {
+  if (list_ != nullptr) list_->SetFocus();
+}
+
+void LogoMemoryWindow::SelectionChanged() {
+  MemoryList& list = List();
+  if (list.SelectedCount() == 1) {
+    const int index = list.FirstSelected();
+    pane_->ShowPaneWindow(EntryKey(list.Entry(index)));
+  }
+  list.SyncEntryCaptions();
+}
+
+void LogoMemoryWindow::DoubleClicked() {
+  MemoryList& list = List();
+  if (list.SelectedCount() != 1) return;
+  switch (list.Entry(list.FirstSelected()).state) {
+    case kStateEditorOpen: OnCommand(906); break;
+    case kStateNoWindow: OnCommand(904); break;
+    default: OnCommand(905); break;
+  }
+}
+
+void LogoMemoryWindow::ToggleEntryView(const MemoryEntry& entryRef) {
+  const MemoryEntry entry = entryRef;  // the list may change under a reference
+  const Value record = entry.Record();
+  if (!record) return;
+  if (entry.IsProcedure() && !GetRef(record, name_record::kProcedure)) return;
+  if (entry.kind == kKindPropertyList && !GetRef(record, name_record::kProperties)) return;
+  const unsigned field = ViewFieldOf(entry.kind);
+  ItemViewWindow* view = ViewOfId(GetU32(record, field));
+  const ByteString key = EntryKey(entry);
+  uint8_t state;
+  if (view == nullptr) {
+    view = pane_->CreateItemView(key, ViewKindOf(entry.kind), listMode_);
+    if (view == nullptr) return;
+    SetU32(record, field, view->Id());
+    state = kStateViewOpen;
+  } else if (view->Editor() == nullptr) {
+    platform::SendMessage(view, platform::kWmClose);
+    SetU32(record, field, 0);
+    pane_->UpdatePaneScrollBars();
+    state = kStateNoWindow;
+  } else {
+    return;
+  }
+  UpdateEntryState(state, key);
+  const int index = List().FindMemoryEntry(key);
+  List().RefreshEntryCaption(index);
+}
+
+void LogoMemoryWindow::CloseViews(uint8_t stateFilter, bool selectedOnly) {
+  auto close = [this](const MemoryEntry& entry) { ToggleEntryView(entry); };
+  if (selectedOnly) {
+    List().ForEachSelectedEntry(close, stateFilter);
+  } else {
+    List().ForEachEntry(close, stateFilter);
+  }
+}
+
+void LogoMemoryWindow::OpenSelectedEditor() {
+  MemoryList& list = List();
+  if (list.SelectedCount() != 1) return;
+  MemoryEntry entry = list.Entry(list.FirstSelected());
+  if (entry.record == 0) return;
+  if (entry.state == kStateNoWindow) ToggleEntryView(entry);
+  ItemViewWindow* view = ViewOf(entry.Record(), entry.kind);
+  if (view == nullptr) return;
+  if (ItemEditWindow* editor = view->Editor()) {
+    if (!editor->External()) editor->Show();
+    return;
+  }
+  view->OpenItemEditor();
+}
+
+bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, uint8_t kind, uint16_t line,
+                                     bool fromRunningProgram) {
+  ClearError();
+  uint8_t entryKind = kKindProcedure;
+  if (kind == ':') entryKind = kKindVariable;
+  if (kind == '"') entryKind = kKindPropertyList;
+  const ByteString key = EntryTextOfName(entryKind, name);
+  if (fromRunningProgram && ProcedureDepth == 0) {
+    KillRunTimer();
+    Enable(true);
+  }
+  if (List().FindMemoryEntry(key) < 0) return false;
+  SelectMemoryEntry(key, true);
+  if (fromRunningProgram) {
+    if (ProcedureDepth == 0) RestoreHiddenWindows(main_);
+    if (LogoApplication* app = Application()) app->ProcessPendingMessages();
+    if (ProcedureDepth == 0) SetRunState(kRunIdle);
+  }
+  frame_->show();
+  frame_->raise();
+  lineForNextEditor = line;
+  OpenSelectedEditor();
+  lineForNextEditor = 0;
+  // The prompt that follows makes this window, or its new editor, the active one.
+  if (activeEditor_ != nullptr && !activeEditor_->External()) {
+    SetWindowToActivate(activeEditor_);
+  } else {
+    SetWindowToActivate(this);
+  }
+  (void)recordValue;
+  return ErrorCode == 0;
+}
+
+void LogoMemoryWindow::ActivateMemoryOrMain() {
+  if (IsVisible()) {
+    frame_->activateWindow();
+  } else if (MainWindow != nullptr) {
+    MainWindow->Widget()->activateWindow();
+  }
+}
+
+// ---- The interpreter's refresh -----------------------------------------------------------
+
+void LogoMemoryWindow::BeginMemoryListUpdate() { List().BeginMemoryListUpdate(); }
+void LogoMemoryWindow::PutEntry(MemoryEntryKind kind, Value record) { List().PutEntry(kind, record); }
+void LogoMemoryWindow::PruneMemoryWindow() { List().PruneMemoryList(); }
+void LogoMemoryWindow::EndMemoryListUpdate() { List().EndMemoryListUpdate(); }
+void LogoMemoryWindow::RepaintMemoryList(bool) { list_->RepaintNow(); }
+
+void LogoMemoryWindow::ClearMemoryWindow() {
+  List().Clear();
+  pane_->ClosePaneWindows();
+}
+
+void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(910, ShowBuried != 0); }
+
+void LogoMemoryWindow::RefreshItemView(uint32_t id) {
+  if (ItemViewWindow* view = ViewOfId(id)) {
+    if (!view->Editing()) view->Refresh();
+  }
+}
+
+void LogoMemoryWindow::RefreshAllItemViews() {
+  std::vector<ItemViewWindow*> views;
+  for (const auto& [id, view] : views_) views.push_back(view);
+  for (ItemViewWindow* view : views) {
+    if (!view->Editing()) view->Refresh();
+  }
+}
+
+// ---- The frame's face --------------------------------------------------------------------------
+
+void LogoMemoryWindow::PlaceMemoryWindow() {
+  int left = 0, top = 0;
+  WindowOffsets(&left, &top);
+  int graphicsHeight = kStartHeight;
+  if (main_ != nullptr && main_->GraphWindow() != nullptr) graphicsHeight = main_->GraphWindow()->Widget()->height();
+  frame_->setGeometry(2 * kSizeBoxWidth + left, kFrameHeight + top, ScreenWidth() - 4 * kSizeBoxWidth,
+                      std::max(kMinTrackHeight, graphicsHeight - 2 * kFrameHeight));
+}
+
+int LogoMemoryWindow::SelectedEntryCount() { return list_ != nullptr ? List().SelectedCount() : 0; }
+
+std::vector<MemoryWindowFace::EntryText> LogoMemoryWindow::EntryTexts() {
+  std::vector<EntryText> texts;
+  MemoryList& list = List();
+  for (int i = 0; i < list.Count(); ++i) texts.push_back({list.EntryTextAt(i), list.Selected(i)});
+  return texts;
+}
+
+void LogoMemoryWindow::OpenProcedureView(const ByteString& name) {
+  ClearError();
+  const ByteString key = EntryTextOfName(kKindProcedure, name);
+  const int index = List().FindMemoryEntry(key);
+  if (index >= 0) {
+    SelectMemoryEntry(key, true);
+    ToggleEntryView(List().Entry(index));
+  }
+  if (LogoApplication* app = Application()) app->ProcessPendingMessages();
+}
+
+void LogoMemoryWindow::BringProcedureViewToTop(const ByteString& name) {
+  if (ItemViewWindow* view = ViewOf(LookupName(NameTree, name), kKindProcedure)) view->BringItemViewToTop();
+}
+
+void LogoMemoryWindow::RepaintProcedureView(const ByteString& name) {
+  if (ItemViewWindow* view = ViewOf(LookupName(NameTree, name), kKindProcedure)) view->RepaintItemView();
+}
+
+void LogoMemoryWindow::RepaintPictureViews(bool now) { pane_->RepaintPictureViews(now); }
+
+bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgument) {
+  Root value(valueArgument);
+  Value record = LookupName(NameTree, name);
+  if (record && GetRef(record, name_record::kValue)) {
+    SetRef(record, name_record::kValue, Value());
+    if (ItemVisible(record, WorkspaceItem::Variable)) {
+      const uint16_t flags = ChangeFlagsOf(record);
+      if ((flags & (kNewVariable | kValueChanged | kKeepVariableListed)) == (kNewVariable | kValueChanged)) {
+        SetChangeFlags(record, flags & ~(kNewVariable | kValueChanged));
+      } else {
+        MarkChanged(record, kValueChanged);
+      }
+    }
+    SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) & ~kNameVariableBuried);
+  }
+  SetVariable(name, value);
+  RefreshMemoryWindow();
+  EditNamedItem(LookupName(NameTree, name), name, ':', 0, false);
+  WaitWhileEditorOpen();
+  record = LookupName(NameTree, name);
+  Value now = record ? GetRef(record, name_record::kValue) : Value();
+  return now != value.get();
+}
+
+bool LogoMemoryWindow::MoveFileWindow(LogoWindow*, int, int) { return false; }
+
+void LogoMemoryWindow::ModalLock(LogoWindow* keep, ModalLockList& list) {
+  LogoFrameWindow::ModalLock(keep, list);
+  if (pane_ != nullptr) pane_->ModalLock(keep, list);
+}
+
+bool LogoMemoryWindow::CanClose() {
+  std::vector<LogoWindow*> editors;
+  for (LogoWindow* child : pane_->Children()) {
+    if (!child->IsChildWindow() || dynamic_cast<ItemEditWindow*>(child) != nullptr) editors.push_back(child);
+  }
+  for (LogoWindow* editor : editors) {
+    if (!editor->CanClose()) return false;
+  }
+  return true;
+}
+
+void LogoMemoryWindow::CloseWindow() { OnSysCommand(platform::kScClose); }
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void LogoMemoryWindow::MainCommand(int command) { RunMainCommand(command); }
+
+void LogoMemoryWindow::InitMenu() {
+  MemoryList& list = List();
+  const int selected = list.SelectedCount();
+  const bool any = selected > 0;
+  for (uint16_t id : {904, 912, 905, 900, 906, 908, 909, 24334, 24320, 24321}) menu_.EnableMenuItem(id, any);
+  if (selected > 1) menu_.EnableMenuItem(906, false);
+  const bool printer = Neighbours().printerUsable() && !Neighbours().printerBusy();
+  menu_.EnableMenuItem(207, any && printer && (selected > 1 || LogoOptions.print == 1));
+  menu_.EnableMenuItem(24322, ClipboardHasItems());
+  if (!LogoOptions.save) menu_.EnableMenuItem(24334, false);
+  if (activeEditor_ != nullptr) {
+    for (uint16_t id : {908, 909, 24334, 910, 24329, 24330}) menu_.EnableMenuItem(id, false);
+  }
+}
+
+void LogoMemoryWindow::SplitScreen() {
+  if (main_ == nullptr) return;
+  main_->SetCommandLines(2);
+  main_->SplitLayout();
+  const QRect outer = main_->Widget()->frameGeometry();
+  LogoTextWindow* text = main_->TextWindow();
+  const int textHeight = text != nullptr ? text->Widget()->height() : 0;
+  int y = outer.top();
+  if (y < 0) y = -kFrameHeight;
+  frame_->setGeometry(outer.left(), y, outer.width(), std::max(kMinTrackHeight, outer.bottom() + kFrameHeight - y - textHeight));
+}
+
+void LogoMemoryWindow::NextWindow() {
+  frame_->showNormal();
+  if (activeEditor_ != nullptr) {
+    if (!activeEditor_->External()) activeEditor_->Frame()->activateWindow();
+    return;
+  }
+  if (main_ == nullptr) return;
+  const std::vector<LogoWindow*>& children = main_->Children();
+  auto self = std::find(children.begin(), children.end(), this);
+  for (auto it = self == children.end() ? children.end() : self + 1; it != children.end(); ++it) {
+    if (IsVisibleFrameWindow(*it)) {
+      (*it)->Widget()->activateWindow();
+      (*it)->Widget()->raise();
+      return;
+    }
+  }
+  main_->Widget()->activateWindow();
+}
+
+void LogoMemoryWindow::OnCommand(int id) {
+  MemoryList& list = List();
+  switch (id) {
+    case 900:
+    case 24323:
+      DeleteSelectedEntries(*this);
+      break;
+    case 901: NewProcedure(*this); break;
+    case 902: NewVariable(*this); break;
+    case 903: NewPropertyList(*this); break;
+    case 904: {
+      WaitCursor wait;
+      list.ForEachSelectedEntry([this](const MemoryEntry& e) { ToggleEntryView(e); }, kStateNoWindow);
+      break;
+    }
+    case 905: CloseViews(kStateViewOpen, true); break;
+    case 912: CloseViews(kStateViewOpen, false); break;
+    case 906:
+      if (RunState != kRunIdle) break;
+      lineForNextEditor = 0;
+      ClearError();
+      OpenSelectedEditor();
+      if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      break;
+    case 907:
+      if (activeEditor_ != nullptr) platform::SendMessage(activeEditor_, platform::kWmSysCommand, platform::kScMinimize);
+      break;
+    case 908: BurySelectedEntries(*this, kCodeBury); break;
+    case 909: BurySelectedEntries(*this, kCodeUnbury); break;
+    case 910: ToggleShowBuried(*this); break;
+    case 930:
+    case 931:
+      listMode_ = id == 930 ? kListModeBelow : kListModeTop;
+      menu_.CheckMenuItem(930, id == 930);
+      menu_.CheckMenuItem(931, id == 931);
+      break;
+    case 207:
+      PrintMemoryWindow(true);
+      frame_->activateWindow();
+      break;
+    case 24320:
+      if (CopySelection(*this) == 0) DeleteSelectedEntries(*this);
+      ClearError();
+      break;
+    case 24321: CopySelection(*this); break;
+    case 24322: PasteIntoWorkspace(*this); break;
+    case 24329:
+      RunMainCommand(210);
+      if (main_ != nullptr && main_->TextWindow() != nullptr) main_->TextWindow()->KillFocus();
+      frame_->activateWindow();
+      break;
+    case 24330: Neighbours().projectCommand(24330); break;
+    case 24334: SaveSelection(*this); break;
+    case 211:
+    case 2110:
+    case 212:
+    case 213:
+    case 995:
+    case 503:
+    case 2120:
+      if (activeEditor_ != nullptr) {
+        platform::SystemBeep();
+      } else {
+        RunMainCommand(id == 2120 ? 212 : id);
+      }
+      break;
+    case 504: platform::SystemBeep(); break;
+    case 600:
+    case 997:
+      RunMainCommand(id);
+      break;
+    case 301: SplitScreen(); break;
+    case 304:
+      RunMainCommand(304);
+      if (activeEditor_ != nullptr && !activeEditor_->External()) {
+        activeEditor_->Frame()->activateWindow();
+      } else if (MainWindow != nullptr) {
+        MainWindow->Widget()->activateWindow();
+      }
+      break;
+    case 920: NextWindow(); break;
+    default:
+      if (id >= 2000 && id <= 2009) Neighbours().offerCommandToLibraries(id);
+      break;
+  }
+}
+
+void LogoMemoryWindow::OnSysCommand(int command) {
+  const int sc = command & 0xFFF0;
+  if (sc == platform::kScMinimize || sc == platform::kScClose) {
+    if (CloseActiveEditorAsking() && IsVisible()) {
+      RunMainCommand(304);
+      if (MainWindow != nullptr) MainWindow->Widget()->activateWindow();
+    }
+    return;
+  }
+  LogoFrameWindow::OnSysCommand(command);
+}
+
+void LogoMemoryWindow::Size() {
+  if (list_ == nullptr) return;
+  const int clientWidth = client_->width(), clientHeight = client_->height();
+  const int width = std::max(2 * kFrameWidth, std::min(kFrameWidth + clientWidth, list_->ListWidth()));
+  list_->MoveList(-kFrameWidth, -kFrameHeight, width, std::max(2 * kFrameHeight, 2 * kFrameHeight + clientHeight));
+  list_->SetFocus();
+}
+
+void LogoMemoryWindow::OnMessage(const platform::Message& message) {
+  switch (message.code) {
+    case platform::kWmSize:
+      Size();
+      break;
+    case platform::kWmSetFocus:
+      FocusList();
+      break;
+    case platform::kWmNcActivate:
+      if (message.wParam != 0) {
+        if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
+        if (activeEditor_ != nullptr && activeEditor_->External() && activeEditor_->Linked()) {
+          activeEditor_->RaisePartner();
+        }
+      }
+      break;
+    case kWmInitMenu:
+      InitMenu();
+      menuBar_->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tav
