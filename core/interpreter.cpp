@@ -24,6 +24,7 @@
 #include "core/services/dialog_services.h"
 #include "core/services/editor_services.h"
 #include "core/services/run_state.h"
+#include "core/services/turtle_box_services.h"
 #include "core/services/turtle_selection.h"
 #include "core/syntax/line_source.h"
 #include "core/syntax/procedure_definition.h"
@@ -49,7 +50,7 @@ const DefinitionServices kDefinitionServices{
     [] { ReportError(0, 0, 0); },
     RefreshMemoryWindow,
     ClearCodeAreaCache,
-    nullptr,
+    ShownBoxTurtle,
     nullptr,
     AppendImageToSavedFile,
 };

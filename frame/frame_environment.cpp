@@ -2,6 +2,7 @@
 
 #include "core/primitives/logo_options.h"
 #include "core/names/primitive_name_records.h"
+#include "frame/buttons_window.h"
 #include "frame/debugger.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -40,5 +41,10 @@ void FrameEnvironment::OptionChanged(LogoOption option) {
 void FrameEnvironment::ShowAboutBox() { Neighbours().showAboutBox(); }
 
 void FrameEnvironment::PrintTextWindow(uint8_t mode) { ::tav::PrintTextWindow(mode); }
+
+// A fresh window: every button at its default, hidden, at the default place.
+void FrameEnvironment::ResetButtonsWindow() {
+  if (MainWindow != nullptr) CreateChooserWindow(MainWindow);
+}
 
 }  // namespace tav

@@ -21,6 +21,7 @@ class FrameEnvironment : public EnvironmentServices {
   void OptionChanged(LogoOption option) override;
   void ShowAboutBox() override;
   void PrintTextWindow(uint8_t mode) override;
+  void ResetButtonsWindow() override;
 };
 
 }  // namespace tav

@@ -82,6 +82,13 @@ LogoWindow::~LogoWindow() {
   if (gWatcher != nullptr) gWatcher->WindowDestroyed(this);
 }
 
+void LogoWindow::SetParent(LogoWindow* parent) {
+  if (parent == parent_ || parent == this) return;
+  if (parent_ != nullptr) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+}
+
 void LogoWindow::SetWidget(QWidget* widget) {
   WindowRegistry& registry = Registry();
   if (widget_ != nullptr) registry.byWidget.erase(widget_);
@@ -175,11 +182,21 @@ int CountFrameWindows(const LogoWindow* window) {
                                         [](const LogoWindow* child) { return IsVisibleFrameWindow(child); }));
 }
 
+void RaiseOwnedWindows(const LogoWindow* window) {
+  if (window == nullptr) return;
+  for (const LogoWindow* child : window->Children()) {
+    if (child->Widget() != nullptr && !child->IsChildWindow() && child->IsVisible()) child->Widget()->raise();
+  }
+}
+
 void RepaintWindowNow(LogoWindow* window) {
   platform::CheckOutsideQtHandlers("RepaintWindowNow");
   if (window == nullptr || window->Widget() == nullptr) return;
   QWidget* widget = window->Widget();
-  for (auto* backed : widget->findChildren<platform::BackedWidget*>()) {
+  // BackedWidget has no meta-object of its own: findChildren would hand out every widget.
+  for (QWidget* child : widget->findChildren<QWidget*>()) {
+    auto* backed = dynamic_cast<platform::BackedWidget*>(child);
+    if (backed == nullptr) continue;
     backed->InvalidateAll();
     backed->RunPaint();
   }

@@ -70,6 +70,9 @@ class LogoWindow : public platform::MessageTarget {
   ~LogoWindow() override;
 
   LogoWindow* Parent() const { return parent_; }
+  // Moves the window object under another parent (null for none); the caller moves the
+  // widget to the new parent's widget itself.
+  void SetParent(LogoWindow* parent);
   const std::vector<LogoWindow*>& Children() const { return children_; }
   QWidget* Widget() const { return widget_; }
   // Where the window's child windows are placed; the widget itself unless a subclass has a
@@ -160,6 +163,9 @@ class LogoFrameWindow : public LogoTopWindow {
 bool IsVisibleFrameWindow(const LogoWindow* window);
 // How many of the window's children are such windows.
 int CountFrameWindows(const LogoWindow* window);
+// Raises the window's visible owned top-level windows, so that they stay above it as
+// owned windows do, whatever the window manager does (or when there is none).
+void RaiseOwnedWindows(const LogoWindow* window);
 // Invalidates the whole window and repaints it at once.
 void RepaintWindowNow(LogoWindow* window);
 

@@ -21,6 +21,8 @@
 #include "frame/error_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/line_editor.h"
+#include "frame/cascade_positions.h"
+#include "frame/lesson_window.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/memory_window_link.h"
@@ -118,12 +120,17 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
 void ArrangeWindows(LogoMainWindow& main) {
   MemoryWindowFace* memory = TheMemoryWindow();
   if (memory != nullptr) memory->PlaceMemoryWindow();
-  // FIXME: the lesson and file windows go to the next cascade positions once the cascade
-  // table exists; until then they are only raised.
   std::vector<LogoWindow*> children = main.Children();
   for (LogoWindow* child : children) {
     if (child->IsChildWindow() || child->Widget() == nullptr || child->Widget()->isMinimized()) continue;
-    if (HasWindowClass(child, "TUwindow") || HasWindowClass(child, "LogoFileWindow")) child->Widget()->raise();
+    if (!HasWindowClass(child, "TUwindow") && !HasWindowClass(child, "LogoFileWindow")) continue;
+    const QPoint place = NextCascadePosition();
+    if (auto* lesson = dynamic_cast<ProblemWindow*>(child)) {
+      lesson->MoveTo(place);
+    } else if (memory != nullptr) {
+      memory->MoveFileWindow(child, place.x(), place.y());
+    }
+    child->Widget()->raise();
   }
 }
 
@@ -406,8 +413,8 @@ namespace {
 bool PrinterFree() { return LogoOptions.print != 2 && Neighbours().printerUsable() && !Neighbours().printerBusy(); }
 }  // namespace
 
-void PrintGraphics(int mode) {
-  if (PrinterFree()) Neighbours().printGraphics(mode);
+void PrintGraphics(int mode, const QRect* area) {
+  if (PrinterFree()) Neighbours().printGraphics(mode, area);
 }
 
 void PrintTextWindow(int mode) {

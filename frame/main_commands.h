@@ -13,6 +13,7 @@
 // Help: no help file is installed with the program, so a help request that finds none
 // reports error 9 over the main window; an extension library may show its own help first.
 
+#include <QRect>
 #include <cstdint>
 #include <string>
 
@@ -46,8 +47,10 @@ void SetSteppingOption(uint8_t value);
 void SetHideProblemsOption(uint8_t value);
 
 // Printing: mode 0 at once on a printer of its own, 1 with the print dialog, else on the
-// current printer. Nothing happens without a usable printer or while it is busy.
-void PrintGraphics(int mode);
+// current printer; the graphics of the whole drawing area, or of a part of it (in its
+// pixels). Nothing happens without a usable printer or while it is
+// busy.
+void PrintGraphics(int mode, const QRect* area = nullptr);
 void PrintTextWindow(int mode);
 void PrintMemoryWindow(bool fromMemoryWindow);
 

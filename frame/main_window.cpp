@@ -14,6 +14,7 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
+#include "frame/buttons_window.h"
 #include "frame/console_services.h"
 #include "frame/debugger.h"
 #include "frame/file_services.h"
@@ -145,7 +146,7 @@ class GraphicsPlaceholder : public GraphicsArea {
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
   auto* window = new LogoMainWindow(options, caption);
   if (window->speedBar_ == nullptr || window->textWindow_ == nullptr || window->graphWindow_ == nullptr ||
-      window->memoryWindowMissing_ || !window->debuggerMade_) {
+      window->memoryWindowMissing_ || ChooserWindow() == nullptr || !window->debuggerMade_) {
     delete window;
     return nullptr;
   }
@@ -233,11 +234,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     memoryWindowMissing_ = maker(this, CopyMessageText(36)) == nullptr;
     if (memoryWindowMissing_) return;
   }
+  if (!CreateChooserWindow(this)) return;
   // The debugger's window belongs to the memory window; without one, to this window.
   LogoWindow* memory = MemoryWindowObject();
   debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
-  // FIXME: the user-buttons window, the printer and the print options are made here when
-  // their units exist.
+  // FIXME: the printer and the print options are made here when their units exist.
   SyncClientGeometry();
 }
 
@@ -264,7 +265,7 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  // FIXME: the user-buttons window is placed.
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
   ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
@@ -332,7 +333,7 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  // FIXME: the user-buttons window is placed again.
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
   ShowDebugWindow();
 }
 

@@ -20,10 +20,11 @@
 // (frame/frame_environment.h).
 //
 // The memory window comes from the workspace (frame/memory_window_link.h); it is made
-// with the main window and destroyed with it. The debugger's window is made with them
-// (frame/debugger.h), owned by the memory window.
+// with the main window and destroyed with it. The user-buttons window
+// (frame/buttons_window.h) and the debugger's window (frame/debugger.h) are made with
+// them, the debugger's owned by the memory window.
 //
-// FIXME: the user-buttons window and the printer come with their own units.
+// FIXME: the printer comes with its own unit.
 
 #include <QIcon>
 #include <QMainWindow>

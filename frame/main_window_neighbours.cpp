@@ -25,7 +25,7 @@ MainWindowNeighbours& Neighbours() {
     n.askLibrariesForHelp = [](uint32_t) { return false; };
     n.printerUsable = [] { return false; };
     n.printerBusy = [] { return false; };
-    n.printGraphics = [](int) {};
+    n.printGraphics = [](int, const QRect*) {};
     n.printTextWindow = [](int) {};
     n.printMemoryWindow = [](bool) {};
     n.printerSetupDialog = [] { return false; };

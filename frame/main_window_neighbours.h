@@ -9,6 +9,7 @@
 // FIXME: every entry here goes once its unit exists and is reached through its own
 // service header.
 
+#include <QRect>
 #include <cstdint>
 #include <functional>
 
@@ -59,10 +60,12 @@ struct MainWindowNeighbours {
 
   // Printing: whether a printer is usable, whether it is busy,
   // and the three printouts (mode 0 at once on a temporary printer, 1 with the print
-  // dialog, 2 on the current printer). Stand-ins: no printer is usable; nothing prints.
+  // dialog, 2 on the current printer; the graphics of a part of the drawing area, in
+  // its pixels, or of all of it for null). Stand-ins: no printer is usable; nothing
+  // prints.
   std::function<bool()> printerUsable;
   std::function<bool()> printerBusy;
-  std::function<void(int mode)> printGraphics;
+  std::function<void(int mode, const QRect* area)> printGraphics;
   std::function<void(int mode)> printTextWindow;
   std::function<void(bool fromMemoryWindow)> printMemoryWindow;
   std::function<bool()> printerSetupDialog;

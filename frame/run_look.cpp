@@ -89,7 +89,10 @@ void UndoRunningLook(LogoMainWindow& main) {
     }
     gWindowToActivate = nullptr;
   } else if (app != nullptr && app->AcceleratorWindow() != nullptr && QApplication::activeWindow() != nullptr) {
-    if (QWidget* widget = app->AcceleratorWindow()->Widget()) widget->window()->raise();
+    if (QWidget* widget = app->AcceleratorWindow()->Widget()) {
+      widget->window()->raise();
+      RaiseOwnedWindows(app->AcceleratorWindow());
+    }
   }
   DebugFirstStep();
 }

@@ -39,6 +39,10 @@ bool SystemMenu::Has(int command) const {
   return std::any_of(items_.begin(), items_.end(), [&](const SystemMenuItem& i) { return i.command == command; });
 }
 
+void SystemMenu::Remove(int command) {
+  std::erase_if(items_, [&](const SystemMenuItem& i) { return i.command == command; });
+}
+
 void BuildFrameSysMenu(SystemMenu& menu) {
   using namespace platform;
   menu.Clear();

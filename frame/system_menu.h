@@ -30,6 +30,8 @@ class SystemMenu {
   // The item's text is numbered text `textNumber`.
   void Append(int command, uint16_t textNumber);
   void AppendSeparator() { items_.push_back(SystemMenuItem{}); }
+  // Removes the item of the command (a fixed window has no Move).
+  void Remove(int command);
   // An item that shows a check mark while its option is on.
   void AppendCheckItem(int command, uint16_t textNumber, bool checked);
   void Check(int command, bool checked);

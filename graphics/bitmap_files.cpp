@@ -5,6 +5,7 @@
 #include "core/primitives/redirection.h"
 #include "frame/basic_colors.h"
 #include "graphics/logo_colour.h"
+#include "graphics/pictures/picture_mask.h"
 #include "platform/clipboard_data.h"
 #include "platform/host_path.h"
 #include "platform/safe_save.h"
@@ -71,6 +72,23 @@ uint64_t SaveBitmapTo(const ByteString& name, const Bitmap& bitmap, bool replace
   const uint64_t written = WriteProgramBmp(file, bitmap, BmpForm::kFileImage, bits);
   if (written == 0) file.Truncate(end);
   return file.Close() ? written : 0;
+}
+
+uint64_t WritePhaseBmps(BinaryFile& file, const Bitmap& colour, const Bitmap* mask) {
+  const uint64_t written = WriteProgramBmp(file, colour, BmpForm::kFileImage, LogoOptions.imageColourBits);
+  if (written == 0) return 0;
+  if (mask && WriteProgramBmp(file, *mask, BmpForm::kFileImage, LogoOptions.imageColourBits) == 0) return 0;
+  return written;
+}
+
+bool ReadPhaseBmps(BinaryFile& file, uint64_t maskSize, std::unique_ptr<Bitmap>* colour,
+                   std::unique_ptr<Bitmap>* mask) {
+  mask->reset();
+  *colour = ReadProgramBmp(file);
+  if (!*colour) return false;
+  if (maskSize == 0) return true;
+  *mask = MakeMask(ReadProgramBmp(file));
+  return *mask != nullptr;
 }
 
 std::unique_ptr<Bitmap> CopyBitmapThroughPalettes(const Bitmap* bitmap) {

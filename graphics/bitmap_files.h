@@ -38,6 +38,15 @@ std::unique_ptr<Bitmap> LoadBitmapFrom(const ByteString& name);
 // failure.
 uint64_t SaveBitmapTo(const ByteString& name, const Bitmap& bitmap, bool replace, int bits);
 
+// The pictures of a phase in a project file, two BMP file images in a row: the picture
+// at the depth of "maximagecolourbits" and, when there is one, the mask at 1 bit. The
+// bytes written for the picture; 0 when either write fails.
+uint64_t WritePhaseBmps(BinaryFile& file, const Bitmap& colour, const Bitmap* mask);
+// Reads them back: the picture and, when `maskSize` is not 0, the mask that follows it
+// (made monochrome). False when the picture, or an announced mask, is not read.
+bool ReadPhaseBmps(BinaryFile& file, uint64_t maskSize, std::unique_ptr<Bitmap>* colour,
+                   std::unique_ptr<Bitmap>* mask);
+
 // A copy of the bitmap as the display holds it; null for none or when none can be made.
 std::unique_ptr<Bitmap> CopyBitmapThroughPalettes(const Bitmap* bitmap);
 

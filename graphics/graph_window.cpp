@@ -10,9 +10,12 @@
 #include "core/heap/roots.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "graphics/box_mouse.h"
+#include "graphics/distance_ruler.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "platform/handle_table.h"
@@ -75,11 +78,14 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
 
 LogoGraphWindow::~LogoGraphWindow() {
   valid_ = false;
+  CancelBoxPress(this);
   if (GraphWindow == this) GraphWindow = nullptr;
   compositionDC_.SelectBitmap(nullptr);
 }
 
 QWidget* LogoGraphWindow::Widget() { return frame_; }
+
+bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
 
 // ---- Size and scrolling ---------------------------------------------------------------
 
@@ -227,6 +233,23 @@ bool LogoGraphWindow::MakePaperBitmap(int width, int height) {
   return true;
 }
 
+bool LogoGraphWindow::ReplacePaper(std::unique_ptr<Bitmap> picture) {
+  if (!picture->IsColour()) {
+    std::unique_ptr<Bitmap> colour = CreateWithRetry([&] { return Bitmap::FromImage(picture->ToImage(), BitmapKind::Colour); });
+    if (!colour) return false;
+    picture = std::move(colour);
+  }
+  areaWidth_ = picture->width();
+  areaHeight_ = picture->height();
+  paper_.SetPaperBitmap(std::move(picture));
+  AreaStale = 1;
+  if (MainWindow != nullptr) MainWindow->ApplyLayout();
+  OnSize();
+  view_->InvalidateAll();
+  view_->UpdateNow();
+  return true;
+}
+
 // ---- The paper ------------------------------------------------------------------------
 
 void LogoGraphWindow::ClearPaper() {
@@ -277,7 +300,7 @@ void LogoGraphWindow::Paint(const QRect& client) {
   paper_.CopyPaperToWindow(client);
   QRect area = client.translated(paper_.ScrollX(), paper_.ScrollY());
   MarkTurtlesIn(area.left(), area.right(), area.top(), area.bottom());
-  // FIXME: the distance ruler is drawn again here once it exists.
+  DrawDistanceRuler(*this);
   gPainting = outer;
 }
 
@@ -302,6 +325,12 @@ void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTin
   compositionDC_.SelectClipRgn(nullptr);
 }
 
+void LogoGraphWindow::DrawBitmapAt(int x, int y, Bitmap& bitmap) {
+  DeviceContext source(&bitmap);
+  compositionDC_.BitBlt(x - composeRect_.left(), y - composeRect_.top(), bitmap.width(), bitmap.height(), source, 0, 0,
+                        kSrcCopy);
+}
+
 void LogoGraphWindow::EndComposeRect() {
   const int x = composeRect_.left() - paper_.ScrollX();
   const int y = composeRect_.top() - paper_.ScrollY();
@@ -321,6 +350,13 @@ void LogoGraphWindow::DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, 
   }
   if (toPaper) BlitPhase(paper_.PaperDC(), x, y, held, tint, tinted);
   if (region) paper_.ClipToRegion(nullptr, false);
+}
+
+void LogoGraphWindow::DrawPicture(int x, int y, int sourceX, int sourceY, int width, int height,
+                                  const Bitmap& picture, uint32_t colour) {
+  if (picture.IsMono()) paper_.DrawMonoBitmap(x, y, sourceX, sourceY, width, height, colour, picture);
+  else paper_.DrawColourBitmap(x, y, sourceX, sourceY, width, height, picture);
+  ShowDrawing();
 }
 
 void LogoGraphWindow::ShowDrawing() {
@@ -349,11 +385,24 @@ QPoint LogoGraphWindow::AreaToScreen(QPoint area) const {
 
 // ---- Messages -------------------------------------------------------------------------
 
+void LogoGraphWindow::OnTimer(int id) {
+  platform::Message timer;
+  timer.target = this;
+  timer.code = platform::kWmTimer;
+  timer.wParam = id;
+  HandleBoxMouse(this, timer);
+}
+
 void LogoGraphWindow::OnMessage(const platform::Message& message) {
   switch (message.code) {
     case platform::kWmSize: OnSize(); break;
     case platform::kWmHScroll: OnScroll(false, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case platform::kWmVScroll: OnScroll(true, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
+    case platform::kWmLButtonDown:
+    case platform::kWmLButtonUp:
+    case platform::kWmLButtonDblClk:
+    case platform::kWmMouseMove:
+    case kRenderBoxesMessage: HandleBoxMouse(this, message); break;
     default: break;
   }
 }

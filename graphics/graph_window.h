@@ -49,6 +49,7 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // The main window's clear-screen and turtle keys.
   void ClearScreen() override;
   void SetTurtlesVisible(bool show, bool all) override;
+  bool ShowsRuler() const override;
 
   Paper& paper() { return paper_; }
   int AreaWidth() const { return areaWidth_; }
@@ -76,6 +77,10 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   void GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const override;
   bool MakePaperBitmap(int width, int height);
+  // The picture becomes the paper (a monochrome one through a black-and-white colour
+  // copy) and the drawing area takes its size; the layout and the scroll ranges follow.
+  // False, with the paper as it was, when the copy cannot be made.
+  bool ReplacePaper(std::unique_ptr<Bitmap> picture);
   QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }
 
   // The paper.
@@ -91,11 +96,18 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // The same, clipped to an own rectangle in turtle coordinates.
   void DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& ownRect, uint16_t* tinted);
   void EndComposeRect();
+  // A bitmap copied with its top left at the area point into the buffer: a slider's knob.
+  void DrawBitmapAt(int x, int y, Bitmap& bitmap);
   // The phase with its top left at the area point onto the window (less the scroll
   // position) and the paper, as asked, each clipped to the region when one is given
   // (area pixels): `stamp`, `putimage` and the pictures of boxes.
   void DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, bool toPaper, const PhaseTint& tint,
                        const Region* region, uint16_t* tinted);
+  // A part of a picture onto the window and the paper at the area point, a monochrome
+  // picture in the colour value for its black and the background for its white; shown
+  // at once.
+  void DrawPicture(int x, int y, int sourceX, int sourceY, int width, int height, const Bitmap& picture,
+                   uint32_t colour);
   // Shows what was drawn on the window surface since the last call.
   void ShowDrawing();
 
@@ -110,6 +122,7 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
 
  protected:
   void OnMessage(const platform::Message& message) override;
+  void OnTimer(int id) override;
 
  private:
   void OnSize();

@@ -1,5 +1,6 @@
 #include "graphics/graph_window_view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -23,6 +24,7 @@ QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metri
 GraphWindowView::GraphWindowView(LogoGraphWindow* owner, QWidget* parent) : BackedWidget(parent), owner_(owner) {
   setObjectName(QStringLiteral("LogoGraphWindow2"));
   setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
 }
 
 void GraphWindowView::PaintArea(const QRect& area) { owner_->Paint(area); }
@@ -39,6 +41,31 @@ void GraphWindowView::paintEvent(QPaintEvent* event) {
     if (!inside.isEmpty()) painter.drawImage(inside, surface->image(), inside);
     for (const QRect& rest : QRegion(r) - QRegion(inside)) painter.fillRect(rest, Qt::white);
   }
+}
+
+void GraphWindowView::PostMouse(uint32_t code, const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  const intptr_t keys = (event.modifiers().testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
+                        (event.modifiers().testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0);
+  platform::PostMessage(owner_, code, platform::PackPair(p.x(), p.y()), keys);
+}
+
+void GraphWindowView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonDown, *event);
+}
+
+void GraphWindowView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonUp, *event);
+}
+
+void GraphWindowView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonDblClk, *event);
+}
+
+void GraphWindowView::mouseMoveEvent(QMouseEvent* event) {
+  // Only the newest position matters.
+  platform::RemoveMessages(owner_, platform::kWmMouseMove);
+  PostMouse(platform::kWmMouseMove, *event);
 }
 
 void GraphWindowView::resizeEvent(QResizeEvent* event) {

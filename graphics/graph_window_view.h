@@ -8,6 +8,7 @@
 //   GraphWindowView: the client area.
 
 #include <QScrollBar>
+#include <cstdint>
 #include <QWidget>
 
 #include "platform/backed_widget.h"
@@ -24,8 +25,16 @@ class GraphWindowView : public platform::BackedWidget {
   void PaintArea(const QRect& area) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The left button and the pointer become mouse messages of the graphics window, each
+  // with the client point.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  void PostMouse(uint32_t code, const QMouseEvent& event);
+
   LogoGraphWindow* owner_;
 };
 

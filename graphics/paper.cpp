@@ -60,6 +60,12 @@ bool Paper::MakePaper(int width, int height) {
   return true;
 }
 
+void Paper::SetPaperBitmap(std::unique_ptr<Bitmap> bitmap) {
+  paperDC_.SelectBitmap(nullptr);
+  paper_ = std::move(bitmap);
+  if (paper_) paperDC_.SelectBitmap(paper_.get());
+}
+
 bool Paper::SizeWindowSurface(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -269,6 +275,17 @@ void Paper::DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int width, in
     dc->SetTextColor(text);
     if (window) AddWindowDamage(QRect(dx, dy, width, height));
   }
+  sourceDC.SelectBitmap(nullptr);
+}
+
+void Paper::DrawColourBitmap(int x, int y, int sourceX, int sourceY, int width, int height, const Bitmap& colour) {
+  DeviceContext sourceDC;
+  if (!sourceDC.SelectBitmap(const_cast<Bitmap*>(&colour))) return;
+  if (surface_) {
+    windowDC_.BitBlt(x - scrollX_, y - scrollY_, width, height, sourceDC, sourceX, sourceY, kSrcCopy);
+    AddWindowDamage(QRect(x - scrollX_, y - scrollY_, width, height));
+  }
+  if (paper_) paperDC_.BitBlt(x, y, width, height, sourceDC, sourceX, sourceY, kSrcCopy);
   sourceDC.SelectBitmap(nullptr);
 }
 

@@ -40,6 +40,8 @@ class Paper {
   // A new paper of the size, black until cleared; the old paper goes first. False when
   // no bitmap of that size can be made even after a collection (the old one is gone).
   bool MakePaper(int width, int height);
+  // The bitmap (a colour one) becomes the paper; the old paper goes.
+  void SetPaperBitmap(std::unique_ptr<Bitmap> bitmap);
   Bitmap* PaperBitmap() const { return paper_.get(); }
   DeviceContext& PaperDC() { return paperDC_; }
   int Width() const { return paper_ ? paper_->width() : 0; }
@@ -106,6 +108,8 @@ class Paper {
   // white ones in the background colour of the device contexts.
   void DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int width, int height, uint32_t colourValue,
                       const Bitmap& mono);
+  // A rectangle of a colour bitmap copied to (x, y) as it is.
+  void DrawColourBitmap(int x, int y, int sourceX, int sourceY, int width, int height, const Bitmap& colour);
 
   // Turtle text. The angle is brought into 0..360; an empty face is the system font.
   void SelectTurtleFont(int x, int y, const ByteString& face, int size, int angle, int weight, uint8_t charSet,

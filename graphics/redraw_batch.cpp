@@ -10,6 +10,7 @@
 #include "core/names/name_tree.h"
 #include "core/services/turtle_selection.h"
 #include "frame/logo_window.h"
+#include "graphics/box_render.h"
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/shape_blit.h"
@@ -80,7 +81,6 @@ void ComposeTurtles(const AreaRect& piece) {
     if (!RectsMeet(piece, ScreenRect(t))) continue;
     Value shape = GetRef(t, turtle::kShape);
     if (ShapePhaseCount(shape) == 0) continue;
-    // FIXME: the knobs of slider boxes come with the box unit.
     Value phase = TurtlePhase(t);
     const int number = GetU8(t, turtle::kPhase);
     const PhaseTint tint = TurtleTint(t);
@@ -95,6 +95,12 @@ void ComposeTurtles(const AreaRect& piece) {
       window->DrawPhaseClipped(Clamp16(left), Clamp16(top), phase, tint, OwnRect(t), &tinted);
     }
     if (tint.Active()) KeepTinted(walk, number, tinted);
+    // A slider's knob lies over its picture, where the last rendering placed it.
+    if (IsSliderBox(walk)) {
+      Bitmap* knob = IsVerticalSlider(walk) ? VerticalKnob() : HorizontalKnob();
+      AreaRect r = ScreenRect(walk);
+      if (knob) window->DrawBitmapAt(r.left + KnobX(walk), r.top + KnobY(walk), *knob);
+    }
   }
   window->EndComposeRect();
 }
@@ -112,27 +118,36 @@ void ComposeRect(const AreaRect& r) {
   }
 }
 
-// The box turtle named by the deferred name, or 0; clears the variable's box mark when
-// the turtle is gone or no box any more.
-Value DeferredBoxTurtle() {
+// The box turtle named by the deferred name, or 0, and its variable's record; clears
+// the variable's box mark when the turtle is gone or no box any more.
+Value DeferredBoxTurtle(Value* record) {
   ByteString name = DeferredBoxName;
   DeferredBoxName.clear();
-  Value record = LookupName(NameTree, name);
-  if (!record || !(GetU8(record, name_record::kFlags) & kBoxMark)) return Value();
+  *record = LookupName(NameTree, name);
+  if (!*record || !(GetU8(*record, name_record::kFlags) & kBoxMark)) return Value();
   Value turtle = FindTurtle(name);
   if (!turtle || !IsBox(turtle)) {
-    SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) & ~kBoxMark);
+    SetU8(*record, name_record::kFlags, GetU8(*record, name_record::kFlags) & ~kBoxMark);
     return Value();
   }
   return turtle;
 }
 
-void ShowDeferredBox() {
-  Root turtle(DeferredBoxTurtle());
+// The box turtle shown again, or (`render`) its picture rendered again for its
+// variable's new value.
+void ShowDeferredBox(bool render) {
+  Value found;
+  Root turtle(DeferredBoxTurtle(&found));
+  Root record(found);
   if (!turtle.get()) return;
   BeginRedraw();
-  SetU8(turtle, turtle::kShown, 1);
-  // FIXME: a box whose variable changed gets its picture rendered again (box unit).
+  if (render) {
+    InvalidateTurtle(turtle);
+    Value shape = RenderBoxImage(true, turtle, record);
+    SetRef(turtle, turtle::kShape, shape);
+  } else {
+    SetU8(turtle, turtle::kShown, 1);
+  }
   PlaceTurtle(turtle);
   FlushRedraw();
 }
@@ -153,8 +168,8 @@ void RunDeferred() {
     case kDeferHideAll: HideTurtles(true); break;
     case kDeferRelayout: RelayoutAll(); break;
     case kDeferRedrawArea: RedrawWholeArea(); break;
-    case kDeferBoxRender:
-    case kDeferBoxShow: ShowDeferredBox(); break;
+    case kDeferBoxRender: ShowDeferredBox(true); break;
+    case kDeferBoxShow: ShowDeferredBox(false); break;
     case kDeferMessage: SendDeferredMessage(); break;
     default: break;
   }

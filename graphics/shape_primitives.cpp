@@ -21,6 +21,7 @@
 #include "core/services/image_file_services.h"
 #include "core/services/run_state.h"
 #include "frame/wait_cursor.h"
+#include "graphics/box_render.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_capture.h"
 #include "graphics/image_files.h"
@@ -179,7 +180,14 @@ void Stamp() {
     uint16_t tinted = tint.Active() ? CachedTint(t, number) : 0;
     GraphWindow->DrawPhaseOnArea(r.left, r.top, phase, false, true, tint, OwnClipRegion(t), &tinted);
     if (tint.Active()) KeepTinted(t, number, tinted);
-    // FIXME: a slider box also stamps its knob, once boxes exist.
+    if (IsSliderBox(t)) {
+      Bitmap* knob = IsVerticalSlider(t) ? VerticalKnob() : HorizontalKnob();
+      if (knob) {
+        DeviceContext source(knob);
+        GraphWindow->paper().PaperDC().BitBlt(r.left + KnobX(t), r.top + KnobY(t), knob->width(), knob->height(),
+                                              source, 0, 0, kSrcCopy);
+      }
+    }
   });
   FlushRedraw();
 }

@@ -10,13 +10,16 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/box_render.h"
 #include "graphics/drawing_area_points.h"
+#include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
@@ -41,8 +44,10 @@ void InstallTurtleGraphics() {
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();
+  InstallFramePictures();
   InstallImageCommand();
   InstallDrawingAreaPoints();
+  InstallTurtleBoxes();
   SetActiveTurtleChain(&ActiveChain);
 }
 
@@ -66,6 +71,7 @@ void InitTurtleGraphics() {
   LookupPredecessor = Value();
   BatchOpen = 0;
   RefreshAreaIfStale();
+  InitBoxMetrics();
   LoadDefaultShape();
   MakeFirstTurtle();
 }

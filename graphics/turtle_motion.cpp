@@ -70,16 +70,6 @@ void StorePosition(Value turtle, long double x, long double y) {
 
 int EdgeOf(long double v, long double lo, long double hi) { return v > hi ? 2 : v < lo ? 1 : 0; }
 
-// The colour of the turtle's pen lines as an RGB value.
-ColorRef PenLineColour(Value turtle) {
-  if (GetU8(turtle, turtle::kPen) == kPenErase) return ColourForDevice(BackgroundColour);
-  uint8_t colour = GetU8(turtle, turtle::kPenColour);
-  if (colour == 255) {
-    return Rgb(GetU8(turtle, turtle::kPenRgb), GetU8(turtle, turtle::kPenRgb + 1), GetU8(turtle, turtle::kPenRgb + 2));
-  }
-  return BasicColourRgb(colour);
-}
-
 void DrawPiece(Value turtle, long double x0, long double y0, long double x1, long double y1) {
   uint8_t pen = GetU8(turtle, turtle::kPen);
   if (pen == kPenUp) return;
@@ -116,6 +106,15 @@ bool CutToReach(long double& x1, long double& y1, long double& x2, long double& 
 bool Outside(long double v) { return !(std::fabs(v) <= kLineReach); }
 
 }  // namespace
+
+ColorRef PenLineColour(Value turtle) {
+  if (GetU8(turtle, turtle::kPen) == kPenErase) return ColourForDevice(BackgroundColour);
+  uint8_t colour = GetU8(turtle, turtle::kPenColour);
+  if (colour == 255) {
+    return Rgb(GetU8(turtle, turtle::kPenRgb), GetU8(turtle, turtle::kPenRgb + 1), GetU8(turtle, turtle::kPenRgb + 2));
+  }
+  return BasicColourRgb(colour);
+}
 
 long double AreaPixelX(long double x) { return AreaCentreX + RoundToEven(x); }
 long double AreaPixelY(long double y) { return AreaCentreY - RoundToEven(y); }

@@ -39,6 +39,8 @@ void WrapPosition(Value turtle);
 // Moves the turtle to (x, y), drawing with its pen unless it is up. The caller has
 // marked the turtle dirty and places it afterwards. May let messages through.
 void MoveWithPen(Value turtle, long double x, long double y);
+// The colour the turtle's pen draws with: the background colour for the erase pen.
+ColorRef PenLineColour(Value turtle);
 // A line of area pixels on the window and the paper with the given pen; the end pixel is
 // drawn too when the width is 1 or the line has no length. Lines reaching far beyond the
 // area are cut in floating point first, so that their visible part keeps its direction.

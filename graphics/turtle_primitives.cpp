@@ -17,15 +17,20 @@
 #include "core/names/primitive_name_records.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/turtle_selection.h"
+#include "graphics/box_primitives.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/pen_primitives.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/screen_primitives.h"
 #include "graphics/shape_primitives.h"
 #include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_making.h"
+#include "graphics/turtle_text.h"
 #include "graphics/turtle_motion.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_record.h"
 #include "graphics/turtle_tell.h"
 
@@ -341,7 +346,9 @@ Value RunPrimitive(uint16_t code, int inputs) {
     default: {
       Value result;
       if (RunPenPrimitive(code, inputs, &result) || RunShapePrimitive(code, inputs, &result) ||
-          RunImagePrimitive(code, inputs, &result))
+          RunImagePrimitive(code, inputs, &result) || RunScreenPrimitive(code, inputs, &result) ||
+          RunTurtleMakingPrimitive(code, inputs, &result) || RunBoxPrimitive(code, inputs, &result) ||
+          RunTurtleTextPrimitive(code, inputs, &result))
         return result;
       return UnknownPrimitive(code, inputs);
     }
@@ -353,6 +360,7 @@ Value RunPrimitive(uint16_t code, int inputs) {
 Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
   RefreshAreaIfStale();
   if (ErrorCode) return Value();
+  RenderChangedBoxes();
   gFault = false;
   Value result = RunPrimitive(code, inputCount);
   BatchOpen = 0;

@@ -8,6 +8,7 @@
 #include "core/heap/stacks.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/redraw_batch.h"
+#include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
 
@@ -93,9 +94,7 @@ void ServiceReset() {
   BatchOpen = 0;
 }
 
-void ServiceUpdateBox(Value) {
-  // FIXME: turtle boxes that show the variable are redrawn once boxes exist.
-}
+void ServiceUpdateBox(Value record) { RefreshVariableBox(record); }
 
 const TurtleSelectionService kService = {ServiceTell, ResetActiveChain, ServiceEachFirst,
                                          ServiceEachNext, ServiceUpdateBox, ServiceReset};

@@ -15,8 +15,10 @@
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/button_primitives.h"
 #include "frame/console_services.h"
 #include "frame/frame_dialogs.h"
+#include "frame/lesson_commands.h"
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
@@ -127,6 +129,8 @@ int RunProgram(int argc, char** argv) {
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
   InstallDialogCommands();
+  InstallLessonCommands();
+  InstallButtonsWindow();
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);

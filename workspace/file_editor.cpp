@@ -12,9 +12,12 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/text_io.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/buttons_window.h"
+#include "frame/cascade_positions.h"
 #include "frame/file_dialogs.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
+#include "frame/lesson_window.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -43,24 +46,12 @@ namespace {
 constexpr size_t kPiece = 1024;
 constexpr size_t kNameLimit = 80;
 constexpr int kColumns = 50, kRows = 15;
-constexpr int kCascadeSteps = 10;
 constexpr uint16_t kTitleText = 118;
 constexpr uint16_t kUntitledText = 46;
 
 ByteString gDefaultFileName;
-int gNextCascade = 0;
 
 bool IsTextByte(uint8_t c) { return c == 9 || c == 10 || c == 13 || c >= 32; }
-
-// The next top-left place of the file editors, one caption's step apart.
-// FIXME: the main window's cascade table, once the lesson windows' unit brings it.
-void NextPlace(int* x, int* y) {
-  int left = 0, top = 0;
-  WindowOffsets(&left, &top);
-  const int step = gNextCascade++ % kCascadeSteps;
-  *x = kSizeBoxWidth + step * (kFrameWidth + kSizeBoxWidth);
-  *y = kFrameHeight + top + step * (kFrameHeight + kSizeBoxHeight);
-}
 
 MenuModel& MainMenu() {
   static MenuModel none;
@@ -77,8 +68,9 @@ void OpenFileWindow(const ByteString& fileName) {
 }
 
 LogoFileWindow* LogoFileWindow::OpenFileWindow(LogoWindow* parent, const ByteString& name) {
-  int x = 0, y = 0;
-  NextPlace(&x, &y);
+  // File editors take their places in turn with the lesson windows.
+  const QPoint place = NextCascadePosition();
+  const int x = place.x(), y = place.y();
   const int width = 2 * kFrameWidth + kColumns * platform::kFixedCellWidth + kVScrollWidth - 1;
   const int height = 2 * kFrameHeight + kRows * platform::kFixedCellHeight + kCaptionHeight + kHScrollHeight - 1;
   auto* window = new LogoFileWindow(parent, name.substr(0, std::min(name.size(), kNameLimit)), x, y, width, height);
@@ -106,6 +98,7 @@ LogoFileWindow::LogoFileWindow(LogoWindow* parent, const ByteString& fileName, i
 
 LogoFileWindow::~LogoFileWindow() {
   if (MainWindow != nullptr) {
+    ReparentChooserWindow(MainWindow);
     MainWindow->Widget()->activateWindow();
     // Counted before this window goes: it is one of them while it is still shown.
     if (CountFrameWindows(MainWindow) - (IsVisibleFrameWindow(this) ? 1 : 0) < 2) MainMenu().EnableMenuItem(920, false);
@@ -116,6 +109,7 @@ bool LogoFileWindow::SetupFileWindow() {
   SetupWindow();
   KillRunTimer();
   if (MemoryWindowFace* memory = TheMemoryWindow()) memory->Window()->Enable(true);
+  ReparentChooserWindow(this);
   SetFileName(fileName_);
   if (fileName_.empty()) return true;
   switch (FileOpenStatus(fileName_)) {
@@ -229,7 +223,8 @@ bool LogoFileWindow::WriteFile() {
   untitled_ = false;
   ClearModified();
   gDefaultFileName = fileName_;
-  // FIXME: a lesson window showing the same file is repainted once lesson windows exist.
+  // A teacher writing a lesson sees it change in its window at once.
+  if (ProblemWindow* lesson = FindProblemWindow(MainWindow, fileName_)) RepaintWindowNow(lesson);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/buttons_window.h"
 #include "frame/debug_marker.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
@@ -163,7 +164,19 @@ ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName,
   accelerators_ = WorkspaceAccelerators("EDITCOMMANDSD");
 }
 
-ItemEditWindow::~ItemEditWindow() = default;
+ItemEditWindow::~ItemEditWindow() {
+  // Destroyed with the memory window (the program ending) rather than closed: the view and
+  // the memory window forget it, and an image handed out goes.
+  if (view_ != nullptr) view_->ClearEditor();
+  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) {
+    if (memory->ActiveEditor() == this) memory->SetActiveEditor(nullptr);
+  }
+  if (!destroyed_ && external_) {
+    if (link_ != nullptr) link_->Close();
+    if (!handedFile_.empty()) DeleteTempFile(handedFile_);
+    EnableOtherWindows(std::move(disabledWindows_));
+  }
+}
 
 bool ItemEditWindow::SetupItemEditWindow() {
   LogoMemoryWindow* memory = TheLogoMemoryWindow();
@@ -173,6 +186,7 @@ bool ItemEditWindow::SetupItemEditWindow() {
   Frame()->raise();
   memory->lineForNextEditor = 0;
   memory->UpdateEntryState(kStateEditorOpen, entryKey_);
+  ReparentChooserWindow(this);
   setUp_ = true;
   return true;
 }
@@ -233,6 +247,8 @@ void ItemEditWindow::Destroy() {
     if (link_ != nullptr) link_->Close();
     if (!handedFile_.empty()) DeleteTempFile(handedFile_);
     EnableOtherWindows(std::move(disabledWindows_));
+  } else {
+    ReparentChooserWindow(MainWindow);
   }
   const bool dirty = MemoryWindowDirty;
   delete this;

@@ -14,7 +14,6 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/property_lists.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/text_io.h"
 #include "core/syntax/line_source.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
@@ -61,13 +60,13 @@ class EditorInput {
         }),
         scope_(kSourceCommandLine, &source_),
         announced_(DefinitionsAnnounced),
-        fromEditor_(InputFromEditor) {
+        fromEditor_(DefinitionFromEditor) {
     DefinitionsAnnounced = false;
-    InputFromEditor = true;
+    DefinitionFromEditor = true;
   }
   ~EditorInput() {
     DefinitionsAnnounced = announced_;
-    InputFromEditor = fromEditor_;
+    DefinitionFromEditor = fromEditor_;
   }
   EditorInput(const EditorInput&) = delete;
   EditorInput& operator=(const EditorInput&) = delete;

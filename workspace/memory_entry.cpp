@@ -51,9 +51,12 @@ MemoryEntry KeyFromText(const ByteString& text) {
 
 int CompareMemoryEntries(const MemoryEntry& a, const MemoryEntry& b, bool caseFolding) {
   if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
-  const int c = caseFolding ? CompareFolded(a.name, b.name)
-                            : CompareBuffers(a.name.data(), a.name.size(), b.name.data(), b.name.size());
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
+  if (caseFolding) {
+    const int c = CompareFolded(a.name, b.name);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
+  const auto order = a.name <=> b.name;
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 uint8_t BuriedMaskOf(uint8_t kind) {

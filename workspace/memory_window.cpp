@@ -34,6 +34,7 @@
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 #include "workspace/container_pane.h"
+#include "workspace/file_editor.h"
 #include "workspace/item_editor.h"
 #include "workspace/item_view.h"
 #include "workspace/memory_commands.h"
@@ -363,8 +364,6 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
     if (LogoApplication* app = Application()) app->ProcessPendingMessages();
     if (ProcedureDepth == 0) SetRunState(kRunIdle);
   }
-  frame_->show();
-  frame_->raise();
   lineForNextEditor = line;
   OpenSelectedEditor();
   lineForNextEditor = 0;
@@ -480,7 +479,12 @@ bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgu
   return now != value.get();
 }
 
-bool LogoMemoryWindow::MoveFileWindow(LogoWindow*, int, int) { return false; }
+bool LogoMemoryWindow::MoveFileWindow(LogoWindow* window, int x, int y) {
+  auto* file = dynamic_cast<LogoFileWindow*>(window);
+  if (file == nullptr) return false;
+  file->MoveFileWindow(x, y);
+  return true;
+}
 
 void LogoMemoryWindow::ModalLock(LogoWindow* keep, ModalLockList& list) {
   LogoFrameWindow::ModalLock(keep, list);

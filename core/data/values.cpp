@@ -34,20 +34,10 @@ void InitValues() {
 }
 
 
-bool IsEmptyList(Value v) {
-  if (!v) return true;
-  return TagOf(v) == kTagList && !GetRef(v, list_cell::kElement) && !GetRef(v, list_cell::kNext);
-}
 
 
 bool IsNonEmptyList(Value v) { return IsList(v) && GetRef(v, list_cell::kElement); }
 
-
-bool IsWord(Value v) {
-  if (!v) return false;
-  uint8_t tag = TagOf(v);
-  return tag == kTagWord || tag == kTagJoinedWord || tag == kTagNameRecord;
-}
 
 bool IsNonEmptyWord(Value v) {
   if (!v) return false;

@@ -31,10 +31,17 @@ enum ValueClassCode : uint8_t {
 // Makes the permanent empty values and sets the word settings. Allocates.
 void InitValues();
 
-bool IsEmptyList(Value v);
+inline bool IsEmptyList(Value v) {
+  if (!v) return true;
+  return TagOf(v) == kTagList && !GetRef(v, list_cell::kElement) && !GetRef(v, list_cell::kNext);
+}
 inline bool IsList(Value v) { return v && TagOf(v) == kTagList; }
 bool IsNonEmptyList(Value v);
-bool IsWord(Value v);
+inline bool IsWord(Value v) {
+  if (!v) return false;
+  uint8_t tag = TagOf(v);
+  return tag == kTagWord || tag == kTagJoinedWord || tag == kTagNameRecord;
+}
 bool IsNonEmptyWord(Value v);
 bool IsImage(Value v);
 bool IsEmptyImage(Value v);

@@ -1,6 +1,7 @@
 #include "core/data/words.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/codes/error_numbers.h"
@@ -31,6 +32,84 @@ constexpr uint32_t kMaxWordLength = 65535;
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
 
+// Upper case of every byte, for comparisons that fold.
+const std::array<uint8_t, 256> kUpper = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = AnsiUpperChar(static_cast<uint8_t>(c));
+  return t;
+}();
+
+// The characters of a word as runs of bytes, in order: the leading characters of its
+// joined words one by one, then the bytes of its text word or of its number's text,
+// which is made in `scratch`. `emit(data, n)` answers false to stop the walk early. The
+// bytes of a text word are read in place, so `emit` must not allocate. Answers false
+// when `emit` stopped it.
+template <class Emit>
+bool ForEachRun(Value word, ByteString& scratch, Emit emit) {
+  for (Value p = word; p;) {
+    switch (TagOf(p)) {
+      case kTagNameRecord: p = GetRef(p, name_record::kName); continue;
+      case kTagJoinedWord: {
+        uint8_t lead = GetU8(p, joined_word::kLead);
+        Value rest = GetRef(p, joined_word::kRest);
+        if (lead && !emit(&lead, 1)) return false;
+        p = rest;
+        continue;
+      }
+      case kTagWord: {
+        uint8_t subtype = GetU8(p, word_node::kSubtype);
+        if (subtype == kWordText) {
+          uint16_t n = GetU16(p, word_node::kLength);
+          return n == 0 || emit(CellPtr(p) + word_node::kData, n);
+        }
+        if (subtype >= kWordImage) return true;
+        scratch = NumberToText(p, false);
+        return scratch.empty() || emit(scratch.data(), scratch.size());
+      }
+      default: NotAWord(p, " v getchar --> ");
+    }
+  }
+  return true;
+}
+
+// A word whose characters are at most one leading character before one run of bytes in
+// a cell or in `number`: the shape of nearly every word, read without a cursor.
+struct FlatWord {
+  uint8_t lead = 0;
+  bool hasLead = false;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  ByteString number;
+};
+
+// False for the rarer shapes (leading characters on more than one level).
+bool Flatten(Value word, FlatWord& out) {
+  // The reader's and `word`'s shape first: a joined word round a text word.
+  Value p = word;
+  if (p && TagOf(p) == kTagJoinedWord && !GetU8(p, joined_word::kLead)) p = GetRef(p, joined_word::kRest);
+  if (p && TagOf(p) == kTagWord && GetU8(p, word_node::kSubtype) == kWordText) {
+    out.data = CellPtr(p) + word_node::kData;
+    out.size = GetU16(p, word_node::kLength);
+    return true;
+  }
+  int runs = 0;
+  bool flat = ForEachRun(word, out.number, [&](const uint8_t* data, size_t n) {
+    if (n == 1 && runs == 0 && !out.hasLead) {
+      // A single character may be a lead or the whole text; either reads alike.
+      out.lead = *data;
+      out.hasLead = true;
+      return true;
+    }
+    if (runs++ > 0) return false;
+    out.data = data;
+    out.size = n;
+    return true;
+  });
+  return flat;
+}
+
+// Orders two sequences of characters: by the first that differs, else the shorter
+// first. `fold` compares upper cases (the caller has asked `CaseFolding`).
 template <class NextA, class NextB>
 int CompareSequences(NextA nextA, NextB nextB, bool fold) {
   for (;;) {
@@ -39,25 +118,58 @@ int CompareSequences(NextA nextA, NextB nextB, bool fold) {
     if (!ha) return hb ? -1 : 0;
     if (!hb) return 1;
     if (fold) {
-      ca = FoldChar(ca);
-      cb = FoldChar(cb);
+      ca = kUpper[ca];
+      cb = kUpper[cb];
     }
     if (ca != cb) return ca < cb ? -1 : 1;
   }
 }
 
+// CompareSequences over two runs of bytes.
+int CompareRuns(const uint8_t* a, size_t na, const uint8_t* b, size_t nb, bool fold) {
+  size_t n = std::min(na, nb);
+  if (fold) {
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t x = kUpper[a[i]], y = kUpper[b[i]];
+      if (x != y) return x < y ? -1 : 1;
+    }
+  } else if (int c = n ? std::memcmp(a, b, n) : 0) {
+    return c < 0 ? -1 : 1;
+  }
+  return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+int CompareFlat(const FlatWord& a, const FlatWord& b, bool fold) {
+  if (!a.hasLead && !b.hasLead) return CompareRuns(a.data, a.size, b.data, b.size, fold);
+  auto reader = [](const FlatWord& w) {
+    return [lead = w.hasLead, c0 = w.lead, data = w.data, n = w.size](uint8_t* c) mutable {
+      if (lead) {
+        lead = false;
+        *c = c0;
+        return true;
+      }
+      if (!n) return false;
+      *c = *data++;
+      --n;
+      return true;
+    };
+  };
+  return CompareSequences(reader(a), reader(b), fold);
+}
+
+// `fold` asks for folding while `CaseFolding` is 1.
 int CompareWalks(Value a, Value b, bool fold) {
   if (a == b) return 0;
+  fold = fold && CaseFolding == 1;
+  FlatWord fa, fb;
+  if (Flatten(a, fa) && Flatten(b, fb)) return CompareFlat(fa, fb, fold);
   WordCursor ca(a), cb(b);
   return CompareSequences([&](uint8_t* c) { return GetChar(ca, c); },
                           [&](uint8_t* c) { return GetChar(cb, c); }, fold);
 }
 
 int CompareBytes(const uint8_t* a, size_t na, const uint8_t* b, size_t nb, bool fold) {
-  if (na == nb && std::memcmp(a, b, na) == 0) return 0;
-  size_t ia = 0, ib = 0;
-  return CompareSequences([&](uint8_t* c) { return ia < na ? (*c = a[ia++], true) : false; },
-                          [&](uint8_t* c) { return ib < nb ? (*c = b[ib++], true) : false; }, fold);
+  return CompareRuns(a, na, b, nb, fold && CaseFolding == 1);
 }
 
 }  // namespace
@@ -119,29 +231,35 @@ bool GetChar(WordCursor& cur, uint8_t* ch) {
 }
 
 ByteString WordText(Value word) {
-  ByteString out;
-  WordCursor cur(word);
-  uint8_t c;
-  while (GetChar(cur, &c)) out.push_back(c);
+  ByteString out, scratch;
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
+    out.append(data, n);
+    return true;
+  });
   return out;
 }
 
 ByteString GetString(Value word) {
-  ByteString out;
+  ByteString out, scratch;
   if (!word) return out;
   if (!IsWord(word)) NotAWord(word, " v getstring --> ");
-  WordCursor cur(word);
-  uint8_t c;
-  while (out.size() < kStringLimit && GetChar(cur, &c)) out.push_back(c);
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
+    out.append(data, std::min(n, kStringLimit - out.size()));
+    return out.size() < kStringLimit;
+  });
   return out;
 }
 
 uint8_t FirstChar(Value word) {
   if (!word) return 0;
   if (!IsWord(word)) NotAWord(word, " v FirstChar --> ");
-  WordCursor cur(word);
-  uint8_t c;
-  return GetChar(cur, &c) ? c : 0;
+  uint8_t first = 0;
+  ByteString scratch;
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t) {
+    first = *data;
+    return false;
+  });
+  return first;
 }
 
 uint16_t WordLength(Value word) {
@@ -162,7 +280,7 @@ uint16_t WordLength(Value word) {
 }
 
 Value MakeWord(const uint8_t* bytes, uint16_t n) {
-  Value w = NewWordNode(kWordText, n);
+  Value w = NewWordNodeToFill(kWordText, n);
   if (n) std::memcpy(CellPtr(w) + word_node::kData, bytes, n);
   return w;
 }
@@ -180,10 +298,18 @@ int CompareWordTexts(Value a, Value b) {
 }
 
 int CompareTextWithWord(const ByteString& text, Value word) {
+  bool fold = CaseFolding == 1;
+  FlatWord w;
+  if (Flatten(word, w)) {
+    FlatWord t;
+    t.data = text.data();
+    t.size = text.size();
+    return CompareFlat(t, w, fold);
+  }
   size_t i = 0;
   WordCursor cur(word);
   return CompareSequences([&](uint8_t* c) { return i < text.size() ? (*c = text[i++], true) : false; },
-                          [&](uint8_t* c) { return GetChar(cur, c); }, true);
+                          [&](uint8_t* c) { return GetChar(cur, c); }, fold);
 }
 
 int CompareWordWithText(Value word, const ByteString& text) { return -CompareTextWithWord(text, word); }
@@ -208,36 +334,63 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   count = std::min<uint16_t>(count, length - start);
   if (count == 0) return EmptyWord;
 
-  ByteString chars;
-  chars.reserve(count);
-  {
-    WordCursor cur(word);
-    uint8_t c;
-    for (uint32_t i = 0; i < uint32_t(start) + count && GetChar(cur, &c); ++i)
-      if (i >= start) chars.push_back(c);
+  // The first selected character decides whether it stays a leading character; the
+  // others go straight into the new word.
+  ByteString scratch;
+  uint8_t first = 0;
+  size_t skip = start;
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
+    if (skip >= n) {
+      skip -= n;
+      return true;
+    }
+    first = data[skip];
+    return false;
+  });
+  uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
+  size_t room = count - (lead ? 1 : 0);
+  Root whole(word), rest;
+  if (room) {
+    rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
+    uint8_t* dest = CellPtr(rest) + word_node::kData;
+    skip = start + (lead ? 1 : 0);
+    ForEachRun(whole, scratch, [&](const uint8_t* data, size_t n) {
+      if (skip >= n) {
+        skip -= n;
+        return true;
+      }
+      size_t take = std::min(n - skip, room);
+      std::memcpy(dest, data + skip, take);
+      dest += take;
+      room -= take;
+      skip = 0;
+      return room > 0;
+    });
+    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
   }
-  uint8_t lead = 0;
-  size_t from = 0;
-  if (keepLead && !chars.empty() && IsQuoteOrColon(chars[0])) {
-    lead = chars[0];
-    from = 1;
-  }
-  Root rest;
-  if (chars.size() > from)
-    rest = MakeWord(chars.data() + from, static_cast<uint16_t>(chars.size() - from));
   if (!keepLead) return rest;
   return NewJoinedWord(lead, count, rest);
 }
 
 uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count) {
-  WordCursor cur(word);
-  uint8_t c;
-  uint16_t read = 0, copied = 0;
-  while ((count == kToTheEnd || copied < count) && GetChar(cur, &c)) {
-    ++read;
-    if (read > skip) dest[copied++] = c;
-  }
-  return read;
+  const bool toTheEnd = count == kToTheEnd;
+  if (!toTheEnd && count == 0) return 0;
+  size_t read = 0, copied = 0;
+  ByteString scratch;
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
+    size_t i = 0;
+    if (read < skip) {
+      i = std::min<size_t>(n, skip - read);
+      read += i;
+    }
+    size_t take = n - i;
+    if (!toTheEnd) take = std::min(take, count - copied);
+    std::memcpy(dest + copied, data + i, take);
+    copied += take;
+    read += take;
+    return toTheEnd || copied < count;
+  });
+  return static_cast<uint16_t>(read);
 }
 
 Value WordButFirst(Value word) {
@@ -291,12 +444,26 @@ Value JoinWords(int n) {
     for (int i = 0; i < n; ++i) CollectPhases(inputs[i], 0, CountOf(inputs[i]), phases);
     result = MakeImage(phases);
   } else {
-    ByteString chars;
-    chars.reserve(total);
-    for (int i = firstNonEmpty; i < n; ++i) chars.append(WordText(inputs[i]));
-    uint8_t lead = IsQuoteOrColon(chars[0]) ? chars[0] : 0;
-    size_t from = lead ? 1 : 0;
-    Root rest(MakeWord(chars.data() + from, static_cast<uint16_t>(chars.size() - from)));
+    // The characters go straight into the new word: the inputs are rooted, and nothing
+    // allocates while they are copied.
+    uint8_t first = FirstChar(inputs[firstNonEmpty]);
+    uint8_t lead = IsQuoteOrColon(first) ? first : 0;
+    size_t skip = lead ? 1 : 0;
+    size_t room = total - skip;
+    Root rest(NewWordNodeToFill(kWordText, static_cast<uint16_t>(room)));
+    uint8_t* dest = CellPtr(rest) + word_node::kData;
+    ByteString scratch;
+    for (int i = firstNonEmpty; i < n; ++i)
+      ForEachRun(inputs[i], scratch, [&](const uint8_t* data, size_t size) {
+        size_t from = std::min(skip, size);
+        size_t take = std::min(size - from, room);
+        skip -= from;
+        std::memcpy(dest, data + from, take);
+        dest += take;
+        room -= take;
+        return true;
+      });
+    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
     result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
   }
   DropOperands(n);

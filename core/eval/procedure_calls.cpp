@@ -24,13 +24,41 @@ namespace {
 Value ProcedureText(Value record) { return GetRef(record, name_record::kProcedure); }
 
 // The record an input name of a procedure text stands for.
-Value InputRecord(Value name) {
+Value LookUpInputRecord(Value name) {
   if (IsNameRecord(name)) return name;
   if (FirstChar(name) == ':') {
     Root rest(WordButFirst(name));
     return InternWord(rest);
   }
   return InternWord(name);
+}
+
+// The records that input names stood for lately, by the name word's cell. A cell stays
+// where it is while its region does, and the record a name stands for stays the same
+// while the name tree and case folding do; an entry holds only while all three do. Only
+// names looked up without allocating are kept: those without a leading colon whose
+// record exists. So calls find their records without a lookup, and allocate, keep and
+// collect exactly what they did with one.
+struct InputRecordEntry {
+  uint32_t word = 0, regionEnds = 0;
+  uint64_t treeChanges = 0;
+  uint8_t folding = 0;
+  Value record;
+};
+InputRecordEntry gInputRecords[256];
+
+Value InputRecord(Value name) {
+  if (!name || IsNameRecord(name)) return LookUpInputRecord(name);
+  InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 24];
+  if (e.word == name.raw() && e.regionEnds == RegionEnds(name.selector()) &&
+      e.treeChanges == NameTreeChanges && e.folding == CaseFolding)
+    return e.record;
+  uint64_t treeBefore = NameTreeChanges, collectionsBefore = CollectionCount();
+  Root word(name);
+  Value record = LookUpInputRecord(word);
+  if (NameTreeChanges == treeBefore && CollectionCount() == collectionsBefore && FirstChar(word) != ':')
+    e = {word.get().raw(), RegionEnds(word.get().selector()), treeBefore, CaseFolding, record};
+  return record;
 }
 
 // The change bits a binding gives: new-and-listed-for-the-binding when the variable had
@@ -86,10 +114,10 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
   int n = InputNameCount(names, variable);
   for (int i = 0; i < n; ++i) {
-    Root name(InputRecord(NthName(names, i)));
+    Value name = InputRecord(NthName(names, i));  // records never move
     Value prev, found;
     for (Value b = FBindings(OpStack); b; prev = b, b = GetRef(b, saved_binding::kNext)) {
-      if (GetRef(b, saved_binding::kName) == name.get()) {
+      if (GetRef(b, saved_binding::kName) == name) {
         found = b;
         break;
       }
@@ -158,7 +186,7 @@ Next CompleteProcedureCall(EvalLevel& L) {
   int n = InputNameCount(names, variable);
   Root chain;
   for (int i = 0; i < n; ++i) {
-    Root name(InputRecord(NthName(names, i)));
+    Value name = InputRecord(NthName(names, i));  // records never move
     chain = NewSavedBinding(static_cast<uint8_t>(ChangeFlagsOf(name)), name,
                             GetRef(name, name_record::kValue), chain);
   }

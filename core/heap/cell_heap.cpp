@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -22,7 +23,10 @@ namespace tav {
 uint8_t* gBlockMem[65536];
 namespace heap_detail {
 uint16_t gNewestCellSelector = 0;
+uint32_t gNameRecordRefs[65536];
+uint32_t gRegionEnds[65536];
 }
+using heap_detail::gNameRecordRefs;
 // The number of the region of every selector, so that the age of two cells compares by
 // one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
 // and selectors without a region read as kNoRegion, above every cell region.
@@ -58,8 +62,7 @@ struct Region {
   int64_t deadline = kNever;
   Region* younger = nullptr;
   Region* older = nullptr;
-  Region* queueNext = nullptr;
-  Region* queuePrev = nullptr;
+  uint64_t queueOrder = 0;  // among regions of the same deadline, the earlier queued first
   bool queued = false;
   uint16_t used = 0;
   uint32_t phaseChain = 0;
@@ -115,8 +118,9 @@ struct HeapState {
 
   ChainHeadVar cellRegions{&heap_detail::gNewestCellSelector};  // newest cell region
   ChainHeadVar nameRegions;                                      // newest name region
-  Region* queueHead = nullptr;
-  Region* queueTail = nullptr;
+  // The collection queue by deadline, then by the order of queuing.
+  std::map<std::pair<int64_t, uint64_t>, Region*> queue;
+  uint64_t queuings = 0;
 
   uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
   uint32_t delayNumerator = 0;
@@ -300,6 +304,7 @@ void UnlinkRegion(Region* r) {
 
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
+  ++heap_detail::gRegionEnds[h];
   gRegionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
@@ -322,11 +327,11 @@ void FreeRegion(Region* r) {
 
 // ---- The collection queue -------------------------------------------------------------
 
+Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.begin()->second; }
+
 void Dequeue(Region* r) {
   if (!r->queued) return;
-  (r->queuePrev ? r->queuePrev->queueNext : gHeap.queueHead) = r->queueNext;
-  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r->queuePrev;
-  r->queueNext = r->queuePrev = nullptr;
+  gHeap.queue.erase({r->deadline, r->queueOrder});
   r->queued = false;
   r->deadline = kNever;
 }
@@ -337,17 +342,13 @@ void QueueRegion(Region* r) {
                       HeapState::kDelayDivisor;
   r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + std::llroundl(delay);
   // After every region whose deadline is not greater.
-  Region* after = gHeap.queueTail;
-  while (after && after->deadline > r->deadline) after = after->queuePrev;
-  r->queuePrev = after;
-  r->queueNext = after ? after->queueNext : gHeap.queueHead;
-  (r->queueNext ? r->queueNext->queuePrev : gHeap.queueTail) = r;
-  (after ? after->queueNext : gHeap.queueHead) = r;
+  r->queueOrder = ++gHeap.queuings;
+  gHeap.queue.emplace(std::make_pair(r->deadline, r->queueOrder), r);
   r->queued = true;
 }
 
 void EmptyQueue() {
-  while (gHeap.queueHead) Dequeue(gHeap.queueHead);
+  while (Region* head = QueueHead()) Dequeue(head);
 }
 
 // ---- Cell sizes and references --------------------------------------------------------
@@ -378,20 +379,10 @@ static_assert(turtle::kSize < 256);
 
 [[gnu::always_inline]] inline uint32_t CellSize(const uint8_t* p) {
   uint8_t tag = p[0];
-  if (tag <= kTagPhase && kFixedCellSize[tag]) return kFixedCellSize[tag];
-  switch (tag) {
-    case kTagList: return list_cell::kSize;
-    case kTagWord: return word_node::kData + Rd16(p + word_node::kCapacity);
-    case kTagJoinedWord: return joined_word::kSize;
-    case kTagForwarded: return Rd16(p + forwarded::kSize);
-    case kTagNameRecord: return name_record::kSize;
-    case kTagOperand: return operand_cell::kSize;
-    case kTagFrame: return frame::kSize;
-    case kTagSavedBinding: return saved_binding::kSize;
-    case kTagTurtle: return turtle::kSize;
-    case kTagPhase: return phase::kSize;
-    default: BadCellTag();
-  }
+  if (tag == kTagWord) return word_node::kData + Rd16(p + word_node::kCapacity);
+  if (tag == kTagForwarded) return Rd16(p + forwarded::kSize);
+  if (tag > kTagPhase) BadCellTag();
+  return kFixedCellSize[tag];
 }
 
 // Calls fn(offset) for every reference field the collector follows while scanning.
@@ -476,33 +467,60 @@ struct Collection {
 };
 Collection gC;
 
-// Copies the cell at `p` of the collected region to the destination and leaves its
-// forwarding address behind.
-[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
-  uint32_t size = CellSize(p);
-  Region* d = gC.to;
-  if (uint32_t(d->used) + size > d->capacity) InternalError(kInternalHeapCheckFailed);
-  uint8_t* dst = gC.toMem + d->used;
-  // The most frequent sizes get copies of fixed length: list cells, operand cells and
-  // small number words; frames, saved bindings and joined words.
-  switch (size) {
-    case list_cell::kSize: std::memcpy(dst, p, list_cell::kSize); break;
-    case frame::kSize: std::memcpy(dst, p, frame::kSize); break;
-    case saved_binding::kSize: std::memcpy(dst, p, saved_binding::kSize); break;
-    case joined_word::kSize: std::memcpy(dst, p, joined_word::kSize); break;
-    default: std::memcpy(dst, p, size); break;
-  }
-  uint32_t moved = (uint32_t(d->block) << 16) | d->used;
-  d->used = static_cast<uint16_t>(d->used + size);
-  if (p[0] == kTagPhase) {
-    Wr32(dst + phase::kNext, d->phaseChain);
-    d->phaseChain = moved;
-  }
+[[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kInternalHeapCheckFailed); }
+
+// Leaves the forwarding address of a copied cell behind.
+[[gnu::always_inline]] inline void LeaveForward(uint8_t* p, uint32_t size, uint32_t moved) {
   p[0] = kTagForwarded;
   p[1] = 0;
   Wr16(p + forwarded::kSize, static_cast<uint16_t>(size));
   Wr32(p + forwarded::kNewAddress, moved);
+}
+
+// CopyCell for the kinds of varying size and the rare ones.
+[[gnu::noinline]] uint32_t CopyOtherCell(uint8_t* p) {
+  Region* d = gC.to;
+  uint32_t used = d->used, size = CellSize(p);
+  if (used + size > d->capacity) CopyOverflow();
+  uint8_t* dst = gC.toMem + used;
+  std::memcpy(dst, p, size);
+  uint32_t moved = (uint32_t(d->block) << 16) | used;
+  d->used = static_cast<uint16_t>(used + size);
+  if (p[0] == kTagPhase) {
+    Wr32(dst + phase::kNext, d->phaseChain);
+    d->phaseChain = moved;
+  }
+  LeaveForward(p, size, moved);
   return moved;
+}
+
+template <uint32_t kSize>
+[[gnu::always_inline]] inline uint32_t CopyFixedCell(uint8_t* p) {
+  Region* d = gC.to;
+  uint32_t used = d->used;
+  if (used + kSize > d->capacity) CopyOverflow();
+  std::memcpy(gC.toMem + used, p, kSize);
+  uint32_t moved = (uint32_t(d->block) << 16) | used;
+  d->used = static_cast<uint16_t>(used + kSize);
+  LeaveForward(p, kSize, moved);
+  return moved;
+}
+
+// Copies the cell at `p` of the collected region to the destination and leaves its
+// forwarding address behind. The frequent kinds are copied with fixed lengths.
+[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
+  switch (p[0]) {
+    case kTagList: return CopyFixedCell<list_cell::kSize>(p);
+    case kTagOperand: return CopyFixedCell<operand_cell::kSize>(p);
+    case kTagFrame: return CopyFixedCell<frame::kSize>(p);
+    case kTagSavedBinding: return CopyFixedCell<saved_binding::kSize>(p);
+    case kTagJoinedWord: return CopyFixedCell<joined_word::kSize>(p);
+    case kTagWord:
+      if (Rd16(p + word_node::kCapacity) == word_node::kMinCapacity)
+        return CopyFixedCell<word_node::kData + word_node::kMinCapacity>(p);
+      return CopyOtherCell(p);
+    default: return CopyOtherCell(p);
+  }
 }
 
 // The new address of a reference into the collected region, copying the cell the first
@@ -532,7 +550,25 @@ void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
   }
 }
 
-void ScanWholeRegion(Region* r) { ScanRange(gBlockMem[r->block], 0, r->used); }
+// A name region holds name records only: their four reference fields are looked at
+// directly. Any other cell takes the general walk.
+void ScanNameRegion(Region* r) {
+  uint8_t* mem = gBlockMem[r->block];
+  const uint16_t fromSel = gC.fromSel;
+  uint32_t off = 0;
+  while (off < r->used) {
+    uint8_t* p = mem + off;
+    if (p[0] != kTagNameRecord) {
+      ScanRange(mem, off, off + CellSize(p));
+      off += CellSize(p);
+      continue;
+    }
+    for (unsigned field : {name_record::kName, name_record::kValue, name_record::kProcedure,
+                           name_record::kProperties})
+      if ((Rd32(p + field) >> 16) == fromSel) ForwardField(p, field);
+    off += name_record::kSize;
+  }
+}
 
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
@@ -597,8 +633,13 @@ void ForwardRoots(bool mayMerge) {
     if (e.many)
       for (Value& v : *e.many) ForwardVar(&v);
   }
-  // 6. The name regions.
-  for (Region* r = gHeap.nameRegions; r; r = r->older) ScanWholeRegion(r);
+  // 6. The name regions, when a record refers into the region; those references then
+  // refer into the destination.
+  if (gNameRecordRefs[gC.fromSel]) {
+    for (Region* r = gHeap.nameRegions; r; r = r->older) ScanNameRegion(r);
+    gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
+    gNameRecordRefs[gC.fromSel] = 0;
+  }
   // 7. When the collection may merge into an older region: the cells of younger regions
   // that refer into the one collected.
   if (mayMerge)
@@ -618,6 +659,73 @@ void ReleasePhaseBitmaps(uint8_t* p) {
   if (mask) table.Delete(mask);
   Wr16(p + phase::kColour, 0);
   Wr16(p + phase::kMask, 0);
+}
+
+// What the scan of the copies needs at hand.
+struct ScanState {
+  uint16_t fromSel, toSel, number;
+  uint8_t* fromMem;
+};
+
+// One reference field of a copy: forwarded when it points into the collected region,
+// noted when it points into an older one.
+[[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
+  uint32_t raw = Rd32(p + off);
+  if (!raw) return;
+  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  if (sel == st.fromSel) {
+    uint8_t* q = st.fromMem + (raw & 0xFFFF);
+    Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
+  } else if (gRegionNumber[sel] < st.number) {
+    NoteIncoming(raw, st.toSel, here);
+  }
+}
+
+// Scans the copies in the destination from `scan` on (the used end grows while cells are
+// copied): each reference into the collected region is forwarded, and each into an
+// older region is noted for that region's collection.
+void ScanCopies(Region* d, uint32_t scan) {
+  const ScanState st{gC.fromSel, d->block, d->number, gC.fromMem};
+  uint8_t* const toMem = gC.toMem;
+  while (scan < d->used) {
+    uint8_t* p = toMem + scan;
+    const uint16_t here = static_cast<uint16_t>(scan);
+    switch (p[0]) {
+      case kTagList:
+        ScanField(st, p, list_cell::kElement, here);
+        ScanField(st, p, list_cell::kNext, here);
+        scan += list_cell::kSize;
+        break;
+      case kTagOperand:
+        ScanField(st, p, operand_cell::kValue, here);
+        ScanField(st, p, operand_cell::kNext, here);
+        scan += operand_cell::kSize;
+        break;
+      case kTagFrame:
+        ScanField(st, p, frame::kBindings, here);
+        ScanField(st, p, frame::kSubject, here);
+        ScanField(st, p, frame::kSavedLines, here);
+        ScanField(st, p, frame::kSavedStack, here);
+        ScanField(st, p, frame::kNext, here);
+        ScanField(st, p, frame::kSavedValue, here);
+        scan += frame::kSize;
+        break;
+      case kTagSavedBinding:
+        ScanField(st, p, saved_binding::kName, here);
+        ScanField(st, p, saved_binding::kOldValue, here);
+        ScanField(st, p, saved_binding::kNext, here);
+        scan += saved_binding::kSize;
+        break;
+      case kTagJoinedWord:
+        ScanField(st, p, joined_word::kRest, here);
+        scan += joined_word::kSize;
+        break;
+      default:
+        ForEachCollectedRef(p, [&](unsigned off) { ScanField(st, p, off, here); });
+        scan += CellSize(p);
+        break;
+    }
+  }
 }
 
 enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
@@ -656,18 +764,12 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   ++gEpoch;
   ++gGeneration;
   ++gHeap.collections;
+  // The copy visits the region's cells in the order the references lead to them: have
+  // the whole region on its way into the cache first, which a sequential walk does fast.
+  for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
   ForwardRoots(mayMerge);
   if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-  for (uint32_t scan = scanStart; scan < d->used;) {
-    uint8_t* p = gC.toMem + scan;
-    uint16_t here = static_cast<uint16_t>(scan);
-    ForEachCollectedRef(p, [p, d, here](unsigned off) {
-      ForwardField(p, off);
-      uint32_t target = Rd32(p + off);
-      if (target && gRegionNumber[target >> 16] < d->number) NoteIncoming(target, d->block, here);
-    });
-    scan += CellSize(p);
-  }
+  ScanCopies(d, scanStart);
   // The younger cells that referred into the region refer into its survivors now.
   if (merged) {
     for (auto& [sel, offsets] : r->incoming) {
@@ -842,6 +944,8 @@ void ReleaseHeap() {
   gHeap = HeapState{};
   std::memset(gBlockMem, 0, sizeof gBlockMem);
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  std::fill(std::begin(gNameRecordRefs), std::end(gNameRecordRefs), 0u);
+  for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
   for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
   TurtleList = Value();
   DefaultTurtle = Value();
@@ -922,9 +1026,9 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
         }
       }
     }
-  } else if (gHeap.queueHead &&
-             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queueHead->deadline) {
-    Region* q = gHeap.queueHead;
+  } else if (!gHeap.queue.empty() &&
+             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queue.begin()->first.first) {
+    Region* q = QueueHead();
     Dequeue(q);
     CollectRegion(q, true, gHeap.lowWater);
     if (q && !q->queued && q != gHeap.cellRegions) QueueRegion(q);
@@ -932,6 +1036,18 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
 
   Region* r = head;
   if (FreeBytes(r) < n) OutOfMemory();
+  uint32_t raw = (uint32_t(r->block) << 16) | r->used;
+  r->used = static_cast<uint16_t>(r->used + n);
+  return HeapAccess::Make(raw);
+}
+
+Value AllocateCellsWithoutCollecting(uint32_t n) {
+  if (gHeap.stress || gHeap.collecting) return Value();
+  Region* r = gHeap.cellRegions;
+  if (FreeBytes(r) < n) return Value();
+  uint64_t counter = gHeap.allocationCounter + n;
+  if (!gHeap.queue.empty() && static_cast<int64_t>(counter) >= gHeap.queue.begin()->first.first) return Value();
+  gHeap.allocationCounter = counter;
   uint32_t raw = (uint32_t(r->block) << 16) | r->used;
   r->used = static_cast<uint16_t>(r->used + n);
   return HeapAccess::Make(raw);
@@ -962,12 +1078,19 @@ void BigClean() {
 // ---- Constructors ---------------------------------------------------------------------
 
 Value NewListCell(uint8_t layout, Value element, Value next) {
-  Root e(element), n(next);
-  Value c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 2 > kRootStackSize) RootStackOverflow();
+  Value c = AllocateCellsWithoutCollecting(list_cell::kSize);
+  if (!c) {
+    Root e(element), n(next);
+    c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+    element = e;
+    next = n;
+  }
   SetU8(c, 0, kTagList);
   SetU8(c, list_cell::kLayout, layout);
-  SetRef(c, list_cell::kElement, e);
-  SetRef(c, list_cell::kNext, n);
+  SetRef(c, list_cell::kElement, element);
+  SetRef(c, list_cell::kNext, next);
   return c;
 }
 
@@ -988,13 +1111,31 @@ Value NewWordNode(uint8_t subtype, uint16_t length) {
   return c;
 }
 
+Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
+  uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
+  Value c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  p[0] = kTagWord;
+  p[word_node::kSubtype] = subtype;
+  Wr16(p + word_node::kCapacity, capacity);
+  Wr16(p + word_node::kLength, length);
+  if (capacity > length) std::memset(p + word_node::kData + length, 0, capacity - length);
+  return c;
+}
+
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
-  Root r(rest);
-  Value c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 1 > kRootStackSize) RootStackOverflow();
+  Value c = AllocateCellsWithoutCollecting(joined_word::kSize);
+  if (!c) {
+    Root r(rest);
+    c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+    rest = r;
+  }
   SetU8(c, 0, kTagJoinedWord);
   SetU8(c, joined_word::kLead, lead);
   SetU16(c, joined_word::kLength, totalLength);
-  SetRef(c, joined_word::kRest, r);
+  SetRef(c, joined_word::kRest, rest);
   return c;
 }
 
@@ -1006,14 +1147,22 @@ Value NewNameRecord() {
 }
 
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
-  Root name(nameRecord), old(oldValue), nx(next);
-  Value c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
+  Value c = AllocateCellsWithoutCollecting(saved_binding::kSize);
+  if (!c) {
+    Root name(nameRecord), old(oldValue), nx(next);
+    c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+    nameRecord = name;
+    oldValue = old;
+    next = nx;
+  }
   SetU8(c, 0, kTagSavedBinding);
   SetU8(c, saved_binding::kFresh, 0);
   SetU8(c, saved_binding::kSavedFlags, savedFlags);
-  SetRef(c, saved_binding::kName, name);
-  SetRef(c, saved_binding::kOldValue, old);
-  SetRef(c, saved_binding::kNext, nx);
+  SetRef(c, saved_binding::kName, nameRecord);
+  SetRef(c, saved_binding::kOldValue, oldValue);
+  SetRef(c, saved_binding::kNext, next);
   return c;
 }
 
@@ -1133,7 +1282,7 @@ HeapStats GetHeapStats() {
   s.lowWater = gHeap.lowWater;
   for (Region* r = gHeap.cellRegions; r; r = r->older) ++s.cellRegions;
   for (Region* r = gHeap.nameRegions; r; r = r->older) ++s.nameRegions;
-  for (Region* r = gHeap.queueHead; r; r = r->queueNext) ++s.queued;
+  s.queued = static_cast<int>(gHeap.queue.size());
   s.collections = gHeap.collections;
   s.memoryInUse = gHeap.memoryInUse;
   return s;
@@ -1148,6 +1297,12 @@ std::vector<RegionInfo> CellRegionInfo() {
 std::vector<RegionInfo> NameRegionInfo() {
   std::vector<RegionInfo> out;
   for (Region* r = gHeap.nameRegions; r; r = r->older) out.push_back(InfoOf(r));
+  return out;
+}
+
+std::vector<uint16_t> CollectionQueueOrder() {
+  std::vector<uint16_t> out;
+  for (const auto& entry : gHeap.queue) out.push_back(entry.second->block);
   return out;
 }
 
@@ -1193,6 +1348,20 @@ void VerifyHeap() {
   };
   for (Region* r = gHeap.cellRegions; r; r = r->older) check(r, false);
   for (Region* r = gHeap.nameRegions; r; r = r->older) check(r, true);
+
+  // The count of name records' references into each cell region is exact; no other
+  // selector but those of name regions counts any.
+  std::vector<uint32_t> actual(65536, 0);
+  for (Region* r = gHeap.nameRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t off = 0; off < r->used; off += CellSize(mem + off))
+      ForEachScannedRef(mem + off, [&](unsigned field) { ++actual[Rd32(mem + off + field) >> 16]; });
+  }
+  for (uint32_t sel = 1; sel < 65536; ++sel) {
+    const Region* region = gHeap.blocks[sel].region;
+    if (region && (region->kind & kNameRegionKind)) continue;
+    if (gNameRecordRefs[sel] != (region ? actual[sel] : 0)) InternalError(kInternalHeapCheckFailed);
+  }
 
   // Chains are youngest at their top, and a cell that points to a younger one was
   // written and is known as such.

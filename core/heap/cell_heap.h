@@ -74,9 +74,17 @@ void ReleaseHeap();
 // or internal error 1024 before one exists.
 Value CleanIfNeeded(uint32_t bytes, Chain chain);
 
+// CleanIfNeeded(bytes, Chain::kCells) when it would neither collect nor fail: the same
+// bytes, counted alike. Otherwise null, and nothing changed. A constructor that gets its
+// cell here need not root its inputs, since nothing moved.
+Value AllocateCellsWithoutCollecting(uint32_t bytes);
+
 // Constructors. Each writes every field of its cell.
 Value NewListCell(uint8_t layout, Value element, Value next);
 Value NewWordNode(uint8_t subtype, uint16_t length);  // capacity max(length, 4); bytes zero
+// As NewWordNode, but the bytes are left for the caller, who writes all `length` of them
+// before the next allocation; the rest of the capacity is zero.
+Value NewWordNodeToFill(uint8_t subtype, uint16_t length);
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest);
 Value NewNameRecord();
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
@@ -113,9 +121,18 @@ extern uint64_t gGeneration;
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
 inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
+namespace heap_detail {
+extern uint32_t gRegionEnds[65536];
+}
+// Changes whenever the region of the selector goes (collected into another, or at the
+// release of the heap), and only then: a cell of that region stays at its address while
+// this stays the same.
+inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gRegionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();
+// The block handles of the queued regions in the order they will be collected.
+std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
 // Walks every region and checks tags, sizes and the direction of references. Internal
 // error on a fault. Run after every collection in stress mode; tests call it too.

@@ -164,17 +164,33 @@ void NoteCrossRegionRef(Value cell, uint32_t raw);
 void CheckStoredRef(Value v);
 #endif
 
+namespace heap_detail {
+// By selector: how many reference fields of name records point into that region, so that
+// a collection scans the name regions only when some record refers into the region it
+// collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
+extern uint32_t gNameRecordRefs[65536];
+}
+
 inline void SetRef(Value cell, unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(v);
 #endif
   uint32_t raw = v.raw();
-  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  uint8_t* field = CellPtr(cell) + off;
+  uint16_t here = gRegionNumber[cell.selector()];
+  if (here == kNoRegionNumber) {
+    // A name record: the count follows the field from its old region to its new one.
+    uint32_t old;
+    std::memcpy(&old, field, 4);
+    --heap_detail::gNameRecordRefs[old >> 16];
+    ++heap_detail::gNameRecordRefs[raw >> 16];
+  }
+  std::memcpy(field, &raw, 4);
   if (!raw) return;
   // Only a reference between two different cell regions can need a note: one into a
   // name region never does, and a cell of a name region is a name record, which the
   // name regions' scan covers.
-  uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
+  uint16_t target = gRegionNumber[raw >> 16];
   if (target != here && target != kNoRegionNumber && here != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
 }
 

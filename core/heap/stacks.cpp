@@ -1,5 +1,7 @@
 #include "core/heap/stacks.h"
 
+#include <cstring>
+
 #include "core/codes/error_numbers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
@@ -83,22 +85,24 @@ int OperandCount() {
   return n;
 }
 
-void PushOperatorFull(const FullFrame& in) {
-  Root subject(in.subject), lines(in.savedLines), bindings(in.bindings), saved(in.savedStack),
-      value(in.savedValue);
-  Value f = TakeFrameCell();
-  SetU16(f, frame::kCode, in.code);
-  SetU8(f, frame::kClass, in.cls);
-  SetU8(f, frame::kWanted, in.wanted);
-  SetU8(f, frame::kLimit, in.wanted);
-  SetU8(f, frame::kGathered, in.gathered);
-  SetU8(f, frame::kCollected, 0);
-  SetI32(f, frame::kCount, in.count);
-  SetI32(f, frame::kCounter, in.counter);
-  SetU8(f, frame::kSavedPrevClass, in.savedPrevClass);
-  SetU8(f, frame::kSavedClass, in.savedClass);
-  SetU16(f, frame::kSavedCode, in.savedCode);
-  SetU8(f, frame::kSavedInputs, in.savedInputs);
+namespace {
+
+void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value bindings, Value saved,
+               Value value) {
+  // The plain fields through one pointer: nothing allocates while they are written.
+  uint8_t* p = CellPtr(f);
+  std::memcpy(p + frame::kCode, &in.code, 2);
+  p[frame::kClass] = in.cls;
+  p[frame::kWanted] = in.wanted;
+  p[frame::kLimit] = in.wanted;
+  p[frame::kGathered] = in.gathered;
+  p[frame::kCollected] = 0;
+  std::memcpy(p + frame::kCount, &in.count, 4);
+  std::memcpy(p + frame::kCounter, &in.counter, 4);
+  p[frame::kSavedPrevClass] = in.savedPrevClass;
+  p[frame::kSavedClass] = in.savedClass;
+  std::memcpy(p + frame::kSavedCode, &in.savedCode, 2);
+  p[frame::kSavedInputs] = in.savedInputs;
   SetRef(f, frame::kNext, OpStack);
   SetRef(f, frame::kSubject, subject);
   SetRef(f, frame::kSavedLines, lines);
@@ -107,6 +111,23 @@ void PushOperatorFull(const FullFrame& in) {
   SetRef(f, frame::kSavedValue, value);
   OpStack = f;
   if (in.code == kFrameProcedure) ++ProcedureDepth;
+}
+
+}  // namespace
+
+void PushOperatorFull(const FullFrame& in) {
+  // A frame from the free list moves nothing: the references need no roots then, only
+  // the room for them.
+  if (gRootDepth + 5 > kRootStackSize) RootStackOverflow();
+  if (gFreeFrames) {
+    Value f = TakeFrameCell();
+    FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);
+    return;
+  }
+  Root subject(in.subject), lines(in.savedLines), bindings(in.bindings), saved(in.savedStack),
+      value(in.savedValue);
+  Value f = TakeFrameCell();
+  FillFrame(f, in, subject, lines, bindings, saved, value);
 }
 
 int OperatorCount() {

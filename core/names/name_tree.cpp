@@ -14,6 +14,7 @@
 namespace tav {
 
 Value NameTree;
+uint64_t NameTreeChanges = 0;
 uint8_t ShowBuried = 0;  // the workspace option of `setbury`
 
 namespace {
@@ -64,6 +65,7 @@ uint8_t BalanceOf(Value r) { return GetU8(r, name_record::kBalance); }
 void SetBalance(Value r, uint8_t b) { SetU8(r, name_record::kBalance, b); }
 
 Value NewRecordNamed(const ByteString& name) {
+  ++NameTreeChanges;
   Value record = NewNameRecord();
   Value word = MakeWord(name.data(), static_cast<uint16_t>(std::min(name.size(), kNameLimit)));
   SetRef(record, name_record::kName, word);
@@ -150,6 +152,7 @@ bool Listed(Value record, int kind) {
 }  // namespace
 
 void InitNameTree() {
+  ++NameTreeChanges;
   NameTree = Value();
   PushRoot(&NameTree);
 }

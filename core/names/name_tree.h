@@ -20,6 +20,10 @@ namespace tav {
 
 extern Value NameTree;  // the root record, null when empty; a permanent root
 
+// Grows whenever a record is made and whenever the tree is set up, and only then: a
+// lookup's answer stays the same while it does (and `CaseFolding` does).
+extern uint64_t NameTreeChanges;
+
 // Flags of a name record.
 enum NameFlags : uint8_t {
   kNameVariableInputs = 0x01,

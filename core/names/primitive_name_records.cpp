@@ -180,12 +180,46 @@ Value ListPrimitiveNames(unsigned variant) {
   return EmptyIfNil(result);
 }
 
+namespace {
+
+// The records of `true` and `false` in force, looked up again only when what a lookup
+// depends on changed: the tree, case folding, the language and the keywords' texts.
+struct TruthRecords {
+  uint64_t treeChanges = 0, keywordChanges = 0;
+  uint8_t folding = 0;
+  NameLanguage language = NameLanguage::English;
+  Value records[2];  // false, true; records never move
+  bool valid = false;
+};
+TruthRecords gTruth;
+
+const TruthRecords& CurrentTruthRecords() {
+  TruthRecords& t = gTruth;
+  if (t.valid && t.treeChanges == NameTreeChanges && t.keywordChanges == KeywordTableChanges &&
+      t.folding == CaseFolding && t.language == PrimitiveLanguage)
+    return t;
+  t.treeChanges = NameTreeChanges;
+  t.keywordChanges = KeywordTableChanges;
+  t.folding = CaseFolding;
+  t.language = PrimitiveLanguage;
+  t.records[0] = KeywordRecord(kCodeFalse, 1);
+  t.records[1] = KeywordRecord(kCodeTrue, 1);
+  t.valid = true;
+  return t;
+}
+
+}  // namespace
+
 Value BooleanWord(bool b) {
-  Value r = KeywordRecord(b ? kCodeTrue : kCodeFalse, 1);
+  Value r = CurrentTruthRecords().records[b ? 1 : 0];
   return r ? r : EmptyList;
 }
 
 bool GetBoolean(Value v) {
+  // The records that BooleanWord gives are the words of their own truth.
+  const TruthRecords& truth = CurrentTruthRecords();
+  if (v && v == truth.records[1]) return true;
+  if (v && v == truth.records[0]) return false;
   if (IsPrimitiveWord(v, kCodeTrue)) return true;
   if (IsPrimitiveWord(v, kCodeFalse)) return false;
   SetError(kErrorNeedsBoolean, v);

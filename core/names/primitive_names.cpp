@@ -8,6 +8,7 @@
 namespace tav {
 
 KeywordTexts KeywordTable;
+uint64_t KeywordTableChanges = 0;
 uint16_t LastLoadedCode = 0;
 ByteString ToWord = ByteString::Ascii("#to#");
 ByteString EndWord = ByteString::Ascii("#end#");
@@ -103,6 +104,7 @@ std::vector<NameTableName> ParseNameEntry(const ByteString& entry) {
 
 void InitPrimitiveNames() {
   KeywordTable = KeywordTexts{};
+  ++KeywordTableChanges;
   LastLoadedCode = 0;
   ToWord = ByteString::Ascii("#to#");
   EndWord = ByteString::Ascii("#end#");
@@ -129,6 +131,7 @@ void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
       KeywordTable.secondCodeAreaName = slot;
     }
     slot = Cut(name, kPrimitiveWordCapacity);
+    ++KeywordTableChanges;
     if (code == kCodeTopLevel) ToplevelWord = word;
     return;
   }

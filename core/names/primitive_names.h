@@ -120,6 +120,8 @@ struct KeywordTexts {
 };
 
 extern KeywordTexts KeywordTable;
+// Grows whenever the loaders set up or write `KeywordTable`.
+extern uint64_t KeywordTableChanges;
 extern uint16_t LastLoadedCode;  // code of the name entered last in the current load
 extern ByteString ToWord;        // the last name entered for `to`
 extern ByteString EndWord;       // the last name entered for `end`

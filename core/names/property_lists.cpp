@@ -16,13 +16,14 @@ namespace tav {
 namespace {
 
 
-bool SameProperty(Value a, Value b) { return IsWord(a) && IsWord(b) && CompareWords(a, b) == 0; }
-
-// The cell of the pair's property, null when the list has no such pair.
+// The cell of the pair's property, null when the list has no such pair. Only words name
+// properties.
 Value PairCell(Value plist, Value property, int* index) {
+  if (!IsWord(property)) return Value();
   int i = 0;
   for (Value c = IsEmptyList(plist) ? Value() : plist; c && ListNext(c); c = ListNext(ListNext(c)), i += 2) {
-    if (SameProperty(ListFirst(c), property)) {
+    Value key = ListFirst(c);
+    if (IsWord(key) && CompareWords(key, property) == 0) {
       *index = i;
       return c;
     }

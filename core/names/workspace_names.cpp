@@ -35,8 +35,6 @@ Value FindNameOfValue(Value word) {
   return FindName(word);
 }
 
-uint16_t ChangeFlagsOf(Value record) { return GetU16(record, name_record::kChangeFlags); }
-void SetChangeFlags(Value record, uint16_t flags) { SetU16(record, name_record::kChangeFlags, flags); }
 
 void MarkChanged(Value record, uint16_t bits) {
   SetChangeFlags(record, ChangeFlagsOf(record) | bits);

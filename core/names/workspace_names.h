@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -43,8 +44,8 @@ Value InternWord(Value word);
 // The record of a word, null when there is none.
 Value FindNameOfValue(Value word);
 
-uint16_t ChangeFlagsOf(Value record);
-void SetChangeFlags(Value record, uint16_t flags);
+inline uint16_t ChangeFlagsOf(Value record) { return GetU16(record, name_record::kChangeFlags); }
+inline void SetChangeFlags(Value record, uint16_t flags) { SetU16(record, name_record::kChangeFlags, flags); }
 // Sets bits and marks the memory window dirty.
 void MarkChanged(Value record, uint16_t bits);
 

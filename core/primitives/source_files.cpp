@@ -290,7 +290,7 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
 
 ByteString StartupFileName;
 
-bool SourceFileInput() { return InputFromFile || InputFromEditor; }
+bool SourceFileInput() { return InputFromFile; }
 void StopSourceFileInput() { InputFileEnded = true; }
 
 bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases) {

@@ -23,7 +23,6 @@ ByteString Prompt = ByteString::Ascii("? ");
 ByteString ReadListPrompt = ByteString::Ascii(": ");
 bool InputFromFile = false;
 bool InputFileEnded = false;
-bool InputFromEditor = false;
 bool SubstitutedLine = false;
 bool WorkspaceChanged = false;
 uint8_t ReadFromMode = kReadFromKeyboard;

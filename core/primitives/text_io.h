@@ -33,9 +33,6 @@ extern ByteString ReadListPrompt;  // of the readlist source, ": " at first
 // The I/O state flags.
 extern bool InputFromFile;    // the command-line source reads the input file
 extern bool InputFileEnded;   // it has ended; the next read closes it
-// An editor's text is being read back as Logo source (through a line source of its own):
-// definitions then take it as they take a file's lines.
-extern bool InputFromEditor;
 extern bool SubstitutedLine;  // the last command line was supplied, not read
 extern bool WorkspaceChanged;  // since the last load or save
 

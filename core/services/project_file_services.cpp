@@ -17,8 +17,13 @@ void CannotWrite(const ByteString& name, int count, uint16_t, uint16_t, bool) {
 }
 ByteString KeptName() { return gProjectName; }
 void KeepName(const ByteString& name) { gProjectName = name; }
+uint16_t NoScreen(const ByteString&, bool, std::unique_ptr<Bitmap>* picture) {
+  picture->reset();
+  return 0;
+}
+bool NoProject(const ByteString&, const Bitmap&) { return false; }
 
-const ProjectFileService kStandIn = {CannotRead, CannotWrite, KeptName, KeepName};
+const ProjectFileService kStandIn = {CannotRead, CannotWrite, KeptName, KeepName, NoScreen, NoProject};
 const ProjectFileService* gService = &kStandIn;
 
 }  // namespace

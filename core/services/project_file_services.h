@@ -4,11 +4,14 @@
 // (`loadlibrary`, `savelibrary`) and the transport of projects through the clipboard
 // are such files. The project-file unit installs its service; until then no project can
 // be read or written: reading fails with error 1050 and writing with error 282, each
-// with the file's name, and the project's name is kept here.
+// with the file's name, and the project's name is kept here; no screen of a project can
+// be read or appended.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/byte_string.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 
@@ -28,6 +31,15 @@ struct ProjectFileService {
   void (*save)(const ByteString& name, int count, uint16_t sectionMask, uint16_t flags, bool clipboard);
   ByteString (*projectName)();
   void (*setProjectName)(const ByteString& name);
+  // The screens of a project file (`loadscreen` and `savescreen`): the name is "#", the
+  // screen's number (0 or none the main screen) and the project file (the current
+  // project when none is named). readScreen answers 0 when the file cannot be read as a
+  // project, else not 0, with the screen's picture (null when the project holds no such
+  // screen; with `applySettings` such a project still applies its page size and
+  // background colour). appendScreen adds the picture as a new screen at the file's end;
+  // false when the file cannot be opened or is no project.
+  uint16_t (*readScreen)(const ByteString& name, bool applySettings, std::unique_ptr<Bitmap>* picture);
+  bool (*appendScreen)(const ByteString& name, const Bitmap& picture);
 };
 
 // Null puts the stand-in back.

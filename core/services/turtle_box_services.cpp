@@ -9,8 +9,9 @@ bool NoBox(Value, Value, BoxLayout*) { return false; }
 void SetOnly(const ByteString& name, Value value) { SetVariable(name, value); }
 void NoTurtle(Value, bool) {}
 bool NoDrop(const ByteString&, int, int) { return false; }
+Value NoBoxTurtle(Value) { return Value(); }
 
-const TurtleBoxService kStandIn = {NoBox, SetOnly, NoTurtle, NoDrop};
+const TurtleBoxService kStandIn = {NoBox, SetOnly, NoTurtle, NoDrop, NoBoxTurtle};
 const TurtleBoxService* gService = &kStandIn;
 
 }  // namespace
@@ -23,5 +24,6 @@ void ShowBoxTurtle(Value turtle, bool shown) { gService->setTurtleVisible(turtle
 bool DropVariableBox(const ByteString& name, int screenX, int screenY) {
   return gService->dropVariableBox(name, screenX, screenY);
 }
+Value ShownBoxTurtle(Value record) { return gService->shownBoxTurtle(record); }
 
 }  // namespace tav

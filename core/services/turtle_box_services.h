@@ -38,6 +38,9 @@ struct TurtleBoxService {
   // Makes, or makes again, a box showing the variable where the screen point lies on the
   // graphics window; false when it lies elsewhere.
   bool (*dropVariableBox)(const ByteString& name, int screenX, int screenY);
+  // The shown turtle whose box shows the variable of the record, or null: `edit` opens
+  // the box editor over it.
+  Value (*shownBoxTurtle)(Value record);
 };
 
 // Null puts the stand-in back.
@@ -47,5 +50,6 @@ bool LayoutBoxText(Value value, Value turtle, BoxLayout* layout);
 void SetBoxVariable(const ByteString& name, Value value);
 void ShowBoxTurtle(Value turtle, bool shown);
 bool DropVariableBox(const ByteString& name, int screenX, int screenY);
+Value ShownBoxTurtle(Value record);
 
 }  // namespace tav

@@ -27,6 +27,7 @@ namespace tav {
 
 bool DefiningProcedure = false;
 bool DefinitionsAnnounced = false;
+bool DefinitionFromEditor = false;
 uint8_t PrimitivesRedefinable = 0;
 
 namespace {
@@ -204,6 +205,7 @@ int ReadBodyLines(bool report) {
 void InstallDefinitionServices(const DefinitionServices* services) { gServices = services; }
 
 bool DefinitionInputFromFile() {
+  if (DefinitionFromEditor) return true;
   auto f = Service(&DefinitionServices::inputFromFile);
   return f && f();
 }

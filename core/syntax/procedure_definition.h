@@ -34,6 +34,10 @@ extern bool DefiningProcedure;
 // Set by the top-level loop for typed definitions (and by the file editor), cleared
 // while a file is loaded: a definition then prints that the procedure is defined.
 extern bool DefinitionsAnnounced;
+// Set while an editor's text is read back as Logo source (through a line source of its
+// own): definitions take it as they take a file's lines, so an existing procedure may be
+// defined again.
+extern bool DefinitionFromEditor;
 // The option primitives, kept inverted: 0 (the default) protects the names of
 // primitives from being defined as procedures, 1 allows it.
 extern uint8_t PrimitivesRedefinable;

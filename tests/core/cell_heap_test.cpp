@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <variant>
@@ -192,6 +193,25 @@ TEST_F(HeapTest, QueueBacksOffWithSurvivedCollections) {
   for (size_t i = 1; i < regions.size(); ++i) EXPECT_TRUE(regions[i].queued);
   EXPECT_EQ(GetHeapStats().queued, static_cast<int>(regions.size()) - 1);
   VerifyHeap();
+}
+
+TEST_F(HeapTest, RegionsOfEqualDeadlineLeaveTheQueueInTheOrderQueued) {
+  StartHeap(SmallHeap(20u << 20));
+  RootedList kept;
+  for (int i = 0; i < 400; ++i) {
+    kept.push_back(MakeWord(ByteString::Ascii("keep")));
+    Churn(300);
+  }
+  BigClean();
+  // Every older region is queued at once, from the second newest to the oldest; those
+  // that survived as many collections share a deadline and keep that order.
+  std::vector<RegionInfo> regions = CellRegionInfo();
+  std::vector<uint16_t> order = CollectionQueueOrder();
+  ASSERT_EQ(order.size(), regions.size() - 1);
+  std::vector<RegionInfo> expected(regions.begin() + 1, regions.end());
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const RegionInfo& a, const RegionInfo& b) { return a.deadline < b.deadline; });
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], expected[i].block) << "place " << i;
 }
 
 class OutOfMemoryTest : public HeapTest {

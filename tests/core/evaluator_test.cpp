@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/values.h"
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
 #include "core/services/message_poll.h"
@@ -67,6 +68,21 @@ TEST_F(EvaluatorTest, ProceduresBindDynamically) {
                   });
   Run("[outer 5]");
   EXPECT_FALSE(Variable("n").IsNull());  // the global n from before
+}
+
+TEST_F(EvaluatorTest, TruthWordsFollowCaseFolding) {
+  RunCases(*this, {
+                      {"[print 1 = 1]", "true\n", 0},
+                      {"[if \"TRUE [print \"yes]]", "yes\n", 0},
+                      {"[if not \"False [print \"no]]", "no\n", 0},
+                  });
+  CaseFolding = 0;
+  RunCases(*this, {
+                      {"[if \"TRUE [print \"yes]]", "", 10},
+                      {"[if \"true [print \"yes]]", "yes\n", 0},
+                  });
+  CaseFolding = 1;
+  RunCases(*this, {{"[if \"TRUE [print \"yes]]", "yes\n", 0}});
 }
 
 TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {

@@ -55,7 +55,7 @@ struct FakeProjects {
   static void SetName(const ByteString& n) { name = n; }
 };
 const ProjectFileService kProjects = {FakeProjects::Load, FakeProjects::Save, FakeProjects::Name,
-                                      FakeProjects::SetName};
+                                      FakeProjects::SetName, nullptr, nullptr};
 
 class LibraryFilesTest : public testing::FileTest {
  protected:

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/char_case.h"
 #include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/heap/stacks.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
 #include "tests/core/heap_fixture.h"
@@ -97,6 +105,130 @@ TEST_F(WordTest, CopyWordChars) {
   uint8_t buf[8] = {};
   EXPECT_EQ(CopyWordChars(w, 2, buf, 3), 5);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 3), "cde");
+}
+
+// Words of every shape, each with the characters it must read as.
+struct ShapedWord {
+  const char* label;
+  std::string text;
+};
+
+class WordShapesTest : public testing::HeapTest {
+ protected:
+  void SetUp() override {
+    testing::HeapTest::SetUp();
+    words = std::make_unique<RootedList>();
+    auto add = [&](const char* label, Value w, std::string text) {
+      words->push_back(w);
+      shapes.push_back({label, std::move(text)});
+    };
+    add("text", MakeWord(ByteString::Ascii("abc")), "abc");
+    add("joined", NewJoinedWord(0, 3, MakeWord(ByteString::Ascii("aBc"))), "aBc");
+    add("quoted", Quoted("ab"), "\"ab");
+    {
+      Root inner(NewJoinedWord('"', 2, MakeWord(ByteString::Ascii("x"))));
+      add("two leads", NewJoinedWord(':', 3, inner), ":\"x");
+    }
+    add("whole", NumberWord(NumberRecord::Whole(120)), "120");
+    add("real", NumberWord(NumberRecord::Real(2.5L)), "2.5");
+    {
+      Root record(NewNameRecord());
+      SetRef(record, name_record::kName, MakeWord(ByteString::Ascii("ABC")));
+      add("record", record, "ABC");
+    }
+    add("one character", MakeWord(ByteString::Ascii("a")), "a");
+    add("joined lead only", NewJoinedWord('"', 1, Value()), "\"");
+    add("empty", EmptyWord, "");
+  }
+
+  static int Reference(const std::string& a, const std::string& b, bool fold) {
+    auto up = [&](std::string s) {
+      if (fold)
+        for (char& c : s) c = static_cast<char>(AnsiUpperChar(static_cast<uint8_t>(c)));
+      return s;
+    };
+    int c = up(a).compare(up(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+
+  void TearDown() override {
+    words.reset();
+    testing::HeapTest::TearDown();
+  }
+
+  Value word(size_t i) const { return (*words)[i]; }
+
+  std::unique_ptr<RootedList> words;
+  std::vector<ShapedWord> shapes;
+};
+
+TEST_F(WordShapesTest, EveryShapeReadsAndComparesAsItsCharacters) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    EXPECT_EQ(WordText(word(i)).bytes(), shapes[i].text) << shapes[i].label;
+    EXPECT_EQ(GetString(word(i)).bytes(), shapes[i].text) << shapes[i].label;
+    EXPECT_EQ(FirstChar(word(i)), shapes[i].text.empty() ? 0 : uint8_t(shapes[i].text[0])) << shapes[i].label;
+    for (size_t j = 0; j < shapes.size(); ++j) {
+      const std::string& a = shapes[i].text;
+      const std::string& b = shapes[j].text;
+      CaseFolding = 1;
+      EXPECT_EQ(CompareWords(word(i), word(j)), Reference(a, b, true)) << shapes[i].label << " / " << shapes[j].label;
+      EXPECT_EQ(CompareWordsExact(word(i), word(j)), Reference(a, b, false)) << shapes[i].label << " / " << shapes[j].label;
+      EXPECT_EQ(CompareTextWithWord(ByteString(a), word(j)), Reference(a, b, true)) << shapes[i].label << " / " << shapes[j].label;
+      CaseFolding = 0;
+      EXPECT_EQ(CompareWords(word(i), word(j)), Reference(a, b, false)) << shapes[i].label << " / " << shapes[j].label;
+      CaseFolding = 1;
+    }
+  }
+}
+
+TEST_F(WordShapesTest, PiecesOfEveryShape) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const std::string& text = shapes[i].text;
+    for (size_t start = 0; start <= text.size(); ++start) {
+      for (size_t count = 1; start + count <= text.size(); ++count) {
+        Value sub = Substring(word(i), static_cast<uint16_t>(start), static_cast<uint16_t>(count), false);
+        EXPECT_EQ(WordText(sub).bytes(), text.substr(start, count)) << shapes[i].label << " " << start << "+" << count;
+      }
+      uint8_t buf[16] = {};
+      uint16_t read = CopyWordChars(word(i), static_cast<uint16_t>(start), buf, kToTheEnd);
+      EXPECT_EQ(read, text.size()) << shapes[i].label;
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), text.size() - start), text.substr(start)) << shapes[i].label;
+      if (start < text.size()) {
+        EXPECT_EQ(CopyWordChars(word(i), static_cast<uint16_t>(start), buf, 1), start + 1) << shapes[i].label;
+        EXPECT_EQ(buf[0], uint8_t(text[start])) << shapes[i].label;
+      }
+    }
+    EXPECT_EQ(CopyWordChars(word(i), 1, nullptr, 0), 0) << shapes[i].label;
+  }
+}
+
+TEST_F(WordShapesTest, JoiningEveryShapeKeepsEveryCharacter) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    for (size_t j = 0; j < shapes.size(); ++j) {
+      PushOperand(word(i));
+      PushOperand(word(j));
+      Root joined(JoinWords(2));
+      ASSERT_EQ(ErrorCode, 0);
+      std::string want = shapes[i].text + shapes[j].text;
+      EXPECT_EQ(WordText(joined).bytes(), want) << shapes[i].label << " + " << shapes[j].label;
+      EXPECT_EQ(WordLength(joined), want.size()) << shapes[i].label << " + " << shapes[j].label;
+      // A leading quote or colon of the result stays its leading character.
+      if (!want.empty() && (want[0] == '"' || want[0] == ':') && WordLength(word(i)) && WordLength(word(j))) {
+        ASSERT_EQ(TagOf(joined), kTagJoinedWord) << shapes[i].label << " + " << shapes[j].label;
+        EXPECT_EQ(GetU8(joined, joined_word::kLead), uint8_t(want[0]));
+      }
+    }
+  }
+}
+
+TEST_F(WordTest, JoiningIntoTheLongestWordARegionHolds) {
+  std::string a(16000, 'a'), b(15990, 'b');
+  PushOperand(MakeWord(ByteString(a)));
+  PushOperand(MakeWord(ByteString(b)));
+  Root joined(JoinWords(2));
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(WordText(joined).bytes(), a + b);
+  EXPECT_EQ(WordLength(joined), a.size() + b.size());
 }
 
 TEST(WordDeathTest, NotAWordInsideAWalk) {

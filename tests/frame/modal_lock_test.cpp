@@ -90,7 +90,8 @@ TEST_F(ModalLock, InputToALockedWindowIsDropped) {
 }
 
 TEST_F(ModalLock, OwnedWindowsGoWithTheirOwner) {
-  // The speed bar, the text window and the debugger's window are there from the start.
+  // The speed bar, the text window, the user-buttons window and the debugger's window
+  // are there from the start.
   const size_t before = main_->Children().size();
   auto* editor = new OwnedWindow(main_);
   new OwnedWindow(editor);

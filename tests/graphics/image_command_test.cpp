@@ -13,6 +13,7 @@
 #include "core/services/environment_services.h"
 #include "core/services/image_services.h"
 #include "graphics/image_command.h"
+#include "graphics/turtle_list.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/pictures/picture_text.h"
 
@@ -112,6 +113,13 @@ TEST_F(ImageCommandTest, CommandLinesGiveTheirPixels) {
       {"( image :p :q \"put )", "rgb|#..", 3, 2, 1, 0},
       {"( image :p [0 0 2 0] \"lin )", "###|#.o", 3, 2, 1, 0},
       {"( image :p 0 \"tpu :q \"put )", "rob|#..", 3, 2, 1, 0},
+      // Row 0 moves one to the right, row 1 stays; the empty last column is trimmed.
+      {"( image :p 45 \"til )", "orgb|#.oo", 4, 2, 1, 0},
+      // q's hot spot (0, 1) on p's: p moves one row down on a canvas grown to hold both.
+      {"( image :p :q [0 1] \"hot \"upu )", "oob|r..|#.o", 3, 3, 1, 1},
+      {"( image :p [0 0 2 2] \"rec )", "##b|##o", 3, 2, 1, 0},
+      // With putting transparently off the inside takes the background colour.
+      {"( image 15 \"rco [3 3] \"new 0 \"tpu 12 \"rco [2 0 -3 3] \"rec )", "###|#r#|###", 3, 3, 0, 0},
   };
   for (const CommandRow& row : rows) {
     ResetImageOptions();
@@ -243,6 +251,25 @@ TEST_F(ImageCommandTest, TextPicturesAreTrimmedToTheirLetters) {
   EXPECT_EQ(ImagePhaseCount(Variable("e")), 0);
   Ok("[make \"f ( image 1 \"lco [Liberation Sans 20 400] \"fon [Hi] \"tex )]");
   EXPECT_GT(Fields("f").height, f.height);
+}
+
+TEST_F(ImageCommandTest, AShapesFirstPhaseIsCopiedWithItsHotSpot) {
+  SetImage("s", {"rg|bo", "y"}, 4, -3);
+  // Collections move cells: the turtle is held by a root across the copy.
+  Root turtle(TurtleList);
+  SetRef(turtle, turtle::kShape, Variable("s"));
+  Root copy(CopyTurtleShapePhase(turtle));
+  ASSERT_EQ(ImagePhaseCount(copy), 1);
+  Value phase = ImagePhase(copy, 0);
+  EXPECT_NE(phase, ImagePhase(Variable("s"), 0));
+  const PhaseFields f = ReadPhaseFields(phase);
+  EXPECT_EQ(f.hotX, 4);
+  EXPECT_EQ(f.hotY, -3);
+  EXPECT_EQ(picture_test::Text(PictureView{PhaseColourBitmap(phase), PhaseMaskBitmap(phase), 0, 0, f.width, f.height}),
+            "rg|bo");
+  Root empty(EmptyImage());
+  SetRef(turtle, turtle::kShape, empty);
+  EXPECT_EQ(ImagePhaseCount(CopyTurtleShapePhase(turtle)), 0);
 }
 
 TEST_F(ImageCommandTest, TheResetOfTheSystemPutsTheSettingsBack) {

@@ -1,0 +1,403 @@
+#include "frame/button_editor.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <algorithm>
+#include <charconv>
+
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "core/heap/error_state.h"
+#include "core/data/image_words.h"
+#include "core/data/values.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/cell_heap.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/folders.h"
+#include "core/primitives/workspace_primitives.h"
+#include "core/syntax/printer.h"
+#include "core/syntax/reader.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/button_pictures.h"
+#include "frame/buttons_window.h"
+#include "frame/file_dialogs.h"
+#include "frame/frame_options.h"
+#include "frame/memory_window_link.h"
+#include "frame/standard_dialogs.h"
+#include "platform/text_codec.h"
+
+namespace tav {
+namespace {
+
+enum Control : int {
+  kCaption = 101,
+  kPrompt = 102,
+  kInstructionsLabel = 103,
+  kInstructions = 104,
+  kLeftLabel = 105,
+  kLeft = 106,
+  kTopLabel = 107,
+  kTop = 108,
+  kWidthLabel = 109,
+  kWidth = 110,
+  kHeightLabel = 111,
+  kHeight = 112,
+  kCaptionMode = 113,
+  kPictureMode = 114,
+  kFromFile = 115,
+  kHidden = 116,
+  kCaptionLabel = 117,
+  kEditPicture = 118,
+  kFaces = 119,
+  kPreviewUp = 121,
+  kPreviewDown = 122,
+  kMore = 131,
+  kLowerEdge = 900,
+};
+
+constexpr uint16_t kCaptionField = 32;
+constexpr int kInstructionField = 63;
+constexpr int kCaptionMargin = 8;
+constexpr int kPreviewSide = 64;
+constexpr uint32_t kPreviewGrey = 0xFF808080;
+constexpr uint32_t kHelpContext = 703;
+
+ByteString TextOf(uint16_t number) {
+  const uint8_t* t = GetText(number);
+  return t != nullptr ? ByteString(std::string(reinterpret_cast<const char*>(t))) : ByteString();
+}
+
+// A signed whole number of 16 bits, blanks around it allowed.
+bool ReadSigned(const ByteString& text, int16_t* value) {
+  std::string_view s = text.view();
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  int n = 0;
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size() || n < -32768 || n > 32767) return false;
+  *value = static_cast<int16_t>(n);
+  return true;
+}
+
+ButtonImageChooser& ImageChooser() {
+  static ButtonImageChooser chooser = [](LogoWindow* owner, ByteString* name, std::set<int>* phases) {
+    FileDialogRequest request;
+    request.open = true;
+    request.caption = TextOf(21);
+    request.helpContext = kHelpContext;
+    request.filter = ByteString::Ascii("*.lgw");
+    request.filter.push_back(0xFF);
+    request.filter.appendAscii("*.lgw");
+    request.filter.push_back(0xFF);
+    ByteString path = LgwFolder;
+    path.appendAscii("\\*.lgw");
+    if (FileDialog(owner, &path, request) != 1) return false;
+    *name = path;
+    phases->clear();
+    return true;
+  };
+  return chooser;
+}
+
+// The picture in the workspace variable intern.edit, edited in its item editor until
+// that closes; the variable is erased again afterwards.
+Value EditInItemEditor(LogoWindow*, Value picture) {
+  MemoryWindowFace* memory = TheMemoryWindow();
+  if (memory == nullptr) return Value();
+  const ByteString name = ByteString::Ascii("intern.edit");
+  Root given(picture ? picture : EmptyImage());
+  const bool changed = memory->EditValueInEditor(name, given);
+  Value record = LookupName(NameTree, name);
+  Root edited(record ? GetRef(record, name_record::kValue) : Value());
+  if (record && edited.get()) EraseVariable(name);
+  ClearError();
+  RefreshMemoryWindow();
+  return changed && IsImage(edited) ? edited.get() : Value();
+}
+
+ButtonPictureEditor& PictureEditor() {
+  static ButtonPictureEditor editor = EditInItemEditor;
+  return editor;
+}
+
+class ChooserButtonDialog : public QuestionDialog {
+ public:
+  ChooserButtonDialog(LogoWindow* parent, ButtonEditRecord* record, Root* picture, int n)
+      : QuestionDialog(parent, "QUESTIONBUT", CaptionFor(n), TextOf(479), &caption_, kCaptionField),
+        record_(record), picture_(picture), caption_(record->caption) {
+    hiddenMode_ = record->placed && record->width == 0;
+    pictureMode_ = picture->get() ? true : false;
+    start_[0] = record->left;
+    start_[1] = record->top;
+    start_[2] = record->width;
+    start_[3] = record->height;
+  }
+
+ protected:
+  void SetupWindow() override {
+    QuestionDialog::SetupWindow();
+    static const std::pair<int, uint16_t> kTexts[] = {
+        {kCaptionLabel, 152}, {kInstructionsLabel, 153}, {kCaptionMode, 154}, {kPictureMode, 155},
+        {kHidden, 156},       {kMore, 53},               {kLeftLabel, 18},   {kTopLabel, 19},
+        {kWidthLabel, 64},    {kHeightLabel, 65},        {kFromFile, 21},    {kEditPicture, 157},
+        {kFaces, 158}};
+    for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
+    View()->CheckControl(pictureMode_ ? kPictureMode : kCaptionMode, true);
+    if (hiddenMode_) View()->CheckControl(kHidden, true);
+    if (pictureMode_ || hiddenMode_) {
+      View()->EnableControl(kMore, false);
+    } else {
+      // Only the caption and the instructions show, down to the line above the rest.
+      QRect window = View()->WindowRect();
+      const int cut = View()->Client()->height() - View()->ControlRect(kLowerEdge).top();
+      window.setHeight(window.height() - std::max(0, cut));
+      View()->SetWindowRect(window);
+    }
+    ByteString instructions = record_->instructions;
+    if (!instructions.empty() && instructions.back() == '\r') instructions.pop_back();
+    SetItemText(kInstructions, instructions);
+    View()->LimitText(kInstructions, kInstructionField);
+    const int ids[] = {kLeft, kTop, kWidth, kHeight};
+    for (int i = 0; i < 4; ++i) SetItemText(ids[i], ByteString::Ascii(std::to_string(start_[i])));
+    if (hiddenMode_) {
+      HiddenChosen();
+    } else if (pictureMode_) {
+      PictureChosen();
+    } else {
+      CaptionChosen();
+    }
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification == platform::kBnClicked) {
+      switch (id) {
+        case kCaptionMode:
+          if (View()->IsChecked(kCaptionMode)) CaptionChosen();
+          return;
+        case kPictureMode:
+          if (View()->IsChecked(kPictureMode)) PictureChosen();
+          return;
+        case kHidden:
+          if (View()->IsChecked(kHidden)) HiddenChosen();
+          return;
+        case kMore: ShowAll(); return;
+        case kFromFile: PictureFromFile(); return;
+        case kEditPicture: EditPicture(); return;
+        case kFaces: MakeFaces(); return;
+        default: break;
+      }
+    }
+    if (id == kCaption && notification == platform::kEnChange) {
+      CaptionTyped();
+      return;
+    }
+    QuestionDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    QuestionDialog::CanClose();
+    ByteString instructions;
+    if (!ReadInstructions(&instructions)) return Refuse(kInstructions);
+    int16_t numbers[4];
+    const int ids[] = {kLeft, kTop, kWidth, kHeight};
+    for (int i = 0; i < 4; ++i) {
+      if (!ReadSigned(ItemText(ids[i]), &numbers[i])) return Refuse(ids[i]);
+    }
+    bool placed = record_->placed;
+    if (!placed) placed = !std::equal(numbers, numbers + 4, start_);
+    ByteString caption;
+    if (View()->IsChecked(kHidden)) {
+      placed = true;
+      std::fill(numbers, numbers + 4, int16_t{0});
+      pictureMode_ = false;
+    }
+    if (View()->IsChecked(kCaptionMode)) {
+      if (!ReadCaption(numbers[2], &caption)) return Refuse(kCaption);
+    }
+    Value picture = picture_->get();
+    if (pictureMode_ && picture) {
+      const PhaseFields f = ReadPhaseFields(ImagePhase(picture, 0));
+      numbers[2] = f.width;
+      numbers[3] = f.height;
+      placed = true;
+    } else if (!pictureMode_) {
+      *picture_ = Value();
+    }
+    record_->caption = pictureMode_ ? ByteString() : caption;
+    record_->instructions = instructions;
+    record_->picture = picture_->get();
+    record_->placed = placed;
+    record_->left = numbers[0];
+    record_->top = numbers[1];
+    record_->width = numbers[2];
+    record_->height = numbers[3];
+    ClearError();
+    return true;
+  }
+
+ private:
+  static ByteString CaptionFor(int n) {
+    ByteString caption = TextOf(478);
+    caption.push_back(' ');
+    caption.appendAscii(std::to_string(n));
+    return caption;
+  }
+
+  bool Refuse(int id) {
+    Beep();
+    View()->FocusControl(id);
+    ClearError();
+    return false;
+  }
+
+  // The instructions as the reader reads them and the printer writes them back.
+  bool ReadInstructions(ByteString* text) {
+    ByteString typed = ItemText(kInstructions, kInstructionField);
+    Value list = ParseText(typed);
+    if (ErrorCode != 0) return false;
+    ByteString printed = ValueToString(list);
+    if (ErrorCode != 0 || printed.size() > kMaxButtonInstructions) return false;
+    if (!printed.empty()) printed.push_back('\r');
+    *text = printed;
+    return true;
+  }
+
+  bool ReadCaption(int width, ByteString* caption) {
+    Value list = ParseText(caption_);
+    if (ErrorCode != 0) return false;
+    ByteString printed = ValueToString(list);
+    if (ErrorCode != 0 || printed.size() > kMaxButtonCaption) return false;
+    if (TextWidth(printed) > width - kCaptionMargin) return false;
+    *caption = printed;
+    return true;
+  }
+
+  static int TextWidth(const ByteString& text) {
+    return QFontMetrics(ButtonCaptionFont()).horizontalAdvance(ToQString(text));
+  }
+
+  void CaptionTyped() {
+    const ByteString typed = ItemText(kCaption, kCaptionField);
+    int16_t width = 0;
+    const bool hasWidth = ReadSigned(ItemText(kWidth), &width);
+    if (typed.size() <= kMaxButtonCaption && !(hasWidth && TextWidth(typed) > width - kCaptionMargin)) return;
+    Beep();
+    if (auto* edit = qobject_cast<QLineEdit*>(View()->Control(kCaption))) edit->backspace();
+  }
+
+  void ShowFields(bool sizes, bool previews, bool pictureButtons, bool caption) {
+    for (int id : {kWidth, kHeight, kWidthLabel, kHeightLabel}) View()->ShowControl(id, sizes);
+    for (int id : {kPreviewUp, kPreviewDown}) View()->ShowControl(id, previews);
+    for (int id : {kFromFile, kEditPicture, kFaces}) View()->EnableControl(id, pictureButtons);
+    View()->EnableControl(kCaption, caption);
+    if (previews) DrawPreviews();
+  }
+  void CaptionChosen() {
+    pictureMode_ = false;
+    hiddenMode_ = false;
+    ShowFields(true, false, false, true);
+  }
+  void PictureChosen() {
+    pictureMode_ = true;
+    hiddenMode_ = false;
+    ShowFields(false, true, true, false);
+  }
+  void HiddenChosen() {
+    hiddenMode_ = true;
+    ShowFields(true, false, false, false);
+  }
+
+  void ShowAll() {
+    QRect window = View()->WindowRect();
+    const platform::PixelRect full =
+        platform::MapDialogRect(0, 0, View()->Template().width, View()->Template().height, View()->Units());
+    window.setHeight(window.height() + full.height - View()->Client()->height());
+    View()->SetWindowRect(window);
+    View()->EnableControl(kMore, false);
+  }
+
+  void PictureFromFile() {
+    ByteString name;
+    std::set<int> phases;
+    if (!ImageChooser()(this, &name, &phases)) return;
+    Value built = picture_->get();
+    if (MakeButtonPicture(name, phases, &built)) {
+      *picture_ = built;
+    } else {
+      Beep();
+    }
+    ClearError();
+    DrawPreviews();
+    View()->FocusControl(kIdOk);
+  }
+
+  void EditPicture() {
+    Enable(false);
+    Value edited = PictureEditor()(this, picture_->get());
+    Enable(true);
+    View()->FocusControl(kIdOk);
+    if (!edited) return;
+    Value built = edited;
+    if (MakeButtonPicture(ByteString(), {}, &built)) *picture_ = built;
+    ClearError();
+    DrawPreviews();
+  }
+
+  void MakeFaces() {
+    if (!picture_->get()) return;
+    Value faces = MakeRaisedAndPressedPicture(picture_->get());
+    if (faces) *picture_ = faces;
+    DrawPreviews();
+  }
+
+  // Phase 1 and phase 2 in the two frames, centred on dark grey, larger ones scaled down.
+  void DrawPreviews() {
+    Value picture = picture_->get();
+    const int n = ImagePhaseCount(picture);
+    for (int i = 0; i < 2; ++i) {
+      const int id = i == 0 ? kPreviewUp : kPreviewDown;
+      const QRect frame = View()->ControlRect(id);
+      QImage shown(frame.size().expandedTo(QSize(2, 2)), QImage::Format_RGB32);
+      shown.fill(Qt::black);
+      QPainter painter(&shown);
+      painter.fillRect(shown.rect().adjusted(1, 1, -1, -1), QColor(QRgb(kPreviewGrey)));
+      if (i < n) {
+        Value phase = ImagePhase(picture, i);
+        const PhaseFields f = ReadPhaseFields(phase);
+        const Bitmap* colour = PhaseColourBitmap(phase);
+        if (colour != nullptr && f.width > 0 && f.height > 0) {
+          QImage image = colour->image().copy(0, 0, f.width, f.height);
+          const int larger = std::max(f.width, f.height);
+          if (larger > kPreviewSide) {
+            image = image.scaled(f.width * kPreviewSide / larger, f.height * kPreviewSide / larger,
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
+          }
+          painter.drawImage(QPoint((shown.width() - image.width()) / 2, (shown.height() - image.height()) / 2), image);
+        }
+      }
+      painter.end();
+      View()->SetFramePicture(id, shown);
+    }
+  }
+
+  ButtonEditRecord* record_;
+  Root* picture_;
+  ByteString caption_;
+  bool pictureMode_ = false;
+  bool hiddenMode_ = false;
+  int16_t start_[4] = {};
+};
+
+}  // namespace
+
+bool RunButtonEditor(LogoWindow* over, ButtonEditRecord* record, Root* picture, int n) {
+  return ExecDialog(new ChooserButtonDialog(over, record, picture, n)) == kIdOk;
+}
+
+void SetButtonImageChooser(ButtonImageChooser chooser) { ImageChooser() = std::move(chooser); }
+void SetButtonPictureEditor(ButtonPictureEditor editor) { PictureEditor() = std::move(editor); }
+
+}  // namespace tav

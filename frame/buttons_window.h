@@ -1,0 +1,132 @@
+#pragma once
+// LogoChooserWindow: the floating window of up to 30 user buttons (window class
+// "LogoChooserWindow"). Each button has a caption or a picture, instructions and a
+// place; a click types the instructions, or else the caption and Enter, into the window
+// whose accelerators are active (normally the command line, where they run); a text
+// that begins with "#" is typed without its "#" and without Enter, so it waits there to
+// be run. The window never keeps the keyboard.
+//
+// Buttons 1 to 15 stand in the first column, 16 to 30 in the second; the window shows one
+// column, or two once a button of the second is in use, unless a program set its size.
+// While the interpreter is idle and option rightclicks is on, a right click on a button
+// opens the button editor (frame/button_editor.h) and Shift with the right button drags
+// the button to another place.
+//
+// There is one window, made with the main window and hidden at first; the window's
+// Close hides it. Everything here runs in the interpreter's context.
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <array>
+#include <memory>
+
+#include "core/services/window_place_services.h"
+#include "frame/button_record.h"
+#include "frame/logo_window.h"
+#include "platform/byte_string.h"
+#include "platform/raster/raster_bitmap.h"
+
+namespace tav {
+
+class ChooserButton;
+
+inline constexpr int kFirstButtonId = 101;
+inline constexpr uint16_t kButtonsTitleText = 465;
+
+class LogoChooserWindow : public LogoToolWindow {
+ public:
+  // The window at its default place (the main window's right edge, `top` below its
+  // menu), hidden; null when a button cannot be made.
+  static LogoChooserWindow* Create(LogoWindow* parent, int top = 40);
+  ~LogoChooserWindow() override;
+
+  // 0 hide, 1 show, 2 toggle, 3 show again even when shown; nothing when the state
+  // would not change, except with 3.
+  void ShowButtons(int mode);
+  bool Shown() const { return shown_; }
+
+  // The record of button n (1..30), read from the button. Allocates (a picture).
+  ButtonEditRecord ReadButton(int n) const;
+  // Applies the record to button n (1..30): caption or faces, instructions, place.
+  void ApplyButton(int n, const ButtonEditRecord& record);
+  // Record n to button n for every n, then the width fitted (project loading).
+  void ApplyButtons(const std::array<ButtonEditRecord, kButtonCount>& records);
+  void FitWidth();
+  bool AllDefault() const;
+  // The highest-numbered button that is not default, 0 when all are.
+  int LastUsedButton() const;
+
+  // Place, size and title as `setbuttonssize` and `buttonssize` see them (outer
+  // rectangle; the height without the caption).
+  void SetPlace(const WindowPlace& place);
+  // The default place and size again, as a program had never set them.
+  void ResetPlace();
+  WindowPlace Place() const;
+  bool SizeSetByProgram() const { return sizeSet_; }
+  bool TitleGiven() const { return titleGiven_; }
+  bool MovedByUser() const { return moved_; }
+
+  int DefaultButtonWidth() const { return buttonWidth_; }
+  int DefaultButtonHeight() const { return buttonHeight_; }
+  // Button n's widget (1..30), or null.
+  QWidget* ButtonWidget(int n) const;
+  // The window's outer rectangle on the screen.
+  QRect OuterRect() const;
+  bool HasCaption() const { return hasCaption_; }
+  ByteString Title() const { return title_; }
+
+  // What a click on button n types, and where (for the tests as for a click).
+  void Click(int n);
+
+  // The window's owner becomes `parent`, its window the owner of this one.
+  void MoveUnder(LogoWindow* parent);
+
+ protected:
+  void OnCommand(int id) override;
+  void OnSysCommand(int command) override;
+  void OnMessage(const platform::Message& message) override;
+
+ private:
+  LogoChooserWindow(LogoWindow* parent);
+  bool Build(int top);
+  QRect DefaultOuterRect() const;
+  void SetOuterRect(const QRect& outer);
+  void SetCaptionShown(bool shown);
+  void RightButtonDown(int n, QPoint windowPoint, bool shift);
+  void DragTo(QPoint windowPoint);
+  void EndDrag();
+  void EditButton(int n);
+  QRect DefaultRect(int n) const;
+  ChooserButton* Button(int n) const;
+
+  QWidget* frame_ = nullptr;
+  QWidget* client_ = nullptr;  // holds the buttons; its coordinates are the buttons'
+  std::array<ChooserButton*, kButtonCount> buttons_{};
+  bool shown_ = false;
+  int dragged_ = 0;
+  QPoint savedPlace_;
+  QPoint grab_;
+  bool sizeSet_ = false, titleGiven_ = false, moved_ = false, ignoreFirstMove_ = true;
+  bool hasCaption_ = true;
+  ByteString title_;
+  int buttonWidth_ = 121, buttonHeight_ = 20;
+  QPoint recordedPlace_;
+  int defaultTop_ = 40;
+};
+
+// The program's system font, in which the buttons show their captions.
+QFont ButtonCaptionFont();
+
+// The one window, or null.
+LogoChooserWindow* ChooserWindow();
+// Made by the main window as its owned window; a window that existed is closed first.
+bool CreateChooserWindow(LogoWindow* parent);
+// Moves the window under another owner (an editor takes it over while it is open, and
+// gives it back to the main window when it goes), keeping its buttons, place, size, title
+// and whether it is shown; nothing while the program is closing or without an owner's
+// window.
+void ReparentChooserWindow(LogoWindow* parent);
+void DestroyChooserWindow();
+
+}  // namespace tav

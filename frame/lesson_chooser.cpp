@@ -1,0 +1,99 @@
+#include "frame/lesson_chooser.h"
+
+#include <QListWidget>
+#include <algorithm>
+#include <string>
+
+#include "core/primitives/file_names.h"
+#include "frame/frame_options.h"
+#include "frame/lesson_text.h"
+#include "frame/lesson_window.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "platform/directory_search.h"
+
+namespace tav {
+namespace {
+
+constexpr int kList = 102;
+constexpr int kHelp = 132;
+constexpr uint16_t kCaptionText = 89;
+constexpr uint16_t kHelpText = 5;
+constexpr uint32_t kHelpContext = 513;
+constexpr size_t kFolderLimit = 79;
+constexpr size_t kExtensionLimit = 4;
+// Enough of a lesson file to read its header line.
+constexpr size_t kHeaderBytes = kMaxHeaderLength + 2;
+
+
+class ProblemChooser : public LogoDialog {
+ public:
+  ProblemChooser(LogoWindow* parent, ByteString* path) : LogoDialog(parent, "101"), path_(path) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    SetCaptionId(kCaptionText);
+    SetItemTextId(kHelp, kHelpText);
+    SetItemTextId(kIdOk, 1);
+    SetItemTextId(kIdCancel, 2);
+    const std::string_view pattern = path_->view();
+    size_t slash = pattern.find_last_of('\\');
+    folder_ = slash == std::string_view::npos ? ByteString() : path_->substr(0, slash + 1);
+    folder_ = folder_.substr(0, kFolderLimit);
+    size_t dot = pattern.find_last_of('.');
+    extension_ = dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)
+                     ? ByteString()
+                     : path_->substr(dot, kExtensionLimit);
+    if (auto* list = qobject_cast<QListWidget*>(View()->Control(kList))) {
+      // Entries carry the file's name after the caption's 100 columns, out of sight.
+      list->setTextElideMode(Qt::ElideNone);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    const ByteString namePattern = slash == std::string_view::npos ? *path_ : path_->substr(slash + 1);
+    for (const FolderEntry& entry : SearchFolder(HostFolderName(StripSlash(folder_)), namePattern, false)) {
+      std::string head;
+      bool readable = ReadLessonBytes(folder_ + entry.name, kHeaderBytes, &head);
+      View()->AddItem(kList, LessonListEntry(head, readable, entry.name));
+    }
+  }
+
+  bool CanClose() override {
+    const int selected = View()->Selection(kList);
+    if (selected < 0) {
+      Beep();
+      return false;
+    }
+    *path_ = folder_ + BaseNameOfEntry(View()->ItemText(kList, selected)) + extension_;
+    return true;
+  }
+
+  void OnControl(int id, int notification) override {
+    if (id == kList && notification == platform::kLbnDblClk) {
+      Ok();
+      return;
+    }
+    if (id == kHelp && notification == platform::kBnClicked) {
+      ShowHelpContext(kHelpContext);
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+ private:
+  static ByteString StripSlash(const ByteString& folder) {
+    if (folder.size() > 1 && folder.back() == '\\') return folder.substr(0, folder.size() - 1);
+    return folder;
+  }
+
+  ByteString* path_;
+  ByteString folder_;
+  ByteString extension_;
+};
+
+}  // namespace
+
+int ChooseLesson(LogoWindow* parent, ByteString* path) { return ExecDialog(new ProblemChooser(parent, path)); }
+
+}  // namespace tav

@@ -1,0 +1,41 @@
+#include "graphics/frame_pictures.h"
+
+#include "core/services/image_file_services.h"
+#include "frame/picture_service.h"
+#include "graphics/bitmap_files.h"
+#include "core/heap/graphic_objects.h"
+#include "graphics/pictures/button_faces.h"
+#include "graphics/image_files.h"
+
+namespace tav {
+namespace {
+
+Value ReadNamedImageFile(const ByteString& name, int first, int count) {
+  // The name of the image file in use stays what the program made it.
+  const ByteString kept = LgwFileName;
+  LgwFileName = name;
+  Value image = ReadImageFile(first, count);
+  LgwFileName = kept;
+  return image;
+}
+
+void Faces(const Bitmap& picture, int width, int height, std::unique_ptr<Bitmap>* raised,
+           std::unique_ptr<Bitmap>* pressed) {
+  PictureMakers makers;
+  makers.colour = [](int w, int h) { return CreateCompatibleBitmapRetry(w, h); };
+  makers.mono = [](int w, int h) { return CreateBitmapRetry(w, h, 1); };
+  const Bitmap* const pictures[2] = {&picture, &picture};
+  std::unique_ptr<Bitmap> faces[2];
+  int w = 0, h = 0;
+  if (!MakeButtonFaces(&w, &h, pictures, width, height, true, makers, faces)) faces[0].reset();
+  *raised = std::move(faces[0]);
+  *pressed = std::move(faces[1]);
+}
+
+const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, Faces};
+
+}  // namespace
+
+void InstallFramePictures() { InstallPictureService(&kService); }
+
+}  // namespace tav

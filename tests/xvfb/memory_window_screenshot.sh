@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X server (Xvfb) and follows a procedure through the
+# memory window on the screen: typed at the prompt, it is listed (F4) with the icon of a
+# procedure without a window; Enter opens its view (the entry's icon says so), F11 its
+# editor; a line added in the editor and stored with F12 leaves the view open again and
+# the procedure changed.
+#   memory_window_screenshot.sh TAVRINO ICON_CHECK FONTS_CONF
+set -u
+tavrino=$1
+check=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+mkdir -p "$scratch/work/project"
+xvfb_program_start "$tavrino" -m -i"$scratch/work/"
+
+fail() {
+  echo "$1"
+  echo "picture kept as ${TMPDIR:-/tmp}/memory_window_screenshot.png"
+  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/memory_window_screenshot.png" 2>/dev/null
+  cat "$scratch/program.log"
+  exit 1
+}
+say() {
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+
+say "to square :n"
+say "fd :n"
+say "end"
+xdotool key F4
+"$check" PROCE1 "$scratch/shot.png" >/dev/null || fail "the memory window does not list the procedure"
+xdotool key Return
+"$check" PROCE11 "$scratch/shot.png" >/dev/null || fail "Enter did not open the procedure's view"
+xdotool key F11
+# The editor lies over the list; its caption names the procedure.
+editor=$(timeout 10 xdotool search --sync --onlyvisible --name " - .*square" | head -n1)
+[ -n "$editor" ] || fail "F11 did not open the procedure's editor"
+sleep 0.3
+xdotool type --delay 10 "rt 90"
+xdotool key Return
+xdotool key F12
+"$check" PROCE11 "$scratch/shot.png" >/dev/null || fail "F12 did not store and close the editor"
+# Back at the prompt, the stored procedure answers for what it became.
+xdotool key F4
+say 'save "squares'
+for _ in $(seq 50); do
+  grep -q "rt 90" "$scratch/work/project/squares.lgo" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "rt 90" "$scratch/work/project/squares.lgo" || fail "the stored procedure did not take the edited line"
+echo "the memory window lists the procedure and its view and editor open and store"
