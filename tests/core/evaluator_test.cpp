@@ -71,18 +71,18 @@ TEST_F(EvaluatorTest, ProceduresBindDynamically) {
 }
 
 TEST_F(EvaluatorTest, TruthWordsFollowCaseFolding) {
-  RunCases(*this, {
+  RunRows({
                       {"[print 1 = 1]", "true\n", 0},
                       {"[if \"TRUE [print \"yes]]", "yes\n", 0},
                       {"[if not \"False [print \"no]]", "no\n", 0},
                   });
   CaseFolding = 0;
-  RunCases(*this, {
+  RunRows({
                       {"[if \"TRUE [print \"yes]]", "", 10},
                       {"[if \"true [print \"yes]]", "yes\n", 0},
                   });
   CaseFolding = 1;
-  RunCases(*this, {{"[if \"TRUE [print \"yes]]", "yes\n", 0}});
+  RunRows({{"[if \"TRUE [print \"yes]]", "yes\n", 0}});
 }
 
 TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
