@@ -21,7 +21,10 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/source_files.h"
+#include "core/primitives/text_io.h"
 #include "core/services/dialog_services.h"
+#include "core/services/environment_services.h"
+#include "core/services/halt_request.h"
 #include "core/services/editor_services.h"
 #include "core/services/run_state.h"
 #include "core/services/turtle_box_services.h"
@@ -29,6 +32,7 @@
 #include "core/syntax/line_source.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
+#include "platform/beep.h"
 
 namespace tav {
 
@@ -55,6 +59,15 @@ const DefinitionServices kDefinitionServices{
     AppendImageToSavedFile,
 };
 
+// Reset after an error was reported: the definition being read is dropped, the tell
+// levels and the root stack go back to where the loop keeps them.
+void ResetAfterError() {
+  DefiningProcedure = false;
+  ResetTellLevels();
+  PrimitivesFirstCount = 0;
+  CutRootStack(SavedRootDepth);
+}
+
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
   ByteString procedure;
@@ -65,14 +78,43 @@ void ReportAndReset() {
     GoToError = 1;
   }
   ReportError(0, 0, 0);
-  DefiningProcedure = false;
-  ResetTellLevels();
-  PrimitivesFirstCount = 0;
-  CutRootStack(SavedRootDepth);
+  ResetAfterError();
   if (GoToError && !procedure.empty()) {
     Value record = LookupName(NameTree, procedure);
     if (record) EditNamedItem(record, procedure, ' ', line, false);
   }
+}
+
+// The switch N as the first line run finds it: after that line errors no longer keep the
+// program open (the speed bar's test of the switch reads Startup.noClose, which stays).
+bool gNoCloseForLine = false;
+
+// A project that runs by itself has ended: the main window closes and the program ends
+// with exit code 0, also when the window could not close.
+[[noreturn]] void EndRunTimeProgram() {
+  Environment().CloseMainWindow(false);
+  RequestHalt(0);
+}
+
+// After a line ran: run-time mode ends with the switch N; an error of a run-time project,
+// or the first error with N, is shown in a dialog; a project's error without N ends it.
+void AfterRunTimeLine() {
+  if (Startup.runTimeMode && gNoCloseForLine) {
+    Startup.runTimeMode = false;
+    RunState = kRunIdle;
+    Environment().SetRunState(kRunIdle);
+  }
+  if (ErrorCode && (Startup.runTimeMode || gNoCloseForLine)) {
+    if (!(gNoCloseForLine && ErrorCode == kErrorStop)) {
+      platform::SystemBeep();
+      ReportErrorToMainWindow(0, 0, 0);
+      if (!gNoCloseForLine) EndRunTimeProgram();
+      // Shown once: the loop's own report is not made again.
+      ResetAfterError();
+      ClearError();
+    }
+  }
+  gNoCloseForLine = false;
 }
 
 void TopLevelTurn() {
@@ -82,16 +124,31 @@ void TopLevelTurn() {
   if (Startup.runTimeMode && RunState == kRunStarting) {
     CommandLine = Value();
   } else {
-    RunState = kRunIdle;
+    if (RunState != kRunTimeMode) RunState = kRunIdle;
     CommandLine = ReadCommandLine();
   }
-  if (ErrorCode || !CommandLine) return;
-  if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
-    DefinitionsAnnounced = true;
-  RunState = kRunRunning;
-  RunSourceLine(CommandLine);
-  if (RunState == kRunRunning) RunState = kRunIdle;
-  RefreshMemoryWindowForDefinition();
+  if (ErrorCode) return;
+  if (CommandLine && !IsEmptyList(CommandLine)) {
+    if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
+      DefinitionsAnnounced = true;
+    if (RunState != kRunTimeMode) RunState = kRunRunning;
+    RunSourceLine(CommandLine);
+    if (RunState == kRunRunning) RunState = kRunIdle;
+    AfterRunTimeLine();
+  }
+  // A project that ran by itself closes the program when its line is done.
+  if (RunState == kRunTimeMode) EndRunTimeProgram();
+  if (!Startup.runTimeMode && !Startup.loadOnly) {
+    RefreshMemoryWindowForDefinition();
+  } else if (!InputFromFile) {
+    // The first turn loads the project named on the command line (and starts it in
+    // run-time mode); the load-only switch then gives way to the prompt.
+    Environment().LoadCommandLineProject(Startup.runTimeMode);
+    if (Startup.loadOnly) {
+      RefreshMemoryWindow();
+      Startup.loadOnly = false;
+    }
+  }
 }
 
 }  // namespace
@@ -122,6 +179,8 @@ void FinishStartup() {
   ClearError();
   LastErrorCode = 0;
   Startup.projectName.clear();
+  InputFromFile = false;
+  gNoCloseForLine = Startup.noClose;
   SavedRootDepth = RootStackDepth();
   PrimitivesFirstCount = 0;
 }

@@ -76,7 +76,22 @@ WindowPlace PlaceService() {
   return window != nullptr ? window->Place() : KeptPlace;
 }
 
-const ButtonsWindowService kService = {SetButtonsService, ButtonsService, ShowService, SetPlaceService, PlaceService};
+// What a project file keeps of the window.
+bool AllDefaultService() {
+  LogoChooserWindow* window = ChooserWindow();
+  return window == nullptr || window->AllDefault();
+}
+bool ShownService() {
+  LogoChooserWindow* window = ChooserWindow();
+  return window != nullptr && window->Shown();
+}
+bool PlacementSetService() {
+  LogoChooserWindow* window = ChooserWindow();
+  return window != nullptr && (window->SizeSetByProgram() || window->TitleGiven() || window->MovedByUser());
+}
+
+const ButtonsWindowService kService = {SetButtonsService, ButtonsService,    ShowService,        SetPlaceService,
+                                       PlaceService,      AllDefaultService, ShownService,       PlacementSetService};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "frame/frame_environment.h"
 
+#include "core/interpreter.h"
 #include "core/primitives/logo_options.h"
 #include "core/names/primitive_name_records.h"
 #include "frame/buttons_window.h"
@@ -7,12 +8,18 @@
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/project_commands.h"
 #include "frame/run_look.h"
 #include "frame/wait_cursor.h"
 
 namespace tav {
 
 void FrameEnvironment::SetRunState(uint8_t state) { ::tav::SetRunState(state); }
+bool FrameEnvironment::RunTimeMode() { return Startup.runTimeMode; }
+bool FrameEnvironment::NoCloseSwitch() { return Startup.noClose; }
+bool FrameEnvironment::LoadOnlyMode() { return Startup.loadOnly; }
+void FrameEnvironment::LoadCommandLineProject(bool runTime) { ::tav::LoadCommandLineProject(runTime); }
+bool FrameEnvironment::IsStartProcedure(Value record) { return IsStartProcedureRecord(record); }
 void FrameEnvironment::StopDebugging() { ::tav::StopDebugging(); }
 
 void FrameEnvironment::PushWaitCursor() { ::tav::PushWaitCursor(false); }

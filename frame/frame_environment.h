@@ -12,6 +12,12 @@ namespace tav {
 class FrameEnvironment : public EnvironmentServices {
  public:
   void SetRunState(uint8_t state) override;
+  // The switches of the command line, as the top-level loop keeps them.
+  bool RunTimeMode() override;
+  bool NoCloseSwitch() override;
+  bool LoadOnlyMode() override;
+  void LoadCommandLineProject(bool runTime) override;
+  bool IsStartProcedure(Value record) override;
   void StopDebugging() override;
   void PushWaitCursor() override;
   void PopWaitCursor() override;

@@ -14,6 +14,7 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
+#include "frame/project_commands.h"
 #include "frame/buttons_window.h"
 #include "frame/console_services.h"
 #include "frame/debugger.h"
@@ -540,6 +541,8 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
       break;
   }
 }
+
+bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }
 
 bool LogoMainWindow::CanClose() {
   // FIXME: the request of bye to close without asking is cleared here, and closing is

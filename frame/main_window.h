@@ -159,8 +159,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
 
   bool CanClose() override;
   void CloseWindow() override;
-  // Whether unsaved work may be given up. FIXME: the project commands ask the user.
-  virtual bool AskSaveChanges() { return true; }
+  // Whether unsaved work may be given up (the project commands ask the user).
+  virtual bool AskSaveChanges();
   // The first idle state has built the menus; until then the window refuses to close.
   void SetMenuBuilt();
   bool MenuNotBuilt() const { return menuNotBuilt_; }

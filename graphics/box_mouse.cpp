@@ -1,6 +1,7 @@
 #include "graphics/box_mouse.h"
 
 #include "core/heap/roots.h"
+#include "core/names/click_input.h"
 #include "core/services/editor_services.h"
 #include "graphics/box_primitives.h"
 #include "graphics/box_render.h"
@@ -70,7 +71,10 @@ void DoubleClick(LogoGraphWindow* window, const platform::Message& m) {
     BoxHitTest(gPress.x, gPress.y, &part);
     if (part != kPartKnob && part != kPartTitle) return;
   }
-  EditTextBox(record, turtle);
+  const AreaRect r = ScreenRect(turtle);
+  gPress.x = r.left;
+  gPress.y = r.top;
+  if (EditTextBox(record, turtle)) RecordMouseEvent(kMouseBoxChanged, r.left, r.top);
 }
 
 }  // namespace
@@ -94,7 +98,9 @@ bool HandleBoxMouse(LogoGraphWindow* window, const platform::Message& m) {
       gPress.y = p.y();
       if (gPress.press == kKnobPress) {
         Value t = PressedTurtle();
-        if (!t || SliderDrag(t, p.x(), p.y()) == 0) EndPress(window);
+        const int drag = t ? SliderDrag(t, p.x(), p.y()) : 0;
+        if (drag == 0) EndPress(window);
+        if (drag == 2) RecordMouseEvent(kMouseBoxChanged, static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y()));
       }
       return true;
     }

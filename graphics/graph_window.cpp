@@ -12,6 +12,7 @@
 #include "core/texts/numbered_texts.h"
 #include "graphics/box_mouse.h"
 #include "graphics/distance_ruler.h"
+#include "graphics/graph_mouse.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
@@ -71,7 +72,10 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
   compositionDC_.SelectBitmap(composition_.get());
   compositionDC_.SetTextColor(Rgb(0, 0, 0));
   compositionDC_.SetBkColor(Rgb(255, 255, 255));
-  if (GraphWindow == nullptr) GraphWindow = this;
+  if (GraphWindow == nullptr) {
+    GraphWindow = this;
+    InstallGraphMouse(this);
+  }
   SizeSurface();
   ClearPaper();
 }
@@ -79,7 +83,10 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
 LogoGraphWindow::~LogoGraphWindow() {
   valid_ = false;
   CancelBoxPress(this);
-  if (GraphWindow == this) GraphWindow = nullptr;
+  if (GraphWindow == this) {
+    RemoveGraphMouse();
+    GraphWindow = nullptr;
+  }
   compositionDC_.SelectBitmap(nullptr);
 }
 
@@ -398,12 +405,8 @@ void LogoGraphWindow::OnMessage(const platform::Message& message) {
     case platform::kWmSize: OnSize(); break;
     case platform::kWmHScroll: OnScroll(false, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case platform::kWmVScroll: OnScroll(true, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
-    case platform::kWmLButtonDown:
-    case platform::kWmLButtonUp:
-    case platform::kWmLButtonDblClk:
-    case platform::kWmMouseMove:
     case kRenderBoxesMessage: HandleBoxMouse(this, message); break;
-    default: break;
+    default: HandleGraphMouse(this, message); break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
@@ -45,21 +46,32 @@ void GraphWindowView::paintEvent(QPaintEvent* event) {
 
 void GraphWindowView::PostMouse(uint32_t code, const QMouseEvent& event) {
   const QPoint p = event.position().toPoint();
+  const Qt::MouseButtons held = event.buttons();
   const intptr_t keys = (event.modifiers().testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
-                        (event.modifiers().testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0);
+                        (event.modifiers().testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0) |
+                        (held.testFlag(Qt::LeftButton) ? kMouseLeftHeld : 0) |
+                        (held.testFlag(Qt::RightButton) ? kMouseRightHeld : 0) |
+                        (held.testFlag(Qt::MiddleButton) ? kMouseMiddleHeld : 0);
   platform::PostMessage(owner_, code, platform::PackPair(p.x(), p.y()), keys);
 }
 
 void GraphWindowView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonDown, *event);
+  switch (event->button()) {
+    case Qt::LeftButton: PostMouse(platform::kWmLButtonDown, *event); break;
+    case Qt::RightButton: PostMouse(platform::kWmRButtonDown, *event); break;
+    case Qt::MiddleButton: PostMouse(platform::kWmMButtonDown, *event); break;
+    default: break;
+  }
 }
 
 void GraphWindowView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonUp, *event);
+  if (event->button() == Qt::RightButton) PostMouse(platform::kWmRButtonUp, *event);
 }
 
 void GraphWindowView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonDblClk, *event);
+  if (event->button() == Qt::RightButton) PostMouse(platform::kWmRButtonDown, *event);
 }
 
 void GraphWindowView::mouseMoveEvent(QMouseEvent* event) {

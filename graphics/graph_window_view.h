@@ -25,8 +25,8 @@ class GraphWindowView : public platform::BackedWidget {
   void PaintArea(const QRect& area) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // The left button and the pointer become mouse messages of the graphics window, each
-  // with the client point.
+  // The buttons and the pointer become mouse messages of the graphics window, each with
+  // the client point, the keys and the buttons held (graphics/graph_mouse.h).
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -25,14 +25,17 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "graphics/bitmap_files.h"
+#include "graphics/box_render.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
+#include "graphics/pictures/picture_canvas.h"
 #include "graphics/pictures/picture_mask.h"
 #include "graphics/pictures/picture_painting.h"
 #include "graphics/pictures/picture_transforms.h"
 #include "platform/font_table.h"
 #include "platform/handle_table.h"
+#include "platform/raster/raster_device.h"
 
 namespace tav {
 namespace {
@@ -657,15 +660,34 @@ Value CopyTurtleShapePhase(Value turtle) {
   const Bitmap* colour = PhaseColourBitmap(phase);
   if (!colour) return EmptyImage();
   const Bitmap* mask = PhaseMaskBitmap(phase);
-  // FIXME: a slider box's knob is drawn into the copy once boxes exist.
-  std::unique_ptr<Bitmap> colourCopy = CopyBitmapThroughPalettes(colour);
-  std::unique_ptr<Bitmap> maskCopy = mask ? CopyBitmapThroughPalettes(mask) : nullptr;
+  const int width = std::min<int>(f.width, kMaxPhaseSize), height = std::min<int>(f.height, kMaxPhaseSize);
+  // A slider's knob lies over its picture on the screen; the copy shows it in place.
+  Bitmap* knob = nullptr;
+  int knobX = 0, knobY = 0;
+  if (IsBox(turtle) && IsSliderBox(turtle)) {
+    knob = IsVerticalSlider(turtle) ? VerticalKnob() : HorizontalKnob();
+    knobX = KnobX(turtle);
+    knobY = KnobY(turtle);
+  }
+  const PictureMakers makers = ProgramMakers();
+  std::unique_ptr<Bitmap> colourCopy = CropBitmap(*colour, width, height, makers);
+  std::unique_ptr<Bitmap> maskCopy = mask ? CropBitmap(*mask, width, height, makers) : nullptr;
   if (!colourCopy || (mask && !maskCopy)) {
     SetError(kErrorCannotCopyImageOrPlay);
     return Value();
   }
-  Value copy = MakePhase(std::move(colourCopy), std::move(maskCopy), f.hotX, f.hotY,
-                         std::min<int>(f.width, kMaxPhaseSize), std::min<int>(f.height, kMaxPhaseSize));
+  if (knob) {
+    DeviceContext to(colourCopy.get());
+    DeviceContext from(knob);
+    to.BitBlt(knobX, knobY, knob->width(), knob->height(), from, 0, 0, kSrcCopy);
+    // The knob has no mask of its own: its square is opaque.
+    if (maskCopy) {
+      for (int y = std::max(knobY, 0); y < std::min(knobY + knob->height(), height); ++y)
+        for (int x = std::max(knobX, 0); x < std::min(knobX + knob->width(), width); ++x)
+          SetMaskBit(*maskCopy, x, y, false);
+    }
+  }
+  Value copy = MakePhase(std::move(colourCopy), std::move(maskCopy), f.hotX, f.hotY, width, height);
   if (!copy) {
     SetError(kErrorCannotCopyImageOrPlay);
     return Value();

@@ -24,6 +24,7 @@
 #include "graphics/box_render.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_capture.h"
+#include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/program_data.h"
@@ -123,8 +124,13 @@ void SetShape(Value input) {
 Value GetShape(Value t) {
   const Value shape = GetRef(t, turtle::kShape);
   if (IsEmptyValue(shape)) return EmptyImage();
-  // FIXME: a slider box, and a box picture of 256 pixels or more, give a copy of the
-  // picture with the knob drawn in, cut to 255 x 255, once boxes exist.
+  // A slider, and a box picture too large for a phase, give a copy: the knob drawn in,
+  // cut to 255 x 255.
+  if (IsBox(t) && ImagePhaseCount(shape) > 0) {
+    const PhaseFields f = ReadPhaseFields(ImagePhase(shape, 0));
+    if (BoxKind(t) == kSliderKind || f.width > kMaxPhaseSize || f.height > kMaxPhaseSize)
+      return CopyTurtleShapePhase(t);
+  }
   return shape;
 }
 

@@ -189,7 +189,9 @@ void RefreshVariableBox(Value record) {
 
 void RenderChangedBoxes() {
   gRenderPosted = false;
-  if (gChanged.empty()) return;
+  // A batch left open under a message (the step dialog of a motion) keeps its own
+  // rectangles: the boxes wait for the next turtle primitive.
+  if (gChanged.empty() || BatchOpen) return;
   std::vector<ByteString> names;
   names.swap(gChanged);
   for (const ByteString& name : names) {

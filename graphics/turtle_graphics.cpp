@@ -17,6 +17,7 @@
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
+#include "graphics/project_pictures.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
 #include "graphics/turtle_boxes.h"
@@ -47,6 +48,7 @@ void InstallTurtleGraphics() {
   InstallFramePictures();
   InstallImageCommand();
   InstallDrawingAreaPoints();
+  InstallProjectPictures();
   InstallTurtleBoxes();
   SetActiveTurtleChain(&ActiveChain);
 }

@@ -29,6 +29,7 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_making.h"
 #include "graphics/turtle_text.h"
+#include "graphics/mouse_primitives.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_record.h"
@@ -348,7 +349,7 @@ Value RunPrimitive(uint16_t code, int inputs) {
       if (RunPenPrimitive(code, inputs, &result) || RunShapePrimitive(code, inputs, &result) ||
           RunImagePrimitive(code, inputs, &result) || RunScreenPrimitive(code, inputs, &result) ||
           RunTurtleMakingPrimitive(code, inputs, &result) || RunBoxPrimitive(code, inputs, &result) ||
-          RunTurtleTextPrimitive(code, inputs, &result))
+          RunTurtleTextPrimitive(code, inputs, &result) || RunMousePrimitive(code, inputs, &result))
         return result;
       return UnknownPrimitive(code, inputs);
     }

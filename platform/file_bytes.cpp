@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace tav {
 namespace {
@@ -26,6 +27,16 @@ PathKind KindOfPath(const std::string& path) {
 }
 
 int LastPathError() { return gLastPathError; }
+
+bool PlainFileStamp(const std::string& path, FileStamp* stamp) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  struct tm local;
+  if (localtime_r(&st.st_mtime, &local) == nullptr) return false;
+  *stamp = {static_cast<uint64_t>(st.st_size), local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+            local.tm_min};
+  return true;
+}
 
 bool WriteAllBytes(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);

@@ -5,6 +5,7 @@
 // for reading as if it were a file.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/byte_string.h"
@@ -15,6 +16,13 @@ enum class PathKind { kMissing, kPlainFile, kFolder, kOther };
 // What the path names, following links; kMissing also when a folder on the way is no
 // folder.
 PathKind KindOfPath(const std::string& path);
+// The size of a plain file and the local time of its last change; false for anything
+// that is no plain file.
+struct FileStamp {
+  uint64_t size = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+bool PlainFileStamp(const std::string& path, FileStamp* stamp);
 // The errno of the last failure of KindOfPath, for callers that report the system's
 // reason (ENOENT for a path that does not exist).
 int LastPathError();

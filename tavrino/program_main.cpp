@@ -14,6 +14,7 @@
 #include "core/interpreter.h"
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
+#include "core/services/project_file_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/button_primitives.h"
 #include "frame/console_services.h"
@@ -22,6 +23,7 @@
 #include "frame/library_host_services.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
+#include "frame/project_commands.h"
 #include "frame/message_boxes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
@@ -30,6 +32,7 @@
 #include "platform/safe_save.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
+#include "workspace/project_files.h"
 #include "workspace/workspace_unit.h"
 
 namespace tav {
@@ -129,8 +132,13 @@ int RunProgram(int argc, char** argv) {
   // Released after the application object: the phase bitmaps and the heap.
   InstallExitProcedure([] { ReleaseHeap(); });
   InstallDialogCommands();
+  InstallProjectCommands();
   InstallLessonCommands();
   InstallButtonsWindow();
+  InstallProjectFiles();
+  // The project to run or load is the current one from the start; its drawing-area size
+  // shapes the main window.
+  if (Startup.runTimeMode || Startup.loadOnly) ProjectFiles().noteStartupProject(Startup.projectName, Startup.loadOnly);
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);

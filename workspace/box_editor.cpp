@@ -18,7 +18,6 @@
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/message_boxes.h"
-#include "frame/modal_lock.h"
 #include "frame/run_look.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
@@ -163,13 +162,21 @@ BoxEditWindow::BoxEditWindow(LogoWindow* parent, const ByteString& title, int x,
   SetMinimumTrackingSize(g.width(), g.height());
   accelerators_ = WorkspaceAccelerators("BOXEDIT");
   gOpen = true;
-  disabledWindows_ = DisableOtherWindows(this);
-  if (MainWindow != nullptr) MainWindow->Enable(false);
+  // Every other window is disabled as under a modal lock, but no lock is counted: that
+  // would turn the application's accelerators off, and the editor's own keys (F12, the
+  // clipboard keys) must work.
+  disabledWindows_ = std::make_unique<ModalLockList>();
+  if (MainWindow != nullptr) {
+    if (MainWindow->IsEnabled()) {
+      MainWindow->Enable(false);
+      disabledWindows_->Add(MainWindow);
+    }
+    MainWindow->ModalLock(this, *disabledWindows_);
+  }
 }
 
 BoxEditWindow::~BoxEditWindow() {
-  if (MainWindow != nullptr) MainWindow->Enable(true);
-  EnableOtherWindows(std::move(disabledWindows_));
+  if (disabledWindows_) disabledWindows_->EnableAll();
   gOpen = false;
 }
 

@@ -46,6 +46,9 @@ enum MessageKind : uint8_t {
   kKindStopAtTopLevel = 3,
   kKindErrorAtTopLevel = 4,
   // 5 to 8: errors of the environment's commands and editors outside a running program.
+  kKindLoadFailed = 5,
+  kKindFileMissing = 6,
+  kKindSaveFailed = 7,
 };
 
 // Where the next report goes.

@@ -59,6 +59,59 @@ bool TakeMouseEvent(MouseEvent* event) {
 
 void ClearMouseEvents() { MouseClickQueue.count = 0; }
 
+void RecordMouseEvent(uint8_t kind, int16_t x, int16_t y) {
+  MouseClickQueueState& q = MouseClickQueue;
+  const MouseEvent event{kind, x, y};
+  const uint8_t k1 = q.slots[0].kind, k2 = q.slots[1].kind;
+  enum { kIgnore, kSlot1, kSlot2, kShift, kOnly } action = kIgnore;
+  if (q.count == 0) {
+    action = kOnly;
+  } else if (q.count == 1) {
+    if (k1 == kMouseReleased) {
+      action = kind == kMouseMoved ? kIgnore : kind == kMouseReleased ? kSlot1 : kSlot2;
+    } else {
+      action = kind == kMousePressed ? kSlot1 : kSlot2;
+    }
+  } else {
+    switch (kind) {
+      case kMousePressed:
+        action = k2 == kMouseReleased ? kShift : k1 != kMouseReleased ? kOnly : kSlot2;
+        break;
+      case kMouseMoved:
+        action = (k1 == kMouseReleased || k2 == kMouseReleased) ? kIgnore : k1 == kMousePressed ? kSlot2 : kShift;
+        break;
+      case kMouseReleased:
+        if (k1 == kMousePressed) action = kSlot2;
+        else if (k1 == kMouseMoved) action = k2 == kMouseReleased ? kSlot2 : kShift;
+        else if (k1 == kMouseReleased) action = kOnly;
+        else action = k2 == kMouseReleased ? kOnly : kShift;
+        break;
+      default:  // a box changed
+        if (k1 == kMouseMoved || k1 == kMouseBoxChanged) action = kShift;
+        else if (k2 == kMouseReleased) action = kOnly;
+        else if (k1 == kMouseReleased && k2 == kMousePressed) action = kIgnore;
+        else action = kSlot2;
+        break;
+    }
+  }
+  switch (action) {
+    case kIgnore: return;
+    case kOnly:
+      q.count = 1;
+      q.slots[0] = event;
+      return;
+    case kSlot1: q.slots[0] = event; return;
+    case kSlot2:
+      q.count = 2;
+      q.slots[1] = event;
+      return;
+    case kShift:
+      q.slots[0] = q.slots[1];
+      q.slots[1] = event;
+      return;
+  }
+}
+
 void InstallClickAreaService(const ClickAreaService* service) { gService = service; }
 
 void ClearPressedState() {

@@ -40,6 +40,10 @@ extern MouseClickQueueState MouseClickQueue;
 // Takes the oldest event off the queue; false when it is empty.
 bool TakeMouseEvent(MouseEvent* event);
 void ClearMouseEvents();
+// The graphics window queues an event: with two queued the three are merged so that a
+// reader who comes late still sees the press and the release of the last click, and
+// moves after a release are dropped.
+void RecordMouseEvent(uint8_t kind, int16_t x, int16_t y);
 
 struct ClickAreaService {
   // The turtle coordinates (x right, y up from the centre of the drawing area) of an

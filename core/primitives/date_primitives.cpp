@@ -256,4 +256,15 @@ constexpr DataPrimitiveEntry kTable[] = {
 
 std::span<const DataPrimitiveEntry> DatePrimitiveTable() { return kTable; }
 
+ByteString ShortDateText(int day, int month, int year) {
+  return FormatDate(Intl("sShortDate", "dd.mm.yyyy"), day, month, year, WeekdayOf(DayNumber(day, month, year)));
+}
+
+ByteString HoursAndMinutesText(int hour, int minute) {
+  TimeItems time;
+  time.hour = hour;
+  time.minute = minute;
+  return FormatTime(DefaultTimePicture(time), hour, minute, -1, -1);
+}
+
 }  // namespace tav

@@ -12,10 +12,16 @@
 #include <span>
 
 #include "core/primitives/data_primitives.h"
+#include "platform/byte_string.h"
 
 namespace tav {
 
 // Codes 147 to 150, for the table of the data group.
 std::span<const DataPrimitiveEntry> DatePrimitiveTable();
+
+// A date and a time of day written as the default pictures of WIN.INI write them: the
+// short date, and hours and minutes (as `timeword` writes them with no picture).
+ByteString ShortDateText(int day, int month, int year);
+ByteString HoursAndMinutesText(int hour, int minute);
 
 }  // namespace tav

@@ -15,6 +15,7 @@
 #include "core/services/console.h"
 #include "core/services/environment_services.h"
 #include "core/services/memory_window_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/turtle_selection.h"
 #include "core/syntax/procedure_definition.h"
@@ -48,6 +49,7 @@ void ResetSystem(bool full) {
   environment.StopDebugging();
   PrimitivesRedefinable = 0;
   EraseWholeWorkspace();
+  ForgetCurrentProject();
   environment.ClearProjectName();
   ReadListPrompt = ByteString::Ascii(": ");
   ClearCodeAreaCache();
@@ -78,6 +80,7 @@ void ResetSystem(bool full) {
   StartStatus = kStatusAfterReset;
   RunStartupSourceFile();
 
+  ProjectName.clear();
   environment.ClearProjectName();
   WorkspaceChanged = false;
   ClearError();

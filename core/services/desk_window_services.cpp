@@ -16,7 +16,8 @@ Value NoButtonList(int inputs) {
 void NoShow(bool) {}
 void KeepButtonsPlace(const WindowPlace* place) { gButtonsPlace = place ? *place : WindowPlace{}; }
 WindowPlace KeptButtonsPlace() { return gButtonsPlace; }
-const ButtonsWindowService kNoButtonsWindow = {NoButtons, NoButtonList, NoShow, KeepButtonsPlace, KeptButtonsPlace};
+const ButtonsWindowService kNoButtonsWindow = {NoButtons,        NoButtonList, NoShow, KeepButtonsPlace,
+                                               KeptButtonsPlace, nullptr,      nullptr, nullptr};
 
 void NoLesson(const ByteString&, const LessonLayout*) {}
 void NoLessons(const ByteString*) {}
@@ -48,6 +49,9 @@ void InstallFileEditorService(const FileEditorService* s) { gFileEditor = s ? s 
 void InstallChooserService(const ChooserService* s) { gChooser = s ? s : &kNoChooser; }
 
 const ButtonsWindowService& ButtonsWindow() { return *gButtons; }
+bool ButtonsAllDefault() { return gButtons->allDefault == nullptr || gButtons->allDefault(); }
+bool ButtonsWindowShown() { return gButtons->shown != nullptr && gButtons->shown(); }
+bool ButtonsPlacementSet() { return gButtons->placementSet != nullptr && gButtons->placementSet(); }
 const LessonWindowService& LessonWindows() { return *gLessons; }
 const DebuggerService& Debugger() { return *gDebugger; }
 const FileEditorService& FileEditor() { return *gFileEditor; }

@@ -23,6 +23,12 @@ struct ButtonsWindowService {
   // Null: the default place.
   void (*setPlace)(const WindowPlace* place);
   WindowPlace (*place)();
+  // What a project keeps of the window (null answers as the stand-in does: every button
+  // at its default, hidden, at its default place): whether no button differs from its
+  // default, whether the window is shown, and whether its place, size or title was set.
+  bool (*allDefault)();
+  bool (*shown)();
+  bool (*placementSet)();
 };
 
 struct LessonLayout {
@@ -65,6 +71,9 @@ void InstallFileEditorService(const FileEditorService* service);
 void InstallChooserService(const ChooserService* service);
 
 const ButtonsWindowService& ButtonsWindow();
+bool ButtonsAllDefault();
+bool ButtonsWindowShown();
+bool ButtonsPlacementSet();
 const LessonWindowService& LessonWindows();
 const DebuggerService& Debugger();
 const FileEditorService& FileEditor();

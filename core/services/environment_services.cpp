@@ -14,9 +14,11 @@
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/workspace_names.h"
+#include "core/eval/error_report.h"
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/services/image_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 
 namespace tav {
@@ -51,6 +53,17 @@ void EnvironmentServices::CloseMainWindow(bool) {
 }
 
 void EnvironmentServices::SetRunState(uint8_t state) { RunState = state; }
+
+void EnvironmentServices::LoadCommandLineProject(bool runTime) {
+  SetRunState(runTime ? kRunTimeMode : kRunRunning);
+  ProjectFiles().load(ByteString(), kProjectApplySettings, 0);
+  if (ErrorCode) ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+  if (runTime) {
+    CloseMainWindow(false);
+    RequestHalt(0);
+  }
+  SetRunState(kRunIdle);
+}
 
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
 

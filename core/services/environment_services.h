@@ -31,6 +31,11 @@ class EnvironmentServices {
   virtual bool NoCloseSwitch() { return false; }
   // The program only loads a project and types nothing (the load-only switch).
   virtual bool LoadOnlyMode() { return false; }
+  // The project named on the command line, loaded once by the top-level loop with its
+  // settings; in run-time mode it is also started, and a load that fails is shown and
+  // ends the program. Default (no window to run it in): loaded; a failure is reported;
+  // in run-time mode the program then ends.
+  virtual void LoadCommandLineProject(bool runTime);
   // The run state and everything that follows it (menus, accelerators, speed buttons).
   // Default: the state is recorded.
   virtual void SetRunState(uint8_t state);

@@ -1,29 +1,44 @@
 #include "core/services/project_file_services.h"
 
-#include "core/heap/error_state.h"
-#include "core/primitives/file_names.h"
-#include "core/heap/stacks.h"
 #include "core/data/words.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
 
 namespace tav {
+
+ByteString ProjectName;
+ByteString CurrentProjectFile;
+uint16_t CurrentProjectMask = 0;
+ByteString ProjectTitle;
+ByteString ProjectShortName;
+ByteString ProjectDescription;
+bool SaveBuriedItems = false;
+
+void ForgetCurrentProject() {
+  ProjectName.clear();
+  CurrentProjectFile.clear();
+  ProjectTitle.clear();
+  ProjectShortName.clear();
+  ProjectDescription.clear();
+}
+
 namespace {
 
-ByteString gProjectName;
-
 void CannotRead(const ByteString& name, uint16_t, uint16_t) { SetError(kErrorCannotOpenFile, MakeWord(name)); }
-void CannotWrite(const ByteString& name, int count, uint16_t, uint16_t, bool) {
-  DropOperands(count);
+void CannotWrite(const ByteString& name, int mode, uint16_t, uint16_t, bool) {
+  if (mode > 0) DropOperands(mode);
   SetError(kErrorCannotCreateFile, MakeWord(name));
 }
-ByteString KeptName() { return gProjectName; }
-void KeepName(const ByteString& name) { gProjectName = name; }
 uint16_t NoScreen(const ByteString&, bool, std::unique_ptr<Bitmap>* picture) {
   picture->reset();
   return 0;
 }
-bool NoProject(const ByteString&, const Bitmap&) { return false; }
+bool NoScreenAdded(const ByteString&, const Bitmap&) { return false; }
+bool NoIcon(int, bool) { return false; }
+void NoteNothing(const ByteString&, bool) {}
+std::unique_ptr<Bitmap> NoPreview(const ByteString&, ByteString*, uint32_t, int) { return nullptr; }
 
-const ProjectFileService kStandIn = {CannotRead, CannotWrite, KeptName, KeepName, NoScreen, NoProject};
+const ProjectFileService kStandIn = {CannotRead, CannotWrite, NoScreen, NoScreenAdded, NoIcon, NoteNothing, NoPreview};
 const ProjectFileService* gService = &kStandIn;
 
 }  // namespace

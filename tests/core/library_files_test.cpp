@@ -27,7 +27,6 @@ using testing::Exists;
 struct FakeProjects {
   static inline std::vector<std::string> calls;
   static inline std::string loaded;
-  static inline ByteString name = ByteString::Ascii("current.lgp");
 
   static void Load(const ByteString& file, uint16_t flags, uint16_t mask) {
     calls.push_back("load " + std::to_string(flags) + " " + std::to_string(mask));
@@ -44,18 +43,15 @@ struct FakeProjects {
     std::string names;
     for (int i = count - 1; i >= 0; --i) names += WordText(PickOperand(i)).bytes() + ";";
     DropOperands(count);
-    name = ByteString::Ascii("changed by the writer");
+    ProjectName = ByteString::Ascii("changed by the writer");
     if (!OverwriteOrCreate(HostFileName(file), names)) SetError(kErrorCannotCreateFile, MakeWord(file));
   }
   static bool OverwriteOrCreate(const std::string& path, const std::string& bytes) {
     // The clipboard's temporary file is ours and is written in place.
     return OverwriteFileBytes(path, ByteString(bytes)) || SaveFileSafely(path, bytes);
   }
-  static ByteString Name() { return name; }
-  static void SetName(const ByteString& n) { name = n; }
 };
-const ProjectFileService kProjects = {FakeProjects::Load, FakeProjects::Save, FakeProjects::Name,
-                                      FakeProjects::SetName, nullptr, nullptr};
+const ProjectFileService kProjects = {FakeProjects::Load, FakeProjects::Save, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 class LibraryFilesTest : public testing::FileTest {
  protected:
@@ -63,7 +59,7 @@ class LibraryFilesTest : public testing::FileTest {
     FileTest::SetUp();
     FakeProjects::calls.clear();
     FakeProjects::loaded.clear();
-    FakeProjects::name = ByteString::Ascii("current.lgp");
+    ProjectName = ByteString::Ascii("current.lgp");
   }
   void TearDown() override {
     InstallProjectFileService(nullptr);
@@ -92,7 +88,7 @@ TEST_F(LibraryFilesTest, LibrariesGoThroughTheProjectUnit) {
   EXPECT_EQ(testing::ReadWhole(Project("lib.lgp")), "f;g;");
   EXPECT_EQ(FakeProjects::loaded, "f;g;");
   EXPECT_EQ(FakeProjects::calls, (std::vector<std::string>{"save 2 0 0", "load 3 2038", "load 3 2038"}));
-  EXPECT_EQ(FakeProjects::name.bytes(), "current.lgp") << "the project's name is put back";
+  EXPECT_EQ(ProjectName.bytes(), "current.lgp") << "the project's name is put back";
 }
 
 TEST_F(LibraryFilesTest, SavingSwitchedOffAndMissingInputs) {

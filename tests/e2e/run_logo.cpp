@@ -3,7 +3,8 @@
 // would, and writes everything the text window shows to standard output in UTF-8. The
 // program ends when the lines run out.
 //
-// A line that is only "<F12>" or "<Ctrl+Break>" is that key, pressed right after the
+// A line that is only "<F12>", "<Ctrl+Break>", "<F2>", "<Shift+F2>", "<F3>" or
+// "<Shift+F3>" is that key, pressed right after the
 // line before it was typed: the program sees it the next time it lets messages through,
 // as it waits or runs (the key as X delivers it, Ctrl+Break with no Qt key of its own).
 //
@@ -40,6 +41,12 @@ bool PressKey(const tav::ByteString& line) {
   QKeyEvent* press = nullptr;
   if (text == "<F12>") {
     press = new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier, 96, 0xffc9, 0);
+  } else if (text == "<F2>" || text == "<Shift+F2>" || text == "<F3>" || text == "<Shift+F3>") {
+    // The project keys: Save as, Save, Open, Merge.
+    const bool f2 = text.ends_with("F2>");
+    const bool shift = text.starts_with("<Shift");
+    press = new QKeyEvent(QEvent::KeyPress, f2 ? Qt::Key_F2 : Qt::Key_F3, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                          f2 ? 68 : 69, f2 ? 0xffbf : 0xffc0, shift ? 0x1 : 0);
   } else if (text == "<Ctrl+Break>") {
     press = new QKeyEvent(QEvent::KeyPress, 0, Qt::ControlModifier, 127, 0xff6b, 0x4);
   } else {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Before Qt's headers: the queue's field `slots` is a word Qt's headers define away.
+#include "core/names/click_input.h"
+
 #include <QTest>
 #include <string>
 #include <vector>
@@ -219,11 +222,39 @@ TEST_F(TurtleBoxesTest, SliderValuesStayInTheirRangeAndMoveTheKnob) {
   EXPECT_EQ(WindowPixel(r.left + KnobX(Box("v")) + 1, r.top + KnobY(Box("v")) + 1), 0xFFFFFFu);
 }
 
+TEST_F(TurtleBoxesTest, GetshapeOfASliderIsACopyWithTheKnobDrawnIn) {
+  MakeBox("v");
+  Ok("[make \"v 3 setbox [pp 6]]");
+  Pump();
+  Ok("[make \"s getshape]");
+  Value shape = GetRef(Box("v"), turtle::kShape);
+  Value copy = Variable("s");
+  ASSERT_EQ(ImagePhaseCount(copy), 1);
+  EXPECT_NE(copy, shape);
+  const Bitmap* picture = PhaseColourBitmap(ImagePhase(copy, 0));
+  const Bitmap* knob = HorizontalKnob();
+  ASSERT_TRUE(picture && knob);
+  int differ = 0, under = 0;
+  for (int y = 0; y < knob->height(); ++y)
+    for (int x = 0; x < knob->width(); ++x) {
+      const int px = KnobX(Box("v")) + x, py = KnobY(Box("v")) + y;
+      differ += (picture->Pixel(px, py) & 0xFFFFFF) != (knob->Pixel(x, y) & 0xFFFFFF);
+      under += (Picture("v")->Pixel(px, py) & 0xFFFFFF) != (knob->Pixel(x, y) & 0xFFFFFF);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(under, 0);  // the shape itself has no knob
+  // Any other box reports its shape itself.
+  MakeBox("w");
+  Ok("[make \"w 7 make \"t getshape]");
+  EXPECT_EQ(Variable("t"), GetRef(Box("w"), turtle::kShape));
+}
+
 TEST_F(TurtleBoxesTest, DraggingTheKnobWithTheMouseSetsTheVariable) {
   MakeBox("v", -100, 0);
   Ok("[make \"v 0 setbox [pp 6 from [0 100]]]");
   const AreaRect r = ScreenRect(Box("v"));
   const int knobY = r.top + KnobY(Box("v")) + 5;
+  ClearMouseEvents();
   QTest::mousePress(View(), Qt::LeftButton, {}, Client(r.left + KnobX(Box("v")) + 5, knobY));
   QTest::mouseMove(View(), Client((r.left + r.right) / 2, knobY));
   Pump();
@@ -233,6 +264,10 @@ TEST_F(TurtleBoxesTest, DraggingTheKnobWithTheMouseSetsTheVariable) {
   QTest::mouseMove(View(), Client(r.right, knobY));
   Pump();
   EXPECT_EQ(Number("v"), 100);  // the far end gives `to`, never more
+  // The knob's press queues nothing for `readkey`; each change with the mouse does.
+  MouseEvent event;
+  ASSERT_TRUE(TakeMouseEvent(&event));
+  EXPECT_EQ(event.kind, kMouseBoxChanged);
   QTest::mouseRelease(View(), Qt::LeftButton, {}, Client(r.right, knobY));
   QTest::mouseMove(View(), Client(r.left + 10, knobY));
   Pump();
@@ -291,7 +326,13 @@ TEST_F(TurtleBoxesTest, ADoubleClickOnAnEditableBoxOpensTheBoxEditor) {
     Pump();
     return gEditedTurtle == Box(name) && gEditedRecord == LookupName(NameTree, ByteString(name));
   };
+  ClearMouseEvents();
   EXPECT_TRUE(doubleClick("note", 4, BoxTitleHeight + 4));
+  // A stored edit is queued for `readkey` at the box's top left.
+  MouseEvent event;
+  ASSERT_TRUE(TakeMouseEvent(&event));
+  EXPECT_EQ(event.kind, kMouseBoxChanged);
+  EXPECT_EQ(event.x, ScreenRect(Box("note")).left);
   EXPECT_FALSE(doubleClick("fixed", 4, BoxTitleHeight + 4));
   Ok("[tell \"s setbox [edit 1]]");
   EXPECT_FALSE(doubleClick("s", 4, KnobY(Box("s")) + 5));  // the track

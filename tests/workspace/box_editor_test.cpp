@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include "core/heap/error_state.h"
 #include "core/names/name_tree.h"
@@ -103,6 +105,28 @@ TEST_F(MemoryWindowTest, TheBoxEditorStoresWhatWasTypedOrNothingAfterEscape) {
     EXPECT_EQ(FakeBoxes::stored, row.value);
     EXPECT_FALSE(BoxEditWindow::Open());
   }
+  FakeBoxes::script = nullptr;
+  InstallTurtleBoxService(nullptr);
+}
+
+TEST_F(MemoryWindowTest, TheBoxEditorsOwnKeysWorkWhileOtherWindowsAreDisabled) {
+  InstallTurtleBoxService(&kFakeBoxes);
+  Step("[make \"b \"hello]");
+  Value record = LookupName(NameTree, ByteString::Ascii("b"));
+  // Escape after a while, should F12 be lost: the test then fails instead of waiting.
+  QTimer rescue;
+  rescue.setSingleShot(true);
+  FakeBoxes::script = [&](LogoWindow* editor) {
+    platform::SendMessage(editor, kTypingMessage, 0, 0, ByteString::Ascii("big "));
+    // As the window system tells the editor it became the active window.
+    platform::SendMessage(editor, platform::kWmNcActivate, 1);
+    QCoreApplication::postEvent(editor->Widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier));
+    QObject::connect(&rescue, &QTimer::timeout, [editor] { platform::PostMessage(editor, platform::kWmChar, 27); });
+    rescue.start(3000);
+  };
+  EXPECT_TRUE(EditTurtleBox(record, record));
+  rescue.stop();
+  EXPECT_EQ(FakeBoxes::stored, "b [big hello]");
   FakeBoxes::script = nullptr;
   InstallTurtleBoxService(nullptr);
 }

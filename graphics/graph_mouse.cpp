@@ -1,0 +1,211 @@
+#include "graphics/graph_mouse.h"
+
+#include <cmath>
+
+#include "core/heap/roots.h"
+#include "core/names/click_input.h"
+#include "core/primitives/logo_options.h"
+#include "core/services/run_state.h"
+#include "graphics/box_mouse.h"
+#include "graphics/graph_window.h"
+#include "graphics/graph_window_view.h"
+#include "graphics/redraw_batch.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_motion.h"
+#include "graphics/turtle_record.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+
+GraphMouseState GraphMouse;
+
+namespace {
+
+void SetViewCursor(LogoGraphWindow* window, Qt::CursorShape shape) {
+  if (GraphWindowView* view = window->View()) view->setCursor(shape);
+}
+
+void ArrowCursor(LogoGraphWindow* window) {
+  if (GraphWindowView* view = window->View()) view->unsetCursor();
+}
+
+void Release() { GraphMouse.captured = false; }
+
+// ---- Dragging turtles -------------------------------------------------------------------
+
+void BeginDrag(LogoGraphWindow* window, Value turtle, int x, int y) {
+  GraphMouse.dragging = true;
+  GraphMouse.dragged = TurtleName(turtle);
+  GraphMouse.offsetX = static_cast<int>(AreaCentreX + RoundToEven(TurtleX(turtle))) - x;
+  GraphMouse.offsetY = static_cast<int>(AreaCentreY - RoundToEven(TurtleY(turtle))) - y;
+  GraphMouse.startX = TurtleX(turtle);
+  GraphMouse.startY = TurtleY(turtle);
+  SetViewCursor(window, Qt::CrossCursor);
+  GraphMouse.captured = true;
+}
+
+// Moves the dragged turtle to follow the pointer at the area point, its pen lifted; a
+// drop draws with its pen from where the drag began.
+void DragTurtleTo(bool dropping, int x, int y) {
+  Root turtle(FindTurtle(GraphMouse.dragged));
+  if (!turtle.get()) return;
+  const long double tx = x + GraphMouse.offsetX - AreaCentreX;
+  const long double ty = AreaCentreY - y - GraphMouse.offsetY;
+  const uint8_t pen = GetU8(turtle, turtle::kPen);
+  if (!dropping) {
+    BeginRedraw();
+    InvalidateTurtle(turtle);
+    SetU8(turtle, turtle::kPen, kPenUp);
+    MoveWithPen(turtle, tx, ty);
+    SetU8(turtle, turtle::kPen, pen);
+  } else if (pen != kPenUp) {
+    BeginRedraw();
+    InvalidateTurtle(turtle);
+    (void)SetReal48Field(turtle, turtle::kX, GraphMouse.startX);
+    (void)SetReal48Field(turtle, turtle::kY, GraphMouse.startY);
+    MoveWithPen(turtle, tx, ty);
+  }
+  if (BatchOpen) {
+    PlaceTurtle(turtle);
+    FlushRedraw();
+  }
+}
+
+void EndDrag(LogoGraphWindow* window, int x, int y) {
+  if (!GraphMouse.dragging) return;
+  DragTurtleTo(true, x, y);
+  GraphMouse.dragging = false;
+  GraphMouse.dragged = ByteString();
+  Release();
+  ArrowCursor(window);
+}
+
+// ---- Handlers ---------------------------------------------------------------------------
+
+void LeftDown(int x, int y) {
+  if (GraphMouse.dragging) return;
+  GraphMouse.leftDown = true;
+  GraphMouse.recording = true;
+  RecordMouseEvent(kMousePressed, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  GraphMouse.captured = true;
+}
+
+void LeftUp(LogoGraphWindow* window, int x, int y) {
+  if (GraphMouse.dragging) {
+    EndDrag(window, x, y);
+    return;
+  }
+  GraphMouse.leftDown = false;
+  if (GraphMouse.recording) {
+    GraphMouse.recording = false;
+    RecordMouseEvent(kMouseReleased, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  }
+  Release();
+}
+
+void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y) {
+  if (!LogoOptions.rightClicks) return;
+  if (m.lParam & platform::kKeyControl) {
+    GraphMouse.panning = true;
+    GraphMouse.panX = platform::LowHalf(m.wParam);
+    GraphMouse.panY = platform::HighHalf(m.wParam);
+    SetViewCursor(window, Qt::SizeAllCursor);
+    GraphMouse.captured = true;
+    return;
+  }
+  if (GraphMouse.dragging || RunState != kRunIdle) return;
+  Value turtle = TurtleAtPoint(x, y);
+  if ((m.lParam & platform::kKeyShift) && turtle) BeginDrag(window, turtle, x, y);
+}
+
+void RightUp(LogoGraphWindow* window, int x, int y) {
+  if (!LogoOptions.rightClicks) return;
+  if (GraphMouse.panning) {
+    GraphMouse.panning = false;
+    Release();
+    ArrowCursor(window);
+  }
+  EndDrag(window, x, y);
+}
+
+void Move(LogoGraphWindow* window, const platform::Message& m, int x, int y) {
+  static bool inMove = false;
+  if (inMove) return;
+  inMove = true;
+  if (GraphMouse.panning) {
+    const int px = platform::LowHalf(m.wParam), py = platform::HighHalf(m.wParam);
+    int sx = window->ScrollX(), sy = window->ScrollY();
+    if (GraphMouse.panX < 0 || px != GraphMouse.panX) sx += GraphMouse.panX - px;
+    if (GraphMouse.panY < 0 || py != GraphMouse.panY) sy += GraphMouse.panY - py;
+    window->ScrollTo(sx, sy);
+    GraphMouse.panX = px;
+    GraphMouse.panY = py;
+  } else if (GraphMouse.dragging && (m.lParam & (kMouseLeftHeld | kMouseRightHeld))) {
+    DragTurtleTo(false, x, y);
+  } else if (GraphMouse.leftDown && GraphMouse.recording) {
+    RecordMouseEvent(kMouseMoved, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  }
+  inMove = false;
+}
+
+bool IsMouseMessage(uint32_t code) {
+  switch (code) {
+    case platform::kWmLButtonDown:
+    case platform::kWmLButtonUp:
+    case platform::kWmLButtonDblClk:
+    case platform::kWmRButtonDown:
+    case platform::kWmRButtonUp:
+    case platform::kWmMButtonDown:
+    case platform::kWmMouseMove: return true;
+    default: return false;
+  }
+}
+
+void TurtlePoint(int16_t x, int16_t y, long double* tx, long double* ty) {
+  *tx = x - AreaCentreX;
+  *ty = AreaCentreY - y;
+}
+
+void ForgetPress() { GraphMouse.recording = false; }
+
+const ClickAreaService kClickService{TurtlePoint, ForgetPress};
+
+}  // namespace
+
+bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& m) {
+  if (!IsMouseMessage(m.code)) return false;
+  const QPoint area =
+      window->ClientToArea(QPoint(platform::LowHalf(m.wParam), platform::HighHalf(m.wParam)));
+  const int x = area.x(), y = area.y();
+  GraphMouse.x = x;
+  GraphMouse.y = y;
+  GraphMouse.buttons = static_cast<uint8_t>(((m.lParam & kMouseLeftHeld) ? 1 : 0) |
+                                            ((m.lParam & kMouseRightHeld) ? 2 : 0) |
+                                            ((m.lParam & kMouseMiddleHeld) ? 4 : 0));
+  if (m.code == platform::kWmLButtonDown || m.code == platform::kWmLButtonDblClk) GraphMouse.buttons |= 1;
+  if (m.code == platform::kWmRButtonDown) GraphMouse.buttons |= 2;
+  // A press while dragging belongs to the drag; the boxes see it otherwise first.
+  if (m.code == platform::kWmLButtonDown && GraphMouse.dragging) return true;
+  if (m.code != platform::kWmRButtonDown && m.code != platform::kWmRButtonUp && HandleBoxMouse(window, m)) return true;
+  switch (m.code) {
+    case platform::kWmLButtonDown: LeftDown(x, y); break;
+    case platform::kWmLButtonUp: LeftUp(window, x, y); break;
+    case platform::kWmRButtonDown: RightDown(window, m, x, y); break;
+    case platform::kWmRButtonUp: RightUp(window, x, y); break;
+    case platform::kWmMouseMove: Move(window, m, x, y); break;
+    default: break;
+  }
+  return true;
+}
+
+void InstallGraphMouse(LogoGraphWindow*) {
+  GraphMouse = GraphMouseState{};
+  InstallClickAreaService(&kClickService);
+}
+
+void RemoveGraphMouse() {
+  InstallClickAreaService(nullptr);
+  GraphMouse = GraphMouseState{};
+}
+
+}  // namespace tav

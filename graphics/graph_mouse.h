@@ -1,0 +1,59 @@
+#pragma once
+// The mouse in the graphics window, apart from the turtle boxes (graphics/box_mouse.h):
+//   - presses, moves and releases of the left button are queued for `readkey` and `key?`
+//     (core/names/click_input.h) while the button went down over the window: at most two
+//     events, the older first, merged so that a program that reads late still sees a
+//     whole click;
+//   - Shift with the right button drags the turtle under the pointer; it moves with its
+//     pen lifted and, when dropped, draws one line from where it started with its pen;
+//   - Ctrl with the right button pans the drawing area, the view following the pointer.
+// Every mouse message notes the pointer's area point and the buttons held, which `mouse`,
+// `touched` and `mousestate` read.
+//
+// Capture is our own flag: Qt keeps sending a widget the moves of a button pressed on it
+// (its implicit grab), and the flag says which of them belong to a press of ours. No
+// global grab is ever taken.
+//
+// The dragged turtle is kept by name, so that a collection that moves or frees it while
+// the button is down loses nothing.
+
+#include <cstdint>
+
+#include "platform/message_queue.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class LogoGraphWindow;
+
+// The buttons held, as the view adds them to the lParam of its mouse messages next to
+// the keys (platform/window_messages.h).
+inline constexpr intptr_t kMouseLeftHeld = 4;
+inline constexpr intptr_t kMouseRightHeld = 8;
+inline constexpr intptr_t kMouseMiddleHeld = 16;
+
+struct GraphMouseState {
+  int x = 0, y = 0;      // the area point of the last mouse message
+  uint8_t buttons = 0;   // of the last message: bit 0 left, bit 1 right, bit 2 middle
+  bool leftDown = false;
+  bool recording = false;
+  bool captured = false;
+  bool dragging = false;
+  bool panning = false;
+  ByteString dragged;            // the dragged turtle's name
+  int offsetX = 0, offsetY = 0;  // from the pointer to the dragged turtle's pixel
+  long double startX = 0, startY = 0;
+  int panX = -1, panY = -1;      // the pointer's last client point while panning
+};
+extern GraphMouseState GraphMouse;
+
+// Notes the point and buttons of every mouse message, then handles the message unless it
+// is a box's; answers whether it was a mouse message.
+bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& message);
+
+// The reader's view of the window (turtle coordinates of area points, forgetting the
+// press); installed with the window, taken away when it goes.
+void InstallGraphMouse(LogoGraphWindow* window);
+void RemoveGraphMouse();
+
+}  // namespace tav

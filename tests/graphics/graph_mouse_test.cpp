@@ -1,0 +1,147 @@
+// The mouse in the graphics window: the queue of left-button events for `readkey`, a
+// Shift + right-button drag that moves a turtle and draws with its pen when dropped,
+// panning with Ctrl, and the last mouse point that `mouse` and `touched` read.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+// The click queue's field `slots` is no Qt keyword here.
+#undef slots
+
+#include "core/names/click_input.h"
+#include "core/primitives/logo_options.h"
+#include "core/services/run_state.h"
+#include "graphics/graph_mouse.h"
+#include "graphics/graph_window_view.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_record.h"
+#include "tests/graphics/graphics_fixture.h"
+
+namespace tav::testing {
+namespace {
+
+class GraphMouseTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    ClearMouseEvents();
+    RunState = kRunIdle;
+  }
+  void TearDown() override {
+    RunState = kRunStarting;
+    LogoOptions.rightClicks = 1;
+    GraphicsTest::TearDown();
+  }
+  QWidget* View() { return Window().View(); }
+  static std::string Queue() {
+    std::string s;
+    for (int i = 0; i < MouseClickQueue.count; ++i) s += static_cast<char>('0' + MouseClickQueue.slots[i].kind);
+    return s;
+  }
+  int Inked(int left, int top, int right, int bottom) const {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) n += PaperPixel(x, y) != kWhite;
+    return n;
+  }
+};
+
+TEST_F(GraphMouseTest, EventsMergeSoThatALateReaderSeesTheLastClick) {
+  // Kinds: 0 pressed, 1 moved, 2 released, 3 a box changed.
+  const struct {
+    const char* events;
+    const char* queue;
+  } cases[] = {
+      {"0", "0"},        {"012", "02"},    {"0202", "2"},    {"02012", "2"},  {"0121", "02"},
+      {"0111", "01"},    {"011", "01"},    {"23", "23"},     {"21", "2"},     {"22", "2"},
+      {"03", "03"},      {"013", "03"},    {"0212", "02"},    {"32", "32"},    {"332", "32"},
+      {"302", "02"},     {"020", "20"},    {"0203", "20"},   {"2003", "20"},  {"0233", "33"},
+  };
+  for (const auto& c : cases) {
+    ClearMouseEvents();
+    for (const char* k = c.events; *k; ++k) RecordMouseEvent(static_cast<uint8_t>(*k - '0'), 1, 2);
+    EXPECT_EQ(Queue(), c.queue) << c.events;
+  }
+}
+
+TEST_F(GraphMouseTest, AClickIsQueuedForTheReaderAndNotesTheMousePoint) {
+  Make("a", 50, 20);
+  QTest::mousePress(View(), Qt::LeftButton, {}, QPoint(AreaX(50), AreaY(20)));
+  QTest::mouseMove(View(), QPoint(AreaX(60), AreaY(20)));
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(AreaX(70), AreaY(10)));
+  QTest::mouseMove(View(), QPoint(AreaX(80), AreaY(10)));  // after the release: not queued
+  Pump();
+  ASSERT_EQ(Queue(), "02");
+  EXPECT_EQ(MouseClickQueue.slots[0].x, AreaX(50));
+  EXPECT_EQ(MouseClickQueue.slots[1].y, AreaY(10));
+  EXPECT_EQ(Report("key?"), "true");
+  EXPECT_EQ(Report("mouse"), "80 10");
+  EXPECT_EQ(Report("touched"), "");
+  QTest::mouseMove(View(), QPoint(AreaX(52), AreaY(18)));
+  Pump();
+  EXPECT_EQ(Report("touched"), "a");
+  EXPECT_EQ(Report("readkey"), "0");  // the press, then the release
+  EXPECT_EQ(Report("readkey"), "-2");
+  EXPECT_EQ(Queue(), "");
+}
+
+TEST_F(GraphMouseTest, ShiftRightDragMovesTheTurtleAndDrawsOneLineWhenDropped) {
+  Make("a", 0, 0);
+  const QPoint start(AreaX(0) + 3, AreaY(0) + 2);
+  QTest::mousePress(View(), Qt::RightButton, Qt::ShiftModifier, start);
+  Pump();
+  ASSERT_TRUE(GraphMouse.dragging);
+  QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(40, -30)), View()->mapToGlobal(QPointF(start + QPoint(40, -30))),
+                   Qt::NoButton, Qt::RightButton, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(View(), &move);
+  Pump();
+  Value a = FindTurtle(ByteString("a"));
+  EXPECT_EQ(TurtleX(a), 40);
+  EXPECT_EQ(TurtleY(a), 30);
+  EXPECT_EQ(Inked(AreaX(0) + 14, AreaY(30) + 14, AreaX(40) - 14, AreaY(0) - 14), 0);  // lifted while moving
+  QTest::mouseRelease(View(), Qt::RightButton, Qt::ShiftModifier, start + QPoint(80, 0));
+  Pump();
+  a = FindTurtle(ByteString("a"));
+  EXPECT_EQ(TurtleX(a), 80);
+  EXPECT_EQ(TurtleY(a), 0);
+  EXPECT_FALSE(GraphMouse.dragging);
+  EXPECT_GT(Inked(AreaX(20), AreaY(0) - 1, AreaX(60), AreaY(0) + 1), 30);  // the line from the start
+  EXPECT_EQ(Queue(), "");  // the right button queues nothing
+
+  // Nothing on empty paper, nothing while a program runs or with right clicks off.
+  QTest::mousePress(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(-200), AreaY(-100)));
+  Pump();
+  EXPECT_FALSE(GraphMouse.dragging);
+  QTest::mouseRelease(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(-200), AreaY(-100)));
+  RunState = kRunRunning;
+  QTest::mousePress(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(80), AreaY(0)));
+  Pump();
+  EXPECT_FALSE(GraphMouse.dragging);
+  QTest::mouseRelease(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(80), AreaY(0)));
+  RunState = kRunIdle;
+  LogoOptions.rightClicks = 0;
+  QTest::mousePress(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(80), AreaY(0)));
+  Pump();
+  EXPECT_FALSE(GraphMouse.dragging);
+}
+
+TEST_F(GraphMouseTest, CtrlRightDragPansTheOtherWayToThePointer) {
+  ASSERT_TRUE(Window().SetAreaSize(1200, 900, false, true));
+  Pump();
+  ASSERT_GT(Window().RangeX(), 100);
+  Window().ScrollTo(100, 100);
+  const QPoint p(200, 200);
+  QTest::mousePress(View(), Qt::RightButton, Qt::ControlModifier, p);
+  QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(-30, -20)), View()->mapToGlobal(QPointF(p + QPoint(-30, -20))),
+                   Qt::NoButton, Qt::RightButton, Qt::ControlModifier);
+  QCoreApplication::sendEvent(View(), &move);
+  QTest::mouseRelease(View(), Qt::RightButton, Qt::ControlModifier, p + QPoint(-30, -20));
+  Pump();
+  EXPECT_EQ(Window().ScrollX(), 130);
+  EXPECT_EQ(Window().ScrollY(), 120);
+  EXPECT_FALSE(GraphMouse.panning);
+}
+
+}  // namespace
+}  // namespace tav::testing
