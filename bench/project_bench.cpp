@@ -96,22 +96,30 @@ Value Picture(int seed) {
   return MakeImage(phases);
 }
 
+// A name of the prefix and number (appended, not "literal" + string: GCC 12 warns
+// wrongly about that form at -O3).
+ByteString Numbered(const char* prefix, int i) {
+  std::string name(prefix);
+  name += std::to_string(i);
+  return ByteString::Ascii(name);
+}
+
 void MakeProject() {
   EraseWholeWorkspace();
   RootedList images;
   for (int i = 0; i < kImages; ++i) {
     images.push_back(Picture(i));
-    SetVariable(ByteString::Ascii("image" + std::to_string(i)), images[i]);
+    SetVariable(Numbered("image", i), images[i]);
   }
   for (int i = 0; i < kProcedures; ++i) {
     const std::string n = std::to_string(i);
     Root text(ParseLine(ByteString::Ascii("[[size] [repeat 4 [fd :size rt 90]] [make \"count" + n + " :count" + n +
                                           " + 1] [if :size > 10 [step" + n + " :size / 2]]]")));
-    DefineProcedure(ByteString::Ascii("step" + n), ListFirst(text));
+    DefineProcedure(Numbered("step", i), ListFirst(text));
   }
   for (int i = 0; i < kTurtles; ++i) {
     TurtleSpec spec;
-    spec.name = ByteString::Ascii("t" + std::to_string(i));
+    spec.name = Numbered("t", i);
     spec.homeX = i * 3 - 150;
     spec.homeY = i * 2 - 100;
     Value t = MakeTurtle(spec);

@@ -87,15 +87,28 @@ Workspace& TheWorkspace() {
 
 void BM_LoadSourceFile(benchmark::State& state) {
   Workspace& w = TheWorkspace();
+  uint64_t collections = 0, allocated = 0, inUse = 0;
   for (auto _ : state) {
     state.PauseTiming();
     EraseWholeWorkspace();
     BigClean();
+    const HeapStats before = GetHeapStats();
     state.ResumeTiming();
     RunSourceFile(w.file);
     if (ErrorCode) state.SkipWithError("the file did not load");
+    state.PauseTiming();
+    const HeapStats after = GetHeapStats();
+    collections += after.collections - before.collections;
+    allocated += after.allocationCounter - before.allocationCounter;
+    inUse = after.memoryInUse;
+    state.ResumeTiming();
   }
   state.counters["procedures"] = kProcedures;
+  // Per load: how many collections it took, and how many bytes of cells it allocated.
+  const double loads = static_cast<double>(state.iterations());
+  state.counters["collections"] = static_cast<double>(collections) / loads;
+  state.counters["allocated_MB"] = static_cast<double>(allocated) / loads / (1 << 20);
+  state.counters["heap_MB"] = static_cast<double>(inUse) / (1 << 20);
 }
 BENCHMARK(BM_LoadSourceFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 

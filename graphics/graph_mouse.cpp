@@ -9,6 +9,7 @@
 #include "graphics/box_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
+#include "graphics/mouse_cursors.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
@@ -25,9 +26,8 @@ void SetViewCursor(LogoGraphWindow* window, Qt::CursorShape shape) {
   if (GraphWindowView* view = window->View()) view->setCursor(shape);
 }
 
-void ArrowCursor(LogoGraphWindow* window) {
-  if (GraphWindowView* view = window->View()) view->unsetCursor();
-}
+// Back to the cursor that `setmousecursor` chose.
+void ArrowCursor(LogoGraphWindow* window) { ShowMouseCursor(window, GraphMouse.leftDown); }
 
 void Release() { GraphMouse.captured = false; }
 
@@ -82,8 +82,9 @@ void EndDrag(LogoGraphWindow* window, int x, int y) {
 
 // ---- Handlers ---------------------------------------------------------------------------
 
-void LeftDown(int x, int y) {
+void LeftDown(LogoGraphWindow* window, int x, int y) {
   if (GraphMouse.dragging) return;
+  ShowMouseCursor(window, true);
   GraphMouse.leftDown = true;
   GraphMouse.recording = true;
   RecordMouseEvent(kMousePressed, static_cast<int16_t>(x), static_cast<int16_t>(y));
@@ -95,6 +96,7 @@ void LeftUp(LogoGraphWindow* window, int x, int y) {
     EndDrag(window, x, y);
     return;
   }
+  ShowMouseCursor(window, false);
   GraphMouse.leftDown = false;
   if (GraphMouse.recording) {
     GraphMouse.recording = false;
@@ -188,7 +190,7 @@ bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& m) {
   if (m.code == platform::kWmLButtonDown && GraphMouse.dragging) return true;
   if (m.code != platform::kWmRButtonDown && m.code != platform::kWmRButtonUp && HandleBoxMouse(window, m)) return true;
   switch (m.code) {
-    case platform::kWmLButtonDown: LeftDown(x, y); break;
+    case platform::kWmLButtonDown: LeftDown(window, x, y); break;
     case platform::kWmLButtonUp: LeftUp(window, x, y); break;
     case platform::kWmRButtonDown: RightDown(window, m, x, y); break;
     case platform::kWmRButtonUp: RightUp(window, x, y); break;
@@ -200,6 +202,7 @@ bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& m) {
 
 void InstallGraphMouse(LogoGraphWindow*) {
   GraphMouse = GraphMouseState{};
+  SetMouseCursorNumber(0);
   InstallClickAreaService(&kClickService);
 }
 

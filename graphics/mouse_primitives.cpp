@@ -20,6 +20,7 @@
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
+#include "graphics/mouse_cursors.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
@@ -220,6 +221,7 @@ bool RunMousePrimitive(uint16_t code, int inputCount, Value* result) {
     case kCodeShapePos: *result = ShapePos(); return true;
     case kCodeOverlapP: *result = OverlapP(PopOperand()); return true;
     case kCodeOverlapped: *result = Overlapped(inputCount); return true;
+    case kCodeSetMouseCursor: SetMouseCursorCommand(PopOperand()); return true;
     default: return false;
   }
 }

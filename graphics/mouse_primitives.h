@@ -4,7 +4,8 @@
 // buttons of the last message, the keys and the pointer now), `touched` (the topmost
 // visible turtle under the last mouse point), `inside?` and `outside?` (a turtle or a
 // point against a rectangle), `overlap?` and `overlapped` (turtles whose rectangles meet)
-// and `shapepos` (the rectangle the first told turtle occupies).
+// `shapepos` (the rectangle the first told turtle occupies) and `setmousecursor`
+// (graphics/mouse_cursors.h).
 //
 // A turtle occupies its screen rectangle when it is visible (shown, with a shape of at
 // least one phase); otherwise, or when the rectangle is not sane, only the pixel of its

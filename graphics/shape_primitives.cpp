@@ -44,18 +44,6 @@ constexpr int kHotSpotLimit = 32767;
 constexpr int kCutLimit = 10000;
 constexpr uint8_t kTintBits = 0x3E;  // flags bits 1-5: tinted, and the shape colour
 
-// The phases of the named image file: all of them for a shape, the first for `putimage`.
-// The name in use is put back afterwards. Null with the error set on failure. Allocates.
-Value ReadNamedImage(Value name, int count) {
-  const ByteString saved = LgwFileName;
-  LgwFileName = GetString(name);
-  PushWaitCursor(false);
-  Value image = ReadImageFile(0, count);
-  PopWaitCursor(false);
-  LgwFileName = saved;
-  return ErrorCode ? Value() : image;
-}
-
 // Pixel (px, py) of the turtle's position.
 bool TurtlePixel(Value t, int* px, int* py) {
   const long double x = AreaPixelX(TurtleX(t)), y = AreaPixelY(TurtleY(t));
@@ -440,6 +428,16 @@ Value ReportFirst(Fn fn) {
 }
 
 }  // namespace
+
+Value ReadNamedImage(Value name, int count) {
+  const ByteString saved = LgwFileName;
+  LgwFileName = GetString(name);
+  PushWaitCursor(false);
+  Value image = ReadImageFile(0, count);
+  PopWaitCursor(false);
+  LgwFileName = saved;
+  return ErrorCode ? Value() : image;
+}
 
 void LoadDefaultShape() {
   std::span<const uint8_t> data = FindProgramData("TURTLE");

@@ -25,5 +25,8 @@ void LoadDefaultShape();
 // Runs the primitive when `code` is one of this group and answers true, with its output
 // (or null) in `*result`; false leaves everything as it was.
 bool RunShapePrimitive(uint16_t code, int inputCount, Value* result);
+// The first `count` phases of the named image file, read with the wait cursor; the name
+// in use is put back afterwards. Null with the error set on failure. Allocates.
+Value ReadNamedImage(Value name, int count);
 
 }  // namespace tav

@@ -285,6 +285,14 @@ inline void NoteFeed(uint16_t source, uint16_t target) {
   if (std::find(feeds.begin(), feeds.end(), target) == feeds.end()) feeds.push_back(target);
 }
 
+// By selector of a cell region: the name records that refer into it. Every record with
+// a field into the region is listed; a listed record may no longer refer into it, or be
+// listed twice. A collection forwards the fields of the records listed for the region it
+// collects instead of scanning every name region, which a large workspace makes costly.
+std::vector<uint32_t> gNameRecordsInto[65536];
+
+void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNameRecordsInto[sel]); }
+
 ChainHeadVar& ChainHead(const Region* r) {
   return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
 }
@@ -311,6 +319,7 @@ void FreeRegion(Region* r) {
   for (uint16_t target : gFeeds[h])
     if (Region* z = gHeap.blocks[target].region) z->incoming.erase(h);
   gFeeds[h].clear();
+  ForgetNameRecordList(h);
   if (r->capacity > gHeap.reserveCapacity) {
     if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
     if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
@@ -454,6 +463,55 @@ inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   if (list.empty() || list.back() != offset) list.push_back(offset);
 }
 
+// ---- Name records that refer into each cell region ----------------------------------
+
+constexpr unsigned kNameRecordRefFields[] = {name_record::kName, name_record::kValue,
+                                             name_record::kProcedure, name_record::kProperties};
+
+// The order in which the scan of the name regions meets the records: newest region
+// first, and by address within a region. Records are forwarded in that order, so that
+// the survivors lie in the destination as the scan of all records would place them.
+inline uint32_t ScanOrderKey(uint32_t record) {
+  const uint16_t number = gHeap.blocks[record >> 16].region->number;
+  return (uint32_t(0xFFFFu - number) << 16) | (record & 0xFFFF);
+}
+
+// Puts the records in scan order, each once, and drops those that no longer refer into
+// the region of `sel`.
+void TidyNameRecordList(uint16_t sel) {
+  std::vector<uint32_t>& list = gNameRecordsInto[sel];
+  std::sort(list.begin(), list.end(),
+            [](uint32_t a, uint32_t b) { return ScanOrderKey(a) < ScanOrderKey(b); });
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [sel](uint32_t record) {
+                              const uint8_t* p = gBlockMem[record >> 16] + (record & 0xFFFF);
+                              for (unsigned field : kNameRecordRefFields)
+                                if ((Rd32(p + field) >> 16) == sel) return false;
+                              return true;
+                            }),
+             list.end());
+}
+
+}  // namespace
+
+namespace heap_detail {
+void NoteNameRecordInto(uint32_t record, uint16_t sel) {
+  std::vector<uint32_t>& list = gNameRecordsInto[sel];
+  if (!list.empty() && list.back() == record) return;
+  // A full list is tidied before it grows, so that a loop that sets a variable to values
+  // of two regions in turn keeps it no longer than twice the records it must hold.
+  if (list.size() == list.capacity() && list.size() >= 64) {
+    TidyNameRecordList(sel);
+    if (!list.empty() && list.back() == record) return;
+    if (list.size() > list.capacity() / 2) list.reserve(2 * list.capacity());
+  }
+  list.push_back(record);
+}
+}  // namespace heap_detail
+
+namespace {
+
 // ---- One collection -------------------------------------------------------------------
 
 struct Collection {
@@ -542,34 +600,6 @@ inline void ForwardVar(Value* v) { HeapAccess::Refresh(*v, ForwardRaw(v->raw()))
 
 uint8_t* MemOf(uint32_t raw) { return gBlockMem[raw >> 16] + (raw & 0xFFFF); }
 
-void ScanRange(uint8_t* mem, uint32_t from, uint32_t to) {
-  while (from < to) {
-    uint8_t* p = mem + from;
-    ForEachScannedRef(p, [p](unsigned off) { ForwardField(p, off); });
-    from += CellSize(p);
-  }
-}
-
-// A name region holds name records only: their four reference fields are looked at
-// directly. Any other cell takes the general walk.
-void ScanNameRegion(Region* r) {
-  uint8_t* mem = gBlockMem[r->block];
-  const uint16_t fromSel = gC.fromSel;
-  uint32_t off = 0;
-  while (off < r->used) {
-    uint8_t* p = mem + off;
-    if (p[0] != kTagNameRecord) {
-      ScanRange(mem, off, off + CellSize(p));
-      off += CellSize(p);
-      continue;
-    }
-    for (unsigned field : {name_record::kName, name_record::kValue, name_record::kProcedure,
-                           name_record::kProperties})
-      if ((Rd32(p + field) >> 16) == fromSel) ForwardField(p, field);
-    off += name_record::kSize;
-  }
-}
-
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
 inline bool OlderThanCollected(uint32_t raw) {
@@ -633,13 +663,20 @@ void ForwardRoots(bool mayMerge) {
     if (e.many)
       for (Value& v : *e.many) ForwardVar(&v);
   }
-  // 6. The name regions, when a record refers into the region; those references then
-  // refer into the destination.
+  // 6. The name records that refer into the region, in the order in which a scan of the
+  // name regions would meet them; they then refer into the destination.
   if (gNameRecordRefs[gC.fromSel]) {
-    for (Region* r = gHeap.nameRegions; r; r = r->older) ScanNameRegion(r);
+    TidyNameRecordList(gC.fromSel);
+    for (uint32_t record : gNameRecordsInto[gC.fromSel]) {
+      uint8_t* p = MemOf(record);
+      for (unsigned field : kNameRecordRefFields)
+        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField(p, field);
+      heap_detail::NoteNameRecordInto(record, gC.toSel);
+    }
     gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
     gNameRecordRefs[gC.fromSel] = 0;
   }
+  ForgetNameRecordList(gC.fromSel);
   // 7. When the collection may merge into an older region: the cells of younger regions
   // that refer into the one collected.
   if (mayMerge)
@@ -947,6 +984,7 @@ void ReleaseHeap() {
   std::fill(std::begin(gNameRecordRefs), std::end(gNameRecordRefs), 0u);
   for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
   for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
+  for (uint32_t sel = 0; sel < 65536; ++sel) ForgetNameRecordList(static_cast<uint16_t>(sel));
   TurtleList = Value();
   DefaultTurtle = Value();
   ResetRootTables();
@@ -1361,6 +1399,21 @@ void VerifyHeap() {
     const Region* region = gHeap.blocks[sel].region;
     if (region && (region->kind & kNameRegionKind)) continue;
     if (gNameRecordRefs[sel] != (region ? actual[sel] : 0)) InternalError(kInternalHeapCheckFailed);
+  }
+  // Every record that refers into a cell region is listed for that region.
+  std::vector<uint64_t> listed;
+  for (Region* r = gHeap.cellRegions; r; r = r->older)
+    for (uint32_t record : gNameRecordsInto[r->block]) listed.push_back((uint64_t{r->block} << 32) | record);
+  std::sort(listed.begin(), listed.end());
+  for (Region* r = gHeap.nameRegions; r; r = r->older) {
+    uint8_t* mem = gBlockMem[r->block];
+    for (uint32_t off = 0; off < r->used; off += name_record::kSize)
+      for (unsigned field : kNameRecordRefFields) {
+        uint32_t sel = Rd32(mem + off + field) >> 16;
+        if (gRegionNumber[sel] == kNoRegion) continue;
+        uint64_t key = (uint64_t{sel} << 32) | (uint32_t(r->block) << 16) | off;
+        if (!std::binary_search(listed.begin(), listed.end(), key)) InternalError(kInternalHeapCheckFailed);
+      }
   }
 
   // Chains are youngest at their top, and a cell that points to a younger one was

@@ -169,6 +169,9 @@ namespace heap_detail {
 // a collection scans the name regions only when some record refers into the region it
 // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
 extern uint32_t gNameRecordRefs[65536];
+// Notes that a field of the name record now refers into the cell region of `sel`, so
+// that its collection forwards the records listed for it instead of scanning them all.
+void NoteNameRecordInto(uint32_t record, uint16_t sel);
 }
 
 inline void SetRef(Value cell, unsigned off, Value v) {
@@ -184,6 +187,8 @@ inline void SetRef(Value cell, unsigned off, Value v) {
     std::memcpy(&old, field, 4);
     --heap_detail::gNameRecordRefs[old >> 16];
     ++heap_detail::gNameRecordRefs[raw >> 16];
+    if ((old ^ raw) >> 16 && gRegionNumber[raw >> 16] != kNoRegionNumber)
+      heap_detail::NoteNameRecordInto(cell.raw(), static_cast<uint16_t>(raw >> 16));
   }
   std::memcpy(field, &raw, 4);
   if (!raw) return;

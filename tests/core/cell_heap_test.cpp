@@ -140,6 +140,37 @@ TEST_F(HeapTest, KeptGraphsSurviveBigCleans) {
     ASSERT_EQ(DescribeValue(kept[i]), "[a [b " + std::to_string(i) + "] []]");
 }
 
+// Name records are roots that collections reach through the records noted for each
+// region: values set at different times lie in different regions, and a variable set
+// to the values of two regions in turn, thousands of times, must stay reachable too.
+TEST_F(HeapTest, NameRecordsKeepValuesOfEveryRegion) {
+  StartHeap(SmallHeap());
+  RootedList records;
+  for (int i = 0; i < 300; ++i) {
+    records.push_back(NewNameRecord());
+    Root value(BuildValue("[v " + std::to_string(i) + "]"));
+    SetRef(records[i], name_record::kValue, value);
+    Churn(200);
+  }
+  Root a(BuildValue("[a]"));
+  Churn(6000);
+  Root b(BuildValue("[b]"));
+  for (int k = 0; k < 5000; ++k) SetRef(records[k % 7], name_record::kProcedure, k % 2 ? a : b);
+  a = Value();
+  b = Value();
+  for (int round = 0; round < 3; ++round) {
+    Churn(20000);
+    BigClean();
+    VerifyHeap();
+  }
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(DescribeValue(GetRef(records[i], name_record::kValue)), "[v " + std::to_string(i) + "]");
+    if (i >= 7) continue;
+    const int last = i + 7 * ((4999 - i) / 7);  // the last k that set record i
+    EXPECT_EQ(DescribeValue(GetRef(records[i], name_record::kProcedure)), last % 2 ? "[a]" : "[b]");
+  }
+}
+
 // Keeps words until the chain has `regions` cell regions.
 void GrowTo(size_t regions, RootedList& kept) {
   while (CellRegionInfo().size() < regions) kept.push_back(NewWordNode(kWordText, 90));

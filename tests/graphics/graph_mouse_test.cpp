@@ -9,11 +9,13 @@
 // The click queue's field `slots` is no Qt keyword here.
 #undef slots
 
+#include "core/codes/error_numbers.h"
 #include "core/names/click_input.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/run_state.h"
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window_view.h"
+#include "graphics/mouse_cursors.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
 #include "tests/graphics/graphics_fixture.h"
@@ -141,6 +143,32 @@ TEST_F(GraphMouseTest, CtrlRightDragPansTheOtherWayToThePointer) {
   EXPECT_EQ(Window().ScrollX(), 130);
   EXPECT_EQ(Window().ScrollY(), 120);
   EXPECT_FALSE(GraphMouse.panning);
+}
+
+TEST_F(GraphMouseTest, TheCursorIsChosenByNumberOrFromAnImage) {
+  Ok("[setmousecursor 3]");
+  EXPECT_EQ(View()->cursor().shape(), Qt::IBeamCursor);
+  SetMouseCursorNumber(20);  // as 0: the window's own
+  EXPECT_FALSE(View()->testAttribute(Qt::WA_SetCursor));
+  Ok("[setmousecursor emptyimage]");
+  EXPECT_EQ(View()->cursor().shape(), Qt::BlankCursor);
+  RunRows({
+      {"[setmousecursor 16]", "", kErrorOutOfRange},
+      {"[setmousecursor [1 2]]", "", kErrorNeedsWord},
+  });
+  EXPECT_EQ(MouseCursorNumber(), 11);
+  // The turtle's phases: the second while the left button is down.
+  Ok("[setmousecursor getshape]");
+  EXPECT_EQ(MouseCursorNumber(), -1);
+  EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor);
+  const qint64 normal = View()->cursor().pixmap().cacheKey();
+  QTest::mousePress(View(), Qt::LeftButton, {}, QPoint(10, 10));
+  Pump();
+  EXPECT_NE(View()->cursor().pixmap().cacheKey(), normal);
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(10, 10));
+  Pump();
+  Ok("[setmousecursor []]");
+  EXPECT_EQ(MouseCursorNumber(), 0);
 }
 
 }  // namespace

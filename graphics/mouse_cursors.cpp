@@ -1,0 +1,118 @@
+#include "graphics/mouse_cursors.h"
+
+#include <QCursor>
+#include <array>
+#include <optional>
+
+#include "core/codes/error_numbers.h"
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "core/data/input_checks.h"
+#include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "graphics/graph_mouse.h"
+#include "graphics/graph_window.h"
+#include "graphics/graph_window_view.h"
+#include "graphics/image_cursor.h"
+#include "graphics/shape_primitives.h"
+#include "platform/cursor_image.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int kCursorCount = 16;
+constexpr int kEmptyCursor = 11;
+
+// The numbered cursors. The system has no picture of an empty icon frame; the program's
+// own cursors (11..15) are the host's cursors of the same roles.
+constexpr std::array<Qt::CursorShape, kCursorCount> kShapes = {
+    Qt::ArrowCursor,     Qt::WaitCursor,      Qt::CrossCursor,     Qt::IBeamCursor,
+    Qt::ArrowCursor,     Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+    Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor,   Qt::BlankCursor,
+    Qt::ArrowCursor,     Qt::WhatsThisCursor, Qt::WhatsThisCursor, Qt::CrossCursor};
+
+struct CursorState {
+  int number = 0;
+  std::optional<QCursor> normal;  // none: the window's own
+  std::optional<QCursor> down;
+} gCursor;
+
+std::optional<QCursor> PhaseCursor(Value phase) {
+  const Bitmap* colour = PhaseColourBitmap(phase);
+  if (colour == nullptr) return std::nullopt;
+  const PhaseFields f = ReadPhaseFields(phase);
+  CursorPlanes planes = MakeCursorFromBitmaps(f.hotX, f.hotY, *colour, PhaseMaskBitmap(phase));
+  if (!planes) return std::nullopt;
+  return CursorFromPlanes(*planes.andPlane, *planes.xorPlane, planes.hotX, planes.hotY);
+}
+
+void ShowNow() {
+  if (GraphWindow != nullptr) ShowMouseCursor(GraphWindow, GraphMouse.leftDown);
+}
+
+}  // namespace
+
+void SetMouseCursorNumber(int number) {
+  if (number < 0 || number >= kCursorCount) number = 0;
+  if (number == gCursor.number) return;
+  gCursor.number = number;
+  if (number == 0) {
+    gCursor.normal.reset();
+  } else {
+    gCursor.normal = QCursor(kShapes[number]);
+  }
+  gCursor.down = gCursor.normal;
+  ShowNow();
+}
+
+bool SetImageCursor(Value image) {
+  const int n = ImagePhaseCount(image);
+  if (n == 0) return false;
+  std::optional<QCursor> normal = PhaseCursor(ImagePhase(image, 0));
+  if (!normal) return false;
+  std::optional<QCursor> down = n > 1 ? PhaseCursor(ImagePhase(image, 1)) : normal;
+  gCursor.normal = normal;
+  gCursor.down = down ? down : normal;
+  gCursor.number = -1;
+  ShowNow();
+  return true;
+}
+
+void ShowMouseCursor(LogoGraphWindow* window, bool leftDown) {
+  GraphWindowView* view = window->View();
+  if (view == nullptr) return;
+  const std::optional<QCursor>& c = leftDown ? gCursor.down : gCursor.normal;
+  if (c) {
+    view->setCursor(*c);
+  } else {
+    view->unsetCursor();
+  }
+}
+
+int MouseCursorNumber() { return gCursor.number; }
+
+void SetMouseCursorCommand(Value input) {
+  Root value(input);
+  if (IsEmptyList(value)) {
+    SetMouseCursorNumber(0);
+    return;
+  }
+  if (IsEmptyImage(value)) {
+    SetMouseCursorNumber(kEmptyCursor);
+    return;
+  }
+  if (IsNumber(value)) {
+    const int32_t n = GetIntegerInput(value, 0, kCursorCount - 1);
+    if (!ErrorCode) SetMouseCursorNumber(n);
+    return;
+  }
+  if (!IsImage(value) && CheckWord(value)) return;
+  Root image(IsImage(value) ? value.get() : ReadNamedImage(value, 2));
+  if (ErrorCode) return;
+  if (!SetImageCursor(image)) SetError(kErrorBadInput, value);
+}
+
+}  // namespace tav
