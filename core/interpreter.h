@@ -19,14 +19,14 @@ extern int SavedRootDepth;
 
 // Every unit's start-up that needs no window, the heap and the primitive names, the
 // dispatchers of the primitive groups and the greeting. False when the heap or the text
-// buffers cannot be made (the caller ends with the fatal error).
+// buffers cannot be made (the caller ends with the fatal error). Allocates.
 bool InitInterpreter();
 // Runs the start-up file as Logo source when it exists; its errors are reported as the
-// loop reports them.
+// loop reports them. Allocates.
 void RunStartupFile();
 // The last steps before the first prompt.
 void FinishStartup();
-// Each turn: report an error left by the last, read a line, define or run it.
+// Each turn: report an error left by the last, read a line, define or run it. Allocates.
 void TopLevelLoop();
 
 }  // namespace tav

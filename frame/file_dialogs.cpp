@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -47,7 +48,6 @@ constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
 constexpr uint16_t kSavePathHelp = 512;
 constexpr uint16_t kFileInputCode = 45;
-constexpr uint16_t kMissingFolderError = 38;
 constexpr size_t kFilterPartLength = 40;
 
 bool IsDirectory(const std::string& hostPath) {
@@ -468,7 +468,7 @@ int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
   const ByteString complete = CompleteAgainstWorkFolder(pattern);
   InputPattern split = SplitPattern(complete);
   if (!IsDirectory(HostPath(split.folder))) {
-    SetError(kMissingFolderError, MakeWord(pattern));
+    SetError(kErrorNoSuchFolder, MakeWord(pattern));
     return kIdCancel;
   }
   if (pairs.empty()) {

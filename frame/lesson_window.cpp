@@ -43,7 +43,6 @@ using namespace platform::metrics;
 
 constexpr int kWheelLines = 3;
 constexpr uint32_t kActivationMessage = platform::kWmUser + 0x7F40;
-constexpr uint32_t kDestroyMessage = platform::kWmUser + 0x7F41;
 
 bool SameFileName(const ByteString& a, const ByteString& b) {
   if (a.size() != b.size()) return false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/logo_dialog.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr uint16_t kOverwriteText = 440;
 constexpr uint16_t kAddToProjectText = 441;
 constexpr uint16_t kFileExistsCaption = 439;
-constexpr uint16_t kNoProjectFileError = 1050;
 constexpr size_t kQuestionLength = 301;
 
 // The yes/no boxes: a Yes or No click is stored and closes the box, which then answers
@@ -132,7 +132,7 @@ bool ConfirmOverwrite(LogoWindow* parent, const ByteString& fileName) {
 bool ConfirmAddToProject(LogoWindow* parent, const ByteString& markedName) {
   const ByteString name = markedName.empty() ? markedName : markedName.substr(1);
   if (!Exists(name)) {
-    ErrorCode = kNoProjectFileError;
+    ErrorCode = kErrorCannotOpenFile;
     return false;
   }
   const ByteString question = FormatWithName(ProgramTexts().Text(kAddToProjectText), ShownName(HostPath(name)));

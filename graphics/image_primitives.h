@@ -10,7 +10,7 @@
 namespace tav {
 
 // Runs the primitive when `code` is one of these and answers true, with its output (or
-// null) in `*result`; false leaves everything as it was.
+// null) in `*result`; false leaves everything as it was. Allocates.
 bool RunImagePrimitive(uint16_t code, int inputCount, Value* result);
 
 }  // namespace tav

@@ -52,14 +52,14 @@ struct TurtleSpec {
 // Makes the turtle, or re-makes an existing one at the end of the list. 0 with the
 // error set on failure. Allocates.
 Value MakeTurtle(const TurtleSpec& spec);
-// Appends a prepared record (project loading); a turtle of its name is replaced.
+// Appends a prepared record (project loading); a turtle of its name is replaced. Allocates.
 void AddTurtle(Value turtle);
 // Takes the turtle out of the list; it must have been looked up just before (or be the
-// first turtle with `LookupPredecessor` 0).
+// first turtle with `LookupPredecessor` 0). Allocates.
 void UnlinkTurtle(Value turtle);
-// `eraseturtle`: pops n inputs, names or lists of names.
+// `eraseturtle`: pops n inputs, names or lists of names. Allocates.
 void EraseTurtles(int n);
-void EraseAllTurtles();
+void EraseAllTurtles();  // Allocates.
 // The turtle "0" alone, told at level 1. Not placed. Allocates.
 void MakeFirstTurtle();
 // The topmost shown turtle whose screen rectangle holds the area pixel, or 0.

@@ -62,7 +62,7 @@ const Region* OwnClipRegion(Value turtle);
 void DropOwnClipRegion(Value turtle);
 
 // The rectangle argument of `window` and `wrap`, in area pixels. False with the error
-// set (3074 with the whole list, or the error of the integer check).
+// set (3074 with the whole list, or the error of the integer check). Allocates.
 bool ParseAreaRect(int& left, int& top, int& right, int& bottom, Value list);
 
 }  // namespace tav

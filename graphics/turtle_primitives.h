@@ -24,7 +24,7 @@ namespace tav {
 // re-place the shown turtles that were not told, so that they are composed over the new
 // lines) and "stepping" (the step dialog before forward, back, left and right).
 
-Value DispatchTurtlePrimitive(uint16_t code, int inputCount);
+Value DispatchTurtlePrimitive(uint16_t code, int inputCount);  // Allocates.
 // Installs DispatchTurtlePrimitive for every code of the turtle group.
 void InstallTurtlePrimitives();
 

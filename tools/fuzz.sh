@@ -1,54 +1,70 @@
 #!/usr/bin/env bash
-# Builds a fuzz target with clang and libFuzzer into build-fuzz/ and runs it for a number
-# of seconds (default 60) on a copy of its seed corpus, so the corpus in the tree stays as
-# it is. Findings are written to build-fuzz/ as crash-* files. The targets: reader (the
-# reader and the printer, the default; corpus tests/fuzz/corpus), bmp (the BMP reader)
-# lgw (the image file reader), icon (the icon and picture-pair readers) and project (the
-# project file reader), whose corpora are tests/fuzz/<target>_corpus. The tests replay
-# the project corpus; this runs it timed, by hand.
-# Usage: tools/fuzz.sh [target] [seconds] [more libFuzzer arguments...]
+# Builds fuzz targets with clang and libFuzzer into build-fuzz/ and runs them for a number
+# of seconds (default 60) on a copy of their seed corpora, so the corpora in the tree stay
+# as they are. Findings are written to build-fuzz/ as <target>-crash-* files. The
+# targets: reader (the reader and the printer, the default; corpus tests/fuzz/corpus),
+# bmp (the BMP reader), lgw (the image file reader), icon (the icon and picture-pair
+# readers) and project (the project file reader, which needs most of the program built),
+# whose corpora are tests/fuzz/<target>_corpus; the tests replay every corpus. `all`
+# builds the first four and runs them side by side, each for the seconds given, and fails
+# if any of them finds a fault (its log is build-fuzz/<target>.log); CI runs it.
+# Usage: tools/fuzz.sh [target|all] [seconds] [more libFuzzer arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-target=reader
+targets=(reader)
 case ${1:-} in
-  reader | bmp | lgw | icon | project) target=$1; shift ;;
+  reader | bmp | lgw | icon | project) targets=("$1"); shift ;;
+  all) targets=(reader bmp lgw icon); shift ;;
 esac
 seconds=${1:-60}
 shift || true
 build=$here/build-fuzz
 
-# clang 15 or later: the tree uses std::source_location.
-find_clang() {
-  for v in 19 18 17 16 15; do
-    if command -v "clang++-$v" >/dev/null &&
-       ls /usr/lib/llvm-"$v"/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-      echo "$v"
-      return
-    fi
-  done
-}
-
-version=$(find_clang)
-source "$here/tools/apt_packages.sh"
+source "$here/tools/clang.sh"
 mapfile -t packages < <(packages_of "$here/tools/packages.txt")
-if [ -z "$version" ]; then
-  packages+=(clang-16 libclang-rt-16-dev)
-fi
 install_missing_packages "${packages[@]}"
-[ -n "$version" ] || version=$(find_clang)
-[ -n "$version" ] || { echo "no clang with libFuzzer found" >&2; exit 1; }
+version=$(ensure_clang)
 
+# -O1 with line tables only, as libFuzzer's guide suggests: quick to build, quick to run,
+# and the reports still name file and line.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="clang++-$version" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
   -DTAVRINO_FUZZ=ON -DTAVRINO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "${target}_fuzz" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}"
 
-seeds=$here/tests/fuzz/corpus
-[ "$target" = reader ] || seeds=$here/tests/fuzz/${target}_corpus
-corpus=$(mktemp -d "$build/corpus.XXXXXX")
-cp "$seeds"/* "$corpus"/
-echo "Fuzzing $target for $seconds s on $corpus"
 symbolizer=$(command -v "llvm-symbolizer-$version" || command -v llvm-symbolizer || true)
-ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -artifact_prefix="$build/" "$@" "$corpus"
+run_target() {
+  local target=$1 seeds corpus
+  shift
+  seeds=$here/tests/fuzz/corpus
+  [ "$target" = reader ] || seeds=$here/tests/fuzz/${target}_corpus
+  corpus=$(mktemp -d "$build/corpus-$target.XXXXXX")
+  cp "$seeds"/* "$corpus"/
+  echo "Fuzzing $target for $seconds s on $corpus"
+  ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -artifact_prefix="$build/$target-" "$@" "$corpus"
+}
+
+if [ "${#targets[@]}" -eq 1 ]; then
+  run_target "${targets[0]}" "$@"
+  exit
+fi
+pids=()
+for target in "${targets[@]}"; do
+  run_target "$target" "$@" >"$build/$target.log" 2>&1 &
+  pids+=("$!")
+done
+failed=()
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed+=("${targets[$i]}")
+done
+for target in "${targets[@]}"; do
+  grep -h "^Done [0-9]* runs" "$build/$target.log" | sed "s/^/$target: /" || true
+done
+for target in "${failed[@]}"; do
+  echo "== $target found a fault: =="
+  tail -n 40 "$build/$target.log"
+done
+[ "${#failed[@]}" -eq 0 ]

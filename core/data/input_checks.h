@@ -40,7 +40,7 @@ bool PopTwoNumbers(NumberRecord& first, NumberRecord& second);
 // the datum [minimum maximum value]. Leaves an earlier error alone and answers 0.
 // Allocates on error.
 int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum);
-int32_t PopIntegerInput(int32_t minimum, int32_t maximum);
+int32_t PopIntegerInput(int32_t minimum, int32_t maximum);  // Allocates.
 // Error 6 with the datum [minimum maximum value]. Allocates.
 void SetOutOfRange(Value v, int32_t minimum, int32_t maximum);
 

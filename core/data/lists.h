@@ -16,17 +16,17 @@ namespace tav {
 Value MakeList(int n);
 // As MakeList, but a list input contributes its elements and the empty list nothing.
 Value MakeSentence(int n);
-// New cells with the elements of the non-empty list a, followed by b itself.
+// New cells with the elements of the non-empty list a, followed by b itself. Allocates.
 Value AppendLists(Value a, Value b);
-Value CopyAllButLast(Value list);
-Value CopyFirstN(int n, Value list);
-Value ReverseList(Value list);
+Value CopyAllButLast(Value list);  // Allocates.
+Value CopyFirstN(int n, Value list);  // Allocates.
+Value ReverseList(Value list);  // Allocates.
 // The line breaks the reader recorded in the cells of a line and of the lists inside it,
 // the line's own cells counted only up to the cell `stop` (all of them when null).
 // However deep the lists nest, it costs no native depth; it allocates nothing.
 uint32_t LineBreaksUpTo(Value line, Value stop = Value());
 // Equality of two non-list values, and deep equality of any two values.
 bool AtomsEqual(Value a, Value b);
-bool ValuesEqual(Value a, Value b);
+bool ValuesEqual(Value a, Value b);  // Allocates.
 
 }  // namespace tav

@@ -26,7 +26,7 @@ bool IsNumber(Value v);
 inline bool WordToNumber(Value v, NumberRecord& out);
 // New number words. Allocate.
 Value NumberWord(const NumberRecord& number);
-Value IntegerWord(int32_t value);
+Value IntegerWord(int32_t value);  // Allocates.
 // The text of a number word (subtypes 1 to 4).
 ByteString NumberToText(Value numberWord, bool formatted);
 // Both assume their inputs are numbers.

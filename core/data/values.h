@@ -49,7 +49,7 @@ bool IsNumberWord(Value v);
 bool IsEmptyValue(Value v);
 inline bool IsNameRecord(Value v) { return v && TagOf(v) == kTagNameRecord; }
 bool IsListOfWords(Value v);
-bool ContainsImage(Value v);
+bool ContainsImage(Value v);  // Allocates.
 
 inline Value EmptyIfNil(Value v) { return v ? v : EmptyList; }
 

@@ -55,14 +55,14 @@ constexpr uint16_t kToTheEnd = 65535;
 Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead);
 // Skips `skip` characters, copies up to `count` to dest; answers the characters read.
 uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count);
-Value WordButFirst(Value word);
-Value WordHead(Value word, uint16_t n);
+Value WordButFirst(Value word);  // Allocates.
+Value WordHead(Value word, uint16_t n);  // Allocates.
 
 // `word` on its n inputs, read in place with the first input deepest and dropped on
 // success: words are joined into one word, images into one image of all their phases.
 // Errors: 258 an input that is no word, 36 images mixed with other words, 18 more than
 // 65535 characters, 514 more than 250 phases (datum the image that passed the limit).
-// One non-empty input is the result itself; none gives the empty word or image.
+// One non-empty input is the result itself; none gives the empty word or image. Allocates.
 Value JoinWords(int n);
 
 }  // namespace tav

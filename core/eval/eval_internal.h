@@ -98,24 +98,24 @@ Value SubjectName(Value subject);
 
 // ---- procedure_calls.cpp --------------------------------------------------------------
 
-Next CompleteProcedureCall(EvalLevel& L);
-// The end of a frame that ran a list (290, 291, 293, 294, 295).
+Next CompleteProcedureCall(EvalLevel& L);  // Allocates.
+// The end of a frame that ran a list (290, 291, 293, 294, 295). Allocates.
 Next EndListFrame(EvalLevel& L);
 // Undoes a procedure frame's bindings (and traces the exit); the error path and `stop`
 // use it too.
 void UndoBindings(Value procFrame);
-// Binds names in the innermost procedure frame (`local`, `let`); error 16 at the top.
+// Binds names in the innermost procedure frame (`local`, `let`); error 16 at the top. Allocates.
 void BindLocal(Value record);
 Value InnermostProcedureFrame();
 
 // ---- control_primitives.cpp -----------------------------------------------------------
 
-// Whether the evaluator carries out the code itself.
+// Carries out a control primitive whose call frame is complete. Allocates.
 Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs);
-// The end of the list of a loop, `each` or `waituntil` frame.
+// The end of the list of a loop, `each` or `waituntil` frame. Allocates.
 Next EndLoopFrame(EvalLevel& L);
 // The step of a higher-order frame at the end of its list: true when the next list
-// runs; false when the iteration is over and its result, if any, is the frame's value.
+// runs; false when the iteration is over and its result, if any, is the frame's value. Allocates.
 bool NextIteration(EvalLevel& L);
 
 // ---- error_recovery.cpp ---------------------------------------------------------------

@@ -231,8 +231,11 @@ void NextElement(EvalLevel& L) {
     Root e(element);
     Value top = OpStack;
     uint16_t topCode = top ? FCode(top) : 0;
-    if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0)
-      CacheRecord(e, RecordAfterLead(e));
+    if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
+      // The lookup allocates: the word is read from its root only afterwards.
+      Value record = RecordAfterLead(e);
+      CacheRecord(e, record);
+    }
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
     if (TagOf(e) == kTagJoinedWord && IsNameRecord(GetRef(e, joined_word::kRest))) {

@@ -36,9 +36,9 @@ extern int32_t PrimitivesFirstCount;
 extern bool EditRunning;
 
 // Runs an instruction list at a new level. Nothing for an empty list; a value that is no
-// list sets the error of `run`. Afterwards `ErrorCode` tells whether it failed.
+// list sets the error of `run`. Afterwards `ErrorCode` tells whether it failed. Allocates.
 void RunList(uint8_t kind, Value list);
-// Runs the record's lines until they end, an uncaught error, or a debugger stop.
+// Runs the record's lines until they end, an uncaught error, or a debugger stop. Allocates.
 void Evaluate(EvalContext& record);
 
 }  // namespace tav

@@ -50,33 +50,33 @@ enum IterationKind : int32_t {
 };
 
 // `apply`: the instruction that runs the template on the values of `arguments` (a
-// list). `generated` gets the frame value (0 for a template that names a procedure).
+// list). `generated` gets the frame value (0 for a template that names a procedure). Allocates.
 Value ApplyInstruction(Value templ, Value arguments, uint32_t* generated);
 
 // `map` with `inputs` inputs on the operand stack (the template deepest, then the data),
 // which it pops. Null without an error when the data are empty: `map` gives the empty
-// list. `many` tells that the calls are parenthesised.
+// list. `many` tells that the calls are parenthesised. Allocates.
 Value MapStart(int inputs, uint32_t* generated, bool* many, Root& state);
 // After a run that gave `output` (null: none): the next instruction, or null when the
-// data are used up.
+// data are used up. Allocates.
 Value MapStep(bool many, Value output, Root& state);
 
-// `filter` of `data` (a list, else error 1538). Null without an error for empty data.
+// `filter` of `data` (a list, else error 1538). Null without an error for empty data. Allocates.
 Value FilterStart(Value templ, Value data, uint32_t* generated, int32_t* kind, Root& state);
-// After a run that answered `answer` (true or false, else error 10).
+// After a run that answered `answer` (true or false, else error 10). Allocates.
 Value FilterStep(int32_t kind, Value answer, Root& state);
 
 // `generate` with its three inputs on the operand stack (limit, step, start), which it
-// pops. Null without an error when nothing needs to run: the state holds the results.
+// pops. Null without an error when nothing needs to run: the state holds the results. Allocates.
 Value GenerateStart(uint32_t* generated, Root& state, int32_t* kind);
-// After a run of the step procedure that gave `output`, the next value.
+// After a run of the step procedure that gave `output`, the next value. Allocates.
 Value GenerateStep(int32_t* kind, Value output, Root& state);
 // After a run of the limit procedure that answered `answer` (true or false, else error
-// 10). The next run is a step again.
+// 10). The next run is a step again. Allocates.
 Value GenerateTest(Value answer, Root& state);
 
 // The items of a word or an image as `item` gives them: one-character words, one-phase
-// images.
+// images. Allocates.
 Value ItemsAsList(Value wordOrImage);
 
 // Takes the frame's generated numbers and clears them; erases the procedure of each and

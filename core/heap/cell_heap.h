@@ -64,7 +64,7 @@ constexpr int64_t kNever = INT64_MAX;
 
 // Sets up the heap, the stacks, the root tables and the permanent values of the heap
 // itself (the turtle list and the turtle template). A heap set up before is released
-// first. False when a region cannot be made.
+// first. False when a region cannot be made. Allocates.
 bool InitHeap(const HeapOptions& options = {});
 // Releases every block and every phase bitmap. For tests and the end of the program.
 void ReleaseHeap();
@@ -90,9 +90,9 @@ Value NewNameRecord();
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
 Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap);
 void MakeDefaultTurtle();
-Value CloneDefaultTurtle();
+Value CloneDefaultTurtle();  // Allocates.
 
-// The whole cell chain, twice, then the queue rebuilt from scratch.
+// The whole cell chain, twice, then the queue rebuilt from scratch. Collects.
 void BigClean();
 // Called by the top level before each line. When live data (a list held in a variable)
 // fill the memory limit, out of memory would refuse even the report, the reading of the

@@ -22,7 +22,7 @@ namespace tav {
 
 extern bool LastCreationSucceeded;
 
-// The collection of the retry: the whole heap, twice (BigClean).
+// The collection of the retry: the whole heap, twice (BigClean). Collects.
 void CollectForRetry();
 
 // The rule of every wrapper: `make` is called once, and once more after BigClean when
@@ -49,7 +49,7 @@ std::unique_ptr<Bitmap> CreateBitmapRetry(int width, int height, int bitsPerPixe
 std::unique_ptr<DeviceContext> CreateCompatibleDCRetry();
 
 // Whether the handle table that holds the program's graphic objects is nearly full
-// (5 per cent or less free) even after a collection.
+// (5 per cent or less free) even after a collection. Collects.
 bool GdiResourcesLow();
 
 }  // namespace tav

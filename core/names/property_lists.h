@@ -23,9 +23,9 @@ Value ListWithoutProperty(Value plist, Value property);
 // property that is no non-empty word. Allocate.
 Value PutProperty(const ByteString& name, Value property, Value value);
 // A list of pairs whose properties are non-empty words (263 with the last item's cell
-// for an odd number of items); the empty list removes the property list.
+// for an odd number of items); the empty list removes the property list. Allocates.
 Value SetPropertyList(const ByteString& name, Value list);
-// Leaves the pair of the property out, when the name has a property list.
+// Leaves the pair of the property out, when the name has a property list. Allocates.
 void RemoveProperty(const ByteString& name, Value property);
 
 }  // namespace tav

@@ -77,6 +77,6 @@ void RefreshMemoryWindow();
 // Gives the variable a value with the change bits of the protocol, and refreshes boxes
 // that show it.
 void SetVariableRecord(Value record, Value v);
-void SetVariable(const ByteString& name, Value v);
+void SetVariable(const ByteString& name, Value v);  // Allocates.
 
 }  // namespace tav

@@ -17,12 +17,13 @@ namespace tav {
 
 inline constexpr int kLastEditPhase = 250;
 
-// Whether the code is one of the above.
+// Whether the code is one of the definition primitives: define, text, edit, to, end,
+// pots, po.
 bool IsDefinitionPrimitive(uint16_t code);
-// Runs one of them; any other code is the unknown primitive.
+// Runs one of them; any other code is the unknown primitive. Allocates.
 Value DispatchDefinitionPrimitive(uint16_t code, int inputCount);
 
-// define name text
+// define name text. Allocates.
 Value PrimitiveDefine(uint16_t code, int inputCount);
 // text name: the procedure text, the empty list for none or a secret one.
 Value PrimitiveText(uint16_t code, int inputCount);
@@ -35,7 +36,7 @@ Value PrimitiveTo(uint16_t code, int inputCount);
 Value PrimitiveEnd(uint16_t code, int inputCount);
 // pots: the title line of every listed procedure.
 Value PrimitivePots(uint16_t code, int inputCount);
-// po name...: procedures, variables and property lists as source.
+// po name...: procedures, variables and property lists as source. Allocates.
 Value PrimitivePo(uint16_t code, int inputCount);
 
 }  // namespace tav

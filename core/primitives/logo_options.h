@@ -68,9 +68,9 @@ extern uint8_t StartStatus;
 // Start-up and tests: every option at its default, the decimal separator from WIN.INI.
 void ResetLogoOptions();
 
-// `setlogo`: a list of option names and values.
+// `setlogo`: a list of option names and values. Allocates.
 void SetLogoOptions(Value list);
-// `logo`: the value of one option; null for an option that reports nothing.
+// `logo`: the value of one option; null for an option that reports nothing. Allocates.
 Value GetLogoOption(Value name);
 
 // English only (0) or English and Lithuanian names (1).

@@ -43,12 +43,12 @@ bool IsClipboardName(const ByteString& name);
 // The primitives' bodies: a word opens, the empty list closes. Errors 2050, 1026, 1050
 // (readfrom), 282 and 31 (printto) with the input as datum.
 void ReadFrom(Value input);
-void PrintTo(Value input);
-// `printto []` and `readfrom []` in turn.
+void PrintTo(Value input);  // Allocates.
+// `printto []` and `readfrom []` in turn. Allocates.
 void CloseRedirections();
 // Ends the printto file as `printto []` does, keeping what was printed. False, with error
 // 282 (the file's name as datum) set, when it could not be kept: whatever ends the
-// session must say so rather than lose it silently.
+// session must say so rather than lose it silently. Allocates.
 bool KeepPrintToFile();
 
 // The readfrom file.

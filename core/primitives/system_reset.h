@@ -15,7 +15,7 @@ namespace tav {
 
 
 // Error 272 inside `ask` or `each`. In run-time mode without the switch N the main
-// window is asked to close instead; while the program is still starting nothing happens.
+// window is asked to close instead; while the program is still starting nothing happens. Allocates.
 void ResetSystem(bool full);
 
 }  // namespace tav

@@ -15,13 +15,13 @@
 
 namespace tav {
 
-Value DispatchTextIoPrimitive(uint16_t code, int inputCount);
+Value DispatchTextIoPrimitive(uint16_t code, int inputCount);  // Allocates.
 // Installs the dispatcher for its group of codes.
 void InstallTextIoPrimitives();
 
 // readlist, readword, readchar as the primitives give them. Allocate.
 Value ReadList();
-Value ReadWord();
-Value ReadChar();
+Value ReadWord();  // Allocates.
+Value ReadChar();  // Allocates.
 
 }  // namespace tav

@@ -21,7 +21,7 @@
 
 namespace tav {
 
-Value DispatchWorkspacePrimitive(uint16_t code, int inputCount);
+Value DispatchWorkspacePrimitive(uint16_t code, int inputCount);  // Allocates.
 // Installs the dispatcher for its group of codes.
 void InstallWorkspacePrimitives();
 
@@ -35,9 +35,10 @@ void ForEachNamedItem(int count, const NamedItemCallback& procedure, const Named
                       const NamedItemCallback& properties, bool printNonWords = false);
 
 // Erasing one item; errors 555, 811 or 299 (procedure), 3 (variable), 34 (property list).
+// Allocates.
 void EraseProcedure(const ByteString& name);
-void EraseVariable(const ByteString& name);
-void ErasePropertyList(const ByteString& name);
+void EraseVariable(const ByteString& name);  // Allocates.
+void ErasePropertyList(const ByteString& name);  // Allocates.
 
 // Every record loses its value, procedure and property list (secret and buried marks
 // too), each by the change protocol.

@@ -23,7 +23,7 @@ class EnvironmentServices {
   virtual ~EnvironmentServices() = default;
 
   // `bye`, and the reset in run-time mode: the main window is asked to close, with the
-  // question whether to save changes unless `askToSave` is false.
+  // question whether to save changes unless `askToSave` is false. Allocates.
   virtual void CloseMainWindow(bool askToSave);
   // The program runs a project by itself (the run-time switch).
   virtual bool RunTimeMode() { return false; }
@@ -67,7 +67,7 @@ class EnvironmentServices {
   // duplicates dropped; the empty list restores the built-in list); a name that is no
   // primitive is error 3074 with the list as datum. Get: the names, as a new list.
   virtual void SetChooserCommands(Value list);
-  virtual Value GetChooserCommands();
+  virtual Value GetChooserCommands();  // Allocates.
 
   // Whether the record names the project's start procedure.
   virtual bool IsStartProcedure(Value record) { (void)record; return false; }

@@ -90,20 +90,20 @@ void NextToken();
 // the first token current. Allocates.
 Value ParseList();
 
-// A fresh line from the source of the kind, read into a list (null when empty).
+// A fresh line from the source of the kind, read into a list (null when empty). Allocates.
 Value ReadSourceLine(uint8_t kind);
-// The same from the command-line source.
+// The same from the command-line source. Allocates.
 Value ReadCommandLine();
 
 // Text read into a list, the empty list for an empty one. Each puts `LineBuffer` and
 // `LineFromFile` back afterwards (not `LinePosition` or `CurrentChar`: the line they
 // belong to has been read to its end by then).
-// At most 255 characters.
+// At most 255 characters. Allocates.
 Value ParseString(const ByteString& text);
-// The text up to its first NUL or carriage return, at most 9999 characters.
+// The text up to its first NUL or carriage return, at most 9999 characters. Allocates.
 Value ParseLine(const ByteString& text);
 // As ParseLine, with the error state cleared first; the empty list when the parse set an
-// error (the error stays set).
+// error (the error stays set). Allocates.
 Value ParseText(const ByteString& text);
 
 // Called at the end of every ParseList; the readlist source clears its pending readword

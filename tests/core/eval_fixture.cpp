@@ -98,6 +98,7 @@ void EvalTest::RunRows(std::initializer_list<OutputRow> rows) {
     if (r.datum) {
       EXPECT_EQ(DescribeValue(ErrorDatum), r.datum) << r.line;
     }
+    EXPECT_EQ(OperatorCount(), 0) << r.line;
     EXPECT_EQ(OperandCount(), 0) << r.line;
   }
 }

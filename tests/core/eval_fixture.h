@@ -32,7 +32,8 @@ class EvalTest : public HeapTest {
   // Defines a procedure: "[[a b] [print :a] [print :b]]".
   void Define(const std::string& name, const std::string& text, bool variableInputs = false);
   Value Variable(const std::string& name);
-  // Runs each row and checks its output, its error and datum, and that no operand is left.
+  // Runs each row and checks its output, its error and datum, and that no operand and no
+  // operator frame is left.
   void RunRows(std::initializer_list<OutputRow> rows);
   std::string output;
 

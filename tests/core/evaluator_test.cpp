@@ -15,23 +15,8 @@ using testing::DescribeValue;
 
 class EvaluatorTest : public testing::EvalTest {};
 
-struct Case {
-  const char* line;
-  const char* output;
-  uint16_t error;
-};
-
-void RunCases(testing::EvalTest& t, std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(t.Run(c.line), c.output) << c.line;
-    EXPECT_EQ(ErrorCode, c.error) << c.line;
-    EXPECT_EQ(OperatorCount(), 0) << c.line;
-    EXPECT_EQ(OperandCount(), 0) << c.line;
-  }
-}
-
 TEST_F(EvaluatorTest, InfixAndPrefixOrder) {
-  RunCases(*this, {
+  RunRows({
                       {"[print 1 + 2 * 3]", "7\n", 0},
                       {"[print 2 * 3 + 1]", "7\n", 0},
                       {"[print - 3]", "-3\n", 0},
@@ -49,7 +34,7 @@ TEST_F(EvaluatorTest, InfixAndPrefixOrder) {
 }
 
 TEST_F(EvaluatorTest, InputCountingAndSyntaxErrors) {
-  RunCases(*this, {
+  RunRows({
                       {"[print 1 2]", "1\n", 1},
                       {"[print 1 +]", "", 7},
                       {"[print ( 1 + 2]", "", 12},
@@ -72,7 +57,7 @@ TEST_F(EvaluatorTest, ProceduresBindDynamically) {
   Define("show2", "[[a b] [print :a] [print :b]]");
   Define("inner", "[[] [print :n]]");
   Define("outer", "[[n] [inner]]");
-  RunCases(*this, {
+  RunRows({
                       {"[print square 7]", "49\n", 0},
                       {"[show2 1 2]", "1\n2\n", 0},
                       {"[outer 5]", "5\n", 0},
@@ -86,18 +71,18 @@ TEST_F(EvaluatorTest, ProceduresBindDynamically) {
 }
 
 TEST_F(EvaluatorTest, TruthWordsFollowCaseFolding) {
-  RunCases(*this, {
+  RunRows({
                       {"[print 1 = 1]", "true\n", 0},
                       {"[if \"TRUE [print \"yes]]", "yes\n", 0},
                       {"[if not \"False [print \"no]]", "no\n", 0},
                   });
   CaseFolding = 0;
-  RunCases(*this, {
+  RunRows({
                       {"[if \"TRUE [print \"yes]]", "", 10},
                       {"[if \"true [print \"yes]]", "yes\n", 0},
                   });
   CaseFolding = 1;
-  RunCases(*this, {{"[if \"TRUE [print \"yes]]", "yes\n", 0}});
+  RunRows({{"[if \"TRUE [print \"yes]]", "yes\n", 0}});
 }
 
 TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
@@ -105,7 +90,7 @@ TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
   // A `catch` that caught an error gives nothing; a caller that wants its value fails,
   // and that error unwinds like any other.
   for (int round = 0; round < 20; ++round) {
-    RunCases(*this, {
+    RunRows({
                         {"[print catch \"error [first []]]", "", 15},
                         {"[make \"v catch \"error [first []]]", "", 15},
                         {"[if catch \"error [first []] [print 1]]", "", 15},
@@ -115,12 +100,12 @@ TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
     ASSERT_EQ(TempOpCount(), tempOp);
   }
   // An enclosing catch of errors catches it.
-  RunCases(*this, {{"[catch \"error [print catch \"error [first []]] print first error]", "15\n", 0}});
+  RunRows({{"[catch \"error [print catch \"error [first []]] print first error]", "15\n", 0}});
 }
 
 TEST_F(EvaluatorTest, CaseKeepsItsValueAndClausesAcrossListComparisons) {
   // Comparing lists allocates; under collection stress every comparison moves them.
-  RunCases(*this, {
+  RunRows({
                       {"[case [[a b] [c d] [e f]] [[[x] [y]] [print \"no] [[a b] [c d] [e f]] [print \"yes]]]",
                        "yes\n", 0},
                       {"[case [1 [2]] [[1 [3]] [print \"no] [1 [2]] [print \"yes]]]", "yes\n", 0},
@@ -137,7 +122,7 @@ TEST_F(EvaluatorTest, InputsLoseTheirValueAgainAfterTheCall) {
 
 TEST_F(EvaluatorTest, VariableInputsGatherOneList) {
   Define("all", "[[items] [print :items]]", true);
-  RunCases(*this, {{"[( all 1 2 3 4 5 )]", "1 2 3 4 5\n", 0}});
+  RunRows({{"[( all 1 2 3 4 5 )]", "1 2 3 4 5\n", 0}});
 }
 
 TEST_F(EvaluatorTest, TailCallsDoNotGrowTheStacks) {
@@ -148,7 +133,7 @@ TEST_F(EvaluatorTest, TailCallsDoNotGrowTheStacks) {
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(OperatorCount(), 0);
   // A call that is not last on its line is no tail call and still works.
-  RunCases(*this, {{"[print count 50]", "0\n", 0}});
+  RunRows({{"[print count 50]", "0\n", 0}});
 }
 
 TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
@@ -164,12 +149,12 @@ TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
   Run("[deep 1]");
   EXPECT_EQ(ErrorCode, 9);
   EXPECT_EQ(OperatorCount(), 0);
-  RunCases(*this, {{"[print 1 + 1]", "2\n", 0}});
+  RunRows({{"[print 1 + 1]", "2\n", 0}});
 }
 
 TEST_F(EvaluatorTest, PrimitivesFirst) {
   Define("print", "[[x] [.primitives [( print \"mine :x )]]]");
-  RunCases(*this, {{"[print 1]", "mine 1\n", 0}});
+  RunRows({{"[print 1]", "mine 1\n", 0}});
   // Inside .primitives the primitive wins again.
   EXPECT_EQ(Run("[.primitives [print 2]]"), "2\n");
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
@@ -24,6 +25,7 @@ class HeapTest : public ::testing::Test {
   static void StartHeap(const HeapOptions& options) {
     ASSERT_TRUE(InitHeap(options));
     InitValues();
+    DecimalSeparator = '.';  // whatever an earlier test set
   }
 };
 

@@ -39,23 +39,8 @@ class HigherOrderTest : public testing::EvalTest {
   }
 };
 
-struct Case {
-  const char* line;
-  const char* output;
-  uint16_t error;
-};
-
-void RunCases(HigherOrderTest& t, std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(t.Run(c.line), c.output) << c.line;
-    EXPECT_EQ(ErrorCode, c.error) << c.line;
-    EXPECT_EQ(OperatorCount(), 0) << c.line;
-    EXPECT_EQ(OperandCount(), 0) << c.line;
-  }
-}
-
 TEST_F(HigherOrderTest, ApplyQuotesWordsAndParenthesisesLongCalls) {
-  RunCases(*this, {
+  RunRows({
                       // The word a reaches print as a word, and print takes both values.
                       {"[apply \"print [a 1]]", "a 1\n", 0},
                       {"[apply \"print [1 a]]", "1 a\n", 0},
@@ -75,7 +60,7 @@ TEST_F(HigherOrderTest, ApplyQuotesWordsAndParenthesisesLongCalls) {
 }
 
 TEST_F(HigherOrderTest, ApplyRefusesBadTemplatesAndInputs) {
-  RunCases(*this, {
+  RunRows({
                       {"[apply \"nosuch [1]]", "", 4},
                       {"[apply \"print \"a]", "", 1538},
                       // A procedure text whose line is no list.
@@ -89,7 +74,7 @@ TEST_F(HigherOrderTest, ApplyRefusesBadTemplatesAndInputs) {
 }
 
 TEST_F(HigherOrderTest, MapCollectsTheOutputsInOrder) {
-  RunCases(*this, {
+  RunRows({
                       {"[print map [:% * 2] [1 2 3]]", "2 4 6\n", 0},
                       {"[print ( map [:%1 + :%2] [1 2] [10 20] )]", "11 22\n", 0},
                       {"[print ( map \"word [a b] [c d] )]", "ac bd\n", 0},
@@ -109,7 +94,7 @@ TEST_F(HigherOrderTest, MapCollectsTheOutputsInOrder) {
 }
 
 TEST_F(HigherOrderTest, MapNeedsDataOfEqualLength) {
-  RunCases(*this, {
+  RunRows({
                       {"[print ( map [:%1 + :%2] [1 2] [10 20 30] )]", "", 3074},
                       {"[print ( map \"word [] [a] )]", "", 3074},
                       {"[print ( map \"word \"ab [x] )]", "", 3074},
@@ -124,7 +109,7 @@ TEST_F(HigherOrderTest, MapNeedsDataOfEqualLength) {
 
 TEST_F(HigherOrderTest, FilterKeepsTheItemsThatPass) {
   Define("big?", "[[x] [op :x > 5]]");
-  RunCases(*this, {
+  RunRows({
                       {"[print filter [:% > 1] [1 2 3]]", "2 3\n", 0},
                       {"[print filter \"big? [3 9 4 7]]", "9 7\n", 0},
                       {"[print filter [:% = \"a] [a b a c]]", "a a\n", 0},
@@ -144,7 +129,7 @@ TEST_F(HigherOrderTest, FilterKeepsTheItemsThatPass) {
 
 TEST_F(HigherOrderTest, GenerateByCountAndByCondition) {
   Define("twice", "[[x] [op :x * 2]]");
-  RunCases(*this, {
+  RunRows({
                       {"[print generate 3 [:% * 2] 1]", "1 2 4\n", 0},
                       {"[print generate [:% < 10] [:% + 4] 1]", "1 5 9\n", 0},
                       {"[print generate 0 [:% * 2] 1]", "\n", 0},
@@ -163,7 +148,7 @@ TEST_F(HigherOrderTest, GenerateByCountAndByCondition) {
 }
 
 TEST_F(HigherOrderTest, GenerateRefusesBadLimitsAndSteps) {
-  RunCases(*this, {
+  RunRows({
                       {"[print generate \"nosuch [:% + 1] 1]", "", 4},
                       {"[print generate 3 \"nosuch 1]", "", 4},
                       // The limit procedure made first is erased again.
@@ -192,12 +177,12 @@ TEST_F(HigherOrderTest, GeneratedProcedureLivesForTheIterationOnly) {
   Value record = LookupName(NameTree, ByteString::Ascii("internal.proc1"));
   ASSERT_TRUE(record);
   EXPECT_EQ(ChangeFlagsOf(record) & (kProcedureChanged | kNewProcedure), 0);
-  RunCases(*this, {{"[print apply \"internal.proc1 [3]]", "", 4}});
+  RunRows({{"[print apply \"internal.proc1 [3]]", "", 4}});
 }
 
 TEST_F(HigherOrderTest, AUsersProcedureIsNeverReplaced) {
   Define("internal.proc1", "[[] [op 42]]");
-  RunCases(*this, {
+  RunRows({
                       {"[print map [:% + 1] [1 2]]", "2 3\n", 0},
                       {"[print internal.proc1]", "42\n", 0},
                   });
@@ -205,7 +190,7 @@ TEST_F(HigherOrderTest, AUsersProcedureIsNeverReplaced) {
 }
 
 TEST_F(HigherOrderTest, ErrorsInsideARunEraseTheGeneratedProcedures) {
-  RunCases(*this, {
+  RunRows({
                       {"[print map [:% / 0] [1 2]]", "", 14},
                       {"[print map [map [:% / 0] ( list :% )] [1]]", "", 14},
                       {"[print filter [:% / 0 > 1] [1]]", "", 14},
@@ -215,7 +200,7 @@ TEST_F(HigherOrderTest, ErrorsInsideARunEraseTheGeneratedProcedures) {
                   });
   ExpectNothingGenerated("errors in runs");
   // A caught error unwinds through the iteration too.
-  RunCases(*this, {{"[catch \"error [print map [:% / 0] [1]] print \"after]", "after\n", 0}});
+  RunRows({{"[catch \"error [print map [:% / 0] [1]] print \"after]", "after\n", 0}});
   ExpectNothingGenerated("a caught error");
 }
 
@@ -224,7 +209,7 @@ TEST_F(HigherOrderTest, StopAndOutputLeaveThroughTheIterationFrame) {
   Define("firstsmall", "[[] [generate [:% < 10] \"output 1] [print \"not.here]]");
   Define("quits", "[[] [apply \"stop []] [print \"not.here]]");
   Define("early", "[[] [.primitives [stop]] [print \"not.here]]");
-  RunCases(*this, {
+  RunRows({
                       {"[print firstsmall]", "1\n", 0},
                       {"[quits print \"back]", "back\n", 0},
                       {"[early print \"back]", "back\n", 0},
@@ -241,7 +226,7 @@ TEST_F(HigherOrderTest, PrimitivesFirstEndsWithItsList) {
     EXPECT_EQ(PrimitivesFirstCount, 0) << line;
   }
   // After the list, the procedure wins again within the same line.
-  RunCases(*this, {{"[.primitives [print 1] print 2]", "1\nmine\n", 0}});
+  RunRows({{"[.primitives [print 1] print 2]", "1\nmine\n", 0}});
 }
 
 TEST_F(HigherOrderTest, RunningOutOfMemoryLeavesNoGeneratedProcedure) {
@@ -268,7 +253,7 @@ TEST_F(HigherOrderTest, RunningOutOfMemoryLeavesNoGeneratedProcedure) {
     });
     EXPECT_EQ(left, 0) << round;
   }
-  RunCases(*this, {{"[print map [:% + 1] [1]]", "2\n", 0}});
+  RunRows({{"[print map [:% + 1] [1]]", "2\n", 0}});
 }
 
 TEST_F(HigherOrderTest, ItemsOfWordsAreOneCharacterWords) {

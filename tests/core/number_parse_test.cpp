@@ -24,7 +24,7 @@ TEST(NumberSyntax, LiteralsTheStrictMachineAccepts) {
 TEST(NumberSyntax, WordsTheStrictMachineRefuses) {
   const char* others[] = {"", "-", "+", "-.5", ".", "1e", "1e-", "1.2.3", "e5", "$FF", "1e$A",
                           " 1", "1 ", "1e5.0", "1-", "--1", "1e+-3", "+.5", "1ee3", "abc",
-                          "1,5", ".e3", "1e3e3", "\xB1" "1"};
+                          "1,5", ".e3", "1e3e3", "\xB1\x31"};
   for (const char* text : others) EXPECT_FALSE(IsNumberWord(text)) << text;
 }
 

@@ -722,6 +722,8 @@ class PrimitiveHandlers : public ::testing::Test {
     SetTextSink([](const ByteString& text) { Written += text.bytes(); });
     InitHeap();
     InitValues();
+    // The start table, whatever dispatchers an earlier test left installed.
+    for (auto group : kBuiltLater) InstallGroupDispatcher(group, nullptr);
   }
   void TearDown() override {
     for (auto group : kBuiltLater) InstallGroupDispatcher(group, nullptr);

@@ -27,12 +27,6 @@ namespace {
 
 using testing::DescribeValue;
 
-struct Case {
-  const char* line;
-  const char* output;
-  uint16_t error;
-};
-
 class TextIoTest : public testing::EvalTest {
  protected:
   void SetUp() override {
@@ -46,13 +40,6 @@ class TextIoTest : public testing::EvalTest {
     ClearMouseEvents();
     EvalTest::TearDown();
   }
-  void RunCases(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) {
-      EXPECT_EQ(Run(c.line), c.output) << c.line;
-      EXPECT_EQ(ErrorCode, c.error) << c.line;
-      EXPECT_EQ(OperandCount(), 0) << c.line;
-    }
-  }
   std::string VariableText(const char* name) { return DescribeValue(Variable(name)); }
 
   testing::ScratchFolder folder;
@@ -64,7 +51,7 @@ class TextIoTest : public testing::EvalTest {
 };
 
 TEST_F(TextIoTest, PrintShowTypeAndPrintline) {
-  RunCases({
+  RunRows({
       {"[print [a [b] c]]", "a [b] c\n", 0},
       {"[show [a [b] c]]", "[a [b] c]\n", 0},
       {"[( print 1 [2] )]", "1 2\n", 0},
@@ -77,7 +64,7 @@ TEST_F(TextIoTest, PrintShowTypeAndPrintline) {
 }
 
 TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
-  RunCases({
+  RunRows({
       {"[setformat 21]", "", 6},
       {"[setformat \"x]", "", 6},
       {"[setcursor [3 4] show cursor]", "[3 4]\n", 0},
@@ -102,7 +89,7 @@ TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
 
 TEST_F(TextIoTest, ReadingFromTheKeyboard) {
   console.lines = {"hello [big] world", "one two three", "", "x"};
-  RunCases({
+  RunRows({
       {"[show readlist]", "[hello [big] world]\n", 0},
       {"[print readword print readword show readlist]", "one\ntwo\n[three]\n", 0},
       {"[print readword]", "\n", 0},
@@ -110,7 +97,7 @@ TEST_F(TextIoTest, ReadingFromTheKeyboard) {
   });
   EXPECT_EQ(console.prompts, (std::vector<std::string>{": ", ": ", ": "}));
   console.keys = {'q'};
-  RunCases({
+  RunRows({
       {"[print key?]", "true\n", 0},
       {"[print readchar]", "q\n", 0},
       {"[print key?]", "false\n", 0},
@@ -176,11 +163,11 @@ TEST_F(TextIoTest, TheCodeAreasAreTheKeywordsOfTheLanguageInForce) {
 }
 
 TEST_F(TextIoTest, PrintToAndReadFromAFile) {
-  RunCases({
+  RunRows({
       {"[printto \"notes print [a b] type \"c print \"d printto []]", "", 0},
   });
   EXPECT_EQ(testing::ReadWhole(folder / "notes.lgo"), "a b\r\ncd\r\n");
-  RunCases({
+  RunRows({
       {"[readfrom \"notes show readlist print eof? show readlist print eof? readfrom []]", "[a b]\nfalse\n[cd]\ntrue\n", 0},
       // At the end of the file the readlist source goes back to the keyboard.
       {"[readfrom \"notes.lgo show readlist show readlist show readlist]", "[a b]\n[cd]\n[]\n", 0},
@@ -252,7 +239,7 @@ TEST_F(TextIoTest, TheClipboardStandsInForAFile) {
 }
 
 TEST_F(TextIoTest, ReadingFromAVariable) {
-  RunCases({
+  RunRows({
       {"[make \"v [[a b c] [d e] f] readfrom \":v]", "", 0},
       // Two words of an item, then the rest of it, then whole items.
       {"[print readword print readword show readlist show readlist show readlist print eof?]",
@@ -287,13 +274,13 @@ TEST_F(TextIoTest, PrintingIntoABoxVariable) {
   EXPECT_EQ(ErrorCode, 31);
   EXPECT_EQ(DescribeValue(ErrorDatum), "nobox");
   // What `type` began, the next print continues on the same line.
-  RunCases({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
+  RunRows({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3]]");
   EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("box")), name_record::kFlags) & kNameShownInBox);
-  RunCases({{"[show [a] printline [b c]]", "", 0}});
+  RunRows({{"[show [a] printline [b c]]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3] [[a]] b c]");
   // Never more than 25 lines.
-  RunCases({{"[repeat 30 [print repcount]]", "", 0}});
+  RunRows({{"[repeat 30 [print repcount]]", "", 0}});
   Value text = Variable("box");
   EXPECT_EQ(CountOf(text), 25);
   EXPECT_EQ(DescribeValue(ListFirst(text)), "[6]");
@@ -318,7 +305,7 @@ TEST_F(TextIoTest, ABoxVariableReadFromMovesBackWithTheDroppedLines) {
 TEST_F(TextIoTest, Dialogs) {
   testing::ScriptDialogs dialogs;
   dialogs.typed = "a [b c]";
-  RunCases({
+  RunRows({
       {"[show readlistdialog]", "[a [b c]]\n", 0},
       {"[show ( readlistdialog \"Name? \"Caption [10 20 30 40 1 2 3 4 5] \"def )]", "[a [b c]]\n", 0},
       {"[( readlistdialog \"p \"c [1 2 3] )]", "", 3074},

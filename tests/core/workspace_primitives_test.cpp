@@ -22,21 +22,8 @@ namespace {
 
 using testing::EventLog;
 
-struct Case {
-  const char* line;
-  const char* output;
-  uint16_t error;
-};
-
 class WorkspaceTest : public testing::EvalTest {
  protected:
-  void RunCases(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) {
-      EXPECT_EQ(Run(c.line), c.output) << c.line;
-      EXPECT_EQ(ErrorCode, c.error) << c.line;
-      EXPECT_EQ(OperandCount(), 0) << c.line;
-    }
-  }
   static Value Record(const char* name) { return LookupName(NameTree, ByteString(name)); }
   static uint16_t Flags(const char* name) {
     Value r = Record(name);
@@ -47,7 +34,7 @@ class WorkspaceTest : public testing::EvalTest {
 };
 
 TEST_F(WorkspaceTest, VariablesAndTheirErrors) {
-  RunCases({
+  RunRows({
       {"[make \"x 5 print thing \"x]", "5\n", 0},
       {"[name 7 \"y print :y]", "7\n", 0},
       {"[print name? \"y]", "true\n", 0},
@@ -69,7 +56,7 @@ TEST_F(WorkspaceTest, VariablesAndTheirErrors) {
 
 TEST_F(WorkspaceTest, ErasingNamesWhatIsMissing) {
   Define("sq", "[[n] [output :n * :n]]");
-  RunCases({
+  RunRows({
       {"[erase \"print]", "", 811},
       {"[erase \"nosuch]", "", 555},
       {"[erase \":nosuch]", "", 3},
@@ -80,7 +67,7 @@ TEST_F(WorkspaceTest, ErasingNamesWhatIsMissing) {
       {"[print primitive? \"sq]", "false\n", 0},
   });
   // Over several names the ones before the failing one stay erased.
-  RunCases({{"[make \"a 1 make \"c 3 ( erase \":a \":b \":c )]", "", 3}});
+  RunRows({{"[make \"a 1 make \"c 3 ( erase \":a \":b \":c )]", "", 3}});
   EXPECT_EQ(Run("[print name? \"a print name? \"c]"), "false\ntrue\n");
   // The error is about the name, and names the primitive.
   Run("[erase \"nosuch]");
@@ -96,7 +83,7 @@ TEST_F(WorkspaceTest, ARunningProcedureCannotBeErased) {
 }
 
 TEST_F(WorkspaceTest, PropertyLists) {
-  RunCases({
+  RunRows({
       {"[pprop \"a \"p 1 pprop \"a \"p 2 show plist \"a]", "[p 2]\n", 0},
       {"[pprop \"a \"q 3 show plist \"a]", "[q 3 p 2]\n", 0},
       {"[print gprop \"a \"P]", "2\n", 0},
@@ -120,7 +107,7 @@ TEST_F(WorkspaceTest, PropertyLists) {
 
 TEST_F(WorkspaceTest, NameListsAndBurying) {
   Define("sq", "[[n] [output :n]]");
-  RunCases({
+  RunRows({
       {"[make \"b 1 make \"a 2 pprop \"c \"p 1 show names show procs show props]", "[:a :b]\n[sq]\n[\"c]\n", 0},
       {"[bury [:a sq \"c] show names show procs show props show buried]", "[:b]\n[]\n[]\n[sq :a \"c]\n", 0},
       {"[setbury \"true show names show procs]", "[:a :b]\n[sq]\n", 0},

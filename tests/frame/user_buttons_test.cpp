@@ -20,6 +20,7 @@
 #include "core/heap/stacks.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/desk_window_services.h"
 #include "core/services/run_state.h"
 #include "frame/button_editor.h"
 #include "frame/button_primitives.h"
@@ -233,6 +234,30 @@ TEST_F(UserButtonsTest, TheResetOfTheWholeSystemGivesAFreshWindow) {
   EXPECT_FALSE(Window().Shown());
   EXPECT_FALSE(Window().SizeSetByProgram());
   EXPECT_EQ(Window().OuterRect().width(), Window().DefaultButtonWidth());
+}
+
+// What a project file asks of the window, step by step as a program changes it.
+TEST_F(UserButtonsTest, AProjectSeesWhatDiffersFromTheDefaults) {
+  struct Step {
+    const char* instructions;
+    bool allDefault, shown, placementSet;
+  };
+  const Step steps[] = {
+      {"[]", true, false, false},
+      {"[setbuttons [[] [] [[A]]]]", false, false, false},
+      {"[showbuttons]", false, true, false},
+      {"[setbuttonssize [30 40 200 150]]", false, true, true},
+      {"[setbuttonssize []]", false, true, false},
+      {"[setbuttons []]", true, true, false},
+      {"[hidebuttons]", true, false, false},
+      {"[setbuttons [[] [[] [] [0 0 0 0]]]]", false, false, false},
+  };
+  for (const Step& step : steps) {
+    Ok(step.instructions);
+    EXPECT_EQ(ButtonsAllDefault(), step.allDefault) << step.instructions;
+    EXPECT_EQ(ButtonsWindowShown(), step.shown) << step.instructions;
+    EXPECT_EQ(ButtonsPlacementSet(), step.placementSet) << step.instructions;
+  }
 }
 
 // An editor's frame window, owned by the main window as the editors are.
