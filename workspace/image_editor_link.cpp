@@ -113,13 +113,18 @@ bool ImageEditorLink::Start(const ByteString& itemName, uint16_t phase, const st
   QObject::connect(listenNotifier_.get(), &QSocketNotifier::activated,
                    [this] { platform::PostMessage(this, kListenReady); });
   if (!StartProgram(argv, options, &pid_)) return fail();
+  endedInStart_ = false;
+  starting_ = true;
   platform::SetTimer(this, kLinkTimer, ThePaintLinkTimes().startMs);
-  while (!linked_ && !timedOut_ && !StopRequested()) platform::pump(platform::PumpWait::kWait);
+  while (!linked_ && !endedInStart_ && !timedOut_ && !StopRequested()) platform::pump(platform::PumpWait::kWait);
+  starting_ = false;
   platform::KillTimer(this, kLinkTimer);
   // Whatever came later is no partner of ours.
   listener_.Close();
   listenNotifier_.reset();
-  if (!linked_) return fail();
+  if (!linked_ && !endedInStart_) return fail();
+  // The image editor linked and has already left: the caller is told once it holds the link.
+  if (endedInStart_ && !closing && terminated) terminated();
   return true;
 }
 
@@ -207,6 +212,12 @@ void ImageEditorLink::Take(const platform::PaintFrame& frame) {
 void ImageEditorLink::Ended() {
   linked_ = false;
   platform::KillTimer(this, kRequeryTimer);
+  // Told from inside the start's wait, the caller could close (and delete) the editor that
+  // this start is setting up, and with it this wait and its timer.
+  if (starting_) {
+    endedInStart_ = true;
+    return;
+  }
   if (!closing && terminated) terminated();
 }
 

@@ -18,7 +18,10 @@
 // is error 1029 (reported, or left for the `edit` primitive): the link is dropped by
 // closing the socket.
 //
-// STOP ends the start's wait as a failed start, and a command's wait as silence does.
+// STOP ends the start's wait as a failed start, and a command's wait as silence does. An
+// image editor that opens the link and ends it at once makes a start that succeeded; the
+// end is told (`terminated`) after the start's wait, never from inside it, so the editor
+// is set up before it hears that the image editor has gone.
 
 #include <functional>
 #include <memory>
@@ -94,6 +97,9 @@ class ImageEditorLink : public platform::MessageTarget {
   bool waiting_ = false;
   bool refused_ = false;
   bool timedOut_ = false;
+  // The start still waits: an end of the link is only noted, and told once the start is over.
+  bool starting_ = false;
+  bool endedInStart_ = false;
 };
 
 }  // namespace tav

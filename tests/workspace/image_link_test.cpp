@@ -198,6 +198,19 @@ TEST_F(ImageLinkTest, WhenTheUserLeavesTheImageEditorTheEditorClosesByItself) {
   }
 }
 
+TEST_F(ImageLinkTest, AnImageEditorThatLeavesAtOnceStillOpensTheEditorThatThenCloses) {
+  // The link opens and ends in one read, inside the start's wait: the editor must hear of
+  // the end only once it is set up, and the start must not wait on.
+  Mode("quit-at-once");
+  ASSERT_NE(OpenImage(), nullptr) << ErrorCode;
+  EXPECT_FALSE(Memory().ActiveEditor()->Linked());
+  WaitForNoEditor();
+  EXPECT_EQ(Memory().ActiveEditor(), nullptr);
+  EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameTree, ByteString::Ascii("pic")), name_record::kValue)));
+  EXPECT_FALSE(fs::exists(gHanded));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ImageLinkTest, ACommandWithoutAnswerDropsTheLinkWithError1029) {
   Mode("silent");
   ItemEditWindow* editor = OpenImage();
