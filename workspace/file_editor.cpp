@@ -15,11 +15,9 @@
 #include "frame/buttons_window.h"
 #include "frame/cascade_positions.h"
 #include "frame/file_dialogs.h"
-#include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/lesson_window.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_bar.h"
@@ -368,15 +366,7 @@ void LogoFileWindow::OnCommand(int id) {
     case 921:
       ActivateNextWindow();
       return;
-    case 610: {
-      const ByteString word = GetWordAtSelection(255);
-      if (word.empty()) {
-        Beep();
-      } else {
-        ShowHelpForWord(word);
-      }
-      return;
-    }
+    case 610: ShowHelpOnSelectedWord(); return;
     case 1000: RunAsInput(); return;
     case 61488: Frame()->showMaximized(); return;
     default: LogoProcWindow::OnCommand(id); return;

@@ -19,9 +19,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/buttons_window.h"
 #include "frame/debug_marker.h"
-#include "frame/frame_options.h"
 #include "frame/logo_application.h"
-#include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_bar.h"
@@ -456,16 +454,9 @@ void ItemEditWindow::OnCommand(int id) {
     case 907: OnSysCommand(platform::kScMinimize); return;
     case 911:
     case 304: OnSysCommand(platform::kScClose); return;
-    case 610: {
-      if (external_) return;
-      const ByteString word = GetWordAtSelection(255);
-      if (word.empty()) {
-        Beep();
-      } else {
-        ShowHelpForWord(word);
-      }
+    case 610:
+      if (!external_) ShowHelpOnSelectedWord();
       return;
-    }
     case 920: NextWindow(); return;
     case 61488: Frame()->showMaximized(); return;
     default: LogoProcWindow::OnCommand(id); return;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/services/message_poll.h"
+#include "frame/frame_options.h"
+#include "frame/main_commands.h"
 #include "frame/menu_model.h"
 #include "frame/text_window.h"
 #include "platform/metrics.h"
@@ -190,6 +192,14 @@ int LogoProcWindow::GetLineCount() { return model_.GetLineCount(); }
 TextPos LogoProcWindow::GetLineStart(int line) { return model_.GetLineStart(line); }
 int LogoProcWindow::GetLineLength(int line) { return model_.GetLineLength(line); }
 ByteString LogoProcWindow::GetWordAtSelection(size_t maximum) { return model_.GetWordAtSelection(maximum); }
+void LogoProcWindow::ShowHelpOnSelectedWord() {
+  const ByteString word = GetWordAtSelection(255);
+  if (word.empty()) {
+    Beep();
+  } else {
+    ShowHelpForWord(word);
+  }
+}
 bool LogoProcWindow::InsertAtCaret(const ByteString& text) { return model_.InsertAtCaret(text); }
 void LogoProcWindow::RepaintNow() { display_->RepaintAll(); }
 

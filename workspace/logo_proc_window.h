@@ -89,6 +89,8 @@ class LogoProcWindow : public LogoFrameWindow {
   TextPos GetLineStart(int line);
   int GetLineLength(int line);
   ByteString GetWordAtSelection(size_t maximum);
+  // Help on the word at the selection (the editors' help command), a beep without one.
+  void ShowHelpOnSelectedWord();
   bool InsertAtCaret(const ByteString& text);
   bool IsModified() const { return model_.modified; }
   void ClearModified() { model_.modified = false; }
