@@ -32,6 +32,7 @@
 #include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/raster/raster_device.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/text_codec.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
@@ -219,17 +220,8 @@ void ProblemWindow::BuildWidgets(const ByteString& caption, QRect outer) {
   row->addWidget(view_, 1);
   row->addWidget(bar_);
   QObject::connect(bar_, &QAbstractSlider::actionTriggered, bar_, [this](int action) {
-    int code = -1;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: code = platform::kSbLineDown; break;
-      case QAbstractSlider::SliderSingleStepSub: code = platform::kSbLineUp; break;
-      case QAbstractSlider::SliderPageStepAdd: code = platform::kSbPageDown; break;
-      case QAbstractSlider::SliderPageStepSub: code = platform::kSbPageUp; break;
-      case QAbstractSlider::SliderToMinimum: code = platform::kSbTop; break;
-      case QAbstractSlider::SliderToMaximum: code = platform::kSbBottom; break;
-      case QAbstractSlider::SliderMove: code = platform::kSbThumbPosition; break;
-      default: break;
-    }
+    const int code =
+        action == QAbstractSlider::SliderMove ? platform::kSbThumbPosition : platform::ScrollCodeOf(action);
     if (code >= 0) platform::PostMessage(this, platform::kWmVScroll, code, bar_->sliderPosition());
   });
   const QRect client(outer.left() + frameWidth_, outer.top() + ClientTop(frameHeight_),

@@ -9,6 +9,7 @@
 #include "graphics/graph_window.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/window_messages.h"
 
 namespace tav {
@@ -105,16 +106,7 @@ GraphWindowFrame::GraphWindowFrame(LogoGraphWindow* owner, QWidget* parent)
 void GraphWindowFrame::Connect(QScrollBar* bar, bool vertical) {
   const uint32_t message = vertical ? platform::kWmVScroll : platform::kWmHScroll;
   QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, message](int action) {
-    int code = -1;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: code = platform::kSbLineDown; break;
-      case QAbstractSlider::SliderSingleStepSub: code = platform::kSbLineUp; break;
-      case QAbstractSlider::SliderPageStepAdd: code = platform::kSbPageDown; break;
-      case QAbstractSlider::SliderPageStepSub: code = platform::kSbPageUp; break;
-      case QAbstractSlider::SliderToMinimum: code = platform::kSbTop; break;
-      case QAbstractSlider::SliderToMaximum: code = platform::kSbBottom; break;
-      default: break;
-    }
+    const int code = platform::ScrollCodeOf(action);
     if (code >= 0) platform::PostMessage(owner_, message, code);
   });
   QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, message] {

@@ -6,7 +6,6 @@
 #include "platform/window_messages.h"
 
 namespace tav::platform {
-namespace {
 
 int ScrollCodeOf(int action) {
   switch (action) {
@@ -19,8 +18,6 @@ int ScrollCodeOf(int action) {
     default: return -1;
   }
 }
-
-}  // namespace
 
 void ConnectScrollBar(QScrollBar* bar, MessageTarget* owner, uint32_t message) {
   QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, owner, message](int action) {

@@ -13,6 +13,9 @@ namespace tav::platform {
 
 class MessageTarget;
 
+// The scroll code of a Qt scroll bar's action, -1 for a move of the thumb and the rest.
+int ScrollCodeOf(int action);
+
 void ConnectScrollBar(QScrollBar* bar, MessageTarget* owner, uint32_t message);
 
 }  // namespace tav::platform
