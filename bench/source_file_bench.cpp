@@ -87,7 +87,7 @@ Workspace& TheWorkspace() {
 
 void BM_LoadSourceFile(benchmark::State& state) {
   Workspace& w = TheWorkspace();
-  uint64_t collections = 0, allocated = 0, inUse = 0;
+  uint64_t collections = 0, inPlace = 0, allocated = 0, inUse = 0;
   for (auto _ : state) {
     state.PauseTiming();
     EraseWholeWorkspace();
@@ -99,14 +99,17 @@ void BM_LoadSourceFile(benchmark::State& state) {
     state.PauseTiming();
     const HeapStats after = GetHeapStats();
     collections += after.collections - before.collections;
+    inPlace += after.collectionsInPlace - before.collectionsInPlace;
     allocated += after.allocationCounter - before.allocationCounter;
     inUse = after.memoryInUse;
     state.ResumeTiming();
   }
   state.counters["procedures"] = kProcedures;
-  // Per load: how many collections it took, and how many bytes of cells it allocated.
+  // Per load: how many collections it took (and how many of them were in place), and how
+  // many bytes of cells it allocated.
   const double loads = static_cast<double>(state.iterations());
   state.counters["collections"] = static_cast<double>(collections) / loads;
+  state.counters["in_place"] = static_cast<double>(inPlace) / loads;
   state.counters["allocated_MB"] = static_cast<double>(allocated) / loads / (1 << 20);
   state.counters["heap_MB"] = static_cast<double>(inUse) / (1 << 20);
 }

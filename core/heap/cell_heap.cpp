@@ -25,6 +25,7 @@ namespace heap_detail {
 uint16_t gNewestCellSelector = 0;
 uint32_t gNameRecordRefs[65536];
 uint32_t gRegionEnds[65536];
+uint8_t gCellsWritten[65536];
 }
 using heap_detail::gNameRecordRefs;
 // The number of the region of every selector, so that the age of two cells compares by
@@ -54,6 +55,20 @@ constexpr uint8_t kPoison = 0xDB;
 
 // Faults found only by the checks of checked builds and of the stress mode.
 
+// Where the reference fields of a region lie that a collection in place changes or
+// notes, as its scan of the region found them.
+struct ReferenceMap {
+  // The fields that refer into the region itself, by offset.
+  std::vector<uint16_t> own;
+  // The fields that refer into older regions: the offset of the cell, and of the field.
+  std::vector<std::pair<uint16_t, uint16_t>> older;
+  // Where the cells that the roots met first ended, when the map was made.
+  uint32_t rootsEnd = 0;
+  // Whether the map tells all: the region holds only cells whose references change only
+  // through SetRef (lists, words that are no images, joined words, saved bindings).
+  bool complete = false;
+};
+
 struct Region {
   uint16_t kind = 0;
   uint16_t capacity = 0;
@@ -67,6 +82,11 @@ struct Region {
   uint16_t used = 0;
   uint32_t phaseChain = 0;
   uint16_t block = 0;  // the block's handle, which is also the region's selector
+  // Made by a collection (not grown by a merge since): its cells lie in the order the
+  // copy met them, so the next collection may find it can work in place.
+  bool compacted = false;
+  // What a collection in place found of the region's references (see CollectInPlace).
+  ReferenceMap refs;
   // The cells of younger regions that refer into this one, by the selector of their
   // region: offsets. A collection of this region sees their references, and no other
   // cell of a younger region can point into it.
@@ -132,6 +152,7 @@ struct HeapState {
   uint64_t allocationCounter = 0;
   uint32_t createdImages = 0, deletedImages = 0;
   uint64_t collections = 0;
+  uint64_t collectionsInPlace = 0;
   // Operand cells and frames in older regions into which a reference was written after
   // they were made: the only cells of those kinds that may point to younger cells.
   std::unordered_set<uint32_t> written;
@@ -254,6 +275,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->capacity = capacity;
   r->number = number;
   gRegionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
+  heap_detail::gCellsWritten[h] = 0;
   r->collections = collections;
   r->block = h;
   r->younger = younger;
@@ -480,8 +502,9 @@ inline uint32_t ScanOrderKey(uint32_t record) {
 // the region of `sel`.
 void TidyNameRecordList(uint16_t sel) {
   std::vector<uint32_t>& list = gNameRecordsInto[sel];
-  std::sort(list.begin(), list.end(),
-            [](uint32_t a, uint32_t b) { return ScanOrderKey(a) < ScanOrderKey(b); });
+  auto inScanOrder = [](uint32_t a, uint32_t b) { return ScanOrderKey(a) < ScanOrderKey(b); };
+  // Mostly the list is in order from its last tidying.
+  if (!std::is_sorted(list.begin(), list.end(), inScanOrder)) std::sort(list.begin(), list.end(), inScanOrder);
   list.erase(std::unique(list.begin(), list.end()), list.end());
   list.erase(std::remove_if(list.begin(), list.end(),
                             [sel](uint32_t record) {
@@ -581,22 +604,68 @@ template <uint32_t kSize>
   }
 }
 
-// The new address of a reference into the collected region, copying the cell the first
-// time; any other reference as it is.
-[[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
-  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
-  uint8_t* p = gC.fromMem + (raw & 0xFFFF);
-  if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
-  return CopyCell(p);
+// How a pass over the roots and the copies treats a reference into the collected region.
+//
+// A region that a collection left behind holds its survivors in the order the copy met
+// them. When nothing in it changed since and the roots meet its cells in the same order,
+// collecting it again would copy every cell to the offset it has now: the copy would be
+// the region itself with its selector changed. kCheck finds that out without writing
+// anything; kRename then does that collection by copying the block whole and changing
+// the selector in every reference to it, which costs a fraction of the cell-by-cell
+// copy and gives the same bytes.
+enum class Pass { kCopy, kCheck, kRename };
+
+// While kCheck runs: the cells from offset 0 up to `end` are those the copy would have
+// met so far, each at its own offset; `ok` stays true while that holds.
+struct SamePlaces {
+  uint32_t end;
+  bool ok;
+};
+SamePlaces gSame;
+
+// One reference met in the order a copy would meet it: either a cell met before or the
+// one that lies next in the region.
+[[gnu::always_inline]] inline void MeetInPlace(uint32_t offset, const uint8_t* mem) {
+  if (offset < gSame.end) return;
+  if (offset == gSame.end && gSame.ok) {
+    gSame.end += CellSize(mem + offset);
+  } else {
+    gSame.ok = false;
+  }
 }
 
+// The new address of a reference into the collected region, copying the cell the first
+// time (kCopy); any other reference as it is.
+template <Pass P = Pass::kCopy>
+[[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
+  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
+  if constexpr (P == Pass::kCheck) {
+    MeetInPlace(raw & 0xFFFF, gC.fromMem);
+    return raw;
+  } else if constexpr (P == Pass::kRename) {
+    return (uint32_t(gC.toSel) << 16) | (raw & 0xFFFF);
+  } else {
+    uint8_t* p = gC.fromMem + (raw & 0xFFFF);
+    if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
+    return CopyCell(p);
+  }
+}
+
+template <Pass P = Pass::kCopy>
 inline void ForwardField(uint8_t* cell, unsigned off) {
   uint32_t raw = Rd32(cell + off);
-  uint32_t moved = ForwardRaw(raw);
+  uint32_t moved = ForwardRaw<P>(raw);
   if (moved != raw) Wr32(cell + off, moved);
 }
 
-inline void ForwardVar(Value* v) { HeapAccess::Refresh(*v, ForwardRaw(v->raw())); }
+template <Pass P = Pass::kCopy>
+inline void ForwardVar(Value* v) {
+  if constexpr (P == Pass::kCheck) {
+    ForwardRaw<P>(v->raw());
+  } else {
+    HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
+  }
+}
 
 uint8_t* MemOf(uint32_t raw) { return gBlockMem[raw >> 16] + (raw & 0xFFFF); }
 
@@ -609,8 +678,9 @@ inline bool OlderThanCollected(uint32_t raw) {
   return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
 }
 
-// Written cells of the collected region move with it, or go when they died.
-void RemapWrittenCells() {
+// Written cells of the collected region move with it, or go when they died. After a
+// collection in place every cell lived and kept its offset.
+void RemapWrittenCells(bool inPlace) {
   std::vector<uint32_t> moved;
   for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
     if ((*it >> 16) != gC.fromSel) {
@@ -618,65 +688,76 @@ void RemapWrittenCells() {
       continue;
     }
     const uint8_t* p = gC.fromMem + (*it & 0xFFFF);
-    if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
+    if (inPlace) {
+      moved.push_back((uint32_t(gC.toSel) << 16) | (*it & 0xFFFF));
+    } else if (p[0] == kTagForwarded) {
+      moved.push_back(Rd32(p + forwarded::kNewAddress));
+    }
     it = gHeap.written.erase(it);
   }
   gHeap.written.insert(moved.begin(), moved.end());
 }
 
+// Forwards every root that may refer into the collected region, in one fixed order; the
+// order decides where the survivors lie. kCheck only meets the references and changes
+// nothing but the order of the region's list of name records.
+template <Pass P = Pass::kCopy>
 void ForwardRoots(bool mayMerge) {
   // 1. Operand chains: their tops. The cells below are reached through the copies'
   // fields, through the younger cells that refer into the region, or are written cells.
   for (int i = 0; i < TempStCount(); ++i) {
     Value* top = TempStEntry(i);
-    ForwardVar(top);
+    ForwardVar<P>(top);
     if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(kInternalOperandChainBroken);
   }
   // 2. The turtles.
-  ForwardVar(&TurtleList);
+  ForwardVar<P>(&TurtleList);
   for (uint32_t c = TurtleList.raw(); c;) {
     uint8_t* p = MemOf(c);
-    ForwardField(p, turtle::kShape);
-    ForwardField(p, turtle::kTintCache);
-    ForwardField(p, turtle::kNextTold);
-    ForwardField(p, turtle::kNext);
+    ForwardField<P>(p, turtle::kShape);
+    ForwardField<P>(p, turtle::kTintCache);
+    ForwardField<P>(p, turtle::kNextTold);
+    ForwardField<P>(p, turtle::kNext);
     c = Rd32(p + turtle::kNext);
   }
   // 3. The template's shape.
-  if (DefaultTurtle) ForwardField(MemOf(DefaultTurtle.raw()), turtle::kShape);
+  if (DefaultTurtle) ForwardField<P>(MemOf(DefaultTurtle.raw()), turtle::kShape);
   // 4. Frame chains: their tops, the same way.
   for (int i = 0; i < TempOpCount(); ++i) {
     Value* top = TempOpEntry(i);
-    ForwardVar(top);
+    ForwardVar<P>(top);
     if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(kInternalFrameChainBroken);
   }
   // The written cells of older regions.
   for (uint32_t c : gHeap.written) {
     if (!OlderThanCollected(c)) continue;
     uint8_t* p = MemOf(c);
-    ForEachCollectedRef(p, [p](unsigned field) { ForwardField(p, field); });
+    ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
   }
   // 5. Registered variables.
   for (int i = 0; i < RootStackDepth(); ++i) {
     const RootEntry& e = RootStackEntry(i);
-    if (e.single) ForwardVar(e.single);
+    if (e.single) ForwardVar<P>(e.single);
     if (e.many)
-      for (Value& v : *e.many) ForwardVar(&v);
+      for (Value& v : *e.many) ForwardVar<P>(&v);
   }
   // 6. The name records that refer into the region, in the order in which a scan of the
-  // name regions would meet them; they then refer into the destination.
+  // name regions would meet them; they then refer into the destination. (A check has
+  // put the list in order already.)
   if (gNameRecordRefs[gC.fromSel]) {
-    TidyNameRecordList(gC.fromSel);
+    if constexpr (P != Pass::kRename) TidyNameRecordList(gC.fromSel);
     for (uint32_t record : gNameRecordsInto[gC.fromSel]) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
-        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField(p, field);
-      heap_detail::NoteNameRecordInto(record, gC.toSel);
+        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField<P>(p, field);
+      if constexpr (P != Pass::kCheck) heap_detail::NoteNameRecordInto(record, gC.toSel);
     }
-    gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
-    gNameRecordRefs[gC.fromSel] = 0;
+    if constexpr (P != Pass::kCheck) {
+      gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
+      gNameRecordRefs[gC.fromSel] = 0;
+    }
   }
-  ForgetNameRecordList(gC.fromSel);
+  if constexpr (P != Pass::kCheck) ForgetNameRecordList(gC.fromSel);
   // 7. When the collection may merge into an older region: the cells of younger regions
   // that refer into the one collected.
   if (mayMerge)
@@ -684,7 +765,7 @@ void ForwardRoots(bool mayMerge) {
       uint8_t* mem = gBlockMem[sel];
       for (uint16_t off : offsets) {
         uint8_t* p = mem + off;
-        ForEachCollectedRef(p, [p](unsigned field) { ForwardField(p, field); });
+        ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
       }
     }
 }
@@ -705,64 +786,139 @@ struct ScanState {
 };
 
 // One reference field of a copy: forwarded when it points into the collected region,
-// noted when it points into an older one.
+// noted when it points into an older one. In place (kRename), the block was copied whole
+// and a reference into it keeps its offset, as long as the cells keep being met in the
+// order in which they lie.
+template <Pass P>
 [[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
   uint32_t raw = Rd32(p + off);
   if (!raw) return;
   uint16_t sel = static_cast<uint16_t>(raw >> 16);
   if (sel == st.fromSel) {
-    uint8_t* q = st.fromMem + (raw & 0xFFFF);
-    Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
+    if constexpr (P == Pass::kRename) {
+      MeetInPlace(raw & 0xFFFF, p - here);
+      Wr32(p + off, (uint32_t(st.toSel) << 16) | (raw & 0xFFFF));
+      gC.to->refs.own.push_back(static_cast<uint16_t>(here + off));
+    } else {
+      uint8_t* q = st.fromMem + (raw & 0xFFFF);
+      Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
+    }
   } else if (gRegionNumber[sel] < st.number) {
-    NoteIncoming(raw, st.toSel, here);
+    if constexpr (P == Pass::kRename) {
+      gC.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
+    } else {
+      NoteIncoming(raw, st.toSel, here);
+    }
   }
 }
 
 // Scans the copies in the destination from `scan` on (the used end grows while cells are
 // copied): each reference into the collected region is forwarded, and each into an
-// older region is noted for that region's collection.
+// older region is noted for that region's collection. In place, the scan ends where the
+// cells met so far end, or as soon as a cell would not keep its offset.
+template <Pass P = Pass::kCopy>
 void ScanCopies(Region* d, uint32_t scan) {
   const ScanState st{gC.fromSel, d->block, d->number, gC.fromMem};
   uint8_t* const toMem = gC.toMem;
-  while (scan < d->used) {
+  while (P == Pass::kRename ? scan < gSame.end && gSame.ok : scan < d->used) {
     uint8_t* p = toMem + scan;
     const uint16_t here = static_cast<uint16_t>(scan);
     switch (p[0]) {
       case kTagList:
-        ScanField(st, p, list_cell::kElement, here);
-        ScanField(st, p, list_cell::kNext, here);
+        ScanField<P>(st, p, list_cell::kElement, here);
+        ScanField<P>(st, p, list_cell::kNext, here);
         scan += list_cell::kSize;
         break;
       case kTagOperand:
-        ScanField(st, p, operand_cell::kValue, here);
-        ScanField(st, p, operand_cell::kNext, here);
+        ScanField<P>(st, p, operand_cell::kValue, here);
+        ScanField<P>(st, p, operand_cell::kNext, here);
         scan += operand_cell::kSize;
         break;
       case kTagFrame:
-        ScanField(st, p, frame::kBindings, here);
-        ScanField(st, p, frame::kSubject, here);
-        ScanField(st, p, frame::kSavedLines, here);
-        ScanField(st, p, frame::kSavedStack, here);
-        ScanField(st, p, frame::kNext, here);
-        ScanField(st, p, frame::kSavedValue, here);
+        ScanField<P>(st, p, frame::kBindings, here);
+        ScanField<P>(st, p, frame::kSubject, here);
+        ScanField<P>(st, p, frame::kSavedLines, here);
+        ScanField<P>(st, p, frame::kSavedStack, here);
+        ScanField<P>(st, p, frame::kNext, here);
+        ScanField<P>(st, p, frame::kSavedValue, here);
         scan += frame::kSize;
         break;
       case kTagSavedBinding:
-        ScanField(st, p, saved_binding::kName, here);
-        ScanField(st, p, saved_binding::kOldValue, here);
-        ScanField(st, p, saved_binding::kNext, here);
+        ScanField<P>(st, p, saved_binding::kName, here);
+        ScanField<P>(st, p, saved_binding::kOldValue, here);
+        ScanField<P>(st, p, saved_binding::kNext, here);
         scan += saved_binding::kSize;
         break;
       case kTagJoinedWord:
-        ScanField(st, p, joined_word::kRest, here);
+        ScanField<P>(st, p, joined_word::kRest, here);
         scan += joined_word::kSize;
         break;
+      case kTagWord:
+        if (p[word_node::kSubtype] <= kWordImage) {
+          scan += word_node::kData + Rd16(p + word_node::kCapacity);
+          break;
+        }
+        [[fallthrough]];
       default:
-        ForEachCollectedRef(p, [&](unsigned off) { ScanField(st, p, off, here); });
+        if constexpr (P == Pass::kRename) gC.to->refs.complete = false;
+        ForEachCollectedRef(p, [&](unsigned off) { ScanField<P>(st, p, off, here); });
         scan += CellSize(p);
         break;
     }
   }
+  if constexpr (P == Pass::kRename) gSame.ok = gSame.ok && scan == d->used;
+}
+
+// Collects the region into `d`, a fresh region of its capacity, by copying its block
+// whole, when that gives what the copy cell by cell would (see Pass). False, with
+// nothing changed but the destination's bytes, when it would not.
+//
+// The scan that finds this out keeps a map of the references it changed and noted. When
+// the region's cells were not written since, and the roots meet the same cells first,
+// the next collection follows the map instead of scanning the cells again. In stress
+// mode it scans them anyway and checks that the map told the same.
+// The two regions' blocks trade their host memory: the cells stay where they lie, and the
+// block of the collected region, about to be given back, takes the fresh memory.
+void TradeMemory(uint16_t a, uint16_t b) {
+  std::swap(gHeap.blocks[a].mem, gHeap.blocks[b].mem);
+  std::swap(gBlockMem[a], gBlockMem[b]);
+  std::swap(gC.fromMem, gC.toMem);
+}
+
+bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
+  gSame = {0, true};
+  ForwardRoots<Pass::kCheck>(mayMerge);
+  if (!gSame.ok) return false;
+  // The copy of the block is its memory itself.
+  TradeMemory(r->block, d->block);
+  d->used = r->used;
+  ReferenceMap& map = d->refs;
+  const bool mapHolds = r->refs.complete && !heap_detail::gCellsWritten[r->block] &&
+                        r->refs.rootsEnd == gSame.end;
+  if (mapHolds && !gHeap.stress) {
+    map = std::move(r->refs);
+    const uint16_t to = d->block;
+    for (uint16_t field : map.own) Wr16(gC.toMem + field + 2, to);
+  } else {
+    map.own.clear();
+    map.older.clear();
+    map.rootsEnd = gSame.end;
+    map.complete = true;
+    ScanCopies<Pass::kRename>(d, 0);
+    if (!gSame.ok) {
+      // The references changed so far go back, and so does the memory.
+      for (uint16_t field : map.own) Wr16(gC.toMem + field + 2, r->block);
+      TradeMemory(r->block, d->block);
+      d->used = 0;
+      map = ReferenceMap{};
+      return false;
+    }
+    if (mapHolds && (map.own != r->refs.own || map.older != r->refs.older || !map.complete))
+      InternalError(kInternalHeapCheckFailed);
+  }
+  ForwardRoots<Pass::kRename>(mayMerge);
+  for (const auto& [cell, field] : map.older) NoteIncoming(Rd32(gC.toMem + field), d->block, cell);
+  return true;
 }
 
 enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
@@ -804,9 +960,18 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   // The copy visits the region's cells in the order the references lead to them: have
   // the whole region on its way into the cache first, which a sequential walk does fast.
   for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
-  ForwardRoots(mayMerge);
-  if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-  ScanCopies(d, scanStart);
+  // A region that a collection made and that has no phases (whose chain the copy
+  // builds anew) may be collected in place.
+  const bool inPlace = !merged && mayMerge && r->phaseChain == 0 && r->compacted &&
+                       gHeap.options.collectInPlace && CollectInPlace(r, d, mayMerge);
+  if (inPlace) ++gHeap.collectionsInPlace;
+  if (!inPlace) {
+    ForwardRoots(mayMerge);
+    if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
+    ScanCopies(d, scanStart);
+  }
+  d->compacted = !merged;
+  if (!inPlace) d->refs = ReferenceMap{};
   // The younger cells that referred into the region refer into its survivors now.
   if (merged) {
     for (auto& [sel, offsets] : r->incoming) {
@@ -827,7 +992,7 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
     }
     c = Rd32(p + phase::kNext);
   }
-  RemapWrittenCells();
+  RemapWrittenCells(inPlace);
   ForgetLastIncoming();
   gHeap.collecting = false;
   gC = {};
@@ -955,6 +1120,8 @@ void CheckStoredRef(Value v) {
   }
 }
 #endif
+
+void NoteCellsWritten(Value cell) { heap_detail::gCellsWritten[cell.selector()] = 1; }
 
 bool IsMovableRef(Value v) {
   const Block& b = gHeap.blocks[v.selector()];
@@ -1249,6 +1416,7 @@ void FreeImageBitmaps(Value image) {
     Value ph = GetRef(image, word_node::kData + 4 * i);
     if (ph) ReleasePhaseBitmaps(CellPtr(ph));
   }
+  NoteCellsWritten(image);
   SetU8(image, word_node::kSubtype, kWordImage);
 }
 
@@ -1322,6 +1490,7 @@ HeapStats GetHeapStats() {
   for (Region* r = gHeap.nameRegions; r; r = r->older) ++s.nameRegions;
   s.queued = static_cast<int>(gHeap.queue.size());
   s.collections = gHeap.collections;
+  s.collectionsInPlace = gHeap.collectionsInPlace;
   s.memoryInUse = gHeap.memoryInUse;
   return s;
 }

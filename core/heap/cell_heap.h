@@ -42,6 +42,9 @@ struct HeapOptions {
   // Collect every region at every allocation and check the heap after each collection.
   // When unset, the environment variable TAVRINO_GC_STRESS=1 turns it on.
   bool stress = false;
+  // Collect a region whose cells would all keep their places by changing its references
+  // instead of copying it cell by cell; the heap ends the same either way.
+  bool collectInPlace = true;
 };
 
 // Statistics for tests and the heap dump.
@@ -51,6 +54,7 @@ struct HeapStats {
   uint16_t maxRegion, mergeLimit, lowWater;
   int cellRegions, nameRegions, queued;
   uint64_t collections;  // all collections since start
+  uint64_t collectionsInPlace;  // of which the regions collected in place
   uint64_t memoryInUse;
 };
 
@@ -137,6 +141,10 @@ bool HeapStressMode();
 // Walks every region and checks tags, sizes and the direction of references. Internal
 // error on a fault. Run after every collection in stress mode; tests call it too.
 void VerifyHeap();
+
+// Tells the collector that bytes of the cell were changed other than through SetRef (which
+// tells it itself), so that it scans the cell's region again at its next collection.
+void NoteCellsWritten(Value cell);
 
 // Whether the reference lies in a region that collections move (not a name region).
 bool IsMovableRef(Value v);

@@ -169,6 +169,10 @@ namespace heap_detail {
 // a collection scans the name regions only when some record refers into the region it
 // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
 extern uint32_t gNameRecordRefs[65536];
+// By selector: set when a reference field of a cell of that region was written after the
+// cell was made (cleared when the region is made). A collection in place follows the map
+// of the region's references that its last collection made only while this is clear.
+extern uint8_t gCellsWritten[65536];
 // Notes that a field of the name record now refers into the cell region of `sel`, so
 // that its collection forwards the records listed for it instead of scanning them all.
 void NoteNameRecordInto(uint32_t record, uint16_t sel);
@@ -181,6 +185,7 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   uint32_t raw = v.raw();
   uint8_t* field = CellPtr(cell) + off;
   uint16_t here = gRegionNumber[cell.selector()];
+  heap_detail::gCellsWritten[cell.selector()] = 1;
   if (here == kNoRegionNumber) {
     // A name record: the count follows the field from its old region to its new one.
     uint32_t old;

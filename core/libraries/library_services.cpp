@@ -365,8 +365,10 @@ void Environment(TavEnvironmentServiceRecord* r) {
     }
     case TAV_ENVIRONMENT_POKE: {
       unsigned n = r->args.peek.count < 4 ? r->args.peek.count : 4;
-      if (HeapBytesReadable(V(r->args.peek.address), n))
+      if (HeapBytesReadable(V(r->args.peek.address), n)) {
         std::memcpy(HeapBytes(r->args.peek.address), r->args.peek.bytes, n);
+        NoteCellsWritten(V(r->args.peek.address));
+      }
       break;
     }
     case TAV_ENVIRONMENT_MODAL_LOCK_ON: r->lockList = host.ModalLockOn(host.WindowOfHandle(r->args.keepWindow)); break;

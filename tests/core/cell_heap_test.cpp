@@ -12,6 +12,7 @@
 #include "core/data/words.h"
 #include "core/heap/cell_layout.h"
 #include "platform/handle_table.h"
+#include "tests/core/eval_fixture.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {
@@ -243,6 +244,63 @@ TEST_F(HeapTest, RegionsOfEqualDeadlineLeaveTheQueueInTheOrderQueued) {
   std::stable_sort(expected.begin(), expected.end(),
                    [](const RegionInfo& a, const RegionInfo& b) { return a.deadline < b.deadline; });
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], expected[i].block) << "place " << i;
+}
+
+// Every cell region's place, figures and bytes, and the name records' bytes.
+std::string HeapPicture() {
+  std::string out = std::to_string(GetHeapStats().collections) + "\n";
+  auto add = [&out](const std::vector<RegionInfo>& regions) {
+    for (const RegionInfo& r : regions) {
+      out += std::to_string(r.number) + " " + std::to_string(r.collections) + " " + std::to_string(r.used) +
+             " " + std::to_string(r.capacity) + " " + std::to_string(r.block) + " " +
+             std::to_string(r.deadline) + "\n";
+      out.append(reinterpret_cast<const char*>(gBlockMem[r.block]), r.used);
+    }
+  };
+  add(CellRegionInfo());
+  add(NameRegionInfo());
+  return out;
+}
+
+// A region whose cells would all keep their places is collected by changing its
+// references; the heap must end byte for byte as the copy cell by cell leaves it, also
+// when running procedures writes name records into their text, younger lists share older
+// tails and variables change.
+class CollectionInPlaceTest : public testing::EvalTest {
+ protected:
+  void SetUp() override {}
+  std::string Pictures(bool inPlace) {
+    HeapOptions options = SmallHeap();
+    options.collectInPlace = inPlace;
+    StartInterpreter(options);
+    const int procedures = 150, junk = 3000;
+    for (int i = 0; i < procedures; ++i)
+      Define("p" + std::to_string(i),
+             "[[a] [make \"x fput :a [q r s]] [output se :a [w" + std::to_string(i) + " x y z]]]");
+    Run("[make \"keep []]");
+    std::string pictures;
+    for (int round = 0; round < 4; ++round) {
+      for (int i = round; i < procedures; i += 7)
+        Run("[make \"keep fput p" + std::to_string(i) + " " + std::to_string(round) + " :keep]");
+      Run("[repeat " + std::to_string(junk) + " [make \"junk se [a b c] [d e f]]]");
+      VerifyHeap();
+      pictures += HeapPicture();
+    }
+    inPlaceCollections = GetHeapStats().collectionsInPlace;
+    return pictures;
+  }
+  uint64_t inPlaceCollections = 0;
+};
+
+TEST_F(CollectionInPlaceTest, LeavesTheHeapAsTheCopyDoes) {
+  // Under stress, which takes seconds here, every collection in place scans its cells and
+  // checks them against its map (in every test).
+  if (HeapStressMode()) GTEST_SKIP() << "too slow with a collection at every allocation";
+  const std::string copied = Pictures(false);
+  EXPECT_EQ(inPlaceCollections, 0u);
+  const std::string inPlace = Pictures(true);
+  EXPECT_GT(inPlaceCollections, 20u);
+  EXPECT_TRUE(copied == inPlace) << "the heaps differ";
 }
 
 class OutOfMemoryTest : public HeapTest {
