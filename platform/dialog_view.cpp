@@ -584,6 +584,12 @@ void DialogView::SetFramePicture(int id, const QImage& picture) {
   frame->update();
 }
 
+void DialogView::SetDefaultId(int id) {
+  if (auto* old = qobject_cast<QPushButton*>(Control(defaultId_))) old->setDefault(false);
+  defaultId_ = id;
+  if (auto* button = qobject_cast<QPushButton*>(Control(id))) button->setDefault(true);
+}
+
 void DialogView::EnableControl(int id, bool enabled) {
   if (QWidget* w = Control(id)) w->setEnabled(enabled);
 }
