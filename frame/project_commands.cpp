@@ -136,6 +136,14 @@ void EnterLoadInstruction(const ByteString& name) {
   SendToTextWindow(kEnterPendingInstruction);
 }
 
+// The reset before a project replaces the workspace keeps the project and load folders.
+void ResetSystemKeepingFolders() {
+  const ByteString project = CurrentFolder, load = LoadFolder;
+  ResetSystem(false);
+  SetProjectFolder(project);
+  LoadFolder = load;
+}
+
 void NewProject() {
   if (!Idle() || !AskToReplace()) return;
   PushWaitCursor(false);
@@ -188,7 +196,7 @@ void OpenProject(bool merge) {
   if (merging) {
     WorkspaceChanged = true;
   } else {
-    ResetSystem(false);
+    ResetSystemKeepingFolders();
     RefreshMemoryWindow();
   }
   bool failed = false;
@@ -284,9 +292,11 @@ void RunDemo() {
   StopDebugging();
   Environment().SetRunState(kRunRunning);
   PushWaitCursor(false);
+  // The reset keeps the demo folder as it was set.
   ResetSystem(false);
+  DemoFolder = folder;
   RefreshMemoryWindow();
-  CompletePath(name, ProblemOrDemoFolder(0), ".lgp");
+  CompletePath(name, folder, ".lgp");
   LoadFolder = FolderOfName(name);
   ClearError();
   ProjectFiles().load(name, kProjectApplySettings, 0);
