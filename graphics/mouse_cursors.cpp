@@ -1,6 +1,7 @@
 #include "graphics/mouse_cursors.h"
 
 #include <QCursor>
+#include <QPixmap>
 #include <array>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "core/data/values.h"
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
+#include "frame/dialog_resources.h"
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
@@ -49,6 +51,16 @@ std::optional<QCursor> PhaseCursor(Value phase) {
   return CursorFromPlanes(*planes.andPlane, *planes.xorPlane, planes.hotX, planes.hotY);
 }
 
+// Picking a turtle to move: four arrows around a turtle's shell.
+const QCursor& MoveCursor() {
+  static const QCursor cursor = [] {
+    const QImage picture = ProgramBitmap("MOVE_C");
+    if (picture.isNull()) return QCursor(Qt::SizeAllCursor);
+    return QCursor(QPixmap::fromImage(picture), picture.width() / 2 - 1, picture.height() / 2 - 1);
+  }();
+  return cursor;
+}
+
 void ShowNow() {
   if (GraphWindow != nullptr) ShowMouseCursor(GraphWindow, GraphMouse.leftDown);
 }
@@ -84,6 +96,10 @@ bool SetImageCursor(Value image) {
 void ShowMouseCursor(LogoGraphWindow* window, bool leftDown) {
   GraphWindowView* view = window->View();
   if (view == nullptr) return;
+  if (GraphMouse.picking) {
+    view->setCursor(MoveCursor());
+    return;
+  }
   const std::optional<QCursor>& c = leftDown ? gCursor.down : gCursor.normal;
   if (c) {
     view->setCursor(*c);
