@@ -157,6 +157,14 @@ TEST_F(GraphMouseTest, TheCursorIsChosenByNumberOrFromAnImage) {
       {"[setmousecursor [1 2]]", "", kErrorNeedsWord},
   });
   EXPECT_EQ(MouseCursorNumber(), 11);
+  // 12 to 15 are the program's own pictures; the pen points with its tip.
+  for (int n : {12, 13, 14, 15}) {
+    SetMouseCursorNumber(n);
+    EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor) << n;
+    EXPECT_EQ(View()->cursor().pixmap().size(), QSize(32, 32)) << n;
+  }
+  EXPECT_EQ(View()->cursor().hotSpot(), QPoint(1, 30));
+  SetMouseCursorNumber(11);
   // The turtle's phases: the second while the left button is down.
   Ok("[setmousecursor getshape]");
   EXPECT_EQ(MouseCursorNumber(), -1);
