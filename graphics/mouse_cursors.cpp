@@ -45,12 +45,17 @@ struct OwnCursor {
 constexpr OwnCursor kOwnCursors[] = {
     {12, "arrow2_c", 0, 0}, {13, "quest_c", 0, 0}, {14, "help_c", 15, 15}, {15, "pen_c", 1, 30}};
 
+// A cursor of the program's own picture; the host's cursor of its role when the program
+// lacks the picture.
+QCursor PictureCursor(const char* name, int hotX, int hotY, Qt::CursorShape role) {
+  const QImage picture = ProgramBitmap(name);
+  if (picture.isNull()) return QCursor(role);
+  return QCursor(QPixmap::fromImage(picture), hotX, hotY);
+}
+
 QCursor NumberedCursor(int number) {
   for (const OwnCursor& own : kOwnCursors) {
-    if (own.number != number) continue;
-    const QImage picture = ProgramBitmap(own.picture);
-    if (picture.isNull()) break;
-    return QCursor(QPixmap::fromImage(picture), own.hotX, own.hotY);
+    if (own.number == number) return PictureCursor(own.picture, own.hotX, own.hotY, kShapes[number]);
   }
   return QCursor(kShapes[number]);
 }
@@ -68,6 +73,12 @@ std::optional<QCursor> PhaseCursor(Value phase) {
   CursorPlanes planes = MakeCursorFromBitmaps(f.hotX, f.hotY, *colour, PhaseMaskBitmap(phase));
   if (!planes) return std::nullopt;
   return CursorFromPlanes(*planes.andPlane, *planes.xorPlane, planes.hotX, planes.hotY);
+}
+
+// Picking a turtle to move: four arrows around a turtle's shell.
+const QCursor& MoveCursor() {
+  static const QCursor cursor = PictureCursor("move_c", 15, 15, Qt::SizeAllCursor);
+  return cursor;
 }
 
 void ShowNow() {
@@ -105,6 +116,10 @@ bool SetImageCursor(Value image) {
 void ShowMouseCursor(LogoGraphWindow* window, bool leftDown) {
   GraphWindowView* view = window->View();
   if (view == nullptr) return;
+  if (GraphMouse.picking) {
+    view->setCursor(MoveCursor());
+    return;
+  }
   const std::optional<QCursor>& c = leftDown ? gCursor.down : gCursor.normal;
   if (c) {
     view->setCursor(*c);
