@@ -65,7 +65,9 @@ struct ReferenceMap {
   // Where the cells that the roots met first ended, when the map was made.
   uint32_t rootsEnd = 0;
   // Whether the map tells all: the region holds only cells whose references change only
-  // through SetRef (lists, words that are no images, joined words, saved bindings).
+  // through SetRef once the region is no longer the newest (lists, words that are no
+  // images, joined words, saved bindings, operand cells, frames); not turtles, whose
+  // records are also written whole, nor images and their phases.
   bool complete = false;
 };
 
