@@ -294,9 +294,14 @@ struct LastIncoming {
   uint16_t source = 0;
   std::vector<uint16_t>* list = nullptr;
 };
-LastIncoming gLastIncoming;
+// A few of them, by the target's selector: a frame refers to a procedure's text in one
+// region and to bindings in another, so notes alternate between targets.
+constexpr unsigned kLastIncomingWays = 4;
+LastIncoming gLastIncoming[kLastIncomingWays];
 
-inline void ForgetLastIncoming() { gLastIncoming = {}; }
+inline void ForgetLastIncoming() {
+  for (LastIncoming& last : gLastIncoming) last = {};
+}
 
 // For each selector, the blocks of the regions whose `incoming` may hold it as a source,
 // so that freeing a region finds the notes about its cells without visiting every
@@ -478,12 +483,13 @@ void ForEachCollectedRef(const uint8_t* p, Fn fn) {
 // Notes that the cell at `offset` of `source` refers into the older region of `target`.
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   Region* t = gHeap.blocks[target >> 16].region;
-  if (gLastIncoming.target != t || gLastIncoming.source != sourceSel) {
+  LastIncoming& last = gLastIncoming[(target >> 16) % kLastIncomingWays];
+  if (last.target != t || last.source != sourceSel) {
     auto [it, added] = t->incoming.try_emplace(sourceSel);
     if (added) NoteFeed(sourceSel, t->block);
-    gLastIncoming = {t, sourceSel, &it->second};
+    last = {t, sourceSel, &it->second};
   }
-  std::vector<uint16_t>& list = *gLastIncoming.list;
+  std::vector<uint16_t>& list = *last.list;
   if (list.empty() || list.back() != offset) list.push_back(offset);
 }
 
@@ -736,6 +742,8 @@ void ForwardRoots(bool mayMerge) {
     uint8_t* p = MemOf(c);
     ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
   }
+  if constexpr (P == Pass::kCheck)
+    if (!gSame.ok) return;
   // 5. Registered variables.
   for (int i = 0; i < RootStackDepth(); ++i) {
     const RootEntry& e = RootStackEntry(i);
@@ -761,15 +769,22 @@ void ForwardRoots(bool mayMerge) {
   }
   if constexpr (P != Pass::kCheck) ForgetNameRecordList(gC.fromSel);
   // 7. When the collection may merge into an older region: the cells of younger regions
-  // that refer into the one collected.
-  if (mayMerge)
-    for (auto& [sel, offsets] : gC.from->incoming) {
-      uint8_t* mem = gBlockMem[sel];
-      for (uint16_t off : offsets) {
-        uint8_t* p = mem + off;
-        ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
-      }
+  // that refer into the one collected. A region that every frame of a deep recursion
+  // refers to has a long list of them, spread over many regions: the cells a few places
+  // ahead are fetched while the one at hand is forwarded.
+  if (!mayMerge) return;
+  constexpr size_t kAhead = 8;
+  for (auto& [sel, offsets] : gC.from->incoming) {
+    if constexpr (P == Pass::kCheck)
+      if (!gSame.ok) return;  // the check has failed already
+    uint8_t* mem = gBlockMem[sel];
+    const size_t n = offsets.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(mem + offsets[i + kAhead]);
+      uint8_t* p = mem + offsets[i];
+      ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
     }
+  }
 }
 
 void ReleasePhaseBitmaps(uint8_t* p) {
@@ -959,14 +974,19 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   ++gEpoch;
   ++gGeneration;
   ++gHeap.collections;
-  // The copy visits the region's cells in the order the references lead to them: have
-  // the whole region on its way into the cache first, which a sequential walk does fast.
-  for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
   // A region that a collection made and that has no phases (whose chain the copy
   // builds anew) may be collected in place.
-  const bool inPlace = !merged && mayMerge && r->phaseChain == 0 && r->compacted &&
-                       gHeap.options.collectInPlace && CollectInPlace(r, d, mayMerge);
+  const bool mayGoInPlace =
+      !merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.options.collectInPlace;
+  // The copy visits the region's cells in the order the references lead to them: have
+  // the whole region on its way into the cache first, which a sequential walk does fast.
+  // (A collection in place walks it in order.)
+  if (!mayGoInPlace)
+    for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
+  const bool inPlace = mayGoInPlace && CollectInPlace(r, d, mayMerge);
   if (inPlace) ++gHeap.collectionsInPlace;
+  if (!inPlace && mayGoInPlace)
+    for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
   if (!inPlace) {
     ForwardRoots(mayMerge);
     if (merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
