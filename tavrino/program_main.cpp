@@ -25,6 +25,7 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/install_dialog.h"
 #include "media/print_commands.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
@@ -137,6 +138,7 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallInstallation();
   InstallPrinting();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
