@@ -53,7 +53,7 @@ bool ChooseOutputFile(LogoWindow* parent, const ByteString& title, ByteString* f
   request.open = false;
   request.captionText = kPrintToFileText;
   request.filter = ByteString::Ascii("PDF (*.pdf)\xFF*.pdf\xFF");
-  if (FileDialog(parent, &path, request) != kIdOk) return false;
+  if (FileDialog(parent, &path, request) != kIdOk || !ConfirmOverwrite(parent, path)) return false;
   *file = path;
   return true;
 }

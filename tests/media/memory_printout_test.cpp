@@ -36,10 +36,10 @@ TEST_F(MemoryPrintoutTest, ItemsFollowTheirHeadingsAsTheyAreWritten) {
   MemoryPrintout printout(Entries({"1square", "2size", "3pets"}), PrintOptions{});
   const PageLines pages = PrintPages(printout, 210, 297);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(Texts(pages[0]), (std::vector<std::string>{"square", "to square :n", " repeat 4 [fd :n rt 90]", "end",
+  EXPECT_EQ(Texts(pages[0]), (std::vector<std::string>{"square", "to square :n", "repeat 4 [fd :n rt 90]", "end",
                                                         "size", "[1 2 3]", "pets", "[cat 4]"}));
-  // Headings start after the icon, the text under the heading's name; a leading blank
-  // indents its line.
+  // Headings start after the icon, the text under the heading's name; the leading blank
+  // of the body line indents it.
   EXPECT_GT(pages[0][0].x, 0);
   EXPECT_EQ(pages[0][1].x, pages[0][3].x);
   EXPECT_GT(pages[0][2].x, pages[0][1].x);
@@ -49,7 +49,7 @@ TEST_F(MemoryPrintoutTest, ItemsFollowTheirHeadingsAsTheyAreWritten) {
   MemoryPrintout bare(Entries({"1square"}), plain);
   const PageLines without = PrintPages(bare, 210, 297);
   ASSERT_EQ(without.size(), 1u);
-  EXPECT_EQ(Texts(without[0]), (std::vector<std::string>{"to square :n", " repeat 4 [fd :n rt 90]", "end"}));
+  EXPECT_EQ(Texts(without[0]), (std::vector<std::string>{"to square :n", "repeat 4 [fd :n rt 90]", "end"}));
   EXPECT_EQ(without[0][0].x, 0);
 }
 
@@ -70,12 +70,13 @@ TEST_F(MemoryPrintoutTest, AnItemThatDoesNotFitGoesOnAtTheTopOfTheNextPage) {
   }
   // Every line once, in order, the heading only where the item starts.
   std::vector<std::string> one{"count", "to count"};
-  for (int i = 1; i <= 30; ++i) one.push_back(" print " + std::to_string(i));
+  for (int i = 1; i <= 30; ++i) one.push_back("print " + std::to_string(i));
   one.push_back("end");
   std::vector<std::string> twice = one;
   twice.insert(twice.end(), one.begin(), one.end());
   EXPECT_EQ(all, twice);
-  EXPECT_EQ(pages[1][0].text, " print " + std::to_string(pages[0].size() - 1));
+  EXPECT_EQ(pages[1][0].text, "print " + std::to_string(pages[0].size() - 1));
+  EXPECT_EQ(pages[1][0].x, pages[0][2].x);
 }
 
 TEST_F(MemoryPrintoutTest, ALongLineWrapsAtTheSameIndent) {
@@ -83,17 +84,20 @@ TEST_F(MemoryPrintoutTest, ALongLineWrapsAtTheSameIndent) {
   for (int i = 0; i < 40; ++i) list += " word" + std::to_string(i);
   Ok("[make \"long " + list + "]]");
   PrintOptions options;
-  options.headings = 0;
   options.leftMargin = options.rightMargin = 500;
   MemoryPrintout printout(Entries({"2long"}), options);
   const PageLines pages = PrintPages(printout, 210, 297);
   ASSERT_EQ(pages.size(), 1u);
-  ASSERT_GE(pages[0].size(), 3u);
+  ASSERT_GE(pages[0].size(), 4u);
+  EXPECT_EQ(pages[0][0].text, "long");
+  // The text wraps at the first character that does not fit, wherever it is in a word,
+  // and goes on under the start of the line.
   std::string joined;
-  for (const PageLine& line : pages[0]) {
-    EXPECT_EQ(line.x, 0) << line.text;
-    joined += line.text;
+  for (size_t i = 1; i < pages[0].size(); ++i) {
+    EXPECT_EQ(pages[0][i].x, pages[0][1].x) << pages[0][i].text;
+    joined += pages[0][i].text;
   }
+  EXPECT_GT(pages[0][1].x, 0);
   std::string expected = "[";
   for (int i = 0; i < 40; ++i) expected += std::string(i ? " " : "") + "word" + std::to_string(i);
   EXPECT_EQ(joined, expected + "]");
