@@ -5,15 +5,24 @@
 #include "core/services/print_services.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
+#include "media/graphics_printout.h"
 #include "media/memory_printout.h"
 #include "media/print_dialogs.h"
 #include "media/print_options.h"
 #include "media/printer.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/text_window.h"
 #include "platform/ini_file.h"
 
 namespace tav {
 namespace {
 
+constexpr uint16_t kGraphicsDialogTitle = 108;
+constexpr uint16_t kTextDialogTitle = 125;
+constexpr uint32_t kGraphicsHelp = 516;
+constexpr uint32_t kTextHelp = 519;
+constexpr int kGraphicsTitleMessage = 93;
+constexpr int kTextTitleMessage = 94;
 constexpr uint16_t kMemoryDialogTitle = 118;
 constexpr uint16_t kSetupTitle = 126;
 constexpr uint32_t kMemoryHelp = 520;
@@ -59,6 +68,36 @@ bool AskMemoryChoices(Printer* printer, bool fromMemoryWindow, bool selectionOff
   return true;
 }
 
+// Mode 1: the graphics print dialog (of the drawing area or the text window).
+bool AskGraphicsChoices(Printer* printer, uint16_t title, uint32_t help, bool turtleShown) {
+  PrintOptions copy = gOptions;
+  PrintDialogRequest request;
+  request.printTemplate = "PRINTGR";
+  request.titleText = title;
+  request.hook = PrintHook::kGraphics;
+  request.helpContext = help;
+  request.turtleShown = turtleShown;
+  if (!PrinterSetupDialog(printer, MainWindow, request, &copy) || copy.accepted != 1) return false;
+  gOptions = copy;
+  return true;
+}
+
+PrintableWindow DrawingArea() {
+  GraphicsArea* area = MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr;
+  if (area == nullptr) return {};
+  return {[area] { return area->GetExtent(); },
+          [area](DeviceContext& dc, const RasterRect&, int turtles, const QRect& part) {
+            area->PaintTo(dc, part, turtles != 0);
+          }};
+}
+
+PrintableWindow TextWindow() {
+  LogoTextWindow* text = TheTextWindow();
+  if (text == nullptr) return {};
+  return {[text] { return text->GetExtent(); },
+          [text](DeviceContext& dc, const RasterRect& band, int, const QRect&) { text->PaintTo(dc, band); }};
+}
+
 void PrintEntries(Printer* printer, std::vector<ByteString> entries) {
   MemoryPrintout printout(std::move(entries), gOptions);
   PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
@@ -74,6 +113,29 @@ class MediaPrintServices : public PrintServices {
   void ClosePrinter() override { gPrinter.reset(); }
   bool PrinterUsable() override { return gPrinter != nullptr && gPrinter->Status() == 0; }
   bool PrinterBusy() override { return PrintJobRunning; }
+
+  void PrintGraphics(int mode, const PrintArea* part) override {
+    std::unique_ptr<Printer> temporary;
+    Printer* printer = PrinterOfMode(mode, temporary);
+    if (printer == nullptr) return;
+    GraphicsArea* area = MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr;
+    const bool turtleShown = area != nullptr && area->AnyTurtleShown();
+    if (mode == 1 && !AskGraphicsChoices(printer, kGraphicsDialogTitle, kGraphicsHelp, turtleShown)) return;
+    std::optional<QRect> shown;
+    if (part != nullptr) shown = QRect(part->left, part->top, part->right - part->left, part->bottom - part->top);
+    GraphicsPrintout printout(CopyMessageText(kGraphicsTitleMessage), DrawingArea(), gOptions, gOptions.turtles,
+                              shown);
+    PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
+  }
+
+  void PrintTextWindow(int mode) override {
+    std::unique_ptr<Printer> temporary;
+    Printer* printer = PrinterOfMode(mode, temporary);
+    if (printer == nullptr) return;
+    if (mode == 1 && !AskGraphicsChoices(printer, kTextDialogTitle, kTextHelp, false)) return;
+    GraphicsPrintout printout(CopyMessageText(kTextTitleMessage), TextWindow(), gOptions, 0, std::nullopt);
+    PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
+  }
 
   void PrintMemoryWindow(bool fromMemoryWindow) override {
     const std::vector<MemoryEntryText> list = MemoryWindowEntries();

@@ -116,6 +116,8 @@ class PdfSink : public PageSink {
     writer_->setTitle(QString::fromStdString(ToUtf8(title)));
     writer_->setCreator(QStringLiteral("tavrino"));
     if (!painter_.begin(writer_.get())) return kErrorGeneral;
+    // Text and lines stay sharp: the pages go in without lossy compression.
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
     return 1;
   }
 
@@ -164,7 +166,9 @@ class QueueSink : public PageSink {
   int StartDoc(const ByteString& title) override {
     if (painter_.isActive()) return 1;
     printer_.setDocName(QString::fromStdString(ToUtf8(title)));
-    return painter_.begin(&printer_) ? 1 : kErrorGeneral;
+    if (!painter_.begin(&printer_)) return kErrorGeneral;
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
+    return 1;
   }
 
   int NewFrame(const QImage& page) override {

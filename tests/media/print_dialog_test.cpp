@@ -112,7 +112,9 @@ TEST(MarginTexts, ShownAndReadInEitherUnit) {
                         Read{"", 0, false, 0}}) {
     int value = 0;
     EXPECT_EQ(ReadMarginText(ByteString::Ascii(c.text), c.unit, comma, &value), c.valid) << c.text;
-    if (c.valid) EXPECT_EQ(value, c.value) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
