@@ -136,8 +136,8 @@ class InstallDialogWindow : public LogoDialog {
   // The main window's icon (the project's own once it has one) in the icon's place.
   void ShowIcon() {
     QWidget* place = View()->Control(kIconPlace);
-    if (place == nullptr || MainWindow == nullptr || MainWindow->Widget() == nullptr) return;
-    const QIcon icon = MainWindow->Widget()->windowIcon();
+    if (place == nullptr || MainWindow == nullptr || MainWindow->View() == nullptr) return;
+    const QIcon icon = MainWindow->View()->windowIcon();
     if (icon.isNull()) return;
     auto* picture = new QLabel(place);
     picture->setPixmap(icon.pixmap(kIconSide, kIconSide));
