@@ -98,7 +98,9 @@ PrintableWindow TextWindow() {
           [text](DeviceContext& dc, const RasterRect& band, int, const QRect&) { text->PaintTo(dc, band); }};
 }
 
+// Nothing to print uses no paper.
 void PrintEntries(Printer* printer, std::vector<ByteString> entries) {
+  if (entries.empty()) return;
   MemoryPrintout printout(std::move(entries), gOptions);
   PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
 }
