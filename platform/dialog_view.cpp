@@ -359,6 +359,13 @@ QWidget* DialogView::Control(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
+void DialogView::SetDefaultId(int id) {
+  for (int number : {defaultId_, id}) {
+    if (auto* button = qobject_cast<QPushButton*>(Control(number))) button->setDefault(number == id);
+  }
+  defaultId_ = id;
+}
+
 void DialogView::Post(int id, int notification) { PostMessage(owner_, kWmCommand, id, notification); }
 
 void DialogView::SetControlText(int id, const ByteString& text) {

@@ -25,6 +25,7 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/image_choosers.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -136,6 +137,7 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallImageChoosers();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
   if (Startup.runTimeMode || Startup.loadOnly) ProjectFiles().noteStartupProject(Startup.projectName, Startup.loadOnly);
