@@ -52,7 +52,7 @@ constexpr uint8_t kDropLine = 29;
 constexpr int kReplaceQuestion = 8, kReplaceCaption = 7;
 constexpr int kSaveQuestion = 14, kSaveCaption = 13;
 constexpr uint16_t kOpenCaption = 71, kSaveAsCaption = 72;
-constexpr uint16_t kOpenHelp = 510, kSaveAsHelp = 511;
+constexpr uint16_t kOpenHelp = 510, kSaveAsHelp = 511, kLoadPartsHelp = 522;
 
 // The parts of the option dialog (bit n - 1 for part box n; box 1 is "all") and the
 // options (bit n - 1 for option box n).
@@ -130,6 +130,20 @@ void EnterLoadInstruction(const ByteString& name) {
   SendToTextWindow(kEnterPendingInstruction);
 }
 
+// A Logo source file chosen in a project dialog: loaded when it exists, else error 1050
+// and the prompt comes back.
+void LoadSourceFile(const ByteString& name) {
+  if (FileExists(name)) {
+    WorkspaceChanged = true;
+    EnterLoadInstruction(name);
+  } else {
+    SetError(kErrorCannotOpenFile, MakeWord(name));
+    ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+    ClearError();
+    Environment().SetRunState(kRunIdle);
+  }
+}
+
 void NewProject() {
   if (!Idle() || !AskToReplace()) return;
   PushWaitCursor(false);
@@ -167,15 +181,7 @@ void OpenProject(bool merge) {
   LoadFolder = FolderOfName(name);
   if (LogoOptions.autopath) CurrentFolder = LoadFolder;
   if (source) {
-    if (FileExists(name)) {
-      WorkspaceChanged = true;
-      EnterLoadInstruction(name);
-    } else {
-      SetError(kErrorCannotOpenFile, MakeWord(name));
-      ReportErrorToMainWindow(0, kKindLoadFailed, 0);
-      ClearError();
-      Environment().SetRunState(kRunIdle);
-    }
+    LoadSourceFile(name);
     return;
   }
   PushWaitCursor(false);
@@ -204,6 +210,56 @@ void OpenProject(bool merge) {
   }
   PopWaitCursor(false);
   RunStartProcedure(run && !failed);
+}
+
+// The memory window's load command: the chosen parts of a project (procedures,
+// variables, property lists, turtles) merged into the workspace; the current project
+// stays what it was. A Logo source file is loaded as Open loads one.
+void LoadProjectParts() {
+  ByteString name = ByteString::Ascii("*.lgp");
+  FileOptions options;
+  options.parts = 0x3C;
+  options.fixedParts = kAllParts | kSecondPart;
+  options.partCount = 6;
+  options.optionCount = 4;
+  options.options = kOptionMerge;
+  options.fixedOptions = kOptionMerge | kOptionRunStart;
+  FileDialogRequest request;
+  request.open = true;
+  request.captionText = kOpenCaption;
+  request.helpContext = kLoadPartsHelp;
+  request.logoFiles = true;
+  request.options = &options;
+  if (FileDialog(Main(), &name, request) != kIdOk) return;
+  if (IsSourceFileName(name)) {
+    // Its `load` instruction becomes the next command line, which only the prompt takes.
+    if (!Idle()) {
+      platform::SystemBeep();
+      return;
+    }
+    StopDebugging();
+    Environment().SetRunState(kRunRunning);
+    LoadSourceFile(name);
+    return;
+  }
+  uint16_t mask = 0;
+  for (const auto& p : kPartSections)
+    if (options.parts & p.part) mask |= p.section;
+  if (mask == 0) return;
+  StopDebugging();
+  uint16_t flags = kProjectMerge;
+  if (options.options & kOptionBuried) flags |= kProjectLoadBuried;
+  if (options.options & kOptionIgnoreFaults) flags |= kProjectIgnoreFaults;
+  PushWaitCursor(false);
+  ClearError();
+  ProjectFiles().load(name, flags, mask);
+  if (!ErrorCode) WorkspaceChanged = true;
+  RefreshMemoryWindow();
+  PopWaitCursor(false);
+  if (ErrorCode) {
+    ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+    ClearError();
+  }
 }
 
 // Saves into the file; false (the error reported) when that failed.
@@ -325,6 +381,7 @@ void ProjectCommand(int command) {
     case 212:
     case 2120: SaveProject(); return;
     case 213: SaveProjectAs(); return;
+    case 24330: LoadProjectParts(); return;
     case 503:
       if (Idle()) RunStartProcedure(true);
       return;

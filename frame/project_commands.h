@@ -32,7 +32,8 @@ void RunStartProcedure(bool run, bool runTimeStart = false);
 void UpdateProjectCaption();
 
 // The main window's project commands: New (210), Open (211), Merge (2110), Save (212,
-// 2120), Save as (213), run the start procedure (503). The demonstrations (998) and the
+// 2120), Save as (213), run the start procedure (503), and the memory window's load of
+// chosen parts of a project (24330). The demonstrations (998) and the
 // drawing commands (200, 201, 214, 215) only beep until their choosers and the screen
 // files exist. Installed into the main window's neighbours (main_window_neighbours.h).
 void InstallProjectCommands();

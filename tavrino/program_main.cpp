@@ -26,6 +26,7 @@
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
 #include "media/image_choosers.h"
+#include "media/install_dialog.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -138,6 +139,7 @@ int RunProgram(int argc, char** argv) {
   InstallButtonsWindow();
   InstallProjectFiles();
   InstallImageChoosers();
+  InstallInstallation();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
   if (Startup.runTimeMode || Startup.loadOnly) ProjectFiles().noteStartupProject(Startup.projectName, Startup.loadOnly);
