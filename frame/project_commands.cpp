@@ -1,5 +1,8 @@
 #include "frame/project_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/codes/error_numbers.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
@@ -16,6 +19,7 @@
 #include "core/services/halt_request.h"
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
+#include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/primitives/source_files.h"
 #include "core/primitives/system_reset.h"
@@ -27,6 +31,7 @@
 #include "core/data/char_case.h"
 #include "core/codes/primitive_codes.h"
 #include "frame/debugger.h"
+#include "frame/drawing_file_commands.h"
 #include "frame/file_dialogs.h"
 #include "frame/line_editor.h"
 #include "frame/logo_dialog.h"
@@ -34,6 +39,7 @@
 #include "frame/main_window_neighbours.h"
 #include "frame/message_boxes.h"
 #include "platform/beep.h"
+#include "platform/host_path.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
 #include "frame/wait_cursor.h"
@@ -52,7 +58,7 @@ constexpr uint8_t kDropLine = 29;
 constexpr int kReplaceQuestion = 8, kReplaceCaption = 7;
 constexpr int kSaveQuestion = 14, kSaveCaption = 13;
 constexpr uint16_t kOpenCaption = 71, kSaveAsCaption = 72;
-constexpr uint16_t kOpenHelp = 510, kSaveAsHelp = 511;
+constexpr uint16_t kOpenHelp = 510, kSaveAsHelp = 511, kLoadPartsHelp = 522;
 
 // The parts of the option dialog (bit n - 1 for part box n; box 1 is "all") and the
 // options (bit n - 1 for option box n).
@@ -130,6 +136,28 @@ void EnterLoadInstruction(const ByteString& name) {
   SendToTextWindow(kEnterPendingInstruction);
 }
 
+// The reset before a project replaces the workspace keeps the project and load folders.
+void ResetSystemKeepingFolders() {
+  const ByteString project = CurrentFolder, load = LoadFolder;
+  ResetSystem(false);
+  SetProjectFolder(project);
+  LoadFolder = load;
+}
+
+// A Logo source file chosen in a project dialog: loaded when it exists, else error 1050
+// and the prompt comes back.
+void LoadSourceFile(const ByteString& name) {
+  if (FileExists(name)) {
+    WorkspaceChanged = true;
+    EnterLoadInstruction(name);
+  } else {
+    SetError(kErrorCannotOpenFile, MakeWord(name));
+    ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+    ClearError();
+    Environment().SetRunState(kRunIdle);
+  }
+}
+
 void NewProject() {
   if (!Idle() || !AskToReplace()) return;
   PushWaitCursor(false);
@@ -167,22 +195,14 @@ void OpenProject(bool merge) {
   LoadFolder = FolderOfName(name);
   if (LogoOptions.autopath) CurrentFolder = LoadFolder;
   if (source) {
-    if (FileExists(name)) {
-      WorkspaceChanged = true;
-      EnterLoadInstruction(name);
-    } else {
-      SetError(kErrorCannotOpenFile, MakeWord(name));
-      ReportErrorToMainWindow(0, kKindLoadFailed, 0);
-      ClearError();
-      Environment().SetRunState(kRunIdle);
-    }
+    LoadSourceFile(name);
     return;
   }
   PushWaitCursor(false);
   if (merging) {
     WorkspaceChanged = true;
   } else {
-    ResetSystem(false);
+    ResetSystemKeepingFolders();
     RefreshMemoryWindow();
   }
   bool failed = false;
@@ -204,6 +224,56 @@ void OpenProject(bool merge) {
   }
   PopWaitCursor(false);
   RunStartProcedure(run && !failed);
+}
+
+// The memory window's load command: the chosen parts of a project (procedures,
+// variables, property lists, turtles) merged into the workspace; the current project
+// stays what it was. A Logo source file is loaded as Open loads one.
+void LoadProjectParts() {
+  ByteString name = ByteString::Ascii("*.lgp");
+  FileOptions options;
+  options.parts = 0x3C;
+  options.fixedParts = kAllParts | kSecondPart;
+  options.partCount = 6;
+  options.optionCount = 4;
+  options.options = kOptionMerge;
+  options.fixedOptions = kOptionMerge | kOptionRunStart;
+  FileDialogRequest request;
+  request.open = true;
+  request.captionText = kOpenCaption;
+  request.helpContext = kLoadPartsHelp;
+  request.logoFiles = true;
+  request.options = &options;
+  if (FileDialog(Main(), &name, request) != kIdOk) return;
+  if (IsSourceFileName(name)) {
+    // Its `load` instruction becomes the next command line, which only the prompt takes.
+    if (!Idle()) {
+      platform::SystemBeep();
+      return;
+    }
+    StopDebugging();
+    Environment().SetRunState(kRunRunning);
+    LoadSourceFile(name);
+    return;
+  }
+  uint16_t mask = 0;
+  for (const auto& p : kPartSections)
+    if (options.parts & p.part) mask |= p.section;
+  if (mask == 0) return;
+  StopDebugging();
+  uint16_t flags = kProjectMerge;
+  if (options.options & kOptionBuried) flags |= kProjectLoadBuried;
+  if (options.options & kOptionIgnoreFaults) flags |= kProjectIgnoreFaults;
+  PushWaitCursor(false);
+  ClearError();
+  ProjectFiles().load(name, flags, mask);
+  if (!ErrorCode) WorkspaceChanged = true;
+  RefreshMemoryWindow();
+  PopWaitCursor(false);
+  if (ErrorCode) {
+    ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+    ClearError();
+  }
 }
 
 // Saves into the file; false (the error reported) when that failed.
@@ -245,6 +315,60 @@ void SaveProject() {
   }
   PopWaitCursor(false);
   UpdateProjectCaption();
+}
+
+// Whether the folder holds a project or a folder the demonstration list would show.
+bool HoldsDemonstrations(const ByteString& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(HostPath(folder), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (it->is_directory(ec)) return true;
+    if (HasExtension(DosName(name), ".LGP") && it->is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
+// The demonstrations: a project chosen from the list replaces the workspace, without a
+// question when the work so far is itself a demonstration, and starts.
+void RunDemo() {
+  if (!Idle()) return;
+  StopDebugging();
+  const ByteString folder = ProblemOrDemoFolder(0);
+  if (!HoldsDemonstrations(folder)) {
+    SetError(kErrorNoDemonstrations);
+    ReportErrorToMainWindow(0, kKindFileMissing, 0);
+    ClearError();
+    return;
+  }
+  ByteString name = folder;
+  if (name.empty() || name.back() != '\\') name.push_back('\\');
+  if (!ChooseDemo(Main(), &name) || !AskToReplace()) return;
+  StopDebugging();
+  Environment().SetRunState(kRunRunning);
+  PushWaitCursor(false);
+  // The reset keeps the demo folder as it was set.
+  ResetSystem(false);
+  DemoFolder = folder;
+  RefreshMemoryWindow();
+  CompletePath(name, folder, ".lgp");
+  LoadFolder = FolderOfName(name);
+  ClearError();
+  ProjectFiles().load(name, kProjectApplySettings, 0);
+  WorkspaceChanged = false;
+  PopWaitCursor(false);
+  if (ErrorCode) {
+    ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+    ClearError();
+    ResetSystem(true);
+    Environment().SetRunState(kRunIdle);
+    RefreshMemoryWindow();
+    SendToTextWindow(kFreshPrompt);
+    return;
+  }
+  UpdateProjectCaption();
+  RunStartProcedure(true);
 }
 
 }  // namespace
@@ -325,9 +449,15 @@ void ProjectCommand(int command) {
     case 212:
     case 2120: SaveProject(); return;
     case 213: SaveProjectAs(); return;
+    case 998: RunDemo(); return;
+    case 24330: LoadProjectParts(); return;
     case 503:
       if (Idle()) RunStartProcedure(true);
       return;
+    case 200:
+    case 201:
+    case 214:
+    case 215: DrawingFileCommand(command); return;
     default: platform::SystemBeep(); return;
   }
 }

@@ -5,8 +5,11 @@
 #include "core/heap/roots.h"
 #include "core/names/click_input.h"
 #include "core/primitives/logo_options.h"
+#include "core/primitives/text_io.h"
 #include "core/services/run_state.h"
+#include "frame/main_window_neighbours.h"
 #include "graphics/box_mouse.h"
+#include "graphics/graph_popup_menu.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/mouse_cursors.h"
@@ -35,6 +38,7 @@ void Release() { GraphMouse.captured = false; }
 
 void BeginDrag(LogoGraphWindow* window, Value turtle, int x, int y) {
   GraphMouse.dragging = true;
+  GraphMouse.picking = false;
   GraphMouse.dragged = TurtleName(turtle);
   GraphMouse.offsetX = static_cast<int>(AreaCentreX + RoundToEven(TurtleX(turtle))) - x;
   GraphMouse.offsetY = static_cast<int>(AreaCentreY - RoundToEven(TurtleY(turtle))) - y;
@@ -80,10 +84,36 @@ void EndDrag(LogoGraphWindow* window, int x, int y) {
   ArrowCursor(window);
 }
 
+// ---- Picking the turtle to move ---------------------------------------------------------
+
+// A press while picking picks the turtle under the pointer to drag, or gives up on empty
+// paper; answers whether the press was so used up.
+bool PickToMove(LogoGraphWindow* window, int x, int y) {
+  if (!GraphMouse.picking) return false;
+  Value turtle = TurtleAtPoint(x, y);
+  GraphMouse.pressed = turtle ? TurtleName(turtle) : ByteString();
+  if (turtle) {
+    BeginDrag(window, turtle, x, y);
+  } else {
+    GraphMouse.picking = false;
+    Release();
+    ArrowCursor(window);
+  }
+  return true;
+}
+
+void OpenPopupMenu(LogoGraphWindow* window, const platform::Message& m, Value turtle) {
+  GraphWindowView* view = window->View();
+  if (view == nullptr) return;
+  const QPoint client(platform::LowHalf(m.wParam), platform::HighHalf(m.wParam));
+  const bool penUp = turtle && GetU8(turtle, turtle::kPen) == kPenUp;
+  ShowGraphPopupMenu(window, view->mapToGlobal(client), CurrentGraphMenuMoment(static_cast<bool>(turtle), penUp));
+}
+
 // ---- Handlers ---------------------------------------------------------------------------
 
 void LeftDown(LogoGraphWindow* window, int x, int y) {
-  if (GraphMouse.dragging) return;
+  if (PickToMove(window, x, y) || GraphMouse.dragging) return;
   ShowMouseCursor(window, true);
   GraphMouse.leftDown = true;
   GraphMouse.recording = true;
@@ -107,6 +137,7 @@ void LeftUp(LogoGraphWindow* window, int x, int y) {
 
 void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y) {
   if (!LogoOptions.rightClicks) return;
+  if (PickToMove(window, x, y)) return;
   if (m.lParam & platform::kKeyControl) {
     GraphMouse.panning = true;
     GraphMouse.panX = platform::LowHalf(m.wParam);
@@ -117,7 +148,12 @@ void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y
   }
   if (GraphMouse.dragging || RunState != kRunIdle) return;
   Value turtle = TurtleAtPoint(x, y);
-  if ((m.lParam & platform::kKeyShift) && turtle) BeginDrag(window, turtle, x, y);
+  GraphMouse.pressed = turtle ? TurtleName(turtle) : ByteString();
+  if (m.lParam & platform::kKeyShift) {
+    if (turtle) BeginDrag(window, turtle, x, y);
+    return;
+  }
+  OpenPopupMenu(window, m, turtle);
 }
 
 void RightUp(LogoGraphWindow* window, int x, int y) {
@@ -186,8 +222,12 @@ bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& m) {
                                             ((m.lParam & kMouseMiddleHeld) ? 4 : 0));
   if (m.code == platform::kWmLButtonDown || m.code == platform::kWmLButtonDblClk) GraphMouse.buttons |= 1;
   if (m.code == platform::kWmRButtonDown) GraphMouse.buttons |= 2;
-  // A press while dragging belongs to the drag; the boxes see it otherwise first.
-  if (m.code == platform::kWmLButtonDown && GraphMouse.dragging) return true;
+  // A press while picking or dragging belongs to the move; the boxes see it otherwise
+  // first.
+  if (m.code == platform::kWmLButtonDown && (GraphMouse.picking || GraphMouse.dragging)) {
+    LeftDown(window, x, y);
+    return true;
+  }
   if (m.code != platform::kWmRButtonDown && m.code != platform::kWmRButtonUp && HandleBoxMouse(window, m)) return true;
   switch (m.code) {
     case platform::kWmLButtonDown: LeftDown(window, x, y); break;
@@ -200,15 +240,34 @@ bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& m) {
   return true;
 }
 
-void InstallGraphMouse(LogoGraphWindow*) {
+void InstallGraphMouse(LogoGraphWindow* window) {
   GraphMouse = GraphMouseState{};
   SetMouseCursorNumber(0);
   InstallClickAreaService(&kClickService);
+  Neighbours().switchPressedTurtlePen = SwitchPressedTurtlePen;
+  Neighbours().beginMoveTurtle = [window] { BeginMoveTurtle(window); };
 }
 
 void RemoveGraphMouse() {
   InstallClickAreaService(nullptr);
+  Neighbours().switchPressedTurtlePen = [] {};
+  Neighbours().beginMoveTurtle = [] {};
   GraphMouse = GraphMouseState{};
+}
+
+void SwitchPressedTurtlePen() {
+  if (GraphMouse.pressed.empty()) return;
+  Value turtle = FindTurtle(GraphMouse.pressed);
+  if (!turtle) return;
+  SetU8(turtle, turtle::kPen, GetU8(turtle, turtle::kPen) == kPenUp ? kPenDown : kPenUp);
+}
+
+void BeginMoveTurtle(LogoGraphWindow* window) {
+  GraphMouse.picking = true;
+  GraphMouse.pressed = ByteString();
+  GraphMouse.captured = true;
+  ShowMouseCursor(window, false);
+  WorkspaceChanged = true;
 }
 
 }  // namespace tav

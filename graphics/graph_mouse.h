@@ -6,7 +6,11 @@
 //     whole click;
 //   - Shift with the right button drags the turtle under the pointer; it moves with its
 //     pen lifted and, when dropped, draws one line from where it started with its pen;
-//   - Ctrl with the right button pans the drawing area, the view following the pointer.
+//   - Ctrl with the right button pans the drawing area, the view following the pointer;
+//   - the right button alone opens the popup menu (graphics/graph_popup_menu.h) for the
+//     turtle under the pointer, the pressed turtle, whose pen its commands switch or
+//     which they let the user move: after "move", the next press of either button picks
+//     the turtle to drag (a press on empty paper gives up).
 // Every mouse message notes the pointer's area point and the buttons held, which `mouse`,
 // `touched` and `mousestate` read.
 //
@@ -40,7 +44,9 @@ struct GraphMouseState {
   bool captured = false;
   bool dragging = false;
   bool panning = false;
+  bool picking = false;          // the next press picks the turtle to move
   ByteString dragged;            // the dragged turtle's name
+  ByteString pressed;            // the turtle under the popup menu; empty for none
   int offsetX = 0, offsetY = 0;  // from the pointer to the dragged turtle's pixel
   long double startX = 0, startY = 0;
   int panX = -1, panY = -1;      // the pointer's last client point while panning
@@ -55,5 +61,10 @@ bool HandleGraphMouse(LogoGraphWindow* window, const platform::Message& message)
 // press); installed with the window, taken away when it goes.
 void InstallGraphMouse(LogoGraphWindow* window);
 void RemoveGraphMouse();
+
+// The popup menu's turtle commands, which the main window hands back: the pressed
+// turtle's pen between up and down, and picking the turtle to move with the next press.
+void SwitchPressedTurtlePen();
+void BeginMoveTurtle(LogoGraphWindow* window);
 
 }  // namespace tav

@@ -1,6 +1,7 @@
 #include "graphics/mouse_cursors.h"
 
 #include <QCursor>
+#include <QPixmap>
 #include <array>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "core/data/values.h"
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
+#include "frame/dialog_resources.h"
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
@@ -26,13 +28,37 @@ namespace {
 constexpr int kCursorCount = 16;
 constexpr int kEmptyCursor = 11;
 
-// The numbered cursors. The system has no picture of an empty icon frame; the program's
-// own cursors (11..15) are the host's cursors of the same roles.
+// The numbered cursors: the host's cursors of the system's roles, and the program's own
+// pictures (resources/bitmaps) for 12 to 15, with their hot spots. The system has no
+// picture of an empty icon frame, so 11 shows nothing.
 constexpr std::array<Qt::CursorShape, kCursorCount> kShapes = {
     Qt::ArrowCursor,     Qt::WaitCursor,      Qt::CrossCursor,     Qt::IBeamCursor,
     Qt::ArrowCursor,     Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
     Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor,   Qt::BlankCursor,
     Qt::ArrowCursor,     Qt::WhatsThisCursor, Qt::WhatsThisCursor, Qt::CrossCursor};
+
+struct OwnCursor {
+  int number;
+  const char* picture;
+  int hotX, hotY;
+};
+constexpr OwnCursor kOwnCursors[] = {
+    {12, "arrow2_c", 0, 0}, {13, "quest_c", 0, 0}, {14, "help_c", 15, 15}, {15, "pen_c", 1, 30}};
+
+// A cursor of the program's own picture; the host's cursor of its role when the program
+// lacks the picture.
+QCursor PictureCursor(const char* name, int hotX, int hotY, Qt::CursorShape role) {
+  const QImage picture = ProgramBitmap(name);
+  if (picture.isNull()) return QCursor(role);
+  return QCursor(QPixmap::fromImage(picture), hotX, hotY);
+}
+
+QCursor NumberedCursor(int number) {
+  for (const OwnCursor& own : kOwnCursors) {
+    if (own.number == number) return PictureCursor(own.picture, own.hotX, own.hotY, kShapes[number]);
+  }
+  return QCursor(kShapes[number]);
+}
 
 struct CursorState {
   int number = 0;
@@ -49,6 +75,12 @@ std::optional<QCursor> PhaseCursor(Value phase) {
   return CursorFromPlanes(*planes.andPlane, *planes.xorPlane, planes.hotX, planes.hotY);
 }
 
+// Picking a turtle to move: four arrows around a turtle's shell.
+const QCursor& MoveCursor() {
+  static const QCursor cursor = PictureCursor("move_c", 15, 15, Qt::SizeAllCursor);
+  return cursor;
+}
+
 void ShowNow() {
   if (GraphWindow != nullptr) ShowMouseCursor(GraphWindow, GraphMouse.leftDown);
 }
@@ -62,7 +94,7 @@ void SetMouseCursorNumber(int number) {
   if (number == 0) {
     gCursor.normal.reset();
   } else {
-    gCursor.normal = QCursor(kShapes[number]);
+    gCursor.normal = NumberedCursor(number);
   }
   gCursor.down = gCursor.normal;
   ShowNow();
@@ -84,6 +116,10 @@ bool SetImageCursor(Value image) {
 void ShowMouseCursor(LogoGraphWindow* window, bool leftDown) {
   GraphWindowView* view = window->View();
   if (view == nullptr) return;
+  if (GraphMouse.picking) {
+    view->setCursor(MoveCursor());
+    return;
+  }
   const std::optional<QCursor>& c = leftDown ? gCursor.down : gCursor.normal;
   if (c) {
     view->setCursor(*c);

@@ -16,7 +16,8 @@ class LogoGraphWindow;
 void SetMouseCursorNumber(int number);
 // The image's first two phases; false when no cursor could be made of them.
 bool SetImageCursor(Value image);
-// Shows the normal cursor, or the button-down one, on the window.
+// Shows the normal cursor, or the button-down one, on the window; while a turtle is
+// being picked to move, the move cursor.
 void ShowMouseCursor(LogoGraphWindow* window, bool leftDown);
 // The number in force; -1 for an image's cursor.
 int MouseCursorNumber();

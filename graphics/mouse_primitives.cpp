@@ -17,6 +17,14 @@
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 #include "core/names/primitive_name_records.h"
+#include "core/data/image_words.h"
+#include "core/syntax/reader.h"
+#include "core/texts/program_fonts.h"
+#include "frame/input_turtle_dialog.h"
+#include "graphics/logo_colour.h"
+#include "graphics/turtle_text.h"
+#include "platform/font_table.h"
+#include "platform/metrics.h"
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
@@ -208,6 +216,69 @@ Value Overlapped(int inputs) {
   return MakeList(n);
 }
 
+// ---- readlistturtle ---------------------------------------------------------------------
+
+constexpr int kDefaultBoxWidth = 50;
+constexpr int kWidestBox = 2048;
+constexpr uint16_t kTextLimit = 255;  // the text shown is at most 254 characters
+
+uint32_t ScreenRgb(ColorRef rgb) { return (RedOf(rgb) << 16) | (GreenOf(rgb) << 8) | BlueOf(rgb); }
+
+// The line typed into a box at the first told turtle, read as a list; the empty list
+// when the user gives up. With nobody told the box stands at the centre of the drawing
+// area in black on the window colour, and giving up reports that nobody is told.
+Value ReadListTurtle(int inputs) {
+  InputTurtleRequest request;
+  request.width = kDefaultBoxWidth;
+  if (inputs >= 2) {
+    request.width = PopIntegerInput(1, kWidestBox);
+    if (ErrorCode) return Value();
+  }
+  if (inputs >= 1) {
+    Root text(PopOperand());
+    if (IsImage(text)) {
+      SetError(kErrorBadWord, text);
+      return Value();
+    }
+    request.text = ValueToTextLimited(text, kTextLimit);
+  }
+  QPoint area(AreaCentreX, AreaCentreY);
+  Value turtle = ActiveTurtles();
+  using namespace platform::metrics;
+  request.textColour = SystemColour(kColourWindowText);
+  request.background = SystemColour(kColourWindow);
+  if (turtle) {
+    area = QPoint(static_cast<int>(AreaCentreX + RoundToEven(TurtleX(turtle))),
+                  static_cast<int>(AreaCentreY - RoundToEven(TurtleY(turtle))));
+    request.textColour = ScreenRgb(ColourForDevice(TurtleColourValue(turtle, turtle::kPenColour, turtle::kPenRgb)));
+    request.background = ScreenRgb(ColourForDevice(TurtleColourValue(turtle, turtle::kFillColour, turtle::kFillRgb)));
+    if (request.background == request.textColour) request.background = SystemColour(kColourWindow);
+    if (request.background == request.textColour) request.background = SystemColour(kColourWindowText);
+    const TurtleFont font = GetTurtleFont(turtle);
+    if (!font.face.empty()) {
+      LogFont description;
+      description.faceName = font.face;
+      description.weight = font.weight;
+      description.italic = font.italic ? 1 : 0;
+      description.charSet = ProgramCharset;
+      QFont face = SubstituteFace(description);
+      const int pixels = PointsToPixels(font.size);
+      if (pixels > 0) face.setPixelSize(pixels);
+      request.font = face;
+    }
+  }
+  request.centre = GraphWindow != nullptr ? GraphWindow->AreaToScreen(area) : area;
+  ByteString line;
+  if (!RunInputTurtleDialog(request, &line)) {
+    if (!turtle) SetError(kErrorNobodyTold);
+    return EmptyList;
+  }
+  ErrorCode = 0;
+  Root list(ParseText(line));
+  if (ErrorCode) return Value();
+  return list.get() ? list.get() : EmptyList;
+}
+
 }  // namespace
 
 bool RunMousePrimitive(uint16_t code, int inputCount, Value* result) {
@@ -222,6 +293,7 @@ bool RunMousePrimitive(uint16_t code, int inputCount, Value* result) {
     case kCodeOverlapP: *result = OverlapP(PopOperand()); return true;
     case kCodeOverlapped: *result = Overlapped(inputCount); return true;
     case kCodeSetMouseCursor: SetMouseCursorCommand(PopOperand()); return true;
+    case kCodeReadListTurtle: *result = ReadListTurtle(inputCount); return true;
     default: return false;
   }
 }

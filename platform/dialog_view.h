@@ -127,6 +127,8 @@ class DialogView : public QDialog {
   // The first tab stop that can take the focus.
   void FocusFirstTabStop();
   int DefaultId() const { return defaultId_; }
+  // Enter's button from now on (the dialog manager's DM_SETDEFID).
+  void SetDefaultId(int id);
 
   // The frame, and the window rectangle on the screen.
   void SetFrame(DialogFrame frame);

@@ -1,7 +1,9 @@
 #include "platform/program_start.h"
 
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <system_error>
@@ -27,6 +29,15 @@ void ReapWhenDone(pid_t pid) {
     // Without a thread the child stays a zombie until this program ends; it ran all
     // the same.
   }
+}
+
+int OpenEndNotice(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
 }
 
 }  // namespace
@@ -92,6 +103,9 @@ bool StartProgram(const std::vector<std::string>& argv, const StartOptions& opti
                          : posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
+  // Opened before the reaper can collect the child, so the number cannot name another
+  // process by then.
+  if (options.endNotice != nullptr) *options.endNotice = OpenEndNotice(child);
   ReapWhenDone(child);
   if (pid != nullptr) *pid = child;
   return true;

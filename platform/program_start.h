@@ -24,6 +24,9 @@ struct StartOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   // The folder the program starts in; empty: this process's working folder.
   std::string folder;
+  // When set, receives a descriptor that becomes readable once the program has ended
+  // (the caller closes it), or -1 where the system offers none.
+  int* endNotice = nullptr;
 };
 
 // Starts argv[0] with `argv` (host strings). A name without "/" is looked for along

@@ -25,6 +25,8 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/install_dialog.h"
+#include "media/screen_choosers.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -136,6 +138,8 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallInstallation();
+  InstallScreenChoosers();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
   if (Startup.runTimeMode || Startup.loadOnly) ProjectFiles().noteStartupProject(Startup.projectName, Startup.loadOnly);

@@ -28,6 +28,7 @@ constexpr int kLinkTimer = 1;
 constexpr int kRequeryTimer = 2;
 constexpr uint32_t kListenReady = platform::kWmUser + 0x7E20;
 constexpr uint32_t kStreamReady = platform::kWmUser + 0x7E21;
+constexpr uint32_t kProgramEnded = platform::kWmUser + 0x7E22;
 constexpr uint16_t kProgramNameText = 143;
 constexpr size_t kProgramNameLimit = 8;
 constexpr const char* kApplicationName = "TAVRINO";
@@ -63,8 +64,15 @@ void ImageEditorLink::StopNotifiers() {
   streamNotifier_.reset();
 }
 
+void ImageEditorLink::StopWatchingProgram() {
+  endNotifier_.reset();
+  if (endNotice_ >= 0) ::close(endNotice_);
+  endNotice_ = -1;
+}
+
 void ImageEditorLink::Close() {
   StopNotifiers();
+  StopWatchingProgram();
   if (stream_) stream_->Close();
   stream_.reset();
   listener_.Close();
@@ -107,18 +115,30 @@ bool ImageEditorLink::Start(const ByteString& itemName, uint16_t phase, const st
   if (phase != 0) argv.push_back(std::to_string(phase));
   StartOptions options;
   options.environment.emplace_back(platform::kPaintTokenVariable, listener_.Token());
+  StopWatchingProgram();
+  options.endNotice = &endNotice_;
   linked_ = false;
   timedOut_ = false;
+  leftBeforeLink_ = false;
   listenNotifier_ = std::make_unique<QSocketNotifier>(listener_.Descriptor(), QSocketNotifier::Read);
   QObject::connect(listenNotifier_.get(), &QSocketNotifier::activated,
                    [this] { platform::PostMessage(this, kListenReady); });
   if (!StartProgram(argv, options, &pid_)) return fail();
+  if (endNotice_ >= 0) {
+    endNotifier_ = std::make_unique<QSocketNotifier>(endNotice_, QSocketNotifier::Read);
+    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated,
+                     [this] { platform::PostMessage(this, kProgramEnded); });
+  }
   endedInStart_ = false;
   starting_ = true;
   platform::SetTimer(this, kLinkTimer, ThePaintLinkTimes().startMs);
-  while (!linked_ && !endedInStart_ && !timedOut_ && !StopRequested()) platform::pump(platform::PumpWait::kWait);
+  while (!linked_ && !endedInStart_ && !timedOut_ && !leftBeforeLink_ && !StopRequested()) {
+    platform::pump(platform::PumpWait::kWait);
+  }
   starting_ = false;
   platform::KillTimer(this, kLinkTimer);
+  // Once linked, the end of the image editor shows as the end of the link.
+  StopWatchingProgram();
   // Whatever came later is no partner of ours.
   listener_.Close();
   listenNotifier_.reset();
@@ -248,6 +268,18 @@ bool ImageEditorLink::SendPaintCommand(int code) {
   return !linked_;
 }
 
+void ImageEditorLink::ProgramEnded() {
+  StopWatchingProgram();
+  if (!starting_ || linked_) return;
+  // What it sent before it left still counts: an image editor may link and leave in one go.
+  if (stream_) {
+    ReadFrames();
+  } else {
+    Accept();
+  }
+  if (!linked_ && !endedInStart_) leftBeforeLink_ = true;
+}
+
 void ImageEditorLink::RaisePartner() {
   // The window system decides whether another program's window may come to the front;
   // the image editor raises itself when it is asked to show.
@@ -257,6 +289,7 @@ void ImageEditorLink::HandleMessage(const platform::Message& message) {
   switch (message.code) {
     case kListenReady: Accept(); break;
     case kStreamReady: ReadFrames(); break;
+    case kProgramEnded: ProgramEnded(); break;
     case platform::kWmTimer:
       if (message.wParam == kLinkTimer) {
         platform::KillTimer(this, kLinkTimer);

@@ -83,11 +83,16 @@ class ImageEditorLink : public platform::MessageTarget {
   void Take(const platform::PaintFrame& frame);
   void Ended();
   void StopNotifiers();
+  void ProgramEnded();
+  void StopWatchingProgram();
 
   platform::PaintLinkListener listener_;
   std::unique_ptr<platform::PaintLinkStream> stream_;
   std::unique_ptr<QSocketNotifier> listenNotifier_;
   std::unique_ptr<QSocketNotifier> streamNotifier_;
+  // Readable once the started image editor has ended; watched only while the start waits.
+  int endNotice_ = -1;
+  std::unique_ptr<QSocketNotifier> endNotifier_;
   ByteString programName_;
   std::string handedFile_;
   std::string readBack_;
@@ -100,6 +105,8 @@ class ImageEditorLink : public platform::MessageTarget {
   // The start still waits: an end of the link is only noted, and told once the start is over.
   bool starting_ = false;
   bool endedInStart_ = false;
+  // The image editor ended before it linked: the start need not wait for its timer.
+  bool leftBeforeLink_ = false;
 };
 
 }  // namespace tav

@@ -19,6 +19,7 @@
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/console.h"
 #include "core/services/desk_window_services.h"
+#include "core/services/installation_services.h"
 #include "core/services/project_file_services.h"
 #include "core/services/project_graphics_services.h"
 #include "core/syntax/printer.h"
@@ -471,23 +472,27 @@ bool PutFile(const ByteString& name, const std::vector<uint8_t>& bytes, bool dir
   return file.Create(path) && file.Write(bytes.data(), bytes.size()) && file.Close();
 }
 
+// The project's icon becomes the main window's (and with flags bit 0 its icon file is
+// written); then, with flags bit 1, the installation is offered. An icon file that cannot
+// be written ends it there.
 void AfterSave(const ByteString& baseName, uint16_t flags, bool icon) {
-  if (!icon) return;
-  Value phase;
-  if (!FindProjectIcon(1, true, &phase)) return;
-  const Bitmap* colour = PhaseColourBitmap(phase);
-  const Bitmap* mask = PhaseMaskBitmap(phase);
-  if (colour == nullptr) return;
-  if (flags & kProjectWriteIconFile) {
-    BinaryFile file{std::vector<uint8_t>()};
-    if (!ProjectGraphics().writeIconFile(file, *colour, mask)) return;
-    const std::vector<uint8_t>& bytes = file.Bytes();
-    if (!SaveFileSafely(HostFileName(baseName + ByteString::Ascii(".ico")),
-                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-      return;
+  if (icon) {
+    Value phase;
+    if (!FindProjectIcon(1, true, &phase)) return;
+    const Bitmap* colour = PhaseColourBitmap(phase);
+    const Bitmap* mask = PhaseMaskBitmap(phase);
+    if (colour == nullptr) return;
+    if (flags & kProjectWriteIconFile) {
+      BinaryFile file{std::vector<uint8_t>()};
+      if (!ProjectGraphics().writeIconFile(file, *colour, mask)) return;
+      const std::vector<uint8_t>& bytes = file.Bytes();
+      if (!SaveFileSafely(HostFileName(baseName + ByteString::Ascii(".ico")),
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return;
+    }
+    SetProjectWindowIcon(colour, mask);
   }
-  SetProjectWindowIcon(colour, mask);
-  // FIXME: the installation into the desktop's menus (flags bit 1) comes with its dialog.
+  if (flags & kProjectOfferInstall) OfferInstallation(ProjectName, ProjectTitle, icon);
 }
 
 }  // namespace

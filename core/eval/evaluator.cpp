@@ -391,6 +391,37 @@ Next StartDebugRun(Value f) {
   return Next::kLevelDone;
 }
 
+// `edit` opens an item editor. While `EditRunning` is set, an editor that fails to store
+// its text leaves the error for the program instead of reporting it. Inside a procedure
+// the primitive has waited until the editors closed, and the program goes on. At the top
+// level the rest of the line is not run, and `EditRunning` stays set until the next
+// `edit` or `debug`: an editor's error then ends the line being typed and is reported
+// there.
+Next StartEditRun(EvalLevel& L, Value f) {
+  int inputs = FInputs(f);
+  uint8_t saved = FSavedClass(f);
+  if (saved != kClassParenCall && saved != kClassParenCommand) {
+    if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeEdit);
+    if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeEdit);
+  }
+  Root subject(FSubject(f));
+  EditRunning = true;
+  PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
+  if (ErrorCode) {
+    EditRunning = false;
+    if (!ErrorPrimitive) ErrorPrimitive = kCodeEdit;
+    RaiseError();
+  }
+  if (ProcedureDepth == 0) {
+    Unwind(Value());
+    return Next::kLevelDone;
+  }
+  EditRunning = false;
+  DropOperator();
+  DeliverResult(L, false, subject);
+  return Next::kLookAgain;
+}
+
 // D: carries out the complete top frame.
 Next CarryOut(EvalLevel& L) {
   Value f = OpStack;
@@ -422,13 +453,7 @@ Next CarryOut(EvalLevel& L) {
   }
   if (IsControlCode(code)) return CarryOutControl(L, code, FInputs(f));
   if (code == kCodeDebug) return StartDebugRun(f);
-  if (code == kCodeEdit) {
-    // The editors run it through their dispatcher; the run goes on.
-    EditRunning = true;
-    Next n = CallPrimitive(L, f);
-    EditRunning = false;
-    return n;
-  }
+  if (code == kCodeEdit) return StartEditRun(L, f);
   return CallPrimitive(L, f);
 }
 

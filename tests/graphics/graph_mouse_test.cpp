@@ -1,9 +1,12 @@
 // The mouse in the graphics window: the queue of left-button events for `readkey`, a
 // Shift + right-button drag that moves a turtle and draws with its pen when dropped,
-// panning with Ctrl, and the last mouse point that `mouse` and `touched` read.
+// panning with Ctrl, the popup menu and its turtle commands (the pen switched, a turtle
+// picked and moved), and the last mouse point that `mouse` and `touched` read.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <string>
 // The click queue's field `slots` is no Qt keyword here.
@@ -13,11 +16,16 @@
 #include "core/names/click_input.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/main_window_neighbours.h"
 #include "graphics/graph_mouse.h"
+#include "graphics/graph_popup_menu.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/mouse_cursors.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "platform/clipboard_data.h"
+#include "platform/text_codec.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace tav::testing {
@@ -128,6 +136,139 @@ TEST_F(GraphMouseTest, ShiftRightDragMovesTheTurtleAndDrawsOneLineWhenDropped) {
   EXPECT_FALSE(GraphMouse.dragging);
 }
 
+// The item of the command in a menu's items, or null.
+const MenuItem* ItemOf(const Menu& menu, uint16_t command) {
+  for (const MenuItem& item : menu.items)
+    if (!item.IsSeparator() && item.command == command) return &item;
+  return nullptr;
+}
+
+// The popup menu open over the view, or null.
+QMenu* OpenMenu(QWidget* view) {
+  for (QMenu* menu : view->findChildren<QMenu*>(QStringLiteral("GraphPopupMenu")))
+    if (menu->isVisible()) return menu;
+  return nullptr;
+}
+
+bool Enabled(const MenuItem* item) { return item != nullptr && (item->flags & (kMenuGrayed | kMenuDisabled)) == 0; }
+
+TEST_F(GraphMouseTest, ThePopupMenusItemsFollowTheMoment) {
+  const ByteString penUpText = ProgramTexts().Text(39), penDownText = ProgramTexts().Text(38);
+  const struct {
+    GraphMenuMoment moment;
+    const ByteString* penText;  // null: no pen item
+    uint16_t layoutCommand;
+    bool paste, save;
+  } cases[] = {
+      {{true, false, false, false, true}, &penUpText, kCommandGraphicsLayout, false, true},
+      {{true, true, true, true, false}, &penDownText, kCommandSplitLayout, true, false},
+      {{false, false, false, true, true}, nullptr, kCommandGraphicsLayout, true, true},
+      {{false, false, true, false, false}, nullptr, kCommandSplitLayout, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "over turtle " << c.moment.overTurtle << ", layout " << c.layoutCommand);
+    std::optional<Menu> menu = GraphMenuItems(c.moment);
+    ASSERT_TRUE(menu);
+    const MenuItem* pen = ItemOf(*menu, kCommandTurtlePen);
+    EXPECT_EQ(pen != nullptr, c.penText != nullptr);
+    if (pen != nullptr) {
+      EXPECT_EQ(pen->text, *c.penText);
+    }
+    EXPECT_TRUE(ItemOf(*menu, kCommandMoveTurtle) != nullptr || !c.moment.overTurtle);
+    const MenuItem* layout = ItemOf(*menu, c.layoutCommand);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(ItemOf(*menu, c.layoutCommand == kCommandSplitLayout ? kCommandGraphicsLayout : kCommandSplitLayout),
+              nullptr);
+    if (c.layoutCommand == kCommandGraphicsLayout) {
+      EXPECT_EQ(layout->text, ProgramTexts().Text(40));
+    }
+    EXPECT_EQ(Enabled(ItemOf(*menu, kCommandPasteDrawing)), c.paste);
+    // The turtle's menu has no drawing-file saving.
+    if (!c.moment.overTurtle) {
+      EXPECT_EQ(Enabled(ItemOf(*menu, kCommandSaveDrawing)), c.save);
+    }
+  }
+}
+
+TEST_F(GraphMouseTest, TheRightButtonOpensThePopupMenuOfTheTurtleUnderIt) {
+  SetClipboardPicture(QImage());
+  Make("a", 40, 0);
+  QTest::mousePress(View(), Qt::RightButton, {}, QPoint(AreaX(40), AreaY(0)));
+  Pump();
+  QMenu* menu = OpenMenu(View());
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> commands;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) commands.push_back(action->data().toInt());
+  EXPECT_EQ(commands, (std::vector<int>{350, 351, 352, 302, 214, 215}));
+  EXPECT_FALSE(menu->actions().last()->isEnabled()) << "no picture on the clipboard to paste";
+  EXPECT_EQ(GraphMouse.pressed, ByteString("a"));
+  menu->close();
+  QTest::mouseRelease(View(), Qt::RightButton, {}, QPoint(AreaX(40), AreaY(0)));
+  Pump();
+
+  // The main window hands the pen command back: up, then down again.
+  Neighbours().switchPressedTurtlePen();
+  EXPECT_EQ(GetU8(FindTurtle(ByteString("a")), turtle::kPen), kPenUp);
+  Neighbours().switchPressedTurtlePen();
+  EXPECT_EQ(GetU8(FindTurtle(ByteString("a")), turtle::kPen), kPenDown);
+
+  // On empty paper the drawing area's menu, and no pressed turtle; nothing while a program
+  // runs.
+  QTest::mousePress(View(), Qt::RightButton, {}, QPoint(AreaX(-200), AreaY(-100)));
+  Pump();
+  EXPECT_TRUE(GraphMouse.pressed.empty());
+  menu = OpenMenu(View());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions().first()->text(), ToQString(GraphMenuItems({})->items.front().text));
+  menu->close();
+  QTest::mouseRelease(View(), Qt::RightButton, {}, QPoint(AreaX(-200), AreaY(-100)));
+  Pump();
+  Neighbours().switchPressedTurtlePen();  // nobody pressed: nothing
+  EXPECT_EQ(GetU8(FindTurtle(ByteString("a")), turtle::kPen), kPenDown);
+  RunState = kRunRunning;
+  QTest::mousePress(View(), Qt::RightButton, {}, QPoint(AreaX(40), AreaY(0)));
+  Pump();
+  EXPECT_EQ(OpenMenu(View()), nullptr);
+  QTest::mouseRelease(View(), Qt::RightButton, {}, QPoint(AreaX(40), AreaY(0)));
+}
+
+TEST_F(GraphMouseTest, MoveTurtlePicksWithTheNextPressAndDrawsWhenDropped) {
+  Make("a", 0, 0);
+  Neighbours().beginMoveTurtle();
+  EXPECT_TRUE(GraphMouse.picking);
+  EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor);
+  // The press picks the turtle; it follows the left button and draws when dropped.
+  const QPoint start(AreaX(0) + 2, AreaY(0) + 1);
+  QTest::mousePress(View(), Qt::LeftButton, {}, start);
+  Pump();
+  EXPECT_TRUE(GraphMouse.dragging);
+  EXPECT_FALSE(GraphMouse.picking);
+  QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 0)), View()->mapToGlobal(QPointF(start + QPoint(30, 0))),
+                   Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(View(), &move);
+  Pump();
+  EXPECT_EQ(TurtleX(FindTurtle(ByteString("a"))), 30);
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, start + QPoint(60, 0));
+  Pump();
+  EXPECT_EQ(TurtleX(FindTurtle(ByteString("a"))), 60);
+  EXPECT_FALSE(GraphMouse.dragging);
+  EXPECT_GT(Inked(AreaX(20), AreaY(0) - 1, AreaX(40), AreaY(0) + 1), 15);
+  EXPECT_EQ(Queue(), "") << "the picking press is no click for the reader";
+
+  // A press on empty paper gives up, and the next press is an ordinary click.
+  Neighbours().beginMoveTurtle();
+  QTest::mousePress(View(), Qt::RightButton, {}, QPoint(AreaX(-200), AreaY(-100)));
+  QTest::mouseRelease(View(), Qt::RightButton, {}, QPoint(AreaX(-200), AreaY(-100)));
+  Pump();
+  EXPECT_FALSE(GraphMouse.picking);
+  EXPECT_FALSE(GraphMouse.dragging);
+  EXPECT_EQ(OpenMenu(View()), nullptr) << "the press was used up";
+  QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(AreaX(-200), AreaY(-100)));
+  Pump();
+  EXPECT_EQ(Queue(), "02");
+}
+
 TEST_F(GraphMouseTest, CtrlRightDragPansTheOtherWayToThePointer) {
   ASSERT_TRUE(Window().SetAreaSize(1200, 900, false, true));
   Pump();
@@ -157,6 +298,14 @@ TEST_F(GraphMouseTest, TheCursorIsChosenByNumberOrFromAnImage) {
       {"[setmousecursor [1 2]]", "", kErrorNeedsWord},
   });
   EXPECT_EQ(MouseCursorNumber(), 11);
+  // 12 to 15 are the program's own pictures; the pen points with its tip.
+  for (int n : {12, 13, 14, 15}) {
+    SetMouseCursorNumber(n);
+    EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor) << n;
+    EXPECT_EQ(View()->cursor().pixmap().size(), QSize(32, 32)) << n;
+  }
+  EXPECT_EQ(View()->cursor().hotSpot(), QPoint(1, 30));
+  SetMouseCursorNumber(11);
   // The turtle's phases: the second while the left button is down.
   Ok("[setmousecursor getshape]");
   EXPECT_EQ(MouseCursorNumber(), -1);

@@ -245,6 +245,17 @@ TEST_F(ImageLinkTest, AStartThatDoesNotLinkIsError773AndLeavesNoEditor) {
   }
 }
 
+TEST_F(ImageLinkTest, AnImageEditorThatEndsBeforeLinkingIsError773AtOnce) {
+  Mode("leave-unlinked");
+  ThePaintLinkTimes().startMs = 60000;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(OpenImage(), nullptr);
+  // Not the start's timer: the end of the program itself ends the wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(ErrorCode, kErrorCannotStartImageEditor);
+  EXPECT_FALSE(fs::exists(gHanded));
+}
+
 TEST_F(ImageLinkTest, TheEditorStaysWhenTheUserCancelsTheImageEditorsQuestion) {
   Mode("busy");
   ItemEditWindow* editor = OpenImage();
