@@ -4,7 +4,9 @@
 # (`mouse`), and Shift with the right button drags it 80 pixels to the right. The
 # program checks from Logo that the turtle went there and that the drop drew one line
 # with its pen. Then the right button alone opens the turtle's popup menu, whose second
-# item puts the pen down again; the program checks the pen and ends itself.
+# item puts the pen down again, and on empty paper the drawing area's menu, whose first
+# item makes a new turtle there through the turtle-making chooser; the program checks the
+# pen and the new turtle and ends itself.
 #   turtle_drag.sh TAVRINO FONTS_CONF
 set -u
 tavrino=$1
@@ -32,17 +34,24 @@ xdotool click 3
 sleep 0.5
 xdotool key Down Down Return
 sleep 0.5
-say 'if and :ok not equal? pen :up [bye]'
+xdotool mousemove 500 300 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.8
+xdotool type --delay 5 zz
+xdotool key Return
+sleep 0.5
+say 'if and and :ok not equal? pen :up member? "zz allturtles [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 "$program" 2>/dev/null; then
-  echo "the turtle was not dragged with its pen, or its menu did not put the pen down"
+  echo "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
   cat "$scratch/program.log"
   exit 1
 fi
 wait "$program"
 code=$?
 [ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
-echo "the turtle was dragged 80 pixels and drew its line when dropped; its menu put the pen down"
+echo "the turtle was dragged 80 pixels and drew its line when dropped; its menu put the pen down and the chooser made a turtle"
