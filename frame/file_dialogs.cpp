@@ -14,6 +14,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
@@ -26,20 +27,9 @@
 namespace tav {
 namespace {
 
-// The roles of the controls every file dialog knows.
-constexpr int kFileNameLabel = 1090;
-constexpr int kFileName = 1152;
-constexpr int kFiles = 1120;
-constexpr int kFoldersLabel = 1100;
-constexpr int kCurrentFolder = 1088;
-constexpr int kFolders = 1121;
-constexpr int kTypesLabel = 1089;
-constexpr int kTypes = 1136;
-constexpr int kDrivesLabel = 1091;
-constexpr int kDrives = 1137;
+using namespace file_dialog_controls;
 constexpr int kOptionsButton = 131;
 constexpr int kInfoButton = 130;
-constexpr int kHelpButton = 132;
 constexpr int kFolderLabel = 1101;
 constexpr int kNetworkPlaceholder = 900;
 constexpr int kNetworkButton = 1037;
@@ -49,27 +39,6 @@ constexpr uint16_t kAllFilesFilter = 496;
 constexpr uint16_t kSavePathHelp = 512;
 constexpr uint16_t kFileInputCode = 45;
 constexpr size_t kFilterPartLength = 40;
-
-bool IsDirectory(const std::string& hostPath) {
-  std::error_code ec;
-  return std::filesystem::is_directory(hostPath, ec);
-}
-
-bool HasWildcard(const ByteString& text) { return text.view().find_first_of("*?") != std::string_view::npos; }
-
-ByteString Trimmed(ByteString text) {
-  while (!text.empty() && text[0] == ' ') text = text.substr(1);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// The extension of the last component (without the dot), and where its dot is.
-size_t ExtensionDot(const ByteString& name) {
-  const size_t slash = name.view().find_last_of("\\/");
-  const size_t dot = name.view().find_last_of('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string::npos;
-  return dot;
-}
 
 ByteString Upper(ByteString text) {
   for (size_t i = 0; i < text.size(); ++i) text.at(i) = UpperLetter1257(text[i]);
@@ -99,86 +68,25 @@ FileOptions WorkingFileOptions(const FileOptions* caller) {
   return working;
 }
 
-// The part of a dialog shared by the open and save dialog and the folder chooser: the
-// current folder, its folders and its files by the patterns.
-class FileBrowserDialog : public LogoDialog {
- public:
-  FileBrowserDialog(LogoWindow* owner, const char* templateName, std::string folder)
-      : LogoDialog(owner, templateName), folder_(std::move(folder)) {}
-
- protected:
-  void SetupWindow() override {
-    LogoDialog::SetupWindow();
-    BuildDialogSysMenu(SysMenu());
-    PlaceNetworkButton(View());
-    View()->ClearItems(kDrives);
-    View()->AddItem(kDrives, ByteString::Ascii("/"));
-    View()->SetSelection(kDrives, 0);
-  }
-
-  // Shows the folder, its folders and its files.
-  void Refresh() {
-    platform::DialogView* view = View();
-    SetItemText(kCurrentFolder, ShownName(folder_));
-    view->ClearItems(kFolders);
-    for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
-    view->ClearItems(kFiles);
-    for (const ByteString& name : ListFiles(folder_, patterns_)) view->AddItem(kFiles, name);
-  }
-
-  void OpenFolder(const ByteString& name) {
-    std::string next = name.view() == ".." ? NormalPath(folder_ + "/..") : HostPath(name, folder_);
-    if (!IsDirectory(next)) {
-      Beep();
-      return;
-    }
-    folder_ = NormalPath(next);
-    Refresh();
-  }
-
-  // Enter in the folder list opens the selected folder instead of answering.
-  bool OpenSelectedFolderOnEnter() {
-    if (View()->focusWidget() != View()->Control(kFolders)) return false;
-    const int selected = View()->Selection(kFolders);
-    if (selected < 0) return false;
-    OpenFolder(View()->ItemText(kFolders, selected));
-    return true;
-  }
-
-  void OnControl(int id, int notification) override {
-    if (id == kFolders && notification == platform::kLbnDblClk) {
-      const int selected = View()->Selection(kFolders);
-      if (selected >= 0) OpenFolder(View()->ItemText(kFolders, selected));
-      return;
-    }
-    if (id == kIdOk && notification == platform::kBnClicked && OpenSelectedFolderOnEnter()) return;
-    LogoDialog::OnControl(id, notification);
-  }
-
-  std::string folder_;
-  ByteString patterns_ = ByteString::Ascii("*.*");
-};
-
-class OpenSaveDialog : public FileBrowserDialog {
+class OpenSaveDialog : public FileNameDialog {
  public:
   OpenSaveDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request)
-      : FileBrowserDialog(owner, "FILE31", StartFolder(*path)), path_(path), request_(request),
+      : FileNameDialog(owner, "FILE31", StartFolder(*path)), path_(path), request_(request),
         working_(WorkingFileOptions(request.options)) {
-    ByteString filter = request.filter;
-    if (filter.empty()) filter = ProgramTexts().Text(request.logoFiles ? kLogoFilesFilter : kAllFilesFilter);
-    types_ = ParseFileFilter(filter);
-    if (types_.empty()) types_.push_back(FileType{ByteString::Ascii("*.*"), ByteString::Ascii("*.*")});
+    filter_ = request.filter;
+    if (filter_.empty()) filter_ = ProgramTexts().Text(request.logoFiles ? kLogoFilesFilter : kAllFilesFilter);
+    const size_t typeCount = ParseFileFilter(filter_).size();
     proposed_ = request.open ? ByteString() : NamePart(*path);
     // A proposed source file starts with the source files' type.
-    if (request.logoFiles && types_.size() > 1 && ExtensionDot(proposed_) != std::string::npos &&
+    if (request.logoFiles && typeCount > 1 && ExtensionDot(proposed_) != std::string::npos &&
         Upper(proposed_.substr(ExtensionDot(proposed_))).view() == ".LGO") {
-      typeIndex_ = 1;
+      firstType_ = 1;
     }
   }
 
  protected:
   void SetupWindow() override {
-    FileBrowserDialog::SetupWindow();
+    FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
     if (request_.captionText != 0) SetCaptionId(request_.captionText);
     else if (!request_.caption.empty()) SetCaptionText(request_.caption);
@@ -198,69 +106,38 @@ class OpenSaveDialog : public FileBrowserDialog {
     else view->ShowControl(kHelpButton, false);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
-    for (const FileType& type : types_) view->AddItem(kTypes, type.description);
-    view->SetSelection(kTypes, typeIndex_);
-    patterns_ = types_[typeIndex_].patterns;
+    ShowFileTypes(filter_, firstType_);
     EnableProjectButtons();
     SetItemText(kFileName, proposed_);
     Refresh();
     view->FocusControl(kFileName);
   }
 
+  void TypeChanged() override { EnableProjectButtons(); }
+
   void OnControl(int id, int notification) override {
-    platform::DialogView* view = View();
-    if (id == kFiles && notification == platform::kLbnSelChange) {
-      const int selected = view->Selection(kFiles);
-      if (selected >= 0) SetItemText(kFileName, view->ItemText(kFiles, selected));
-      return;
-    }
-    if (id == kFiles && notification == platform::kLbnDblClk) {
-      Ok();
-      return;
-    }
-    if (id == kTypes && notification == platform::kCbnSelChange) {
-      typeIndex_ = std::max(0, view->Selection(kTypes));
-      patterns_ = types_[typeIndex_].patterns;
-      EnableProjectButtons();
-      Refresh();
-      return;
-    }
-    if (notification != platform::kBnClicked) return FileBrowserDialog::OnControl(id, notification);
+    if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
     switch (id) {
       case kOptionsButton: return Options();
       case kInfoButton: return Info();
       case kHelpButton: return ShowHelpContext(request_.helpContext);
-      default: FileBrowserDialog::OnControl(id, notification);
+      default: FileNameDialog::OnControl(id, notification);
     }
   }
 
   bool CanClose() override {
-    const ByteString typed = Trimmed(ItemText(kFileName));
-    if (typed.empty()) return false;
-    if (HasWildcard(typed)) {
-      // A pattern lists by it; the name stays for the user to change.
-      patterns_ = typed;
-      Refresh();
-      return false;
-    }
-    const std::string host = HostPath(typed, folder_);
-    if (IsDirectory(host)) {
-      folder_ = NormalPath(host);
-      SetItemText(kFileName, ByteString());
-      Refresh();
-      return false;
-    }
-    ByteString name = DosName(host);
+    ByteString name;
+    if (!TakeTypedName(&name)) return false;
     ApplyTypeExtension(name);
     *path_ = name;
-    if (request_.options != nullptr && typeIndex_ > 0) *request_.options = working_;
+    if (request_.options != nullptr && TypeIndex() > 0) *request_.options = working_;
     return true;
   }
 
  private:
   void EnableProjectButtons() {
     if (request_.options == nullptr) return;
-    const bool first = typeIndex_ == 0;
+    const bool first = TypeIndex() == 0;
     if (request_.open) View()->EnableControl(kOptionsButton, first);
     View()->EnableControl(kInfoButton, first);
   }
@@ -269,26 +146,19 @@ class OpenSaveDialog : public FileBrowserDialog {
   // types a project gets ".lgp" in place of ".lgo", and the other concrete types their
   // own extension. A type whose pattern has no concrete extension keeps the name whole.
   void ApplyTypeExtension(ByteString& name) const {
-    const ByteString& pattern = types_[typeIndex_].patterns;
+    const ByteString& pattern = TypePatterns();
     const bool concrete = pattern.size() > 2 && pattern[2] != '*';
-    size_t dot = ExtensionDot(name);
+    const size_t dot = ExtensionDot(name);
     if (request_.logoFiles && dot != std::string::npos) {
       const bool lgo = Upper(name.substr(dot + 1)).view() == "LGO";
-      if ((typeIndex_ == 0 && lgo) || (typeIndex_ > 0 && concrete)) {
-        name = name.substr(0, dot);
-        dot = std::string::npos;
-      }
+      if ((TypeIndex() == 0 && lgo) || (TypeIndex() > 0 && concrete)) name = name.substr(0, dot);
     }
-    if (dot != std::string::npos || !concrete) return;
-    const size_t from = pattern.view().find('.');
-    if (from == std::string_view::npos) return;
-    const size_t to = pattern.view().find(';', from);
-    name += pattern.substr(from, to == std::string_view::npos ? std::string::npos : to - from);
+    AppendTypeExtension(name, pattern);
   }
 
   void Options() {
     Enable(false);
-    ExecDialog(new FileOptionsDialog(this, typeIndex_ != 0 ? &working_ : request_.options, request_.open));
+    ExecDialog(new FileOptionsDialog(this, TypeIndex() != 0 ? &working_ : request_.options, request_.open));
     Enable(true);
     View()->FocusControl(kIdOk);
   }
@@ -316,9 +186,9 @@ class OpenSaveDialog : public FileBrowserDialog {
   ByteString* path_;
   FileDialogRequest request_;
   FileOptions working_;
-  std::vector<FileType> types_;
+  ByteString filter_;
   ByteString proposed_;
-  int typeIndex_ = 0;
+  int firstType_ = 0;
 };
 
 class FolderDialog : public FileBrowserDialog {
@@ -467,7 +337,7 @@ int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
   }
   const ByteString complete = CompleteAgainstWorkFolder(pattern);
   InputPattern split = SplitPattern(complete);
-  if (!IsDirectory(HostPath(split.folder))) {
+  if (!IsHostDirectory(HostPath(split.folder))) {
     SetError(kErrorNoSuchFolder, MakeWord(pattern));
     return kIdCancel;
   }

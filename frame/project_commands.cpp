@@ -1,5 +1,8 @@
 #include "frame/project_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/codes/error_numbers.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
@@ -16,6 +19,7 @@
 #include "core/services/halt_request.h"
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
+#include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/primitives/source_files.h"
 #include "core/primitives/system_reset.h"
@@ -27,6 +31,7 @@
 #include "core/data/char_case.h"
 #include "core/codes/primitive_codes.h"
 #include "frame/debugger.h"
+#include "frame/drawing_file_commands.h"
 #include "frame/file_dialogs.h"
 #include "frame/line_editor.h"
 #include "frame/logo_dialog.h"
@@ -34,6 +39,7 @@
 #include "frame/main_window_neighbours.h"
 #include "frame/message_boxes.h"
 #include "platform/beep.h"
+#include "platform/host_path.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
 #include "frame/wait_cursor.h"
@@ -130,6 +136,14 @@ void EnterLoadInstruction(const ByteString& name) {
   SendToTextWindow(kEnterPendingInstruction);
 }
 
+// The reset before a project replaces the workspace keeps the project and load folders.
+void ResetSystemKeepingFolders() {
+  const ByteString project = CurrentFolder, load = LoadFolder;
+  ResetSystem(false);
+  SetProjectFolder(project);
+  LoadFolder = load;
+}
+
 // A Logo source file chosen in a project dialog: loaded when it exists, else error 1050
 // and the prompt comes back.
 void LoadSourceFile(const ByteString& name) {
@@ -188,7 +202,7 @@ void OpenProject(bool merge) {
   if (merging) {
     WorkspaceChanged = true;
   } else {
-    ResetSystem(false);
+    ResetSystemKeepingFolders();
     RefreshMemoryWindow();
   }
   bool failed = false;
@@ -303,6 +317,60 @@ void SaveProject() {
   UpdateProjectCaption();
 }
 
+// Whether the folder holds a project or a folder the demonstration list would show.
+bool HoldsDemonstrations(const ByteString& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(HostPath(folder), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (it->is_directory(ec)) return true;
+    if (HasExtension(DosName(name), ".LGP") && it->is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
+// The demonstrations: a project chosen from the list replaces the workspace, without a
+// question when the work so far is itself a demonstration, and starts.
+void RunDemo() {
+  if (!Idle()) return;
+  StopDebugging();
+  const ByteString folder = ProblemOrDemoFolder(0);
+  if (!HoldsDemonstrations(folder)) {
+    SetError(kErrorNoDemonstrations);
+    ReportErrorToMainWindow(0, kKindFileMissing, 0);
+    ClearError();
+    return;
+  }
+  ByteString name = folder;
+  if (name.empty() || name.back() != '\\') name.push_back('\\');
+  if (!ChooseDemo(Main(), &name) || !AskToReplace()) return;
+  StopDebugging();
+  Environment().SetRunState(kRunRunning);
+  PushWaitCursor(false);
+  // The reset keeps the demo folder as it was set.
+  ResetSystem(false);
+  DemoFolder = folder;
+  RefreshMemoryWindow();
+  CompletePath(name, folder, ".lgp");
+  LoadFolder = FolderOfName(name);
+  ClearError();
+  ProjectFiles().load(name, kProjectApplySettings, 0);
+  WorkspaceChanged = false;
+  PopWaitCursor(false);
+  if (ErrorCode) {
+    ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+    ClearError();
+    ResetSystem(true);
+    Environment().SetRunState(kRunIdle);
+    RefreshMemoryWindow();
+    SendToTextWindow(kFreshPrompt);
+    return;
+  }
+  UpdateProjectCaption();
+  RunStartProcedure(true);
+}
+
 }  // namespace
 
 bool IsDemoProject() {
@@ -381,10 +449,15 @@ void ProjectCommand(int command) {
     case 212:
     case 2120: SaveProject(); return;
     case 213: SaveProjectAs(); return;
+    case 998: RunDemo(); return;
     case 24330: LoadProjectParts(); return;
     case 503:
       if (Idle()) RunStartProcedure(true);
       return;
+    case 200:
+    case 201:
+    case 214:
+    case 215: DrawingFileCommand(command); return;
     default: platform::SystemBeep(); return;
   }
 }

@@ -32,10 +32,10 @@ void RunStartProcedure(bool run, bool runTimeStart = false);
 void UpdateProjectCaption();
 
 // The main window's project commands: New (210), Open (211), Merge (2110), Save (212,
-// 2120), Save as (213), run the start procedure (503), and the memory window's load of
-// chosen parts of a project (24330). The demonstrations (998) and the
-// drawing commands (200, 201, 214, 215) only beep until their choosers and the screen
-// files exist. Installed into the main window's neighbours (main_window_neighbours.h).
+// 2120), Save as (213), run the start procedure (503), the memory window's load of
+// chosen parts of a project (24330), the demonstrations (998) and the drawing commands
+// (200, 201, 214, 215, drawing_file_commands.h). Installed into the main window's
+// neighbours (main_window_neighbours.h).
 void InstallProjectCommands();
 void ProjectCommand(int command);
 // Whether the current project lies in the demonstrations' folder.

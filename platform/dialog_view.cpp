@@ -317,6 +317,7 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
       if (combo->lineEdit() != nullptr) {
         combo->lineEdit()->setValidator(new CodePageValidator(combo));
         combo->lineEdit()->installEventFilter(this);
+        combo->installEventFilter(this);
       }
       connect(combo, &QComboBox::activated, this, [this, id] { Post(id, kCbnSelChange); });
       w = combo;
@@ -357,13 +358,6 @@ const ControlTemplate* DialogView::TemplateOf(int id) const { return template_.C
 QWidget* DialogView::Control(int id) const {
   auto it = controls_.find(id);
   return it == controls_.end() ? nullptr : it->second;
-}
-
-void DialogView::SetDefaultId(int id) {
-  for (int number : {defaultId_, id}) {
-    if (auto* button = qobject_cast<QPushButton*>(Control(number))) button->setDefault(number == id);
-  }
-  defaultId_ = id;
 }
 
 void DialogView::Post(int id, int notification) { PostMessage(owner_, kWmCommand, id, notification); }
@@ -591,6 +585,12 @@ void DialogView::SetFramePicture(int id, const QImage& picture) {
   frame->update();
 }
 
+void DialogView::SetDefaultId(int id) {
+  if (auto* old = qobject_cast<QPushButton*>(Control(defaultId_))) old->setDefault(false);
+  defaultId_ = id;
+  if (auto* button = qobject_cast<QPushButton*>(Control(id))) button->setDefault(true);
+}
+
 void DialogView::EnableControl(int id, bool enabled) {
   if (QWidget* w = Control(id)) w->setEnabled(enabled);
 }
@@ -777,6 +777,15 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (SystemKey(key)) return true;
+  // Enter in the edit line of a combo box presses the dialog's button, as in an edit;
+  // the combo box would otherwise keep it.
+  auto* line = qobject_cast<QLineEdit*>(watched);
+  auto* combo = qobject_cast<QComboBox*>(line != nullptr ? line->parentWidget() : watched);
+  if (combo != nullptr && combo->isEditable() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+      !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    keyPressEvent(key);
+    return true;
+  }
   if (!watched->property(kEditFilter).toBool()) return QDialog::eventFilter(watched, event);
   const QString text = key->text();
   if (!text.isEmpty() && text[0].isPrint() && !AllInCodePage(text)) {

@@ -127,7 +127,7 @@ class DialogView : public QDialog {
   // The first tab stop that can take the focus.
   void FocusFirstTabStop();
   int DefaultId() const { return defaultId_; }
-  // Makes the push button the one Enter presses (and the one drawn as the default).
+  // Enter's button from now on (the dialog manager's DM_SETDEFID).
   void SetDefaultId(int id);
 
   // The frame, and the window rectangle on the screen.

@@ -228,28 +228,38 @@ void NextElement(EvalLevel& L) {
     L.tokenInputs = 0;
     L.tokenValue = element;
   } else if (kind == ElementKind::kQuoted) {
-    Root e(element);
-    Value top = OpStack;
-    uint16_t topCode = top ? FCode(top) : 0;
-    if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
-      // The lookup allocates: the word is read from its root only afterwards.
-      Value record = RecordAfterLead(e);
-      CacheRecord(e, record);
-    }
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
-    if (TagOf(e) == kTagJoinedWord && IsNameRecord(GetRef(e, joined_word::kRest))) {
-      L.tokenValue = GetRef(e, joined_word::kRest);
+    // A quoted word of a procedure text holds its record once a `make` looked it up.
+    Value rest = TagOf(element) == kTagJoinedWord ? GetRef(element, joined_word::kRest) : Value();
+    if (IsNameRecord(rest)) {
+      L.tokenValue = rest;
     } else {
-      L.tokenValue = WordButFirst(e);
+      Root e(element);
+      Value top = OpStack;
+      uint16_t topCode = top ? FCode(top) : 0;
+      if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
+        // The lookup allocates: the word is read from its root only afterwards.
+        Value record = RecordAfterLead(e);
+        CacheRecord(e, record);
+      }
+      if (TagOf(e) == kTagJoinedWord && IsNameRecord(GetRef(e, joined_word::kRest))) {
+        L.tokenValue = GetRef(e, joined_word::kRest);
+      } else {
+        L.tokenValue = WordButFirst(e);
+      }
     }
   } else if (kind == ElementKind::kDotted) {
-    Value record = RecordAfterLead(element);
+    // A dotted word of a procedure text holds its record after the first lookup.
+    Value record;
+    if (TagOf(element) == kTagJoinedWord) record = GetRef(element, joined_word::kRest);
+    bool cached = IsNameRecord(record);
+    if (!cached) record = RecordAfterLead(element);
     if (!record || !GetRef(record, name_record::kValue)) {
       Value name = record ? NameOfRecord(record) : WordButFirst(ListFirst(L.position));
       RaiseError(kErrorNoValue, name);
     }
-    CacheRecord(ListFirst(L.position), record);
+    if (!cached) CacheRecord(ListFirst(L.position), record);
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
     L.tokenValue = GetRef(record, name_record::kValue);
@@ -381,6 +391,37 @@ Next StartDebugRun(Value f) {
   return Next::kLevelDone;
 }
 
+// `edit` opens an item editor. While `EditRunning` is set, an editor that fails to store
+// its text leaves the error for the program instead of reporting it. Inside a procedure
+// the primitive has waited until the editors closed, and the program goes on. At the top
+// level the rest of the line is not run, and `EditRunning` stays set until the next
+// `edit` or `debug`: an editor's error then ends the line being typed and is reported
+// there.
+Next StartEditRun(EvalLevel& L, Value f) {
+  int inputs = FInputs(f);
+  uint8_t saved = FSavedClass(f);
+  if (saved != kClassParenCall && saved != kClassParenCommand) {
+    if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeEdit);
+    if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeEdit);
+  }
+  Root subject(FSubject(f));
+  EditRunning = true;
+  PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
+  if (ErrorCode) {
+    EditRunning = false;
+    if (!ErrorPrimitive) ErrorPrimitive = kCodeEdit;
+    RaiseError();
+  }
+  if (ProcedureDepth == 0) {
+    Unwind(Value());
+    return Next::kLevelDone;
+  }
+  EditRunning = false;
+  DropOperator();
+  DeliverResult(L, false, subject);
+  return Next::kLookAgain;
+}
+
 // D: carries out the complete top frame.
 Next CarryOut(EvalLevel& L) {
   Value f = OpStack;
@@ -412,13 +453,7 @@ Next CarryOut(EvalLevel& L) {
   }
   if (IsControlCode(code)) return CarryOutControl(L, code, FInputs(f));
   if (code == kCodeDebug) return StartDebugRun(f);
-  if (code == kCodeEdit) {
-    // The editors run it through their dispatcher; the run goes on.
-    EditRunning = true;
-    Next n = CallPrimitive(L, f);
-    EditRunning = false;
-    return n;
-  }
+  if (code == kCodeEdit) return StartEditRun(L, f);
   return CallPrimitive(L, f);
 }
 

@@ -70,6 +70,7 @@ void EvalTest::TearDown() {
   InstallGroupDispatcher(PrimitiveGroup::TextIo, nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Workspace, nullptr);
   gCurrent = nullptr;
+  EditRunning = false;  // a top-level `edit` leaves it set
   HeapTest::TearDown();
 }
 

@@ -7,6 +7,7 @@
 // "<Shift+F3>" is that key, pressed right after the
 // line before it was typed: the program sees it the next time it lets messages through,
 // as it waits or runs (the key as X delivers it, Ctrl+Break with no Qt key of its own).
+// A line "<Menu N>" posts the main window's command N, as its menu would.
 //
 // Dialogs are real windows. When one opens, its caption and its visible texts are written,
 // a line each; a dialog with a field to type in takes the next line, typed into the field
@@ -26,6 +27,7 @@
 
 #include "core/services/halt_request.h"
 #include "frame/logo_dialog.h"
+#include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
 #include "graphics/turtle_graphics.h"
@@ -39,6 +41,10 @@ namespace {
 bool PressKey(const tav::ByteString& line) {
   std::string text(line.view());
   QKeyEvent* press = nullptr;
+  if (text.starts_with("<Menu ") && text.ends_with(">")) {
+    if (tav::MainWindow != nullptr) tav::MainWindow->PostCommand(static_cast<uint16_t>(std::atoi(text.c_str() + 6)));
+    return true;
+  }
   if (text == "<F12>") {
     press = new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier, 96, 0xffc9, 0);
   } else if (text == "<F2>" || text == "<Shift+F2>" || text == "<F3>" || text == "<Shift+F3>") {

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
@@ -230,6 +231,10 @@ TEST_F(TextWindowInput, ReadKeyAnswersEnterWhenAStopEndsTheWait) {
   ErrorCode = 0;
   Text().Char('q', false);
   EXPECT_EQ(ReadTextKey(), 'q');
+  // An error left for the program while the key is awaited (an item editor's) ends it too.
+  QTimer::singleShot(30, [] { SetError(kErrorStrayCloseBracket); });
+  EXPECT_EQ(ReadTextKey(), 13);
+  ClearError();
 }
 
 TEST_F(TextWindowInput, WaitMillisecondsEndsEarlyOnAStop) {

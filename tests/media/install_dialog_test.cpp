@@ -132,7 +132,9 @@ TEST_F(InstallDialogTest, OkWritesTheEntryOfAnAwkwardName) {
                      title = ToUtf8(d.View()->ControlText(kTitle));
                      baseName = ToUtf8(d.View()->ControlText(kBaseName));
                      offered = Offered(d);
-                     ClickControl(d, kIdOk);
+                     // Enter in the group's field is OK.
+                     d.View()->FocusControl(kGroups);
+                     PressKey(d, Qt::Key_Return);
                    }},
                   [&] { OfferInstallation(FromUtf8(project), ByteString(), true); });
   EXPECT_EQ(title, "Bitė \"maja\" 100%") << "no title: the base name with a capital";

@@ -8,9 +8,15 @@
 #include "core/heap/error_state.h"
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/primitives/file_primitives.h"
 #include "tests/frame/dialog_driver.h"
 #include "tests/workspace/memory_window_fixture.h"
 #include "workspace/item_view.h"
+#include "workspace/workspace_unit.h"
+#include "core/services/desk_window_services.h"
+#include "core/services/editor_services.h"
+#include "frame/memory_window_link.h"
 
 namespace tav::testing {
 namespace {
@@ -68,6 +74,30 @@ TEST_F(ItemEditorTest, AnErrorLeavesTheWorkspaceAndTheEditorAsTheyWereWithTheCar
     editor->ClearModified();
     editor->DiscardAndCloseItemEditor();
   }
+}
+
+TEST_F(ItemEditorTest, AfterEditAtTheTopLevelAnEditorsErrorIsLeftForTheProgram) {
+  // `edit` opens the editors of this memory window.
+  InstallFilePrimitives();
+  InstallWorkspaceWindows();
+  DefineProcedure("square", "[[n] [fd :n]]");
+  // The rest of the line is not run.
+  EXPECT_EQ(Run("[edit \"square print 1]"), "");
+  EXPECT_EQ(ErrorCode, 0);
+  ItemEditWindow* editor = Memory().ActiveEditor();
+  ASSERT_NE(editor, nullptr);
+  SetText(editor, "to square :n\nrt ]\nend\n");
+  reports.clear();
+  EXPECT_FALSE(editor->StoreAndCloseItemEditor());
+  // Not shown over the memory window: the line being typed ends and the loop reports it.
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(ErrorCode, kErrorStrayCloseBracket);
+  editor->ClearModified();
+  editor->DiscardAndCloseItemEditor();
+  InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
+  InstallEditorServices(nullptr);
+  InstallFileEditorService(nullptr);
+  InstallMemoryWindowMaker(nullptr);
 }
 
 TEST_F(ItemEditorTest, AnotherNameAfterToMakesAnotherProcedure) {

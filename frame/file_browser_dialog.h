@@ -1,0 +1,86 @@
+#pragma once
+// The part that every file dialog of the program shares: a current folder with its
+// folders (a double click, or Enter while the folder list has the focus, opens one) and
+// its files by the patterns of the chosen file type (combo 1136), the file-name edit
+// (1152) that a chosen file fills and that takes a typed name, a pattern ("*" or "?",
+// which lists by it) or a folder (which opens). Names are the program's own form ("\"
+// between folders); the dialog shows folders as the host has them.
+//
+// The roles of the controls are the common dialog's numbers (file_dialogs.dlg): 1152
+// the file name, 1120 the files, 1121 the folders, 1088 the current folder, 1136 the
+// file types, 1137 the drives.
+
+#include <string>
+#include <vector>
+
+#include "frame/file_listing.h"
+#include "frame/logo_dialog.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+namespace file_dialog_controls {
+inline constexpr int kFileNameLabel = 1090;
+inline constexpr int kFileName = 1152;
+inline constexpr int kFiles = 1120;
+inline constexpr int kFoldersLabel = 1100;
+inline constexpr int kCurrentFolder = 1088;
+inline constexpr int kFolders = 1121;
+inline constexpr int kTypesLabel = 1089;
+inline constexpr int kTypes = 1136;
+inline constexpr int kDrivesLabel = 1091;
+inline constexpr int kDrives = 1137;
+inline constexpr int kHelpButton = 132;
+}  // namespace file_dialog_controls
+
+// Whether the host folder exists.
+bool IsHostDirectory(const std::string& hostPath);
+// Where the extension's dot of the last component is, or npos.
+size_t ExtensionDot(const ByteString& name);
+// The extension of the type's first pattern (".bmp" of "*.bmp;*.dib") appended to a name
+// that has none, unless the pattern names no concrete extension ("*.*").
+void AppendTypeExtension(ByteString& name, const ByteString& patterns);
+
+class FileBrowserDialog : public LogoDialog {
+ public:
+  FileBrowserDialog(LogoWindow* owner, const char* templateName, std::string folder)
+      : LogoDialog(owner, templateName), folder_(std::move(folder)) {}
+
+ protected:
+  void SetupWindow() override;
+  // Shows the folder, its folders and its files.
+  void Refresh();
+  void OpenFolder(const ByteString& name);
+  // Enter in the folder list opens the selected folder instead of answering.
+  bool OpenSelectedFolderOnEnter();
+  void OnControl(int id, int notification) override;
+
+  std::string folder_;
+  ByteString patterns_ = ByteString::Ascii("*.*");
+};
+
+// A browser with file types and a file name: a file chosen in the list fills the name, a
+// double click on it is OK.
+class FileNameDialog : public FileBrowserDialog {
+ public:
+  using FileBrowserDialog::FileBrowserDialog;
+
+ protected:
+  // The types of the filter text (description, 0xFF, patterns, 0xFF, ...) into the
+  // combo, the one of `index` chosen. Called from the set-up.
+  void ShowFileTypes(const ByteString& filter, int index);
+  int TypeIndex() const { return typeIndex_; }
+  const ByteString& TypePatterns() const { return types_[typeIndex_].patterns; }
+  // Another type was chosen (the files are listed by it already).
+  virtual void TypeChanged() {}
+  void OnControl(int id, int notification) override;
+  // OK's look at the typed name: false when it was empty, a pattern or a folder (which
+  // the dialog then shows); else true with its full name.
+  bool TakeTypedName(ByteString* fullName);
+
+ private:
+  std::vector<FileType> types_{FileType{ByteString::Ascii("*.*"), ByteString::Ascii("*.*")}};
+  int typeIndex_ = 0;
+};
+
+}  // namespace tav

@@ -1,0 +1,211 @@
+#include "media/screen_file_dialogs.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/primitives/file_names.h"
+#include "core/services/project_file_services.h"
+#include "core/services/project_graphics_services.h"
+#include "core/services/screen_chooser_services.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/file_browser_dialog.h"
+#include "frame/file_listing.h"
+#include "frame/frame_options.h"
+#include "frame/main_commands.h"
+#include "frame/wait_cursor.h"
+#include "platform/binary_file.h"
+#include "platform/host_path.h"
+
+namespace tav {
+
+bool ChooserDoItAllowed = false;
+bool ChooserInsertAllowed = false;
+
+namespace {
+
+using namespace file_dialog_controls;
+
+constexpr int kPreviewArea = 121;
+constexpr int kPreviewBox = 122;
+constexpr int kDoIt = 107;
+constexpr int kInsert = 113;
+constexpr int kCommonOk = 1;
+constexpr uint16_t kPictureFilter = 497;
+
+// The file type of the last load dialog that ended with a file (1-based; 0 none yet):
+// what a previewed name without an extension is taken for.
+int gLastFilterIndex = 0;
+
+// The folder in the program's form as the host folder the dialog starts in (the current
+// folder when it does not exist).
+std::string HostFolder(const ByteString& folder) {
+  ByteString path = folder;
+  if (path.empty() || path.back() != '\\') path.push_back('\\');
+  return StartFolder(path);
+}
+
+class ScreenFileDialog : public FileNameDialog {
+ public:
+  ScreenFileDialog(LogoWindow* owner, bool open, ByteString* name, const ByteString& folder)
+      : FileNameDialog(owner, open ? "FILEOPENG" : "SAVEG31", HostFolder(folder)), open_(open), name_(name) {}
+
+ protected:
+  void SetupWindow() override {
+    FileNameDialog::SetupWindow();
+    platform::DialogView* view = View();
+    SetCaptionId(open_ ? 43 : 73);
+    SetItemTextId(kFileNameLabel, 48);
+    SetItemTextId(kFoldersLabel, 49);
+    SetItemTextId(kTypesLabel, open_ ? 50 : 15);
+    SetItemTextId(kDrivesLabel, 51);
+    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdCancel, 2);
+    if (open_) {
+      SetItemTextId(kPreviewBox, 37);
+      view->CheckControl(kPreviewBox, false);
+    }
+    if (ChooserDoItAllowed || ChooserInsertAllowed) {
+      SetItemTextId(kDoIt, 3);
+      SetItemTextId(kInsert, 4);
+      view->EnableControl(kDoIt, ChooserDoItAllowed);
+      view->EnableControl(kInsert, ChooserInsertAllowed);
+      if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
+    } else {
+      SetItemTextId(kDoIt, 1);
+      view->EnableControl(kInsert, false);
+      view->ShowControl(kInsert, false);
+    }
+    ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
+    Refresh();
+    ClearPreview();
+    view->FocusControl(kFileName);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (open_ && id == kFileName && notification == platform::kEnChange) {
+      Preview();
+      return;
+    }
+    if (open_ && id == kFiles && notification == platform::kLbnSelChange) {
+      // The file list fills the name without a change of its own: the preview follows.
+      FileNameDialog::OnControl(id, notification);
+      Preview();
+      return;
+    }
+    if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
+    switch (id) {
+      case kDoIt: return Choose(kDoIt);
+      case kInsert: return Choose(kScreenChosen);
+      case kCommonOk: return Choose(kDoIt);
+      case kHelpButton: {
+        const bool chooser = ChooserDoItAllowed || ChooserInsertAllowed;
+        return ShowHelpContext(open_ ? (chooser ? 710 : 580) : (chooser ? 718 : 581));
+      }
+      case kPreviewBox:
+        if (open_) Preview();
+        return;
+      default: FileNameDialog::OnControl(id, notification);
+    }
+  }
+
+ private:
+  void Choose(int code) {
+    if (OpenSelectedFolderOnEnter()) return;
+    ByteString name;
+    if (!TakeTypedName(&name)) return;
+    const ByteString typed = name;
+    AppendTypeExtension(name, TypePatterns());
+    // A picture to load must exist, under its name as typed or with the type's extension.
+    if (open_ && !FileExists(name) && !FileExists(typed)) {
+      Beep();
+      return;
+    }
+    if (open_) gLastFilterIndex = TypeIndex() + 1;
+    *name_ = HasExtension(name, ".LGP") ? ByteString::Ascii("#") + name : name;
+    EndDialog(code);
+  }
+
+  QSize AreaSize() const { return View()->ControlRect(kPreviewArea).size(); }
+
+  void ShowPicture(const QImage* picture) {
+    const QSize size = AreaSize();
+    if (size.width() < 3 || size.height() < 3) return;
+    QImage area(size, QImage::Format_RGB32);
+    area.fill(Qt::black);
+    QPainter painter(&area);
+    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
+    painter.fillRect(inside, Qt::white);
+    if (picture != nullptr && !picture->isNull()) {
+      double scale = std::min(double(inside.width()) / picture->width(), double(inside.height()) / picture->height());
+      scale = std::min(scale, 1.0);
+      const int w = std::max(1, int(std::lround(scale * picture->width())));
+      const int h = std::max(1, int(std::lround(scale * picture->height())));
+      const QRect place((inside.width() - w) / 2 + 1, (inside.height() - h) / 2 + 1, w, h);
+      painter.drawImage(place, *picture);
+    }
+    painter.end();
+    View()->SetFramePicture(kPreviewArea, area);
+  }
+
+  void ClearPreview() { ShowPicture(nullptr); }
+
+  void Preview() {
+    if (!View()->IsChecked(kPreviewBox)) {
+      ClearPreview();
+      return;
+    }
+    const ByteString typed = ItemText(kFileName, 256);
+    if (typed.empty()) {
+      ClearPreview();
+      return;
+    }
+    PushWaitCursor(false);
+    ByteString name = DosName(HostPath(typed, folder_));
+    if (!FileExists(name) && ExtensionDot(name) == std::string::npos)
+      name.appendAscii(gLastFilterIndex >= 2 ? ".LGP" : ".BMP");
+    std::unique_ptr<Bitmap> picture;
+    if (HasExtension(name, ".LGP")) {
+      // Read with the project reader's own checks of a file from outside.
+      if (ProjectFiles().readScreen(ByteString::Ascii("#") + name, false, &picture) != 1) picture.reset();
+    } else {
+      BinaryFile file;
+      if (file.OpenRead(HostPath(name))) picture = ProjectGraphics().readBmp(file);
+    }
+    if (picture) {
+      const QImage image = picture->ToImage();
+      ShowPicture(&image);
+    } else {
+      ClearPreview();
+    }
+    PopWaitCursor(false);
+  }
+
+  bool open_;
+  ByteString* name_;
+};
+
+int Run(LogoWindow* owner, bool open, ByteString* name, const ByteString& folder) {
+  ByteString chosen;
+  const int code = ExecDialog(new ScreenFileDialog(owner, open, &chosen, folder));
+  if (code != kDoIt && code != kScreenChosen) {
+    name->clear();
+    return kScreenCancelled;
+  }
+  *name = chosen;
+  return code;
+}
+
+}  // namespace
+
+int RunLoadScreenDialog(LogoWindow* owner, ByteString* name, const ByteString& folder) {
+  return Run(owner, true, name, folder);
+}
+
+int RunSaveScreenDialog(LogoWindow* owner, ByteString* name, const ByteString& folder) {
+  return Run(owner, false, name, folder);
+}
+
+}  // namespace tav
