@@ -2,6 +2,7 @@
 // variables, phases shown and chosen, the run list of the chosen phases, cancelling,
 // a hostile file, and the button editor taking its picture from the dialog.
 
+#include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,6 +233,39 @@ TEST_F(ImageFileDialogTest, AVariableChosenAndLoadimageTakingFilesOnly) {
              186);
   EXPECT_FALSE(shown);
   EXPECT_EQ(HostPath(out.name), Path("one.lgw"));
+}
+
+TEST_F(ImageFileDialogTest, TheFolderControlsOpenAnotherFolder) {
+  WriteImageFile("top.lgw", 1, Rgb(255, 0, 0));
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
+  WriteImageFile("sub/inner.lgw", 2, Rgb(0, 0, 255));
+  int narrow = 0, wide = 0;
+  std::vector<std::string> before, after;
+  std::string choice;
+  Outcome out = Open({[&](LogoDialog& d) {
+                        narrow = d.View()->width();
+                        before = Labels(d, kFiles);
+                        ClickControl(d, 112);
+                      },
+                      [&](LogoDialog& d) {
+                        wide = d.View()->width();
+                        EXPECT_FALSE(d.View()->ControlEnabled(112));
+                        EXPECT_TRUE(d.View()->Control(1121)->isVisible());
+                        EXPECT_EQ(ToUtf8(d.View()->ItemText(1121, 1)), "sub");
+                        ClickItem(d, 1121, 1, Qt::NoModifier, true);
+                      },
+                      [&](LogoDialog& d) {
+                        after = Labels(d, kFiles);
+                        // The choice from the files of the folder left went with them.
+                        choice = Text(d, kChoice);
+                        ClickItem(d, kFiles, 0);
+                      },
+                      [&](LogoDialog& d) { ClickControl(d, kDoIt); }});
+  EXPECT_GT(wide, narrow);
+  EXPECT_EQ(before, (std::vector<std::string>{"top"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"inner"}));
+  EXPECT_EQ(choice, "");
+  EXPECT_EQ(HostPath(out.name), Path("sub/inner.lgw"));
 }
 
 TEST_F(ImageFileDialogTest, CancelAndOkWithoutAChoice) {
