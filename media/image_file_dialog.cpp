@@ -71,9 +71,15 @@ ByteString Lower(ByteString text) {
   return text;
 }
 
-// The file's name up to its first "." (the label and the choice show that much).
+// The file's name up to its first "." (the choice shows that much).
 ByteString CutAtFirstDot(const ByteString& name) {
   const size_t dot = name.view().find('.');
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+// The file's name without its extension (the label).
+ByteString WithoutExtension(const ByteString& name) {
+  const size_t dot = name.view().find_last_of('.');
   return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
@@ -265,7 +271,7 @@ class ImageFileDialog : public LogoDialog {
     for (const ByteString& file : ListFiles(folder_, ByteString::Ascii("*.lgw"))) {
       const int at = view->AddItem(kFiles, file);
       const ByteString full = DosName(FilePath(file));
-      ByteString label = CutAtFirstDot(file);
+      ByteString label = WithoutExtension(file);
       QImage picture;
       {
         Root image(Pictures().readImageFile(full, 0, 1));

@@ -159,6 +159,7 @@ bool HasPicture(LogoDialog& d, int id, int index) {
 TEST_F(ImageFileDialogTest, AFileWithChosenPhases) {
   WriteImageFile("Five.LGW", 5, Rgb(255, 0, 0));
   WriteImageFile("kat.v2.lgw", 2, Rgb(0, 255, 0), "Katinas");
+  WriteImageFile("b.v3.lgw", 1, Rgb(0, 0, 255));
   WriteImageFile("notes.txt", 1, Rgb(0, 0, 0));
   std::vector<std::string> labels, kinds;
   std::string choice, allLabel, someLabel;
@@ -169,8 +170,8 @@ TEST_F(ImageFileDialogTest, AFileWithChosenPhases) {
                         variablesShown = d.View()->Control(kVariables)->isVisible();
                         // Without image variables the files take two rows.
                         EXPECT_GT(d.View()->ControlRect(kFiles).height(), 2 * 80);
-                        EXPECT_TRUE(HasPicture(d, kFiles, 0));
-                        ClickItem(d, kFiles, 0);
+                        EXPECT_TRUE(HasPicture(d, kFiles, 1));
+                        ClickItem(d, kFiles, 1);
                       },
                       [&](LogoDialog& d) {
                         choice = Text(d, kChoice);
@@ -189,8 +190,8 @@ TEST_F(ImageFileDialogTest, AFileWithChosenPhases) {
                         ClickControl(d, kInsert);
                       }});
   EXPECT_FALSE(variablesShown);
-  // Sorted by file name; labelled by the name up to its first "." or by the shape name.
-  EXPECT_EQ(labels, (std::vector<std::string>{"five", "katinas"}));
+  // Sorted by file name; labelled by the name without its extension, or by the shape name.
+  EXPECT_EQ(labels, (std::vector<std::string>{"b.v3", "five", "katinas"}));
   EXPECT_EQ(choice, "\"five");
   EXPECT_EQ(phaseCount, 5);
   EXPECT_EQ(allLabel, "[]");
