@@ -25,6 +25,7 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/image_choosers.h"
 #include "media/install_dialog.h"
 #include "media/screen_choosers.h"
 #include "media/turtle_chooser.h"
@@ -139,6 +140,7 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallImageChoosers();
   InstallInstallation();
   InstallScreenChoosers();
   InstallTurtleMakingChooser();
