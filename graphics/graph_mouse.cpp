@@ -7,6 +7,7 @@
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
 #include "core/services/run_state.h"
+#include "core/services/turtle_chooser_services.h"
 #include "frame/main_window_neighbours.h"
 #include "graphics/box_mouse.h"
 #include "graphics/graph_popup_menu.h"
@@ -106,6 +107,8 @@ void OpenPopupMenu(LogoGraphWindow* window, const platform::Message& m, Value tu
   GraphWindowView* view = window->View();
   if (view == nullptr) return;
   const QPoint client(platform::LowHalf(m.wParam), platform::HighHalf(m.wParam));
+  GraphMouse.menuX = GraphMouse.x;
+  GraphMouse.menuY = GraphMouse.y;
   const bool penUp = turtle && GetU8(turtle, turtle::kPen) == kPenUp;
   ShowGraphPopupMenu(window, view->mapToGlobal(client), CurrentGraphMenuMoment(static_cast<bool>(turtle), penUp));
 }
@@ -246,12 +249,14 @@ void InstallGraphMouse(LogoGraphWindow* window) {
   InstallClickAreaService(&kClickService);
   Neighbours().switchPressedTurtlePen = SwitchPressedTurtlePen;
   Neighbours().beginMoveTurtle = [window] { BeginMoveTurtle(window); };
+  Neighbours().editTurtleAtPoint = [] { EditTurtleAtPoint(GraphMouse.menuX, GraphMouse.menuY); };
 }
 
 void RemoveGraphMouse() {
   InstallClickAreaService(nullptr);
   Neighbours().switchPressedTurtlePen = [] {};
   Neighbours().beginMoveTurtle = [] {};
+  Neighbours().editTurtleAtPoint = [] {};
   GraphMouse = GraphMouseState{};
 }
 
