@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -20,6 +23,7 @@
 #include "frame/buttons_window.h"
 #include "frame/console_services.h"
 #include "frame/debugger.h"
+#include "frame/dialog_resources.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
@@ -162,6 +166,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   view_ = new MainView(this);
   view_->setObjectName(QString::fromStdString(className_));
   view_->setWindowTitle(ToQString(caption_));
+  // The program's icon (a turtle), for this window and every other window of the program,
+  // until a project brings an icon of its own.
+  defaultIcon_ = QIcon(QPixmap::fromImage(ProgramBitmap("app_logo")));
+  QGuiApplication::setWindowIcon(defaultIcon_);
+  view_->setWindowIcon(defaultIcon_);
   view_->setMenuBar(new QMenuBar(view_));
   menuBar_ = std::make_unique<MenuBarView>(view_->menuBar(), this);
   menus_.main = MenuModel(MenuOrEmpty("EMPTY_MENU"));

@@ -25,6 +25,7 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/image_choosers.h"
 #include "media/install_dialog.h"
 #include "media/print_commands.h"
 #include "media/screen_choosers.h"
@@ -140,6 +141,7 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallImageChoosers();
   InstallInstallation();
   InstallPrinting();
   InstallScreenChoosers();
