@@ -7,6 +7,7 @@
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
 #include "core/services/run_state.h"
+#include "core/services/turtle_chooser_services.h"
 #include "frame/main_window_neighbours.h"
 #include "graphics/box_mouse.h"
 #include "graphics/graph_popup_menu.h"
@@ -106,6 +107,8 @@ void OpenPopupMenu(LogoGraphWindow* window, const platform::Message& m, Value tu
   GraphWindowView* view = window->View();
   if (view == nullptr) return;
   const QPoint client(platform::LowHalf(m.wParam), platform::HighHalf(m.wParam));
+  GraphMouse.menuX = GraphMouse.x;
+  GraphMouse.menuY = GraphMouse.y;
   const bool penUp = turtle && GetU8(turtle, turtle::kPen) == kPenUp;
   ShowGraphPopupMenu(window, view->mapToGlobal(client), CurrentGraphMenuMoment(static_cast<bool>(turtle), penUp));
 }
@@ -136,7 +139,7 @@ void LeftUp(LogoGraphWindow* window, int x, int y) {
 }
 
 void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y) {
-  if (!LogoOptions.rightClicks) return;
+  if (!LogoOptions.rightClicks || BoxPressInProgress()) return;
   if (PickToMove(window, x, y)) return;
   if (m.lParam & platform::kKeyControl) {
     GraphMouse.panning = true;
@@ -157,7 +160,7 @@ void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y
 }
 
 void RightUp(LogoGraphWindow* window, int x, int y) {
-  if (!LogoOptions.rightClicks) return;
+  if (!LogoOptions.rightClicks || BoxPressInProgress()) return;
   if (GraphMouse.panning) {
     GraphMouse.panning = false;
     Release();
@@ -246,12 +249,14 @@ void InstallGraphMouse(LogoGraphWindow* window) {
   InstallClickAreaService(&kClickService);
   Neighbours().switchPressedTurtlePen = SwitchPressedTurtlePen;
   Neighbours().beginMoveTurtle = [window] { BeginMoveTurtle(window); };
+  Neighbours().editTurtleAtPoint = [] { EditTurtleAtPoint(GraphMouse.menuX, GraphMouse.menuY); };
 }
 
 void RemoveGraphMouse() {
   InstallClickAreaService(nullptr);
   Neighbours().switchPressedTurtlePen = [] {};
   Neighbours().beginMoveTurtle = [] {};
+  Neighbours().editTurtleAtPoint = [] {};
   GraphMouse = GraphMouseState{};
 }
 

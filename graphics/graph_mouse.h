@@ -47,6 +47,7 @@ struct GraphMouseState {
   bool picking = false;          // the next press picks the turtle to move
   ByteString dragged;            // the dragged turtle's name
   ByteString pressed;            // the turtle under the popup menu; empty for none
+  int menuX = 0, menuY = 0;      // the area point where the popup menu opened
   int offsetX = 0, offsetY = 0;  // from the pointer to the dragged turtle's pixel
   long double startX = 0, startY = 0;
   int panX = -1, panY = -1;      // the pointer's last client point while panning
@@ -64,6 +65,8 @@ void RemoveGraphMouse();
 
 // The popup menu's turtle commands, which the main window hands back: the pressed
 // turtle's pen between up and down, and picking the turtle to move with the next press.
+// Its first item opens the turtle-making chooser at the menu's point
+// (core/services/turtle_chooser_services.h).
 void SwitchPressedTurtlePen();
 void BeginMoveTurtle(LogoGraphWindow* window);
 

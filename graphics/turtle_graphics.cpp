@@ -22,6 +22,7 @@
 #include "graphics/shape_primitives.h"
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_making.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
 
@@ -50,6 +51,7 @@ void InstallTurtleGraphics() {
   InstallDrawingAreaPoints();
   InstallProjectPictures();
   InstallTurtleBoxes();
+  InstallTurtleChooserTurtles();
   SetActiveTurtleChain(&ActiveChain);
 }
 

@@ -19,6 +19,7 @@
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/services/image_file_services.h"
+#include "core/services/turtle_chooser_services.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/image_files.h"
 #include "graphics/pen_primitives.h"
@@ -424,7 +425,52 @@ void Reorder(Value input) {
   else ReorderOne(in);
 }
 
+// ---- What the turtle-making chooser asks ----------------------------------------------
+
+TurtleFacts FactsAt(int x, int y) {
+  TurtleFacts facts;
+  Value turtle = TurtleAtPoint(x, y);
+  if (!turtle) {
+    facts.x = x - AreaCentreX;
+    facts.y = AreaCentreY - y;
+    facts.shape = DefaultTurtle ? GetRef(DefaultTurtle, turtle::kShape) : Value();
+    return facts;
+  }
+  facts.exists = true;
+  facts.name = TurtleName(turtle);
+  facts.x = TurtleX(turtle);
+  facts.y = TurtleY(turtle);
+  facts.heading = TurtleHeading(turtle);
+  facts.penDown = GetU8(turtle, turtle::kPen) != kPenUp;
+  facts.shown = IsShown(turtle);
+  facts.told = (SelectionMask(turtle) & TellMask) != 0;
+  facts.phaseMode = GetU8(turtle, turtle::kPhaseMode) != 0;
+  facts.boxTurtle = GetU8(turtle, turtle::kBoxKind) != 0;
+  facts.shape = GetRef(turtle, turtle::kShape);
+  return facts;
+}
+
+bool NamedTurtleExists(const ByteString& name) { return static_cast<bool>(FindTurtle(name)); }
+
+void MakeFromFacts(const TurtleFacts& facts, const ByteString& shapeText) {
+  TurtleSpec spec;
+  spec.name = facts.name;
+  spec.homeX = facts.x;
+  spec.homeY = facts.y;
+  spec.homeHeading = facts.heading;
+  spec.penDown = facts.penDown;
+  spec.shown = facts.shown;
+  spec.tell = facts.told;
+  spec.phaseMode = facts.phaseMode;
+  spec.shapeSource = shapeText;
+  (void)MakeTurtle(spec);
+}
+
+const TurtleChooserTurtles kChooserTurtles{FactsAt, NamedTurtleExists, MakeFromFacts};
+
 }  // namespace
+
+void InstallTurtleChooserTurtles() { InstallTurtleChooserTurtles(&kChooserTurtles); }
 
 bool RunTurtleMakingPrimitive(uint16_t code, int inputCount, Value* result) {
   *result = Value();

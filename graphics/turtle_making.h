@@ -28,4 +28,8 @@ namespace tav {
 // (or null) in `*result`; false leaves everything as it was.
 bool RunTurtleMakingPrimitive(uint16_t code, int inputCount, Value* result);
 
+// Serves the turtle-making chooser (core/services/turtle_chooser_services.h): the facts
+// of the turtle at a point of the drawing area, and making a turtle from them.
+void InstallTurtleChooserTurtles();
+
 }  // namespace tav

@@ -228,28 +228,38 @@ void NextElement(EvalLevel& L) {
     L.tokenInputs = 0;
     L.tokenValue = element;
   } else if (kind == ElementKind::kQuoted) {
-    Root e(element);
-    Value top = OpStack;
-    uint16_t topCode = top ? FCode(top) : 0;
-    if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
-      // The lookup allocates: the word is read from its root only afterwards.
-      Value record = RecordAfterLead(e);
-      CacheRecord(e, record);
-    }
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
-    if (TagOf(e) == kTagJoinedWord && IsNameRecord(GetRef(e, joined_word::kRest))) {
-      L.tokenValue = GetRef(e, joined_word::kRest);
+    // A quoted word of a procedure text holds its record once a `make` looked it up.
+    Value rest = TagOf(element) == kTagJoinedWord ? GetRef(element, joined_word::kRest) : Value();
+    if (IsNameRecord(rest)) {
+      L.tokenValue = rest;
     } else {
-      L.tokenValue = WordButFirst(e);
+      Root e(element);
+      Value top = OpStack;
+      uint16_t topCode = top ? FCode(top) : 0;
+      if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
+        // The lookup allocates: the word is read from its root only afterwards.
+        Value record = RecordAfterLead(e);
+        CacheRecord(e, record);
+      }
+      if (TagOf(e) == kTagJoinedWord && IsNameRecord(GetRef(e, joined_word::kRest))) {
+        L.tokenValue = GetRef(e, joined_word::kRest);
+      } else {
+        L.tokenValue = WordButFirst(e);
+      }
     }
   } else if (kind == ElementKind::kDotted) {
-    Value record = RecordAfterLead(element);
+    // A dotted word of a procedure text holds its record after the first lookup.
+    Value record;
+    if (TagOf(element) == kTagJoinedWord) record = GetRef(element, joined_word::kRest);
+    bool cached = IsNameRecord(record);
+    if (!cached) record = RecordAfterLead(element);
     if (!record || !GetRef(record, name_record::kValue)) {
       Value name = record ? NameOfRecord(record) : WordButFirst(ListFirst(L.position));
       RaiseError(kErrorNoValue, name);
     }
-    CacheRecord(ListFirst(L.position), record);
+    if (!cached) CacheRecord(ListFirst(L.position), record);
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
     L.tokenValue = GetRef(record, name_record::kValue);

@@ -71,22 +71,21 @@ void MarkBound(Value record) {
   MemoryWindowDirty = true;
 }
 
+// A box on the screen shows the variable only while its record carries the mark.
+void UpdateBoxOf(Value record) {
+  if (GetU8(record, name_record::kFlags) & kNameShownInBox) UpdateVariableBox(record);
+}
+
 void GiveTopValue(Value record) {
   MarkBound(record);
   SetRef(record, name_record::kValue, PopOperand());
-  UpdateVariableBox(record);
+  UpdateBoxOf(record);
 }
 
-// The input names a call binds: all of them, or the first for a variable-input one.
-int InputNameCount(Value names, bool variableInputs) {
-  int n = static_cast<int>(CountOf(names));
-  return variableInputs && n > 1 ? 1 : n;
-}
-
-Value NthName(Value names, int i) {
-  Value c = names;
-  while (i-- > 0) c = ListNext(c);
-  return ListFirst(c);
+// The first cell of a procedure's list of input names; null when it has none.
+Value FirstInputName(Value text) {
+  Value names = ListFirst(text);
+  return IsEmptyList(names) ? Value() : names;
 }
 
 bool TailCallAllowed(EvalLevel& L, Value call) {
@@ -110,11 +109,10 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   Root record(newRecord);
   while (FCode(OpStack) != kFrameProcedure) DropOperator();
   Value proc = OpStack;
-  Root names(ListFirst(ProcedureText(record)));
+  Root names(FirstInputName(ProcedureText(record)));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
-  int n = InputNameCount(names, variable);
-  for (int i = 0; i < n; ++i) {
-    Value name = InputRecord(NthName(names, i));  // records never move
+  for (; names.get(); names = variable ? Value() : ListNext(names)) {
+    Value name = InputRecord(ListFirst(names));  // records never move
     Value prev, found;
     for (Value b = FBindings(OpStack); b; prev = b, b = GetRef(b, saved_binding::kNext)) {
       if (GetRef(b, saved_binding::kName) == name) {
@@ -182,13 +180,14 @@ Next CompleteProcedureCall(EvalLevel& L) {
   }
   if (TailCallAllowed(L, OpStack)) return TailCall(L, record);
 
-  Root names(ListFirst(ProcedureText(record)));
-  int n = InputNameCount(names, variable);
+  // The input names, walked once: all of them, or the first for a variable-input one.
+  Root names(FirstInputName(ProcedureText(record)));
   Root chain;
-  for (int i = 0; i < n; ++i) {
-    Value name = InputRecord(NthName(names, i));  // records never move
+  while (names.get()) {
+    Value name = InputRecord(ListFirst(names));  // records never move
     chain = NewSavedBinding(static_cast<uint8_t>(ChangeFlagsOf(name)), name,
                             GetRef(name, name_record::kValue), chain);
+    names = variable ? Value() : ListNext(names);
   }
   for (Value b = chain; b; b = GetRef(b, saved_binding::kNext)) GiveTopValue(GetRef(b, saved_binding::kName));
 
@@ -217,7 +216,7 @@ void UndoBindings(Value procFrame) {
     if ((saved & 0x11) == 0x11 && (current & 0x11) != 0x11) flags &= ~0x10;
     SetChangeFlags(record, flags);
     MemoryWindowDirty = true;
-    UpdateVariableBox(record);
+    UpdateBoxOf(record);
   }
   SetFBindings(procFrame, Value());
 }

@@ -16,6 +16,8 @@
 #include "core/names/click_input.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/run_state.h"
+#include "core/services/turtle_chooser_services.h"
+#include "core/services/turtle_selection.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/main_window_neighbours.h"
 #include "graphics/graph_mouse.h"
@@ -23,6 +25,7 @@
 #include "graphics/graph_window_view.h"
 #include "graphics/mouse_cursors.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_making.h"
 #include "graphics/turtle_record.h"
 #include "platform/clipboard_data.h"
 #include "platform/text_codec.h"
@@ -267,6 +270,48 @@ TEST_F(GraphMouseTest, MoveTurtlePicksWithTheNextPressAndDrawsWhenDropped) {
   QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(AreaX(-200), AreaY(-100)));
   Pump();
   EXPECT_EQ(Queue(), "02");
+}
+
+TurtleFacts gChosen;
+
+TEST_F(GraphMouseTest, TheMenusFirstItemOpensTheChooserAtTheMenusPoint) {
+  InstallTurtleChooserTurtles();
+  InstallTurtleChooser([](int x, int y) { gChosen = TurtleFactsAt(x, y); });
+  Make("a", 40, 0);
+  const auto menuAt = [&](QPoint p) {
+    QTest::mousePress(View(), Qt::RightButton, {}, p);
+    Pump();
+    if (QMenu* menu = OpenMenu(View())) menu->close();
+    QTest::mouseRelease(View(), Qt::RightButton, {}, p);
+    QTest::mouseMove(View(), QPoint(5, 5));  // the menu's point stays
+    Pump();
+  };
+  menuAt(QPoint(AreaX(40), AreaY(0)));
+  Neighbours().editTurtleAtPoint();
+  EXPECT_TRUE(gChosen.exists);
+  EXPECT_EQ(gChosen.name, ByteString("a"));
+  EXPECT_EQ(gChosen.x, 40);
+  EXPECT_TRUE(gChosen.penDown && gChosen.shown);
+  EXPECT_FALSE(gChosen.told);
+
+  menuAt(QPoint(AreaX(-100), AreaY(50)));
+  Neighbours().editTurtleAtPoint();
+  EXPECT_FALSE(gChosen.exists);
+  EXPECT_EQ(gChosen.x, -100);
+  EXPECT_EQ(gChosen.y, 50);
+  gChosen.name = ByteString("b");
+  gChosen.heading = 45;
+  gChosen.penDown = false;
+  MakeTurtleFromFacts(gChosen, ByteString());
+  EXPECT_EQ(Error(), 0);
+  Value b = FindTurtle(ByteString("b"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(TurtleX(b), -100);
+  EXPECT_EQ(TurtleHeading(b), 45);
+  EXPECT_EQ(GetU8(b, turtle::kPen), kPenUp);
+  EXPECT_NE(SelectionMask(b) & TellMask, 0u) << "told";
+  InstallTurtleChooser(nullptr);
+  InstallTurtleChooserTurtles(nullptr);
 }
 
 TEST_F(GraphMouseTest, CtrlRightDragPansTheOtherWayToThePointer) {

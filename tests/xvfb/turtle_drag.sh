@@ -3,7 +3,10 @@
 # the pointer is moved over the graphics window, the turtle is put under it from Logo
 # (`mouse`), and Shift with the right button drags it 80 pixels to the right. The
 # program checks from Logo that the turtle went there and that the drop drew one line
-# with its pen, and then ends itself.
+# with its pen. Then the right button alone opens the turtle's popup menu, whose second
+# item puts the pen down again, and on empty paper the drawing area's menu, whose first
+# item makes a new turtle there through the turtle-making chooser; the program checks the
+# pen and the new turtle and ends itself.
 #   turtle_drag.sh TAVRINO FONTS_CONF
 set -u
 tavrino=$1
@@ -24,17 +27,31 @@ say 'cs st setpos mouse make "p pos'
 sleep 0.5
 xdotool keydown shift mousedown 3 sleep 0.1 mousemove 350 210 sleep 0.1 mousemove 390 210 sleep 0.1 mouseup 3 keyup shift
 sleep 0.5
-say 'pu make "q pos setpos list (first :p) + 40 last :p if (first :q) = (first :p) + 80 [if (dotcolour) = 0 [bye]]'
+say 'pu make "up pen make "q pos setpos list (first :p) + 40 last :p if (first :q) = (first :p) + 80 [if (dotcolour) = 0 [make "ok "true]]'
+say 'setpos :q'
+sleep 0.5
+xdotool click 3
+sleep 0.5
+xdotool key Down Down Return
+sleep 0.5
+xdotool mousemove 500 300 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.8
+xdotool type --delay 5 zz
+xdotool key Return
+sleep 0.5
+say 'if and and :ok not equal? pen :up member? "zz allturtles [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 "$program" 2>/dev/null; then
-  echo "the turtle was not dragged with its pen"
+  echo "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
   cat "$scratch/program.log"
   exit 1
 fi
 wait "$program"
 code=$?
 [ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
-echo "the turtle was dragged 80 pixels and drew its line when dropped"
+echo "the turtle was dragged 80 pixels and drew its line when dropped; its menu put the pen down and the chooser made a turtle"

@@ -1,0 +1,244 @@
+#include "media/turtle_chooser.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "core/codes/primitive_codes.h"
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "core/data/number_parse.h"
+#include "core/data/values.h"
+#include "core/eval/error_report.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/names/primitive_name_records.h"
+#include "core/primitives/text_io.h"
+#include "frame/frame_options.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "platform/raster/raster_bitmap.h"
+#include "platform/raster/raster_device.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+namespace {
+
+constexpr int kName = 200, kX = 201, kY = 202, kHeading = 203;
+constexpr int kPenDown = 204, kShown = 205, kShape = 206, kTold = 207, kHeadingButton = 208, kPhaseMode = 209;
+constexpr int kPreview = 121;
+constexpr int kDoIt = 107, kInsert = 1, kHelp = 132;
+constexpr int kNameLimit = 16;
+constexpr int kNumberLimit = 7;
+constexpr int kPreviewLimit = 64;
+
+bool AcceptableNumberText(const ByteString& text) {
+  if (text.empty() || text == ByteString::Ascii("-")) return true;
+  long double value = 0;
+  return ReadRealNumber(text.data(), text.size(), value).ok;
+}
+
+// Keeps a number field to what reads as a number, beeping at the rest; control keys
+// (backspace, Tab, Enter) go on as usual.
+class NumberFieldFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (edit == nullptr || typed.size() != 1 || typed[0].unicode() < 32) return false;
+    const QChar c = typed[0];
+    if (c != '-' && c != '.' && !c.isDigit()) {
+      Beep();
+      return true;
+    }
+    QString text = edit->text();
+    int at = edit->cursorPosition();
+    if (edit->hasSelectedText()) {
+      at = edit->selectionStart();
+      text.remove(at, edit->selectedText().size());
+    }
+    text.insert(at, c);
+    if (text.size() > kNumberLimit || !AcceptableNumberText(ByteString::Ascii(text.toLatin1().toStdString()))) {
+      Beep();
+      return true;
+    }
+    return false;
+  }
+};
+
+// The first phase of the image on white, through its mask; a null image for none.
+QImage PhasePicture(Value image, bool boxTurtle) {
+  if (!image || !IsImage(image) || ImagePhaseCount(image) == 0) return QImage();
+  const PhaseFields phase = ReadPhaseFields(ImagePhase(image, 0));
+  int width = phase.width, height = phase.height;
+  // A box turtle shows its top left corner unscaled.
+  if (boxTurtle) {
+    width = std::min(width, kPreviewLimit);
+    height = std::min(height, kPreviewLimit);
+  }
+  std::unique_ptr<Bitmap> picture = Bitmap::MakeColour(std::max(width, 1), std::max(height, 1));
+  if (!picture) return QImage();
+  picture->Fill(Rgb(255, 255, 255));
+  {
+    DeviceContext dc(picture.get());
+    DrawImagePhases(dc, 0, 0, 0, image, 1, 1);
+  }
+  return picture->image().copy();
+}
+
+class MakeTurtleChooser : public LogoDialog {
+ public:
+  MakeTurtleChooser(LogoWindow* parent, TurtleFacts* facts) : LogoDialog(parent, "CHMAKETURTLE"), facts_(facts) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    platform::DialogView* view = View();
+    SetCaptionId(facts_->exists ? 14 : 16);
+    static constexpr struct {
+      int id;
+      uint16_t text;
+    } kTexts[] = {{300, 17}, {301, 18}, {302, 19}, {kHeadingButton, 20}, {kShape, 21}, {kPenDown, 22},
+                  {kShown, 23}, {kTold, 24},   {kPhaseMode, 13}, {kDoIt, 3},       {kInsert, 4}, {2, 2},
+                  {kHelp, 5}};
+    for (const auto& t : kTexts) SetItemTextId(t.id, t.text);
+    view->LimitText(kName, kNameLimit);
+    SetItemText(kName, facts_->name);
+    auto* filter = new NumberFieldFilter(view);
+    for (int id : {kX, kY, kHeading}) {
+      view->LimitText(id, kNumberLimit);
+      view->Control(id)->installEventFilter(filter);
+    }
+    SetItemText(kX, FormatRealShort(facts_->x));
+    SetItemText(kY, FormatRealShort(facts_->y));
+    SetItemText(kHeading, FormatRealShort(facts_->heading));
+    view->CheckControl(kPenDown, facts_->penDown);
+    view->CheckControl(kShown, facts_->shown);
+    view->CheckControl(kTold, facts_->told);
+    view->CheckControl(kPhaseMode, facts_->phaseMode);
+    view->EnableControl(kTold, !(facts_->told && facts_->exists));
+    view->EnableControl(kName, !facts_->exists);
+    view->EnableControl(kInsert, false);
+    view->EnableControl(kShape, !facts_->boxTurtle);
+    BuildDialogSysMenu(SysMenu());
+    ShowPreview();
+    view->FocusControl(facts_->exists ? kX : kName);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification == platform::kBnClicked) {
+      switch (id) {
+        case kDoIt:
+          if (CanClose()) EndDialog(kDoIt);
+          return;
+        case kHelp: ShowHelpContext(facts_->exists ? 582 : 702); return;
+        case kShape:
+        case kHeadingButton:
+          // Not yet joined to the image-file chooser; the angle chooser is still to come.
+          Beep();
+          return;
+        default: break;
+      }
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    platform::DialogView* view = View();
+    if (!facts_->exists) {
+      const ByteString name = ItemText(kName, 18).substr(0, kNameLimit);
+      const bool blank = name.empty() || std::any_of(name.data(), name.data() + name.size(), [](uint8_t c) { return c <= ' '; });
+      if (blank) {
+        Beep();
+        view->FocusControl(kName);
+        return false;
+      }
+      facts_->name = name;
+    }
+    facts_->penDown = view->IsChecked(kPenDown);
+    facts_->shown = view->IsChecked(kShown);
+    facts_->told = view->IsChecked(kTold);
+    facts_->phaseMode = view->IsChecked(kPhaseMode);
+    facts_->x = ReadRealField(ItemText(kX, 18));
+    facts_->y = ReadRealField(ItemText(kY, 18));
+    facts_->heading = ReadRealField(ItemText(kHeading, 18));
+    return true;
+  }
+
+ private:
+  void ShowPreview() {
+    platform::DialogView* view = View();
+    const QSize size = view->ControlRect(kPreview).size();
+    if (size.width() < 3 || size.height() < 3) return;
+    QImage area(size, QImage::Format_RGB32);
+    area.fill(Qt::black);
+    QPainter painter(&area);
+    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
+    painter.fillRect(inside, Qt::white);
+    const QImage picture = PhasePicture(facts_->shape, facts_->boxTurtle);
+    if (!picture.isNull()) {
+      int w = picture.width(), h = picture.height();
+      const int longer = std::max(w, h);
+      if (longer > kPreviewLimit) {
+        w = w * kPreviewLimit / longer;
+        h = h * kPreviewLimit / longer;
+      }
+      const QRect place((size.width() - w - 2) / 2 + 1, (size.height() - h - 2) / 2 + 1, std::max(w, 1), std::max(h, 1));
+      painter.setClipRect(inside);
+      painter.drawImage(place, picture);
+    }
+    painter.end();
+    view->SetFramePicture(kPreview, area);
+  }
+
+  TurtleFacts* facts_;
+};
+
+void EditTurtle(int x, int y) {
+  TurtleFacts facts = TurtleFactsAt(x, y);
+  // The shape is kept while the dialog stands; nothing allocates before its preview is
+  // drawn at set-up.
+  Root shape(facts.shape);
+  facts.shape = shape.get();
+  const int code = ExecDialog(new MakeTurtleChooser(MainWindow, &facts));
+  if (code != kDoIt) return;
+  MakeTurtleFromFacts(facts, ByteString());
+  if (ErrorCode != 0) {
+    SetErrorText(PrimitiveNameText(kCodeMakeTurtle, 1));
+    ReportErrorToMainWindow(0, 0, kCodeMakeTurtle);
+    return;
+  }
+  WorkspaceChanged = true;
+}
+
+}  // namespace
+
+ByteString FormatRealShort(long double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2Lf", value);
+  std::string s = text;
+  if (s == "-0.00") s = "0.00";
+  for (int i = 0; i < 2 && !s.empty() && s.back() == '0'; ++i) s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return ByteString::Ascii(s);
+}
+
+long double ReadRealField(const ByteString& text) {
+  if (text.empty() || text == ByteString::Ascii("-")) return 0;
+  long double value = 0;
+  return ReadRealNumber(text.data(), text.size(), value).ok ? value : 0;
+}
+
+void InstallTurtleMakingChooser() { InstallTurtleChooser(EditTurtle); }
+
+}  // namespace tav

@@ -1,0 +1,30 @@
+#pragma once
+// The turtle-making chooser of the graphics window's popup menu (template CHMAKETURTLE):
+// the name, place and heading of the turtle under the menu's point, or of a new turtle
+// there, its four switches (pen down, shown, told, phase mode) and a preview of its
+// shape. Do it makes or changes the turtle at once, as `maketurtle` would; a failure is
+// reported as an error of `maketurtle` over the main window. Cancel changes nothing.
+//
+// The three number fields take a minus sign, a point and digits, and only as far as the
+// text still reads as a number (or is empty or a lone "-", both 0); anything else beeps.
+// A new turtle needs a name without blanks. An existing turtle keeps its name, and a told
+// one stays told.
+//
+// Installed as the chooser of core/services/turtle_chooser_services.h.
+
+#include <cstdint>
+
+#include "core/services/turtle_chooser_services.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+void InstallTurtleMakingChooser();
+
+// The number as the fields show it: two decimals, then trailing zeros and a trailing
+// point dropped (12.5, 3, 0.25, -7.1).
+ByteString FormatRealShort(long double value);
+// A field's text as a number: empty or "-" is 0.
+long double ReadRealField(const ByteString& text);
+
+}  // namespace tav
