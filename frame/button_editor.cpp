@@ -18,12 +18,12 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/workspace_primitives.h"
+#include "core/services/image_chooser_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/button_pictures.h"
 #include "frame/buttons_window.h"
-#include "frame/file_dialogs.h"
 #include "frame/frame_options.h"
 #include "frame/memory_window_link.h"
 #include "frame/standard_dialogs.h"
@@ -64,6 +64,8 @@ constexpr int kCaptionMargin = 8;
 constexpr int kPreviewSide = 64;
 constexpr uint32_t kPreviewGrey = 0xFF808080;
 constexpr uint32_t kHelpContext = 703;
+// The picture is chosen as a turtle's shape would be.
+constexpr uint16_t kSetShapeCode = 173;
 
 ByteString TextOf(uint16_t number) {
   const uint8_t* t = GetText(number);
@@ -82,26 +84,6 @@ bool ReadSigned(const ByteString& text, int16_t* value) {
   return true;
 }
 
-ButtonImageChooser& ImageChooser() {
-  static ButtonImageChooser chooser = [](LogoWindow* owner, ByteString* name, std::set<int>* phases) {
-    FileDialogRequest request;
-    request.open = true;
-    request.caption = TextOf(21);
-    request.helpContext = kHelpContext;
-    request.filter = ByteString::Ascii("*.lgw");
-    request.filter.push_back(0xFF);
-    request.filter.appendAscii("*.lgw");
-    request.filter.push_back(0xFF);
-    ByteString path = LgwFolder;
-    path.appendAscii("\\*.lgw");
-    if (FileDialog(owner, &path, request) != 1) return false;
-    *name = path;
-    phases->clear();
-    return true;
-  };
-  return chooser;
-}
-
 // The picture in the workspace variable intern.edit, edited in its item editor until
 // that closes; the variable is erased again afterwards.
 Value EditInItemEditor(LogoWindow*, Value picture) {
@@ -112,7 +94,12 @@ Value EditInItemEditor(LogoWindow*, Value picture) {
   const bool changed = memory->EditValueInEditor(name, given);
   Value record = LookupName(NameTree, name);
   Root edited(record ? GetRef(record, name_record::kValue) : Value());
-  if (record && edited.get()) EraseVariable(name);
+  // The edited image waits in intern.shape, as a chooser's would; nothing is left in
+  // intern.edit.
+  ByteString moved = name;
+  MoveToInternShape(&moved, changed && IsImage(edited));
+  record = LookupName(NameTree, name);
+  if (record && GetRef(record, name_record::kValue)) EraseVariable(name);
   ClearError();
   RefreshMemoryWindow();
   return changed && IsImage(edited) ? edited.get() : Value();
@@ -321,8 +308,16 @@ class ChooserButtonDialog : public QuestionDialog {
 
   void PictureFromFile() {
     ByteString name;
+    PhaseSet chosen;
+    ImageFileRequest request;
+    request.primitive = kSetShapeCode;
+    request.folder = LgwFolder;
+    request.helpContext = kHelpContext;
+    if (OpenLogoImageFile(this, &name, request, &chosen) == kImageChoiceCancelled) return;
     std::set<int> phases;
-    if (!ImageChooser()(this, &name, &phases)) return;
+    for (int k = 1; k < static_cast<int>(chosen.size()); ++k) {
+      if (chosen.test(k)) phases.insert(k);
+    }
     Value built = picture_->get();
     if (MakeButtonPicture(name, phases, &built)) {
       *picture_ = built;
@@ -397,7 +392,6 @@ bool RunButtonEditor(LogoWindow* over, ButtonEditRecord* record, Root* picture, 
   return ExecDialog(new ChooserButtonDialog(over, record, picture, n)) == kIdOk;
 }
 
-void SetButtonImageChooser(ButtonImageChooser chooser) { ImageChooser() = std::move(chooser); }
 void SetButtonPictureEditor(ButtonPictureEditor editor) { PictureEditor() = std::move(editor); }
 
 }  // namespace tav

@@ -25,15 +25,13 @@ class LogoWindow;
 // by the caller), in and out. True after OK, with the record changed.
 bool RunButtonEditor(LogoWindow* over, ButtonEditRecord* record, Root* picture, int n);
 
-// What the editor asks of units that are still to come. The image chooser lets the user
-// pick an .lgw file (or an image variable, ":name") and some of its phases; its stand-in
-// is the program's open dialog on "*.lgw" in the image folder, without phases. The
-// picture editor edits an image and answers the new one, or null when nothing changed;
-// it is the memory window's item editor on the variable intern.edit (nothing changes
-// while there is no memory window).
-using ButtonImageChooser = std::function<bool(LogoWindow* owner, ByteString* name, std::set<int>* phases)>;
+// "Picture from a file" runs the choosers' image-file dialog
+// (core/services/image_chooser_services.h): an .lgw file or an image variable, and some
+// of its phases. The picture editor edits an image and answers the new one, or null when
+// nothing changed; it is the memory window's item editor on the variable intern.edit
+// (nothing changes while there is no memory window), and an edited image is kept in
+// intern.shape as the choosers keep theirs.
 using ButtonPictureEditor = std::function<Value(LogoWindow* owner, Value picture)>;
-void SetButtonImageChooser(ButtonImageChooser chooser);
 void SetButtonPictureEditor(ButtonPictureEditor editor);
 
 }  // namespace tav

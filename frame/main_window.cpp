@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -10,7 +13,9 @@
 
 #include "core/data/char_case.h"
 #include "core/heap/error_state.h"
+#include "core/primitives/logo_options.h"
 #include "core/services/message_poll.h"
+#include "core/services/print_services.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
@@ -18,6 +23,7 @@
 #include "frame/buttons_window.h"
 #include "frame/console_services.h"
 #include "frame/debugger.h"
+#include "frame/dialog_resources.h"
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
@@ -160,6 +166,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   view_ = new MainView(this);
   view_->setObjectName(QString::fromStdString(className_));
   view_->setWindowTitle(ToQString(caption_));
+  // The program's icon (a turtle), for this window and every other window of the program,
+  // until a project brings an icon of its own.
+  defaultIcon_ = QIcon(QPixmap::fromImage(ProgramBitmap("app_logo")));
+  QGuiApplication::setWindowIcon(defaultIcon_);
+  view_->setWindowIcon(defaultIcon_);
   view_->setMenuBar(new QMenuBar(view_));
   menuBar_ = std::make_unique<MenuBarView>(view_->menuBar(), this);
   menus_.main = MenuModel(MenuOrEmpty("EMPTY_MENU"));
@@ -239,11 +250,14 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   // The debugger's window belongs to the memory window; without one, to this window.
   LogoWindow* memory = MemoryWindowObject();
   debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
-  // FIXME: the printer and the print options are made here when their units exist.
+  // The shared printer and the print choices; without a usable printer, printing is
+  // unavailable for the whole run.
+  if (!Printing().OpenPrinter()) LogoOptions.print = 2;
   SyncClientGeometry();
 }
 
 LogoMainWindow::~LogoMainWindow() {
+  Printing().ClosePrinter();
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();

@@ -19,7 +19,9 @@ void NoFaces(const Bitmap&, int, int, std::unique_ptr<Bitmap>* raised, std::uniq
   pressed->reset();
 }
 
-const PictureService kStandIn = {NoBitmap, NoImageFile, NoFaces};
+ByteString NoShapeName(const ByteString&) { return ByteString(); }
+
+const PictureService kStandIn = {NoBitmap, NoImageFile, NoShapeName, NoFaces};
 const PictureService* gService = &kStandIn;
 
 }  // namespace

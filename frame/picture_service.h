@@ -21,6 +21,9 @@ struct PictureService {
   // the image folder with ".lgw" when it has no folder) as an image value; null with the
   // error set. The name of the image file in use is left as it was. Allocates.
   Value (*readImageFile)(const ByteString& name, int first, int count);
+  // The shape name that the image file `name` (a full name) carries behind its phases;
+  // empty when it has none or cannot be read.
+  ByteString (*readShapeName)(const ByteString& name);
   // The raised and the pressed face of a picture button from a phase's colour bitmap
   // (`width` x `height` of it); null faces when they cannot be made.
   void (*makeButtonFaces)(const Bitmap& picture, int width, int height, std::unique_ptr<Bitmap>* raised,

@@ -140,4 +140,6 @@ bool HandleBoxMouse(LogoGraphWindow* window, const platform::Message& m) {
 
 void CancelBoxPress(LogoGraphWindow* window) { EndPress(window); }
 
+bool BoxPressInProgress() { return gPress.press != kNoPress; }
+
 }  // namespace tav

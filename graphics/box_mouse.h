@@ -20,5 +20,7 @@ inline constexpr int kSliderTimer = 4;
 bool HandleBoxMouse(LogoGraphWindow* window, const platform::Message& message);
 // Forgets a press in progress (the window goes, or the turtles are reset).
 void CancelBoxPress(LogoGraphWindow* window);
+// Whether a slider's knob or track is held: the right button then does nothing.
+bool BoxPressInProgress();
 
 }  // namespace tav

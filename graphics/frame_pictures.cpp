@@ -1,11 +1,15 @@
 #include "graphics/frame_pictures.h"
 
+#include <algorithm>
+
 #include "core/services/image_file_services.h"
 #include "frame/picture_service.h"
 #include "graphics/bitmap_files.h"
 #include "core/heap/graphic_objects.h"
 #include "graphics/pictures/button_faces.h"
 #include "graphics/image_files.h"
+#include "graphics/pictures/lgw_format.h"
+#include "core/primitives/file_names.h"
 
 namespace tav {
 namespace {
@@ -17,6 +21,20 @@ Value ReadNamedImageFile(const ByteString& name, int first, int count) {
   Value image = ReadImageFile(first, count);
   LgwFileName = kept;
   return image;
+}
+
+ByteString ReadShapeName(const ByteString& name) {
+  BinaryFile file;
+  if (!file.OpenRead(HostFileName(name))) return ByteString();
+  LgwReader reader(file, ProgramBmpReadOptions());
+  uint16_t count = 0;
+  if (!reader.ReadCount(&count) || count == 0 || !reader.Skip(count)) return ByteString();
+  file.Seek(reader.Place());
+  uint8_t bytes[kMaxShapeName] = {};
+  const size_t got = file.Read(bytes, std::min<uint64_t>(file.Remaining(), kMaxShapeName));
+  ByteString shape;
+  for (size_t i = 0; i < got && bytes[i] != 0; ++i) shape.push_back(bytes[i]);
+  return shape;
 }
 
 void Faces(const Bitmap& picture, int width, int height, std::unique_ptr<Bitmap>* raised,
@@ -32,7 +50,7 @@ void Faces(const Bitmap& picture, int width, int height, std::unique_ptr<Bitmap>
   *pressed = std::move(faces[1]);
 }
 
-const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, Faces};
+const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, ReadShapeName, Faces};
 
 }  // namespace
 

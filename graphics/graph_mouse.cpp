@@ -139,7 +139,7 @@ void LeftUp(LogoGraphWindow* window, int x, int y) {
 }
 
 void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y) {
-  if (!LogoOptions.rightClicks) return;
+  if (!LogoOptions.rightClicks || BoxPressInProgress()) return;
   if (PickToMove(window, x, y)) return;
   if (m.lParam & platform::kKeyControl) {
     GraphMouse.panning = true;
@@ -160,7 +160,7 @@ void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y
 }
 
 void RightUp(LogoGraphWindow* window, int x, int y) {
-  if (!LogoOptions.rightClicks) return;
+  if (!LogoOptions.rightClicks || BoxPressInProgress()) return;
   if (GraphMouse.panning) {
     GraphMouse.panning = false;
     Release();

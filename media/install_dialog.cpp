@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QWidget>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "frame/message_boxes.h"
 #include "platform/beep.h"
 #include "platform/desktop_entries.h"
+#include "platform/program_folders.h"
 #include "platform/text_codec.h"
 
 namespace tav {
@@ -49,13 +49,6 @@ bool HoldsLogo(const ByteString& name) {
   ByteString upper = name;
   for (size_t i = 0; i < upper.size(); ++i) upper.at(i) = AnsiUpperChar(upper[i]);
   return upper.view().find("LOGO") != std::string_view::npos;
-}
-
-// The program's own file, as the desktop is to start it.
-std::string ProgramFile() {
-  std::vector<char> buffer(4096);
-  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
 }
 
 // The project file with its extension (after the file name's last ".") replaced.
@@ -124,7 +117,7 @@ class InstallDialogWindow : public LogoDialog {
     }
     DesktopMenuItem item;
     item.title = ToUtf8(title_);
-    item.command = {ProgramFile(), HostFileName(projectFile_)};
+    item.command = {ProgramFilePath(), HostFileName(projectFile_)};
     if (customIcon_) item.icon = HostFileName(IconFileOf(projectFile_));
     const std::string folder = ToUtf8(group);
     if (menus_->CreateGroup(folder) && menus_->AddItem(folder, ToUtf8(baseName_), item)) return true;

@@ -144,7 +144,7 @@ class MakeTurtleChooser : public LogoDialog {
         case kHelp: ShowHelpContext(facts_->exists ? 582 : 702); return;
         case kShape:
         case kHeadingButton:
-          // The image-file and angle choosers are still to come.
+          // Not yet joined to the image-file chooser; the angle chooser is still to come.
           Beep();
           return;
         default: break;

@@ -68,19 +68,21 @@ std::string& EstablishedRuntimeFolder() {
 
 }  // namespace
 
-std::string ProgramFolderPath() {
+std::string ProgramFilePath() {
   std::vector<char> buffer(4096);
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return "";
-    if (static_cast<size_t>(n) < buffer.size()) {
-      std::string exe(buffer.data(), static_cast<size_t>(n));
-      size_t slash = exe.rfind('/');
-      if (slash == std::string::npos) return "";
-      return slash == 0 ? "/" : exe.substr(0, slash);
-    }
+    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string ProgramFolderPath() {
+  const std::string exe = ProgramFilePath();
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
 std::string UserDataFolderPath() { return UserFolder("XDG_DATA_HOME", ".local/share"); }

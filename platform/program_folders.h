@@ -20,7 +20,9 @@
 
 namespace tav {
 
-// Empty when the executable cannot be found.
+// The running program's own file, and its folder; empty when the executable cannot be
+// found.
+std::string ProgramFilePath();
 std::string ProgramFolderPath();
 // Not created here; empty when no home folder is known.
 std::string UserDataFolderPath();

@@ -25,7 +25,9 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/image_choosers.h"
 #include "media/install_dialog.h"
+#include "media/print_commands.h"
 #include "media/screen_choosers.h"
 #include "media/turtle_chooser.h"
 #include "platform/host_application.h"
@@ -139,7 +141,9 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallImageChoosers();
   InstallInstallation();
+  InstallPrinting();
   InstallScreenChoosers();
   InstallTurtleMakingChooser();
   // The project to run or load is the current one from the start; its drawing-area size

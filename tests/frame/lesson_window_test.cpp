@@ -63,7 +63,9 @@ Value ReadTestImage(const ByteString& name, int first, int count) {
 
 void NoFaces(const Bitmap&, int, int, std::unique_ptr<Bitmap>*, std::unique_ptr<Bitmap>*) {}
 
-const PictureService kTestPictures = {LoadTestBitmap, ReadTestImage, NoFaces};
+ByteString NoShapeName(const ByteString&) { return ByteString(); }
+
+const PictureService kTestPictures = {LoadTestBitmap, ReadTestImage, NoShapeName, NoFaces};
 
 class LessonWindowTest : public InterpreterFrameTest {
  protected:

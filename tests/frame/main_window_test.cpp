@@ -1,4 +1,6 @@
+#include <QIcon>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,17 @@ TEST_F(MainWindowTest, StartsMaximizedInSplitScreenWithSixCommandLines) {
   EXPECT_EQ(TextRect(), QRect(-kFrameWidth, main_->ClientHeight() + kFrameHeight - height, W() + 2 * kFrameWidth, height));
   // The graphics window fills the space above, its borders outside too.
   EXPECT_EQ(GraphRect(), QRect(-1, SpeedBarHeight - 1, W() + 2, H() + kFrameHeight - height + 2));
+}
+
+TEST_F(MainWindowTest, TheProgramsIconStandsInForAProjectsOwn) {
+  const qint64 own = main_->View()->windowIcon().cacheKey();
+  EXPECT_EQ(main_->View()->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+  QPixmap red(32, 32);
+  red.fill(Qt::red);
+  main_->SetMainWindowIcon(QIcon(red));
+  EXPECT_NE(main_->View()->windowIcon().cacheKey(), own);
+  main_->SetMainWindowIcon(QIcon());
+  EXPECT_EQ(main_->View()->windowIcon().cacheKey(), own);
 }
 
 TEST_F(MainWindowTest, TextScreenCoversTheClientAreaBelowTheSpeedBar) {

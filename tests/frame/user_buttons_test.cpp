@@ -21,6 +21,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/desk_window_services.h"
+#include "core/services/image_chooser_services.h"
 #include "core/services/run_state.h"
 #include "frame/button_editor.h"
 #include "frame/button_primitives.h"
@@ -371,6 +372,44 @@ TEST_F(UserButtonsTest, TheEditorsOkWritesTheRecordBack) {
                     }}));
   EXPECT_EQ(record.caption, before.caption);
   EXPECT_TRUE(record.Hidden());
+}
+
+// What the editor asked the image chooser for, and its answer: ":pic", phase 2.
+ImageFileRequest gAsked;
+int ChoosePhaseTwo(LogoWindow*, ByteString* name, const ImageFileRequest& request, PhaseSet* phases) {
+  gAsked = request;
+  *name = ByteString::Ascii(":pic");
+  phases->reset();
+  phases->set(2);
+  return kImageChosenDoIt;
+}
+void MoveNothing(ByteString*, bool) {}
+const ImageChooserService kPhaseTwoChooser = {ChoosePhaseTwo, MoveNothing};
+
+TEST_F(UserButtonsTest, ThePictureFromAFileIsWhatTheImageChooserAnswers) {
+  RootedList phases;
+  for (int k = 1; k <= 3; ++k) {
+    std::unique_ptr<Bitmap> colour = Bitmap::MakeColour(10 * k, 5);
+    phases.push_back(MakePhase(std::move(colour), nullptr, 0, 0, 10 * k, 5));
+  }
+  Root image(MakeImage(phases));
+  SetVariable(ByteString::Ascii("pic"), image);
+  ButtonEditRecord record;
+  record.width = 121;
+  record.height = 20;
+  // The stand-in answers as if cancelled: the button keeps its caption.
+  EXPECT_TRUE(Edit(&record, {Click(131), Click(114), Click(115), Click(113), Click(1)}));
+  EXPECT_FALSE(record.picture);
+  InstallImageChooserService(&kPhaseTwoChooser);
+  EXPECT_TRUE(Edit(&record, {Click(131), Click(114), Click(115), Click(1)}));
+  InstallImageChooserService(nullptr);
+  EXPECT_EQ(gAsked.primitive, 173);
+  EXPECT_EQ(gAsked.helpContext, 703u);
+  EXPECT_FALSE(gAsked.doItAllowed || gAsked.insertAllowed);
+  Root picture(record.picture);
+  ASSERT_EQ(ImagePhaseCount(picture), 2);
+  EXPECT_EQ(record.width, 20);
+  EXPECT_EQ(record.height, 5);
 }
 
 TEST_F(UserButtonsTest, TheCaptionStopsAtThirtyCharactersAndTheButtonsWidth) {

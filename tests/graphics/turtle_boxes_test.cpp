@@ -9,6 +9,7 @@
 // Before Qt's headers: the queue's field `slots` is a word Qt's headers define away.
 #include "core/names/click_input.h"
 
+#include <QMenu>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/names/name_tree.h"
 #include "core/primitives/redirection.h"
 #include "core/services/editor_services.h"
+#include "core/services/run_state.h"
 #include "core/services/turtle_box_services.h"
 #include "graphics/box_mouse.h"
 #include "graphics/box_render.h"
@@ -261,6 +263,13 @@ TEST_F(TurtleBoxesTest, DraggingTheKnobWithTheMouseSetsTheVariable) {
   const long middle = Number("v");
   EXPECT_GT(middle, 40);
   EXPECT_LT(middle, 60);
+  // While the knob is held the right button opens no popup menu.
+  RunState = kRunIdle;
+  QTest::mousePress(View(), Qt::RightButton, {}, Client((r.left + r.right) / 2, knobY));
+  Pump();
+  EXPECT_EQ(View()->findChild<QMenu*>(), nullptr);
+  QTest::mouseRelease(View(), Qt::RightButton, {}, Client((r.left + r.right) / 2, knobY));
+  RunState = kRunStarting;
   QTest::mouseMove(View(), Client(r.right, knobY));
   Pump();
   EXPECT_EQ(Number("v"), 100);  // the far end gives `to`, never more

@@ -363,5 +363,51 @@ TEST_F(ProjectReaderTest, InformationAndPreview) {
   EXPECT_EQ(preview->Pixel(0, 1) & 0xFFFFFF, Rgb(255, 0, 0));
 }
 
+// The choosers read previews of files from outside: a file cut short gives no screen or
+// the whole one, four bytes made huge anywhere give at most a picture, never a fault,
+// and reading previews changes nothing.
+TEST_F(ProjectReaderTest, PreviewsOfHostileFilesFailCleanly) {
+  std::string rows;
+  for (int y = 0; y < 32; ++y) rows += (y ? "|" : "") + std::string(32, 'r');
+  RootedList icon;
+  icon.push_back(TestPhase(rows, rows));
+  SetVariable(ByteString::Ascii("icon"), MakeImage(icon));
+  ProjectShortName = ByteString::Ascii("demo");
+  // A small paper keeps the file small: every cut of it is read.
+  ProjectAreaSize small;
+  small.width = small.height = 16;
+  ASSERT_NE(ProjectGraphics().resizeArea(small), 0);
+  Save("whole.lgp", kSaveProject, 0x000F);
+  ASSERT_EQ(ErrorCode, 0);
+  const std::string whole = Bytes("whole.lgp");
+  ASSERT_LT(whole.size(), 12000u);
+  before_ = Snapshot();
+  ByteString shortName;
+  std::unique_ptr<Bitmap> screen;
+  auto previews = [&](const std::string& bytes) {
+    Write("cut.lgp", bytes);
+    std::unique_ptr<Bitmap> preview = ReadProjectPreview(Name("cut"), &shortName, Rgb(255, 255, 255), 1);
+    const uint16_t read = ReadProjectScreen(ByteString::Ascii("#") + Name("cut.lgp"), &screen, false);
+    return std::make_pair(preview != nullptr, read);
+  };
+  ASSERT_EQ(previews(whole), std::make_pair(true, uint16_t{1}));
+  // Cuts in the header's part and a sample of the rest; a screen read from a cut
+  // file is the whole screen or none.
+  for (size_t n = 0; n + 1 < whole.size(); n += n < 64 ? 3 : 131) {
+    screen.reset();
+    if (previews(whole.substr(0, n)).second == 1) {
+      ASSERT_TRUE(screen) << "cut at " << n;
+      EXPECT_EQ(screen->width(), 16) << "cut at " << n;
+    }
+    if (HasFailure()) break;
+  }
+  for (size_t at = 0; at + 4 <= whole.size(); at += 97) {
+    std::string bad = whole;
+    bad.replace(at, 4, "\xff\xff\xff\x7f");
+    previews(bad);
+  }
+  EXPECT_EQ(Snapshot(), before_) << "reading previews changes nothing";
+}
+
 }  // namespace
 }  // namespace tav::testing

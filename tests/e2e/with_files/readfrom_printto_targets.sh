@@ -51,8 +51,10 @@ printf '%s\n' "printto \"$typed\\\\\\\\victim.txt" 'print "partial' 'wait 65535'
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   "$runner" "$scratch/killed.lgo" > /dev/null 2>&1 &
 victim=$!
+# Killed once the unfinished file is there and its note in the runtime folder names it
+# (the note is written just after the file is made).
 for _ in $(seq 200); do
-  compgen -G "$w/.victim.txt.*.new" > /dev/null && break
+  compgen -G "$w/.victim.txt.*.new" > /dev/null && grep -rqs 'victim\.txt\..*\.new' "$scratch/run" && break
   sleep 0.05
 done
 kill -9 "$victim"

@@ -1,0 +1,86 @@
+#include "media/phase_chooser.h"
+
+#include <QFontMetrics>
+#include <QListWidget>
+#include <string>
+
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "media/picture_lists.h"
+
+namespace tav {
+namespace {
+
+constexpr int kPhases = 110;
+constexpr int kDoIt = 107;
+constexpr int kInsert = 1;
+constexpr int kHelp = 132;
+constexpr uint32_t kHelpContext = 717;
+
+class SetPhaseChooser : public LogoDialog {
+ public:
+  SetPhaseChooser(LogoWindow* owner, ByteString* text, Value image, const PhaseChoice& choice)
+      : LogoDialog(owner, "CHSETPHASE"), text_(text), image_(image), choice_(choice) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    platform::DialogView* view = View();
+    SetCaptionId(197);
+    SetItemTextId(kDoIt, 3);
+    SetItemTextId(kHelp, 5);
+    SetItemTextId(kInsert, 4);
+    SetItemTextId(kIdCancel, 2);
+    QWidget* list = view->Control(kPhases);
+    const QFontMetrics metrics(list->font());
+    const int textHeight = metrics.height() + metrics.leading();
+    MakePictureList(list, kPictureColumnWidth, textHeight + kPictureItemExtra, textHeight,
+                    PicturePlacement::kCentredWithGrid, false);
+    const int n = ImagePhaseCount(image_);
+    for (int i = 0; i < n; ++i) {
+      const ByteString number = ByteString::Ascii(std::to_string(i + 1));
+      const int at = view->AddItem(kPhases, number);
+      SetItemPicture(list, at, PhaseThumbnail(ImagePhase(image_, i)), number);
+    }
+    QRect r = view->ControlRect(kPhases);
+    r.setHeight(PictureListHeight(list, 1));
+    view->MoveControl(kPhases, r);
+    view->SetSelection(kPhases, choice_.currentPhase - 1);
+    view->EnableControl(kDoIt, choice_.doItAllowed);
+    view->EnableControl(kInsert, choice_.insertAllowed);
+    if (!choice_.doItAllowed) view->SetDefaultId(kInsert);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (id == kPhases && notification == platform::kLbnDblClk) return End(choice_.doItAllowed ? kDoIt : kInsert);
+    if (notification == platform::kBnClicked && id == kDoIt) return End(kDoIt);
+    if (notification == platform::kBnClicked && id == kHelp) return ShowHelpContext(kHelpContext);
+    LogoDialog::OnControl(id, notification);
+  }
+
+  void Ok() override { End(kInsert); }
+
+ private:
+  void End(int code) {
+    const int selected = View()->Selection(kPhases);
+    if (selected < 0) return;
+    *text_ = ByteString::Ascii(std::to_string(selected + 1));
+    EndDialog(code);
+  }
+
+  ByteString* text_;
+  Value image_;
+  PhaseChoice choice_;
+};
+
+}  // namespace
+
+int RunPhaseChooser(LogoWindow* owner, ByteString* text, Value image, const PhaseChoice& choice) {
+  const int code = ExecDialog(new SetPhaseChooser(owner, text, image, choice));
+  return code == kDoIt || code == kInsert ? code : kIdCancel;
+}
+
+}  // namespace tav

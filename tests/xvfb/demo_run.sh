@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The demonstrations in the real program on a private X server: a project whose start
+# procedure ends the program is saved into the demo folder (through run_logo's Save as),
+# then F11 opens the demonstrations' list, Enter chooses the first one, and the project
+# is loaded and started: the program ends by itself with exit code 0.
+#   demo_run.sh TAVRINO RUN_LOGO FONTS_CONF
+set -u
+tavrino=$1
+runner=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+work=$scratch/work
+mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+cat > "$scratch/make_demo.lgo" <<'LOGO'
+to startup
+bye
+end
+<F2>
+../demo/robot
+LOGO
+QT_QPA_PLATFORM=offscreen timeout 30 "$runner" "$scratch/make_demo.lgo" "-i$work/" > "$scratch/make.log" 2>&1
+if [ ! -s "$work/demo/robot.lgp" ]; then
+  echo "the demonstration project was not saved"; cat "$scratch/make.log"; exit 1
+fi
+
+xvfb_program_start "$tavrino" -m "-i$work/"
+program=$xvfb_program_pid
+# F11 until the list shows (the first press may come before the window takes keys); while
+# the list is open the main window takes none. The list shows the project selected.
+list=
+for _ in $(seq 10); do
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key F11
+  list=$(timeout 1 xdotool search --sync --onlyvisible --name "Demonstracijos" | head -n1)
+  [ -n "$list" ] && break
+done
+if [ -z "$list" ]; then
+  echo "the demonstrations' list did not open"; cat "$scratch/program.log"; exit 1
+fi
+xdotool windowfocus --sync "$list" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+  echo "the chosen demonstration did not start (its start procedure ends the program)"
+  cat "$scratch/program.log"
+  exit 1
+fi
+wait "$program"
+code=$?
+[ "$code" -eq 0 ] || { echo "the program ended with code $code"; exit 1; }
+echo "the demonstration was chosen, loaded and started"
