@@ -49,6 +49,10 @@ void FrameEnvironment::ShowAboutBox() { Neighbours().showAboutBox(); }
 
 void FrameEnvironment::PrintTextWindow(uint8_t mode) { ::tav::PrintTextWindow(mode); }
 
+void FrameEnvironment::PrintMemory(uint8_t mode, bool entriesGiven, Value entries) {
+  ::tav::PrintMemory(mode, entriesGiven, entries);
+}
+
 // A fresh window: every button at its default, hidden, at the default place.
 void FrameEnvironment::ResetButtonsWindow() {
   if (MainWindow != nullptr) CreateChooserWindow(MainWindow);

@@ -27,6 +27,7 @@ class FrameEnvironment : public EnvironmentServices {
   void OptionChanged(LogoOption option) override;
   void ShowAboutBox() override;
   void PrintTextWindow(uint8_t mode) override;
+  void PrintMemory(uint8_t mode, bool entriesGiven, Value entries) override;
   void ResetButtonsWindow() override;
 };
 

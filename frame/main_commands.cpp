@@ -16,6 +16,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/print_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/error_dialog.h"
@@ -230,7 +231,7 @@ const CommandRow kCommands[] = {
     {204, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
     {206, When::kIdle,
      [](LogoMainWindow&, int) {
-       if (!Neighbours().printerBusy()) Neighbours().printerSetupDialog();
+       if (!Printing().PrinterBusy()) Printing().PrinterSetupDialog();
      }},
     {207, When::kAlways, [](LogoMainWindow&, int) { PrintMemoryWindow(false); }},
     {301, When::kAlways, [](LogoMainWindow& m, int) { m.SplitLayout(); }},
@@ -323,7 +324,7 @@ void MainWindowCommand(LogoMainWindow& main, int command) {
 void InitMainMenu(LogoMainWindow& main) {
   MenuModel& menu = MainMenu(main);
   // Without a usable printer the printing items stay off, as option print 2 would have them.
-  const bool printing = LogoOptions.print == 1 && Neighbours().printerUsable() && !Neighbours().printerBusy();
+  const bool printing = LogoOptions.print == 1 && Printing().PrinterUsable() && !Printing().PrinterBusy();
   for (uint16_t id : {202, 203, 206}) menu.EnableMenuItem(id, printing);
   menu.EnableMenuItem(207, printing && MemorySelectionCount() > 0);
   const bool selection = TheLineEditor().IsSelectionActive();
@@ -410,20 +411,30 @@ void SetHideProblemsOption(uint8_t value) { LogoOptions.hideProblems = value; }
 // ---- Printing ---------------------------------------------------------------------
 
 namespace {
-bool PrinterFree() { return LogoOptions.print != 2 && Neighbours().printerUsable() && !Neighbours().printerBusy(); }
+bool PrinterFree() { return LogoOptions.print != 2 && Printing().PrinterUsable() && !Printing().PrinterBusy(); }
 }  // namespace
 
 void PrintGraphics(int mode, const QRect* area) {
-  if (PrinterFree()) Neighbours().printGraphics(mode, area);
+  if (!PrinterFree()) return;
+  if (area == nullptr) {
+    Printing().PrintGraphics(mode, nullptr);
+    return;
+  }
+  const PrintArea part{area->left(), area->top(), area->left() + area->width(), area->top() + area->height()};
+  Printing().PrintGraphics(mode, &part);
 }
 
 void PrintTextWindow(int mode) {
-  if (PrinterFree()) Neighbours().printTextWindow(mode);
+  if (PrinterFree()) Printing().PrintTextWindow(mode);
 }
 
 void PrintMemoryWindow(bool fromMemoryWindow) {
   if (RunState != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
-  Neighbours().printMemoryWindow(fromMemoryWindow);
+  Printing().PrintMemoryWindow(fromMemoryWindow);
+}
+
+void PrintMemory(int mode, bool entriesGiven, Value entries) {
+  if (PrinterFree()) Printing().PrintMemory(mode, entriesGiven, entries);
 }
 
 }  // namespace tav

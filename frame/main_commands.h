@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -53,5 +54,7 @@ void SetHideProblemsOption(uint8_t value);
 void PrintGraphics(int mode, const QRect* area = nullptr);
 void PrintTextWindow(int mode);
 void PrintMemoryWindow(bool fromMemoryWindow);
+// `printmemory`: the entry words given, or the memory window's selected entries.
+void PrintMemory(int mode, bool entriesGiven, Value entries);
 
 }  // namespace tav

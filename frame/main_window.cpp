@@ -13,7 +13,9 @@
 
 #include "core/data/char_case.h"
 #include "core/heap/error_state.h"
+#include "core/primitives/logo_options.h"
 #include "core/services/message_poll.h"
+#include "core/services/print_services.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
@@ -248,11 +250,14 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   // The debugger's window belongs to the memory window; without one, to this window.
   LogoWindow* memory = MemoryWindowObject();
   debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
-  // FIXME: the printer and the print options are made here when their units exist.
+  // The shared printer and the print choices; without a usable printer, printing is
+  // unavailable for the whole run.
+  if (!Printing().OpenPrinter()) LogoOptions.print = 2;
   SyncClientGeometry();
 }
 
 LogoMainWindow::~LogoMainWindow() {
+  Printing().ClosePrinter();
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();

@@ -41,6 +41,7 @@
 
 namespace tav {
 
+class DeviceContext;
 class SpeedBar;
 
 inline constexpr uint8_t kTextLayout = 1;
@@ -86,6 +87,13 @@ class GraphicsArea {
   virtual void DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
     GetAreaSize(width, height, centre, scrollBars);
   }
+  // Printing: the drawing area in its pixels from (0, 0); the part of it (area pixels,
+  // right and bottom excluded) painted into the device context with its top left at the
+  // context's origin, the turtles over it when asked; whether any turtle is shown. The
+  // stand-in has nothing to print.
+  virtual QRect GetExtent() const { return QRect(); }
+  virtual void PaintTo(DeviceContext& dc, const QRect& part, bool turtles) { (void)dc, (void)part, (void)turtles; }
+  virtual bool AnyTurtleShown() const { return false; }
 };
 
 // The host of the text window and of the console.

@@ -23,12 +23,6 @@ MainWindowNeighbours& Neighbours() {
     n.sendMenuToLibraries = [](MenuModel&) {};
     n.offerCommandToLibraries = [](int) { return false; };
     n.askLibrariesForHelp = [](uint32_t) { return false; };
-    n.printerUsable = [] { return false; };
-    n.printerBusy = [] { return false; };
-    n.printGraphics = [](int, const QRect*) {};
-    n.printTextWindow = [](int) {};
-    n.printMemoryWindow = [](bool) {};
-    n.printerSetupDialog = [] { return false; };
     return n;
   }();
   return neighbours;

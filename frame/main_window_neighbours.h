@@ -1,7 +1,7 @@
 #pragma once
 // What the main window's commands and run state ask of the units around it that are
 // still to come: dialogs, the lesson and buttons windows, the project
-// commands, the printer, the extension libraries' menu hooks and the turtle editor.
+// commands, the extension libraries' menu hooks and the turtle editor.
 // Each entry starts as the least stand-in (named below); the unit that builds the real
 // thing installs its own function when the program starts, before the main window is
 // made or at any time after.
@@ -57,18 +57,6 @@ struct MainWindowNeighbours {
   std::function<void(MenuModel& menu)> sendMenuToLibraries;
   std::function<bool(int command)> offerCommandToLibraries;
   std::function<bool(uint32_t context)> askLibrariesForHelp;
-
-  // Printing: whether a printer is usable, whether it is busy,
-  // and the three printouts (mode 0 at once on a temporary printer, 1 with the print
-  // dialog, 2 on the current printer; the graphics of a part of the drawing area, in
-  // its pixels, or of all of it for null). Stand-ins: no printer is usable; nothing
-  // prints.
-  std::function<bool()> printerUsable;
-  std::function<bool()> printerBusy;
-  std::function<void(int mode, const QRect* area)> printGraphics;
-  std::function<void(int mode)> printTextWindow;
-  std::function<void(bool fromMemoryWindow)> printMemoryWindow;
-  std::function<bool()> printerSetupDialog;
 };
 
 // The one set, filled with the stand-ins on first use.

@@ -15,6 +15,7 @@
 #include "platform/glyph_cells.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
+#include "platform/raster/raster_device.h"
 #include "platform/system_fonts.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
@@ -211,6 +212,40 @@ void LogoTextWindow::PaintCells(const QRect& area) {
       column = runEnd;
     }
   }
+}
+
+void LogoTextWindow::PaintTo(DeviceContext& dc, const RasterRect& band) const {
+  if (charWidth_ <= 0 || lineHeight_ <= 0) return;
+  constexpr int kFixedCharHeight = -13;
+  const RasterFont previous = dc.SelectFont(RasterFont(platform::FixedFont(), kFixedCharHeight));
+  const int mode = dc.SetBkMode(kTransparent);
+  const ColorRef text = dc.TextColor();
+  auto colour = [this](int index) {
+    const uint32_t rgb = DisplayColour(index);
+    return Rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  };
+  const int firstRow = std::max(0, band.top / lineHeight_);
+  const int lastRow = std::min(Rows(), (band.bottom + lineHeight_ - 1) / lineHeight_);
+  const int firstColumn = std::max(0, band.left / charWidth_);
+  const int lastColumn = std::min(Columns(), (band.right + charWidth_ - 1) / charWidth_);
+  for (int row = firstRow; row < lastRow; ++row) {
+    for (int column = firstColumn; column < lastColumn; ++column) {
+      const uint8_t attribute = cells_.Attribute(column, row);
+      const int x = column * charWidth_, y = row * lineHeight_;
+      // The paper is white: only other backgrounds are painted.
+      const ColorRef back = colour(attribute >> 4);
+      if (back != Rgb(255, 255, 255)) dc.FillRect({x, y, x + charWidth_, y + lineHeight_}, Brush::Solid(back));
+      const uint8_t c = *cells_.RowChars(column, row);
+      if (c <= ' ') continue;
+      dc.SetTextColor(colour(attribute & 15));
+      ByteString glyph;
+      glyph.push_back(c);
+      dc.TextOut(x, y, glyph);
+    }
+  }
+  dc.SetTextColor(text);
+  dc.SetBkMode(mode);
+  dc.SelectFont(previous);
 }
 
 // ---- Keys and mouse -------------------------------------------------------------------

@@ -36,8 +36,11 @@
 #include "frame/text_cells.h"
 #include "platform/byte_string.h"
 #include "platform/key_translation.h"
+#include "platform/raster/raster_rect.h"
 
 namespace tav {
+
+class DeviceContext;
 
 namespace platform {
 class ChildFrame;
@@ -119,6 +122,9 @@ class LogoTextWindow : public LogoWindow {
   // Sets the stop request while a program runs and no error is pending.
   void RequestStop();
   QRect GetExtent() const;
+  // Printing: the cells that meet the band (in the extent's pixels) drawn into the
+  // device context, in the fixed font at the context's scale.
+  void PaintTo(DeviceContext& dc, const RasterRect& band) const;
   void HideCaret();
   // At the cursor, until the next HideCaret.
   void ShowCaret();

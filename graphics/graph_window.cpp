@@ -4,7 +4,9 @@
 #include <chrono>
 
 #include "core/data/image_phases.h"
+#include "core/codes/error_numbers.h"
 #include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
 #include "core/heap/graphic_objects.h"
 #include "core/heap/internal_error.h"
 #include "core/heap/roots.h"
@@ -339,11 +341,38 @@ void LogoGraphWindow::DrawBitmapAt(int x, int y, Bitmap& bitmap) {
 }
 
 void LogoGraphWindow::EndComposeRect() {
+  if (printTarget_ != nullptr) {
+    printTarget_->BitBlt(composeRect_.left() - printOrigin_.x(), composeRect_.top() - printOrigin_.y(),
+                         composeRect_.width(), composeRect_.height(), compositionDC_, 0, 0, kSrcCopy);
+    return;
+  }
   const int x = composeRect_.left() - paper_.ScrollX();
   const int y = composeRect_.top() - paper_.ScrollY();
   paper_.WindowDC().BitBlt(x, y, composeRect_.width(), composeRect_.height(), compositionDC_, 0, 0, kSrcCopy);
   paper_.AddWindowDamage(QRect(x, y, composeRect_.width(), composeRect_.height()));
 }
+
+void LogoGraphWindow::PaintTo(DeviceContext& dc, const QRect& part, bool turtles) {
+  const QRect shown = part & GetExtent();
+  if (shown.isEmpty()) return;
+  std::unique_ptr<Bitmap> picture = Bitmap::MakeColour(shown.width(), shown.height());
+  if (!picture) {
+    SetError(kErrorNoMemoryForPicture);
+    return;
+  }
+  DeviceContext pictureDC(picture.get());
+  pictureDC.BitBlt(0, 0, shown.width(), shown.height(), paper_.PaperDC(), shown.left(), shown.top(), kSrcCopy);
+  if (turtles) {
+    // The turtles are composed as for the window, into the picture.
+    printTarget_ = &pictureDC;
+    printOrigin_ = shown.topLeft();
+    MarkTurtlesIn(shown.left(), shown.right(), shown.top(), shown.bottom());
+    printTarget_ = nullptr;
+  }
+  dc.StretchBlt(0, 0, shown.width(), shown.height(), pictureDC, 0, 0, shown.width(), shown.height(), kSrcCopy);
+}
+
+bool LogoGraphWindow::AnyTurtleShown() const { return ::tav::AnyTurtleShown(); }
 
 void LogoGraphWindow::DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, bool toPaper, const PhaseTint& tint,
                                       const Region* region, uint16_t* tinted) {

@@ -81,7 +81,9 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   // copy) and the drawing area takes its size; the layout and the scroll ranges follow.
   // False, with the paper as it was, when the copy cannot be made.
   bool ReplacePaper(std::unique_ptr<Bitmap> picture);
-  QRect GetExtent() const { return QRect(0, 0, areaWidth_, areaHeight_); }
+  QRect GetExtent() const override { return QRect(0, 0, areaWidth_, areaHeight_); }
+  void PaintTo(DeviceContext& dc, const QRect& part, bool turtles) override;
+  bool AnyTurtleShown() const override;
 
   // The paper.
   void ClearPaper();
@@ -135,6 +137,10 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   std::unique_ptr<Bitmap> composition_;
   DeviceContext compositionDC_;
   QRect composeRect_;
+  // While the area is painted for printing: where the composed turtles go instead of
+  // the window, and the area point that is its top left.
+  DeviceContext* printTarget_ = nullptr;
+  QPoint printOrigin_;
   QRect pendingShow_;  // changed since the last repaint
   bool scrollBarsWanted_ = false;
   bool valid_ = false;

@@ -27,6 +27,7 @@
 #include "frame/message_boxes.h"
 #include "media/image_choosers.h"
 #include "media/install_dialog.h"
+#include "media/print_commands.h"
 #include "media/screen_choosers.h"
 #include "media/turtle_chooser.h"
 #include "platform/host_application.h"
@@ -142,6 +143,7 @@ int RunProgram(int argc, char** argv) {
   InstallProjectFiles();
   InstallImageChoosers();
   InstallInstallation();
+  InstallPrinting();
   InstallScreenChoosers();
   InstallTurtleMakingChooser();
   // The project to run or load is the current one from the start; its drawing-area size

@@ -16,6 +16,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/environment_services.h"
+#include "core/services/print_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/dialog_resources.h"
@@ -514,7 +515,7 @@ void LogoMemoryWindow::InitMenu() {
   const bool any = selected > 0;
   for (uint16_t id : {904, 912, 905, 900, 906, 908, 909, 24334, 24320, 24321}) menu_.EnableMenuItem(id, any);
   if (selected > 1) menu_.EnableMenuItem(906, false);
-  const bool printer = Neighbours().printerUsable() && !Neighbours().printerBusy();
+  const bool printer = Printing().PrinterUsable() && !Printing().PrinterBusy();
   menu_.EnableMenuItem(207, any && printer && (selected > 1 || LogoOptions.print == 1));
   menu_.EnableMenuItem(24322, ClipboardHasItems());
   if (!LogoOptions.save) menu_.EnableMenuItem(24334, false);

@@ -12,6 +12,7 @@
 #include "core/primitives/text_io.h"
 #include "core/services/halt_request.h"
 #include "core/services/message_poll.h"
+#include "core/services/print_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
@@ -340,12 +341,16 @@ TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {
   QWidget* popup = QApplication::activePopupWidget();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup, main_->MenuBar()->TopMenu(0));
-  Neighbours().printerUsable = [] { return true; };
+  struct UsablePrinter : PrintServices {
+    bool PrinterUsable() override { return true; }
+  } printer;
+  PrintServices* previous = SetPrintServices(&printer);
   LogoOptions.save = 1;
   platform::PostMessage(main_, kWmInitMenu, 1, 1);
   Pump();
   for (uint16_t id : {212, 213, 201, 202, 203, 206}) EXPECT_EQ(menu.IsEnabled(id), true) << id;
   EXPECT_EQ(menu.IsEnabled(207), false);  // nothing selected in the memory window
+  SetPrintServices(previous);
   EXPECT_FALSE(main_->MenuBar()->UpToDate());
   EXPECT_EQ(main_->MenuBar()->ActionOf(213)->isEnabled(), false);
   while (QWidget* open = QApplication::activePopupWidget()) open->close();

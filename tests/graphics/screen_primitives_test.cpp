@@ -11,7 +11,7 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/image_file_services.h"
-#include "frame/main_window_neighbours.h"
+#include "core/services/print_services.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/image_command.h"
 #include "graphics/logo_colour.h"
@@ -173,15 +173,16 @@ TEST_F(ScreenPrimitivesTest, LoadbitmapCutsLargePicturesAndKnowsTheImageFileInUs
 }
 
 TEST_F(ScreenPrimitivesTest, PrintgraphicsPrintsOnlyWhileTheOptionAllows) {
-  MainWindowNeighbours& n = Neighbours();
-  const MainWindowNeighbours saved = n;
-  std::vector<std::string> printed;
-  n.printerUsable = [] { return true; };
-  n.printerBusy = [] { return false; };
-  n.printGraphics = [&](int mode, const QRect* area) {
-    printed.push_back(std::to_string(mode) +
-                      (area ? " " + std::to_string(area->width()) + "x" + std::to_string(area->height()) : ""));
-  };
+  struct Recorder : PrintServices {
+    std::vector<std::string> printed;
+    bool PrinterUsable() override { return true; }
+    void PrintGraphics(int mode, const PrintArea* area) override {
+      printed.push_back(std::to_string(mode) + (area ? " " + std::to_string(area->right - area->left) + "x" +
+                                                           std::to_string(area->bottom - area->top)
+                                                     : ""));
+    }
+  } recorder;
+  PrintServices* previous = SetPrintServices(&recorder);
   RunRows({
       {"[printgraphics \"false]", ""},
       {"[printgraphics \"true]", ""},
@@ -190,8 +191,8 @@ TEST_F(ScreenPrimitivesTest, PrintgraphicsPrintsOnlyWhileTheOptionAllows) {
   });
   LogoOptions.print = 0;
   RunRows({{"[printgraphics \"false]", ""}});
-  n = saved;
-  EXPECT_EQ(printed, (std::vector<std::string>{"2", "1", "0 20x20"}));
+  SetPrintServices(previous);
+  EXPECT_EQ(recorder.printed, (std::vector<std::string>{"2", "1", "0 20x20"}));
 }
 
 }  // namespace

@@ -1,0 +1,406 @@
+#include "media/print_dialogs.h"
+
+#include <QPageSize>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/texts/numbered_texts.h"
+#include "frame/frame_options.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "frame/main_window.h"
+#include "frame/system_menu.h"
+#include "media/print_options.h"
+#include "media/printer.h"
+#include "platform/ini_file.h"
+#include "platform/text_codec.h"
+#include "platform/window_messages.h"
+
+namespace tav {
+namespace {
+
+constexpr int kHelp = 132;
+constexpr int kSetupButton = 1024;
+constexpr int kMarginsButton = 205;
+constexpr int kPrinterName = 1088;
+constexpr int kQuality = 1136;
+constexpr int kToFile = 1040;
+constexpr int kCollate = 1041;
+constexpr int kCopies = 1154;
+constexpr int kAll = 1056, kSelection = 1057;
+constexpr int kTurtles = 106;
+constexpr int kMemoryKinds = 201;  // 201 procedures, 202 variables, 203 property lists
+constexpr int kHeadings = 204;
+constexpr int kGraphicsTitle = 108;
+constexpr int kMaxCopies = 9999;
+constexpr uint16_t kSetupTitle = 126;
+constexpr uint32_t kSetupHelp = 517;
+constexpr uint32_t kMarginsHelp = 518;
+
+ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
+
+ByteString PrinterLabel(const Printer& printer) { return printer.Device(); }
+
+const QPageSize::PageSizeId kPaperSizes[] = {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A5,
+                                             QPageSize::A3};
+
+// The printer set-up: the default or another printer, the paper's orientation and size.
+class PrintSetupDialog : public LogoDialog {
+ public:
+  PrintSetupDialog(LogoWindow* parent, Printer* printer) : LogoDialog(parent, "PRINTSETUP"), printer_(printer) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    SetCaptionId(kSetupTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{1074, 127}, {1058, 128}, {1059, 130}, {1072, 131},
+                                                          {1056, 132}, {1057, 133}, {1073, 134}, {1089, 135},
+                                                          {1090, 136}, {1, 1},      {2, 2},      {kHelp, 5}};
+    for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
+    platform::DialogView* view = View();
+    Printer standard;
+    SetItemText(kPrinterName, PrinterLabel(standard));
+    printers_ = Printer::AvailablePrinters();
+    int chosen = 0;
+    for (size_t i = 0; i < printers_.size(); ++i) {
+      view->AddItem(kQuality, printers_[i].device);
+      if (printers_[i].device == printer_->Device()) chosen = static_cast<int>(i);
+    }
+    view->SetSelection(kQuality, chosen);
+    const bool isDefault = printer_->Device() == standard.Device();
+    view->CheckControl(1058, isDefault);
+    view->CheckControl(1059, !isDefault);
+    const QPageLayout& layout = printer_->PageLayout();
+    view->CheckControl(1056, layout.orientation() == QPageLayout::Portrait);
+    view->CheckControl(1057, layout.orientation() == QPageLayout::Landscape);
+    int size = 0;
+    for (size_t i = 0; i < std::size(kPaperSizes); ++i) {
+      view->AddItem(1137, ByteString::Ascii(QPageSize(kPaperSizes[i]).name().toStdString()));
+      if (layout.pageSize().id() == kPaperSizes[i]) size = static_cast<int>(i);
+    }
+    view->SetSelection(1137, size);
+    view->AddItem(1138, ByteString::Ascii("Auto"));
+    view->SetSelection(1138, 0);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (id == kHelp && notification == platform::kBnClicked) {
+      ShowHelpContext(kSetupHelp);
+      return;
+    }
+    // Choosing from the list chooses another printer than the default.
+    if (id == kQuality) {
+      View()->CheckControl(1058, false);
+      View()->CheckControl(1059, true);
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    platform::DialogView* view = View();
+    if (view->IsChecked(1058)) {
+      printer_->SetPrinterDevice(nullptr, nullptr, nullptr);
+    } else {
+      const int chosen = view->Selection(kQuality);
+      if (chosen >= 0 && chosen < static_cast<int>(printers_.size())) {
+        const PrinterName& name = printers_[chosen];
+        printer_->SetPrinterDevice(&name.device, &name.driver, &name.port);
+      }
+    }
+    const int size = view->Selection(1137);
+    QPageLayout& layout = printer_->PageLayout();
+    if (size >= 0 && size < static_cast<int>(std::size(kPaperSizes))) layout.setPageSize(QPageSize(kPaperSizes[size]));
+    layout.setOrientation(view->IsChecked(1057) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return true;
+  }
+
+ private:
+  Printer* printer_;
+  std::vector<PrinterName> printers_;
+};
+
+class PrintDialog : public LogoDialog {
+ public:
+  PrintDialog(LogoWindow* parent, Printer* printer, const PrintDialogRequest& request, PrintOptions* options)
+      : LogoDialog(parent, request.printTemplate), printer_(printer), request_(request), options_(options) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    SetCaptionId(request_.titleText);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{1093, 109}, {1091, 111},         {1092, 112},
+                                                          {kToFile, 113}, {kCollate, 114},   {kSetupButton, 115},
+                                                          {kMarginsButton, 116}, {1, 1}, {2, 2}, {kHelp, 5}};
+    for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
+    platform::DialogView* view = View();
+    SetItemText(kPrinterName, PrinterLabel(*printer_));
+    view->AddItem(kQuality, ByteString::Ascii(std::to_string(kPrinterResolution) + " dpi"));
+    view->SetSelection(kQuality, 0);
+    view->CheckControl(kToFile, options_->toFile != 0);
+    view->CheckControl(kCollate, options_->collate != 0);
+    view->LimitText(kCopies, 4);
+    SetItemText(kCopies, Number(options_->copies));
+    if (request_.hook == PrintHook::kGraphics) {
+      if (request_.titleText == kGraphicsTitle) {
+        SetItemTextId(kTurtles, 117);
+        view->CheckControl(kTurtles, options_->turtles != 0);
+        view->EnableControl(kTurtles, request_.turtleShown);
+      } else {
+        view->ShowControl(kTurtles, false);
+      }
+      return;
+    }
+    SetItemTextId(106, 119);
+    SetItemTextId(1072, 120);
+    static constexpr uint16_t kKindTexts[] = {60, 61, 62, 123};
+    for (int k = 0; k < 4; ++k) SetItemTextId(kMemoryKinds + k, kKindTexts[k]);
+    SetItemTextId(kAll, 121);
+    SetItemTextId(kSelection, 122);
+    view->CheckControl(kMemoryKinds, options_->procedures != 0);
+    view->CheckControl(kMemoryKinds + 1, options_->variables != 0);
+    view->CheckControl(kMemoryKinds + 2, options_->propertyLists != 0);
+    view->CheckControl(kHeadings, options_->headings != 0);
+    view->CheckControl(kAll, options_->selectionOnly == 0);
+    view->CheckControl(kSelection, options_->selectionOnly != 0);
+    view->EnableControl(kAll, options_->selectionOffered != 0);
+    view->EnableControl(kSelection, options_->selectionOffered != 0);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification == platform::kBnClicked) {
+      switch (id) {
+        case kHelp: ShowHelpContext(request_.helpContext); return;
+        case kSetupButton:
+          if (ExecDialog(new PrintSetupDialog(this, printer_)) == kIdOk) SetItemText(kPrinterName, PrinterLabel(*printer_));
+          return;
+        case kMarginsButton: {
+          PrintOptions copy = *options_;
+          if (MarginsDialog(this, &copy)) *options_ = copy;
+          return;
+        }
+        default: break;
+      }
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    platform::DialogView* view = View();
+    const std::string typed = ItemText(kCopies).bytes();
+    int copies = 0;
+    bool digits = !typed.empty();
+    for (char c : typed) digits = digits && c >= '0' && c <= '9';
+    if (digits) copies = std::stoi(typed);
+    if (copies < 1 || copies > kMaxCopies) {
+      Beep();
+      view->FocusControl(kCopies);
+      view->SelectText(kCopies, 0, -1);
+      return false;
+    }
+    options_->copies = static_cast<uint16_t>(copies);
+    options_->collate = view->IsChecked(kCollate);
+    options_->toFile = view->IsChecked(kToFile);
+    if (request_.hook == PrintHook::kGraphics) {
+      if (request_.titleText == kGraphicsTitle && request_.turtleShown) options_->turtles = view->IsChecked(kTurtles);
+      return true;
+    }
+    options_->selectionOnly = view->IsChecked(kSelection);
+    options_->startProcedures = options_->procedures = view->IsChecked(kMemoryKinds);
+    options_->variables = view->IsChecked(kMemoryKinds + 1);
+    options_->propertyLists = view->IsChecked(kMemoryKinds + 2);
+    options_->headings = view->IsChecked(kHeadings);
+    return true;
+  }
+
+ private:
+  Printer* printer_;
+  PrintDialogRequest request_;
+  PrintOptions* options_;
+};
+
+ByteString DecimalSeparatorText() { return GetProfileString("intl", "sDecimal", ByteString::Ascii(".")); }
+
+class MarginsDialogWindow : public LogoDialog {
+ public:
+  MarginsDialogWindow(LogoWindow* parent, PrintOptions* options)
+      : LogoDialog(parent, "MARGINS"), options_(options), unit_(options->unit), separator_(DecimalSeparatorText()) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    SetCaptionId(100);
+    for (int k = 0; k < 4; ++k) SetItemTextId(201 + k, static_cast<uint16_t>(101 + k));
+    SetItemTextId(106, 105);
+    SetItemTextId(107, 106);
+    SetItemTextId(108, 107);
+    SetItemTextId(1, 1);
+    SetItemTextId(2, 2);
+    SetItemTextId(kHelp, 5);
+    for (int k = 0; k < 4; ++k) View()->LimitText(101 + k, 6);
+    ShowMargins(Margins());
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification == platform::kBnClicked && (id == 107 || id == 108)) {
+      const int unit = id == 107 ? 0 : 1;
+      if (unit == unit_) return;
+      int values[4];
+      if (ReadMargins(values)) {
+        unit_ = static_cast<uint8_t>(unit);
+        ShowMargins(values);
+      } else {
+        Beep();
+        View()->CheckControl(107, unit_ == 0);
+        View()->CheckControl(108, unit_ == 1);
+      }
+      return;
+    }
+    if (notification == platform::kBnClicked && id == kHelp) {
+      ShowHelpContext(kMarginsHelp);
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    int values[4];
+    if (!ReadMargins(values)) {
+      Beep();
+      return false;
+    }
+    options_->leftMargin = static_cast<int16_t>(values[0]);
+    options_->rightMargin = static_cast<int16_t>(values[1]);
+    options_->topMargin = static_cast<int16_t>(values[2]);
+    options_->bottomMargin = static_cast<int16_t>(values[3]);
+    options_->unit = unit_;
+    return true;
+  }
+
+ private:
+  const int* Margins() {
+    margins_[0] = options_->leftMargin, margins_[1] = options_->rightMargin;
+    margins_[2] = options_->topMargin, margins_[3] = options_->bottomMargin;
+    return margins_;
+  }
+  void ShowMargins(const int* values) {
+    for (int k = 0; k < 4; ++k) SetItemText(101 + k, MarginText(values[k], unit_, separator_));
+    View()->CheckControl(107, unit_ == 0);
+    View()->CheckControl(108, unit_ == 1);
+  }
+  // Reads the four in order and stops at the first faulty one, which is selected.
+  bool ReadMargins(int* values) {
+    for (int k = 0; k < 4; ++k) {
+      if (!ReadMarginText(ItemText(101 + k), unit_, separator_, &values[k])) {
+        View()->FocusControl(101 + k);
+        View()->SelectText(101 + k, 0, -1);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  PrintOptions* options_;
+  uint8_t unit_;
+  ByteString separator_;
+  int margins_[4] = {};
+};
+
+class PrintAbortDialog : public LogoDialog {
+ public:
+  PrintAbortDialog(LogoWindow* parent, const ByteString& title, const ByteString& device, const ByteString& port)
+      : LogoDialog(parent, "AbortDialog"), title_(title), device_(device), port_(port) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    BuildDialogSysMenu(SysMenu());
+    SetCaptionId(96);
+    SetItemTextId(100, 97);
+    SetItemTextId(kIdCancel, 2);
+    SetItemText(101, Fill(ItemText(101), title_));
+    SetItemText(102, Fill(ProgramTexts().Text(98), device_));
+    SetItemText(103, Fill(ProgramTexts().Text(99), port_));
+  }
+  void OnControl(int id, int notification) override {
+    (void)id, (void)notification;
+    UserAbort = true;
+  }
+  void Cancel() override { UserAbort = true; }
+
+ private:
+  // The format's "%s" takes the text as data.
+  static ByteString Fill(const ByteString& format, const ByteString& text) {
+    const size_t at = format.view().find("%s");
+    if (at == std::string_view::npos) return format;
+    return format.substr(0, at) + text + format.substr(at + 2);
+  }
+
+  ByteString title_, device_, port_;
+};
+
+}  // namespace
+
+bool PrinterSetupDialog(Printer* printer, LogoWindow* parent, const PrintDialogRequest& request,
+                        PrintOptions* options) {
+  if (printer == nullptr || options == nullptr) return false;
+  options->accepted = 0;
+  LogoDialog* dialog = request.setupOnly || request.printTemplate == nullptr
+                           ? static_cast<LogoDialog*>(new PrintSetupDialog(parent, printer))
+                           : new PrintDialog(parent, printer, request, options);
+  if (ExecDialog(dialog) != kIdOk) return false;
+  options->accepted = 1;
+  return true;
+}
+
+bool MarginsDialog(LogoWindow* parent, PrintOptions* options) {
+  return ExecDialog(new MarginsDialogWindow(parent != nullptr ? parent : MainWindow, options)) == kIdOk;
+}
+
+ByteString MarginText(int value, int unit, const ByteString& separator) {
+  const int64_t m = unit == 0 ? 1 : 100, d = unit == 0 ? 1 : 254;
+  const int64_t n = std::abs(int64_t{value}) * m / d;
+  std::string digits = std::to_string(n);
+  while (digits.size() < 3) digits.insert(digits.begin(), '0');
+  digits.insert(digits.size() - 2, ".");
+  while (digits.back() == '0') digits.pop_back();
+  if (digits.back() == '.') digits.pop_back();
+  ByteString out;
+  for (char c : digits) {
+    if (c == '.') out += separator;
+    else out.push_back(static_cast<uint8_t>(c));
+  }
+  return out;
+}
+
+bool ReadMarginText(const ByteString& text, int unit, const ByteString& separator, int* value) {
+  std::string s = text.bytes();
+  if (!separator.empty()) {
+    const size_t at = s.find(separator.bytes());
+    if (at != std::string::npos) s.replace(at, separator.size(), ".");
+  }
+  // A plain decimal number: digits with at most one point.
+  bool point = false, digit = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '.' && !point) point = true;
+    else return false;
+  }
+  if (!digit) return false;
+  const double r = std::stod(s);
+  if (r < 0.0 || r > 100.0) return false;
+  const int64_t m = unit == 0 ? 1 : 100, d = unit == 0 ? 1 : 254;
+  *value = static_cast<int>(std::llround(r * 100.0) * d / m);
+  return true;
+}
+
+LogoDialog* MakeAbortDialog(LogoWindow* parent, const ByteString& title, const ByteString& device,
+                            const ByteString& port) {
+  return new PrintAbortDialog(parent, title, device, port);
+}
+
+}  // namespace tav

@@ -1,0 +1,375 @@
+#include "media/printer.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <memory>
+
+#include "core/services/message_poll.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/file_dialogs.h"
+#include "frame/logo_dialog.h"
+#include "frame/message_boxes.h"
+#include "frame/wait_cursor.h"
+#include "media/print_dialogs.h"
+#include "media/printout.h"
+#include "platform/host_path.h"
+#include "platform/pump.h"
+#include "platform/raster/raster_device.h"
+#include "platform/text_codec.h"
+
+namespace tav {
+
+bool PrintJobRunning = false;
+bool UserAbort = false;
+
+namespace {
+
+constexpr int kBandRows = 256;
+constexpr int kErrorGeneral = -1;
+constexpr int kErrorUserAbort = -3;
+constexpr int kErrorOutOfDisk = -4;
+constexpr uint16_t kReportFormatText = 32513;
+constexpr uint16_t kReportCaptionText = 32519;
+constexpr uint16_t kPrintToFileText = 113;
+const char kFilePort[] = "FILE:";
+const char kPdfDevice[] = "PDF file";
+const char kPdfDriver[] = "PDF";
+const char kQueueDriver[] = "QUEUE";
+
+QPageLayout StandardLayout(const QPageSize& size) {
+  return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool Same(const ByteString& held, const ByteString* given) { return given != nullptr && held == *given; }
+
+bool ChooseOutputFile(LogoWindow* parent, const ByteString& title, ByteString* file) {
+  ByteString path = title;
+  path.appendAscii(".pdf");
+  FileDialogRequest request;
+  request.open = false;
+  request.captionText = kPrintToFileText;
+  request.filter = ByteString::Ascii("PDF (*.pdf)\xFF*.pdf\xFF");
+  if (FileDialog(parent, &path, request) != kIdOk || !ConfirmOverwrite(parent, path)) return false;
+  *file = path;
+  return true;
+}
+
+Printer::FileChooser& TheFileChooser() {
+  static Printer::FileChooser chooser = ChooseOutputFile;
+  return chooser;
+}
+
+// Where the pages of a job go. Every step answers the printing escape's result: above 0
+// good, else the error.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // The page in device pixels.
+  virtual QSize PageSize() const = 0;
+  virtual void SetCopyCount(int copies) = 0;
+  // The start of a pass; the first one starts the job.
+  virtual int StartDoc(const ByteString& title) = 0;
+  virtual int NewFrame(const QImage& page) = 0;
+  // The job ends: well (the output is kept) or not (it is dropped).
+  virtual int Finish(bool keep) = 0;
+
+ protected:
+  // The page in bands; bands with nothing on them are left out (the paper is white).
+  static void DrawBands(QPainter& painter, const QImage& page) {
+    for (int top = 0; top < page.height(); top += kBandRows) {
+      const int rows = std::min(kBandRows, page.height() - top);
+      bool ink = false;
+      for (int y = top; y < top + rows && !ink; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+          if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+            ink = true;
+            break;
+          }
+        }
+      }
+      if (ink) painter.drawImage(QPoint(0, top), page, QRect(0, top, page.width(), rows));
+    }
+  }
+};
+
+class PdfSink : public PageSink {
+ public:
+  PdfSink(const std::string& path, const QPageLayout& layout) : file_(QString::fromStdString(path)), layout_(layout) {}
+  ~PdfSink() override {
+    if (painter_.isActive()) painter_.end();
+  }
+
+  QSize PageSize() const override { return layout_.fullRectPixels(kPrinterResolution).size(); }
+  void SetCopyCount(int copies) override { copies_ = std::max(1, copies); }
+
+  int StartDoc(const ByteString& title) override {
+    if (writer_) return 1;
+    if (!file_.open(QIODevice::WriteOnly)) return kErrorGeneral;
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setResolution(kPrinterResolution);
+    writer_->setPageLayout(layout_);
+    writer_->setTitle(QString::fromStdString(ToUtf8(title)));
+    writer_->setCreator(QStringLiteral("tavrino"));
+    if (!painter_.begin(writer_.get())) return kErrorGeneral;
+    // Text and lines stay sharp: the pages go in without lossy compression.
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
+    return 1;
+  }
+
+  int NewFrame(const QImage& page) override {
+    // Copies the printer makes are each page again.
+    for (int copy = 0; copy < copies_; ++copy) {
+      if (pages_++ > 0 && !writer_->newPage()) return kErrorGeneral;
+      DrawBands(painter_, page);
+    }
+    return file_.error() == QFileDevice::NoError ? 1 : kErrorOutOfDisk;
+  }
+
+  int Finish(bool keep) override {
+    if (painter_.isActive()) painter_.end();
+    if (!keep || !writer_) {
+      file_.cancelWriting();
+      return 0;
+    }
+    return file_.commit() ? 1 : kErrorOutOfDisk;
+  }
+
+ private:
+  QSaveFile file_;
+  QPageLayout layout_;
+  std::unique_ptr<QPdfWriter> writer_;
+  QPainter painter_;
+  int copies_ = 1;
+  int pages_ = 0;
+};
+
+class QueueSink : public PageSink {
+ public:
+  QueueSink(const ByteString& queue, const QPageLayout& layout) : printer_(QPrinter::HighResolution) {
+    printer_.setPrinterName(QString::fromStdString(ToUtf8(queue)));
+    printer_.setResolution(kPrinterResolution);
+    printer_.setFullPage(false);
+    printer_.setPageLayout(layout);
+  }
+  ~QueueSink() override {
+    if (painter_.isActive()) painter_.end();
+  }
+
+  QSize PageSize() const override { return printer_.pageRect(QPrinter::DevicePixel).size().toSize(); }
+  void SetCopyCount(int copies) override { printer_.setCopyCount(std::max(1, copies)); }
+
+  int StartDoc(const ByteString& title) override {
+    if (painter_.isActive()) return 1;
+    printer_.setDocName(QString::fromStdString(ToUtf8(title)));
+    if (!painter_.begin(&printer_)) return kErrorGeneral;
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
+    return 1;
+  }
+
+  int NewFrame(const QImage& page) override {
+    if (pages_++ > 0 && !printer_.newPage()) return kErrorGeneral;
+    DrawBands(painter_, page);
+    return 1;
+  }
+
+  int Finish(bool keep) override {
+    if (!painter_.isActive()) return 0;
+    if (!keep) {
+      printer_.abort();
+      painter_.end();
+      return 0;
+    }
+    return painter_.end() ? 1 : kErrorGeneral;
+  }
+
+ private:
+  QPrinter printer_;
+  QPainter painter_;
+  int pages_ = 0;
+};
+
+// Lets messages through while a page is sent; false once the user cancelled.
+bool PrintAbortProc() {
+  if (StopRequested()) UserAbort = true;
+  if (!UserAbort) platform::pump(platform::PumpWait::kNoWait);
+  return !UserAbort;
+}
+
+// The message's "%s" marks filled in order, each text as data.
+ByteString FillMarks(const ByteString& format, const std::vector<ByteString>& parts) {
+  ByteString out;
+  size_t next = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+      if (next < parts.size()) out += parts[next++];
+      ++i;
+      continue;
+    }
+    out.push_back(format[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+Printer::Printer() : layout_(StandardLayout(QPageSize(QPageSize::A4))) { SetPrinterDevice(nullptr, nullptr, nullptr); }
+
+Printer::~Printer() { ClearPrinterDevice(); }
+
+std::vector<PrinterName> Printer::AvailablePrinters() {
+  std::vector<PrinterName> names;
+  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+    const ByteString name = FromUtf8(info.printerName().toStdString());
+    names.push_back({name, ByteString::Ascii(kQueueDriver), name});
+  }
+  names.push_back(PdfPrinter());
+  return names;
+}
+
+PrinterName Printer::PdfPrinter() {
+  return {ByteString::Ascii(kPdfDevice), ByteString::Ascii(kPdfDriver), ByteString::Ascii(kFilePort)};
+}
+
+Printer::FileChooser Printer::SetOutputFileChooser(FileChooser chooser) {
+  FileChooser previous = TheFileChooser();
+  TheFileChooser() = chooser ? std::move(chooser) : FileChooser(ChooseOutputFile);
+  return previous;
+}
+
+void Printer::SetPrinterDevice(const ByteString* device, const ByteString* driver, const ByteString* port) {
+  if (named_ && Same(device_, device) && Same(driver_, driver) && Same(port_, port)) return;
+  ClearPrinterDevice();
+  if (device == nullptr) {
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    if (!standard.isNull()) {
+      device_ = FromUtf8(standard.printerName().toStdString());
+      driver_ = ByteString::Ascii(kQueueDriver);
+      port_ = device_;
+      layout_ = StandardLayout(standard.defaultPageSize());
+    } else {
+      const PrinterName pdf = PdfPrinter();
+      device_ = pdf.device, driver_ = pdf.driver, port_ = pdf.port;
+    }
+  } else {
+    if (driver == nullptr || port == nullptr) return;
+    device_ = *device, driver_ = *driver, port_ = *port;
+  }
+  named_ = true;
+  if (device_.empty() || driver_.empty() || port_.empty()) return;
+  // Only a printer of the list can be used.
+  status_ = -1;
+  for (const PrinterName& name : AvailablePrinters()) {
+    if (name.device == device_) status_ = 0;
+  }
+}
+
+void Printer::ClearPrinterDevice() {
+  device_ = driver_ = port_ = ByteString();
+  named_ = false;
+  status_ = -2;
+}
+
+bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
+  error_ = 0;
+  if (printout == nullptr || status_ != 0) return false;
+  PushWaitCursor(true);
+  std::unique_ptr<PageSink> sink;
+  if (port_ == ByteString::Ascii(kFilePort)) {
+    ByteString file;
+    if (TheFileChooser()(parent, printout->Title(), &file)) sink = std::make_unique<PdfSink>(HostPath(file), layout_);
+  } else {
+    sink = std::make_unique<QueueSink>(port_, layout_);
+  }
+  const QSize size = sink ? sink->PageSize() : QSize();
+  std::unique_ptr<Bitmap> page = size.isEmpty() ? nullptr : Bitmap::MakeColour(size.width(), size.height());
+  if (!page) {
+    PopWaitCursor(true);
+    return false;
+  }
+  DeviceContext dc(page.get());
+  dc.SetDeviceCaps(DeviceCaps::ForResolution(size.width(), size.height(), kPrinterResolution));
+  printout->SetPrintTarget(&dc, size.width(), size.height());
+
+  PrintJobInfo job;
+  int pageCount = 0;
+  printout->QueryPrintInfo(&pageCount, &job);
+  if (pageCount != 0) job.lastPage = pageCount;
+  int passes = 1;
+  if (job.collate) passes = std::max(1, job.copies);
+  else sink->SetCopyCount(job.copies);
+
+  // The abort dialog keeps every other window disabled while it lives.
+  std::unique_ptr<LogoDialog> abort(MakeAbortDialog(parent, printout->Title(), device_, port_));
+  if (!abort->Create()) {
+    PopWaitCursor(true);
+    return false;
+  }
+  abort->View()->show();
+  PopWaitCursor(true);
+  PrintJobRunning = true;
+  UserAbort = false;
+
+  printout->StartPrinting();
+  for (int pass = 0; pass < passes && !UserAbort; ++pass) {
+    error_ = sink->StartDoc(printout->Title());
+    if (error_ > 0) {
+      printout->StartDocumentPass(job.firstPage, job.lastPage);
+      int number = job.firstPage;
+      do {
+        if (!PrintAbortProc()) error_ = kErrorUserAbort;
+        if (error_ > 0) {
+          page->Fill(Rgb(255, 255, 255));
+          printout->DrawPage(number);
+          error_ = sink->NewFrame(page->image());
+        }
+        ++number;
+      } while (error_ > 0 && printout->HasPage(number) && number <= job.lastPage);
+    }
+    printout->EndDocumentPass();
+  }
+  printout->FinishPrinting();
+  const int ended = sink->Finish(error_ > 0 && !UserAbort);
+  if (error_ > 0) error_ = ended;
+  if (UserAbort && error_ > 0) error_ = kErrorUserAbort;
+  PrintJobRunning = false;
+  abort.reset();
+
+  if (error_ < 0) ReportPrintError(parent, *printout);
+  const bool done = error_ > 0 && !UserAbort;
+  UserAbort = false;
+  return done;
+}
+
+void Printer::ReportPrintError(LogoWindow* parent, const Printout& printout) {
+  uint16_t reason = 0;
+  switch (error_) {
+    case -5: reason = 32514; break;
+    case -4: reason = 32515; break;
+    case -3: reason = 32517; break;
+    case -2: reason = 32516; break;
+    case -1: reason = 32518; break;
+    default: return;
+  }
+  constexpr size_t kLimit = 41;
+  const ByteString format = ProgramTexts().Text(kReportFormatText).substr(0, kLimit);
+  const ByteString message = FillMarks(format, {printout.Title(), ProgramTexts().Text(reason).substr(0, kLimit)});
+  ShowNotice(parent, message, ProgramTexts().Text(kReportCaptionText).substr(0, 81));
+}
+
+bool PrintMaybeToFile(LogoWindow* parent, Printout* printout, bool toFile, Printer* printer) {
+  if (printer == nullptr) return false;
+  if (!toFile) return printer->PrintDocument(parent, printout);
+  const ByteString device = printer->Device(), driver = printer->Driver(), port = printer->Port();
+  const ByteString file = ByteString::Ascii(kFilePort);
+  printer->SetPrinterDevice(&device, &driver, &file);
+  const bool done = printer->PrintDocument(parent, printout);
+  printer->SetPrinterDevice(&device, &driver, &port);
+  return done;
+}
+
+}  // namespace tav

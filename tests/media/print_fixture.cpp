@@ -1,0 +1,48 @@
+#include "tests/media/print_fixture.h"
+
+#include <map>
+
+#include "media/print_commands.h"
+#include "media/printer.h"
+#include "platform/raster/raster_device.h"
+
+namespace tav::testing {
+
+void PrintTest::SetUp() {
+  InstallPrinting();
+  InterpreterFrameTest::SetUp();
+}
+
+void PrintTest::TearDown() {
+  InterpreterFrameTest::TearDown();
+  RemovePrinting();
+}
+
+PageLines PrintTest::PrintPages(MemoryPrintout& printout, int widthMm, int heightMm) {
+  const int width = widthMm * kPrinterResolution * 10 / 254, height = heightMm * kPrinterResolution * 10 / 254;
+  std::unique_ptr<Bitmap> page = Bitmap::MakeColour(width, height);
+  DeviceContext dc(page.get());
+  dc.SetDeviceCaps(DeviceCaps::ForResolution(width, height, kPrinterResolution));
+  printout.SetPrintTarget(&dc, width, height);
+  std::vector<PrintedText> trace;
+  printout.TraceText(&trace);
+  printout.StartDocumentPass(1, 32767);
+  int number = 1;
+  do {
+    page->Fill(Rgb(255, 255, 255));
+    printout.DrawPage(number++);
+  } while (printout.HasPage(number) && number < 100);
+  printout.TraceText(nullptr);
+  // Texts on one line of a page are pieces of it, in order of x.
+  PageLines pages(number - 1);
+  std::map<std::pair<int, int>, std::map<int, std::string>> lines;
+  for (const PrintedText& t : trace) lines[{t.page, t.y}][t.x] += t.text.bytes();
+  for (const auto& [where, pieces] : lines) {
+    PageLine line{pieces.begin()->first, ""};
+    for (const auto& [x, text] : pieces) line.text += text;
+    pages.at(where.first - 1).push_back(line);
+  }
+  return pages;
+}
+
+}  // namespace tav::testing
