@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kBandRows = 256;
 constexpr int kErrorGeneral = -1;
-constexpr int kErrorUserAbort = -3;
 constexpr int kErrorOutOfDisk = -4;
 constexpr uint16_t kReportFormatText = 32513;
 constexpr uint16_t kReportCaptionText = 32519;
@@ -321,7 +320,8 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
       printout->StartDocumentPass(job.firstPage, job.lastPage);
       int number = job.firstPage;
       do {
-        if (!PrintAbortProc()) error_ = kErrorUserAbort;
+        // A job the user cancelled ends without a report: the user knows.
+        if (!PrintAbortProc()) error_ = 0;
         if (error_ > 0) {
           page->Fill(Rgb(255, 255, 255));
           printout->DrawPage(number);
@@ -334,8 +334,7 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   }
   printout->FinishPrinting();
   const int ended = sink->Finish(error_ > 0 && !UserAbort);
-  if (error_ > 0) error_ = ended;
-  if (UserAbort && error_ > 0) error_ = kErrorUserAbort;
+  error_ = UserAbort ? 0 : error_ > 0 ? ended : error_;
   PrintJobRunning = false;
   abort.reset();
 

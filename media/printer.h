@@ -13,9 +13,9 @@
 // pages, and its Cancel (or a stop request) ends the job after the page being sent.
 //
 // Status: 0 ready, -1 the printer cannot be used, -2 no printer chosen. The error of the
-// last job is the result of its last printing step: above 0 good, 0 cancelled before it
-// began, below 0 failed (-1 the printer or file failed, -3 cancelled by the user, -4 the
-// file could not be written to its end).
+// last job is the result of its last printing step: above 0 good, 0 cancelled (by the
+// user, who is not told of it again), below 0 failed and reported (-1 the printer or
+// file failed, -4 the file could not be written to its end).
 
 #include <QPageLayout>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/primitives/logo_options.h"
 #include "media/print_commands.h"
 #include "media/printer.h"
 #include "platform/raster/raster_device.h"
@@ -10,6 +11,8 @@ namespace tav::testing {
 
 void PrintTest::SetUp() {
   InstallPrinting();
+  // As at the program's start: a main window made without a printer leaves printing off.
+  LogoOptions.print = 1;
   InterpreterFrameTest::SetUp();
 }
 

@@ -94,5 +94,50 @@ TEST_F(PrintJobTest, AFileThatCannotBeWrittenIsReportedAsAFailure) {
   EXPECT_FALSE(Exists(target_));
 }
 
+// A document of one page a pass that wants three collated copies; the user cancels while
+// the second one is sent.
+class CancelledPrintout : public Printout {
+ public:
+  CancelledPrintout() : Printout(ByteString::Ascii("copies")) {}
+  bool QueryPrintInfo(int* pageCount, PrintJobInfo* info) override {
+    *pageCount = 0;
+    info->copies = 3;
+    return false;
+  }
+  void StartDocumentPass(int, int) override { ++passes; }
+  void DrawPage(int) override {
+    if (passes == 2) UserAbort = true;  // as the abort dialog's Cancel does
+  }
+  int passes = 0;
+};
+
+TEST_F(PrintJobTest, CancellingDuringTheSecondCopyStartsNoThirdAndKeepsNoFile) {
+  target_ = scratch_ / "copies.pdf";
+  CancelledPrintout printout;
+  bool asked = false;
+  bool printed = true;
+  WithDialogSteps({[&](LogoDialog& dialog) {
+                    asked = true;
+                    dialog.EndDialog(kIdOk);
+                  }},
+                  [&] { printed = PrintMaybeToFile(main_, &printout, false, &printer_); });
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(printout.passes, 2);
+  EXPECT_FALSE(asked);  // no failure to report
+  EXPECT_FALSE(UserAbort);
+  EXPECT_FALSE(Exists(target_));
+}
+
+TEST_F(PrintJobTest, PrintmemoryPrintsTheItemsItNames) {
+  target_ = scratch_ / "named.pdf";
+  // Mode 0: at once on the default printer, here the PDF file.
+  Ok("[printmemory [] \"count]");
+  EXPECT_EQ(PdfPages(ReadWhole(target_)), 1);  // the 25 lines on one A4 page
+  // Nothing named and nothing selected: nothing printed, no file asked for.
+  target_ = scratch_ / "nothing.pdf";
+  Ok("[printmemory []]");
+  EXPECT_FALSE(Exists(target_));
+}
+
 }  // namespace
 }  // namespace tav::testing
