@@ -12,9 +12,11 @@
 #include "core/heap/stacks.h"
 #include "core/names/name_tree.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/image_file_services.h"
 #include "core/services/turtle_selection.h"
 #include "frame/main_window.h"
 #include "graphics/graph_window.h"
+#include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_graphics.h"
@@ -31,6 +33,7 @@ uint16_t LookupPosition = 0;
 namespace {
 
 constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
+constexpr int kMaxShapeFilePhases = 250;
 
 ByteString Cut(const ByteString& name) { return name.substr(0, turtle::kNameLimit); }
 
@@ -108,10 +111,11 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
     *shape = value;
     return true;
   }
-  // FIXME: shapes read from image files come with the image-file unit; until then such a
-  // source keeps the shape.
-  *keep = true;
-  return true;
+  // An image file, every phase of it; the name stays the one in use, as `maketurtle`
+  // leaves it.
+  LgwFileName = source;
+  *shape = ReadImageFile(0, kMaxShapeFilePhases);
+  return ErrorCode == 0 && *shape;
 }
 
 // Error 32 from FirstActiveTurtle is cleared again: the accessors answer their default.

@@ -46,7 +46,8 @@ struct TurtleSpec {
   bool shown = true;
   bool tell = false;
   bool phaseMode = false;
-  // Empty keeps the shape; "emptyimage" the empty image; ":name" a global variable's image.
+  // Empty keeps the shape; "emptyimage" the empty image; ":name" a global variable's
+  // image; any other text names an image file, whose phases are read.
   ByteString shapeSource;
 };
 // Makes the turtle, or re-makes an existing one at the end of the list. 0 with the

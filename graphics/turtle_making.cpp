@@ -434,6 +434,7 @@ TurtleFacts FactsAt(int x, int y) {
     facts.x = x - AreaCentreX;
     facts.y = AreaCentreY - y;
     facts.shape = DefaultTurtle ? GetRef(DefaultTurtle, turtle::kShape) : Value();
+    facts.defaultShape = static_cast<bool>(facts.shape);
     return facts;
   }
   facts.exists = true;
@@ -447,6 +448,7 @@ TurtleFacts FactsAt(int x, int y) {
   facts.phaseMode = GetU8(turtle, turtle::kPhaseMode) != 0;
   facts.boxTurtle = GetU8(turtle, turtle::kBoxKind) != 0;
   facts.shape = GetRef(turtle, turtle::kShape);
+  facts.defaultShape = DefaultTurtle && facts.shape && facts.shape == GetRef(DefaultTurtle, turtle::kShape);
   return facts;
 }
 

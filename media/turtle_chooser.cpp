@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "core/codes/primitive_codes.h"
@@ -18,11 +20,19 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/names/primitive_name_records.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/folders.h"
 #include "core/primitives/text_io.h"
+#include "core/primitives/workspace_primitives.h"
+#include "core/services/image_chooser_services.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
+#include "frame/memory_window_link.h"
+#include "frame/picture_service.h"
+#include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/raster/raster_device.h"
 #include "platform/window_messages.h"
@@ -37,6 +47,9 @@ constexpr int kDoIt = 107, kInsert = 1, kHelp = 132;
 constexpr int kNameLimit = 16;
 constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
+// The shape is chosen as `setshape` would choose it.
+constexpr uint16_t kSetShapeCode = 173;
+constexpr uint32_t kShapeHelp = 703;
 
 bool AcceptableNumberText(const ByteString& text) {
   if (text.empty() || text == ByteString::Ascii("-")) return true;
@@ -96,9 +109,43 @@ QImage PhasePicture(Value image, bool boxTurtle) {
   return picture->image().copy();
 }
 
+// A double click on the preview, for the dialog to edit the shape.
+class PreviewClicks : public QObject {
+ public:
+  PreviewClicks(QObject* parent, std::function<void()> onDoubleClick) : QObject(parent), onDoubleClick_(std::move(onDoubleClick)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+    onDoubleClick_();
+    return true;
+  }
+
+ private:
+  std::function<void()> onDoubleClick_;
+};
+
+// The image the preview shows: the variable's own image or the file's first phase for a
+// shape text, else the turtle's shape. Allocates (a file is read).
+Value PreviewImage(const ByteString& shapeText, Value shape) {
+  if (shapeText.empty()) return shape;
+  if (shapeText[0] == ':') {
+    Value record = LookupName(NameTree, shapeText.substr(1));
+    Value value = record ? GetRef(record, name_record::kValue) : Value();
+    return value && IsImage(value) ? value : Value();
+  }
+  Value first = Pictures().readImageFile(shapeText, 0, 1);
+  ClearError();
+  return first;
+}
+
 class MakeTurtleChooser : public LogoDialog {
  public:
-  MakeTurtleChooser(LogoWindow* parent, TurtleFacts* facts) : LogoDialog(parent, "CHMAKETURTLE"), facts_(facts) {}
+  // `shape` is the turtle's shape, kept as a root by the caller; `shapeText` gets the
+  // chosen shape (empty: unchanged).
+  MakeTurtleChooser(LogoWindow* parent, TurtleFacts* facts, Root* shape, ByteString* shapeText)
+      : LogoDialog(parent, "CHMAKETURTLE"), facts_(facts), shape_(shape), shapeText_(shapeText) {}
 
  protected:
   void SetupWindow() override {
@@ -130,6 +177,7 @@ class MakeTurtleChooser : public LogoDialog {
     view->EnableControl(kName, !facts_->exists);
     view->EnableControl(kInsert, false);
     view->EnableControl(kShape, !facts_->boxTurtle);
+    view->Control(kPreview)->installEventFilter(new PreviewClicks(view, [this] { EditShape(); }));
     BuildDialogSysMenu(SysMenu());
     ShowPreview();
     view->FocusControl(facts_->exists ? kX : kName);
@@ -142,9 +190,9 @@ class MakeTurtleChooser : public LogoDialog {
           if (CanClose()) EndDialog(kDoIt);
           return;
         case kHelp: ShowHelpContext(facts_->exists ? 582 : 702); return;
-        case kShape:
+        case kShape: ChooseShape(); return;
         case kHeadingButton:
-          // Not yet joined to the image-file chooser; the angle chooser is still to come.
+          // The angle chooser is still to come.
           Beep();
           return;
         default: break;
@@ -176,6 +224,63 @@ class MakeTurtleChooser : public LogoDialog {
   }
 
  private:
+  // The shape as the image-file dialog gives it: a file (made short against the image
+  // folder) or a variable, all its phases, or only the chosen ones, which then wait in
+  // intern.shape.
+  void ChooseShape() {
+    ByteString name;
+    PhaseSet phases;
+    ImageFileRequest request;
+    request.primitive = kSetShapeCode;
+    request.folder = LgwFolder;
+    request.helpContext = kShapeHelp;
+    const int code = OpenLogoImageFile(this, &name, request, &phases);
+    View()->FocusControl(kDoIt);
+    if (code == kImageChoiceCancelled) return;
+    if (name.empty() || name[0] != ':') name = MakeRelativeName(name, LgwFolder, ByteString::Ascii(".lgw"));
+    *shapeText_ = name;
+    *shape_ = Value();
+    if (phases.any()) {
+      Root chosen(ShapeImageFor(*shapeText_, phases, Value()));
+      *shapeText_ = ByteString::Ascii("intern.setsh");
+      SetVariable(*shapeText_, chosen);
+      MoveToInternShape(shapeText_, true);
+    }
+    ShowPreview();
+  }
+
+  // The shape in an item editor, through the variable intern.edit; a changed image waits
+  // in intern.shape. Not for a box turtle, which shows its variable.
+  void EditShape() {
+    if (facts_->boxTurtle) {
+      Beep();
+      return;
+    }
+    MemoryWindowFace* memory = TheMemoryWindow();
+    if (memory == nullptr) return;
+    const ByteString transit = ByteString::Ascii("intern.edit");
+    Root image(ShapeImageFor(*shapeText_, PhaseSet(), facts_->defaultShape && shapeText_->empty() ? Value() : shape_->get()));
+    Enable(false);
+    bool changed = memory->EditValueInEditor(transit, image);
+    Enable(true);
+    View()->FocusControl(kDoIt);
+    Value record = LookupName(NameTree, transit);
+    Value edited = record ? GetRef(record, name_record::kValue) : Value();
+    changed = changed && edited && IsImage(edited);
+    ByteString moved = transit;
+    MoveToInternShape(&moved, changed);
+    // Anything else the user left there goes too: the variable is only a way through.
+    record = LookupName(NameTree, transit);
+    if (record && GetRef(record, name_record::kValue)) EraseVariable(transit);
+    ClearError();
+    RefreshMemoryWindow();
+    if (changed) {
+      *shapeText_ = moved;
+      *shape_ = Value();
+    }
+    ShowPreview();
+  }
+
   void ShowPreview() {
     platform::DialogView* view = View();
     const QSize size = view->ControlRect(kPreview).size();
@@ -185,7 +290,8 @@ class MakeTurtleChooser : public LogoDialog {
     QPainter painter(&area);
     const QRect inside(1, 1, size.width() - 2, size.height() - 2);
     painter.fillRect(inside, Qt::white);
-    const QImage picture = PhasePicture(facts_->shape, facts_->boxTurtle);
+    Root shown(PreviewImage(*shapeText_, shape_->get()));
+    const QImage picture = PhasePicture(shown, facts_->boxTurtle);
     if (!picture.isNull()) {
       int w = picture.width(), h = picture.height();
       const int longer = std::max(w, h);
@@ -202,17 +308,19 @@ class MakeTurtleChooser : public LogoDialog {
   }
 
   TurtleFacts* facts_;
+  Root* shape_;
+  ByteString* shapeText_;
 };
 
 void EditTurtle(int x, int y) {
   TurtleFacts facts = TurtleFactsAt(x, y);
-  // The shape is kept while the dialog stands; nothing allocates before its preview is
-  // drawn at set-up.
+  // The shape is kept while the dialog stands.
   Root shape(facts.shape);
-  facts.shape = shape.get();
-  const int code = ExecDialog(new MakeTurtleChooser(MainWindow, &facts));
+  facts.shape = Value();
+  ByteString shapeText;
+  const int code = ExecDialog(new MakeTurtleChooser(MainWindow, &facts, &shape, &shapeText));
   if (code != kDoIt) return;
-  MakeTurtleFromFacts(facts, ByteString());
+  MakeTurtleFromFacts(facts, shapeText);
   if (ErrorCode != 0) {
     SetErrorText(PrimitiveNameText(kCodeMakeTurtle, 1));
     ReportErrorToMainWindow(0, 0, kCodeMakeTurtle);

@@ -10,6 +10,12 @@
 // A new turtle needs a name without blanks. An existing turtle keeps its name, and a told
 // one stays told.
 //
+// Shape takes a shape from the image-file dialog: a file (named short against the image
+// folder) or a variable with all its phases, or only the phases chosen, which then wait
+// in the buried variable intern.shape. A double click on the preview edits the shape in
+// an item editor (not for a box turtle, which shows its variable); a changed image waits
+// in intern.shape too. The turtle gets the shape when it is made.
+//
 // Installed as the chooser of core/services/turtle_chooser_services.h.
 
 #include <cstdint>

@@ -187,13 +187,16 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   uint16_t here = gRegionNumber[cell.selector()];
   heap_detail::gCellsWritten[cell.selector()] = 1;
   if (here == kNoRegionNumber) {
-    // A name record: the count follows the field from its old region to its new one.
+    // A name record: the count follows the field from its old region to its new one
+    // (a value of the same region as the one before leaves the counts as they are).
     uint32_t old;
     std::memcpy(&old, field, 4);
-    --heap_detail::gNameRecordRefs[old >> 16];
-    ++heap_detail::gNameRecordRefs[raw >> 16];
-    if ((old ^ raw) >> 16 && gRegionNumber[raw >> 16] != kNoRegionNumber)
-      heap_detail::NoteNameRecordInto(cell.raw(), static_cast<uint16_t>(raw >> 16));
+    if ((old ^ raw) >> 16) {
+      --heap_detail::gNameRecordRefs[old >> 16];
+      ++heap_detail::gNameRecordRefs[raw >> 16];
+      if (gRegionNumber[raw >> 16] != kNoRegionNumber)
+        heap_detail::NoteNameRecordInto(cell.raw(), static_cast<uint16_t>(raw >> 16));
+    }
   }
   std::memcpy(field, &raw, 4);
   if (!raw) return;

@@ -27,6 +27,8 @@ struct TurtleFacts {
   // The image whose first phase the preview shows; null for none. Only valid until the
   // next allocation unless the caller keeps it as a root.
   Value shape;
+  // The shape is the default turtle's (a chooser then edits the empty image).
+  bool defaultShape = false;
 };
 
 struct TurtleChooserTurtles {
@@ -35,7 +37,8 @@ struct TurtleChooserTurtles {
   // Whether a turtle of the name exists.
   bool (*exists)(const ByteString& name);
   // Makes the turtle, or makes an existing one anew, from the facts, with the shape the
-  // text names (empty: unchanged). The error state says whether it failed. Allocates.
+  // text names: empty keeps it, ":" and a name a variable's image, anything else an
+  // image file (all its phases). The error state says whether it failed. Allocates.
   void (*makeTurtle)(const TurtleFacts& facts, const ByteString& shapeText);
 };
 

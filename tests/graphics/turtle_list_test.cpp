@@ -1,6 +1,7 @@
 // The turtle list: making, re-making, erasing, finding at a point, and the whole-list
 // operations.
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +13,16 @@
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
 #include "core/names/workspace_names.h"
+#include "graphics/bitmap_files.h"
 #include "graphics/graph_window.h"
+#include "graphics/pictures/lgw_format.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
 #include "graphics/turtle_tell.h"
+#include "platform/binary_file.h"
+#include "platform/host_path.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace tav::testing {
@@ -87,6 +92,32 @@ TEST_F(TurtleListTest, ShapeSources) {
   spec.shapeSource = ByteString::Ascii(":word");
   EXPECT_FALSE(MakeTurtle(spec));
   EXPECT_EQ(ErrorCode, 1794);
+  ClearError();
+
+  // Any other text names an image file: every phase of it, or an error when it is not
+  // there.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.path().toStdString() + "/two.lgw";
+  BinaryFile file;
+  ASSERT_TRUE(file.Create(path));
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  for (int width : {7, 9}) {
+    std::unique_ptr<Bitmap> bitmap = Bitmap::MakeColour(width, 5);
+    ASSERT_TRUE(writer.AppendPhase(0, 0, width, 5, bitmap.get(), nullptr, 24, ProgramBmpWriteOptions()));
+  }
+  ASSERT_TRUE(writer.Commit());
+  ASSERT_TRUE(file.Close());
+  spec.name = ByteString::Ascii("f");
+  spec.shapeSource = DosName(path);
+  Value f = MakeTurtle(spec);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(ShapePhaseCount(GetRef(f, turtle::kShape)), 2);
+  spec.shapeSource = DosName(folder.path().toStdString() + "/none.lgw");
+  EXPECT_FALSE(MakeTurtle(spec));
+  EXPECT_NE(ErrorCode, 0);
+  EXPECT_EQ(BatchOpen, 0);
 }
 
 TEST_F(TurtleListTest, EraseTurtlesUnlinksTheNamedOnes) {

@@ -1,8 +1,11 @@
 // The turtle-making chooser over turtles of a fake: the dialog filled for a new and for an
 // existing turtle, Do it making the turtle from what was typed, a name refused, the
-// number fields, Cancel, and a failure reported as an error of maketurtle.
+// number fields, Cancel, a failure reported as an error of maketurtle, the shape chosen
+// from an image file or a variable (all phases or some), and the preview's double click.
 
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/codes/error_numbers.h"
@@ -10,6 +13,19 @@
 #include "core/data/image_words.h"
 #include "core/heap/roots.h"
 #include "core/heap/error_state.h"
+#include "core/heap/cell_layout.h"
+#include "core/names/name_tree.h"
+#include "core/names/workspace_names.h"
+#include "core/primitives/folders.h"
+#include "core/services/image_chooser_services.h"
+#include "graphics/bitmap_files.h"
+#include "graphics/frame_pictures.h"
+#include "graphics/pictures/lgw_format.h"
+#include "media/intern_shape.h"
+#include "media/shape_sources.h"
+#include "platform/beep.h"
+#include "platform/binary_file.h"
+#include "platform/host_path.h"
 #include "core/primitives/text_io.h"
 #include "core/services/turtle_chooser_services.h"
 #include "core/texts/numbered_texts.h"
@@ -26,12 +42,14 @@ constexpr int kName = 200, kX = 201, kY = 202, kHeading = 203, kTold = 207, kDoI
 
 TurtleFacts gAt;
 std::vector<TurtleFacts> gMade;
+std::vector<std::string> gShapeTexts;
 uint16_t gFailWith = 0;
 
 TurtleFacts FakeAt(int, int) { return gAt; }
 bool FakeExists(const ByteString&) { return gAt.exists; }
-void FakeMake(const TurtleFacts& facts, const ByteString&) {
+void FakeMake(const TurtleFacts& facts, const ByteString& shapeText) {
   gMade.push_back(facts);
+  gShapeTexts.push_back(ToUtf8(shapeText));
   if (gFailWith != 0) SetError(gFailWith);
 }
 const TurtleChooserTurtles kFake{FakeAt, FakeExists, FakeMake};
@@ -46,6 +64,7 @@ class TurtleChooserTest : public InterpreterFrameTest {
     InstallTurtleMakingChooser();
     gAt = TurtleFacts{};
     gMade.clear();
+    gShapeTexts.clear();
     gFailWith = 0;
     WorkspaceChanged = false;
   }
@@ -167,6 +186,189 @@ TEST_F(TurtleChooserTest, AFailureIsReportedAsAnErrorOfMaketurtle) {
   EXPECT_FALSE(second.empty()) << "the error came in a dialog of its own";
   EXPECT_NE(second, "CHMAKETURTLE");
   EXPECT_FALSE(WorkspaceChanged);
+}
+
+}  // namespace
+}  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// What the image-file dialog answers next: a name (a file's full name or ":" and a
+// variable) and phases; an empty name is a cancel.
+ByteString gChosenName;
+PhaseSet gChosenPhases;
+ImageFileRequest gRequest;
+
+int FakeOpen(LogoWindow*, ByteString* name, const ImageFileRequest& request, PhaseSet* phases) {
+  gRequest = request;
+  *name = gChosenName;
+  *phases = gChosenPhases;
+  return gChosenName.empty() ? kImageChoiceCancelled : kImageChosenDoIt;
+}
+const ImageChooserService kFakeChooser{FakeOpen, MoveImageToInternShape};
+
+PhaseSet SetOf(std::initializer_list<int> phases) {
+  PhaseSet set;
+  for (int k : phases) set.set(k);
+  return set;
+}
+
+// The widths of the image's phases.
+std::vector<int> Widths(Value image) {
+  std::vector<int> widths;
+  for (int i = 0; image && IsImage(image) && i < ImagePhaseCount(image); ++i)
+    widths.push_back(ReadPhaseFields(ImagePhase(image, i)).width);
+  return widths;
+}
+
+Value VariableValue(const char* name) {
+  Value record = LookupName(NameTree, ByteString::Ascii(name));
+  return record ? GetRef(record, name_record::kValue) : Value();
+}
+
+// The size of the red area in the preview.
+QSize RedInPreview(LogoDialog& d) {
+  const QImage shown = d.View()->Control(121)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QRect box;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) == QColor(Qt::red).rgb()) box |= QRect(x, y, 1, 1);
+  return box.size();
+}
+
+class TurtleShapeTest : public TurtleChooserTest {
+ protected:
+  void SetUp() override {
+    TurtleChooserTest::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+    InstallFramePictures();
+    InstallImageChooserService(&kFakeChooser);
+    savedFolder_ = LgwFolder;
+    LgwFolder = DosName(folder_.path().toStdString());
+    gChosenName.clear();
+    gChosenPhases.reset();
+    WriteImageFile("Ship.lgw", 4);
+    // A variable of three phases, 10, 20 and 30 pixels wide.
+    RootedList phases;
+    for (int k = 1; k <= 3; ++k) phases.push_back(RedPhase(10 * k, 8));
+    Root image(MakeImage(phases));
+    SetVariable(ByteString::Ascii("v"), image);
+  }
+  void TearDown() override {
+    LgwFolder = savedFolder_;
+    InstallImageChooserService(nullptr);
+    TurtleChooserTest::TearDown();
+  }
+
+  static Value RedPhase(int width, int height) {
+    std::unique_ptr<Bitmap> bitmap = Bitmap::MakeColour(width, height);
+    bitmap->Fill(Rgb(255, 0, 0));
+    return MakePhase(std::move(bitmap), nullptr, 0, 0, width, height);
+  }
+
+  // Phase k (from 1) is k + 4 pixels wide and 6 high, all red.
+  void WriteImageFile(const char* name, int phases) {
+    BinaryFile file;
+    ASSERT_TRUE(file.Create(folder_.path().toStdString() + "/" + name));
+    LgwWriter writer;
+    ASSERT_TRUE(writer.Begin(file));
+    for (int k = 1; k <= phases; ++k) {
+      std::unique_ptr<Bitmap> bitmap = Bitmap::MakeColour(k + 4, 6);
+      bitmap->Fill(Rgb(255, 0, 0));
+      ASSERT_TRUE(writer.AppendPhase(0, 0, k + 4, 6, bitmap.get(), nullptr, 24, ProgramBmpWriteOptions()));
+    }
+    ASSERT_TRUE(writer.Commit());
+    ASSERT_TRUE(file.Close());
+  }
+
+  ByteString FileName(const char* name) { return LgwFolder + ByteString::Ascii("\\") + ByteString::Ascii(name); }
+
+  QTemporaryDir folder_;
+  ByteString savedFolder_;
+};
+
+TEST_F(TurtleShapeTest, TheShapeButtonTakesAFileOrAVariableWithTheChosenPhases) {
+  struct Row {
+    ByteString chosen;
+    PhaseSet phases;
+    const char* shapeText;         // what the turtle is made with
+    std::vector<int> internShape;  // the phases kept in intern.shape, by width
+    QSize preview;                 // the first phase of the shape
+  };
+  const Row rows[] = {
+      {FileName("Ship.lgw"), {}, "ship", {}, {5, 6}},
+      {FileName("Ship.lgw"), SetOf({2, 3}), ":intern.shape", {6, 7}, {6, 6}},
+      {ByteString::Ascii(":v"), {}, ":v", {}, {10, 8}},
+      {ByteString::Ascii(":v"), SetOf({3}), ":intern.shape", {30}, {30, 8}},
+      {ByteString(), {}, "", {}, {0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.chosen));
+    gShapeTexts.clear();
+    gChosenName = row.chosen;
+    gChosenPhases = row.phases;
+    QSize preview;
+    Edit({Click(206), [&](LogoDialog& d) {
+      preview = RedInPreview(d);
+      TypeInto(d, kName, "n");
+      PressKey(d, Qt::Key_Return);
+    }});
+    EXPECT_EQ(gRequest.primitive, 173);
+    EXPECT_EQ(gRequest.helpContext, 703u);
+    EXPECT_FALSE(gRequest.doItAllowed || gRequest.insertAllowed);
+    ASSERT_EQ(gShapeTexts.size(), 1u);
+    EXPECT_EQ(gShapeTexts[0], row.shapeText);
+    EXPECT_EQ(preview, row.preview);
+    if (!row.internShape.empty()) {
+      EXPECT_EQ(Widths(VariableValue("intern.shape")), row.internShape);
+    }
+    EXPECT_FALSE(VariableValue("intern.setsh")) << "only a way through";
+  }
+}
+
+TEST_F(TurtleShapeTest, ShapeImagesAndShortNames) {
+  Root given(RedPhase(3, 3));
+  EXPECT_EQ(Widths(ShapeImageFor(ByteString::Ascii(":v"), SetOf({1, 3}), Value())), (std::vector<int>{10, 30}));
+  EXPECT_EQ(Widths(ShapeImageFor(ByteString::Ascii("ship"), {}, Value())), (std::vector<int>{5, 6, 7, 8}));
+  // What cannot be read stands as the empty image, with no error left.
+  for (const char* text : {":v", "ship"}) {
+    Value image = ShapeImageFor(ByteString::Ascii(text), SetOf({9}), Value());
+    EXPECT_TRUE(IsImage(image) && ImagePhaseCount(image) == 0) << text;
+  }
+  EXPECT_EQ(ImagePhaseCount(ShapeImageFor(ByteString::Ascii("nothing"), {}, Value())), 0);
+  EXPECT_EQ(ImagePhaseCount(ShapeImageFor(ByteString::Ascii(":nobody"), {}, Value())), 0);
+  EXPECT_EQ(ImagePhaseCount(ShapeImageFor(ByteString(), {}, Value())), 0);
+  EXPECT_EQ(ErrorCode, 0);
+
+  const ByteString folder = ByteString::Ascii("C:\\Logo\\Images");
+  const struct {
+    const char* name;
+    const char* relative;
+  } names[] = {{"C:\\LOGO\\Images\\Fish.LGW", "fish"},
+               {"c:\\logo\\images\\sea\\fish.lgw", "sea\\fish"},
+               {"D:\\Pics\\Fish.lgw", "d:\\pics\\fish"},
+               {"C:\\Logo\\Imagesx\\fish.lgw", "c:\\logo\\imagesx\\fish"}};
+  for (const auto& n : names) EXPECT_EQ(ToUtf8(MakeRelativeName(ByteString::Ascii(n.name), folder, ByteString::Ascii(".lgw"))), n.relative);
+}
+
+TEST_F(TurtleShapeTest, ABoxTurtleRefusesTheDoubleClick) {
+  gAt.exists = true;
+  gAt.boxTurtle = true;
+  gAt.name = ByteString::Ascii("b");
+  int beeps = 0;
+  bool shapeEnabled = true;
+  Edit({[&](LogoDialog& d) {
+    shapeEnabled = d.View()->ControlEnabled(206);
+    const int before = platform::SystemBeepCount();
+    QWidget* preview = d.View()->Control(121);
+    QTest::mouseDClick(preview, Qt::LeftButton, Qt::NoModifier, preview->rect().center());
+    beeps = platform::SystemBeepCount() - before;
+    PressKey(d, Qt::Key_Escape);
+  }});
+  EXPECT_FALSE(shapeEnabled);
+  EXPECT_EQ(beeps, 1);
+  EXPECT_FALSE(VariableValue("intern.edit"));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "media/shape_sources.h"
+
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "core/data/values.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/names/name_tree.h"
+#include "core/primitives/folders.h"
+#include "frame/picture_service.h"
+#include "media/phase_set_text.h"
+
+namespace tav {
+namespace {
+
+constexpr int kMaxShapePhases = 250;
+
+// Only A to Z: the other letters of the code page keep their case.
+ByteString LowerAscii(const ByteString& text) {
+  ByteString lower;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = text[i];
+    lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c);
+  }
+  return lower;
+}
+
+// The text lies inside the folder: the folder, a "\" and more.
+bool InFolder(const ByteString& text, const ByteString& folder) {
+  return !folder.empty() && text.size() > folder.size() + 1 && text.substr(0, folder.size()) == folder &&
+         text[folder.size()] == '\\';
+}
+
+// The runs of consecutive phases of the set, 1-based first phase and length.
+template <class Fn>
+void ForEachRun(const PhaseSet& phases, Fn fn) {
+  for (int k = 1; k <= kLastPhase; ++k) {
+    if (!phases.test(k)) continue;
+    int n = 1;
+    while (k + n <= kLastPhase && phases.test(k + n)) ++n;
+    fn(k, n);
+    k += n;
+  }
+}
+
+Value ChosenPhasesOfVariable(const ByteString& name, const PhaseSet& phases) {
+  Value record = LookupName(NameTree, name);
+  Root image(record ? GetRef(record, name_record::kValue) : Value());
+  if (!image.get() || !IsImage(image)) return Value();
+  if (phases.none()) return image;
+  const int count = ImagePhaseCount(image);
+  RootedList kept;
+  bool missing = false;
+  ForEachRun(phases, [&](int first, int n) {
+    if (first + n - 1 > count) missing = true;
+    else CollectPhases(image, first - 1, n, kept);
+  });
+  return missing ? Value() : MakeImage(kept);
+}
+
+Value ChosenPhasesOfFile(const ByteString& name, const PhaseSet& phases) {
+  if (phases.none()) return Pictures().readImageFile(name, 0, kMaxShapePhases);
+  RootedList kept;
+  bool failed = false;
+  ForEachRun(phases, [&](int first, int n) {
+    if (failed) return;
+    Root run(Pictures().readImageFile(name, first - 1, n));
+    if (!run.get() || ErrorCode != 0 || ImagePhaseCount(run) < n) {
+      failed = true;
+      return;
+    }
+    CollectPhases(run, 0, n, kept);
+  });
+  return failed ? Value() : MakeImage(kept);
+}
+
+}  // namespace
+
+Value ShapeImageFor(const ByteString& text, const PhaseSet& phases, Value image) {
+  Root result;
+  if (text.empty()) result = image;
+  else if (text[0] == ':') result = ChosenPhasesOfVariable(text.substr(1), phases);
+  else result = ChosenPhasesOfFile(text, phases);
+  if (ErrorCode != 0) {
+    ClearError();
+    result = Value();
+  }
+  return result.get() ? result.get() : EmptyImage();
+}
+
+ByteString MakeRelativeName(const ByteString& fullName, const ByteString& folder, const ByteString& extension) {
+  ByteString name = LowerAscii(fullName);
+  const ByteString ext = LowerAscii(extension.substr(0, 4));
+  if (!ext.empty() && name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext) {
+    name = name.substr(0, name.size() - ext.size());
+  }
+  const ByteString program = LowerAscii(WorkFolder);
+  ByteString base = folder.empty() ? program : LowerAscii(folder);
+  bool inProgramFolder = folder.empty();
+  if (!InFolder(name, base)) {
+    if (folder.empty() || !InFolder(name, program)) return name;
+    base = program;
+    inProgramFolder = true;
+  }
+  name = name.substr(base.size() + 1);
+  return inProgramFolder ? ByteString::Ascii("%") + name : name;
+}
+
+}  // namespace tav
