@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/data/image_phases.h"
+#include "core/data/image_words.h"
+#include "core/heap/roots.h"
+#include "core/names/workspace_names.h"
 #include "media/memory_printout.h"
+#include "media/printer.h"
+#include "platform/raster/raster_device.h"
 #include "media/print_commands.h"
 #include "media/print_options.h"
 #include "tests/media/print_fixture.h"
@@ -101,6 +107,54 @@ TEST_F(MemoryPrintoutTest, ALongLineWrapsAtTheSameIndent) {
   std::string expected = "[";
   for (int i = 0; i < 40; ++i) expected += std::string(i ? " " : "") + "word" + std::to_string(i);
   EXPECT_EQ(joined, expected + "]");
+}
+
+// Rows of 32-pixel phases: on the page's text width of 55 mm, as many as fit with 1 mm
+// between them, the rows going on to the next page.
+TEST_F(MemoryPrintoutTest, AnImageVariablePrintsAsRowsOfItsPhases) {
+  {
+    RootedList phases;
+    for (int i = 0; i < 60; ++i) {
+      std::unique_ptr<Bitmap> colour = Bitmap::MakeColour(32, 32);
+      colour->Fill(Rgb(255, 0, 0));
+      phases.push_back(MakePhase(std::move(colour), nullptr, 0, 0, 32, 32));
+    }
+    Root image(MakeImage(phases));
+    SetVariable(ByteString::Ascii("pic"), image);
+  }
+  PrintOptions options;
+  MemoryPrintout printout(Entries({"2pic"}), options);
+  // 105 x 148 mm pages, 300 dpi.
+  const int width = 1240, height = 1748;
+  std::unique_ptr<Bitmap> page = Bitmap::MakeColour(width, height);
+  DeviceContext dc(page.get());
+  dc.SetDeviceCaps(DeviceCaps::ForResolution(width, height, kPrinterResolution));
+  printout.SetPrintTarget(&dc, width, height);
+  std::vector<PrintedText> trace;
+  printout.TraceText(&trace);
+  printout.StartDocumentPass(1, 32767);
+  int number = 0, phasesSeen = 0;
+  do {
+    page->Fill(Rgb(255, 255, 255));
+    printout.DrawPage(++number);
+    // Each phase is a red square: count their top-left corners.
+    for (int y = 1; y < height; ++y) {
+      const uint32_t* row = page->ColourRow(y);
+      const uint32_t* above = page->ColourRow(y - 1);
+      for (int x = 1; x < width; ++x) {
+        const bool red = (row[x] & 0xFFFFFF) == 0xFF0000;
+        // The top-left corner of a phase.
+        if (red && (above[x] & 0xFFFFFF) != 0xFF0000 && (row[x - 1] & 0xFFFFFF) != 0xFF0000) ++phasesSeen;
+      }
+    }
+  } while (printout.HasPage(number + 1) && number < 20);
+  EXPECT_EQ(phasesSeen, 60);
+  EXPECT_GE(number, 2);
+  // One heading, on the first page.
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0].page, 1);
+  EXPECT_EQ(trace[0].text.bytes(), "pic");
 }
 
 TEST(PrintEntries, TheKindsChosenAndTheSelectionOnly) {

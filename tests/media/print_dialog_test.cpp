@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QWidget>
+#include <string>
 
 #include "frame/logo_dialog.h"
 #include "media/print_dialogs.h"
@@ -88,6 +91,21 @@ TEST_F(PrintDialogTest, TheTurtlesChoiceIsOfferedForTheDrawingAreaWithATurtleSho
                   &options, PrintHook::kGraphics, 108));
   EXPECT_FALSE(enabled);
   EXPECT_EQ(options.turtles, 1);
+}
+
+TEST_F(PrintDialogTest, SetUpChoosesThePrinterAndThePaperAndMarginsTheirMargins) {
+  PrintOptions options;
+  std::string template_;
+  EXPECT_TRUE(Run({Click(1024), [&](LogoDialog& dialog) { template_ = dialog.TemplateName(); }, Click(1057),
+                   [](LogoDialog& dialog) { dialog.View()->SetSelection(1137, 1); }, Click(1059), Click(kIdOk),
+                   Click(205), [](LogoDialog& dialog) { TypeInto(dialog, 101, "5"); }, Click(kIdOk), Click(kIdOk)},
+                  &options));
+  EXPECT_EQ(template_, "PRINTSETUP");
+  EXPECT_EQ(printer_.PageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(printer_.PageLayout().pageSize().id(), QPageSize::Letter);
+  EXPECT_EQ(printer_.Device(), Printer::AvailablePrinters()[0].device);
+  EXPECT_EQ(options.leftMargin, 500);  // 5 cm
+  EXPECT_EQ(options.rightMargin, 254);
 }
 
 TEST(MarginTexts, ShownAndReadInEitherUnit) {
