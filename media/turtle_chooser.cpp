@@ -32,6 +32,7 @@
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/picture_service.h"
+#include "media/angle_chooser.h"
 #include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/raster/raster_device.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr int kName = 200, kX = 201, kY = 202, kHeading = 203;
 constexpr int kPenDown = 204, kShown = 205, kShape = 206, kTold = 207, kHeadingButton = 208, kPhaseMode = 209;
 constexpr int kPreview = 121;
-constexpr int kDoIt = 107, kInsert = 1, kHelp = 132;
+constexpr int kDoIt = 107, kInsert = 1, kCancelled = 2, kHelp = 132;
 constexpr int kNameLimit = 16;
 constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
@@ -191,10 +192,7 @@ class MakeTurtleChooser : public LogoDialog {
           return;
         case kHelp: ShowHelpContext(facts_->exists ? 582 : 702); return;
         case kShape: ChooseShape(); return;
-        case kHeadingButton:
-          // The angle chooser is still to come.
-          Beep();
-          return;
+        case kHeadingButton: ChooseTurtleHeading(); return;
         default: break;
       }
     }
@@ -279,6 +277,14 @@ class MakeTurtleChooser : public LogoDialog {
       *shape_ = Value();
     }
     ShowPreview();
+  }
+
+  // The heading from the angle chooser, starting at the one typed.
+  void ChooseTurtleHeading() {
+    ByteString text;
+    const int code = ChooseHeading(this, &text, ReadRealField(ItemText(kHeading, 18)));
+    View()->FocusControl(kHeading);
+    if (code != kCancelled) SetItemText(kHeading, text.substr(0, 30));
   }
 
   void ShowPreview() {

@@ -15,6 +15,7 @@
 // in the buried variable intern.shape. A double click on the preview edits the shape in
 // an item editor (not for a box turtle, which shows its variable); a changed image waits
 // in intern.shape too. The turtle gets the shape when it is made.
+// Heading opens the angle chooser at the heading typed, and puts the chosen one there.
 //
 // Installed as the chooser of core/services/turtle_chooser_services.h.
 
