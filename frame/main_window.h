@@ -22,9 +22,8 @@
 // The memory window comes from the workspace (frame/memory_window_link.h); it is made
 // with the main window and destroyed with it. The user-buttons window
 // (frame/buttons_window.h) and the debugger's window (frame/debugger.h) are made with
-// them, the debugger's owned by the memory window.
-//
-// FIXME: the printer comes with its own unit.
+// them, the debugger's owned by the memory window. The shared printer is opened and
+// closed with the main window through the print service (core/services/print_services.h).
 
 #include <QIcon>
 #include <QMainWindow>
