@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <variant>
@@ -295,7 +297,9 @@ class CollectionInPlaceTest : public testing::EvalTest {
 TEST_F(CollectionInPlaceTest, LeavesTheHeapAsTheCopyDoes) {
   // Under stress, which takes seconds here, every collection in place scans its cells and
   // checks them against its map (in every test).
-  if (HeapStressMode()) GTEST_SKIP() << "too slow with a collection at every allocation";
+  // The heap is not started yet here, so the mode is read where the heap reads it.
+  const char* stress = std::getenv("TAVRINO_GC_STRESS");
+  if (stress && std::strcmp(stress, "1") == 0) GTEST_SKIP() << "too slow with a collection at every allocation";
   const std::string copied = Pictures(false);
   EXPECT_EQ(inPlaceCollections, 0u);
   const std::string inPlace = Pictures(true);
