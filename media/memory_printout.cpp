@@ -12,6 +12,7 @@
 #include "core/heap/roots.h"
 #include "core/names/name_tree.h"
 #include "core/primitives/source_listing.h"
+#include "core/syntax/print_capture.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
@@ -48,36 +49,6 @@ std::unique_ptr<Bitmap> KindBitmap(const char* name) {
   painter.end();
   return Bitmap::FromImage(paper, BitmapKind::Colour);
 }
-
-// The printer's state while an item is printed into the printout, put back after it; an
-// error of the printing stays out of the error state.
-class ItemPrintScope {
- public:
-  explicit ItemPrintScope(CharSink sink)
-      : flags_(PrintFlags), width_(LineWidth), column_(Column), separator_(Separator), error_(ErrorCode) {
-    previous_ = SetSaveFileSink(std::move(sink));
-    PrintFlags = kItemStyle;
-    LineWidth = 0;
-    Column = 0;
-  }
-  ~ItemPrintScope() {
-    SetSaveFileSink(std::move(previous_));
-    PrintFlags = flags_;
-    LineWidth = width_;
-    Column = column_;
-    Separator = separator_;
-    if (error_ == 0 && ErrorCode != 0) ClearError();
-  }
-  ItemPrintScope(const ItemPrintScope&) = delete;
-  ItemPrintScope& operator=(const ItemPrintScope&) = delete;
-
- private:
-  CharSink previous_;
-  uint8_t flags_;
-  uint16_t width_, column_;
-  uint8_t separator_;
-  uint16_t error_;
-};
 
 }  // namespace
 
@@ -341,13 +312,16 @@ bool MemoryPrintout::PrintItem(const ByteString& entry) {
   }
   pending_.clear();
   {
-    ItemPrintScope scope([this](uint8_t c) {
+    PrintCaptureScope scope([this](uint8_t c) {
       pending_.push_back(c);
       if (pending_.size() >= kCollectLimit) {
         OutputText(pending_);
         pending_.clear();
       }
     });
+    PrintFlags = kItemStyle;
+    LineWidth = 0;
+    Column = 0;
     switch (kind) {
       case '0':
       case '1':

@@ -8,6 +8,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/primitives/source_listing.h"
+#include "core/syntax/print_capture.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
 
@@ -20,34 +21,6 @@ constexpr uint16_t kNoPropertiesText = 16;
 // the continuation mark; procedures keep the reader's line layout instead.
 constexpr uint8_t kValueStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintNoWidthMark};
 constexpr uint8_t kProcedureStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintLayoutBreaks};
-
-// Puts the printer back as it was, and keeps an error of the printing out of the error
-// state (an item view prints at any time, whatever the interpreter was doing).
-class PrintScope {
- public:
-  explicit PrintScope(ByteString* text)
-      : flags_(PrintFlags), width_(LineWidth), column_(Column), separator_(Separator), error_(ErrorCode) {
-    previous_ = SetSaveFileSink([text](uint8_t c) { text->push_back(c); });
-  }
-  ~PrintScope() {
-    SetSaveFileSink(std::move(previous_));
-    PrintFlags = flags_;
-    LineWidth = width_;
-    Column = column_;
-    Separator = separator_;
-    if (error_ == 0 && ErrorCode != 0) ClearError();
-  }
-  PrintScope(const PrintScope&) = delete;
-  PrintScope& operator=(const PrintScope&) = delete;
-
- private:
-  CharSink previous_;
-  uint8_t flags_;
-  uint16_t width_;
-  uint16_t column_;
-  uint8_t separator_;
-  uint16_t error_;
-};
 
 }  // namespace
 
@@ -78,7 +51,8 @@ void SplitPrintedLines(PrintedItem& item) {
 PrintedItem PrintItem(uint8_t kind, Value recordValue) {
   PrintedItem item;
   {
-    PrintScope scope(&item.text);
+    // An item view prints at any time, whatever the interpreter was doing.
+    PrintCaptureScope scope([&item](uint8_t c) { item.text.push_back(c); });
     Root record(recordValue);
     PrintFlags = kValueStyle;
     LineWidth = 0;
