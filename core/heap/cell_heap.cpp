@@ -1,11 +1,9 @@
 #include "core/heap/cell_heap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +79,7 @@ struct Region {
   Region* older = nullptr;
   uint64_t queueOrder = 0;  // among regions of the same deadline, the earlier queued first
   bool queued = false;
+  uint32_t queuePlace = 0;  // its entry in the collection queue, while queued
   uint16_t used = 0;
   uint32_t phaseChain = 0;
   uint16_t block = 0;  // the block's handle, which is also the region's selector
@@ -119,6 +118,83 @@ class ChainHeadVar {
   uint16_t* mirror_ = nullptr;
 };
 
+// The regions waiting for their deadlines, by deadline and then by the order of queuing,
+// as a binary heap whose first entry is the next to collect. Queuing and taking out move
+// entries within one array: no host memory per queuing, and the keys lie together.
+class CollectionQueue {
+ public:
+  struct Entry {
+    int64_t deadline;
+    uint64_t order;
+    Region* region;
+  };
+
+  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entries_.size(); }
+  const Entry& front() const { return entries_.front(); }
+
+  void Push(Region* r) {
+    entries_.push_back({r->deadline, r->queueOrder, r});
+    SiftUp(entries_.size() - 1);
+  }
+
+  void Remove(const Region* r) {
+    const size_t i = r->queuePlace;
+    const Entry last = entries_.back();
+    entries_.pop_back();
+    if (i == entries_.size()) return;
+    Place(i, last);
+    if (i > 0 && Before(entries_[i], entries_[(i - 1) / 2])) {
+      SiftUp(i);
+    } else {
+      SiftDown(i);
+    }
+  }
+
+  // The regions from the next to collect to the last.
+  std::vector<Region*> InOrder() const {
+    std::vector<Entry> sorted = entries_;
+    std::sort(sorted.begin(), sorted.end(), Before);
+    std::vector<Region*> out;
+    for (const Entry& e : sorted) out.push_back(e.region);
+    return out;
+  }
+
+ private:
+  static bool Before(const Entry& a, const Entry& b) {
+    return a.deadline != b.deadline ? a.deadline < b.deadline : a.order < b.order;
+  }
+  void Place(size_t i, const Entry& e) {
+    entries_[i] = e;
+    e.region->queuePlace = static_cast<uint32_t>(i);
+  }
+  void SiftUp(size_t i) {
+    const Entry e = entries_[i];
+    while (i > 0) {
+      const size_t parent = (i - 1) / 2;
+      if (!Before(e, entries_[parent])) break;
+      Place(i, entries_[parent]);
+      i = parent;
+    }
+    Place(i, e);
+  }
+  void SiftDown(size_t i) {
+    const Entry e = entries_[i];
+    const size_t n = entries_.size();
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && Before(entries_[child + 1], entries_[child])) ++child;
+      if (!Before(entries_[child], e)) break;
+      Place(i, entries_[child]);
+      i = child;
+    }
+    Place(i, e);
+  }
+
+  std::vector<Entry> entries_;
+};
+
 struct Block {
   uint8_t* mem = nullptr;
   uint32_t size = 0;  // header + capacity, as counted against the limit
@@ -140,8 +216,7 @@ struct HeapState {
 
   ChainHeadVar cellRegions{&heap_detail::gNewestCellSelector};  // newest cell region
   ChainHeadVar nameRegions;                                      // newest name region
-  // The collection queue by deadline, then by the order of queuing.
-  std::map<std::pair<int64_t, uint64_t>, Region*> queue;
+  CollectionQueue queue;
   uint64_t queuings = 0;
 
   uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
@@ -365,23 +440,25 @@ void FreeRegion(Region* r) {
 
 // ---- The collection queue -------------------------------------------------------------
 
-Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.begin()->second; }
+Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.front().region; }
 
 void Dequeue(Region* r) {
   if (!r->queued) return;
-  gHeap.queue.erase({r->deadline, r->queueOrder});
+  gHeap.queue.Remove(r);
   r->queued = false;
   r->deadline = kNever;
 }
 
 void QueueRegion(Region* r) {
   Dequeue(r);
-  long double delay = static_cast<long double>(r->collections) * gHeap.delayNumerator /
-                      HeapState::kDelayDivisor;
-  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + std::llroundl(delay);
+  // collections x delayNumerator / divisor, rounded half away from zero (in integers: the
+  // product is below 2^32).
+  const uint64_t product = uint64_t{r->collections} * gHeap.delayNumerator;
+  const uint64_t delay = (2 * product + HeapState::kDelayDivisor) / (2 * HeapState::kDelayDivisor);
+  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + static_cast<int64_t>(delay);
   // After every region whose deadline is not greater.
   r->queueOrder = ++gHeap.queuings;
-  gHeap.queue.emplace(std::make_pair(r->deadline, r->queueOrder), r);
+  gHeap.queue.Push(r);
   r->queued = true;
 }
 
@@ -480,15 +557,42 @@ void ForEachCollectedRef(const uint8_t* p, Fn fn) {
   }
 }
 
+// The collection under way: the region collected and its destination.
+struct Collection {
+  Region* from;
+  uint16_t fromSel;
+  uint8_t* fromMem;
+  Region* to;
+  uint8_t* toMem;
+  uint16_t toSel;
+  uint16_t fromNumber;
+};
+Collection gC;
+
+// The list of the cells of `sourceSel` that refer into `t`, made when missing. A list
+// made for the destination of a collection takes the buffer of the collected region's
+// list into `t`, which the end of the collection drops: the two grow to about the same
+// length, and the destination's list then needs no host memory of its own.
+std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel) {
+  auto [it, added] = t->incoming.try_emplace(sourceSel);
+  if (added) {
+    NoteFeed(sourceSel, t->block);
+    if (gHeap.collecting && sourceSel == gC.toSel && gC.fromSel != gC.toSel) {
+      auto old = t->incoming.find(gC.fromSel);
+      if (old != t->incoming.end()) {
+        it->second.swap(old->second);
+        it->second.clear();
+      }
+    }
+  }
+  return it->second;
+}
+
 // Notes that the cell at `offset` of `source` refers into the older region of `target`.
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   Region* t = gHeap.blocks[target >> 16].region;
   LastIncoming& last = gLastIncoming[(target >> 16) % kLastIncomingWays];
-  if (last.target != t || last.source != sourceSel) {
-    auto [it, added] = t->incoming.try_emplace(sourceSel);
-    if (added) NoteFeed(sourceSel, t->block);
-    last = {t, sourceSel, &it->second};
-  }
+  if (last.target != t || last.source != sourceSel) last = {t, sourceSel, &IncomingList(t, sourceSel)};
   std::vector<uint16_t>& list = *last.list;
   if (list.empty() || list.back() != offset) list.push_back(offset);
 }
@@ -544,17 +648,6 @@ void NoteNameRecordInto(uint32_t record, uint16_t sel) {
 namespace {
 
 // ---- One collection -------------------------------------------------------------------
-
-struct Collection {
-  Region* from;
-  uint16_t fromSel;
-  uint8_t* fromMem;
-  Region* to;
-  uint8_t* toMem;
-  uint16_t toSel;
-  uint16_t fromNumber;
-};
-Collection gC;
 
 [[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kInternalHeapCheckFailed); }
 
@@ -902,6 +995,34 @@ void TradeMemory(uint16_t a, uint16_t b) {
   std::swap(gC.fromMem, gC.toMem);
 }
 
+// Notes the references of a region collected in place into older regions, in the order of
+// its map: what NoteIncoming does for each, with the few lists they go to kept at hand.
+void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint8_t* mem) {
+  struct Target {
+    uint16_t sel;
+    std::vector<uint16_t>* list;
+  };
+  constexpr unsigned kTargets = 8;
+  Target targets[kTargets];
+  unsigned known = 0, next = 0;
+  for (const auto& [cell, field] : map.older) {
+    const uint16_t sel = Rd16(mem + field + 2);
+    std::vector<uint16_t>* list = nullptr;
+    for (unsigned i = 0; i < known; ++i)
+      if (targets[i].sel == sel) {
+        list = targets[i].list;
+        break;
+      }
+    if (!list) {
+      list = &IncomingList(gHeap.blocks[sel].region, sourceSel);
+      targets[next] = {sel, list};
+      next = (next + 1) % kTargets;
+      known = std::max(known, next == 0 ? kTargets : next);
+    }
+    if (list->empty() || list->back() != cell) list->push_back(cell);
+  }
+}
+
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   gSame = {0, true};
   ForwardRoots<Pass::kCheck>(mayMerge);
@@ -934,7 +1055,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
       InternalError(kInternalHeapCheckFailed);
   }
   ForwardRoots<Pass::kRename>(mayMerge);
-  for (const auto& [cell, field] : map.older) NoteIncoming(Rd32(gC.toMem + field), d->block, cell);
+  NoteOlderReferences(map, d->block, gC.toMem);
   return true;
 }
 
@@ -1254,7 +1375,7 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
       }
     }
   } else if (!gHeap.queue.empty() &&
-             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queue.begin()->first.first) {
+             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queue.front().deadline) {
     Region* q = QueueHead();
     Dequeue(q);
     CollectRegion(q, true, gHeap.lowWater);
@@ -1273,7 +1394,7 @@ Value AllocateCellsWithoutCollecting(uint32_t n) {
   Region* r = gHeap.cellRegions;
   if (FreeBytes(r) < n) return Value();
   uint64_t counter = gHeap.allocationCounter + n;
-  if (!gHeap.queue.empty() && static_cast<int64_t>(counter) >= gHeap.queue.begin()->first.first) return Value();
+  if (!gHeap.queue.empty() && static_cast<int64_t>(counter) >= gHeap.queue.front().deadline) return Value();
   gHeap.allocationCounter = counter;
   uint32_t raw = (uint32_t(r->block) << 16) | r->used;
   r->used = static_cast<uint16_t>(r->used + n);
@@ -1531,7 +1652,7 @@ std::vector<RegionInfo> NameRegionInfo() {
 
 std::vector<uint16_t> CollectionQueueOrder() {
   std::vector<uint16_t> out;
-  for (const auto& entry : gHeap.queue) out.push_back(entry.second->block);
+  for (const Region* r : gHeap.queue.InOrder()) out.push_back(r->block);
   return out;
 }
 
