@@ -838,24 +838,29 @@ void ForwardRoots(bool mayMerge) {
   if constexpr (P == Pass::kCheck)
     if (!gSame.ok) return;
   // 5. Registered variables.
-  for (int i = 0; i < RootStackDepth(); ++i) {
-    const RootEntry& e = RootStackEntry(i);
-    if (e.single) ForwardVar<P>(e.single);
-    if (e.many)
-      for (Value& v : *e.many) ForwardVar<P>(&v);
+  for (const RootEntry* e = gRootStack, *end = gRootStack + gRootDepth; e != end; ++e) {
+    if (e->single) ForwardVar<P>(e->single);
+    if (e->many)
+      for (Value& v : *e->many) ForwardVar<P>(&v);
   }
   // 6. The name records that refer into the region, in the order in which a scan of the
   // name regions would meet them; they then refer into the destination. (A check has
   // put the list in order already.)
   if (gNameRecordRefs[gC.fromSel]) {
     if constexpr (P != Pass::kRename) TidyNameRecordList(gC.fromSel);
-    for (uint32_t record : gNameRecordsInto[gC.fromSel]) {
+    std::vector<uint32_t>& records = gNameRecordsInto[gC.fromSel];
+    // The list is tidy, so every record on it refers into the destination afterwards: a
+    // destination without a list of its own (any but a merge's) takes it as it stands.
+    [[maybe_unused]] const bool takeList = P != Pass::kCheck && gNameRecordsInto[gC.toSel].empty();
+    for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
         if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField<P>(p, field);
-      if constexpr (P != Pass::kCheck) heap_detail::NoteNameRecordInto(record, gC.toSel);
+      if constexpr (P != Pass::kCheck)
+        if (!takeList) heap_detail::NoteNameRecordInto(record, gC.toSel);
     }
     if constexpr (P != Pass::kCheck) {
+      if (takeList) gNameRecordsInto[gC.toSel].swap(records);
       gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
       gNameRecordRefs[gC.fromSel] = 0;
     }
