@@ -204,13 +204,33 @@ void ReadName(EvalLevel& L, const Word& e) {
   L.tokenValue = record;
 }
 
-// B: reads the next element into the token state.
-void NextElement(EvalLevel& L) {
-  Value cell = L.position;
-  // The element is rooted only in the branches that allocate; the root stack's room is
-  // checked here for every element alike.
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
-  Value element = cell ? ListFirst(cell) : Value();
+// The syntax check of the token just read against the one before, and the step to the
+// next element unless the token is an end of expression read before the element.
+[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd) {
+  switch (kSyntaxTable[L.prevClass][L.tokenClass]) {
+    case 0: break;
+    case 1:
+      L.tokenCode = kCodeEndOfExpression;
+      L.tokenClass = kClassEndOfExpression;
+      L.tokenInputs = 0;
+      L.tokenValue = Value();
+      L.prevClass = kClassEndOfExpression;
+      return;  // the element is read again afterwards
+    case 2:
+      L.tokenClass = kClassUnary;
+      L.tokenInputs = 1;
+      if (L.tokenCode == kCodePlus) L.tokenCode = kCodeUnaryPlus;
+      if (L.tokenCode == kCodeMinus) L.tokenCode = kCodeUnaryMinus;
+      break;
+    default: RaiseError(kSyntaxErrors[kSyntaxTable[L.prevClass][L.tokenClass]]);
+  }
+  if (!atEnd && L.position.get()) L.position = ListNext(L.position);
+  L.prevClass = L.tokenClass;
+}
+
+// Every element that NextElement does not read at once. The root stack's room was
+// checked.
+[[gnu::noinline]] void ReadOtherElement(EvalLevel& L, Value cell, Value element) {
   bool atEnd = !element;
   ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(element);
   if (!atEnd) {
@@ -270,26 +290,58 @@ void NextElement(EvalLevel& L) {
     ReadName(L, e);
   }
   L.tokenClass = ClassOfToken(L.tokenCode, L.tokenInputs);
+  AcceptToken(L, atEnd);
+}
 
-  switch (kSyntaxTable[L.prevClass][L.tokenClass]) {
-    case 0: break;
-    case 1:
-      L.tokenCode = kCodeEndOfExpression;
-      L.tokenClass = kClassEndOfExpression;
+// B: reads the next element into the token state.
+void NextElement(EvalLevel& L) {
+  Value cell = L.position;
+  // The element is rooted only in the branches that allocate; the root stack's room is
+  // checked here for every element alike.
+  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  Value element = cell ? ListFirst(cell) : Value();
+  // The elements a procedure text holds most once it ran: name records, dotted words
+  // that hold their record, and lists. They allocate nothing.
+  if (element) {
+    uint8_t tag = TagOf(element);
+    if (tag == kTagNameRecord) {
+      uint16_t code = GetU16(element, name_record::kCode);
+      bool hasProcedure = static_cast<bool>(GetRef(element, name_record::kProcedure));
+      if (code || hasProcedure) {
+        if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+        L.lastCell = cell;
+        L.tokenCode = code;
+        L.tokenInputs = GetU8(element, name_record::kInputs);
+        L.tokenValue = element;
+        L.tokenClass = ClassOfToken(code, L.tokenInputs);
+        AcceptToken(L, false);
+        return;
+      }
+    } else if (tag == kTagJoinedWord) {
+      Value record = GetRef(element, joined_word::kRest);
+      if (GetU8(element, joined_word::kLead) == ':' && IsNameRecord(record)) {
+        Value value = GetRef(record, name_record::kValue);
+        if (value) {
+          L.lastCell = cell;
+          L.tokenCode = kCodeLiteral;
+          L.tokenInputs = 0;
+          L.tokenValue = value;
+          L.tokenClass = kClassLiteral;
+          AcceptToken(L, false);
+          return;
+        }
+      }
+    } else if (tag == kTagList) {
+      L.lastCell = cell;
+      L.tokenCode = kCodeLiteral;
       L.tokenInputs = 0;
-      L.tokenValue = Value();
-      L.prevClass = kClassEndOfExpression;
-      return;  // the element is read again afterwards
-    case 2:
-      L.tokenClass = kClassUnary;
-      L.tokenInputs = 1;
-      if (L.tokenCode == kCodePlus) L.tokenCode = kCodeUnaryPlus;
-      if (L.tokenCode == kCodeMinus) L.tokenCode = kCodeUnaryMinus;
-      break;
-    default: RaiseError(kSyntaxErrors[kSyntaxTable[L.prevClass][L.tokenClass]]);
+      L.tokenValue = element;
+      L.tokenClass = kClassLiteral;
+      AcceptToken(L, false);
+      return;
+    }
   }
-  if (!atEnd && L.position.get()) L.position = ListNext(L.position);
-  L.prevClass = L.tokenClass;
+  ReadOtherElement(L, cell, element);
 }
 
 // C.5: the token starts something new.

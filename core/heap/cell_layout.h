@@ -183,12 +183,14 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   CheckStoredRef(v);
 #endif
   uint32_t raw = v.raw();
+  const uint16_t sel = cell.selector();
   uint8_t* field = CellPtr(cell) + off;
-  uint16_t here = gRegionNumber[cell.selector()];
-  heap_detail::gCellsWritten[cell.selector()] = 1;
+  const uint16_t here = gRegionNumber[sel];
+  heap_detail::gCellsWritten[sel] = 1;
   if (here == kNoRegionNumber) {
     // A name record: the count follows the field from its old region to its new one
     // (a value of the same region as the one before leaves the counts as they are).
+    // It needs no other note: the name regions' scan covers name records.
     uint32_t old;
     std::memcpy(&old, field, 4);
     if ((old ^ raw) >> 16) {
@@ -197,14 +199,16 @@ inline void SetRef(Value cell, unsigned off, Value v) {
       if (gRegionNumber[raw >> 16] != kNoRegionNumber)
         heap_detail::NoteNameRecordInto(cell.raw(), static_cast<uint16_t>(raw >> 16));
     }
+    std::memcpy(field, &raw, 4);
+    return;
   }
   std::memcpy(field, &raw, 4);
-  if (!raw) return;
-  // Only a reference between two different cell regions can need a note: one into a
-  // name region never does, and a cell of a name region is a name record, which the
-  // name regions' scan covers.
+  // Only a reference between two different cell regions can need a note: one into the
+  // cell's own region never does, and null and one into a name region read as
+  // kNoRegionNumber.
+  if ((raw >> 16) == sel) return;
   uint16_t target = gRegionNumber[raw >> 16];
-  if (target != here && target != kNoRegionNumber && here != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
+  if (target != here && target != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
 }
 
 }  // namespace tav
