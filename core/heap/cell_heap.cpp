@@ -69,6 +69,46 @@ struct ReferenceMap {
   bool complete = false;
 };
 
+// Hands out single objects of T from those given back before: a collection makes and
+// drops a few entries of the lists of incoming references each time. The memory is kept
+// for reuse, never returned; arrays come from the host as usual.
+template <class T>
+struct ReusedNodes {
+  using value_type = T;
+  ReusedNodes() = default;
+  template <class U>
+  ReusedNodes(const ReusedNodes<U>&) {}
+
+  T* allocate(size_t n) {
+    if (n == 1 && spare) {
+      Link* link = spare;
+      spare = link->next;
+      return reinterpret_cast<T*>(link);
+    }
+    return static_cast<T*>(::operator new(n * std::max(sizeof(T), sizeof(Link))));
+  }
+  void deallocate(T* p, size_t n) {
+    if (n == 1) {
+      Link* link = reinterpret_cast<Link*>(p);
+      link->next = spare;
+      spare = link;
+      return;
+    }
+    ::operator delete(p);
+  }
+  friend bool operator==(const ReusedNodes&, const ReusedNodes&) { return true; }
+
+ private:
+  struct Link {
+    Link* next;
+  };
+  static inline Link* spare = nullptr;
+};
+
+using IncomingLists =
+    std::unordered_map<uint16_t, std::vector<uint16_t>, std::hash<uint16_t>, std::equal_to<uint16_t>,
+                       ReusedNodes<std::pair<const uint16_t, std::vector<uint16_t>>>>;
+
 struct Region {
   uint16_t kind = 0;
   uint16_t capacity = 0;
@@ -91,7 +131,7 @@ struct Region {
   // The cells of younger regions that refer into this one, by the selector of their
   // region: offsets. A collection of this region sees their references, and no other
   // cell of a younger region can point into it.
-  std::unordered_map<uint16_t, std::vector<uint16_t>> incoming;
+  IncomingLists incoming;
 };
 
 // The head of a region chain. The head of the cell chain mirrors its region's selector
@@ -334,6 +374,27 @@ bool GrowBlock(uint16_t h, uint32_t newSize) {
 
 // ---- Regions --------------------------------------------------------------------------
 
+// Region objects given back, for the next regions (one is made and one dropped at every
+// collection). Under stress every one is deleted, so that a stale pointer to one shows.
+std::vector<Region*> gSpareRegions;
+constexpr size_t kSpareRegions = 64;
+
+Region* NewRegionObject() {
+  if (gSpareRegions.empty()) return new Region;
+  Region* r = gSpareRegions.back();
+  gSpareRegions.pop_back();
+  return r;
+}
+
+void DeleteRegionObject(Region* r) {
+  if (gHeap.stress || gSpareRegions.size() >= kSpareRegions) {
+    delete r;
+    return;
+  }
+  *r = Region{};
+  gSpareRegions.push_back(r);
+}
+
 // Only a collection's copy may spend the reserve: a heap grown into it could never
 // collect again, since every collection needs room for its copy.
 Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
@@ -347,7 +408,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
     h = AllocBlock(size);
   }
   if (!h) return nullptr;
-  Region* r = new Region;
+  Region* r = NewRegionObject();
   r->kind = kind;
   r->capacity = capacity;
   r->number = number;
@@ -435,7 +496,7 @@ void FreeRegion(Region* r) {
   } else {
     FreeBlock(h);
   }
-  delete r;
+  DeleteRegionObject(r);
 }
 
 // ---- The collection queue -------------------------------------------------------------
@@ -753,7 +814,7 @@ template <Pass P = Pass::kCopy>
 }
 
 template <Pass P = Pass::kCopy>
-inline void ForwardField(uint8_t* cell, unsigned off) {
+[[gnu::always_inline]] inline void ForwardField(uint8_t* cell, unsigned off) {
   uint32_t raw = Rd32(cell + off);
   uint32_t moved = ForwardRaw<P>(raw);
   if (moved != raw) Wr32(cell + off, moved);
