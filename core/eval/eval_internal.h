@@ -73,13 +73,30 @@ inline Value FSavedStack(Value f) { return GetRef(f, frame::kSavedStack); }
 [[noreturn]] void RaiseError(uint16_t code, Value datum = Value());
 // As RaiseError, naming the primitive that failed.
 [[noreturn]] void RaisePrimitiveError(uint16_t code, uint16_t primitive, Value datum = Value());
+// More inputs than the frame takes: error 7 in parentheses, else error 12 for the last.
+[[noreturn]] void TooManyInputsFolded(Value f, int gathered);
 // C.2: folds the inputs counted since the last end of expression into the frame.
-void FoldInputs(Value f);
-// A complete call gave `v` (or nothing, when null and `gave` is false): count it in the
-// new top frame, or raise the no-output error for `subject`.
-void DeliverResult(EvalLevel& L, bool gave, Value subject);
+inline void FoldInputs(Value f) {
+  int gathered = FGathered(f) + FCollected(f);
+  SetFCollected(f, 0);
+  if (gathered > FLimit(f)) TooManyInputsFolded(f, gathered);
+  SetFGathered(f, static_cast<uint8_t>(gathered));
+  uint8_t cls = FClass(f);
+  if (gathered == FLimit(f) && (cls == kClassCall || cls == kClassCommand)) SetFClass(f, kClassComplete);
+}
 // The no-output error for the call `subject` that gave nothing.
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject);
+// A complete call gave `v` (or nothing, when null and `gave` is false): count it in the
+// new top frame, or raise the no-output error for `subject`.
+inline void DeliverResult(EvalLevel& L, bool gave, Value subject) {
+  Value top = OpStack;
+  if (gave) {
+    SetFCollected(top, FCollected(top) + 1);
+    if (L.tokenCode == kCodeEndOfExpression) FoldInputs(top);
+  } else if (FLimit(top)) {
+    NoOutputError(L, subject);
+  }
+}
 // Starts reading a list as the body of the top frame.
 void StartReading(EvalLevel& L, Value list);
 // The three frames under a run of a whole instruction list: the bottom of the level, and

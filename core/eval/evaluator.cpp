@@ -207,8 +207,14 @@ void ReadName(EvalLevel& L, const Word& e) {
 // The syntax check of the token just read against the one before, and the step to the
 // next element unless the token is an end of expression read before the element.
 [[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd) {
-  switch (kSyntaxTable[L.prevClass][L.tokenClass]) {
-    case 0: break;
+  uint8_t decision = kSyntaxTable[L.prevClass][L.tokenClass];
+  if (decision == 0) {
+    // The usual case first.
+    if (!atEnd && L.position.get()) L.position = ListNext(L.position);
+    L.prevClass = L.tokenClass;
+    return;
+  }
+  switch (decision) {
     case 1:
       L.tokenCode = kCodeEndOfExpression;
       L.tokenClass = kClassEndOfExpression;
@@ -222,7 +228,7 @@ void ReadName(EvalLevel& L, const Word& e) {
       if (L.tokenCode == kCodePlus) L.tokenCode = kCodeUnaryPlus;
       if (L.tokenCode == kCodeMinus) L.tokenCode = kCodeUnaryMinus;
       break;
-    default: RaiseError(kSyntaxErrors[kSyntaxTable[L.prevClass][L.tokenClass]]);
+    default: RaiseError(kSyntaxErrors[decision]);
   }
   if (!atEnd && L.position.get()) L.position = ListNext(L.position);
   L.prevClass = L.tokenClass;
@@ -557,30 +563,14 @@ Value SubjectName(Value subject) {
   return EmptyList;
 }
 
-void FoldInputs(Value f) {
-  int gathered = FGathered(f) + FCollected(f);
-  SetFCollected(f, 0);
+[[noreturn]] void TooManyInputsFolded(Value f, int gathered) {
+  int surplus = gathered - FLimit(f);
+  SetFGathered(f, FLimit(f));
   uint8_t cls = FClass(f);
-  if (gathered > FLimit(f)) {
-    int surplus = gathered - FLimit(f);
-    SetFGathered(f, FLimit(f));
-    if (cls == kClassParenCall || cls == kClassParenCommand) RaiseError(kErrorTooManyInputs);
-    Value last = PopOperand();
-    DropOperands(surplus - 1);
-    RaiseError(kErrorNothingToDo, last);
-  }
-  SetFGathered(f, static_cast<uint8_t>(gathered));
-  if (gathered == FLimit(f) && (cls == kClassCall || cls == kClassCommand)) SetFClass(f, kClassComplete);
-}
-
-void DeliverResult(EvalLevel& L, bool gave, Value subject) {
-  Value top = OpStack;
-  if (gave) {
-    SetFCollected(top, FCollected(top) + 1);
-    if (L.tokenCode == kCodeEndOfExpression) FoldInputs(top);
-  } else if (FLimit(top)) {
-    NoOutputError(L, subject);
-  }
+  if (cls == kClassParenCall || cls == kClassParenCommand) RaiseError(kErrorTooManyInputs);
+  Value last = PopOperand();
+  DropOperands(surplus - 1);
+  RaiseError(kErrorNothingToDo, last);
 }
 
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject) {

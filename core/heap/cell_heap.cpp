@@ -1510,7 +1510,8 @@ Value NewListCell(uint8_t layout, Value element, Value next) {
 
 Value NewWordNode(uint8_t subtype, uint16_t length) {
   uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
-  Value c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
+  Value c = AllocateCellsWithoutCollecting(word_node::kData + uint32_t(capacity));
+  if (!c) c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
   uint8_t* p = CellPtr(c);
   p[0] = kTagWord;
   p[word_node::kSubtype] = subtype;

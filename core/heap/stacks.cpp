@@ -68,17 +68,6 @@ void EmptyFreeLists() {
   gFreeFrames = Value();
 }
 
-Value PickOperand(int n) {
-  Value cell = Stack;
-  for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
-  if (!cell) InternalError(kInternalStackEmpty);
-  return GetRef(cell, operand_cell::kValue);
-}
-
-void DropOperands(int n) {
-  while (n-- > 0) PopOperand();
-}
-
 int OperandCount() {
   int n = 0;
   for (Value c = Stack; c; c = GetRef(c, operand_cell::kNext)) ++n;

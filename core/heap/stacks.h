@@ -30,8 +30,8 @@ void EmptyFreeLists();
 
 inline void PushOperand(Value v);  // allocates
 inline Value PopOperand();
-Value PickOperand(int n);         // 0 = top
-void DropOperands(int n);
+inline Value PickOperand(int n);  // 0 = top
+inline void DropOperands(int n);
 int OperandCount();
 
 inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
@@ -92,6 +92,17 @@ inline Value PopOperand() {
     gFreeOperands = cell;
   }
   return v;
+}
+
+inline Value PickOperand(int n) {
+  Value cell = Stack;
+  for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
+  if (!cell) stacks_detail::EmptyStack();
+  return GetRef(cell, operand_cell::kValue);
+}
+
+inline void DropOperands(int n) {
+  while (n-- > 0) PopOperand();
 }
 
 [[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {

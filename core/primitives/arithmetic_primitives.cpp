@@ -538,6 +538,11 @@ bool WordsHold(Relation r, Value a, Value b) {
 // also after the relation has failed once.
 Value Ordering(int inputs, Relation r) {
   if (inputs == 0) return BooleanWord(true);
+  // Two whole numbers, the usual case, as the walk below would compare them.
+  if (int32_t a = 0, b = 0; inputs == 2 && WordToWhole(PickOperand(0), b) && WordToWhole(PickOperand(1), a)) {
+    DropOperands(2);
+    return BooleanWord(Holds(r, a, b));
+  }
   Value after = PopOperand();
   NumberPair afterPair, pair;
   bool pairs = false;
