@@ -771,17 +771,21 @@ template <uint32_t kSize>
 // A region that a collection left behind holds its survivors in the order the copy met
 // them. When nothing in it changed since and the roots meet its cells in the same order,
 // collecting it again would copy every cell to the offset it has now: the copy would be
-// the region itself with its selector changed. kCheck finds that out without writing
-// anything; kRename then does that collection by copying the block whole and changing
-// the selector in every reference to it, which costs a fraction of the cell-by-cell
-// copy and gives the same bytes.
-enum class Pass { kCopy, kCheck, kRename };
+// the region itself with its selector changed. Such a collection gives the region's
+// memory to the destination and changes the selector in every reference to it, which
+// costs a fraction of the cell-by-cell copy and gives the same bytes. kCheck meets the
+// roots' references as the copy would and renames each at once; kRename does the same
+// for the region's own cells; kUndo takes back what a check renamed when the cells
+// turn out not to keep their places.
+enum class Pass { kCopy, kCheck, kRename, kUndo };
 
 // While kCheck runs: the cells from offset 0 up to `end` are those the copy would have
-// met so far, each at its own offset; `ok` stays true while that holds.
+// met so far, each at its own offset; `ok` stays true while that holds. `lists`: how many
+// lists of younger cells the check went into (and renamed in).
 struct SamePlaces {
   uint32_t end;
   bool ok;
+  uint32_t lists;
 };
 SamePlaces gSame;
 
@@ -800,10 +804,16 @@ SamePlaces gSame;
 // time (kCopy); any other reference as it is.
 template <Pass P = Pass::kCopy>
 [[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
+  if constexpr (P == Pass::kUndo) {
+    // The destination's selector is fresh: only the check gave it to a reference.
+    if ((raw >> 16) != gC.toSel) return raw;
+    return (uint32_t(gC.fromSel) << 16) | (raw & 0xFFFF);
+  }
   if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
   if constexpr (P == Pass::kCheck) {
-    MeetInPlace(raw & 0xFFFF, gC.fromMem);
-    return raw;
+    // The region's memory is the destination's already.
+    MeetInPlace(raw & 0xFFFF, gC.toMem);
+    return (uint32_t(gC.toSel) << 16) | (raw & 0xFFFF);
   } else if constexpr (P == Pass::kRename) {
     return (uint32_t(gC.toSel) << 16) | (raw & 0xFFFF);
   } else {
@@ -822,11 +832,7 @@ template <Pass P = Pass::kCopy>
 
 template <Pass P = Pass::kCopy>
 inline void ForwardVar(Value* v) {
-  if constexpr (P == Pass::kCheck) {
-    ForwardRaw<P>(v->raw());
-  } else {
-    HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
-  }
+  HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
 }
 
 uint8_t* MemOf(uint32_t raw) { return gBlockMem[raw >> 16] + (raw & 0xFFFF); }
@@ -861,10 +867,11 @@ void RemapWrittenCells(bool inPlace) {
 }
 
 // Forwards every root that may refer into the collected region, in one fixed order; the
-// order decides where the survivors lie. kCheck only meets the references and changes
-// nothing but the order of the region's list of name records.
+// order decides where the survivors lie. kCheck stops where it first fails, and also
+// puts the region's list of name records in order; kUndo then goes as far.
 template <Pass P = Pass::kCopy>
 void ForwardRoots(bool mayMerge) {
+  static_assert(P != Pass::kRename, "the roots of a collection in place are renamed by its check");
   // 1. Operand chains: their tops. The cells below are reached through the copies'
   // fields, through the younger cells that refer into the region, or are written cells.
   for (int i = 0; i < TempStCount(); ++i) {
@@ -905,37 +912,43 @@ void ForwardRoots(bool mayMerge) {
       for (Value& v : *e->many) ForwardVar<P>(&v);
   }
   // 6. The name records that refer into the region, in the order in which a scan of the
-  // name regions would meet them; they then refer into the destination. (A check has
-  // put the list in order already.)
+  // name regions would meet them; they then refer into the destination. (A collection in
+  // place lists them for the destination once it has succeeded: MoveNameRecordList.)
   if (gNameRecordRefs[gC.fromSel]) {
-    if constexpr (P != Pass::kRename) TidyNameRecordList(gC.fromSel);
+    if constexpr (P != Pass::kUndo) TidyNameRecordList(gC.fromSel);
     std::vector<uint32_t>& records = gNameRecordsInto[gC.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
-    [[maybe_unused]] const bool takeList = P != Pass::kCheck && gNameRecordsInto[gC.toSel].empty();
+    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNameRecordsInto[gC.toSel].empty();
+    const uint16_t holds = P == Pass::kUndo ? gC.toSel : gC.fromSel;  // the fields to change
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
-        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField<P>(p, field);
-      if constexpr (P != Pass::kCheck)
+        if ((Rd32(p + field) >> 16) == holds) ForwardField<P>(p, field);
+      if constexpr (P == Pass::kCopy)
         if (!takeList) heap_detail::NoteNameRecordInto(record, gC.toSel);
     }
-    if constexpr (P != Pass::kCheck) {
+    if constexpr (P == Pass::kCopy) {
       if (takeList) gNameRecordsInto[gC.toSel].swap(records);
       gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
       gNameRecordRefs[gC.fromSel] = 0;
     }
   }
-  if constexpr (P != Pass::kCheck) ForgetNameRecordList(gC.fromSel);
+  if constexpr (P == Pass::kCopy) ForgetNameRecordList(gC.fromSel);
   // 7. When the collection may merge into an older region: the cells of younger regions
   // that refer into the one collected. A region that every frame of a deep recursion
   // refers to has a long list of them, spread over many regions: the cells a few places
   // ahead are fetched while the one at hand is forwarded.
   if (!mayMerge) return;
   constexpr size_t kAhead = 8;
+  [[maybe_unused]] uint32_t lists = 0;
   for (auto& [sel, offsets] : gC.from->incoming) {
-    if constexpr (P == Pass::kCheck)
+    if constexpr (P == Pass::kCheck) {
       if (!gSame.ok) return;  // the check has failed already
+      ++gSame.lists;
+    }
+    if constexpr (P == Pass::kUndo)
+      if (lists++ == gSame.lists) return;  // as far as the check went
     uint8_t* mem = gBlockMem[sel];
     const size_t n = offsets.size();
     for (size_t i = 0; i < n; ++i) {
@@ -1089,13 +1102,39 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
   }
 }
 
+// The records listed for the collected region refer into the destination now: they are
+// listed for it, and their count goes with them.
+void MoveNameRecordList() {
+  if (gNameRecordRefs[gC.fromSel]) {
+    std::vector<uint32_t>& records = gNameRecordsInto[gC.fromSel];
+    if (gNameRecordsInto[gC.toSel].empty()) {
+      gNameRecordsInto[gC.toSel].swap(records);
+    } else {
+      for (uint32_t record : records) heap_detail::NoteNameRecordInto(record, gC.toSel);
+    }
+    gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
+    gNameRecordRefs[gC.fromSel] = 0;
+  }
+  ForgetNameRecordList(gC.fromSel);
+}
+
+// Takes back what the check renamed, and the region's memory.
+void UndoCheck(Region* r, Region* d, bool mayMerge) {
+  TradeMemory(r->block, d->block);
+  d->used = 0;
+  ForwardRoots<Pass::kUndo>(mayMerge);
+}
+
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
-  gSame = {0, true};
-  ForwardRoots<Pass::kCheck>(mayMerge);
-  if (!gSame.ok) return false;
   // The copy of the block is its memory itself.
   TradeMemory(r->block, d->block);
   d->used = r->used;
+  gSame = {0, true, 0};
+  ForwardRoots<Pass::kCheck>(mayMerge);
+  if (!gSame.ok) {
+    UndoCheck(r, d, mayMerge);
+    return false;
+  }
   ReferenceMap& map = d->refs;
   const bool mapHolds = r->refs.complete && !heap_detail::gCellsWritten[r->block] &&
                         r->refs.rootsEnd == gSame.end;
@@ -1112,15 +1151,14 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
     if (!gSame.ok) {
       // The references changed so far go back, and so does the memory.
       for (uint16_t field : map.own) Wr16(gC.toMem + field + 2, r->block);
-      TradeMemory(r->block, d->block);
-      d->used = 0;
       map = ReferenceMap{};
+      UndoCheck(r, d, mayMerge);
       return false;
     }
     if (mapHolds && (map.own != r->refs.own || map.older != r->refs.older || !map.complete))
       InternalError(kInternalHeapCheckFailed);
   }
-  ForwardRoots<Pass::kRename>(mayMerge);
+  MoveNameRecordList();
   NoteOlderReferences(map, d->block, gC.toMem);
   return true;
 }
