@@ -1392,6 +1392,8 @@ void ReleaseHeap() {
   for (Block& b : gHeap.blocks)
     if (b.mem) std::free(b.mem);
   for (uint8_t* mem : gHeap.spareBuffers) std::free(mem);
+  for (Region* r : gSpareRegions) delete r;
+  gSpareRegions.clear();
   gHeap = HeapState{};
   std::memset(gBlockMem, 0, sizeof gBlockMem);
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
