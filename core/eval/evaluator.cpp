@@ -299,6 +299,15 @@ void ReadName(EvalLevel& L, const Word& e) {
   AcceptToken(L, atEnd);
 }
 
+[[gnu::always_inline]] inline void ReadLiteral(EvalLevel& L, Value cell, Value value) {
+  L.lastCell = cell;
+  L.tokenCode = kCodeLiteral;
+  L.tokenInputs = 0;
+  L.tokenValue = value;
+  L.tokenClass = kClassLiteral;
+  AcceptToken(L, false);
+}
+
 // B: reads the next element into the token state.
 void NextElement(EvalLevel& L) {
   Value cell = L.position;
@@ -306,8 +315,8 @@ void NextElement(EvalLevel& L) {
   // checked here for every element alike.
   if (gRootDepth >= kRootStackSize) RootStackOverflow();
   Value element = cell ? ListFirst(cell) : Value();
-  // The elements a procedure text holds most once it ran: name records, dotted words
-  // that hold their record, and lists. They allocate nothing.
+  // The elements a procedure text holds most once it ran: name records, dotted and
+  // quoted words that hold their record, numbers and lists. They allocate nothing.
   if (element) {
     uint8_t tag = TagOf(element);
     if (tag == kTagNameRecord) {
@@ -324,26 +333,25 @@ void NextElement(EvalLevel& L) {
         return;
       }
     } else if (tag == kTagJoinedWord) {
-      Value record = GetRef(element, joined_word::kRest);
-      if (GetU8(element, joined_word::kLead) == ':' && IsNameRecord(record)) {
-        Value value = GetRef(record, name_record::kValue);
-        if (value) {
-          L.lastCell = cell;
-          L.tokenCode = kCodeLiteral;
-          L.tokenInputs = 0;
-          L.tokenValue = value;
-          L.tokenClass = kClassLiteral;
-          AcceptToken(L, false);
-          return;
-        }
+      Value rest = GetRef(element, joined_word::kRest);
+      uint8_t lead = GetU8(element, joined_word::kLead);
+      Value literal;
+      if (lead == ':' && IsNameRecord(rest)) {
+        literal = GetRef(rest, name_record::kValue);  // none: the general path's error
+      } else if (lead == '"' && IsNameRecord(rest)) {
+        literal = rest;
+      } else if (!lead && rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText &&
+                 GetU16(rest, word_node::kLength)) {
+        // The reader's plain words: a number is a literal.
+        uint8_t first = GetU8(rest, word_node::kData);
+        if (first != ';' && first != '"' && first != ':' && IsNumber(element)) literal = element;
       }
-    } else if (tag == kTagList) {
-      L.lastCell = cell;
-      L.tokenCode = kCodeLiteral;
-      L.tokenInputs = 0;
-      L.tokenValue = element;
-      L.tokenClass = kClassLiteral;
-      AcceptToken(L, false);
+      if (literal) {
+        ReadLiteral(L, cell, literal);
+        return;
+      }
+    } else if (tag == kTagList || (tag == kTagWord && GetU8(element, word_node::kSubtype) != kWordText)) {
+      ReadLiteral(L, cell, element);  // a list, or a number word or image
       return;
     }
   }

@@ -180,24 +180,12 @@ Value ListPrimitiveNames(unsigned variant) {
   return EmptyIfNil(result);
 }
 
-namespace {
+namespace truth_detail {
 
-// The records of `true` and `false` in force, looked up again only when what a lookup
-// depends on changed: the tree, case folding, the language and the keywords' texts.
-struct TruthRecords {
-  uint64_t treeChanges = 0, keywordChanges = 0;
-  uint8_t folding = 0;
-  NameLanguage language = NameLanguage::English;
-  Value records[2];  // false, true; records never move
-  bool valid = false;
-};
 TruthRecords gTruth;
 
-const TruthRecords& CurrentTruthRecords() {
+const TruthRecords& RenewTruthRecords() {
   TruthRecords& t = gTruth;
-  if (t.valid && t.treeChanges == NameTreeChanges && t.keywordChanges == KeywordTableChanges &&
-      t.folding == CaseFolding && t.language == PrimitiveLanguage)
-    return t;
   t.treeChanges = NameTreeChanges;
   t.keywordChanges = KeywordTableChanges;
   t.folding = CaseFolding;
@@ -208,22 +196,13 @@ const TruthRecords& CurrentTruthRecords() {
   return t;
 }
 
-}  // namespace
-
-Value BooleanWord(bool b) {
-  Value r = CurrentTruthRecords().records[b ? 1 : 0];
-  return r ? r : EmptyList;
-}
-
-bool GetBoolean(Value v) {
-  // The records that BooleanWord gives are the words of their own truth.
-  const TruthRecords& truth = CurrentTruthRecords();
-  if (v && v == truth.records[1]) return true;
-  if (v && v == truth.records[0]) return false;
+bool OtherBoolean(Value v) {
   if (IsPrimitiveWord(v, kCodeTrue)) return true;
   if (IsPrimitiveWord(v, kCodeFalse)) return false;
   SetError(kErrorNeedsBoolean, v);
   return false;
 }
+
+}  // namespace truth_detail
 
 }  // namespace tav

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <span>
 
+#include "core/data/values.h"
 #include "core/heap/value.h"
+#include "core/names/name_tree.h"
 #include "core/names/primitive_names.h"
 #include "core/names/primitive_table.h"
 #include "platform/byte_string.h"
@@ -48,10 +50,44 @@ bool IsPrimitiveWord(Value v, uint16_t code);
 // abbreviations. Allocates.
 Value ListPrimitiveNames(unsigned variant);
 
+namespace truth_detail {
+// The records of `true` and `false` in force, looked up again only when what a lookup
+// depends on changed: the tree, case folding, the language and the keywords' texts.
+struct TruthRecords {
+  uint64_t treeChanges = 0, keywordChanges = 0;
+  uint8_t folding = 0;
+  NameLanguage language = NameLanguage::English;
+  Value records[2];  // false, true; records never move
+  bool valid = false;
+};
+extern TruthRecords gTruth;
+// Looks the records up again.
+const TruthRecords& RenewTruthRecords();
+// GetBoolean for a value that is neither record.
+bool OtherBoolean(Value v);
+
+inline const TruthRecords& CurrentTruthRecords() {
+  const TruthRecords& t = gTruth;
+  if (t.valid && t.treeChanges == NameTreeChanges && t.keywordChanges == KeywordTableChanges &&
+      t.folding == CaseFolding && t.language == PrimitiveLanguage)
+    return t;
+  return RenewTruthRecords();
+}
+}  // namespace truth_detail
+
 // The record of `true` or `false` in the language in force.
-Value BooleanWord(bool b);
+inline Value BooleanWord(bool b) {
+  Value r = truth_detail::CurrentTruthRecords().records[b ? 1 : 0];
+  return r ? r : EmptyList;
+}
 // True for `true`, false for `false` (either language, case folded); anything else sets
 // error 10 with the value as datum and answers false.
-bool GetBoolean(Value v);
+inline bool GetBoolean(Value v) {
+  // The records that BooleanWord gives are the words of their own truth.
+  const truth_detail::TruthRecords& truth = truth_detail::CurrentTruthRecords();
+  if (v && v == truth.records[1]) return true;
+  if (v && v == truth.records[0]) return false;
+  return truth_detail::OtherBoolean(v);
+}
 
 }  // namespace tav

@@ -153,6 +153,12 @@ Value Sum(int inputs) {
 }
 
 Value Difference(int) {
+  // Two whole numbers whose difference fits, as the general path would take them.
+  if (int32_t a = 0, b = 0, difference = 0;
+      WordToWhole(PickOperand(0), b) && WordToWhole(PickOperand(1), a) && !__builtin_sub_overflow(a, b, &difference)) {
+    DropOperands(2);
+    return IntegerWord(difference);
+  }
   Value second = PopOperand();
   NumberRecord b, by;
   switch (Classify(second, b, by)) {

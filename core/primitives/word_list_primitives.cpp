@@ -194,6 +194,11 @@ Value Not(int) {
 // Every input against the last one.
 Value AllEqual(int inputs, bool negate) {
   bool all = true;
+  // Two whole numbers, as the comparison of values below would take them.
+  if (int32_t a = 0, b = 0; inputs == 2 && WordToWhole(PickOperand(0), b) && WordToWhole(PickOperand(1), a)) {
+    DropOperands(2);
+    return BooleanWord((a == b) != negate);
+  }
   if (inputs > 0) {
     Root last(PopOperand());
     for (int i = 1; i < inputs; ++i) {
