@@ -61,6 +61,18 @@ Value InputRecord(Value name) {
   return record;
 }
 
+// The record InputRecord would give, when it is known without a lookup (a record in the
+// text, or the entry above); null otherwise.
+Value KnownInputRecord(Value name) {
+  if (!name) return Value();
+  if (IsNameRecord(name)) return name;
+  const InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 24];
+  if (e.word == name.raw() && e.regionEnds == RegionEnds(name.selector()) &&
+      e.treeChanges == NameTreeChanges && e.folding == CaseFolding)
+    return e.record;
+  return Value();
+}
+
 // The change bits a binding gives: new-and-listed-for-the-binding when the variable had
 // no value and was not kept listed.
 void MarkBound(Value record) {
@@ -181,13 +193,34 @@ Next CompleteProcedureCall(EvalLevel& L) {
   if (TailCallAllowed(L, OpStack)) return TailCall(L, record);
 
   // The input names, walked once: all of them, or the first for a variable-input one.
-  Root names(FirstInputName(ProcedureText(record)));
+  // When every record is known without a lookup, nothing can allocate between the
+  // bindings, and they are made at once when that needs no collection.
+  constexpr int kAtOnce = 8;
+  Value records[kAtOnce], oldValues[kAtOnce];
+  uint8_t savedFlags[kAtOnce];
+  int known = 0;
+  bool allKnown = true;
+  for (Value c = FirstInputName(ProcedureText(record)); c; c = variable ? Value() : ListNext(c)) {
+    Value name = known < kAtOnce ? KnownInputRecord(ListFirst(c)) : Value();
+    if (!name) {
+      allKnown = false;
+      break;
+    }
+    records[known] = name;
+    savedFlags[known] = static_cast<uint8_t>(ChangeFlagsOf(name));
+    oldValues[known] = GetRef(name, name_record::kValue);
+    ++known;
+  }
   Root chain;
-  while (names.get()) {
-    Value name = InputRecord(ListFirst(names));  // records never move
-    chain = NewSavedBinding(static_cast<uint8_t>(ChangeFlagsOf(name)), name,
-                            GetRef(name, name_record::kValue), chain);
-    names = variable ? Value() : ListNext(names);
+  if (allKnown && known) chain = NewSavedBindingsWithoutCollecting(known, savedFlags, records, oldValues, Value());
+  if (!allKnown || (known && !chain.get())) {
+    Root names(FirstInputName(ProcedureText(record)));
+    while (names.get()) {
+      Value name = InputRecord(ListFirst(names));  // records never move
+      chain = NewSavedBinding(static_cast<uint8_t>(ChangeFlagsOf(name)), name,
+                              GetRef(name, name_record::kValue), chain);
+      names = variable ? Value() : ListNext(names);
+    }
   }
   for (Value b = chain; b; b = GetRef(b, saved_binding::kNext)) GiveTopValue(GetRef(b, saved_binding::kName));
 

@@ -1621,6 +1621,26 @@ Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Valu
   return c;
 }
 
+Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
+                                        const Value* oldValues, Value next) {
+  // The roots each binding would take, whether or not it takes them.
+  if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
+  Value first = AllocateCellsWithoutCollecting(uint32_t(n) * saved_binding::kSize);
+  if (!first) return Value();
+  // The cells lie one after the other, as n allocations in turn would place them.
+  for (int i = 0; i < n; ++i) {
+    Value c = HeapAccess::Make(first.raw() + uint32_t(i) * saved_binding::kSize);
+    SetU8(c, 0, kTagSavedBinding);
+    SetU8(c, saved_binding::kFresh, 0);
+    SetU8(c, saved_binding::kSavedFlags, savedFlags[i]);
+    SetRef(c, saved_binding::kName, nameRecords[i]);
+    SetRef(c, saved_binding::kOldValue, oldValues[i]);
+    SetRef(c, saved_binding::kNext, next);
+    next = c;
+  }
+  return next;
+}
+
 Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
   Value c = CleanIfNeeded(phase::kSize, Chain::kCells);
   uint8_t* p = CellPtr(c);
