@@ -1203,13 +1203,9 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
   // builds anew) may be collected in place.
   const bool mayGoInPlace =
       !merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.options.collectInPlace;
-  // The copy visits the region's cells in the order the references lead to them: have
-  // the newest region on its way into the cache first, which a sequential walk does fast.
-  // An older region is not: by its deadline it is often mostly garbage (a long word
-  // replaced by a longer one), and bringing all of it in only to free it costs more than
-  // the misses of the few survivors. (A collection in place walks its region in order.)
-  if (!mayMerge)
-    for (uint32_t line = 0; line < r->used; line += 64) __builtin_prefetch(gC.fromMem + line);
+  // The region is not prefetched: the newest was just written and is still in the cache,
+  // and an older one is often mostly garbage by its deadline (a long word replaced by a
+  // longer one), so bringing all of it in only slows the copy of the few survivors.
   const bool inPlace = mayGoInPlace && CollectInPlace(r, d, mayMerge);
   if (inPlace) ++gHeap.collectionsInPlace;
   if (!inPlace) {
