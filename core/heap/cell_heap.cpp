@@ -435,8 +435,25 @@ struct LastIncoming {
 constexpr unsigned kLastIncomingWays = 4;
 LastIncoming gLastIncoming[kLastIncomingWays];
 
+// Cells noted lately as referring into an older region, with that region's block: a
+// frame or operand cell taken again from its free list mostly gets the same references
+// again, and its offset is in that region's list already. An entry holds while its stamp
+// is the current one; the stamp moves on wherever the lists may change.
+struct NotedCell {
+  uint32_t cell = 0;
+  uint16_t target = 0;
+  uint32_t stamp = 0;
+};
+constexpr unsigned kNotedCellsBits = 10;
+NotedCell gNotedCells[1u << kNotedCellsBits];
+uint32_t gNotedStamp = 1;
+
 inline void ForgetLastIncoming() {
   for (LastIncoming& last : gLastIncoming) last = {};
+  if (++gNotedStamp == 0) {
+    for (NotedCell& noted : gNotedCells) noted = {};
+    gNotedStamp = 1;
+  }
 }
 
 // For each selector, the blocks of the regions whose `incoming` may hold it as a source,
@@ -1336,7 +1353,9 @@ uint8_t* CheckedCellPtr(Value cell) {
   return gBlockMem[cell.selector()] + cell.offset();
 }
 
-void NoteCrossRegionRef(Value cell, uint32_t raw) {
+namespace {
+
+[[gnu::noinline]] void NoteNewCrossRegionRef(Value cell, uint32_t raw, NotedCell& noted) {
   uint8_t* p = CellPtr(cell);
   uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
   switch (p[0]) {
@@ -1349,10 +1368,25 @@ void NoteCrossRegionRef(Value cell, uint32_t raw) {
     case kTagWord:
     case kTagJoinedWord:
     case kTagSavedBinding:
-      if (target < here) NoteIncoming(raw, cell.selector(), cell.offset());
+      if (target < here) {
+        NoteIncoming(raw, cell.selector(), cell.offset());
+        noted = {cell.raw(), static_cast<uint16_t>(raw >> 16), gNotedStamp};
+      }
       break;
     default: break;
   }
+}
+
+}  // namespace
+
+void NoteCrossRegionRef(Value cell, uint32_t raw) {
+  // Noted since the lists last changed: the note is there, and the region it refers
+  // into is still the older one.
+  const uint16_t into = static_cast<uint16_t>(raw >> 16);
+  NotedCell& noted =
+      gNotedCells[((cell.raw() ^ (uint32_t(into) * 0x9E3779B1u)) * 2654435761u) >> (32 - kNotedCellsBits)];
+  if (noted.cell == cell.raw() && noted.target == into && noted.stamp == gNotedStamp) return;
+  NoteNewCrossRegionRef(cell, raw, noted);
 }
 
 #if TAVRINO_CHECK_REFS
