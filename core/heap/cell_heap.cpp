@@ -711,7 +711,11 @@ void TidyNameRecordList(uint16_t sel) {
 namespace heap_detail {
 void NoteNameRecordInto(uint32_t record, uint16_t sel) {
   std::vector<uint32_t>& list = gNameRecordsInto[sel];
-  if (!list.empty() && list.back() == record) return;
+  // A record listed among the last few is listed: the inputs of a procedure that calls
+  // itself are bound and unbound in turn, a handful of records over and over.
+  constexpr size_t kLookBack = 8;
+  for (size_t i = list.size(), stop = i > kLookBack ? i - kLookBack : 0; i > stop; --i)
+    if (list[i - 1] == record) return;
   // A full list is tidied before it grows, so that a loop that sets a variable to values
   // of two regions in turn keeps it no longer than twice the records it must hold.
   if (list.size() == list.capacity() && list.size() >= 64) {
