@@ -1635,6 +1635,25 @@ Value NewNameRecord() {
   return c;
 }
 
+namespace {
+
+// SetRef into a cell just made at the used end of the newest cell region: a cell of the
+// youngest region that no note can name yet, and no name record.
+inline void SetFreshRef(Value cell, unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+  CheckStoredRef(v);
+#endif
+  const uint32_t raw = v.raw();
+  const uint16_t sel = cell.selector();
+  heap_detail::gCellsWritten[sel] = 1;
+  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  if ((raw >> 16) == sel) return;
+  // Null and name regions read as kNoRegion, above every cell region.
+  if (gRegionNumber[raw >> 16] < gRegionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
+}
+
+}  // namespace
+
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
   // The roots it would take, whether or not it takes them.
   if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
@@ -1649,9 +1668,9 @@ Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Valu
   SetU8(c, 0, kTagSavedBinding);
   SetU8(c, saved_binding::kFresh, 0);
   SetU8(c, saved_binding::kSavedFlags, savedFlags);
-  SetRef(c, saved_binding::kName, nameRecord);
-  SetRef(c, saved_binding::kOldValue, oldValue);
-  SetRef(c, saved_binding::kNext, next);
+  SetFreshRef(c, saved_binding::kName, nameRecord);
+  SetFreshRef(c, saved_binding::kOldValue, oldValue);
+  SetFreshRef(c, saved_binding::kNext, next);
   return c;
 }
 
@@ -1667,9 +1686,9 @@ Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const 
     SetU8(c, 0, kTagSavedBinding);
     SetU8(c, saved_binding::kFresh, 0);
     SetU8(c, saved_binding::kSavedFlags, savedFlags[i]);
-    SetRef(c, saved_binding::kName, nameRecords[i]);
-    SetRef(c, saved_binding::kOldValue, oldValues[i]);
-    SetRef(c, saved_binding::kNext, next);
+    SetFreshRef(c, saved_binding::kName, nameRecords[i]);
+    SetFreshRef(c, saved_binding::kOldValue, oldValues[i]);
+    SetFreshRef(c, saved_binding::kNext, next);
     next = c;
   }
   return next;
