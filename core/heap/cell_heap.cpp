@@ -1654,6 +1654,25 @@ inline void SetFreshRef(Value cell, unsigned off, Value v) {
 
 }  // namespace
 
+namespace {
+
+[[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,
+                                                Value next) {
+  SetU8(c, 0, kTagSavedBinding);
+  SetU8(c, saved_binding::kFresh, 0);
+  SetU8(c, saved_binding::kSavedFlags, savedFlags);
+  SetFreshRef(c, saved_binding::kName, nameRecord);
+  SetFreshRef(c, saved_binding::kOldValue, oldValue);
+  SetFreshRef(c, saved_binding::kNext, next);
+  return c;
+}
+
+}  // namespace
+
+Value FillSavedBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
+  return FillBinding(c, savedFlags, nameRecord, oldValue, next);
+}
+
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
   // The roots it would take, whether or not it takes them.
   if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
@@ -1665,13 +1684,7 @@ Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Valu
     oldValue = old;
     next = nx;
   }
-  SetU8(c, 0, kTagSavedBinding);
-  SetU8(c, saved_binding::kFresh, 0);
-  SetU8(c, saved_binding::kSavedFlags, savedFlags);
-  SetFreshRef(c, saved_binding::kName, nameRecord);
-  SetFreshRef(c, saved_binding::kOldValue, oldValue);
-  SetFreshRef(c, saved_binding::kNext, next);
-  return c;
+  return FillBinding(c, savedFlags, nameRecord, oldValue, next);
 }
 
 Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
@@ -1683,13 +1696,7 @@ Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const 
   // The cells lie one after the other, as n allocations in turn would place them.
   for (int i = 0; i < n; ++i) {
     Value c = HeapAccess::Make(first.raw() + uint32_t(i) * saved_binding::kSize);
-    SetU8(c, 0, kTagSavedBinding);
-    SetU8(c, saved_binding::kFresh, 0);
-    SetU8(c, saved_binding::kSavedFlags, savedFlags[i]);
-    SetFreshRef(c, saved_binding::kName, nameRecords[i]);
-    SetFreshRef(c, saved_binding::kOldValue, oldValues[i]);
-    SetFreshRef(c, saved_binding::kNext, next);
-    next = c;
+    next = FillBinding(c, savedFlags[i], nameRecords[i], oldValues[i], next);
   }
   return next;
 }
