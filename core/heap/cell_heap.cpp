@@ -866,6 +866,36 @@ void RemapWrittenCells(bool inPlace) {
   gHeap.written.insert(moved.begin(), moved.end());
 }
 
+// ForEachCollectedRef(p, ForwardField<P>) with the fields of the frequent kinds at hand,
+// for the long lists of younger cells that refer into the collected region.
+template <Pass P>
+[[gnu::always_inline]] inline void ForwardCellFields(uint8_t* p) {
+  switch (p[0]) {
+    case kTagFrame:
+      ForwardField<P>(p, frame::kBindings);
+      ForwardField<P>(p, frame::kSubject);
+      ForwardField<P>(p, frame::kSavedLines);
+      ForwardField<P>(p, frame::kSavedStack);
+      ForwardField<P>(p, frame::kNext);
+      ForwardField<P>(p, frame::kSavedValue);
+      break;
+    case kTagOperand:
+      ForwardField<P>(p, operand_cell::kValue);
+      ForwardField<P>(p, operand_cell::kNext);
+      break;
+    case kTagSavedBinding:
+      ForwardField<P>(p, saved_binding::kName);
+      ForwardField<P>(p, saved_binding::kOldValue);
+      ForwardField<P>(p, saved_binding::kNext);
+      break;
+    case kTagList:
+      ForwardField<P>(p, list_cell::kElement);
+      ForwardField<P>(p, list_cell::kNext);
+      break;
+    default: ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
+  }
+}
+
 // Forwards every root that may refer into the collected region, in one fixed order; the
 // order decides where the survivors lie. kCheck stops where it first fails, and also
 // puts the region's list of name records in order; kUndo then goes as far.
@@ -940,7 +970,7 @@ void ForwardRoots(bool mayMerge) {
   // refers to has a long list of them, spread over many regions: the cells a few places
   // ahead are fetched while the one at hand is forwarded.
   if (!mayMerge) return;
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
   [[maybe_unused]] uint32_t lists = 0;
   for (auto& [sel, offsets] : gC.from->incoming) {
     if constexpr (P == Pass::kCheck) {
@@ -952,9 +982,11 @@ void ForwardRoots(bool mayMerge) {
     uint8_t* mem = gBlockMem[sel];
     const size_t n = offsets.size();
     for (size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) __builtin_prefetch(mem + offsets[i + kAhead]);
-      uint8_t* p = mem + offsets[i];
-      ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
+      if (i + kAhead < n) {  // both lines of a frame that straddles two
+        __builtin_prefetch(mem + offsets[i + kAhead], 1);
+        __builtin_prefetch(mem + offsets[i + kAhead] + frame::kSize - 1, 1);
+      }
+      ForwardCellFields<P>(mem + offsets[i]);
     }
   }
 }
@@ -1084,19 +1116,25 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
   constexpr unsigned kTargets = 8;
   Target targets[kTargets];
   unsigned known = 0, next = 0;
+  // Most references go where the one before went. Selector 0 is no region's.
+  uint16_t lastSel = 0;
+  std::vector<uint16_t>* list = nullptr;
   for (const auto& [cell, field] : map.older) {
     const uint16_t sel = Rd16(mem + field + 2);
-    std::vector<uint16_t>* list = nullptr;
-    for (unsigned i = 0; i < known; ++i)
-      if (targets[i].sel == sel) {
-        list = targets[i].list;
-        break;
+    if (sel != lastSel) {
+      lastSel = sel;
+      list = nullptr;
+      for (unsigned i = 0; i < known; ++i)
+        if (targets[i].sel == sel) {
+          list = targets[i].list;
+          break;
+        }
+      if (!list) {
+        list = &IncomingList(gHeap.blocks[sel].region, sourceSel);
+        targets[next] = {sel, list};
+        next = (next + 1) % kTargets;
+        known = std::max(known, next == 0 ? kTargets : next);
       }
-    if (!list) {
-      list = &IncomingList(gHeap.blocks[sel].region, sourceSel);
-      targets[next] = {sel, list};
-      next = (next + 1) % kTargets;
-      known = std::max(known, next == 0 ? kTargets : next);
     }
     if (list->empty() || list->back() != cell) list->push_back(cell);
   }
@@ -1116,6 +1154,21 @@ void MoveNameRecordList() {
     gNameRecordRefs[gC.fromSel] = 0;
   }
   ForgetNameRecordList(gC.fromSel);
+}
+
+// Gives the fields of the map the selector `to`. The block has not been touched since its
+// last collection and has left the cache: the lines a few fields ahead are fetched while
+// the one at hand is written (the offsets grow through the block).
+void RenameOwnReferences(const std::vector<uint16_t>& own, uint8_t* mem, uint16_t to) {
+  constexpr size_t kAhead = 48;
+  const uint16_t* field = own.data();
+  const uint16_t* const end = field + own.size();
+  if (own.size() > kAhead)
+    for (const uint16_t* const last = end - kAhead; field != last; ++field) {
+      __builtin_prefetch(mem + field[kAhead], 1);
+      Wr16(mem + *field + 2, to);
+    }
+  for (; field != end; ++field) Wr16(mem + *field + 2, to);
 }
 
 // Takes back what the check renamed, and the region's memory.
@@ -1140,8 +1193,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
                         r->refs.rootsEnd == gSame.end;
   if (mapHolds && !gHeap.stress) {
     map = std::move(r->refs);
-    const uint16_t to = d->block;
-    for (uint16_t field : map.own) Wr16(gC.toMem + field + 2, to);
+    RenameOwnReferences(map.own, gC.toMem, d->block);
   } else {
     map.own.clear();
     map.older.clear();
