@@ -1159,8 +1159,17 @@ void MoveNameRecordList() {
 // Gives the fields of the map the selector `to`. The block has not been touched since its
 // last collection and has left the cache: the lines a few fields ahead are fetched while
 // the one at hand is written (the offsets grow through the block).
+constexpr size_t kRenameAhead = 48;
+
+// Asks for the lines of the first fields that RenameOwnReferences will write, so that they
+// arrive while the roots are checked.
+void FetchRenameStart(const std::vector<uint16_t>& own, const uint8_t* mem) {
+  const size_t n = std::min(own.size(), kRenameAhead);
+  for (size_t i = 0; i < n; ++i) __builtin_prefetch(mem + own[i], 1);
+}
+
 void RenameOwnReferences(const std::vector<uint16_t>& own, uint8_t* mem, uint16_t to) {
-  constexpr size_t kAhead = 48;
+  constexpr size_t kAhead = kRenameAhead;
   const uint16_t* field = own.data();
   const uint16_t* const end = field + own.size();
   if (own.size() > kAhead)
@@ -1182,6 +1191,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   // The copy of the block is its memory itself.
   TradeMemory(r->block, d->block);
   d->used = r->used;
+  if (r->refs.complete && !heap_detail::gCellsWritten[r->block]) FetchRenameStart(r->refs.own, gC.toMem);
   gSame = {0, true, 0};
   ForwardRoots<Pass::kCheck>(mayMerge);
   if (!gSame.ok) {
