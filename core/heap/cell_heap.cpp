@@ -249,8 +249,9 @@ struct HeapState {
   // data fill it (LeaveRoomToRecover).
   uint64_t limit = 0;
 
-  std::vector<Block> blocks = std::vector<Block>(65536);
+  std::vector<Block> blocks;            // by handle, 65536 once the heap is made
   std::deque<uint16_t> freeHandles;     // reused first-in first-out under stress
+  uint32_t handlesEnd = 1;              // past the highest handle handed out
   std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
   std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
 
@@ -318,6 +319,7 @@ uint16_t NewHandle() {
     h = gHeap.freeHandles.back();
     gHeap.freeHandles.pop_back();
   }
+  gHeap.handlesEnd = std::max<uint32_t>(gHeap.handlesEnd, h + 1u);
   return h;
 }
 
@@ -1447,18 +1449,27 @@ void ReleaseHeap() {
       head = older;
     }
   }
-  for (Block& b : gHeap.blocks)
-    if (b.mem) std::free(b.mem);
+  // Only the handles handed out have anything to give back or reset; the block table
+  // is kept for the next heap.
+  const uint32_t used = gHeap.handlesEnd;
+  std::vector<Block> blocks = std::move(gHeap.blocks);
+  for (uint32_t h = 0; h < used; ++h) {
+    if (blocks[h].mem) std::free(blocks[h].mem);
+    blocks[h] = Block{};
+  }
   for (uint8_t* mem : gHeap.spareBuffers) std::free(mem);
   for (Region* r : gSpareRegions) delete r;
   gSpareRegions.clear();
   gHeap = HeapState{};
-  std::memset(gBlockMem, 0, sizeof gBlockMem);
-  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
-  std::fill(std::begin(gNameRecordRefs), std::end(gNameRecordRefs), 0u);
+  gHeap.blocks = std::move(blocks);
+  std::fill_n(gBlockMem, used, nullptr);
+  std::fill_n(gRegionNumber, used, kNoRegion);
+  std::fill_n(gNameRecordRefs, used, 0u);
   for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
-  for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
-  for (uint32_t sel = 0; sel < 65536; ++sel) ForgetNameRecordList(static_cast<uint16_t>(sel));
+  for (uint32_t sel = 0; sel < used; ++sel) {
+    gFeeds[sel].clear();
+    ForgetNameRecordList(static_cast<uint16_t>(sel));
+  }
   TurtleList = Value();
   DefaultTurtle = Value();
   ResetRootTables();
@@ -1467,6 +1478,7 @@ void ReleaseHeap() {
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  gHeap.blocks.resize(65536);
   gHeap.options = options;
   gHeap.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
