@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,46 +14,57 @@
 namespace tav::platform {
 namespace {
 
-struct GlyphSet {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> masks;  // 256 cells of width x height, 1 = text pixel
+// The cells of one scale, each drawn the first time it is asked for.
+class GlyphSet {
+ public:
+  explicit GlyphSet(int scale)
+      : width(kFixedCellWidth * scale), height(kFixedCellHeight * scale), font_(FixedFont(scale)),
+        ascent_(QFontMetrics(font_).ascent()), masks_(static_cast<size_t>(256) * width * height, 0) {}
 
-  const uint8_t* Mask(uint8_t c) const { return masks.data() + static_cast<size_t>(c) * width * height; }
-};
-
-std::unique_ptr<GlyphSet> MakeGlyphSet(int scale) {
-  auto set = std::make_unique<GlyphSet>();
-  set->width = kFixedCellWidth * scale;
-  set->height = kFixedCellHeight * scale;
-  set->masks.assign(static_cast<size_t>(256) * set->width * set->height, 0);
-  QFont font = FixedFont(scale);
-  int ascent = QFontMetrics(font).ascent();
-  QImage cell(set->width, set->height, QImage::Format_RGB32);
-  for (int c = 33; c < 256; ++c) {
-    char32_t cp = CodePointOfByte(static_cast<uint8_t>(c));
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;  // controls draw as blanks
-    cell.fill(0xFFFFFFFF);
-    {
-      QPainter painter(&cell);
-      painter.setRenderHint(QPainter::TextAntialiasing, false);
-      painter.setFont(font);
-      painter.setPen(Qt::black);
-      painter.drawText(0, ascent, QString::fromUcs4(&cp, 1));
+  const uint8_t* Mask(uint8_t c) {
+    uint8_t* mask = masks_.data() + static_cast<size_t>(c) * width * height;
+    if (!drawn_[c]) {
+      drawn_[c] = true;
+      Draw(c, mask);
     }
-    uint8_t* mask = set->masks.data() + static_cast<size_t>(c) * set->width * set->height;
-    for (int y = 0; y < set->height; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
-      for (int x = 0; x < set->width; ++x) mask[y * set->width + x] = (row[x] & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return mask;
+  }
+
+  const int width;
+  const int height;
+
+ private:
+  // 1 = text pixel; controls stay blank.
+  void Draw(uint8_t c, uint8_t* mask) {
+    if (c < 33) return;
+    char32_t cp = CodePointOfByte(c);
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return;
+    if (cell_.isNull()) cell_ = QImage(width, height, QImage::Format_RGB32);
+    cell_.fill(0xFFFFFFFF);
+    {
+      QPainter painter(&cell_);
+      painter.setRenderHint(QPainter::TextAntialiasing, false);
+      painter.setFont(font_);
+      painter.setPen(Qt::black);
+      painter.drawText(0, ascent_, QString::fromUcs4(&cp, 1));
+    }
+    for (int y = 0; y < height; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(cell_.constScanLine(y));
+      for (int x = 0; x < width; ++x) mask[y * width + x] = (row[x] & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
     }
   }
-  return set;
-}
 
-const GlyphSet& GlyphsFor(int scale) {
+  QFont font_;
+  int ascent_;
+  QImage cell_;
+  std::vector<uint8_t> masks_;  // 256 cells of width x height
+  std::bitset<256> drawn_;
+};
+
+GlyphSet& GlyphsFor(int scale) {
   static std::map<int, std::unique_ptr<GlyphSet>> sets;
   auto& slot = sets[scale];
-  if (!slot) slot = MakeGlyphSet(scale);
+  if (!slot) slot = std::make_unique<GlyphSet>(scale);
   return *slot;
 }
 
@@ -61,7 +73,7 @@ const GlyphSet& GlyphsFor(int scale) {
 void DrawFixedCells(QImage& target, int x, int y, const uint8_t* chars, int count, uint32_t text,
                     uint32_t back, int scale) {
   if (count <= 0 || target.isNull()) return;
-  const GlyphSet& glyphs = GlyphsFor(scale < 1 ? 1 : scale);
+  GlyphSet& glyphs = GlyphsFor(scale < 1 ? 1 : scale);
   const QRgb fg = 0xFF000000 | text;
   const QRgb bg = 0xFF000000 | back;
   const int top = std::max(0, y);

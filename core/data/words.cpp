@@ -292,6 +292,37 @@ Value MakeWord(const ByteString& text) {
 int CompareWords(Value a, Value b) { return CompareWalks(a, b, true); }
 int CompareWordsExact(Value a, Value b) { return CompareWalks(a, b, false); }
 
+WordMatcher::WordMatcher(Value word) : word_(word), fold_(CaseFolding == 1), text_(WordText(word)) {
+  if (fold_)
+    for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = kUpper[text_[i]];
+}
+
+bool WordMatcher::Matches(Value word) const {
+  if (word == word_) return true;
+  // A text word, or a joined word of at most one leading character round one: the
+  // shapes of nearly every key; the rest are compared in full.
+  Value p = word;
+  uint8_t lead = 0;
+  if (p && TagOf(p) == kTagJoinedWord) {
+    lead = GetU8(p, joined_word::kLead);
+    p = GetRef(p, joined_word::kRest);
+  }
+  if (!p || TagOf(p) != kTagWord || GetU8(p, word_node::kSubtype) != kWordText)
+    return CompareWalks(word, word_, true) == 0;
+  const size_t n = GetU16(p, word_node::kLength);
+  const uint8_t* data = CellPtr(p) + word_node::kData;
+  const uint8_t* want = text_.data();
+  if (n + (lead ? 1 : 0) != text_.size()) return false;
+  if (lead) {
+    if ((fold_ ? kUpper[lead] : lead) != *want) return false;
+    ++want;
+  }
+  if (!fold_) return n == 0 || std::memcmp(data, want, n) == 0;
+  for (size_t i = 0; i < n; ++i)
+    if (kUpper[data[i]] != want[i]) return false;
+  return true;
+}
+
 int CompareWordTexts(Value a, Value b) {
   if (a == b) return 0;
   return CompareFolded(GetString(a), GetString(b));

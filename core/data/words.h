@@ -47,6 +47,20 @@ int CompareWordWithText(Value word, const ByteString& text);
 int CompareBuffers(const uint8_t* a, size_t na, const uint8_t* b, size_t nb);
 int CompareFolded(const ByteString& a, const ByteString& b);
 
+// One word held to be matched against many: whether each has its characters, folded
+// while `CaseFolding` is 1 (what CompareWords answers with 0). Reads the word once; a
+// match does not allocate. Valid while nothing is allocated.
+class WordMatcher {
+ public:
+  explicit WordMatcher(Value word);
+  bool Matches(Value word) const;
+
+ private:
+  Value word_;
+  bool fold_;
+  ByteString text_;  // folded when fold_
+};
+
 constexpr uint16_t kToTheEnd = 65535;
 
 // count characters from the 0-based start. Past the end: error 3586 (datum the word) and

@@ -249,8 +249,9 @@ struct HeapState {
   // data fill it (LeaveRoomToRecover).
   uint64_t limit = 0;
 
-  std::vector<Block> blocks = std::vector<Block>(65536);
+  std::vector<Block> blocks;            // by handle, 65536 once the heap is made
   std::deque<uint16_t> freeHandles;     // reused first-in first-out under stress
+  uint32_t handlesEnd = 1;              // past the highest handle handed out
   std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
   std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
 
@@ -318,6 +319,7 @@ uint16_t NewHandle() {
     h = gHeap.freeHandles.back();
     gHeap.freeHandles.pop_back();
   }
+  gHeap.handlesEnd = std::max<uint32_t>(gHeap.handlesEnd, h + 1u);
   return h;
 }
 
@@ -887,6 +889,36 @@ void RemapWrittenCells(bool inPlace) {
   gHeap.written.insert(moved.begin(), moved.end());
 }
 
+// ForEachCollectedRef(p, ForwardField<P>) with the fields of the frequent kinds at hand,
+// for the long lists of younger cells that refer into the collected region.
+template <Pass P>
+[[gnu::always_inline]] inline void ForwardCellFields(uint8_t* p) {
+  switch (p[0]) {
+    case kTagFrame:
+      ForwardField<P>(p, frame::kBindings);
+      ForwardField<P>(p, frame::kSubject);
+      ForwardField<P>(p, frame::kSavedLines);
+      ForwardField<P>(p, frame::kSavedStack);
+      ForwardField<P>(p, frame::kNext);
+      ForwardField<P>(p, frame::kSavedValue);
+      break;
+    case kTagOperand:
+      ForwardField<P>(p, operand_cell::kValue);
+      ForwardField<P>(p, operand_cell::kNext);
+      break;
+    case kTagSavedBinding:
+      ForwardField<P>(p, saved_binding::kName);
+      ForwardField<P>(p, saved_binding::kOldValue);
+      ForwardField<P>(p, saved_binding::kNext);
+      break;
+    case kTagList:
+      ForwardField<P>(p, list_cell::kElement);
+      ForwardField<P>(p, list_cell::kNext);
+      break;
+    default: ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
+  }
+}
+
 // Forwards every root that may refer into the collected region, in one fixed order; the
 // order decides where the survivors lie. kCheck stops where it first fails, and also
 // puts the region's list of name records in order; kUndo then goes as far.
@@ -961,7 +993,7 @@ void ForwardRoots(bool mayMerge) {
   // refers to has a long list of them, spread over many regions: the cells a few places
   // ahead are fetched while the one at hand is forwarded.
   if (!mayMerge) return;
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
   [[maybe_unused]] uint32_t lists = 0;
   for (auto& [sel, offsets] : gC.from->incoming) {
     if constexpr (P == Pass::kCheck) {
@@ -973,9 +1005,11 @@ void ForwardRoots(bool mayMerge) {
     uint8_t* mem = gBlockMem[sel];
     const size_t n = offsets.size();
     for (size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) __builtin_prefetch(mem + offsets[i + kAhead]);
-      uint8_t* p = mem + offsets[i];
-      ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
+      if (i + kAhead < n) {  // both lines of a frame that straddles two
+        __builtin_prefetch(mem + offsets[i + kAhead], 1);
+        __builtin_prefetch(mem + offsets[i + kAhead] + frame::kSize - 1, 1);
+      }
+      ForwardCellFields<P>(mem + offsets[i]);
     }
   }
 }
@@ -1105,19 +1139,25 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
   constexpr unsigned kTargets = 8;
   Target targets[kTargets];
   unsigned known = 0, next = 0;
+  // Most references go where the one before went. Selector 0 is no region's.
+  uint16_t lastSel = 0;
+  std::vector<uint16_t>* list = nullptr;
   for (const auto& [cell, field] : map.older) {
     const uint16_t sel = Rd16(mem + field + 2);
-    std::vector<uint16_t>* list = nullptr;
-    for (unsigned i = 0; i < known; ++i)
-      if (targets[i].sel == sel) {
-        list = targets[i].list;
-        break;
+    if (sel != lastSel) {
+      lastSel = sel;
+      list = nullptr;
+      for (unsigned i = 0; i < known; ++i)
+        if (targets[i].sel == sel) {
+          list = targets[i].list;
+          break;
+        }
+      if (!list) {
+        list = &IncomingList(gHeap.blocks[sel].region, sourceSel);
+        targets[next] = {sel, list};
+        next = (next + 1) % kTargets;
+        known = std::max(known, next == 0 ? kTargets : next);
       }
-    if (!list) {
-      list = &IncomingList(gHeap.blocks[sel].region, sourceSel);
-      targets[next] = {sel, list};
-      next = (next + 1) % kTargets;
-      known = std::max(known, next == 0 ? kTargets : next);
     }
     if (list->empty() || list->back() != cell) list->push_back(cell);
   }
@@ -1139,6 +1179,30 @@ void MoveNameRecordList() {
   ForgetNameRecordList(gC.fromSel);
 }
 
+// Gives the fields of the map the selector `to`. The block has not been touched since its
+// last collection and has left the cache: the lines a few fields ahead are fetched while
+// the one at hand is written (the offsets grow through the block).
+constexpr size_t kRenameAhead = 48;
+
+// Asks for the lines of the first fields that RenameOwnReferences will write, so that they
+// arrive while the roots are checked.
+void FetchRenameStart(const std::vector<uint16_t>& own, const uint8_t* mem) {
+  const size_t n = std::min(own.size(), kRenameAhead);
+  for (size_t i = 0; i < n; ++i) __builtin_prefetch(mem + own[i], 1);
+}
+
+void RenameOwnReferences(const std::vector<uint16_t>& own, uint8_t* mem, uint16_t to) {
+  constexpr size_t kAhead = kRenameAhead;
+  const uint16_t* field = own.data();
+  const uint16_t* const end = field + own.size();
+  if (own.size() > kAhead)
+    for (const uint16_t* const last = end - kAhead; field != last; ++field) {
+      __builtin_prefetch(mem + field[kAhead], 1);
+      Wr16(mem + *field + 2, to);
+    }
+  for (; field != end; ++field) Wr16(mem + *field + 2, to);
+}
+
 // Takes back what the check renamed, and the region's memory.
 void UndoCheck(Region* r, Region* d, bool mayMerge) {
   TradeMemory(r->block, d->block);
@@ -1150,6 +1214,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   // The copy of the block is its memory itself.
   TradeMemory(r->block, d->block);
   d->used = r->used;
+  if (r->refs.complete && !heap_detail::gCellsWritten[r->block]) FetchRenameStart(r->refs.own, gC.toMem);
   gSame = {0, true, 0};
   ForwardRoots<Pass::kCheck>(mayMerge);
   if (!gSame.ok) {
@@ -1161,8 +1226,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
                         r->refs.rootsEnd == gSame.end;
   if (mapHolds && !gHeap.stress) {
     map = std::move(r->refs);
-    const uint16_t to = d->block;
-    for (uint16_t field : map.own) Wr16(gC.toMem + field + 2, to);
+    RenameOwnReferences(map.own, gC.toMem, d->block);
   } else {
     map.own.clear();
     map.older.clear();
@@ -1423,18 +1487,27 @@ void ReleaseHeap() {
       head = older;
     }
   }
-  for (Block& b : gHeap.blocks)
-    if (b.mem) std::free(b.mem);
+  // Only the handles handed out have anything to give back or reset; the block table
+  // is kept for the next heap.
+  const uint32_t used = gHeap.handlesEnd;
+  std::vector<Block> blocks = std::move(gHeap.blocks);
+  for (uint32_t h = 0; h < used; ++h) {
+    if (blocks[h].mem) std::free(blocks[h].mem);
+    blocks[h] = Block{};
+  }
   for (uint8_t* mem : gHeap.spareBuffers) std::free(mem);
   for (Region* r : gSpareRegions) delete r;
   gSpareRegions.clear();
   gHeap = HeapState{};
-  std::memset(gBlockMem, 0, sizeof gBlockMem);
-  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
-  std::fill(std::begin(gNameRecordRefs), std::end(gNameRecordRefs), 0u);
+  gHeap.blocks = std::move(blocks);
+  std::fill_n(gBlockMem, used, nullptr);
+  std::fill_n(gRegionNumber, used, kNoRegion);
+  std::fill_n(gNameRecordRefs, used, 0u);
   for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
-  for (std::vector<uint16_t>& feeds : gFeeds) feeds.clear();
-  for (uint32_t sel = 0; sel < 65536; ++sel) ForgetNameRecordList(static_cast<uint16_t>(sel));
+  for (uint32_t sel = 0; sel < used; ++sel) {
+    gFeeds[sel].clear();
+    ForgetNameRecordList(static_cast<uint16_t>(sel));
+  }
   TurtleList = Value();
   DefaultTurtle = Value();
   ResetRootTables();
@@ -1443,6 +1516,7 @@ void ReleaseHeap() {
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  gHeap.blocks.resize(65536);
   gHeap.options = options;
   gHeap.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");

@@ -20,10 +20,11 @@ namespace {
 // properties.
 Value PairCell(Value plist, Value property, int* index) {
   if (!IsWord(property)) return Value();
+  const WordMatcher wanted(property);
   int i = 0;
   for (Value c = IsEmptyList(plist) ? Value() : plist; c && ListNext(c); c = ListNext(ListNext(c)), i += 2) {
     Value key = ListFirst(c);
-    if (IsWord(key) && CompareWords(key, property) == 0) {
+    if (IsWord(key) && wanted.Matches(key)) {
       *index = i;
       return c;
     }

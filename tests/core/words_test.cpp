@@ -125,6 +125,7 @@ class WordShapesTest : public testing::HeapTest {
     add("text", MakeWord(ByteString::Ascii("abc")), "abc");
     add("joined", NewJoinedWord(0, 3, MakeWord(ByteString::Ascii("aBc"))), "aBc");
     add("quoted", Quoted("ab"), "\"ab");
+    add("lead and text", NewJoinedWord('a', 3, MakeWord(ByteString::Ascii("bC"))), "abC");
     {
       Root inner(NewJoinedWord('"', 2, MakeWord(ByteString::Ascii("x"))));
       add("two leads", NewJoinedWord(':', 3, inner), ":\"x");
@@ -174,8 +175,10 @@ TEST_F(WordShapesTest, EveryShapeReadsAndComparesAsItsCharacters) {
       EXPECT_EQ(CompareWords(word(i), word(j)), Reference(a, b, true)) << shapes[i].label << " / " << shapes[j].label;
       EXPECT_EQ(CompareWordsExact(word(i), word(j)), Reference(a, b, false)) << shapes[i].label << " / " << shapes[j].label;
       EXPECT_EQ(CompareTextWithWord(ByteString(a), word(j)), Reference(a, b, true)) << shapes[i].label << " / " << shapes[j].label;
+      EXPECT_EQ(WordMatcher(word(j)).Matches(word(i)), Reference(a, b, true) == 0) << shapes[i].label << " / " << shapes[j].label;
       CaseFolding = 0;
       EXPECT_EQ(CompareWords(word(i), word(j)), Reference(a, b, false)) << shapes[i].label << " / " << shapes[j].label;
+      EXPECT_EQ(WordMatcher(word(j)).Matches(word(i)), Reference(a, b, false) == 0) << shapes[i].label << " / " << shapes[j].label;
       CaseFolding = 1;
     }
   }
