@@ -23,7 +23,7 @@ namespace heap_detail {
 uint16_t gNewestCellSelector = 0;
 uint32_t gNameRecordRefs[65536];
 uint32_t gRegionEnds[65536];
-uint8_t gCellsWritten[65536];
+bool gCellsWritten[65536];
 }
 using heap_detail::gNameRecordRefs;
 // The number of the region of every selector, so that the age of two cells compares by
@@ -415,7 +415,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->capacity = capacity;
   r->number = number;
   gRegionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
-  heap_detail::gCellsWritten[h] = 0;
+  heap_detail::gCellsWritten[h] = false;
   r->collections = collections;
   r->block = h;
   r->younger = younger;
@@ -1466,7 +1466,7 @@ void CheckStoredRef(Value v) {
 }
 #endif
 
-void NoteCellsWritten(Value cell) { heap_detail::gCellsWritten[cell.selector()] = 1; }
+void NoteCellsWritten(Value cell) { heap_detail::gCellsWritten[cell.selector()] = true; }
 
 bool IsMovableRef(Value v) {
   const Block& b = gHeap.blocks[v.selector()];
@@ -1719,8 +1719,8 @@ inline void SetFreshRef(Value cell, unsigned off, Value v) {
 #endif
   const uint32_t raw = v.raw();
   const uint16_t sel = cell.selector();
-  heap_detail::gCellsWritten[sel] = 1;
-  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  heap_detail::gCellsWritten[sel] = true;
+  StoreCellBytes(CellPtr(cell) + off, raw);
   if ((raw >> 16) == sel) return;
   // Null and name regions read as kNoRegion, above every cell region.
   if (gRegionNumber[raw >> 16] < gRegionNumber[sel]) NoteIncoming(raw, sel, cell.offset());

@@ -116,6 +116,17 @@ inline uint8_t* CellPtr(Value cell) {
 
 inline uint8_t TagOf(Value cell) { return *CellPtr(cell); }
 
+// A multi-byte store into a cell, through the field's own type unaligned. A store through a
+// byte pointer or memcpy may change any object for all the compiler knows, so that every
+// global and every variable whose address was taken is read again after it; this one
+// changes only objects of its type. Cell bytes are read only through memcpy and byte
+// pointers, which see every store.
+template <class T>
+[[gnu::always_inline]] inline void StoreCellBytes(uint8_t* p, T v) {
+  using Unaligned [[gnu::aligned(1)]] = T;
+  *reinterpret_cast<Unaligned*>(p) = v;
+}
+
 inline uint8_t GetU8(Value cell, unsigned off) { return CellPtr(cell)[off]; }
 inline void SetU8(Value cell, unsigned off, uint8_t v) { CellPtr(cell)[off] = v; }
 
@@ -127,7 +138,7 @@ inline T GetField(Value cell, unsigned off) {
 }
 template <class T>
 inline void SetField(Value cell, unsigned off, T v) {
-  std::memcpy(CellPtr(cell) + off, &v, sizeof v);
+  StoreCellBytes(CellPtr(cell) + off, v);
 }
 
 inline uint16_t GetU16(Value cell, unsigned off) { return GetField<uint16_t>(cell, off); }
@@ -172,7 +183,7 @@ extern uint32_t gNameRecordRefs[65536];
 // By selector: set when a reference field of a cell of that region was written after the
 // cell was made (cleared when the region is made). A collection in place follows the map
 // of the region's references that its last collection made only while this is clear.
-extern uint8_t gCellsWritten[65536];
+extern bool gCellsWritten[65536];
 // Notes that a field of the name record now refers into the cell region of `sel`, so
 // that its collection forwards the records listed for it instead of scanning them all.
 void NoteNameRecordInto(uint32_t record, uint16_t sel);
@@ -186,7 +197,7 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   const uint16_t sel = cell.selector();
   uint8_t* field = CellPtr(cell) + off;
   const uint16_t here = gRegionNumber[sel];
-  heap_detail::gCellsWritten[sel] = 1;
+  heap_detail::gCellsWritten[sel] = true;
   if (here == kNoRegionNumber) {
     // A name record: the count follows the field from its old region to its new one
     // (a value of the same region as the one before leaves the counts as they are).
@@ -199,10 +210,10 @@ inline void SetRef(Value cell, unsigned off, Value v) {
       if (gRegionNumber[raw >> 16] != kNoRegionNumber)
         heap_detail::NoteNameRecordInto(cell.raw(), static_cast<uint16_t>(raw >> 16));
     }
-    std::memcpy(field, &raw, 4);
+    StoreCellBytes(field, raw);
     return;
   }
-  std::memcpy(field, &raw, 4);
+  StoreCellBytes(field, raw);
   // Only a reference between two different cell regions can need a note: one into the
   // cell's own region never does, and null and one into a name region read as
   // kNoRegionNumber.

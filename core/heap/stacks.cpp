@@ -80,17 +80,17 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
                Value value) {
   // The plain fields through one pointer: nothing allocates while they are written.
   uint8_t* p = CellPtr(f);
-  std::memcpy(p + frame::kCode, &in.code, 2);
+  StoreCellBytes(p + frame::kCode, in.code);
   p[frame::kClass] = in.cls;
   p[frame::kWanted] = in.wanted;
   p[frame::kLimit] = in.wanted;
   p[frame::kGathered] = in.gathered;
   p[frame::kCollected] = 0;
-  std::memcpy(p + frame::kCount, &in.count, 4);
-  std::memcpy(p + frame::kCounter, &in.counter, 4);
+  StoreCellBytes(p + frame::kCount, in.count);
+  StoreCellBytes(p + frame::kCounter, in.counter);
   p[frame::kSavedPrevClass] = in.savedPrevClass;
   p[frame::kSavedClass] = in.savedClass;
-  std::memcpy(p + frame::kSavedCode, &in.savedCode, 2);
+  StoreCellBytes(p + frame::kSavedCode, in.savedCode);
   p[frame::kSavedInputs] = in.savedInputs;
   SetRef(f, frame::kNext, OpStack);
   SetRef(f, frame::kSubject, subject);

@@ -67,9 +67,9 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(rest);
 #endif
-  heap_detail::gCellsWritten[cell.selector()] = 1;
+  heap_detail::gCellsWritten[cell.selector()] = true;
   const uint32_t raw = rest.raw();
-  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  StoreCellBytes(CellPtr(cell) + off, raw);
 }
 }  // namespace stacks_detail
 
@@ -128,16 +128,16 @@ inline void DropOperands(int n) {
     subject = keep;
   }
   uint8_t* p = CellPtr(f);
-  std::memcpy(p + frame::kCode, &code, 2);
+  StoreCellBytes(p + frame::kCode, code);
   p[frame::kClass] = cls;
   p[frame::kWanted] = inputs;
   p[frame::kLimit] = (cls == 11 || cls == 12) ? 255 : inputs;
   p[frame::kGathered] = gathered;
   p[frame::kCollected] = 0;
-  std::memset(p + frame::kBindings, 0, 4);
-  std::memset(p + frame::kSavedLines, 0, 4);
-  std::memset(p + frame::kSavedStack, 0, 4);
-  std::memset(p + frame::kSavedValue, 0, 4);
+  StoreCellBytes(p + frame::kBindings, uint32_t{0});
+  StoreCellBytes(p + frame::kSavedLines, uint32_t{0});
+  StoreCellBytes(p + frame::kSavedStack, uint32_t{0});
+  StoreCellBytes(p + frame::kSavedValue, uint32_t{0});
   SetRef(f, frame::kSubject, subject);
   SetRef(f, frame::kNext, OpStack);
   OpStack = f;
