@@ -1174,10 +1174,15 @@ void RenameOwnReferences(const std::vector<uint16_t>& own, uint8_t* mem, uint16_
   constexpr size_t kAhead = kRenameAhead;
   const uint16_t* field = own.data();
   const uint16_t* const end = field + own.size();
+  // Four fields at a time, two asked for: two fields lie about a line apart.
   if (own.size() > kAhead)
-    for (const uint16_t* const last = end - kAhead; field != last; ++field) {
+    for (const uint16_t* const last = end - kAhead; last - field >= 4; field += 4) {
       __builtin_prefetch(mem + field[kAhead], 1);
-      Wr16(mem + *field + 2, to);
+      __builtin_prefetch(mem + field[kAhead + 2], 1);
+      Wr16(mem + field[0] + 2, to);
+      Wr16(mem + field[1] + 2, to);
+      Wr16(mem + field[2] + 2, to);
+      Wr16(mem + field[3] + 2, to);
     }
   for (; field != end; ++field) Wr16(mem + *field + 2, to);
 }
