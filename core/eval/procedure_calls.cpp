@@ -123,8 +123,23 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   Value proc = OpStack;
   Root names(FirstInputName(ProcedureText(record)));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
-  for (; names.get(); names = variable ? Value() : ListNext(names)) {
-    Value name = InputRecord(ListFirst(names));  // records never move
+  // When every input name's record is known without a lookup, the new bindings' cells
+  // are taken at once, where the bindings made one by one would lie, if that needs no
+  // collection; nothing allocates then until they are filled. The root stack needs the
+  // room NewSavedBinding would check with the old value below rooted.
+  constexpr int kAtOnce = 8;
+  Value records[kAtOnce];
+  int count = 0;
+  for (Value c = names; c && count >= 0; c = variable ? Value() : ListNext(c)) {
+    Value name = count < kAtOnce ? KnownInputRecord(ListFirst(c)) : Value();
+    count = name ? count + 1 : -1;
+    if (name) records[count - 1] = name;
+  }
+  Value cells;
+  if (count > 0 && gRootDepth + 1 + 3 <= kRootStackSize)
+    cells = AllocateCellsWithoutCollecting(uint32_t(count) * saved_binding::kSize);
+  for (int made = 0; names.get(); names = variable ? Value() : ListNext(names), ++made) {
+    Value name = cells ? records[made] : InputRecord(ListFirst(names));  // records never move
     Value prev, found;
     for (Value b = FBindings(OpStack); b; prev = b, b = GetRef(b, saved_binding::kNext)) {
       if (GetRef(b, saved_binding::kName) == name) {
@@ -147,7 +162,10 @@ Next TailCall(EvalLevel& L, Value newRecord) {
       old = GetRef(name, name_record::kValue);
       flags = static_cast<uint8_t>(ChangeFlagsOf(name));
     }
-    Value binding = NewSavedBinding(flags, name, old, FBindings(OpStack));
+    Value binding =
+        cells ? FillSavedBinding(Value::FromRaw(cells.raw() + uint32_t(made) * saved_binding::kSize), flags, name,
+                                 old, FBindings(OpStack))
+              : NewSavedBinding(flags, name, old, FBindings(OpStack));
     SetU8(binding, saved_binding::kFresh, 1);
     SetFBindings(OpStack, binding);
   }

@@ -437,8 +437,25 @@ struct LastIncoming {
 constexpr unsigned kLastIncomingWays = 4;
 LastIncoming gLastIncoming[kLastIncomingWays];
 
+// Cells noted lately as referring into an older region, with that region's block: a
+// frame or operand cell taken again from its free list mostly gets the same references
+// again, and its offset is in that region's list already. An entry holds while its stamp
+// is the current one; the stamp moves on wherever the lists may change.
+struct NotedCell {
+  uint32_t cell = 0;
+  uint16_t target = 0;
+  uint32_t stamp = 0;
+};
+constexpr unsigned kNotedCellsBits = 10;
+NotedCell gNotedCells[1u << kNotedCellsBits];
+uint32_t gNotedStamp = 1;
+
 inline void ForgetLastIncoming() {
   for (LastIncoming& last : gLastIncoming) last = {};
+  if (++gNotedStamp == 0) {
+    for (NotedCell& noted : gNotedCells) noted = {};
+    gNotedStamp = 1;
+  }
 }
 
 // For each selector, the blocks of the regions whose `incoming` may hold it as a source,
@@ -696,7 +713,11 @@ void TidyNameRecordList(uint16_t sel) {
 namespace heap_detail {
 void NoteNameRecordInto(uint32_t record, uint16_t sel) {
   std::vector<uint32_t>& list = gNameRecordsInto[sel];
-  if (!list.empty() && list.back() == record) return;
+  // A record listed among the last few is listed: the inputs of a procedure that calls
+  // itself are bound and unbound in turn, a handful of records over and over.
+  constexpr size_t kLookBack = 8;
+  for (size_t i = list.size(), stop = i > kLookBack ? i - kLookBack : 0; i > stop; --i)
+    if (list[i - 1] == record) return;
   // A full list is tidied before it grows, so that a loop that sets a variable to values
   // of two regions in turn keeps it no longer than twice the records it must hold.
   if (list.size() == list.capacity() && list.size() >= 64) {
@@ -1418,7 +1439,9 @@ uint8_t* CheckedCellPtr(Value cell) {
   return gBlockMem[cell.selector()] + cell.offset();
 }
 
-void NoteCrossRegionRef(Value cell, uint32_t raw) {
+namespace {
+
+[[gnu::noinline]] void NoteNewCrossRegionRef(Value cell, uint32_t raw, NotedCell& noted) {
   uint8_t* p = CellPtr(cell);
   uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
   switch (p[0]) {
@@ -1431,10 +1454,25 @@ void NoteCrossRegionRef(Value cell, uint32_t raw) {
     case kTagWord:
     case kTagJoinedWord:
     case kTagSavedBinding:
-      if (target < here) NoteIncoming(raw, cell.selector(), cell.offset());
+      if (target < here) {
+        NoteIncoming(raw, cell.selector(), cell.offset());
+        noted = {cell.raw(), static_cast<uint16_t>(raw >> 16), gNotedStamp};
+      }
       break;
     default: break;
   }
+}
+
+}  // namespace
+
+void NoteCrossRegionRef(Value cell, uint32_t raw) {
+  // Noted since the lists last changed: the note is there, and the region it refers
+  // into is still the older one.
+  const uint16_t into = static_cast<uint16_t>(raw >> 16);
+  NotedCell& noted =
+      gNotedCells[((cell.raw() ^ (uint32_t(into) * 0x9E3779B1u)) * 2654435761u) >> (32 - kNotedCellsBits)];
+  if (noted.cell == cell.raw() && noted.target == into && noted.stamp == gNotedStamp) return;
+  NoteNewCrossRegionRef(cell, raw, noted);
 }
 
 #if TAVRINO_CHECK_REFS
@@ -1689,6 +1727,44 @@ Value NewNameRecord() {
   return c;
 }
 
+namespace {
+
+// SetRef into a cell just made at the used end of the newest cell region: a cell of the
+// youngest region that no note can name yet, and no name record.
+inline void SetFreshRef(Value cell, unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+  CheckStoredRef(v);
+#endif
+  const uint32_t raw = v.raw();
+  const uint16_t sel = cell.selector();
+  heap_detail::gCellsWritten[sel] = 1;
+  std::memcpy(CellPtr(cell) + off, &raw, 4);
+  if ((raw >> 16) == sel) return;
+  // Null and name regions read as kNoRegion, above every cell region.
+  if (gRegionNumber[raw >> 16] < gRegionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
+}
+
+}  // namespace
+
+namespace {
+
+[[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,
+                                                Value next) {
+  SetU8(c, 0, kTagSavedBinding);
+  SetU8(c, saved_binding::kFresh, 0);
+  SetU8(c, saved_binding::kSavedFlags, savedFlags);
+  SetFreshRef(c, saved_binding::kName, nameRecord);
+  SetFreshRef(c, saved_binding::kOldValue, oldValue);
+  SetFreshRef(c, saved_binding::kNext, next);
+  return c;
+}
+
+}  // namespace
+
+Value FillSavedBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
+  return FillBinding(c, savedFlags, nameRecord, oldValue, next);
+}
+
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
   // The roots it would take, whether or not it takes them.
   if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
@@ -1700,13 +1776,7 @@ Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Valu
     oldValue = old;
     next = nx;
   }
-  SetU8(c, 0, kTagSavedBinding);
-  SetU8(c, saved_binding::kFresh, 0);
-  SetU8(c, saved_binding::kSavedFlags, savedFlags);
-  SetRef(c, saved_binding::kName, nameRecord);
-  SetRef(c, saved_binding::kOldValue, oldValue);
-  SetRef(c, saved_binding::kNext, next);
-  return c;
+  return FillBinding(c, savedFlags, nameRecord, oldValue, next);
 }
 
 Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
@@ -1718,13 +1788,7 @@ Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const 
   // The cells lie one after the other, as n allocations in turn would place them.
   for (int i = 0; i < n; ++i) {
     Value c = HeapAccess::Make(first.raw() + uint32_t(i) * saved_binding::kSize);
-    SetU8(c, 0, kTagSavedBinding);
-    SetU8(c, saved_binding::kFresh, 0);
-    SetU8(c, saved_binding::kSavedFlags, savedFlags[i]);
-    SetRef(c, saved_binding::kName, nameRecords[i]);
-    SetRef(c, saved_binding::kOldValue, oldValues[i]);
-    SetRef(c, saved_binding::kNext, next);
-    next = c;
+    next = FillBinding(c, savedFlags[i], nameRecords[i], oldValues[i], next);
   }
   return next;
 }

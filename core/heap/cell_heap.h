@@ -92,6 +92,10 @@ Value NewWordNodeToFill(uint8_t subtype, uint16_t length);
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest);
 Value NewNameRecord();
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
+// Writes the saved binding that NewSavedBinding would make into `cell`: bytes that
+// AllocateCellsWithoutCollecting gave, where bindings made one by one would lie. Allocates
+// nothing.
+Value FillSavedBinding(Value cell, uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
 // The n > 0 bindings that n calls of NewSavedBinding in turn would make, each the next of
 // the one after it (the last made is returned), when they need no collection. Otherwise
 // null, and nothing changed: the caller then makes them one by one.

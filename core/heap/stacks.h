@@ -61,6 +61,16 @@ Value NewOperandCell();
 Value NewFrameCell();
 // Internal error 6: a pop from an empty stack.
 [[noreturn]] void EmptyStack();
+// Links a popped cell of the newest region to the rest of its free list, which lies in
+// that region too (or is null): SetRef with nothing to note, the write counted alike.
+inline void LinkFree(Value cell, unsigned off, Value rest) {
+#if TAVRINO_CHECK_REFS
+  CheckStoredRef(rest);
+#endif
+  heap_detail::gCellsWritten[cell.selector()] = 1;
+  const uint32_t raw = rest.raw();
+  std::memcpy(CellPtr(cell) + off, &raw, 4);
+}
 }  // namespace stacks_detail
 
 [[gnu::always_inline]] inline void PushOperand(Value v) {
@@ -88,7 +98,7 @@ inline Value PopOperand() {
   Value v = GetRef(cell, operand_cell::kValue);
   Stack = GetRef(cell, operand_cell::kNext);
   if (IsInNewestRegion(cell)) {
-    SetRef(cell, operand_cell::kNext, gFreeOperands);
+    LinkFree(cell, operand_cell::kNext, gFreeOperands);
     gFreeOperands = cell;
   }
   return v;
@@ -140,7 +150,7 @@ inline void RemoveTopFrame() {
   if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
   OpStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
-    SetRef(top, frame::kNext, gFreeFrames);
+    LinkFree(top, frame::kNext, gFreeFrames);
     gFreeFrames = top;
   }
 }
