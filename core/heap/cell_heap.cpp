@@ -889,6 +889,12 @@ void RemapWrittenCells(bool inPlace) {
   gHeap.written.insert(moved.begin(), moved.end());
 }
 
+// Asks for both lines of a cell that may straddle two, for writing.
+inline void FetchCell(const uint8_t* p) {
+  __builtin_prefetch(p, 1);
+  __builtin_prefetch(p + frame::kSize - 1, 1);
+}
+
 // ForEachCollectedRef(p, ForwardField<P>) with the fields of the frequent kinds at hand,
 // for the long lists of younger cells that refer into the collected region.
 template <Pass P>
@@ -995,19 +1001,26 @@ void ForwardRoots(bool mayMerge) {
   if (!mayMerge) return;
   constexpr size_t kAhead = 16;
   [[maybe_unused]] uint32_t lists = 0;
-  for (auto& [sel, offsets] : gC.from->incoming) {
+  const IncomingLists& incoming = gC.from->incoming;
+  for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck) {
       if (!gSame.ok) return;  // the check has failed already
       ++gSame.lists;
     }
     if constexpr (P == Pass::kUndo)
       if (lists++ == gSame.lists) return;  // as far as the check went
-    uint8_t* mem = gBlockMem[sel];
-    const size_t n = offsets.size();
+    uint8_t* mem = gBlockMem[it->first];
+    const std::vector<uint16_t>& offsets = it->second;
+    // Most lists are short: the first cells of the next one are fetched while this one ends.
+    const auto after = std::next(it);
+    const uint8_t* nextMem = after != incoming.end() ? gBlockMem[after->first] : nullptr;
+    const size_t n = offsets.size(), nextN = nextMem ? after->second.size() : 0;
     for (size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) {  // both lines of a frame that straddles two
-        __builtin_prefetch(mem + offsets[i + kAhead], 1);
-        __builtin_prefetch(mem + offsets[i + kAhead] + frame::kSize - 1, 1);
+      const size_t ahead = i + kAhead;
+      if (ahead < n) {
+        FetchCell(mem + offsets[ahead]);
+      } else if (ahead - n < nextN) {
+        FetchCell(nextMem + after->second[ahead - n]);
       }
       ForwardCellFields<P>(mem + offsets[i]);
     }
@@ -1195,10 +1208,15 @@ void RenameOwnReferences(const std::vector<uint16_t>& own, uint8_t* mem, uint16_
   constexpr size_t kAhead = kRenameAhead;
   const uint16_t* field = own.data();
   const uint16_t* const end = field + own.size();
+  // Four fields at a time, two asked for: two fields lie about a line apart.
   if (own.size() > kAhead)
-    for (const uint16_t* const last = end - kAhead; field != last; ++field) {
+    for (const uint16_t* const last = end - kAhead; last - field >= 4; field += 4) {
       __builtin_prefetch(mem + field[kAhead], 1);
-      Wr16(mem + *field + 2, to);
+      __builtin_prefetch(mem + field[kAhead + 2], 1);
+      Wr16(mem + field[0] + 2, to);
+      Wr16(mem + field[1] + 2, to);
+      Wr16(mem + field[2] + 2, to);
+      Wr16(mem + field[3] + 2, to);
     }
   for (; field != end; ++field) Wr16(mem + *field + 2, to);
 }
