@@ -148,11 +148,7 @@ bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
 }
 
 Value NumberWord(const NumberRecord& number) {
-  if (number.IsWhole()) {
-    Value w = NewWordNode(kWordWhole, 4);
-    SetI32(w, word_node::kData, number.whole);
-    return w;
-  }
+  if (number.IsWhole()) return NewWholeWord(number.whole);
   uint8_t subtype = std::max<uint8_t>(number.kind, kWordReal);
   Value w = NewWordNode(subtype, 10);
   StoreExtended(number.real, CellPtr(w) + word_node::kData);

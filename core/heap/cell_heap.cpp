@@ -1621,7 +1621,10 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
   return HeapAccess::Make(raw);
 }
 
-Value AllocateCellsWithoutCollecting(uint32_t n) {
+namespace {
+
+// AllocateCellsWithoutCollecting, inline for the constructors here.
+[[gnu::always_inline]] inline Value TakeCellsWithoutCollecting(uint32_t n) {
   if (gHeap.stress || gHeap.collecting) return Value();
   Region* r = gHeap.cellRegions;
   if (FreeBytes(r) < n) return Value();
@@ -1632,6 +1635,10 @@ Value AllocateCellsWithoutCollecting(uint32_t n) {
   r->used = static_cast<uint16_t>(r->used + n);
   return HeapAccess::Make(raw);
 }
+
+}  // namespace
+
+Value AllocateCellsWithoutCollecting(uint32_t n) { return TakeCellsWithoutCollecting(n); }
 
 void LeaveRoomToRecover() {
   // Room for two fresh regions: one for the line and the report, one for a copy.
@@ -1660,7 +1667,7 @@ void BigClean() {
 Value NewListCell(uint8_t layout, Value element, Value next) {
   // The roots it would take, whether or not it takes them.
   if (gRootDepth + 2 > kRootStackSize) RootStackOverflow();
-  Value c = AllocateCellsWithoutCollecting(list_cell::kSize);
+  Value c = TakeCellsWithoutCollecting(list_cell::kSize);
   if (!c) {
     Root e(element), n(next);
     c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
@@ -1676,7 +1683,7 @@ Value NewListCell(uint8_t layout, Value element, Value next) {
 
 Value NewWordNode(uint8_t subtype, uint16_t length) {
   uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
-  Value c = AllocateCellsWithoutCollecting(word_node::kData + uint32_t(capacity));
+  Value c = TakeCellsWithoutCollecting(word_node::kData + uint32_t(capacity));
   if (!c) c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
   uint8_t* p = CellPtr(c);
   p[0] = kTagWord;
@@ -1689,6 +1696,19 @@ Value NewWordNode(uint8_t subtype, uint16_t length) {
   } else {
     std::memset(p + word_node::kData, 0, capacity);
   }
+  return c;
+}
+
+Value NewWholeWord(int32_t value) {
+  constexpr uint32_t kBytes = word_node::kData + word_node::kMinCapacity;
+  Value c = TakeCellsWithoutCollecting(kBytes);
+  if (!c) c = CleanIfNeeded(kBytes, Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  p[0] = kTagWord;
+  p[word_node::kSubtype] = kWordWhole;
+  Wr16(p + word_node::kCapacity, word_node::kMinCapacity);
+  Wr16(p + word_node::kLength, 4);
+  std::memcpy(p + word_node::kData, &value, 4);
   return c;
 }
 
@@ -1707,7 +1727,7 @@ Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
   // The roots it would take, whether or not it takes them.
   if (gRootDepth + 1 > kRootStackSize) RootStackOverflow();
-  Value c = AllocateCellsWithoutCollecting(joined_word::kSize);
+  Value c = TakeCellsWithoutCollecting(joined_word::kSize);
   if (!c) {
     Root r(rest);
     c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
@@ -1768,7 +1788,7 @@ Value FillSavedBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldV
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
   // The roots it would take, whether or not it takes them.
   if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
-  Value c = AllocateCellsWithoutCollecting(saved_binding::kSize);
+  Value c = TakeCellsWithoutCollecting(saved_binding::kSize);
   if (!c) {
     Root name(nameRecord), old(oldValue), nx(next);
     c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
@@ -1783,7 +1803,7 @@ Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const 
                                         const Value* oldValues, Value next) {
   // The roots each binding would take, whether or not it takes them.
   if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
-  Value first = AllocateCellsWithoutCollecting(uint32_t(n) * saved_binding::kSize);
+  Value first = TakeCellsWithoutCollecting(uint32_t(n) * saved_binding::kSize);
   if (!first) return Value();
   // The cells lie one after the other, as n allocations in turn would place them.
   for (int i = 0; i < n; ++i) {

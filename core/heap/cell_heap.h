@@ -86,6 +86,8 @@ Value AllocateCellsWithoutCollecting(uint32_t bytes);
 // Constructors. Each writes every field of its cell.
 Value NewListCell(uint8_t layout, Value element, Value next);
 Value NewWordNode(uint8_t subtype, uint16_t length);  // capacity max(length, 4); bytes zero
+// The whole number word that NewWordNode(kWordWhole, 4) and a SetI32 of its data make.
+Value NewWholeWord(int32_t value);
 // As NewWordNode, but the bytes are left for the caller, who writes all `length` of them
 // before the next allocation; the rest of the capacity is zero.
 Value NewWordNodeToFill(uint8_t subtype, uint16_t length);
