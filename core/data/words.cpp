@@ -292,10 +292,7 @@ Value MakeWord(const ByteString& text) {
 int CompareWords(Value a, Value b) { return CompareWalks(a, b, true); }
 int CompareWordsExact(Value a, Value b) { return CompareWalks(a, b, false); }
 
-WordMatcher::WordMatcher(Value word) : word_(word), fold_(CaseFolding == 1), text_(WordText(word)) {
-  if (fold_)
-    for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = kUpper[text_[i]];
-}
+WordMatcher::WordMatcher(Value word) : word_(word), fold_(CaseFolding == 1), text_(WordText(word)) {}
 
 bool WordMatcher::Matches(Value word) const {
   if (word == word_) return true;
@@ -310,17 +307,13 @@ bool WordMatcher::Matches(Value word) const {
   if (!p || TagOf(p) != kTagWord || GetU8(p, word_node::kSubtype) != kWordText)
     return CompareWalks(word, word_, true) == 0;
   const size_t n = GetU16(p, word_node::kLength);
-  const uint8_t* data = CellPtr(p) + word_node::kData;
-  const uint8_t* want = text_.data();
   if (n + (lead ? 1 : 0) != text_.size()) return false;
+  const uint8_t* want = text_.data();
   if (lead) {
-    if ((fold_ ? kUpper[lead] : lead) != *want) return false;
+    if (fold_ ? kUpper[lead] != kUpper[*want] : lead != *want) return false;
     ++want;
   }
-  if (!fold_) return n == 0 || std::memcmp(data, want, n) == 0;
-  for (size_t i = 0; i < n; ++i)
-    if (kUpper[data[i]] != want[i]) return false;
-  return true;
+  return CompareRuns(CellPtr(p) + word_node::kData, n, want, n, fold_) == 0;
 }
 
 int CompareWordTexts(Value a, Value b) {

@@ -58,7 +58,7 @@ class WordMatcher {
  private:
   Value word_;
   bool fold_;
-  ByteString text_;  // folded when fold_
+  ByteString text_;
 };
 
 constexpr uint16_t kToTheEnd = 65535;
