@@ -1681,46 +1681,51 @@ Value NewListCell(uint8_t layout, Value element, Value next) {
   return c;
 }
 
-Value NewWordNode(uint8_t subtype, uint16_t length) {
-  uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
-  Value c = TakeCellsWithoutCollecting(word_node::kData + uint32_t(capacity));
-  if (!c) c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
+namespace {
+
+// The cell of a word node with its header written; its `capacity` bytes of data are the
+// caller's to write before the next allocation.
+[[gnu::always_inline]] inline Value StartWordNode(uint8_t subtype, uint16_t length, uint16_t capacity) {
+  const uint32_t bytes = word_node::kData + uint32_t(capacity);
+  Value c = TakeCellsWithoutCollecting(bytes);
+  if (!c) c = CleanIfNeeded(bytes, Chain::kCells);
   uint8_t* p = CellPtr(c);
   p[0] = kTagWord;
   p[word_node::kSubtype] = subtype;
   Wr16(p + word_node::kCapacity, capacity);
   Wr16(p + word_node::kLength, length);
+  return c;
+}
+
+uint16_t WordCapacity(uint16_t length) {
+  return length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
+}
+
+}  // namespace
+
+Value NewWordNode(uint8_t subtype, uint16_t length) {
+  const uint16_t capacity = WordCapacity(length);
+  Value c = StartWordNode(subtype, length, capacity);
+  uint8_t* data = CellPtr(c) + word_node::kData;
   // Number words, the most frequent, have the smallest capacity: a fixed-size clear.
   if (capacity == word_node::kMinCapacity) {
-    std::memset(p + word_node::kData, 0, word_node::kMinCapacity);
+    std::memset(data, 0, word_node::kMinCapacity);
   } else {
-    std::memset(p + word_node::kData, 0, capacity);
+    std::memset(data, 0, capacity);
   }
   return c;
 }
 
 Value NewWholeWord(int32_t value) {
-  constexpr uint32_t kBytes = word_node::kData + word_node::kMinCapacity;
-  Value c = TakeCellsWithoutCollecting(kBytes);
-  if (!c) c = CleanIfNeeded(kBytes, Chain::kCells);
-  uint8_t* p = CellPtr(c);
-  p[0] = kTagWord;
-  p[word_node::kSubtype] = kWordWhole;
-  Wr16(p + word_node::kCapacity, word_node::kMinCapacity);
-  Wr16(p + word_node::kLength, 4);
-  std::memcpy(p + word_node::kData, &value, 4);
+  Value c = StartWordNode(kWordWhole, 4, word_node::kMinCapacity);
+  std::memcpy(CellPtr(c) + word_node::kData, &value, 4);
   return c;
 }
 
 Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
-  uint16_t capacity = length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
-  Value c = CleanIfNeeded(word_node::kData + uint32_t(capacity), Chain::kCells);
-  uint8_t* p = CellPtr(c);
-  p[0] = kTagWord;
-  p[word_node::kSubtype] = subtype;
-  Wr16(p + word_node::kCapacity, capacity);
-  Wr16(p + word_node::kLength, length);
-  if (capacity > length) std::memset(p + word_node::kData + length, 0, capacity - length);
+  const uint16_t capacity = WordCapacity(length);
+  Value c = StartWordNode(subtype, length, capacity);
+  if (capacity > length) std::memset(CellPtr(c) + word_node::kData + length, 0, capacity - length);
   return c;
 }
 
@@ -1763,10 +1768,6 @@ inline void SetFreshRef(Value cell, unsigned off, Value v) {
   // Null and name regions read as kNoRegion, above every cell region.
   if (gRegionNumber[raw >> 16] < gRegionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
 }
-
-}  // namespace
-
-namespace {
 
 [[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,
                                                 Value next) {
