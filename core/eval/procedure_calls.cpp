@@ -73,6 +73,22 @@ Value KnownInputRecord(Value name) {
   return Value();
 }
 
+// At most this many input records are gathered for bindings made at once.
+constexpr int kAtOnce = 8;
+
+// The records of the input names from `names` (only the first for a procedure of variable
+// inputs) when every one is known without a lookup and there are at most kAtOnce: their
+// count; -1 otherwise.
+[[gnu::always_inline]] inline int KnownInputRecords(Value names, bool variable, Value (&records)[kAtOnce]) {
+  int count = 0;
+  for (Value c = names; c; c = variable ? Value() : ListNext(c)) {
+    Value name = count < kAtOnce ? KnownInputRecord(ListFirst(c)) : Value();
+    if (!name) return -1;
+    records[count++] = name;
+  }
+  return count;
+}
+
 // The change bits a binding gives: new-and-listed-for-the-binding when the variable had
 // no value and was not kept listed.
 void MarkBound(Value record) {
@@ -127,14 +143,8 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   // are taken at once, where the bindings made one by one would lie, if that needs no
   // collection; nothing allocates then until they are filled. The root stack needs the
   // room NewSavedBinding would check with the old value below rooted.
-  constexpr int kAtOnce = 8;
   Value records[kAtOnce];
-  int count = 0;
-  for (Value c = names; c && count >= 0; c = variable ? Value() : ListNext(c)) {
-    Value name = count < kAtOnce ? KnownInputRecord(ListFirst(c)) : Value();
-    count = name ? count + 1 : -1;
-    if (name) records[count - 1] = name;
-  }
+  const int count = KnownInputRecords(names, variable, records);
   Value cells;
   if (count > 0 && gRootDepth + 1 + 3 <= kRootStackSize)
     cells = AllocateCellsWithoutCollecting(uint32_t(count) * saved_binding::kSize);
@@ -213,21 +223,13 @@ Next CompleteProcedureCall(EvalLevel& L) {
   // The input names, walked once: all of them, or the first for a variable-input one.
   // When every record is known without a lookup, nothing can allocate between the
   // bindings, and they are made at once when that needs no collection.
-  constexpr int kAtOnce = 8;
   Value records[kAtOnce], oldValues[kAtOnce];
   uint8_t savedFlags[kAtOnce];
-  int known = 0;
-  bool allKnown = true;
-  for (Value c = FirstInputName(ProcedureText(record)); c; c = variable ? Value() : ListNext(c)) {
-    Value name = known < kAtOnce ? KnownInputRecord(ListFirst(c)) : Value();
-    if (!name) {
-      allKnown = false;
-      break;
-    }
-    records[known] = name;
-    savedFlags[known] = static_cast<uint8_t>(ChangeFlagsOf(name));
-    oldValues[known] = GetRef(name, name_record::kValue);
-    ++known;
+  const int known = KnownInputRecords(FirstInputName(ProcedureText(record)), variable, records);
+  const bool allKnown = known >= 0;
+  for (int i = 0; i < known; ++i) {
+    savedFlags[i] = static_cast<uint8_t>(ChangeFlagsOf(records[i]));
+    oldValues[i] = GetRef(records[i], name_record::kValue);
   }
   Root chain;
   if (allKnown && known) chain = NewSavedBindingsWithoutCollecting(known, savedFlags, records, oldValues, Value());
