@@ -580,9 +580,10 @@ static_assert(turtle::kSize < 256);
   return kFixedCellSize[tag];
 }
 
-// Calls fn(offset) for every reference field the collector follows while scanning.
-template <class Fn>
-void ForEachScannedRef(const uint8_t* p, Fn fn) {
+// Calls fn(offset) for every reference field of the cell, in the order the collector
+// follows them; operand cells' and frames' only with kStackCells.
+template <bool kStackCells, class Fn>
+[[gnu::always_inline]] inline void ForEachRefField(const uint8_t* p, Fn fn) {
   switch (p[0]) {
     case kTagList:
       fn(list_cell::kElement);
@@ -610,31 +611,37 @@ void ForEachScannedRef(const uint8_t* p, Fn fn) {
       break;
     case kTagTurtle: fn(turtle::kNext); break;
     case kTagOperand:
+      if constexpr (kStackCells) {
+        fn(operand_cell::kValue);
+        fn(operand_cell::kNext);
+      }
+      break;
     case kTagFrame:
+      if constexpr (kStackCells) {
+        fn(frame::kBindings);
+        fn(frame::kSubject);
+        fn(frame::kSavedLines);
+        fn(frame::kSavedStack);
+        fn(frame::kNext);
+        fn(frame::kSavedValue);
+      }
+      break;
     case kTagPhase: break;
     default: InternalError(kInternalBadCellTag);
   }
+}
+
+// Every reference field the collector follows while scanning.
+template <class Fn>
+void ForEachScannedRef(const uint8_t* p, Fn fn) {
+  ForEachRefField<false>(p, fn);
 }
 
 // As ForEachScannedRef, and the fields of operand cells and frames, which a copied one
 // carries like any other cell.
 template <class Fn>
 void ForEachCollectedRef(const uint8_t* p, Fn fn) {
-  switch (p[0]) {
-    case kTagOperand:
-      fn(operand_cell::kValue);
-      fn(operand_cell::kNext);
-      break;
-    case kTagFrame:
-      fn(frame::kBindings);
-      fn(frame::kSubject);
-      fn(frame::kSavedLines);
-      fn(frame::kSavedStack);
-      fn(frame::kNext);
-      fn(frame::kSavedValue);
-      break;
-    default: ForEachScannedRef(p, fn);
-  }
+  ForEachRefField<true>(p, fn);
 }
 
 // The collection under way: the region collected and its destination.
@@ -895,34 +902,11 @@ inline void FetchCell(const uint8_t* p) {
   __builtin_prefetch(p + frame::kSize - 1, 1);
 }
 
-// ForEachCollectedRef(p, ForwardField<P>) with the fields of the frequent kinds at hand,
-// for the long lists of younger cells that refer into the collected region.
+// Forwards every reference field of the cell, inlined for the long lists of younger cells
+// that refer into the collected region.
 template <Pass P>
 [[gnu::always_inline]] inline void ForwardCellFields(uint8_t* p) {
-  switch (p[0]) {
-    case kTagFrame:
-      ForwardField<P>(p, frame::kBindings);
-      ForwardField<P>(p, frame::kSubject);
-      ForwardField<P>(p, frame::kSavedLines);
-      ForwardField<P>(p, frame::kSavedStack);
-      ForwardField<P>(p, frame::kNext);
-      ForwardField<P>(p, frame::kSavedValue);
-      break;
-    case kTagOperand:
-      ForwardField<P>(p, operand_cell::kValue);
-      ForwardField<P>(p, operand_cell::kNext);
-      break;
-    case kTagSavedBinding:
-      ForwardField<P>(p, saved_binding::kName);
-      ForwardField<P>(p, saved_binding::kOldValue);
-      ForwardField<P>(p, saved_binding::kNext);
-      break;
-    case kTagList:
-      ForwardField<P>(p, list_cell::kElement);
-      ForwardField<P>(p, list_cell::kNext);
-      break;
-    default: ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
-  }
+  ForEachRefField<true>(p, [p](unsigned field) { ForwardField<P>(p, field); });
 }
 
 // Forwards every root that may refer into the collected region, in one fixed order; the
