@@ -98,6 +98,22 @@ ConvertedText gConverted[256];
 
 namespace {
 
+// A text of at most nine digits and nothing else is the whole number they spell, whatever
+// the decimal separator: nothing in it can be a sign, a point or an exponent, and it
+// cannot overflow. Such texts are the most frequent numbers of procedure texts.
+bool ShortDigits(Value w, uint16_t length, int32_t& out) {
+  if (length > 9) return false;
+  const uint8_t* text = CellPtr(w) + word_node::kData;
+  int32_t value = 0;
+  for (uint16_t i = 0; i < length; ++i) {
+    const unsigned digit = unsigned(text[i]) - '0';
+    if (digit > 9) return false;
+    value = value * 10 + int32_t(digit);
+  }
+  out = value;
+  return true;
+}
+
 // The conversion of a text word of `length` > 0 bytes, from the table or made now.
 const ConvertedText& ConvertedEntry(Value w, uint16_t length) {
   ConvertedText& entry = gConverted[(w.raw() ^ (w.raw() >> 11)) & 255];
@@ -125,6 +141,10 @@ bool numbers_detail::ConvertWord(Value v, NumberRecord& out) {
   if (subtype != kWordText) return false;
   uint16_t length = GetU16(w, word_node::kLength);
   if (length == 0) return false;
+  if (int32_t whole; ShortDigits(w, length, whole)) {
+    out = NumberRecord::Whole(whole);
+    return true;
+  }
   const ConvertedText& entry = ConvertedEntry(w, length);
   if (entry.isNumber) out = entry.number;
   return entry.isNumber;
@@ -141,6 +161,7 @@ bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
   if (subtype != kWordText) return false;
   uint16_t length = GetU16(w, word_node::kLength);
   if (length == 0) return false;
+  if (ShortDigits(w, length, out)) return true;
   const ConvertedText& entry = ConvertedEntry(w, length);
   if (!entry.isNumber || !entry.number.IsWhole()) return false;
   out = entry.number.whole;
@@ -155,7 +176,7 @@ Value NumberWord(const NumberRecord& number) {
   return w;
 }
 
-Value IntegerWord(int32_t value) { return NumberWord(NumberRecord::Whole(value)); }
+Value IntegerWord(int32_t value) { return NewWholeWord(value); }
 
 ByteString NumberToText(Value numberWord, bool formatted) {
   return NumberToText(RecordOfNumberWord(numberWord), formatted, CurrentNumberSettings());

@@ -342,9 +342,15 @@ void NextElement(EvalLevel& L) {
         literal = rest;
       } else if (!lead && rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText &&
                  GetU16(rest, word_node::kLength)) {
-        // The reader's plain words: a number is a literal.
-        uint8_t first = GetU8(rest, word_node::kData);
-        if (first != ';' && first != '"' && first != ':' && IsNumber(element)) literal = element;
+        // The reader's plain words: a number is a literal. Digits alone always make one,
+        // whatever the decimal separator; other words take the number test.
+        const uint8_t* text = CellPtr(rest) + word_node::kData;
+        const uint16_t length = GetU16(rest, word_node::kLength);
+        uint16_t digits = 0;
+        while (digits < length && unsigned(text[digits]) - '0' <= 9) ++digits;
+        uint8_t first = text[0];
+        if (digits == length || (first != ';' && first != '"' && first != ':' && IsNumber(element)))
+          literal = element;
       }
       if (literal) {
         ReadLiteral(L, cell, literal);
