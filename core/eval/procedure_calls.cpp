@@ -104,7 +104,7 @@ void UpdateBoxOf(Value record) {
   if (GetU8(record, name_record::kFlags) & kNameShownInBox) UpdateVariableBox(record);
 }
 
-void GiveTopValue(Value record) {
+[[gnu::always_inline]] inline void GiveTopValue(Value record) {
   MarkBound(record);
   SetRef(record, name_record::kValue, PopOperand());
   UpdateBoxOf(record);
