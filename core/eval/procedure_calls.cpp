@@ -157,7 +157,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
         break;
       }
     }
-    Root old;
+    Value old;
     uint8_t flags;
     if (found) {
       old = GetRef(found, saved_binding::kOldValue);
@@ -172,10 +172,15 @@ Next TailCall(EvalLevel& L, Value newRecord) {
       old = GetRef(name, name_record::kValue);
       flags = static_cast<uint8_t>(ChangeFlagsOf(name));
     }
-    Value binding =
-        cells ? FillSavedBinding(Value::FromRaw(cells.raw() + uint32_t(made) * saved_binding::kSize), flags, name,
-                                 old, FBindings(OpStack))
-              : NewSavedBinding(flags, name, old, FBindings(OpStack));
+    Value binding;
+    if (cells) {
+      // Nothing allocates here: the old value needs no root, and the room for one was checked.
+      binding = FillSavedBinding(Value::FromRaw(cells.raw() + uint32_t(made) * saved_binding::kSize), flags, name,
+                                 old, FBindings(OpStack));
+    } else {
+      Root oldValue(old);
+      binding = NewSavedBinding(flags, name, oldValue, FBindings(OpStack));
+    }
     SetU8(binding, saved_binding::kFresh, 1);
     SetFBindings(OpStack, binding);
   }
