@@ -299,6 +299,15 @@ void ReadName(EvalLevel& L, const Word& e) {
   AcceptToken(L, atEnd);
 }
 
+// The end of the list being read: the next line of a procedure text, or the end of the
+// line. Out of line on its own, it keeps none of the registers of the general reading.
+[[gnu::noinline]] void ReadEndOfList(EvalLevel& L) {
+  EndOfLine(L);
+  if (L.tokenCode == kFrameLine) return;
+  L.tokenClass = ClassOfToken(L.tokenCode, L.tokenInputs);
+  AcceptToken(L, true);
+}
+
 [[gnu::always_inline]] inline void ReadLiteral(EvalLevel& L, Value cell, Value value) {
   L.lastCell = cell;
   L.tokenCode = kCodeLiteral;
@@ -360,6 +369,10 @@ void NextElement(EvalLevel& L) {
       ReadLiteral(L, cell, element);  // a list, or a number word or image
       return;
     }
+  }
+  if (!element) {
+    ReadEndOfList(L);
+    return;
   }
   ReadOtherElement(L, cell, element);
 }
