@@ -77,12 +77,14 @@ inline Value FSavedStack(Value f) { return GetRef(f, frame::kSavedStack); }
 [[noreturn]] void TooManyInputsFolded(Value f, int gathered);
 // C.2: folds the inputs counted since the last end of expression into the frame.
 inline void FoldInputs(Value f) {
-  int gathered = FGathered(f) + FCollected(f);
-  SetFCollected(f, 0);
-  if (gathered > FLimit(f)) TooManyInputsFolded(f, gathered);
-  SetFGathered(f, static_cast<uint8_t>(gathered));
-  uint8_t cls = FClass(f);
-  if (gathered == FLimit(f) && (cls == kClassCall || cls == kClassCommand)) SetFClass(f, kClassComplete);
+  // The counts through one pointer: a byte store would make the compiler find the cell again.
+  uint8_t* p = CellPtr(f);
+  int gathered = p[frame::kGathered] + p[frame::kCollected];
+  p[frame::kCollected] = 0;
+  if (gathered > p[frame::kLimit]) TooManyInputsFolded(f, gathered);
+  p[frame::kGathered] = static_cast<uint8_t>(gathered);
+  uint8_t cls = p[frame::kClass];
+  if (gathered == p[frame::kLimit] && (cls == kClassCall || cls == kClassCommand)) p[frame::kClass] = kClassComplete;
 }
 // The no-output error for the call `subject` that gave nothing.
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject);
