@@ -33,6 +33,37 @@ TEST_F(NumberWordTest, LiteralsAndConversions) {
   EXPECT_FALSE(IsNumber(quoted));
 }
 
+// Texts of digits alone, bare and as the reader wraps them, on both sides of the
+// longest that cannot overflow: whole numbers up to 2147483647, reals beyond.
+TEST_F(NumberWordTest, DigitTextsAsWholeNumbers) {
+  struct Row { const char* word; bool whole; long double value; };
+  const Row rows[] = {{"0", true, 0},
+                      {"7", true, 7},
+                      {"007", true, 7},
+                      {"123456789", true, 123456789},
+                      {"999999999", true, 999999999},
+                      {"0000000001", true, 1},
+                      {"2147483647", true, 2147483647},
+                      {"2147483648", false, 2147483648.0L},
+                      {"9999999999", false, 9999999999.0L},
+                      {"12a", false, 0},
+                      {"1-", false, 0}};
+  for (const Row& row : rows) {
+    Root text(BuildValue(row.word));
+    Root joined(NewJoinedWord(0, GetU16(text, word_node::kLength), text));
+    for (Value w : {text.get(), joined.get()}) {
+      int32_t whole = -1;
+      ASSERT_EQ(WordToWhole(w, whole), row.whole) << row.word;
+      NumberRecord n;
+      bool number = row.whole || row.value != 0;
+      ASSERT_EQ(WordToNumber(w, n), number) << row.word;
+      EXPECT_EQ(IsNumber(w), number) << row.word;
+      if (row.whole) EXPECT_EQ(whole, static_cast<int32_t>(row.value)) << row.word;
+      if (number) EXPECT_EQ(n.AsReal(), row.value) << row.word;
+    }
+  }
+}
+
 TEST_F(NumberWordTest, NumberWordsReadAsTheirText) {
   Root whole(IntegerWord(-42)), real(NumberWord(NumberRecord::Real(1e20L)));
   EXPECT_TRUE(IsNumber(whole));
