@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -243,50 +244,47 @@ struct Block {
   uint32_t size = 0;  // header + capacity, as counted against the limit
   Region* region = nullptr;
 };
+// The table of blocks is zeroed memory of the host's.
+static_assert(std::is_trivially_copyable_v<Block> && std::is_trivially_destructible_v<Block>);
 
-// The handles of global memory blocks, handed out as the blocks' selectors are: the one
-// given back last comes first; under stress first-in first-out, and each given back
-// only after the next kWaiting.
-class BlockHandles {
+// The numbers from 1 to 65535 that blocks are known by (selectors, handles): from 1 up at
+// first, then the one given back last first. First-in first-out, from 65535 down
+// and then in the order given back, makes a number come back as late as it can.
+class NumberPool {
  public:
-  static constexpr size_t kWaiting = 64;
-
-  void Reset(bool stress) {
-    stress_ = stress;
-    free_.clear();
-    waiting_.clear();
-    for (uint32_t h = 65535; h >= 1; --h) free_.push_back(static_cast<uint16_t>(h));
+  void Reset(bool firstInFirstOut) {
+    fifo_ = firstInFirstOut;
+    fresh_ = fifo_ ? 65535 : 1;
+    given_.clear();
   }
-  // 0 when every handle is in use.
+  // 0 when every number is in use.
   uint16_t Take() {
-    if (free_.empty()) return 0;
-    uint16_t h;
-    if (stress_) {
-      h = free_.front();
-      free_.pop_front();
-    } else {
-      h = free_.back();
-      free_.pop_back();
+    if (fifo_) {
+      if (fresh_ >= 1) return static_cast<uint16_t>(fresh_--);
+      if (given_.empty()) return 0;
+      const uint16_t h = given_.front();
+      given_.pop_front();
+      return h;
     }
-    return h;
+    if (!given_.empty()) {
+      const uint16_t h = given_.back();
+      given_.pop_back();
+      return h;
+    }
+    if (fresh_ > 65535) return 0;
+    return static_cast<uint16_t>(fresh_++);
   }
-  void Give(uint16_t h) {
-    if (!stress_) {
-      free_.push_back(h);
-      return;
-    }
-    waiting_.push_back(h);
-    if (waiting_.size() > kWaiting) {
-      free_.push_back(waiting_.front());
-      waiting_.pop_front();
-    }
-  }
+  void Give(uint16_t h) { given_.push_back(h); }
 
  private:
-  bool stress_ = false;
-  std::deque<uint16_t> free_;
-  std::deque<uint16_t> waiting_;
+  bool fifo_ = false;
+  uint32_t fresh_ = 1;  // the next never handed out
+  std::deque<uint16_t> given_;
 };
+
+// Under stress a freed block's selector and handle wait this long before they are
+// handed out again, so that a stale reference finds a poisoned block.
+constexpr size_t kFreedWaiting = 64;
 
 struct HeapState {
   HeapOptions options;
@@ -296,10 +294,11 @@ struct HeapState {
   // data fill it (LeaveRoomToRecover).
   uint64_t limit = 0;
 
-  std::vector<Block> blocks;            // by selector, 65536 once the heap is made
-  std::deque<uint16_t> freeSelectors;   // reused first-in first-out under stress
+  Block* blocks = nullptr;              // by selector, 65536 once the heap is made
+  NumberPool selectors;                 // reused first-in first-out under stress
   uint32_t selectorsEnd = 1;            // past the highest selector handed out
-  BlockHandles handles;
+  NumberPool handles;
+  std::deque<uint16_t> handlesWaiting;  // given back under stress, not yet reusable
   std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
   std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
 
@@ -358,18 +357,27 @@ void GiveBackBuffer(uint8_t* mem) {
   }
 }
 
+void GrowSelectorTables(uint32_t end);
+
 uint16_t NewSelector() {
-  if (gHeap.freeSelectors.empty()) return 0;
-  uint16_t h;
-  if (gHeap.stress) {
-    h = gHeap.freeSelectors.front();
-    gHeap.freeSelectors.pop_front();
-  } else {
-    h = gHeap.freeSelectors.back();
-    gHeap.freeSelectors.pop_back();
+  const uint16_t h = gHeap.selectors.Take();
+  if (h >= gHeap.selectorsEnd) {
+    gHeap.selectorsEnd = h + 1u;
+    GrowSelectorTables(gHeap.selectorsEnd);
   }
-  gHeap.selectorsEnd = std::max<uint32_t>(gHeap.selectorsEnd, h + 1u);
   return h;
+}
+
+void GiveBackHandle(uint16_t h) {
+  if (!gHeap.stress) {
+    gHeap.handles.Give(h);
+    return;
+  }
+  gHeap.handlesWaiting.push_back(h);
+  if (gHeap.handlesWaiting.size() > kFreedWaiting) {
+    gHeap.handles.Give(gHeap.handlesWaiting.front());
+    gHeap.handlesWaiting.pop_front();
+  }
 }
 
 // The selector of a block of `size` counted bytes, or 0 when the limit or the host
@@ -380,7 +388,7 @@ uint16_t AllocBlock(uint32_t size) {
   if (!h) return 0;
   uint8_t* mem = TakeBuffer();
   if (!mem) {
-    gHeap.freeSelectors.push_back(h);
+    gHeap.selectors.Give(h);
     return 0;
   }
   gHeap.blocks[h] = {mem, size, nullptr};
@@ -397,13 +405,13 @@ void FreeBlock(uint16_t h) {
     // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
     std::memset(b.mem, kPoison, kBlockBytes);
     gHeap.poisoned.push_back(h);
-    if (gHeap.poisoned.size() > BlockHandles::kWaiting) {
+    if (gHeap.poisoned.size() > kFreedWaiting) {
       uint16_t old = gHeap.poisoned.front();
       gHeap.poisoned.pop_front();
       GiveBackBuffer(gHeap.blocks[old].mem);
       gHeap.blocks[old].mem = nullptr;
       gBlockMem[old] = nullptr;
-      gHeap.freeSelectors.push_back(old);
+      gHeap.selectors.Give(old);
     }
     gBlockMem[h] = b.mem;  // still readable, never valid
     b.region = nullptr;
@@ -412,7 +420,7 @@ void FreeBlock(uint16_t h) {
   }
   GiveBackBuffer(b.mem);
   b = Block{};
-  gHeap.freeSelectors.push_back(h);
+  gHeap.selectors.Give(h);
 }
 
 bool GrowBlock(uint16_t h, uint32_t newSize) {
@@ -449,7 +457,7 @@ void DeleteRegionObject(Region* r) {
 
 void FreeReserve() {
   FreeBlock(gHeap.reserveBlock);
-  gHeap.handles.Give(gHeap.reserveHandle);
+  GiveBackHandle(gHeap.reserveHandle);
   gHeap.reserveBlock = gHeap.reserveHandle = 0;
   gHeap.reserveCapacity = 0;
 }
@@ -523,7 +531,8 @@ inline void ForgetLastIncoming() {
 // so that freeing a region finds the notes about its cells without visiting every
 // region. An entry can outlive its region; dropping the notes of a freed source from
 // whatever region holds the block later is right too, since none of its cells remain.
-std::vector<uint16_t> gFeeds[65536];
+// (Both tables below, by selector, grow with the selectors handed out.)
+std::vector<std::vector<uint16_t>> gFeeds;
 
 inline void NoteFeed(uint16_t source, uint16_t target) {
   std::vector<uint16_t>& feeds = gFeeds[source];
@@ -534,7 +543,16 @@ inline void NoteFeed(uint16_t source, uint16_t target) {
 // a field into the region is listed; a listed record may no longer refer into it, or be
 // listed twice. A collection forwards the fields of the records listed for the region it
 // collects instead of scanning every name region, which a large workspace makes costly.
-std::vector<uint32_t> gNameRecordsInto[65536];
+std::vector<std::vector<uint32_t>> gNameRecordsInto;
+
+// No collection is under way when a selector is handed out, so no entry is held while
+// the tables grow.
+void GrowSelectorTables(uint32_t end) {
+  if (end <= gFeeds.size()) return;
+  const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gFeeds.size()));
+  gFeeds.resize(size);
+  gNameRecordsInto.resize(size);
+}
 
 void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNameRecordsInto[sel]); }
 
@@ -576,7 +594,7 @@ void FreeRegion(Region* r) {
     // The reserve stays allocated; it keeps its counted size.
   } else {
     FreeBlock(h);
-    gHeap.handles.Give(r->handle);
+    GiveBackHandle(r->handle);
   }
   DeleteRegionObject(r);
 }
@@ -1504,7 +1522,7 @@ void ReleaseHeap() {
   // Only the selectors handed out have anything to give back or reset; the block table
   // is kept for the next heap.
   const uint32_t used = gHeap.selectorsEnd;
-  std::vector<Block> blocks = std::move(gHeap.blocks);
+  Block* const blocks = gHeap.blocks;
   for (uint32_t h = 0; h < used; ++h) {
     if (blocks[h].mem) std::free(blocks[h].mem);
     blocks[h] = Block{};
@@ -1513,12 +1531,14 @@ void ReleaseHeap() {
   for (Region* r : gSpareRegions) delete r;
   gSpareRegions.clear();
   gHeap = HeapState{};
-  gHeap.blocks = std::move(blocks);
+  gHeap.blocks = blocks;
   std::fill_n(gBlockMem, used, nullptr);
   std::fill_n(gRegionNumber, used, kNoRegion);
   std::fill_n(gNameRecordRefs, used, 0u);
-  for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
-  for (uint32_t sel = 0; sel < used; ++sel) {
+  // A selector at or past `used` was not handed out since the last release, which moved
+  // its count on.
+  for (uint32_t sel = 0; sel < used; ++sel) ++heap_detail::gRegionEnds[sel];
+  for (uint32_t sel = 0; sel < std::min<size_t>(used, gFeeds.size()); ++sel) {
     gFeeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
   }
@@ -1530,14 +1550,16 @@ void ReleaseHeap() {
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
-  gHeap.blocks.resize(65536);
+  // Zeroed memory of the host's is empty blocks; its pages are made as they are used.
+  if (!gHeap.blocks) gHeap.blocks = static_cast<Block*>(std::calloc(65536, sizeof(Block)));
+  if (!gHeap.blocks) return false;
   gHeap.options = options;
   gHeap.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
   gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
   // Selectors and handles are handed out from 1 up; under stress the freed ones wait
   // longest.
-  for (uint32_t h = 65535; h >= 1; --h) gHeap.freeSelectors.push_back(static_cast<uint16_t>(h));
+  gHeap.selectors.Reset(gHeap.stress);
   gHeap.handles.Reset(gHeap.stress);
   gHeap.initialised = true;
 
