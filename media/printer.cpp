@@ -241,23 +241,19 @@ Printer::FileChooser Printer::SetOutputFileChooser(FileChooser chooser) {
 }
 
 void Printer::SetPrinterDevice(const ByteString* device, const ByteString* driver, const ByteString* port) {
+  if (device != nullptr) LookUpDefault();
   if (named_ && Same(device_, device) && Same(driver_, driver) && Same(port_, port)) return;
   ClearPrinterDevice();
   if (device == nullptr) {
-    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
-    if (!standard.isNull()) {
-      device_ = FromUtf8(standard.printerName().toStdString());
-      driver_ = ByteString::Ascii(kQueueDriver);
-      port_ = device_;
-      layout_ = StandardLayout(standard.defaultPageSize());
-    } else {
-      const PrinterName pdf = PdfPrinter();
-      device_ = pdf.device, driver_ = pdf.driver, port_ = pdf.port;
-    }
-  } else {
-    if (driver == nullptr || port == nullptr) return;
-    device_ = *device, driver_ = *driver, port_ = *port;
+    // A queue the desktop names as its default is one of its queues, and "PDF file" is
+    // always there: the default printer can be used.
+    defaultPending_ = true;
+    named_ = true;
+    status_ = 0;
+    return;
   }
+  if (driver == nullptr || port == nullptr) return;
+  device_ = *device, driver_ = *driver, port_ = *port;
   named_ = true;
   if (device_.empty() || driver_.empty() || port_.empty()) return;
   // Only a printer of the list can be used.
@@ -267,8 +263,23 @@ void Printer::SetPrinterDevice(const ByteString* device, const ByteString* drive
   }
 }
 
+void Printer::LookUpDefaultNow() const {
+  defaultPending_ = false;
+  const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+  if (!standard.isNull()) {
+    device_ = FromUtf8(standard.printerName().toStdString());
+    driver_ = ByteString::Ascii(kQueueDriver);
+    port_ = device_;
+    layout_ = StandardLayout(standard.defaultPageSize());
+  } else {
+    const PrinterName pdf = PdfPrinter();
+    device_ = pdf.device, driver_ = pdf.driver, port_ = pdf.port;
+  }
+}
+
 void Printer::ClearPrinterDevice() {
   device_ = driver_ = port_ = ByteString();
+  defaultPending_ = false;
   named_ = false;
   status_ = -2;
 }
@@ -276,6 +287,7 @@ void Printer::ClearPrinterDevice() {
 bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   error_ = 0;
   if (printout == nullptr || status_ != 0) return false;
+  LookUpDefault();
   PushWaitCursor(true);
   std::unique_ptr<PageSink> sink;
   if (port_ == ByteString::Ascii(kFilePort)) {

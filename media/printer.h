@@ -12,6 +12,11 @@
 // abort dialog is the program's only enabled window, messages are let through between
 // pages, and its Cancel (or a stop request) ends the job after the page being sent.
 //
+// The default printer is looked up the first time its names or its paper are asked for:
+// the look-up loads the desktop's print support, which costs more than the rest of a
+// start-up, and a run that never prints needs none of it. Its status is known without
+// it: the default printer is one of the list (a desktop queue or "PDF file").
+//
 // Status: 0 ready, -1 the printer cannot be used, -2 no printer chosen. The error of the
 // last job is the result of its last printing step: above 0 good, 0 cancelled (by the
 // user, who is not told of it again), below 0 failed and reported (-1 the printer or
@@ -50,12 +55,27 @@ class Printer {
   int Status() const { return status_; }
   void SetStatus(int status) { status_ = status; }
   int Error() const { return error_; }
-  const ByteString& Device() const { return device_; }
-  const ByteString& Driver() const { return driver_; }
-  const ByteString& Port() const { return port_; }
+  const ByteString& Device() const {
+    LookUpDefault();
+    return device_;
+  }
+  const ByteString& Driver() const {
+    LookUpDefault();
+    return driver_;
+  }
+  const ByteString& Port() const {
+    LookUpDefault();
+    return port_;
+  }
   // The paper: its size and orientation.
-  QPageLayout& PageLayout() { return layout_; }
-  const QPageLayout& PageLayout() const { return layout_; }
+  QPageLayout& PageLayout() {
+    LookUpDefault();
+    return layout_;
+  }
+  const QPageLayout& PageLayout() const {
+    LookUpDefault();
+    return layout_;
+  }
 
   // Runs the job; true when it ended well and was not cancelled. Failures are reported
   // to the user over the parent.
@@ -72,11 +92,20 @@ class Printer {
   static FileChooser SetOutputFileChooser(FileChooser chooser);
 
  private:
-  ByteString device_, driver_, port_;
+  // Names the desktop's default queue, else "PDF file", with its paper, once a default
+  // printer has been chosen and not yet looked up.
+  void LookUpDefault() const {
+    if (defaultPending_) LookUpDefaultNow();
+  }
+  void LookUpDefaultNow() const;
+
+  // The names and the paper of a default printer are filled in by its look-up.
+  mutable ByteString device_, driver_, port_;
+  mutable bool defaultPending_ = false;
   bool named_ = false;
   int status_ = -2;
   int error_ = 0;
-  QPageLayout layout_;
+  mutable QPageLayout layout_;
 };
 
 // Prints the printout on the printer, on its port "FILE:" for this job when `toFile` is

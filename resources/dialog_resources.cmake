@@ -7,7 +7,7 @@ add_executable(dialog_resource_generator
   ${CMAKE_SOURCE_DIR}/tools/dialog_resource_generator.cpp
   ${CMAKE_SOURCE_DIR}/platform/dialog_template.cpp
   ${CMAKE_SOURCE_DIR}/platform/text_codec.cpp)
-target_link_libraries(dialog_resource_generator PRIVATE Qt6::Core)
+target_link_libraries(dialog_resource_generator PRIVATE Qt6::Gui)
 set_target_properties(dialog_resource_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 file(GLOB TAV_DIALOG_FILES CONFIGURE_DEPENDS

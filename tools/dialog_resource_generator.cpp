@@ -3,7 +3,12 @@
 // declares. The build fails when a template does not read, when two files define one
 // dialog, when a template asks for a bitmap that no file gives, or when a bitmap file is
 // no XPM image.
+//
+// Each bitmap is decoded here, by the image reader the program links, and coded as its
+// pixels: the program makes its images from them without reading an XPM at start.
 
+#include <QByteArray>
+#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -46,6 +51,24 @@ void WriteBytes(std::ostream& out, const std::string& bytes) {
   out << "0}";
 }
 
+void WriteColours(std::ostream& out, const QList<QRgb>& colours) {
+  out << "{";
+  for (qsizetype i = 0; i < colours.size(); ++i) {
+    if (i % 8 == 0) out << "\n    ";
+    out << "0x" << std::hex << colours[i] << std::dec << "u,";
+  }
+  out << "0}";
+}
+
+// The image as its lines of bytes, one after the other.
+std::string PixelBytes(const QImage& image) {
+  std::string bytes;
+  for (int y = 0; y < image.height(); ++y) {
+    bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), static_cast<size_t>(image.bytesPerLine()));
+  }
+  return bytes;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "dialog_resource_generator: %s\n", message.c_str());
   return 1;
@@ -83,12 +106,15 @@ int main(int argc, char** argv) {
   tav::platform::TemplateParseResult all = tav::platform::ParseDialogTemplates(source);
   if (!all.ok()) return Fail("the templates together: " + all.error);
 
-  std::map<std::string, std::string> images;
+  std::map<std::string, QImage> images;
   for (const std::string& path : bitmaps) {
     std::string text;
     if (!ReadFile(path, text)) return Fail(path + ": cannot be read");
     if (text.rfind("/* XPM */", 0) != 0) return Fail(path + ": no XPM image");
-    if (!images.emplace(BaseName(path), text).second) return Fail(path + ": a second bitmap of that name");
+    QImage image;
+    image.loadFromData(QByteArray::fromStdString(text), "XPM");
+    if (image.isNull()) return Fail(path + ": no XPM image");
+    if (!images.emplace(BaseName(path), image).second) return Fail(path + ": a second bitmap of that name");
   }
   for (const std::string& icon : iconsAsked) {
     if (!images.count(icon)) return Fail("no bitmap " + icon + ".xpm for the icon a template asks for");
@@ -103,9 +129,11 @@ int main(int argc, char** argv) {
   WriteBytes(out, source);
   out << ";\n";
   int n = 0;
-  for (const auto& [name, text] : images) {
-    out << "const unsigned char kBitmap" << n++ << "[] = ";
-    WriteBytes(out, text);
+  for (const auto& [name, image] : images) {
+    out << "alignas(4) const unsigned char kBitmap" << n << "[] = ";
+    WriteBytes(out, PixelBytes(image));
+    out << ";\nconst uint32_t kColours" << n++ << "[] = ";
+    WriteColours(out, image.colorTable());
     out << ";\n";
   }
   out << "}  // namespace\n\n"
@@ -116,11 +144,13 @@ int main(int argc, char** argv) {
          "std::span<const BitmapResource> Bitmaps() {\n"
          "  static const BitmapResource kBitmaps[] = {\n";
   n = 0;
-  for (const auto& [name, text] : images) {
-    out << "      {\"" << name << "\", std::string_view(reinterpret_cast<const char*>(kBitmap" << n++ << "), "
-        << text.size() << ")},\n";
+  for (const auto& [name, image] : images) {
+    out << "      {\"" << name << "\", " << image.width() << ", " << image.height() << ", " << static_cast<int>(image.format())
+        << ", " << image.bytesPerLine() << ", std::span<const uint32_t>(kColours" << n << ", " << image.colorTable().size()
+        << "), kBitmap" << n << "},\n";
+    ++n;
   }
-  if (images.empty()) out << "      {\"\", std::string_view()},\n";
+  if (images.empty()) out << "      {\"\", 0, 0, 0, 0, {}, nullptr},\n";
   out << "  };\n  return std::span<const BitmapResource>(kBitmaps, " << images.size() << ");\n}\n\n"
       << "}  // namespace tav::resources\n";
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -53,11 +54,9 @@ constexpr uint8_t kPoison = 0xDB;
 
 // Faults found only by the checks of checked builds and of the stress mode.
 
-// Where the reference fields of a region lie that a collection in place changes or
-// notes, as its scan of the region found them.
+// Where the reference fields of a region lie that a collection in place notes, as its
+// scan of the region found them.
 struct ReferenceMap {
-  // The fields that refer into the region itself, by offset.
-  std::vector<uint16_t> own;
   // The fields that refer into older regions: the offset of the cell, and of the field.
   std::vector<std::pair<uint16_t, uint16_t>> older;
   // Where the cells that the roots met first ended, when the map was made.
@@ -122,7 +121,12 @@ struct Region {
   uint32_t queuePlace = 0;  // its entry in the collection queue, while queued
   uint16_t used = 0;
   uint32_t phaseChain = 0;
-  uint16_t block = 0;  // the block's handle, which is also the region's selector
+  // The selector of the region's memory, which every reference into the region carries.
+  // A collection that leaves the cells where they lie hands it on to the destination.
+  uint16_t block = 0;
+  // The handle of the region's global memory block: each region that a collection
+  // makes has a new one, also when it takes over the collected region's selector.
+  uint16_t handle = 0;
   // Made by a collection (not grown by a merge since): its cells lie in the order the
   // copy met them, so the next collection may find it can work in place.
   bool compacted = false;
@@ -240,6 +244,47 @@ struct Block {
   uint32_t size = 0;  // header + capacity, as counted against the limit
   Region* region = nullptr;
 };
+// The table of blocks is zeroed memory of the host's.
+static_assert(std::is_trivially_copyable_v<Block> && std::is_trivially_destructible_v<Block>);
+
+// The numbers from 1 to 65535 that blocks are known by (selectors, handles): from 1 up at
+// first, then the one given back last first. First-in first-out, from 65535 down
+// and then in the order given back, makes a number come back as late as it can.
+class NumberPool {
+ public:
+  void Reset(bool firstInFirstOut) {
+    fifo_ = firstInFirstOut;
+    fresh_ = fifo_ ? 65535 : 1;
+    given_.clear();
+  }
+  // 0 when every number is in use.
+  uint16_t Take() {
+    if (fifo_) {
+      if (fresh_ >= 1) return static_cast<uint16_t>(fresh_--);
+      if (given_.empty()) return 0;
+      const uint16_t h = given_.front();
+      given_.pop_front();
+      return h;
+    }
+    if (!given_.empty()) {
+      const uint16_t h = given_.back();
+      given_.pop_back();
+      return h;
+    }
+    if (fresh_ > 65535) return 0;
+    return static_cast<uint16_t>(fresh_++);
+  }
+  void Give(uint16_t h) { given_.push_back(h); }
+
+ private:
+  bool fifo_ = false;
+  uint32_t fresh_ = 1;  // the next never handed out
+  std::deque<uint16_t> given_;
+};
+
+// Under stress a freed block's selector and handle wait this long before they are
+// handed out again, so that a stale reference finds a poisoned block.
+constexpr size_t kFreedWaiting = 64;
 
 struct HeapState {
   HeapOptions options;
@@ -249,9 +294,11 @@ struct HeapState {
   // data fill it (LeaveRoomToRecover).
   uint64_t limit = 0;
 
-  std::vector<Block> blocks;            // by handle, 65536 once the heap is made
-  std::deque<uint16_t> freeHandles;     // reused first-in first-out under stress
-  uint32_t handlesEnd = 1;              // past the highest handle handed out
+  Block* blocks = nullptr;              // by selector, 65536 once the heap is made
+  NumberPool selectors;                 // reused first-in first-out under stress
+  uint32_t selectorsEnd = 1;            // past the highest selector handed out
+  NumberPool handles;
+  std::deque<uint16_t> handlesWaiting;  // given back under stress, not yet reusable
   std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
   std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
 
@@ -264,6 +311,7 @@ struct HeapState {
   uint32_t delayNumerator = 0;
   static constexpr uint32_t kDelayDivisor = 3;
 
+  uint16_t reserveBlock = 0;  // its selector, 0 when there is no reserve
   uint16_t reserveHandle = 0;
   uint16_t reserveCapacity = 0;
 
@@ -309,28 +357,38 @@ void GiveBackBuffer(uint8_t* mem) {
   }
 }
 
-uint16_t NewHandle() {
-  if (gHeap.freeHandles.empty()) return 0;
-  uint16_t h;
-  if (gHeap.stress) {
-    h = gHeap.freeHandles.front();
-    gHeap.freeHandles.pop_front();
-  } else {
-    h = gHeap.freeHandles.back();
-    gHeap.freeHandles.pop_back();
+void GrowSelectorTables(uint32_t end);
+
+uint16_t NewSelector() {
+  const uint16_t h = gHeap.selectors.Take();
+  if (h >= gHeap.selectorsEnd) {
+    gHeap.selectorsEnd = h + 1u;
+    GrowSelectorTables(gHeap.selectorsEnd);
   }
-  gHeap.handlesEnd = std::max<uint32_t>(gHeap.handlesEnd, h + 1u);
   return h;
 }
 
-// A block of `size` counted bytes, or 0 when the limit or the host refuses.
+void GiveBackHandle(uint16_t h) {
+  if (!gHeap.stress) {
+    gHeap.handles.Give(h);
+    return;
+  }
+  gHeap.handlesWaiting.push_back(h);
+  if (gHeap.handlesWaiting.size() > kFreedWaiting) {
+    gHeap.handles.Give(gHeap.handlesWaiting.front());
+    gHeap.handlesWaiting.pop_front();
+  }
+}
+
+// The selector of a block of `size` counted bytes, or 0 when the limit or the host
+// refuses.
 uint16_t AllocBlock(uint32_t size) {
   if (gHeap.memoryInUse + size > gHeap.limit) return 0;
-  uint16_t h = NewHandle();
+  uint16_t h = NewSelector();
   if (!h) return 0;
   uint8_t* mem = TakeBuffer();
   if (!mem) {
-    gHeap.freeHandles.push_back(h);
+    gHeap.selectors.Give(h);
     return 0;
   }
   gHeap.blocks[h] = {mem, size, nullptr};
@@ -347,13 +405,13 @@ void FreeBlock(uint16_t h) {
     // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
     std::memset(b.mem, kPoison, kBlockBytes);
     gHeap.poisoned.push_back(h);
-    if (gHeap.poisoned.size() > 64) {
+    if (gHeap.poisoned.size() > kFreedWaiting) {
       uint16_t old = gHeap.poisoned.front();
       gHeap.poisoned.pop_front();
       GiveBackBuffer(gHeap.blocks[old].mem);
       gHeap.blocks[old].mem = nullptr;
       gBlockMem[old] = nullptr;
-      gHeap.freeHandles.push_back(old);
+      gHeap.selectors.Give(old);
     }
     gBlockMem[h] = b.mem;  // still readable, never valid
     b.region = nullptr;
@@ -362,7 +420,7 @@ void FreeBlock(uint16_t h) {
   }
   GiveBackBuffer(b.mem);
   b = Block{};
-  gHeap.freeHandles.push_back(h);
+  gHeap.selectors.Give(h);
 }
 
 bool GrowBlock(uint16_t h, uint32_t newSize) {
@@ -397,20 +455,31 @@ void DeleteRegionObject(Region* r) {
   gSpareRegions.push_back(r);
 }
 
+void FreeReserve() {
+  FreeBlock(gHeap.reserveBlock);
+  GiveBackHandle(gHeap.reserveHandle);
+  gHeap.reserveBlock = gHeap.reserveHandle = 0;
+  gHeap.reserveCapacity = 0;
+}
+
 // Only a collection's copy may spend the reserve: a heap grown into it could never
 // collect again, since every collection needs room for its copy.
 Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
                      Region* younger, Region* older, bool mayUseReserve) {
   uint32_t size = kHeaderSize + capacity;
   uint16_t h = AllocBlock(size);
-  if (!h && gHeap.reserveHandle && mayUseReserve) {
-    FreeBlock(gHeap.reserveHandle);
-    gHeap.reserveHandle = 0;
-    gHeap.reserveCapacity = 0;
+  if (!h && gHeap.reserveBlock && mayUseReserve) {
+    FreeReserve();
     h = AllocBlock(size);
   }
   if (!h) return nullptr;
+  const uint16_t handle = gHeap.handles.Take();
+  if (!handle) {
+    FreeBlock(h);
+    return nullptr;
+  }
   Region* r = NewRegionObject();
+  r->handle = handle;
   r->kind = kind;
   r->capacity = capacity;
   r->number = number;
@@ -462,7 +531,8 @@ inline void ForgetLastIncoming() {
 // so that freeing a region finds the notes about its cells without visiting every
 // region. An entry can outlive its region; dropping the notes of a freed source from
 // whatever region holds the block later is right too, since none of its cells remain.
-std::vector<uint16_t> gFeeds[65536];
+// (Both tables below, by selector, grow with the selectors handed out.)
+std::vector<std::vector<uint16_t>> gFeeds;
 
 inline void NoteFeed(uint16_t source, uint16_t target) {
   std::vector<uint16_t>& feeds = gFeeds[source];
@@ -473,7 +543,16 @@ inline void NoteFeed(uint16_t source, uint16_t target) {
 // a field into the region is listed; a listed record may no longer refer into it, or be
 // listed twice. A collection forwards the fields of the records listed for the region it
 // collects instead of scanning every name region, which a large workspace makes costly.
-std::vector<uint32_t> gNameRecordsInto[65536];
+std::vector<std::vector<uint32_t>> gNameRecordsInto;
+
+// No collection is under way when a selector is handed out, so no entry is held while
+// the tables grow.
+void GrowSelectorTables(uint32_t end) {
+  if (end <= gFeeds.size()) return;
+  const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gFeeds.size()));
+  gFeeds.resize(size);
+  gNameRecordsInto.resize(size);
+}
 
 void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNameRecordsInto[sel]); }
 
@@ -505,15 +584,17 @@ void FreeRegion(Region* r) {
   gFeeds[h].clear();
   ForgetNameRecordList(h);
   if (r->capacity > gHeap.reserveCapacity) {
-    if (gHeap.reserveHandle) FreeBlock(gHeap.reserveHandle);
+    if (gHeap.reserveBlock) FreeReserve();
     if (gHeap.stress) std::memset(gHeap.blocks[h].mem, kPoison, kBlockBytes);
-    gHeap.reserveHandle = h;
+    gHeap.reserveBlock = h;
+    gHeap.reserveHandle = r->handle;
     gHeap.reserveCapacity = r->capacity;
     gHeap.blocks[h].region = nullptr;
     gBlockMem[h] = nullptr;  // the reserve holds no cells
     // The reserve stays allocated; it keeps its counted size.
   } else {
     FreeBlock(h);
+    GiveBackHandle(r->handle);
   }
   DeleteRegionObject(r);
 }
@@ -800,22 +881,19 @@ template <uint32_t kSize>
 //
 // A region that a collection left behind holds its survivors in the order the copy met
 // them. When nothing in it changed since and the roots meet its cells in the same order,
-// collecting it again would copy every cell to the offset it has now: the copy would be
-// the region itself with its selector changed. Such a collection gives the region's
-// memory to the destination and changes the selector in every reference to it, which
-// costs a fraction of the cell-by-cell copy and gives the same bytes. kCheck meets the
-// roots' references as the copy would and renames each at once; kRename does the same
-// for the region's own cells; kUndo takes back what a check renamed when the cells
-// turn out not to keep their places.
-enum class Pass { kCopy, kCheck, kRename, kUndo };
+// collecting it again would copy every cell to the offset it has now. Such a collection
+// leaves the cells where they lie: the destination takes over the region's selector, and
+// with it the memory and every reference into it, and gets a block handle of its own as
+// any destination does. That costs a fraction of the cell-by-cell copy. kCheck meets the
+// roots' references as the copy would; kCheckCells does the same for the region's own
+// cells.
+enum class Pass { kCopy, kCheck, kCheckCells };
 
 // While kCheck runs: the cells from offset 0 up to `end` are those the copy would have
-// met so far, each at its own offset; `ok` stays true while that holds. `lists`: how many
-// lists of younger cells the check went into (and renamed in).
+// met so far, each at its own offset; `ok` stays true while that holds.
 struct SamePlaces {
   uint32_t end;
   bool ok;
-  uint32_t lists;
 };
 SamePlaces gSame;
 
@@ -834,18 +912,11 @@ SamePlaces gSame;
 // time (kCopy); any other reference as it is.
 template <Pass P = Pass::kCopy>
 [[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
-  if constexpr (P == Pass::kUndo) {
-    // The destination's selector is fresh: only the check gave it to a reference.
-    if ((raw >> 16) != gC.toSel) return raw;
-    return (uint32_t(gC.fromSel) << 16) | (raw & 0xFFFF);
-  }
   if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
-  if constexpr (P == Pass::kCheck) {
-    // The region's memory is the destination's already.
+  if constexpr (P != Pass::kCopy) {
+    // The region's selector and memory are the destination's already.
     MeetInPlace(raw & 0xFFFF, gC.toMem);
-    return (uint32_t(gC.toSel) << 16) | (raw & 0xFFFF);
-  } else if constexpr (P == Pass::kRename) {
-    return (uint32_t(gC.toSel) << 16) | (raw & 0xFFFF);
+    return raw;
   } else {
     uint8_t* p = gC.fromMem + (raw & 0xFFFF);
     if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
@@ -876,9 +947,9 @@ inline bool OlderThanCollected(uint32_t raw) {
   return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
 }
 
-// Written cells of the collected region move with it, or go when they died. After a
-// collection in place every cell lived and kept its offset.
-void RemapWrittenCells(bool inPlace) {
+// Written cells of the copied region move with it, or go when they died. (After a
+// collection in place every cell lived and kept its address.)
+void RemapWrittenCells() {
   std::vector<uint32_t> moved;
   for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
     if ((*it >> 16) != gC.fromSel) {
@@ -886,20 +957,17 @@ void RemapWrittenCells(bool inPlace) {
       continue;
     }
     const uint8_t* p = gC.fromMem + (*it & 0xFFFF);
-    if (inPlace) {
-      moved.push_back((uint32_t(gC.toSel) << 16) | (*it & 0xFFFF));
-    } else if (p[0] == kTagForwarded) {
-      moved.push_back(Rd32(p + forwarded::kNewAddress));
-    }
+    if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
     it = gHeap.written.erase(it);
   }
   gHeap.written.insert(moved.begin(), moved.end());
 }
 
-// Asks for both lines of a cell that may straddle two, for writing.
+// Asks for both lines of a cell that may straddle two, for writing or for reading.
+template <bool kForWriting>
 inline void FetchCell(const uint8_t* p) {
-  __builtin_prefetch(p, 1);
-  __builtin_prefetch(p + frame::kSize - 1, 1);
+  __builtin_prefetch(p, kForWriting);
+  __builtin_prefetch(p + frame::kSize - 1, kForWriting);
 }
 
 // Forwards every reference field of the cell, inlined for the long lists of younger cells
@@ -911,10 +979,10 @@ template <Pass P>
 
 // Forwards every root that may refer into the collected region, in one fixed order; the
 // order decides where the survivors lie. kCheck stops where it first fails, and also
-// puts the region's list of name records in order; kUndo then goes as far.
+// puts the region's list of name records in order.
 template <Pass P = Pass::kCopy>
 void ForwardRoots(bool mayMerge) {
-  static_assert(P != Pass::kRename, "the roots of a collection in place are renamed by its check");
+  static_assert(P != Pass::kCheckCells, "the roots of a collection in place are met by its check");
   // 1. Operand chains: their tops. The cells below are reached through the copies'
   // fields, through the younger cells that refer into the region, or are written cells.
   for (int i = 0; i < TempStCount(); ++i) {
@@ -955,19 +1023,18 @@ void ForwardRoots(bool mayMerge) {
       for (Value& v : *e->many) ForwardVar<P>(&v);
   }
   // 6. The name records that refer into the region, in the order in which a scan of the
-  // name regions would meet them; they then refer into the destination. (A collection in
-  // place lists them for the destination once it has succeeded: MoveNameRecordList.)
+  // name regions would meet them; they then refer into the destination. (In place they
+  // stay listed for the selector, which the destination takes over.)
   if (gNameRecordRefs[gC.fromSel]) {
-    if constexpr (P != Pass::kUndo) TidyNameRecordList(gC.fromSel);
+    TidyNameRecordList(gC.fromSel);
     std::vector<uint32_t>& records = gNameRecordsInto[gC.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
     [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNameRecordsInto[gC.toSel].empty();
-    const uint16_t holds = P == Pass::kUndo ? gC.toSel : gC.fromSel;  // the fields to change
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
-        if ((Rd32(p + field) >> 16) == holds) ForwardField<P>(p, field);
+        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField<P>(p, field);
       if constexpr (P == Pass::kCopy)
         if (!takeList) heap_detail::NoteNameRecordInto(record, gC.toSel);
     }
@@ -984,15 +1051,12 @@ void ForwardRoots(bool mayMerge) {
   // ahead are fetched while the one at hand is forwarded.
   if (!mayMerge) return;
   constexpr size_t kAhead = 16;
-  [[maybe_unused]] uint32_t lists = 0;
+  // The copy rewrites the fields; the check only reads them.
+  constexpr bool kForWriting = P == Pass::kCopy;
   const IncomingLists& incoming = gC.from->incoming;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
-    if constexpr (P == Pass::kCheck) {
+    if constexpr (P == Pass::kCheck)
       if (!gSame.ok) return;  // the check has failed already
-      ++gSame.lists;
-    }
-    if constexpr (P == Pass::kUndo)
-      if (lists++ == gSame.lists) return;  // as far as the check went
     uint8_t* mem = gBlockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
@@ -1002,9 +1066,9 @@ void ForwardRoots(bool mayMerge) {
     for (size_t i = 0; i < n; ++i) {
       const size_t ahead = i + kAhead;
       if (ahead < n) {
-        FetchCell(mem + offsets[ahead]);
+        FetchCell<kForWriting>(mem + offsets[ahead]);
       } else if (ahead - n < nextN) {
-        FetchCell(nextMem + after->second[ahead - n]);
+        FetchCell<kForWriting>(nextMem + after->second[ahead - n]);
       }
       ForwardCellFields<P>(mem + offsets[i]);
     }
@@ -1027,25 +1091,23 @@ struct ScanState {
 };
 
 // One reference field of a copy: forwarded when it points into the collected region,
-// noted when it points into an older one. In place (kRename), the block was copied whole
-// and a reference into it keeps its offset, as long as the cells keep being met in the
-// order in which they lie.
+// noted when it points into an older one. In place (kCheckCells), a reference into the
+// region stays as it is, as long as the cells keep being met in the order in which they
+// lie; one into an older region goes into the region's map.
 template <Pass P>
 [[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
   uint32_t raw = Rd32(p + off);
   if (!raw) return;
   uint16_t sel = static_cast<uint16_t>(raw >> 16);
   if (sel == st.fromSel) {
-    if constexpr (P == Pass::kRename) {
+    if constexpr (P == Pass::kCheckCells) {
       MeetInPlace(raw & 0xFFFF, p - here);
-      Wr32(p + off, (uint32_t(st.toSel) << 16) | (raw & 0xFFFF));
-      gC.to->refs.own.push_back(static_cast<uint16_t>(here + off));
     } else {
       uint8_t* q = st.fromMem + (raw & 0xFFFF);
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
   } else if (gRegionNumber[sel] < st.number) {
-    if constexpr (P == Pass::kRename) {
+    if constexpr (P == Pass::kCheckCells) {
       gC.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
     } else {
       NoteIncoming(raw, st.toSel, here);
@@ -1061,7 +1123,7 @@ template <Pass P = Pass::kCopy>
 void ScanCopies(Region* d, uint32_t scan) {
   const ScanState st{gC.fromSel, d->block, d->number, gC.fromMem};
   uint8_t* const toMem = gC.toMem;
-  while (P == Pass::kRename ? scan < gSame.end && gSame.ok : scan < d->used) {
+  while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
     uint8_t* p = toMem + scan;
     const uint16_t here = static_cast<uint16_t>(scan);
     switch (p[0]) {
@@ -1101,29 +1163,21 @@ void ScanCopies(Region* d, uint32_t scan) {
         }
         [[fallthrough]];
       default:
-        if constexpr (P == Pass::kRename) gC.to->refs.complete = false;
+        if constexpr (P == Pass::kCheckCells) gC.to->refs.complete = false;
         ForEachCollectedRef(p, [&](unsigned off) { ScanField<P>(st, p, off, here); });
         scan += CellSize(p);
         break;
     }
   }
-  if constexpr (P == Pass::kRename) gSame.ok = gSame.ok && scan == d->used;
+  if constexpr (P == Pass::kCheckCells) gSame.ok = gSame.ok && scan == d->used;
 }
 
-// Collects the region into `d`, a fresh region of its capacity, by copying its block
-// whole, when that gives what the copy cell by cell would (see Pass). False, with
-// nothing changed but the destination's bytes, when it would not.
-//
-// The scan that finds this out keeps a map of the references it changed and noted. When
-// the region's cells were not written since, and the roots meet the same cells first,
-// the next collection follows the map instead of scanning the cells again. In stress
-// mode it scans them anyway and checks that the map told the same.
-// The two regions' blocks trade their host memory: the cells stay where they lie, and the
-// block of the collected region, about to be given back, takes the fresh memory.
-void TradeMemory(uint16_t a, uint16_t b) {
-  std::swap(gHeap.blocks[a].mem, gHeap.blocks[b].mem);
-  std::swap(gBlockMem[a], gBlockMem[b]);
-  std::swap(gC.fromMem, gC.toMem);
+// The two regions trade their selectors, and with them their memory: the cells stay
+// where they lie and belong to the other region.
+void TradeSelectors(Region* a, Region* b) {
+  std::swap(a->block, b->block);
+  gHeap.blocks[a->block].region = a;
+  gHeap.blocks[b->block].region = b;
 }
 
 // Notes the references of a region collected in place into older regions, in the order of
@@ -1160,93 +1214,67 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
   }
 }
 
-// The records listed for the collected region refer into the destination now: they are
-// listed for it, and their count goes with them.
-void MoveNameRecordList() {
-  if (gNameRecordRefs[gC.fromSel]) {
-    std::vector<uint32_t>& records = gNameRecordsInto[gC.fromSel];
-    if (gNameRecordsInto[gC.toSel].empty()) {
-      gNameRecordsInto[gC.toSel].swap(records);
-    } else {
-      for (uint32_t record : records) heap_detail::NoteNameRecordInto(record, gC.toSel);
+// Clears the notes of the cells of `source` in the older regions' lists (their buffers are
+// kept for the notes that follow).
+void ClearNotesFrom(uint16_t source) {
+  for (uint16_t target : gFeeds[source])
+    if (Region* z = gHeap.blocks[target].region) {
+      auto it = z->incoming.find(source);
+      if (it != z->incoming.end()) it->second.clear();
     }
-    gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
-    gNameRecordRefs[gC.fromSel] = 0;
-  }
-  ForgetNameRecordList(gC.fromSel);
 }
 
-// Gives the fields of the map the selector `to`. The block has not been touched since its
-// last collection and has left the cache: the lines a few fields ahead are fetched while
-// the one at hand is written (the offsets grow through the block).
-constexpr size_t kRenameAhead = 48;
-
-// Asks for the lines of the first fields that RenameOwnReferences will write, so that they
-// arrive while the roots are checked.
-void FetchRenameStart(const std::vector<uint16_t>& own, const uint8_t* mem) {
-  const size_t n = std::min(own.size(), kRenameAhead);
-  for (size_t i = 0; i < n; ++i) __builtin_prefetch(mem + own[i], 1);
-}
-
-void RenameOwnReferences(const std::vector<uint16_t>& own, uint8_t* mem, uint16_t to) {
-  constexpr size_t kAhead = kRenameAhead;
-  const uint16_t* field = own.data();
-  const uint16_t* const end = field + own.size();
-  // Four fields at a time, two asked for: two fields lie about a line apart.
-  if (own.size() > kAhead)
-    for (const uint16_t* const last = end - kAhead; last - field >= 4; field += 4) {
-      __builtin_prefetch(mem + field[kAhead], 1);
-      __builtin_prefetch(mem + field[kAhead + 2], 1);
-      Wr16(mem + field[0] + 2, to);
-      Wr16(mem + field[1] + 2, to);
-      Wr16(mem + field[2] + 2, to);
-      Wr16(mem + field[3] + 2, to);
-    }
-  for (; field != end; ++field) Wr16(mem + *field + 2, to);
-}
-
-// Takes back what the check renamed, and the region's memory.
-void UndoCheck(Region* r, Region* d, bool mayMerge) {
-  TradeMemory(r->block, d->block);
-  d->used = 0;
-  ForwardRoots<Pass::kUndo>(mayMerge);
-}
-
+// Collects the region into `d`, a fresh region of its capacity, by leaving the cells where
+// they lie, when that gives what the copy cell by cell would (see Pass). False, with
+// nothing changed, when it would not.
+//
+// The scan that finds this out keeps a map of the references it noted. When the region's
+// cells were not written since, and the roots meet the same cells first, the next
+// collection follows the map instead of scanning the cells again. In stress mode it scans
+// them anyway and checks that the map told the same.
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
-  // The copy of the block is its memory itself.
-  TradeMemory(r->block, d->block);
+  const bool cellsWritten = heap_detail::gCellsWritten[r->block];
+  TradeSelectors(r, d);
+  gC.fromSel = gC.toSel = d->block;
+  gC.fromMem = gC.toMem = gBlockMem[d->block];
   d->used = r->used;
-  if (r->refs.complete && !heap_detail::gCellsWritten[r->block]) FetchRenameStart(r->refs.own, gC.toMem);
-  gSame = {0, true, 0};
-  ForwardRoots<Pass::kCheck>(mayMerge);
-  if (!gSame.ok) {
-    UndoCheck(r, d, mayMerge);
+  auto undo = [&] {
+    d->used = 0;
+    TradeSelectors(r, d);
+    gC.fromSel = r->block;
+    gC.fromMem = gBlockMem[r->block];
+    gC.toSel = d->block;
+    gC.toMem = gBlockMem[d->block];
     return false;
-  }
+  };
+  gSame = {0, true};
+  ForwardRoots<Pass::kCheck>(mayMerge);
+  if (!gSame.ok) return undo();
   ReferenceMap& map = d->refs;
-  const bool mapHolds = r->refs.complete && !heap_detail::gCellsWritten[r->block] &&
-                        r->refs.rootsEnd == gSame.end;
+  const bool mapHolds = r->refs.complete && !cellsWritten && r->refs.rootsEnd == gSame.end;
   if (mapHolds && !gHeap.stress) {
+    // Nothing in the cells changed since their last collection: the notes of their
+    // references into older regions stand as that collection left them.
     map = std::move(r->refs);
-    RenameOwnReferences(map.own, gC.toMem, d->block);
   } else {
-    map.own.clear();
     map.older.clear();
     map.rootsEnd = gSame.end;
     map.complete = true;
-    ScanCopies<Pass::kRename>(d, 0);
+    ScanCopies<Pass::kCheckCells>(d, 0);
     if (!gSame.ok) {
-      // The references changed so far go back, and so does the memory.
-      for (uint16_t field : map.own) Wr16(gC.toMem + field + 2, r->block);
       map = ReferenceMap{};
-      UndoCheck(r, d, mayMerge);
-      return false;
+      return undo();
     }
-    if (mapHolds && (map.own != r->refs.own || map.older != r->refs.older || !map.complete))
-      InternalError(kInternalHeapCheckFailed);
+    if (mapHolds && (map.older != r->refs.older || !map.complete)) InternalError(kInternalHeapCheckFailed);
+    if (!mapHolds) {
+      // Cells were written: the notes are made again from what the scan found, as the
+      // copy would make them, so that no note of a reference since overwritten stays.
+      ClearNotesFrom(d->block);
+      NoteOlderReferences(map, d->block, gC.toMem);
+    }
   }
-  MoveNameRecordList();
-  NoteOlderReferences(map, d->block, gC.toMem);
+  // As in any region a collection makes, no cell was written since.
+  heap_detail::gCellsWritten[d->block] = false;
   return true;
 }
 
@@ -1311,7 +1339,9 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
     }
   } else {
     d->incoming = std::move(r->incoming);
-    for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
+    // In place the lists stay with the selector they were noted for.
+    if (!inPlace)
+      for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
   }
   r->incoming.clear();
   for (uint32_t c = r->phaseChain; c;) {
@@ -1322,7 +1352,7 @@ Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
     }
     c = Rd32(p + phase::kNext);
   }
-  RemapWrittenCells(inPlace);
+  if (!inPlace) RemapWrittenCells();
   ForgetLastIncoming();
   gHeap.collecting = false;
   gC = {};
@@ -1489,10 +1519,10 @@ void ReleaseHeap() {
       head = older;
     }
   }
-  // Only the handles handed out have anything to give back or reset; the block table
+  // Only the selectors handed out have anything to give back or reset; the block table
   // is kept for the next heap.
-  const uint32_t used = gHeap.handlesEnd;
-  std::vector<Block> blocks = std::move(gHeap.blocks);
+  const uint32_t used = gHeap.selectorsEnd;
+  Block* const blocks = gHeap.blocks;
   for (uint32_t h = 0; h < used; ++h) {
     if (blocks[h].mem) std::free(blocks[h].mem);
     blocks[h] = Block{};
@@ -1501,12 +1531,14 @@ void ReleaseHeap() {
   for (Region* r : gSpareRegions) delete r;
   gSpareRegions.clear();
   gHeap = HeapState{};
-  gHeap.blocks = std::move(blocks);
+  gHeap.blocks = blocks;
   std::fill_n(gBlockMem, used, nullptr);
   std::fill_n(gRegionNumber, used, kNoRegion);
   std::fill_n(gNameRecordRefs, used, 0u);
-  for (uint32_t& ends : heap_detail::gRegionEnds) ++ends;
-  for (uint32_t sel = 0; sel < used; ++sel) {
+  // A selector at or past `used` was not handed out since the last release, which moved
+  // its count on.
+  for (uint32_t sel = 0; sel < used; ++sel) ++heap_detail::gRegionEnds[sel];
+  for (uint32_t sel = 0; sel < std::min<size_t>(used, gFeeds.size()); ++sel) {
     gFeeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
   }
@@ -1518,13 +1550,17 @@ void ReleaseHeap() {
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
   std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
-  gHeap.blocks.resize(65536);
+  // Zeroed memory of the host's is empty blocks; its pages are made as they are used.
+  if (!gHeap.blocks) gHeap.blocks = static_cast<Block*>(std::calloc(65536, sizeof(Block)));
+  if (!gHeap.blocks) return false;
   gHeap.options = options;
   gHeap.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
   gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
-  // Handles are handed out from 1 up; under stress the freed ones wait longest.
-  for (uint32_t h = 65535; h >= 1; --h) gHeap.freeHandles.push_back(static_cast<uint16_t>(h));
+  // Selectors and handles are handed out from 1 up; under stress the freed ones wait
+  // longest.
+  gHeap.selectors.Reset(gHeap.stress);
+  gHeap.handles.Reset(gHeap.stress);
   gHeap.initialised = true;
 
   uint64_t freeMemory = options.freeMemoryAtStart ? options.freeMemoryAtStart : options.memoryLimit;
@@ -1866,7 +1902,7 @@ std::string Pad(long long v, int width) {
 }
 
 RegionInfo InfoOf(const Region* r) {
-  return {r->number, r->collections, r->used, r->capacity, r->block, r->deadline, r->queued};
+  return {r->number, r->collections, r->used, r->capacity, r->handle, r->block, r->deadline, r->queued};
 }
 
 }  // namespace
@@ -1898,7 +1934,7 @@ std::string HeapDump() {
   out += "REGIONY:\n";
   for (Region* r = gHeap.cellRegions; r; r = r->older)
     out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + Pad(r->capacity, 6) +
-           Pad(r->block, 6) + "\n";
+           Pad(r->handle, 6) + "\n";
   for (Region* r = gHeap.nameRegions; r; r = r->older)
     out += Pad(r->number, 2) + Pad(r->collections, 4) + Pad(r->used, 6) + "\n";
   return out;
@@ -1936,7 +1972,7 @@ std::vector<RegionInfo> NameRegionInfo() {
 
 std::vector<uint16_t> CollectionQueueOrder() {
   std::vector<uint16_t> out;
-  for (const Region* r : gHeap.queue.InOrder()) out.push_back(r->block);
+  for (const Region* r : gHeap.queue.InOrder()) out.push_back(r->handle);
   return out;
 }
 

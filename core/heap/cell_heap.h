@@ -42,8 +42,9 @@ struct HeapOptions {
   // Collect every region at every allocation and check the heap after each collection.
   // When unset, the environment variable TAVRINO_GC_STRESS=1 turns it on.
   bool stress = false;
-  // Collect a region whose cells would all keep their places by changing its references
-  // instead of copying it cell by cell; the heap ends the same either way.
+  // Collect a region whose cells would all keep their places by leaving them where they
+  // lie, under the region's selector, instead of copying them cell by cell; every
+  // region's figures and handles end the same either way.
   bool collectInPlace = true;
 };
 
@@ -59,7 +60,9 @@ struct HeapStats {
 };
 
 struct RegionInfo {
-  uint16_t number, collections, used, capacity, block;
+  uint16_t number, collections, used, capacity;
+  uint16_t handle;    // of the region's global memory block, as the dump shows it
+  uint16_t selector;  // that references into the region carry
   int64_t deadline;
   bool queued;
 };
@@ -139,14 +142,14 @@ inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
 namespace heap_detail {
 extern uint32_t gRegionEnds[65536];
 }
-// Changes whenever the region of the selector goes (collected into another, or at the
-// release of the heap), and only then: a cell of that region stays at its address while
-// this stays the same.
+// Changes whenever the cells of the selector's region may move (its region copied into
+// another, or the release of the heap), and only then: a cell of that region stays at its
+// address while this stays the same.
 inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gRegionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();
-// The block handles of the queued regions in the order they will be collected.
+// The handles of the queued regions' blocks in the order they will be collected.
 std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
 // Walks every region and checks tags, sizes and the direction of references. Internal

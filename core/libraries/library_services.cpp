@@ -324,7 +324,7 @@ void Words(TavWordServiceRecord* r) {
 bool HeapBytesReadable(Value address, unsigned count) {
   auto inside = [&](const std::vector<RegionInfo>& regions) {
     for (const RegionInfo& region : regions)
-      if (region.block == address.selector()) return address.offset() + count <= region.used;
+      if (region.selector == address.selector()) return address.offset() + count <= region.used;
     return false;
   };
   return address.selector() != 0 && (inside(CellRegionInfo()) || inside(NameRegionInfo()));

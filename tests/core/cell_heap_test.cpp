@@ -245,18 +245,17 @@ TEST_F(HeapTest, RegionsOfEqualDeadlineLeaveTheQueueInTheOrderQueued) {
   std::vector<RegionInfo> expected(regions.begin() + 1, regions.end());
   std::stable_sort(expected.begin(), expected.end(),
                    [](const RegionInfo& a, const RegionInfo& b) { return a.deadline < b.deadline; });
-  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], expected[i].block) << "place " << i;
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], expected[i].handle) << "place " << i;
 }
 
-// Every cell region's place, figures and bytes, and the name records' bytes.
+// Every region's place and figures, its block's handle among them.
 std::string HeapPicture() {
   std::string out = std::to_string(GetHeapStats().collections) + "\n";
   auto add = [&out](const std::vector<RegionInfo>& regions) {
     for (const RegionInfo& r : regions) {
       out += std::to_string(r.number) + " " + std::to_string(r.collections) + " " + std::to_string(r.used) +
-             " " + std::to_string(r.capacity) + " " + std::to_string(r.block) + " " +
+             " " + std::to_string(r.capacity) + " " + std::to_string(r.handle) + " " +
              std::to_string(r.deadline) + "\n";
-      out.append(reinterpret_cast<const char*>(gBlockMem[r.block]), r.used);
     }
   };
   add(CellRegionInfo());
@@ -264,10 +263,11 @@ std::string HeapPicture() {
   return out;
 }
 
-// A region whose cells would all keep their places is collected by changing its
-// references; the heap must end byte for byte as the copy cell by cell leaves it, also
-// when running procedures writes name records into their text, younger lists share older
-// tails and variables change.
+// A region whose cells would all keep their places is collected by leaving them where
+// they lie; every region must end with the figures and the handle that the copy cell by
+// cell leaves, and the variables hold the same values, also when running procedures
+// writes name records into their text, younger lists share older tails and variables
+// change.
 class CollectionInPlaceTest : public testing::EvalTest {
  protected:
   void SetUp() override {}
@@ -287,6 +287,7 @@ class CollectionInPlaceTest : public testing::EvalTest {
       Run("[repeat " + std::to_string(junk) + " [make \"junk se [a b c] [d e f]]]");
       VerifyHeap();
       pictures += HeapPicture();
+      for (const char* name : {"keep", "junk", "x"}) pictures += DescribeValue(Variable(name)) + "\n";
     }
     inPlaceCollections = GetHeapStats().collectionsInPlace;
     return pictures;
@@ -294,7 +295,7 @@ class CollectionInPlaceTest : public testing::EvalTest {
   uint64_t inPlaceCollections = 0;
 };
 
-TEST_F(CollectionInPlaceTest, LeavesTheHeapAsTheCopyDoes) {
+TEST_F(CollectionInPlaceTest, KeepsWhatTheCopyKeeps) {
   // Under stress, which takes seconds here, every collection in place scans its cells and
   // checks them against its map (in every test).
   // The heap is not started yet here, so the mode is read where the heap reads it.
@@ -304,7 +305,7 @@ TEST_F(CollectionInPlaceTest, LeavesTheHeapAsTheCopyDoes) {
   EXPECT_EQ(inPlaceCollections, 0u);
   const std::string inPlace = Pictures(true);
   EXPECT_GT(inPlaceCollections, 20u);
-  EXPECT_TRUE(copied == inPlace) << "the heaps differ";
+  EXPECT_EQ(copied, inPlace);
 }
 
 class OutOfMemoryTest : public HeapTest {

@@ -1,11 +1,17 @@
-// The dialog engine: templates read from the program's resources, dialog units, and a
-// dialog run through ExecDialog with the keyboard as users expect it.
+// The dialog engine: templates and bitmaps read from the program's resources, dialog units,
+// and a dialog run through ExecDialog with the keyboard as users expect it.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "core/services/message_poll.h"
 #include "dialog_driver.h"
@@ -129,6 +135,35 @@ class DialogEngine : public FrameTest {
                      std::move(steps));
   }
 };
+
+// The bitmaps are coded as the XPM reader decodes them: each is the image its file reads
+// as, to the byte, with the same colour table and resolution.
+TEST_F(DialogEngine, EveryBitmapIsTheImageItsFileReadsAs) {
+  const QDir folder(QStringLiteral(TAV_BITMAP_DIR));
+  const QStringList files = folder.entryList({QStringLiteral("*.xpm")}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    QFile in(folder.filePath(file));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(in.readAll(), "XPM"));
+    const QImage coded = ProgramBitmap(QFileInfo(file).completeBaseName().toStdString());
+    ASSERT_EQ(coded.format(), read.format());
+    ASSERT_EQ(coded.size(), read.size());
+    EXPECT_EQ(coded.colorTable(), read.colorTable());
+    EXPECT_EQ(coded.hasAlphaChannel(), read.hasAlphaChannel());
+    EXPECT_EQ(coded.dotsPerMeterX(), read.dotsPerMeterX());
+    EXPECT_EQ(coded.dotsPerMeterY(), read.dotsPerMeterY());
+    EXPECT_EQ(coded.devicePixelRatio(), read.devicePixelRatio());
+    EXPECT_EQ(coded.offset(), read.offset());
+    EXPECT_EQ(coded.textKeys(), read.textKeys());
+    const size_t used = (static_cast<size_t>(read.width()) * static_cast<size_t>(read.depth()) + 7) / 8;
+    for (int y = 0; y < read.height(); ++y) {
+      EXPECT_EQ(std::memcmp(coded.constScanLine(y), read.constScanLine(y), used), 0) << "line " << y;
+    }
+  }
+}
 
 TEST_F(DialogEngine, EnterAcceptsWhatWasTypedAndEscapeKeepsTheAnswer) {
   ByteString answer = Bytes("senas");

@@ -108,6 +108,18 @@ TEST_F(PrintDialogTest, SetUpChoosesThePrinterAndThePaperAndMarginsTheirMargins)
   EXPECT_EQ(options.rightMargin, 254);
 }
 
+TEST_F(PrintDialogTest, SetUpKeepingTheDefaultPrinterKeepsThePaperChosenWithIt) {
+  PrintOptions options;
+  EXPECT_TRUE(Run({Click(1024), Click(1057), [](LogoDialog& dialog) { dialog.View()->SetSelection(1137, 1); },
+                   Click(kIdOk), Click(kIdOk)},
+                  &options));
+  EXPECT_EQ(printer_.Status(), 0);
+  EXPECT_EQ(printer_.Device(), Printer().Device());
+  EXPECT_FALSE(printer_.Port().empty());
+  EXPECT_EQ(printer_.PageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(printer_.PageLayout().pageSize().id(), QPageSize::Letter);
+}
+
 TEST(MarginTexts, ShownAndReadInEitherUnit) {
   const ByteString point = ByteString::Ascii("."), comma = ByteString::Ascii(",");
   struct Shown {
