@@ -110,8 +110,23 @@ void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, i
                    int wanted = -1);
 // The reading position and the current token, as a frame that runs a list keeps them,
 // and back from a frame.
-void SaveReadingState(const EvalLevel& L, FullFrame& f);
-void RestoreReadingState(EvalLevel& L, Value f);
+inline void SaveReadingState(const EvalLevel& L, FullFrame& f) {
+  f.subject = L.position;
+  f.savedLines = L.lines;
+  f.savedPrevClass = L.prevClass;
+  f.savedCode = L.tokenCode;
+  f.savedClass = L.tokenClass;
+  f.savedInputs = L.tokenInputs;
+  f.savedValue = L.tokenValue;
+}
+inline void RestoreReadingState(EvalLevel& L, Value f) {
+  L.position = FSubject(f);
+  L.lines = FSavedLines(f);
+  L.prevClass = GetU8(f, frame::kSavedPrevClass);
+  L.tokenCode = FSavedCode(f);
+  L.tokenClass = FSavedClass(f);
+  L.tokenInputs = GetU8(f, frame::kSavedInputs);
+}
 // The name word of a frame's subject (a name record's name), or the empty list.
 Value SubjectName(Value subject);
 

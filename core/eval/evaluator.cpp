@@ -648,25 +648,6 @@ void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, i
   PushOperatorFull(f);
 }
 
-void SaveReadingState(const EvalLevel& L, FullFrame& f) {
-  f.subject = L.position;
-  f.savedLines = L.lines;
-  f.savedPrevClass = L.prevClass;
-  f.savedCode = L.tokenCode;
-  f.savedClass = L.tokenClass;
-  f.savedInputs = L.tokenInputs;
-  f.savedValue = L.tokenValue;
-}
-
-void RestoreReadingState(EvalLevel& L, Value f) {
-  L.position = FSubject(f);
-  L.lines = FSavedLines(f);
-  L.prevClass = GetU8(f, frame::kSavedPrevClass);
-  L.tokenCode = FSavedCode(f);
-  L.tokenClass = FSavedClass(f);
-  L.tokenInputs = GetU8(f, frame::kSavedInputs);
-}
-
 void PushTopLevelFrames(Value stackTop) {
   Root operands(stackTop);
   PushOperator(kFrameBottom, kClassFrame, 0, 0, Value());
