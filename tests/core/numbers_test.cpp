@@ -58,8 +58,12 @@ TEST_F(NumberWordTest, DigitTextsAsWholeNumbers) {
       bool number = row.whole || row.value != 0;
       ASSERT_EQ(WordToNumber(w, n), number) << row.word;
       EXPECT_EQ(IsNumber(w), number) << row.word;
-      if (row.whole) EXPECT_EQ(whole, static_cast<int32_t>(row.value)) << row.word;
-      if (number) EXPECT_EQ(n.AsReal(), row.value) << row.word;
+      if (row.whole) {
+        EXPECT_EQ(whole, static_cast<int32_t>(row.value)) << row.word;
+      }
+      if (number) {
+        EXPECT_EQ(n.AsReal(), row.value) << row.word;
+      }
     }
   }
 }
