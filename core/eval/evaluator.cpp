@@ -77,16 +77,12 @@ constexpr uint16_t kFrameErrors[6] = {0, 0, kErrorSystemFault, kErrorNoProcedure
                                       kErrorTooManyInParentheses};
 
 
+// The evaluator's own codes have their classes in the rows of codes too.
+static_assert(ClassOfCode(kCodeLiteral) == kClassLiteral && ClassOfCode(kCodeEndOfExpression) == kClassEndOfExpression &&
+              ClassOfCode(kCodeEndOfLine) == kClassEndOfLine && ClassOfCode(kFrameLine) == kClassFrame &&
+              ClassOfCode(kCodeUnaryMinus) == kClassUnary && ClassOfCode(kCodeUnaryPlus) == kClassUnary);
+
 uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
-  switch (code) {
-    case kCodeLiteral: return kClassLiteral;
-    case kCodeEndOfExpression: return kClassEndOfExpression;
-    case kCodeEndOfLine: return kClassEndOfLine;
-    case kFrameLine: return kClassFrame;
-    case kCodeUnaryMinus:
-    case kCodeUnaryPlus: return kClassUnary;
-    default: break;
-  }
   uint8_t cls = code >= kFirstLibraryCode ? uint8_t{kClassCall} : ClassOfCode(code);
   if (cls == kClassCall && inputs == 0) cls = kClassComplete;
   return cls;
