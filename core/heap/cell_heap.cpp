@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -1234,17 +1234,16 @@ void ClearNotesFrom(uint16_t source) {
 // them anyway and checks that the map told the same.
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   const bool cellsWritten = heap_detail::gCellsWritten[r->block];
+  const Collection copying = gC;
   TradeSelectors(r, d);
   gC.fromSel = gC.toSel = d->block;
   gC.fromMem = gC.toMem = gBlockMem[d->block];
   d->used = r->used;
+  // Back to the collection by copy that CollectRegion set up.
   auto undo = [&] {
     d->used = 0;
     TradeSelectors(r, d);
-    gC.fromSel = r->block;
-    gC.fromMem = gBlockMem[r->block];
-    gC.toSel = d->block;
-    gC.toMem = gBlockMem[d->block];
+    gC = copying;
     return false;
   };
   gSame = {0, true};
