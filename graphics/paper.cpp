@@ -126,9 +126,11 @@ void Paper::SetPenWidth(int width) {
   MakePen();
 }
 
-void Paper::SetXorPen() {
-  if (rop2_ == kR2XorPen) return;
-  rop2_ = kR2XorPen;
+// The reverse pen inverts what lies under it, whatever the pen's colour: black over
+// white, white over black, and a second stroke gives the first picture back.
+void Paper::SetInvertPen() {
+  if (rop2_ == kR2Not) return;
+  rop2_ = kR2Not;
   paperDC_.SetROP2(rop2_);
   windowDC_.SetROP2(rop2_);
 }
