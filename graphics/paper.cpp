@@ -309,7 +309,10 @@ void Paper::SelectTurtleFont(int x, int y, const ByteString& face, int size, int
   if (ownFont_ && textFont_ != font) HandleTable::Instance().Delete(textFont_);
   textFont_ = font;
   ownFont_ = !face.empty() && font != 0;
-  const RasterFont raster = FontOf(textFont_);
+  RasterFont raster = FontOf(textFont_);
+  // The system font is turned too, so that text at any heading runs along it: at 90
+  // downwards, at 270 upwards.
+  if (face.empty() && angle % 360 != 0) raster = RasterFont(raster.face(), raster.height(), angle * 10);
   const int align = (baseline ? kTaBaseline : kTaTop | kTaLeft) | kTaUpdateCp;
   for (DeviceContext* dc : {&paperDC_, &windowDC_}) {
     dc->SelectFont(raster);
