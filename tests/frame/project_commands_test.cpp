@@ -9,7 +9,9 @@
 
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/message_boxes.h"
 #include "frame/project_commands.h"
 #include "tests/frame/dialog_driver.h"
@@ -64,6 +66,19 @@ TEST_F(ProjectCommandsTest, UnsavedWorkIsGivenUpOnlyByNoOrASuccessfulSave) {
   bool answer = false;
   WithDialogSteps({}, [&] { answer = AskSaveChanges(); });
   EXPECT_TRUE(answer) << "nothing changed: nothing is asked";
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCaption) {
+  for (const char* title : {"Mano projektas", ""}) {
+    ProjectTitle = ByteString::Ascii(title);
+    CurrentProjectFile = ByteString::Ascii("C:\\LOGO\\SENAS.LGP");
+    UpdateProjectCaption();
+    ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
+    WorkspaceChanged = false;
+    RunState = kRunIdle;
+    WithDialogSteps({}, [&] { ProjectCommand(210); });
+    EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
+  }
 }
 
 }  // namespace
