@@ -1,5 +1,6 @@
 #include "tavrino/program_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,6 +120,9 @@ void MakeStandardFolders(const StartupSettings& settings) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  // A write past the file-size limit fails as on a full disk (EFBIG), and every writer
+  // reports it, instead of the signal ending the program with the workspace lost.
+  signal(SIGXFSZ, SIG_IGN);
   platform::PrepareQtPlatform();
   if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
   RemoveUnfinishedSaves(RuntimeFolderPath());
