@@ -662,13 +662,18 @@ QRect DialogView::WindowRect() const {
   return QRect(geometry().topLeft(), size());
 }
 
-void DialogView::SetWindowRect(const QRect& rect) {
+void DialogView::SetWindowRect(const QRect& wanted) {
+  // A dialog opens where the user can see all of it.
+  const QRect rect = metrics::InsideWorkArea(wanted);
   const FrameInsets in = InsetsOf(frame_);
   const int width = std::max(0, rect.width() - in.left - in.right);
   const int height = std::max(0, rect.height() - in.top - in.bottom);
   client_->resize(width, height);
   PlaceClient();
-  if (ManagedFrame(frame_)) move(rect.left() + in.left, rect.top() + in.top);
+  // A frame of the window manager's: the client goes where the rectangle puts it, as
+  // WindowRect reads it back (move would place the manager's frame there instead, and the
+  // window would creep by the frame's size each time it is put back).
+  if (ManagedFrame(frame_)) setGeometry(QRect(QPoint(rect.left() + in.left, rect.top() + in.top), size()));
   else move(rect.topLeft());
 }
 
