@@ -293,8 +293,14 @@ QSize DialogView::TextNeed(const ControlTemplate& c, const QWidget* w) const {
   }
 }
 
-void DialogView::InsertBand(bool vertical, int at, int size, const QWidget* grown) {
-  if (size <= 0) return;
+int DialogView::InsertBand(bool vertical, int at, int wanted, const QWidget* grown) {
+  // The dialog grows no larger than the work area.
+  const FrameInsets in = InsetsOf(frame_);
+  const QRect area = metrics::WorkArea();
+  const int most = vertical ? area.height() - in.top - in.bottom - client_->height()
+                            : area.width() - in.left - in.right - client_->width();
+  const int size = std::min(wanted, most);
+  if (size <= 0) return 0;
   for (auto& [c, w] : all_) {
     if (w == grown) continue;
     QRect r = w->geometry();
@@ -312,6 +318,7 @@ void DialogView::InsertBand(bool vertical, int at, int size, const QWidget* grow
   }
   client_->resize(client_->width() + (vertical ? 0 : size), client_->height() + (vertical ? size : 0));
   PlaceClient();
+  return size;
 }
 
 void DialogView::FitWidget(const ControlTemplate& c, QWidget* w) {
@@ -342,9 +349,10 @@ void DialogView::FitWidget(const ControlTemplate& c, QWidget* w) {
       }
     }
     const int room = std::max(0, limit - edge);
-    if (missing > room) InsertBand(vertical, edge, missing - room, w);
-    if (vertical) r.setHeight(need.height());
-    else r.setWidth(need.width());
+    const int opened = missing > room ? InsertBand(vertical, edge, missing - room, w) : 0;
+    const int grow = std::min(missing, room + opened);
+    if (vertical) r.setHeight(r.height() + grow);
+    else r.setWidth(r.width() + grow);
     w->setGeometry(r);
   }
 }

@@ -183,7 +183,8 @@ class DialogView : public QDialog {
   void FitWidget(const ControlTemplate& c, QWidget* w);
   // Opens a band at client x (or y) `at`, `size` pixels wide (or high); `grown` is the
   // control that asked for it and gets its own new size from the caller.
-  void InsertBand(bool vertical, int at, int size, const QWidget* grown);
+  // Answers how much it opened: the dialog grows no larger than the work area.
+  int InsertBand(bool vertical, int at, int wanted, const QWidget* grown);
 
   DialogTemplate template_;
   MessageTarget* owner_;
