@@ -114,7 +114,7 @@ class ColourValueChooser : public ListChooser {
       bar->Setup();
       if (QWidget* w = view->Control(id)) {
         QPalette palette = w->palette();
-        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Dark, QPalette::Mid})
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
           palette.setColor(role, BaseQColour(base));
         w->setPalette(palette);
       }
