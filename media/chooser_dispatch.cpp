@@ -124,8 +124,10 @@ int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial
   return code == kChooserInsert ? kChooserInsert : kChooserCancel;
 }
 
+// The image-file dialog's choice as the primitive's text; `menuForm` (the chooser menu)
+// gives a file always as the quoted name.
 int RunImageChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ByteString& folder, uint32_t help,
-                    bool cursor) {
+                    bool cursor, bool menuForm = false) {
   ImageFileRequest request;
   request.primitive = code;
   request.folder = folder;
@@ -144,7 +146,7 @@ int RunImageChooser(LogoWindow* owner, uint16_t code, ByteString* text, const By
     *text = LoadImageText(name, phases, folder);
   } else {
     *text = ImageChoiceText(name, phases, folder, PrimitiveNameText(kCodeItem, 1),
-                            PrimitiveNameText(kCodeLoadImage, 1));
+                            PrimitiveNameText(kCodeLoadImage, 1), menuForm);
   }
   return end;
 }
@@ -338,20 +340,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetPenWidth: end = RunPenWidthChooser(owner, text, kCodeSetPenWidth, 1); break;
     case kCodeSetPattern: end = RunLineStyleChooser(owner, text, kCodeSetPattern, 0); break;
     case kCodeSetFillPattern: end = RunFillPatternChooser(owner, text, kCodeSetFillPattern, 0); break;
-    case kCodeSetShape: {
-      ImageFileRequest request;
-      request.primitive = kCodeSetShape;
-      request.folder = LgwFolder;
-      request.helpContext = 703;
-      request.insertAllowed = true;
-      ByteString name;
-      PhaseSet phases;
-      end = OpenLogoImageFile(owner, &name, request, &phases);
-      if (end != kImageChoiceCancelled) {
-        *text = ImageChoiceText(name, phases, LgwFolder, ByteString(), ByteString(), true);
-      }
-      break;
-    }
+    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, LgwFolder, 703, false, true); break;
     case kCodeLoadScreen: {
       const Value* none = nullptr;
       end = RunScreenChooser(owner, text, true, none);

@@ -95,41 +95,43 @@ void DrawPatternItem(QPainter& p, const QRect& item, int index, bool selected) {
   if (selected) DrawSelectionFrame(p, item);
 }
 
-class LineStyleChooser : public ListChooser {
- public:
-  LineStyleChooser(LogoWindow* parent, ByteString* text, uint16_t code, int style)
-      : ListChooser(parent, text, code, "CHLINESTYLE", 709), start_(ChooserDoItAllowed ? style : 0) {}
-
- protected:
-  void SetupWindow() override {
-    InitButtons();
-    SetCaptionId(27);
-    AddListField(kList, kEdit, Decimal(start_), 0, 4, 1, start_, [](int i) { return i; },
-                 [](const ByteString& t) { return SmallNumberText(t, 5); }, DrawStyleItem);
-    View()->FocusControl(kEdit);
-  }
-
- private:
-  int start_;
+// A chooser of one field of the numbers 0 to count - 1, each item its own number.
+struct NumberListKind {
+  const char* templateName;
+  uint32_t helpContext;
+  uint16_t caption;
+  int count;
+  int columns;
+  bool startsFromGiven;  // the given value only with Do it, else 0
+  bool checksWhenClosing;
+  void (*draw)(QPainter& p, const QRect& item, int index, bool selected);
 };
 
-class ColourIndexChooser : public ListChooser {
+constexpr NumberListKind kLineStyles = {"CHLINESTYLE", 709, 27, 5, 1, false, false, DrawStyleItem};
+constexpr NumberListKind kBaseColours = {"CHCOLOROLD", 715, 25, 16, 4, true, true, DrawColourItem};
+constexpr NumberListKind kFillPatterns = {"CHPATTERN", 713, 29, 7, 2, false, false, DrawPatternItem};
+
+class NumberListChooser : public ListChooser {
  public:
-  ColourIndexChooser(LogoWindow* parent, ByteString* text, uint16_t code, int index)
-      : ListChooser(parent, text, code, "CHCOLOROLD", 715), start_(index & 15) {}
+  NumberListChooser(LogoWindow* parent, ByteString* text, uint16_t code, int value, const NumberListKind& kind)
+      : ListChooser(parent, text, code, kind.templateName, kind.helpContext),
+        kind_(kind),
+        start_(kind.startsFromGiven ? value & 15 : ChooserDoItAllowed ? value : 0) {}
 
  protected:
   void SetupWindow() override {
     InitButtons();
-    SetCaptionId(25);
-    AddListField(kList, kEdit, Decimal(start_), 0, 15, 4, start_, [](int i) { return i; },
-                 [](const ByteString& t) { return SmallNumberText(t, 16); }, DrawColourItem);
+    SetCaptionId(kind_.caption);
+    const int count = kind_.count;
+    AddListField(kList, kEdit, Decimal(start_), 0, count - 1, kind_.columns, start_ < count ? start_ : -1,
+                 [](int i) { return i; }, [count](const ByteString& t) { return SmallNumberText(t, count); },
+                 kind_.draw);
     View()->FocusControl(kEdit);
   }
 
-  // A pasted text passes no keystroke filter: the closing check reads it again.
+  // A pasted text passes no keystroke filter: the 16-colour chooser reads it again.
   bool CanClose() override {
-    if (!SmallNumberText(ItemText(kEdit, 255), 16)) {
+    if (kind_.checksWhenClosing && !SmallNumberText(ItemText(kEdit, 255), kind_.count)) {
       Beep();
       return false;
     }
@@ -137,24 +139,7 @@ class ColourIndexChooser : public ListChooser {
   }
 
  private:
-  int start_;
-};
-
-class FillPatternChooser : public ListChooser {
- public:
-  FillPatternChooser(LogoWindow* parent, ByteString* text, uint16_t code, int pattern)
-      : ListChooser(parent, text, code, "CHPATTERN", 713), start_(ChooserDoItAllowed ? pattern : 0) {}
-
- protected:
-  void SetupWindow() override {
-    InitButtons();
-    SetCaptionId(29);
-    AddListField(kList, kEdit, Decimal(start_), 0, 6, 2, start_ <= 6 ? start_ : -1, [](int i) { return i; },
-                 [](const ByteString& t) { return SmallNumberText(t, 7); }, DrawPatternItem);
-    View()->FocusControl(kEdit);
-  }
-
- private:
+  const NumberListKind& kind_;
   int start_;
 };
 
@@ -219,13 +204,13 @@ class PenWidthChooser : public ListChooser {
 }  // namespace
 
 int RunLineStyleChooser(LogoWindow* owner, ByteString* text, uint16_t code, int style) {
-  return ExecDialog(new LineStyleChooser(owner, text, code, style));
+  return ExecDialog(new NumberListChooser(owner, text, code, style, kLineStyles));
 }
 int RunColourIndexChooser(LogoWindow* owner, ByteString* text, uint16_t code, int index) {
-  return ExecDialog(new ColourIndexChooser(owner, text, code, index));
+  return ExecDialog(new NumberListChooser(owner, text, code, index, kBaseColours));
 }
 int RunFillPatternChooser(LogoWindow* owner, ByteString* text, uint16_t code, int pattern) {
-  return ExecDialog(new FillPatternChooser(owner, text, code, pattern));
+  return ExecDialog(new NumberListChooser(owner, text, code, pattern, kFillPatterns));
 }
 int RunPenWidthChooser(LogoWindow* owner, ByteString* text, uint16_t code, int width) {
   return ExecDialog(new PenWidthChooser(owner, text, code, width));
