@@ -33,6 +33,7 @@
 #include "media/colour_chooser.h"
 #include "media/command_choosers.h"
 #include "media/list_choosers.h"
+#include "media/phase_chooser.h"
 #include "media/universal_chooser.h"
 
 namespace tav {
@@ -250,6 +251,21 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       if (RefuseInitial(initial)) return -1;
       return pickers && ChooserInsertAllowed ? PickRectangle(owner, code, text)
                                              : RunUniversal(owner, code, text, flags);
+    case kCodeSetFrame: {
+      if (RefuseInitial(initial)) return -1;
+      Value shape;
+      int phase = 0;
+      facts.currentShapeAndPhase(&shape, &phase);
+      // Without a told turtle with a shape there are no phases to choose from.
+      if (!shape || !IsImage(shape)) return kChooserCancel;
+      Root image(shape);
+      PhaseChoice choice;
+      choice.primitive = code;
+      choice.currentPhase = phase < 1 ? 1 : phase;
+      choice.doItAllowed = ChooserDoItAllowed;
+      choice.insertAllowed = ChooserInsertAllowed;
+      return RunPhaseChooser(owner, text, image, choice);
+    }
     case kCodeSaveScreen: return RunScreenChooser(owner, text, false, initial);
     case kCodeLoadScreen: return RunScreenChooser(owner, text, true, initial);
     default:

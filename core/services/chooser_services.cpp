@@ -16,8 +16,12 @@ bool NoRgb(Value, uint32_t* rgb) {
   *rgb = 0;
   return false;
 }
-const ChooserTurtleFacts kNoTurtles = {NoHeading,     PaletteZero, PaletteZero, PaletteZero, PaletteFifteen,
-                                       NoPattern,     NoPattern,   NoWidth,     NoRgb};
+void NoShape(Value* shape, int* phase) {
+  *shape = Value();
+  *phase = 0;
+}
+const ChooserTurtleFacts kNoTurtles = {NoHeading, PaletteZero, PaletteZero, PaletteZero, PaletteFifteen,
+                                       NoPattern, NoPattern,   NoWidth,     NoRgb,       NoShape};
 
 bool Cancelled(LogoWindow*, uint16_t, ByteString* text, const ChooserFlags&, const Value*) {
   text->clear();

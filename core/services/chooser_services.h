@@ -9,7 +9,7 @@
 // The text window's line editor, the editors and the `chooser` primitive call these.
 // Until the choosers are installed every chooser is cancelled at once with an empty
 // text; until the turtles are, no turtle is told (heading 0, palette colour 0, pen width
-// 1, the background palette colour 15).
+// 1, the background palette colour 15, no shape).
 //
 // A chooser text is the Logo text of the inputs only, at most 255 characters; after Do it
 // from a caller that asked for it, it ends with a carriage return (13).
@@ -52,6 +52,9 @@ struct ChooserTurtleFacts {
   // A list of three whole numbers 0 to 255 as red + 256 green + 65536 blue; error 5634
   // with the list as datum otherwise.
   bool (*parseRgbList)(Value list, uint32_t* rgb);
+  // The first told turtle's shape and its current phase (1-based); none when no turtle
+  // is told. The shape is valid until the next allocation.
+  void (*currentShapeAndPhase)(Value* shape, int* phase);
 };
 
 struct ChooserEntry {

@@ -94,7 +94,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
     const char* shown;
     uint16_t error;
   } rows[] = {
-      {kCodeSetPenColour, nullptr, "CHCOLOR", 104, "0", 0},
+      {kCodeSetPenColour, nullptr, "CHCOLOR", 104, "[0 0 0]", 0},  // no turtle: black
       {kCodeSetPenColour, "[255 0 0]", "CHCOLOR", 104, "[255 0 0]", 0},
       {kCodeSetFillColour, "3", "CHCOLOR", 104, "3", 0},
       {kCodeSetPenColour, "16", "", 0, "", 6},
@@ -124,6 +124,8 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeEditFile, nullptr, "FILE31", 0, "", 0},
       {kCodeFileP, nullptr, "FILE31", 0, "", 0},
       {kCodeWindow, nullptr, "CHCOMMAND", 0, "", 0},  // its input has no label
+      {kCodeSetFrame, nullptr, "", 0, "", 0},         // no told turtle with a shape: cancelled
+      {kCodeSetFrame, "2", "", 0, "", 17},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
