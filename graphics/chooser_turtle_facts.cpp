@@ -4,6 +4,7 @@
 #include "graphics/graph_window.h"
 #include "graphics/image_files.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_text.h"
 
 namespace tav {
 namespace {
@@ -19,9 +20,22 @@ bool ReadRgbList(Value list, uint32_t* rgb) {
 
 void ShapeAndPhase(Value* shape, int* phase) { CurrentShapeAndPhase(*shape, *phase); }
 
+TurtleTextFont TextFont() {
+  const TurtleFont font = CurrentTextFont();
+  TurtleTextFont out;
+  out.face = font.face;
+  out.charSet = font.charSet;
+  out.size = font.size;
+  out.weight = font.weight;
+  out.italic = font.italic;
+  out.option1 = font.opaque;
+  out.option2 = font.baseline;
+  return out;
+}
+
 const ChooserTurtleFacts kFacts = {CurrentHeading,    CurrentPenColour,  CurrentFillColour, CurrentShapeColour,
                                    Background,        CurrentPenPattern, CurrentFillPattern, CurrentPenWidth,
-                                   ReadRgbList,       ShapeAndPhase};
+                                   ReadRgbList,       ShapeAndPhase,     TextFont};
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include "media/command_choosers.h"
 #include "media/list_choosers.h"
 #include "media/phase_chooser.h"
+#include "media/turtle_text_chooser.h"
 #include "media/universal_chooser.h"
 
 namespace tav {
@@ -266,6 +267,9 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       choice.insertAllowed = ChooserInsertAllowed;
       return RunPhaseChooser(owner, text, image, choice);
     }
+    case kCodeTtext:
+      if (RefuseInitial(initial)) return -1;
+      return RunTurtleTextChooser(owner, text);
     case kCodeSaveScreen: return RunScreenChooser(owner, text, false, initial);
     case kCodeLoadScreen: return RunScreenChooser(owner, text, true, initial);
     default:

@@ -20,8 +20,10 @@ void NoShape(Value* shape, int* phase) {
   *shape = Value();
   *phase = 0;
 }
+TurtleTextFont NoFont() { return TurtleTextFont{}; }
 const ChooserTurtleFacts kNoTurtles = {NoHeading, PaletteZero, PaletteZero, PaletteZero, PaletteFifteen,
-                                       NoPattern, NoPattern,   NoWidth,     NoRgb,       NoShape};
+                                       NoPattern, NoPattern,   NoWidth,     NoRgb,       NoShape,
+                                       NoFont};
 
 bool Cancelled(LogoWindow*, uint16_t, ByteString* text, const ChooserFlags&, const Value*) {
   text->clear();

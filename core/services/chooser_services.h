@@ -38,6 +38,16 @@ struct ChooserFlags {
   bool noPickers = false;  // the universal chooser instead of the screen pickers
 };
 
+// The text font of a turtle: an empty face stands for the program's system font.
+struct TurtleTextFont {
+  ByteString face;
+  uint8_t charSet = 0;
+  int size = 0;  // points
+  int weight = 0;
+  bool italic = false;
+  bool option1 = false, option2 = false;
+};
+
 struct ChooserTurtleFacts {
   // Degrees 0 up to 360.
   long double (*currentHeading)();
@@ -55,6 +65,8 @@ struct ChooserTurtleFacts {
   // The first told turtle's shape and its current phase (1-based); none when no turtle
   // is told. The shape is valid until the next allocation.
   void (*currentShapeAndPhase)(Value* shape, int* phase);
+  // The first told turtle's text font; an empty face when no turtle is told.
+  TurtleTextFont (*currentTextFont)();
 };
 
 struct ChooserEntry {

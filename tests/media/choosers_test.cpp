@@ -126,6 +126,8 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeWindow, nullptr, "CHCOMMAND", 0, "", 0},  // its input has no label
       {kCodeSetFrame, nullptr, "", 0, "", 0},         // no told turtle with a shape: cancelled
       {kCodeSetFrame, "2", "", 0, "", 17},
+      {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
+      {kCodeTtext, "[a]", "", 0, "", 17},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
