@@ -34,6 +34,7 @@
 #include "media/command_choosers.h"
 #include "media/list_choosers.h"
 #include "media/phase_chooser.h"
+#include "media/text_colour_chooser.h"
 #include "media/turtle_text_chooser.h"
 #include "media/universal_chooser.h"
 
@@ -266,6 +267,10 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       choice.doItAllowed = ChooserDoItAllowed;
       choice.insertAllowed = ChooserInsertAllowed;
       return RunPhaseChooser(owner, text, image, choice);
+    }
+    case kCodeSetTc: {
+      const LogoTextWindow* window = TheTextWindow();
+      return RunTextColourChooser(owner, text, code, window != nullptr ? window->GetTextAttribute() : 0x0F);
     }
     case kCodeTtext:
       if (RefuseInitial(initial)) return -1;

@@ -29,6 +29,7 @@
 #include "media/chooser_dispatch.h"
 #include "media/image_choosers.h"
 #include "media/screen_choosers.h"
+#include "media/text_colour_chooser.h"
 #include "media/chooser_frame.h"
 #include "platform/beep.h"
 #include "platform/text_codec.h"
@@ -317,6 +318,52 @@ TEST_F(ChoosersTest, ListChoosersFilterTheirFieldsAndEndOnADoubleClick) {
                                  }});
   EXPECT_EQ(stillOpen, 1);
   EXPECT_EQ(colour.end, kChooserCancel);
+}
+
+TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {
+  ChooserDoItAllowed = true;
+  ChooserInsertAllowed = true;
+  ByteString text;
+  std::vector<int> selections;
+  QRgb sample = 0;
+  int stillOpen = 0;
+  int end = 0;
+  WithDialogSteps({[&](LogoDialog& d) {
+                     EXPECT_EQ(Text(d, 114), "31");
+                     selections = {d.View()->Selection(106), d.View()->Selection(110)};
+                     sample = d.View()->Control(121)->grab().toImage().pixel(3, 3);
+                     // A click on white (15) among the backgrounds: 15 x 16 + 15.
+                     auto* list = static_cast<QListWidget*>(d.View()->Control(110));
+                     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                       list->visualItemRect(list->item(15)).center());
+                   },
+                   [&](LogoDialog& d) {
+                     EXPECT_EQ(Text(d, 114), "255");
+                     TypeInto(d, 114, "07");  // refused at the 7
+                     EXPECT_EQ(Text(d, 114), "0");
+                     d.View()->FocusControl(114);  // the text selected, as after Tab
+                     PressKey(d, Qt::Key_Backspace);
+                   },
+                   [&](LogoDialog& d) {
+                     EXPECT_EQ(Text(d, 104), "");
+                     EXPECT_EQ(Text(d, 108), "");
+                     ClickControl(d, kChooserInsertButton);
+                   },
+                   [&](LogoDialog& d) {
+                     ++stillOpen;
+                     TypeInto(d, 114, "30");
+                   },
+                   [&](LogoDialog& d) {
+                     EXPECT_EQ(Text(d, 104), "14");
+                     EXPECT_EQ(Text(d, 108), "1");
+                     ClickControl(d, kChooserInsertButton);
+                   }},
+                  [&] { end = RunTextColourChooser(main_, &text, kCodeSetTc, 31); });
+  EXPECT_EQ(selections, (std::vector<int>{15, 1}));
+  EXPECT_EQ(sample & 0xFFFFFF, 0x0000BFu) << "dark blue behind the sample";
+  EXPECT_EQ(stillOpen, 1);
+  EXPECT_EQ(end, kChooserInsert);
+  EXPECT_EQ(ToUtf8(text), "30");
 }
 
 TEST_F(ChoosersTest, TheUniversalChooserQuotesByKindAndRefusesWhatDoesNotRead) {
