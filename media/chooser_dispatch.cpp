@@ -36,6 +36,7 @@
 #include "media/phase_chooser.h"
 #include "media/text_colour_chooser.h"
 #include "media/turtle_text_chooser.h"
+#include "media/wave_file_dialog.h"
 #include "media/universal_chooser.h"
 
 namespace tav {
@@ -173,6 +174,13 @@ int RunAngle(LogoWindow* owner, ByteString* text, long double base, long double 
   return RunAngleChooser(owner, text, request);
 }
 
+int RunWave(LogoWindow* owner, ByteString* text, const ByteString& folder) {
+  ByteString name;
+  const int end = RunWaveFileDialog(owner, &name, folder);
+  *text = WaveFileText(name, folder);
+  return end;
+}
+
 // The universal chooser, and the command chooser after it when it could not serve the
 // name and the caller allows the list.
 int RunUniversal(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags) {
@@ -267,6 +275,11 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       choice.doItAllowed = ChooserDoItAllowed;
       choice.insertAllowed = ChooserInsertAllowed;
       return RunPhaseChooser(owner, text, image, choice);
+    }
+    case kCodePlayWave: {
+      ByteString folder;
+      if (!FolderOfWord(initial, WaveFolder, &folder)) return -1;
+      return RunWave(owner, text, folder);
     }
     case kCodeSetTc: {
       const LogoTextWindow* window = TheTextWindow();
@@ -375,10 +388,8 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetXY:
     case kCodeSetPos: end = PickCoordinates(owner, static_cast<uint16_t>(picked), text); break;
     case kCodeWindow: end = PickRectangle(owner, kCodeWindow, text); break;
-    default:
-      // The wave chooser comes with its own issue: until then the universal chooser.
-      end = RunUniversalChooser(owner, text, static_cast<uint16_t>(picked), kChooserInsert);
-      break;
+    case kCodePlayWave: end = RunWave(owner, text, WaveFolder); break;
+    default: break;
   }
   if (end != kChooserInsert && end != kChooserDoIt) {
     text->clear();

@@ -31,9 +31,12 @@
 #include "media/screen_choosers.h"
 #include "media/text_colour_chooser.h"
 #include "media/chooser_frame.h"
+#include "core/primitives/folders.h"
 #include "platform/beep.h"
+#include "platform/host_path.h"
 #include "platform/text_codec.h"
 #include "tests/frame/dialog_driver.h"
+#include "tests/platform/scratch_folder.h"
 #include "tests/frame/interpreter_frame_fixture.h"
 
 namespace tav::testing {
@@ -128,6 +131,9 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetFrame, nullptr, "", 0, "", 0},         // no told turtle with a shape: cancelled
       {kCodeSetFrame, "2", "", 0, "", 17},
       {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
+      {kCodePlayWave, nullptr, "CHWAVE", 0, "", 0},
+      {kCodePlayWave, "\"nosuchfolder", "", 0, "", 38},
+      {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},  // black on white
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
   for (const auto& row : rows) {
@@ -318,6 +324,40 @@ TEST_F(ChoosersTest, ListChoosersFilterTheirFieldsAndEndOnADoubleClick) {
                                  }});
   EXPECT_EQ(stillOpen, 1);
   EXPECT_EQ(colour.end, kChooserCancel);
+}
+
+TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
+  ScratchFolder scratch;
+  scratch.MakeFile("ding.wav", "RIFF");
+  scratch.MakeFolder("more");
+  scratch.MakeFile("more/bell.wav", "RIFF");
+  const ByteString waves = WaveFolder;
+  WaveFolder = DosName(scratch.path());
+  int beeps = 0;
+  std::string play;
+  const Outcome ding = Choose(kCodePlayWave, EditorFlags(),
+                              {[&](LogoDialog& d) {
+                                 play = Text(d, 112);
+                                 TypeInto(d, 1152, "ding");
+                                 ClickControl(d, 112);  // heard before it is chosen; the dialog stays
+                               },
+                               [&](LogoDialog& d) {
+                                 beeps = platform::SystemBeepCount();
+                                 TypeAndEnter(1152, "nosuch")(d);  // the file must exist
+                               },
+                               [&](LogoDialog& d) {
+                                 beeps = platform::SystemBeepCount() - beeps;
+                                 TypeAndEnter(1152, "ding")(d);
+                               }});
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(play, "Klausyti");
+  EXPECT_EQ(ding.end, kChooserInsert);
+  EXPECT_EQ(ding.text, "\"ding");
+  const Outcome bell = Choose(kCodePlayWave, PrimitiveFlags(), {TypeAndEnter(1152, "more\\bell")});
+  EXPECT_EQ(bell.end, kChooserDoIt);
+  EXPECT_EQ(bell.text, "\"more\\\\bell");
+  EXPECT_EQ(ErrorCode, 0);
+  WaveFolder = waves;
 }
 
 TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {
