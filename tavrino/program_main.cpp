@@ -27,6 +27,7 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/chooser_dispatch.h"
 #include "media/image_choosers.h"
 #include "media/install_dialog.h"
 #include "media/print_commands.h"
@@ -146,6 +147,7 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallChoosers();
   InstallImageChoosers();
   InstallInstallation();
   InstallPrinting();
