@@ -18,6 +18,7 @@
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/services/image_services.h"
+#include "core/services/sound_services.h"
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 
@@ -66,6 +67,7 @@ void EnvironmentServices::LoadCommandLineProject(bool runTime) {
 }
 
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
+void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 
 void EnvironmentServices::SetChooserCommands(Value list) {
   std::vector<uint16_t> codes;

@@ -1,5 +1,6 @@
 #include "media/audio/audio_engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -53,6 +54,19 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioOutput> output) : output_(std::mov
 }
 
 AudioEngine::~AudioEngine() {
+  // What was scheduled is still heard (the last note's end, its note-off), for a short
+  // while at most; the clips stop.
+  constexpr int kDrainBlocks = kSampleRate / 4 / kBlockFrames;
+  int64_t until = Now() + kDrainBlocks * kBlockFrames;
+  while (Now() < until) {
+    {
+      Lock mixer = Locked();
+      if (!mixer->EventsPending()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  int64_t tail = Now() + 2 * kBlockFrames;
+  while (Now() < tail) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   quit_ = true;
   thread_.join();
   platform::KillTimer(this, kClipEndTimer);
@@ -65,8 +79,10 @@ void AudioEngine::Run() {
     {
       std::lock_guard<std::mutex> guard(mutex_);
       mixer_.Render(block.data(), kBlockFrames, rendered_.load(std::memory_order_relaxed));
+      // Inside the lock: a sound scheduled under it at `Now()` is never in a block
+      // already rendered.
+      rendered_.fetch_add(kBlockFrames, std::memory_order_release);
     }
-    rendered_.fetch_add(kBlockFrames, std::memory_order_release);
     output_->Write(block.data(), kBlockFrames);
   }
 }

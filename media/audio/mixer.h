@@ -82,6 +82,7 @@ class Mixer {
   void Render(int16_t* out, int frames, int64_t first);
 
   bool Idle() const;  // no tone, message or clip waiting
+  bool EventsPending() const { return !tones_.empty() || !midi_.empty(); }
 
  private:
   struct ToneSegment {
