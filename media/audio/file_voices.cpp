@@ -102,7 +102,11 @@ class MidiVoice : public ClipVoice {
   bool Mix(float*, float*, int) override { return true; }
   bool DrivenBySynthesiser() const override { return true; }
   bool Ended() override {
-    if (player_ == nullptr || fluid_player_get_status(player_) != FLUID_PLAYER_DONE) return false;
+    if (player_ == nullptr) return false;
+    // The player may go on counting ticks after the last track has ended.
+    bool done = fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
+                fluid_player_get_current_tick(player_) >= map_.TotalTicks();
+    if (!done) return false;
     Release();
     tick_ = map_.TotalTicks();
     return true;
