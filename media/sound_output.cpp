@@ -34,6 +34,7 @@ constexpr uint32_t kLowestTone = 37;
 constexpr uint8_t kNoteVelocity = 127;
 
 bool gTimed = false;
+bool gMidiOpen = false;  // between OpenMidiOut and CloseMidiOut, when a synthesiser can be had
 // The stream frame where the last scheduled tone, note or rest ends: the next starts
 // there when the stream has not passed it.
 int64_t gCursor = 0;
@@ -103,7 +104,7 @@ bool NoteIsTimed() { return gTimed; }
 
 bool SoundOutput::Poll() { return PollKeyboard(); }
 
-bool SoundOutput::MidiOpen() { return AudioEngine::Open() != nullptr && AudioEngine::SoundFontAvailable(); }
+bool SoundOutput::MidiOpen() { return gMidiOpen; }
 
 void SoundOutput::ProgramChange(uint8_t program) {
   AudioEngine* engine = AudioEngine::Open();
@@ -164,13 +165,26 @@ void SoundOutput::PlayTone(uint32_t hertz, uint32_t ms) {
 
 void SoundOutput::PlayWave(const ByteString& name) { PlayWaveFile(name, false); }
 
-void OpenMidiOut() {
+namespace {
+
+// The notes of music strings are on channel 0; a MIDI file that plays keeps its own.
+void SilenceMusicChannel() {
   AudioEngine* engine = AudioEngine::IfOpen();
   if (engine == nullptr) return;
-  if (audio::Synthesiser* s = engine->Locked()->synthesiser()) s->AllNotesOff();
+  if (audio::Synthesiser* s = engine->Locked()->synthesiser()) s->AllNotesOff(0);
 }
 
-void CloseMidiOut() { OpenMidiOut(); }
+}  // namespace
+
+void OpenMidiOut() {
+  gMidiOpen = AudioEngine::SoundFontAvailable() && AudioEngine::Open() != nullptr;
+  SilenceMusicChannel();
+}
+
+void CloseMidiOut() {
+  SilenceMusicChannel();
+  gMidiOpen = false;
+}
 
 void PlayWaveFile(const ByteString& given, bool asynchronously) {
   ByteString name = TrimText(given);

@@ -45,7 +45,7 @@ void AudioEngine::SetSoundFontSetting(const std::string& path) { SoundFontSettin
 
 bool AudioEngine::SoundFontAvailable() {
   if (gEngine != nullptr && gEngine->synthesiserTried_) return gEngine->synthesiser_ != nullptr;
-  return !Synthesiser::FindSoundFont(SoundFontSetting()).empty();
+  return Synthesiser::LooksLikeSoundFont(Synthesiser::FindSoundFont(SoundFontSetting()));
 }
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {

@@ -32,8 +32,13 @@ std::string Synthesiser::FindSoundFont(const std::string& setting) {
   return std::string();
 }
 
+bool Synthesiser::LooksLikeSoundFont(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec) && fluid_is_soundfont(path.c_str()) != 0;
+}
+
 std::unique_ptr<Synthesiser> Synthesiser::Make(const std::string& soundFont, int sampleRate) {
-  if (soundFont.empty()) return nullptr;
+  if (!LooksLikeSoundFont(soundFont)) return nullptr;
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
     fluid_set_log_function(level, QuietLog, nullptr);
   }
@@ -48,7 +53,6 @@ std::unique_ptr<Synthesiser> Synthesiser::Make(const std::string& soundFont, int
   fluid_settings_setint(s->settings_, "player.reset-synth", 0);
   s->synth_ = new_fluid_synth(s->settings_);
   if (s->synth_ == nullptr) return nullptr;
-  if (fluid_is_soundfont(soundFont.c_str()) == 0) return nullptr;
   if (fluid_synth_sfload(s->synth_, soundFont.c_str(), 1) == FLUID_FAILED) return nullptr;
   return s;
 }
@@ -76,7 +80,7 @@ void Synthesiser::Send(uint8_t status, uint8_t data1, uint8_t data2) {
   }
 }
 
-void Synthesiser::AllNotesOff() { fluid_synth_all_notes_off(synth_, -1); }
+void Synthesiser::AllNotesOff(int channel) { fluid_synth_all_notes_off(synth_, channel); }
 
 void Synthesiser::Mix(float* left, float* right, int frames) {
   constexpr int kScratch = static_cast<int>(sizeof scratchLeft_ / sizeof scratchLeft_[0]);

@@ -18,6 +18,8 @@ class Synthesiser {
   // does not exist: the user chose it), else the first General MIDI SoundFont found where
   // Debian's packages put them. Empty when there is none.
   static std::string FindSoundFont(const std::string& setting);
+  // A plain file with a SoundFont's header; nothing else of it is read.
+  static bool LooksLikeSoundFont(const std::string& path);
   // Null when the SoundFont does not load.
   static std::unique_ptr<Synthesiser> Make(const std::string& soundFont, int sampleRate);
   ~Synthesiser();
@@ -26,7 +28,7 @@ class Synthesiser {
 
   // A MIDI channel message.
   void Send(uint8_t status, uint8_t data1, uint8_t data2);
-  void AllNotesOff();
+  void AllNotesOff(int channel = -1);  // -1: every channel
   // Adds `frames` frames of its sound to the buffers.
   void Mix(float* left, float* right, int frames);
 

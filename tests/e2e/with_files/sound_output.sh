@@ -86,6 +86,13 @@ first_end=$(event_s "$scratch/waves.log" "end beep.wav")
 second=$(awk '/start beep.wav/ { n++; if (n == 2) { printf "%.3f\n", $1 / 1000; exit } }' "$scratch/waves.log")
 near "${second:-0}" "${first_end:-9}" 0.02 || fail "waves: the second beep does not follow the first ($first_end, $second)"
 
+# STOP ends a tone at once; the main window does not close while a tone is timed.
+run stops $'sound [440 5000]\n<F12>\nprint "stopped\nsound [440 400]\n<Menu 24340>\nprint "open'
+# The stream begins with the first tone: from its second second on, all is quiet.
+late=$(rms "$scratch/stops.wav" 1 1)
+near "${late:-1}" 0 0.001 || fail "stops: the tone went on after STOP ($late)"
+grep -q 'tone 440 Hz for 400 ms' "$scratch/stops.log" || fail "stops: the tone after STOP is missing"
+
 # No sound server: error 261.
 run silent $'sound [440 100]\nplay "C\nprint "silent' TAVRINO_AUDIO= PULSE_SERVER=unix:$scratch/no-server
 
