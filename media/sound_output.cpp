@@ -35,9 +35,10 @@ constexpr uint8_t kNoteVelocity = 127;
 
 bool gTimed = false;
 bool gMidiOpen = false;  // between OpenMidiOut and CloseMidiOut, when a synthesiser can be had
-// The stream frame where the last scheduled tone, note or rest ends: the next starts
-// there when the stream has not passed it.
-int64_t gCursor = 0;
+// Where the last scheduled tone, note or rest ends, in frames of the stream with their
+// fraction (so that a long tune of notes that are no whole number of frames keeps its
+// time): the next starts there when the stream has not passed it.
+double gCursor = 0;
 std::unique_ptr<audio::AudioClip> gWave;  // the wave file that plays, started by playwave
 
 struct TimedFlag {
@@ -89,9 +90,10 @@ void WaitMs(uint32_t ms) {
 
 // Where a sound scheduled now starts: after the last one when it still sounds, else at
 // once. The caller holds the mixer's lock.
-int64_t StartFrame(AudioEngine* engine) { return std::max(gCursor, engine->Now()); }
+double StartFrame(AudioEngine* engine) { return std::max(gCursor, static_cast<double>(engine->Now())); }
 
-int64_t FramesOf(double ms) { return std::llround(ms * kSampleRate / 1000.0); }
+double FramesOf(double ms) { return ms * kSampleRate / 1000.0; }
+int64_t Whole(double frame) { return std::llround(frame); }
 
 }  // namespace
 
@@ -110,7 +112,7 @@ void SoundOutput::ProgramChange(uint8_t program) {
   AudioEngine* engine = AudioEngine::Open();
   if (engine == nullptr || engine->TheSynthesiser() == nullptr) return;
   AudioEngine::Lock mixer = engine->Locked();
-  mixer->ScheduleMidi(StartFrame(engine), 0xC0, program, 0);
+  mixer->ScheduleMidi(Whole(StartFrame(engine)), 0xC0, program, 0);
 }
 
 void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
@@ -124,20 +126,20 @@ void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
   int64_t end;
   {
     AudioEngine::Lock mixer = engine->Locked();
-    int64_t start = StartFrame(engine);
-    end = start + FramesOf(ms);
+    double start = StartFrame(engine);
+    gCursor = start + FramesOf(ms);
+    end = Whole(gCursor);
     if (note) {
-      mixer->ScheduleMidi(start, 0x90, key, kNoteVelocity);
+      mixer->ScheduleMidi(Whole(start), 0x90, key, kNoteVelocity);
       mixer->ScheduleMidi(end, 0x80, key, kNoteVelocity);
     }
-    gCursor = end;
   }
   if (WaitForFrame(engine, end)) return;
   // Stopped: the note ends now, and the next starts afresh.
   AudioEngine::Lock mixer = engine->Locked();
   mixer->CancelMidi();
-  gCursor = engine->Now();
-  if (note) mixer->ScheduleMidi(gCursor, 0x80, key, kNoteVelocity);
+  gCursor = static_cast<double>(engine->Now());
+  if (note) mixer->ScheduleMidi(engine->Now(), 0x80, key, kNoteVelocity);
 }
 
 void SoundOutput::PlayTone(uint32_t hertz, uint32_t ms) {
@@ -152,15 +154,15 @@ void SoundOutput::PlayTone(uint32_t hertz, uint32_t ms) {
   int64_t end;
   {
     AudioEngine::Lock mixer = engine->Locked();
-    int64_t start = StartFrame(engine);
-    end = start + FramesOf(ticks * kToneTickMs);
-    mixer->ScheduleTone(hertz, start, end);
-    gCursor = end;
+    double start = StartFrame(engine);
+    gCursor = start + FramesOf(ticks * kToneTickMs);
+    end = Whole(gCursor);
+    mixer->ScheduleTone(hertz, Whole(start), end);
   }
   if (WaitForFrame(engine, end)) return;
   AudioEngine::Lock mixer = engine->Locked();
-  gCursor = engine->Now();
-  mixer->CancelTones(gCursor);
+  gCursor = static_cast<double>(engine->Now());
+  mixer->CancelTones(engine->Now());
 }
 
 void SoundOutput::PlayWave(const ByteString& name) { PlayWaveFile(name, false); }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/timers.h"
@@ -28,9 +27,8 @@ AudioEngine* AudioEngine::Open() {
   std::string failure;
   std::unique_ptr<AudioOutput> output = OpenAudioOutput(&failure);
   if (!output) return nullptr;
+  // Never destroyed but by Shutdown: at the process's exit the thread only ends.
   gEngine = new AudioEngine(std::move(output));
-  static bool once = [] { return std::atexit(Shutdown) == 0; }();
-  (void)once;
   return gEngine;
 }
 
