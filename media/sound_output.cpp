@@ -50,9 +50,10 @@ class Waiter : public platform::MessageTarget {
  public:
   void HandleMessage(const platform::Message&) override {}
 };
+// Never destroyed: the timers it leaves behind go with the program.
 Waiter& TheWaiter() {
-  static Waiter waiter;
-  return waiter;
+  static Waiter* waiter = new Waiter;
+  return *waiter;
 }
 
 // Lets messages through until `done`, an error or a stop request; `msLeft` says how long

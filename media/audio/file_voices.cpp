@@ -56,9 +56,16 @@ class WaveVoice : public ClipVoice {
     if (index < bufferStart_ + Buffered()) return true;
     if (index >= info_.frames) return false;
     // Keep the frame before the wanted one for the interpolation; read a chunk after it.
+    // A source faster than the stream may step past the buffer: the frames between are
+    // skipped in the file.
     int64_t keepFrom = std::max<int64_t>(bufferStart_, index - 1);
-    int64_t drop = keepFrom - bufferStart_;
-    buffer_.erase(buffer_.begin(), buffer_.begin() + drop * info_.channels);
+    int64_t bufferEnd = bufferStart_ + Buffered();
+    if (keepFrom >= bufferEnd) {
+      if (keepFrom > bufferEnd && sf_seek(file_, keepFrom, SEEK_SET) < 0) return false;
+      buffer_.clear();
+    } else {
+      buffer_.erase(buffer_.begin(), buffer_.begin() + (keepFrom - bufferStart_) * info_.channels);
+    }
     bufferStart_ = keepFrom;
     constexpr sf_count_t kChunk = 4096;
     size_t old = buffer_.size();

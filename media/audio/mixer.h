@@ -105,7 +105,6 @@ class Mixer {
   Synthesiser* synthesiser_ = nullptr;
   std::deque<ToneSegment> tones_;
   double tonePhase_ = 0;
-  bool toneLogged_ = false;
   std::deque<MidiEvent> midi_;
   std::map<uint32_t, std::unique_ptr<ClipVoice>> clips_;
   std::map<uint32_t, bool> playing_;

@@ -145,7 +145,8 @@ TEST_F(AudioFiles, WavesOfEveryKindPlayAtTheirOwnSpeed) {
     int rate, channels, format;
   };
   for (Row r : {Row{"u8.wav", 22050, 1, SF_FORMAT_PCM_U8}, Row{"s16.wav", 44100, 2, SF_FORMAT_PCM_16},
-                Row{"ima.wav", 11025, 1, SF_FORMAT_IMA_ADPCM}, Row{"ms.wav", 8000, 2, SF_FORMAT_MS_ADPCM}}) {
+                Row{"ima.wav", 11025, 1, SF_FORMAT_IMA_ADPCM}, Row{"ms.wav", 8000, 2, SF_FORMAT_MS_ADPCM},
+                Row{"fast.wav", 96000, 2, SF_FORMAT_PCM_24}, Row{"float.wav", 192000, 1, SF_FORMAT_FLOAT}}) {
     MakeWave(r.name, r.rate, r.channels, r.format, r.rate / 4, 500);  // a quarter second
     ClipError error = ClipError::kCannotOpen;
     std::unique_ptr<ClipVoice> voice = OpenWaveVoice(Path(r.name), &error);
