@@ -17,6 +17,7 @@
 #include "core/services/chooser_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/print_services.h"
+#include "core/services/sound_services.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
@@ -568,9 +569,9 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
 bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }
 
 bool LogoMainWindow::CanClose() {
-  // FIXME: the request of bye to close without asking is cleared here, and closing is
-  // refused while a sound plays.
-  if (menuNotBuilt_ || EditorQuestionFlag) return false;
+  // FIXME: the request of bye to close without asking is cleared here.
+  // A note that is being timed waits inside the interpreter: closing under it is refused.
+  if (menuNotBuilt_ || EditorQuestionFlag || SoundIsTimed()) return false;
   // The editors first: text they hold unstored is stored (or dropped by the user) before
   // the question whether the project is saved.
   if (!CloseEditorsAsking()) return false;

@@ -32,6 +32,7 @@
 #include "media/install_dialog.h"
 #include "media/print_commands.h"
 #include "media/screen_choosers.h"
+#include "media/sound_primitives.h"
 #include "media/turtle_chooser.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
@@ -152,6 +153,7 @@ int RunProgram(int argc, char** argv) {
   InstallInstallation();
   InstallPrinting();
   InstallScreenChoosers();
+  InstallSound();
   InstallTurtleMakingChooser();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
