@@ -30,6 +30,7 @@
 #include "media/print_commands.h"
 #include "media/screen_choosers.h"
 #include "media/turtle_chooser.h"
+#include "media/video_primitives.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -160,12 +161,14 @@ int RunProgram(int argc, char** argv) {
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       InitItemWindowDefaults();
+      InitVideoUnit();
       RunStartupFile();
       FinishStartup();
       TopLevelLoop();
     } catch (const LogoHalt& halt) {
       code = halt.code;
     }
+    EndVideoUnit();
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
