@@ -61,7 +61,6 @@ std::map<std::string, MediaDeviceMaker>& Makers() {
   return makers;
 }
 std::vector<std::unique_ptr<OpenDevice>> gDevices;
-uint32_t gNextId = 1;
 std::map<uint32_t, MediaWindow*> gWindows;
 uint32_t gNextWindow = 1;
 
@@ -196,12 +195,11 @@ std::string RectWords(const QRect& r) {
 int OpenCommand(const MediaCommand& c, std::string& reply, platform::MessageTarget* notify) {
   std::string file = c.device.text;
   std::string type;
-  if (!c.device.quoted) {
-    const size_t bang = file.find('!');
-    if (bang != std::string::npos) {
-      type = LowerAscii(file.substr(0, bang));
-      file = file.substr(bang + 1);
-    }
+  // "TYPE!FILE" names the type of a known device in front of the file.
+  const size_t bang = file.find('!');
+  if (bang != std::string::npos && Makers().count(LowerAscii(file.substr(0, bang))) != 0) {
+    type = LowerAscii(file.substr(0, bang));
+    file = file.substr(bang + 1);
   }
   std::string alias;
   Arguments args(c.arguments);
@@ -235,7 +233,9 @@ int OpenCommand(const MediaCommand& c, std::string& reply, platform::MessageTarg
   d->device = maker->second();
   if (!d->device) return kMediaDeviceNotInstalled;
   if (int error = d->device->Open(path, *gWaiter)) return error;
-  d->id = gNextId++;
+  // The lowest number no open device has.
+  d->id = 1;
+  while (std::any_of(gDevices.begin(), gDevices.end(), [&](const auto& o) { return o->id == d->id; })) ++d->id;
   d->alias = alias;
   d->key = FoldCase(alias);
   d->type = type;
@@ -508,6 +508,8 @@ int SysinfoCommand(const MediaCommand& c, std::string& reply) {
   return args.AtEnd() ? kMediaOk : kMediaExtraWords;
 }
 
+int Dispatch(const std::string& text, std::string& reply, platform::MessageTarget* notify);
+
 }  // namespace
 
 std::string MediaErrorText(int error) {
@@ -550,6 +552,14 @@ void SetMediaWaiter(MediaWaiter* waiter) { gWaiter = waiter != nullptr ? waiter 
 
 int SendMediaCommand(const std::string& text, std::string& reply, platform::MessageTarget* notify) {
   reply.clear();
+  const int error = Dispatch(text, reply, notify);
+  if (error != kMediaOk) reply.clear();
+  return error;
+}
+
+namespace {
+
+int Dispatch(const std::string& text, std::string& reply, platform::MessageTarget* notify) {
   MediaCommand c;
   if (int error = ParseMediaCommand(text, c)) return error;
   static const char* const kVerbs[] = {"open",  "close", "play",   "stop",  "pause",   "resume",     "seek",   "status",
@@ -584,6 +594,8 @@ int SendMediaCommand(const std::string& text, std::string& reply, platform::Mess
   if (d == nullptr) return kMediaUnknownDevice;
   return DeviceCommand(*d, c, reply, notify);
 }
+
+}  // namespace
 
 void CloseAllMediaDevices() {
   for (auto& d : gDevices) {
