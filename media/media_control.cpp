@@ -80,6 +80,8 @@ class PumpWaiter : public MediaWaiter {
   }
 };
 PumpWaiter gPumpWaiter;
+std::string PlainFilePath(const std::string& name) { return HostPath(ByteString(name)); }
+MediaFileResolver gResolver = PlainFilePath;
 MediaWaiter* gWaiter = &gPumpWaiter;
 
 std::string FoldCase(std::string_view name) {
@@ -227,7 +229,7 @@ int OpenCommand(const MediaCommand& c, std::string& reply, platform::MessageTarg
   if (FindDevice(alias) != nullptr) return kMediaDuplicateAlias;
   auto maker = Makers().find(type);
   if (maker == Makers().end() || maker->second == nullptr) return kMediaDeviceNotInstalled;
-  const std::string path = HostPath(ByteString(file));
+  const std::string path = gResolver(file);
   if (path.empty()) return kMediaFileNotFound;
   auto d = std::make_unique<OpenDevice>();
   d->device = maker->second();
@@ -547,6 +549,8 @@ void RegisterMediaDeviceType(const std::string& type, MediaDeviceMaker maker) {
     Makers()[type] = maker;
   }
 }
+
+void SetMediaFileResolver(MediaFileResolver resolver) { gResolver = resolver != nullptr ? resolver : PlainFilePath; }
 
 void SetMediaWaiter(MediaWaiter* waiter) { gWaiter = waiter != nullptr ? waiter : &gPumpWaiter; }
 

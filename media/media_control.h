@@ -155,6 +155,11 @@ void RegisterMediaDeviceType(const std::string& type, MediaDeviceMaker maker);
 // until done, no stop request known).
 void SetMediaWaiter(MediaWaiter* waiter);
 
+// How a file name of `open` becomes a host path (empty for none); null puts back the
+// plain one (HostPath against the remembered current folder).
+using MediaFileResolver = std::string (*)(const std::string& name);
+void SetMediaFileResolver(MediaFileResolver resolver);
+
 // Sends the command (Windows-1257 text). The reply text goes into `reply`; the result is
 // 0 or a media error. `notify` is the notification target or null.
 int SendMediaCommand(const std::string& text, std::string& reply, platform::MessageTarget* notify);

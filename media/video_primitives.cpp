@@ -15,6 +15,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
+#include "core/primitives/file_names.h"
 #include "core/services/halt_request.h"
 #include "core/services/message_poll.h"
 #include "core/syntax/printer.h"
@@ -49,6 +50,14 @@ class InterpreterWaiter : public MediaWaiter {
   }
 };
 InterpreterWaiter gWaiter;
+
+// File names are the program's own, taken from its current folder as every file
+// primitive takes them.
+std::string ProgramFilePath(const std::string& name) {
+  ByteString completed(name);
+  CompleteFileName(completed, "");
+  return HostFileName(completed);
+}
 
 // The command's text and its reply are Windows-1257 bytes, as the interpreter's words.
 int Send(const ByteString& text, std::string& reply, platform::MessageTarget* notify) {
@@ -229,6 +238,7 @@ void InitVideoUnit() {
   MediaNotifyList = EmptyList;
   PushRoot(&MediaNotifyList);
   SetMediaWaiter(&gWaiter);
+  SetMediaFileResolver(ProgramFilePath);
   InstallVideoDevice();
   InstallGroupDispatcher(PrimitiveGroup::Video, DispatchVideoPrimitive);
 }
