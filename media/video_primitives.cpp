@@ -143,8 +143,8 @@ bool MakeVideoWindow(Value placement, const ByteString& alias) {
   const bool child = (style & kWsChild) != 0;
   const QSize grown = GrowVideoSize(style, video);
   ByteString title;
-  Value rest = ListNext(placement);
-  if (rest && !IsEmptyList(rest)) {
+  Root rest(ListNext(placement));
+  if (rest.get() && !IsEmptyList(rest)) {
     title = ValueToString(ListFirst(rest));
     if (ErrorCode) return false;
     rest = ListNext(rest);
@@ -169,7 +169,7 @@ bool MakeVideoWindow(Value placement, const ByteString& alias) {
     limits.bounds = QRect(QPoint(0, 0), QPoint(platform::metrics::ScreenWidth(), platform::metrics::ScreenHeight()));
   }
   QRect rect(child ? QPoint(0, 0) : QPoint(-1, -1), grown);
-  if (rest && !IsEmptyList(rest)) {
+  if (rest.get() && !IsEmptyList(rest)) {
     QPoint a, b;
     if (!ParseVideoPlacement(ListFirst(rest), limits, grown, a, b)) return false;
     rect = QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));

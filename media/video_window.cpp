@@ -83,6 +83,7 @@ LogoMCIWindow* LogoMCIWindow::Create(LogoWindow* parent, QWidget* parentWidget, 
       frame->SetCaption(caption);
       // A child keeps its caption active.
       frame->SetActive(true);
+      frame->SetSystemMenuBox((style & kWsSysMenu) != 0);
       window->view_ = new VideoView(window, frame);
       frame->SetClient(window->view_);
       outer = frame;
@@ -113,6 +114,7 @@ LogoMCIWindow* LogoMCIWindow::Create(LogoWindow* parent, QWidget* parentWidget, 
     window->view_->setGeometry(QRect(QPoint(0, 0), client));
     if (rect.isValid()) top->move(rect.topLeft());
   }
+  if (style & kWsSysMenu) BuildFrameSysMenu(window->systemMenu_);
   window->handle_ = RegisterMediaWindow(window);
   VideoWindowList.insert(VideoWindowList.begin(), window);
   window->Widget()->show();
@@ -151,6 +153,10 @@ void LogoMCIWindow::OnMessage(const platform::Message& message) {
     case platform::kWmSize:
       SendOwnCommand("put " + alias_.bytes() + " destination at 0 0 " + std::to_string(message.wParam) + " " +
                      std::to_string(message.lParam));
+      break;
+    case platform::kWmContextMenu:
+      PopupSystemMenu(systemMenu_, Widget(), QPoint(platform::LowHalf(message.wParam), platform::HighHalf(message.wParam)),
+                      this);
       break;
     case platform::kWmMoving:
       Widget()->move(platform::LowHalf(message.wParam), platform::HighHalf(message.wParam));

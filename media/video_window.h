@@ -8,7 +8,8 @@
 // Its frame follows the window style: a caption (both caption bits) gives the caption
 // frame with the title, a sizing frame or a border a plain frame of that width; a
 // top-level window takes the window system's frame when it has a caption and none
-// otherwise. Destroying the window closes its device ("close A").
+// otherwise. With the system-menu style a child's caption carries the system-menu box,
+// which opens the frame windows' system menu in the program's texts. Destroying the window closes its device ("close A").
 //
 // The open video windows form a list, the newest first (VideoWindowList).
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "frame/logo_window.h"
+#include "frame/system_menu.h"
 #include "media/media_control.h"
 #include "platform/byte_string.h"
 
@@ -72,6 +74,7 @@ class LogoMCIWindow : public LogoTopWindow, public MediaWindow {
   uint32_t style_;
   uint32_t handle_ = 0;
   VideoView* view_ = nullptr;
+  SystemMenu systemMenu_;  // with the system-menu style: the frame's, in our texts
 };
 
 // The window size that a client of `size` needs with the frame of the style: a sizing
