@@ -73,11 +73,12 @@ class PumpWaiter : public MediaWaiter {
     QObject::connect(&timer, &QTimer::timeout, [&] { timedOut = true; });
     timer.start(timeoutMs);
     while (!done()) {
-      if (timedOut) return false;
+      if (timedOut || (breaks != nullptr && breaks())) return false;
       platform::pump(platform::PumpWait::kWait);
     }
     return true;
   }
+  bool (*breaks)() = nullptr;
 };
 PumpWaiter gPumpWaiter;
 std::string PlainFilePath(const std::string& name) { return HostPath(ByteString(name)); }
@@ -551,6 +552,8 @@ void RegisterMediaDeviceType(const std::string& type, MediaDeviceMaker maker) {
 }
 
 void SetMediaFileResolver(MediaFileResolver resolver) { gResolver = resolver != nullptr ? resolver : PlainFilePath; }
+
+void SetMediaWaitBreak(bool (*breaks)()) { gPumpWaiter.breaks = breaks; }
 
 void SetMediaWaiter(MediaWaiter* waiter) { gWaiter = waiter != nullptr ? waiter : &gPumpWaiter; }
 

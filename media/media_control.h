@@ -151,9 +151,10 @@ using MediaDeviceMaker = std::unique_ptr<MediaDevice> (*)();
 // Null takes the type's maker away.
 void RegisterMediaDeviceType(const std::string& type, MediaDeviceMaker maker);
 
-// How the pump is turned while a command waits; null puts back the plain one (the pump
-// until done, no stop request known).
+// How the pump is turned while a command waits; null puts back the plain one: the pump
+// until done or the time is up, or until `breaks` (when given) answers true.
 void SetMediaWaiter(MediaWaiter* waiter);
+void SetMediaWaitBreak(bool (*breaks)());
 
 // How a file name of `open` becomes a host path (empty for none); null puts back the
 // plain one (HostPath against the remembered current folder).

@@ -1,6 +1,5 @@
 #include "media/video_primitives.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -34,22 +33,7 @@ namespace {
 static_assert(kMediaNotifyMessage == kMediaNotifiedMessage, "the main window runs the notified list");
 
 // A media command waits through the pump; a stop request or the program's end ends it.
-class InterpreterWaiter : public MediaWaiter {
- public:
-  bool WaitUntil(const std::function<bool()>& done, int timeoutMs) override {
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] { timedOut = true; });
-    timer.start(timeoutMs);
-    while (!done()) {
-      if (timedOut || StopRequested() || HaltRequested()) return false;
-      platform::pump(platform::PumpWait::kWait);
-    }
-    return true;
-  }
-};
-InterpreterWaiter gWaiter;
+bool WaitBroken() { return StopRequested() || HaltRequested(); }
 
 // File names are the program's own, taken from its current folder as every file
 // primitive takes them.
@@ -237,7 +221,7 @@ bool ReadNumber(Value v, int& out) {
 void InitVideoUnit() {
   MediaNotifyList = EmptyList;
   PushRoot(&MediaNotifyList);
-  SetMediaWaiter(&gWaiter);
+  SetMediaWaitBreak(WaitBroken);
   SetMediaFileResolver(ProgramFilePath);
   InstallVideoDevice();
   InstallGroupDispatcher(PrimitiveGroup::Video, DispatchVideoPrimitive);

@@ -20,19 +20,6 @@ std::vector<LogoMCIWindow*> VideoWindowList;
 
 namespace {
 
-// Destroys a window that closed itself, once its own handler has returned.
-class Reaper : public platform::MessageTarget {
- public:
-  void HandleMessage(const platform::Message& message) override {
-    auto* window = reinterpret_cast<LogoWindow*>(message.wParam);
-    if (LogoWindow::Alive(window, static_cast<uint64_t>(message.lParam))) delete window;
-  }
-};
-Reaper& TheReaper() {
-  static Reaper* reaper = new Reaper;  // outlives every window
-  return *reaper;
-}
-
 bool SameAlias(const ByteString& a, const ByteString& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -174,8 +161,7 @@ void LogoMCIWindow::OnMessage(const platform::Message& message) {
 
 void LogoMCIWindow::CloseWindow() {
   if (Widget() != nullptr) Widget()->hide();
-  platform::PostMessage(&TheReaper(), 0, reinterpret_cast<intptr_t>(static_cast<LogoWindow*>(this)),
-                        static_cast<intptr_t>(Serial()));
+  DestroyWindowLater(this);
 }
 
 LogoMCIWindow* FindVideoWindow(const ByteString& alias) {
