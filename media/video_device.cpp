@@ -18,6 +18,8 @@
 namespace tav {
 namespace {
 
+constexpr int kFirstPictureTimeoutMs = 2000;
+
 class VideoDevice : public QObject, public MediaDevice {
  public:
   VideoDevice() {
@@ -65,6 +67,7 @@ class VideoDevice : public QObject, public MediaDevice {
     if (!natural_.isValid()) natural_ = QSize();
     frameRate_ = player_.metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
     destination_ = QRect(QPoint(0, 0), natural_);
+    if (player_.hasVideo()) ShowFirstPicture(waiter);
     return kMediaOk;
   }
 
@@ -115,6 +118,7 @@ class VideoDevice : public QObject, public MediaDevice {
   QSize NaturalSize() const override { return natural_; }
   double FrameRate() const override { return frameRate_; }
   int SetMuted(bool muted) override {
+    muted_ = muted;
     if (audio_) audio_->setMuted(muted);
     return kMediaOk;
   }
@@ -145,6 +149,19 @@ class VideoDevice : public QObject, public MediaDevice {
   }
 
  private:
+  // The backend hands over no picture before it plays: the video plays silently until
+  // its first picture is there and goes back to its start, so that its window shows
+  // that picture from the open on.
+  void ShowFirstPicture(MediaWaiter& waiter) {
+    if (audio_) audio_->setMuted(true);
+    player_.play();
+    waiter.WaitUntil([this] { return !frame_.isNull() || failed_ || player_.mediaStatus() == QMediaPlayer::EndOfMedia; },
+                     kFirstPictureTimeoutMs);
+    player_.pause();
+    player_.setPosition(0);
+    if (audio_) audio_->setMuted(muted_);
+  }
+
   void TakeFrame(const QVideoFrame& frame) {
     if (!frame.isValid()) return;
     QImage image = frame.toImage();
@@ -185,6 +202,7 @@ class VideoDevice : public QObject, public MediaDevice {
   bool paused_ = false;
   bool ended_ = false;
   bool failed_ = false;
+  bool muted_ = false;
 };
 
 std::unique_ptr<MediaDevice> MakeVideoDevice() { return std::make_unique<VideoDevice>(); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A video in the real program on a private X server: a red clip of 64 x 48 (made here
 # with ffmpeg) opened with [CHILD [] [0 0]] shows inside the graphics window with its
-# top-left corner at the turtle origin, found on the screen from the shown turtle.
+# top-left corner at the turtle origin (found on the screen from the shown turtle),
+# showing its first picture before it plays.
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
 #   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
 set -u
@@ -32,7 +33,7 @@ say() {
 say "st"
 at=$("$check" phase 1 "$scratch/shot.png") || fail "the turtle at the origin is not shown"
 read -r x y <<<"$at"
-say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]] mci [play v wait]"
+say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]]"
 "$check" near $((x + 2)) $((y + 2)) FF0000 "$scratch/shot.png" || fail "the video's top left is not at the turtle origin"
 "$check" near $((x + 62)) $((y + 46)) FF0000 "$scratch/shot.png" || fail "the video does not reach 64 x 48"
 "$check" pixel $((x - 2)) $((y - 2)) FFFFFF "$scratch/shot.png" || fail "the video begins above or left of the origin"
