@@ -215,8 +215,7 @@ int OpenCommand(const MediaCommand& c, std::string& reply, platform::MessageTarg
       const MediaWord* w = args.Next();
       if (w == nullptr || w->text.empty()) return kMediaMissingParameter;
       alias = w->text;
-    } else if (args.Take("shareable")) {
-    } else {
+    } else if (!args.Take("shareable")) {
       return kMediaUnknownKeyword;
     }
   }
@@ -288,11 +287,12 @@ int PlayCommand(OpenDevice& d, Arguments& args, const MediaCommand& c, platform:
   if (c.wait) {
     MediaDevice* device = d.device.get();
     const uint32_t id = d.id;
-    // The device may be closed while the pump turns: look it up again by its number.
+    // The device may be closed while the pump turns (and its number given to another):
+    // it is looked up again among the open ones.
     const bool done = gWaiter->WaitUntil(
         [id, device] {
           for (auto& open : gDevices) {
-            if (open->id == id) return device->Mode() != MediaMode::kPlaying;
+            if (open->id == id && open->device.get() == device) return device->Mode() != MediaMode::kPlaying;
           }
           return true;
         },
