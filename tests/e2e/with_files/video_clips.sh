@@ -5,7 +5,9 @@
 # for its size and length, played to its end with a list to run then, and played again
 # with the program waiting for it. An unknown alias
 # and a file that holds no video give the device error, and the latter leaves neither a
-# device nor a window. Compares what the text window showed with video_clips.out.
+# device nor a window. A list run on a notification that notifies again meanwhile has
+# the next list run after it, not inside it. Compares what the text window showed with
+# video_clips.out.
 # Skipped (77) without ffmpeg (tools/packages.txt lists it).
 set -u
 runner=$1
@@ -35,6 +37,8 @@ print openvideo "note.avi "bad [CHILD [] [0 0]]
 closevideo "bad
 closevideo "v
 mci [status v mode]
+(mci [close all] [(mci [close all] [print "second]) wait 100 print "first])
+wait 300
 LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
