@@ -12,7 +12,10 @@
 #include <algorithm>
 
 #include "core/data/char_case.h"
+#include "core/data/values.h"
+#include "core/eval/evaluator.h"
 #include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/chooser_services.h"
 #include "core/services/message_poll.h"
@@ -50,6 +53,7 @@ namespace tav {
 LogoMainWindow* MainWindow = nullptr;
 int SpeedBarHeight = 40;
 bool MainClosingFlag = false;
+Value MediaNotifyList;
 StartupAreaSizeValue StartupAreaSize;
 
 void WindowOffsets(int* left, int* top) {
@@ -551,6 +555,9 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
     case kSetPlacementMessage:
       SetPlacement();
       break;
+    case kMediaNotifiedMessage:
+      RunMediaNotifyList();
+      break;
     case kWmInitMenu:
       // The menus' items are brought up to date before the menu opens.
       if (menuBar_->Shown() == &menus_.main) InitMainMenu(*this);
@@ -564,6 +571,29 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
     default:
       break;
   }
+}
+
+// One list runs at a time: a notification that comes while it runs (its instructions
+// let messages through) only asks for another round, which takes the list then pending.
+void LogoMainWindow::RunMediaNotifyList() {
+  if (IsEmptyList(MediaNotifyList)) return;
+  if (notifyBusy_) {
+    notifyAgain_ = true;
+    return;
+  }
+  struct Busy {
+    bool& flag;
+    ~Busy() { flag = false; }
+  } busy{notifyBusy_};
+  notifyBusy_ = true;
+  bool again = false;
+  do {
+    Root list(MediaNotifyList);
+    MediaNotifyList = EmptyList;
+    RunList(EvalContext::kRunList, list);
+    again = notifyAgain_;
+    notifyAgain_ = false;
+  } while (again && !IsEmptyList(MediaNotifyList));
 }
 
 bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }

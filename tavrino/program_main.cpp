@@ -34,6 +34,7 @@
 #include "media/screen_choosers.h"
 #include "media/sound_primitives.h"
 #include "media/turtle_chooser.h"
+#include "media/video_primitives.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -170,12 +171,14 @@ int RunProgram(int argc, char** argv) {
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       InitItemWindowDefaults();
+      InitVideoUnit();
       RunStartupFile();
       FinishStartup();
       TopLevelLoop();
     } catch (const LogoHalt& halt) {
       code = halt.code;
     }
+    EndVideoUnit();
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();
