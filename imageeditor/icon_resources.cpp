@@ -122,8 +122,11 @@ std::vector<IconPicture> ReadNeIcons(const Bytes& file, uint64_t header, int lim
     if (!count || !file.Has(p + 8, uint64_t{*count} * 12)) return icons;
     for (uint32_t i = 0; i < *count; ++i) {
       const uint64_t e = p + 8 + uint64_t{i} * 12;
-      resources.push_back({static_cast<uint16_t>(*type & 0x7FFF), static_cast<uint16_t>(*file.U16(e + 6)),
-                           uint64_t{*file.U16(e)} << *shift, uint64_t{*file.U16(e + 2)} << *shift});
+      const uint64_t offset = uint64_t{*file.U16(e)} << *shift;
+      // The length counts whole alignment units: the last one may run past the file's end.
+      const uint64_t length = uint64_t{*file.U16(e + 2)} << *shift;
+      const uint64_t size = offset < file.size() ? std::min<uint64_t>(length, file.size() - offset) : 0;
+      resources.push_back({static_cast<uint16_t>(*type & 0x7FFF), static_cast<uint16_t>(*file.U16(e + 6)), offset, size});
     }
     p += 8 + uint64_t{*count} * 12;
   }
