@@ -232,9 +232,20 @@ int ReadPaletteFile(const std::string& path, LogicalPalette* palette) {
   palette->count = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno != 0 ? errno : ENOENT;
-  std::string line;
+  std::ostringstream text;
+  text << in.rdbuf();
+  ReadPaletteText(text.str(), palette);
+  return 0;
+}
+
+void ReadPaletteText(std::string_view text, LogicalPalette* palette) {
   int count = 0;
-  while (count < kMaxPaletteEntries && std::getline(in, line)) {
+  size_t start = 0;
+  while (count < kMaxPaletteEntries && start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     uint32_t value = 0;
     while (count < kMaxPaletteEntries && ParseHexColor(line, &value)) {
@@ -246,7 +257,6 @@ int ReadPaletteFile(const std::string& path, LogicalPalette* palette) {
     }
   }
   palette->count = static_cast<uint16_t>(count);
-  return 0;
 }
 
 bool WritePaletteFile(const std::string& path, const LogicalPalette& palette) {

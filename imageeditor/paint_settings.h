@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "imageeditor/colour_model.h"
 #include "platform/byte_string.h"
@@ -64,6 +65,8 @@ bool ParseHexColor(std::string& line, uint32_t* value);
 // 0 and the entries read into `palette` (count and entries from 0), or the error number
 // of an open that failed (the count 0).
 int ReadPaletteFile(const std::string& path, LogicalPalette* palette);
+// The same from the file's text.
+void ReadPaletteText(std::string_view text, LogicalPalette* palette);
 // Writes the palette's entries from 16 on; false when the file could not be made.
 bool WritePaletteFile(const std::string& path, const LogicalPalette& palette);
 
