@@ -97,6 +97,12 @@ bool IsEmptyFile(const ByteString& name) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
+bool HasNoPhases(const ByteString& name) {
+  BinaryFile file;
+  uint16_t count = 1;
+  return file.OpenRead(HostPath(name)) && file.ReadU16(&count) && count == 0;
+}
+
 bool FileExists(const ByteString& name) {
   std::FILE* f = std::fopen(HostPath(name).c_str(), "rb");
   if (f == nullptr) return false;

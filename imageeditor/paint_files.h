@@ -29,6 +29,8 @@ enum FileKind : int { kKindNone = -1, kKindLgw = 0, kKindBmp = 1, kKindIco = 2, 
 // gets the wanted kind's; with `replace`, a different extension is replaced by it.
 int GetFileKind(ByteString& name, int wanted, bool replace);
 bool IsEmptyFile(const ByteString& name);
+// An image file whose phase count is 0.
+bool HasNoPhases(const ByteString& name);
 bool FileExists(const ByteString& name);
 void DeleteFileIfPresent(const ByteString& name);
 

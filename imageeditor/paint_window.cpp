@@ -239,18 +239,13 @@ void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& argum
   const int kind = GetFileKind(file, kKindLgw, false);
   fileKind_ = kind < 0 ? kKindLgw : kind;
   if (kind < 0) return;
-  // An empty file, or one without phases, opens as a new image.
-  if (IsEmptyFile(file)) {
+  // An empty file, or an image file without phases, opens as a new image of that name.
+  if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) {
     SetFileCaption(ByteString(), file);
     return;
   }
   ImageDocument& doc = Document();
-  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) {
-    if (kind == kKindExe || kind == kKindDll) fileKind_ = kKindIco;
-    SetFileCaption(ByteString(), file);
-    if (kind != kKindLgw && kind != kKindBmp) fileName_ = ByteString();
-    if (kind == kKindExe || kind == kKindDll) SetFileCaption(ByteString(), ByteString());
-  }
+  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) SetFileCaption(ByteString(), file);
 }
 
 void PaintWindow::SetFileCaption(const ByteString& caption, const ByteString& name) {
@@ -299,35 +294,69 @@ void PaintWindow::TryClose() {
   if (CanClose()) CloseWithoutSaving();
 }
 
-bool PaintWindow::CanClose() { return AskToKeepChanges(); }
-
-// Before the image is dropped: a changed image is saved, dropped or kept on the user's
-// word. True when it may go.
-bool PaintWindow::AskToKeepChanges() {
+// The decision to close, stand-alone: an unchanged image goes; a changed one is saved,
+// dropped or kept on the user's word; a save that did not complete keeps the window.
+bool PaintWindow::CanClose() {
   ImageDocument& doc = Document();
-  doc.StorePhase();
-  if (!doc.work.imageModified) return true;
+  if (!doc.work.phaseModified && !doc.work.imageModified) return true;
   switch (AskYesNoCancel(P(13), P(17))) {
-    case kIdYes: return SaveCurrentFile();
+    case kIdYes:
+      doc.StorePhase();
+      SaveCurrentFile();
+      return !saveIncomplete_;
     case kIdNo: return true;
     default: return false;
   }
 }
 
-bool PaintWindow::SaveCurrentFile() {
+// Before the image is replaced: a changed image is saved, dropped or kept on the user's
+// word. True when it may go.
+bool PaintWindow::AskToKeepChanges() {
   ImageDocument& doc = Document();
+  if (!doc.work.phaseModified && !doc.work.imageModified) return true;
+  switch (AskYesNoCancel(P(14), P(17))) {
+    case kIdYes:
+      doc.StorePhase();
+      SaveCurrentFile();
+      return !saveIncomplete_;
+    case kIdNo: return true;
+    default: return false;
+  }
+}
+
+void PaintWindow::SaveCurrentFile() {
+  ImageDocument& doc = Document();
+  saveIncomplete_ = true;
   if (fileName_.empty()) {
     // FIXME: a new image gets its name in the save dialog, which comes with the file
-    // dialogs; until then it cannot be saved.
+    // dialogs; until then it cannot be saved, and the save stays incomplete.
     platform::SystemBeep();
-    return false;
+    return;
   }
-  if (!SaveFileOfKind(doc, fileName_, fileKind_)) return false;
-  // A picture file holds one phase: an image of several stays changed.
-  if (fileKind_ == kKindLgw || doc.image.count == 1) doc.work.imageModified = false;
+  bool saved = false;
+  switch (fileKind_) {
+    case kKindLgw:
+      doc.StorePhase();
+      saved = SaveLgwFile(doc, fileName_);
+      break;
+    case kKindBmp: saved = SavePhaseBmp(doc, fileName_); break;
+    case kKindIco: saved = SaveIconFile(doc, fileName_); break;
+    default:
+      // A program or library is never written: the image goes into an .lgw file beside it.
+      GetFileKind(fileName_, kKindLgw, true);
+      fileKind_ = kKindLgw;
+      doc.StorePhase();
+      saved = SaveLgwFile(doc, fileName_);
+      if (saved && !linked_) SetFileCaption(ByteString(), fileName_);
+      break;
+  }
+  // Only a save that was written clears the flags; a picture file keeps one phase, so an
+  // image of several stays changed.
+  if (!saved) return;
   doc.work.phaseModified = false;
-  SetFileCaption(ByteString(), fileName_);
-  return true;
+  const bool onePhaseFile = fileKind_ == kKindBmp || fileKind_ == kKindIco;
+  doc.work.imageModified = linked_ || (onePhaseFile && doc.image.count > 1);
+  saveIncomplete_ = false;
 }
 
 void PaintWindow::NewImage() {
@@ -346,6 +375,12 @@ void PaintWindow::Command(int command) {
   switch (command) {
     case 201: NewImage(); break;
     case 203: SaveCurrentFile(); break;
+    case 204:
+    case 202:
+    case 206:
+      // FIXME: the open and save dialogs come with the file dialogs.
+      platform::SystemBeep();
+      break;
     case kCommandExit: TryClose(); break;
     case 211:
       doc.ReloadPhase();

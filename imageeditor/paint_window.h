@@ -94,7 +94,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void CloseWithoutSaving();
   void TryClose();
   bool CanClose();
-  bool SaveCurrentFile();
+  void SaveCurrentFile();
   bool AskToKeepChanges();
   void NewImage();
   void ApplyEditorOptions();
@@ -115,6 +115,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   int commandLinePhase_ = 0;
   bool linked_ = false;
   bool closed_ = false;
+  bool saveIncomplete_ = false;
   int zoomHeight_ = 321;  // H
   int zoomBottom_ = 359;  // B
   int lastHint_ = -2;
