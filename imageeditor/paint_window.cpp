@@ -161,6 +161,7 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   linked_ = false;
   doc.phaseLimit = kPhaseCapacity;
   ClearShapeName();
+  SetFileCaption(ByteString(), ByteString());
   // The colour slots before anything is read: a new phase is painted with the right one.
   for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) slot->pattern = Bitmap::MakeColour(8, 8);
   SelectColor(LeftSlot(), 0);
