@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 namespace tav::paint {
@@ -11,8 +12,9 @@ constexpr int kSide = 32;
 constexpr int kLargestIconSide = 256;
 constexpr uint16_t kResourceIcon = 3;
 constexpr uint16_t kResourceGroupIcon = 14;
-// More levels of resources than any real file has are refused rather than walked.
+// More entries than any real file has are refused rather than walked.
 constexpr uint32_t kMaxDirectoryEntries = 4096;
+constexpr uint32_t kMaxGroupEntries = 256;
 
 // Bounds-checked little-endian reads over the file's bytes.
 class Bytes {
@@ -86,7 +88,7 @@ template <typename Find>
 bool ReadGroup(const Bytes& file, uint64_t at, uint64_t size, Find find, IconPicture* icon) {
   if (!file.Has(at, size) || size < 6) return false;
   const uint32_t count = *file.U16(at + 4);
-  if (uint64_t{count} * 14 > size - 6) return false;
+  if (count > kMaxGroupEntries || uint64_t{count} * 14 > size - 6) return false;
   std::vector<Candidate> candidates;
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t e = at + 6 + uint64_t{i} * 14;
@@ -130,14 +132,15 @@ std::vector<IconPicture> ReadNeIcons(const Bytes& file, uint64_t header, int lim
     }
     p += 8 + uint64_t{*count} * 12;
   }
+  std::map<uint32_t, const Resource*> pictures;
+  for (const Resource& r : resources)
+    if (r.type == kResourceIcon) pictures.emplace(r.id & 0x7FFF, &r);
   auto find = [&](uint32_t id, uint64_t* offset, uint64_t* size) {
-    for (const Resource& r : resources)
-      if (r.type == kResourceIcon && (r.id & 0x7FFF) == id) {
-        *offset = r.offset;
-        *size = r.size;
-        return true;
-      }
-    return false;
+    auto it = pictures.find(id);
+    if (it == pictures.end()) return false;
+    *offset = it->second->offset;
+    *size = it->second->size;
+    return true;
   };
   for (const Resource& r : resources) {
     if (r.type != kResourceGroupIcon || static_cast<int>(icons.size()) >= limit) continue;
@@ -232,11 +235,11 @@ std::vector<IconPicture> ReadPeIcons(const Bytes& file, uint64_t header, int lim
   const uint32_t groups = resources.TypeDirectory(kResourceGroupIcon);
   const uint32_t pictures = resources.TypeDirectory(kResourceIcon);
   if (groups == 0 || pictures == 0) return icons;
-  const auto pictureNames = resources.Entries(pictures);
+  std::map<uint32_t, uint32_t> pictureNames;
+  for (auto [name, target] : resources.Entries(pictures)) pictureNames.emplace(name, target);
   auto find = [&](uint32_t id, uint64_t* offset, uint64_t* size) {
-    for (auto [name, target] : pictureNames)
-      if (name == id) return resources.Data(target, offset, size);
-    return false;
+    auto it = pictureNames.find(id);
+    return it != pictureNames.end() && resources.Data(it->second, offset, size);
   };
   for (auto [name, target] : resources.Entries(groups)) {
     if (static_cast<int>(icons.size()) >= limit) break;

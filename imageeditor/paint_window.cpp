@@ -395,7 +395,8 @@ void PaintWindow::Command(int command) {
       ShowImageSize();
       break;
     case 214:
-      if (!doc.DeletePhase()) NewImage();
+      // The only phase goes by a new image, the colours kept.
+      if (!doc.DeletePhase()) doc.NewImage(kNewSide, kNewSide);
       RefreshViews(true);
       ShowImageSize();
       break;
@@ -426,6 +427,7 @@ void PaintWindow::HotSpotCommand() {
   ImageDocument& doc = Document();
   int16_t values[2] = {static_cast<int16_t>(doc.work.hotX + 1), static_cast<int16_t>(doc.work.hotY + 1)};
   if (!RunNumberPairDialog(9, -255, values)) return;
+  if (values[0] == doc.work.hotX + 1 && values[1] == doc.work.hotY + 1) return;
   doc.SaveUndo();
   doc.work.hotX = values[0] - 1;
   doc.work.hotY = values[1] - 1;
