@@ -57,6 +57,7 @@ TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
     seen.push_back(d.TemplateName());
     if (d.TemplateName() == "2") return d.Press(kIdOk);  // the message about the range
     if (step++ == 0) {
+      EXPECT_FALSE(d.View()->ControlEnabled(132)) << "no palette display: the raster box is greyed";
       d.SetItemText(104, ByteString::Ascii("3"));
       d.View()->CheckControl(101, false);  // Grid off
     } else {
