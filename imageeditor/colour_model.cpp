@@ -158,8 +158,16 @@ std::unique_ptr<Bitmap> MakeColorBitmap(int width, int height, int cell) {
   return bitmap;
 }
 
+// A display without a palette selects none into a surface, so release builds record
+// nothing; debug builds keep the records, so that a push without its pop is found.
+#ifdef NDEBUG
+constexpr bool kCheckPaletteStack = false;
+#else
+constexpr bool kCheckPaletteStack = true;
+#endif
+
 void PushPalette(const void* surface) {
-  if (surface == nullptr) return;
+  if (!kCheckPaletteStack || surface == nullptr) return;
   if (stackCount >= kPaletteStackSize) {
     Report()("Pallete stack is full !!!", true);
     return;
@@ -168,7 +176,7 @@ void PushPalette(const void* surface) {
 }
 
 void PopPalette(const void* surface) {
-  if (surface == nullptr) return;
+  if (!kCheckPaletteStack || surface == nullptr) return;
   for (int i = stackCount - 1; i >= 0; --i) {
     if (stack[i].surface != surface) continue;
     for (int j = i; j + 1 < stackCount; ++j) stack[j] = stack[j + 1];

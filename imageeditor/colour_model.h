@@ -10,9 +10,10 @@
 // Invariants: entries 0..15 of the logical palette are the base colours; its count lies
 // in 16..256. Our display is a direct-colour one, so no palette is ever realised: the
 // palette only grows where a caller adds colours itself, and colours draw as their RGB.
-// The palette stack records every drawing surface that has the palette pushed; it is
-// empty whenever no drawing is under way, and a check at a quiet place reports a push
-// without its pop (a fault of the program, not of its input).
+// The palette stack records every drawing surface that has the palette pushed (in debug
+// builds; with no palette to select, release builds record nothing); it is empty
+// whenever no drawing is under way, and a check at a quiet place reports a push without
+// its pop (a fault of the program, not of its input).
 
 #include <array>
 #include <cstdint>

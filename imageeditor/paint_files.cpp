@@ -10,12 +10,14 @@
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/colour_model.h"
 #include "imageeditor/icon_resources.h"
+#include "imageeditor/paint_art.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/binary_file.h"
 #include "platform/file_bytes.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
 #include "platform/safe_save.h"
+#include "platform/temp_files.h"
 
 namespace tav::paint {
 namespace {
@@ -142,6 +144,31 @@ BmpWriteOptions PaintBmpWriteOptions() {
   return o;
 }
 
+namespace {
+
+// A phase as the open dialog shows it: its colours as drawn (the mask taken in) and no
+// side longer than 64 pixels.
+void MakeThumbnail(PhaseRecord& r) {
+  constexpr int kThumbnailSide = 64;
+  if (!r.stored) return;
+  if (r.mask) {
+    r.stored = SplitMaskForm(*r.stored, *r.mask);
+    r.mask.reset();
+  }
+  const int f = std::max(r.width, r.height);
+  if (f <= kThumbnailSide) return;
+  const int w = std::max(1, r.width * kThumbnailSide / f), h = std::max(1, r.height * kThumbnailSide / f);
+  std::unique_ptr<Bitmap> small = Bitmap::MakeColour(w, h);
+  if (!small) return;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) small->ColourRow(y)[x] = PixelOfColour(r.stored->Pixel(x * r.width / w, y * r.height / h));
+  r.stored = std::move(small);
+  r.width = w;
+  r.height = h;
+}
+
+}  // namespace
+
 bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit) {
   const size_t slash = [&] {
     for (size_t i = name.size(); i-- > 0;)
@@ -192,6 +219,8 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
       ShapeName() = {nul == std::string_view::npos ? shape : shape.substr(0, nul), true};
     }
   }
+  if (kind == LgwOpenKind::kPhaseList || kind == LgwOpenKind::kPreview)
+    for (int i = 1; i <= table.count; ++i) MakeThumbnail(table[i]);
   MayGrowPalette = true;
   return true;
 }
@@ -341,6 +370,22 @@ bool SaveIconFile(ImageDocument& doc, const ByteString& name) {
     return true;
   doc.Hooks().ShowMessage(P(37));
   return false;
+}
+
+QImage ExtractIconOrDefault(const ByteString& name, int n) {
+  std::vector<uint8_t> bytes;
+  std::vector<IconPicture> icons;
+  if (n >= 0 && ReadWhole(name, &bytes)) icons = ReadIcons(bytes, n + 1);
+  if (static_cast<int>(icons.size()) <= n) return EditorIcon(kIconSide);
+  IconPicture& icon = icons[static_cast<size_t>(n)];
+  // The icon's picture in stored form: black where it is transparent.
+  std::unique_ptr<Bitmap> stored = SplitMaskForm(*icon.colour, *icon.mask);
+  return stored ? tav::MakeIconImage(*stored, icon.mask.get()) : EditorIcon(kIconSide);
+}
+
+ByteString MakeTempName(std::string_view prefix) {
+  const std::optional<std::string> path = MakeTempFile(prefix);
+  return path ? DosName(*path) : ByteString();
 }
 
 bool LoadFileOfKind(ImageDocument& doc, const ByteString& name, int kind, bool appendSetting) {

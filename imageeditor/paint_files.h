@@ -15,7 +15,9 @@
 // file's base name.
 
 #include <cstdint>
+#include <QImage>
 #include <memory>
+#include <string_view>
 
 #include "graphics/pictures/bmp_file.h"
 #include "imageeditor/image_document.h"
@@ -62,6 +64,13 @@ bool SavePhaseBmp(ImageDocument& doc, const ByteString& name);
 bool SaveIconFile(ImageDocument& doc, const ByteString& name);
 // The current phase in icon form: 32 x 32 stored colour and a mask or none.
 void MakeIconImage(const ImageDocument& doc, std::unique_ptr<Bitmap>* colour, std::unique_ptr<Bitmap>* mask);
+
+// The icon `n` (from 0) of a program, library or icon file as the desktop shows it; the
+// editor's own icon when the file has no such icon.
+QImage ExtractIconOrDefault(const ByteString& name, int n);
+// A new empty temporary file of ours with the prefix ("LGW", "ICO"): its name, or an
+// empty name when none can be made.
+ByteString MakeTempName(std::string_view prefix);
 
 // Reads a file by its kind into the image (the stand-alone command line's reading):
 // true when something was read.

@@ -51,6 +51,9 @@ TEST(ColourModel, CellBitmaps) {
 }
 
 TEST(ColourModel, ThePaletteStackReportsWhatIsLeftOrUnknown) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the palette stack is a checker of debug builds";
+#endif
   std::vector<std::string> reports;
   SetPaletteStackReport([&](const std::string& text, bool) { reports.push_back(text); });
   int a = 0, b = 0;

@@ -246,6 +246,33 @@ TEST_F(Files, IconFilesBothWays) {
   EXPECT_EQ(hooks_.messages.back(), P(40).bytes());
 }
 
+TEST_F(Files, PreviewsAreThumbnailsOfTheColoursAsDrawn) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  auto big = Picture(200, 100, 1), small = Picture(40, 30, 2);
+  auto mask = Mask(40, 30);
+  ASSERT_TRUE(writer.AppendPhase(0, 0, 200, 100, big.get(), nullptr, 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.AppendPhase(0, 0, 40, 30, small.get(), mask.get(), 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  Put("thumbs.lgw", file.TakeBytes());
+  PhaseTable table;
+  ByteString name = Name("thumbs.lgw");
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPhaseList, kPhaseCapacity));
+  ASSERT_EQ(table.count, 2);
+  EXPECT_EQ(table[1].width, 64);
+  EXPECT_EQ(table[1].height, 32);
+  EXPECT_EQ(table[1].stored->width(), 64);
+  EXPECT_EQ(table[2].width, 40);
+  EXPECT_EQ(table[2].mask, nullptr);
+  EXPECT_EQ(table[2].stored->Pixel(0, 0), small->Pixel(0, 0) ^ 0xFFFFFF) << "inverted back under the mask";
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPreview, kPhaseCapacity));
+  EXPECT_EQ(table.count, 1);
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kNameOnly, kPhaseCapacity));
+  EXPECT_EQ(table.count, 0);
+  EXPECT_EQ(ShapeName().name, ByteString::Ascii("thumbs"));
+}
+
 TEST(FileKinds, ByExtension) {
   struct Row {
     const char* name;
