@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QMimeData>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
+#include "platform/clipboard_data.h"
 #include "platform/host_path.h"
 #include "platform/key_translation.h"
 #include "platform/program_folders.h"
@@ -36,6 +39,7 @@ namespace {
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 constexpr uint32_t kHintMessage = platform::kWmUser + 1;
+constexpr uint32_t kClipboardChanged = platform::kWmUser + 2;
 constexpr QRgb kGrey = 0xFFC0C0C0;
 constexpr QRgb kDarkGrey = 0xFF808080;
 constexpr int kNewSide = 32;
@@ -142,6 +146,20 @@ PaintWindow::PaintWindow() {
   Document().work = WorkingPhase();
   Document().work.width = Document().work.height = kNewSide;
   qApp->installEventFilter(this);
+  // The clipboard's changes come through the queue: paste is offered while it holds an
+  // image or a picture.
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                   [this] { platform::PostMessage(this, kClipboardChanged); });
+}
+
+bool PaintWindow::PastePossible() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && (data->hasFormat(kLgwMimeType) || data->hasImage());
+}
+
+void PaintWindow::ShowPastePossible() {
+  auto it = actions_.find(233);
+  if (it != actions_.end()) it->second->setEnabled(PastePossible());
 }
 
 PaintWindow::~PaintWindow() {
@@ -211,8 +229,7 @@ void PaintWindow::BuildMenuBar() {
                        [this, command] { platform::PostMessage(this, kHintMessage, command); });
     }
   }
-  // The clipboard's pictures come with the clipboard; until then there is nothing to paste.
-  if (QAction* paste = actions_[233]) paste->setEnabled(false);
+  ShowPastePossible();
   const ImageDocument& doc = Document();
   ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
 }
@@ -269,6 +286,7 @@ void PaintWindow::HandleMessage(const platform::Message& message) {
       if (message.wParam == platform::kScClose) TryClose();
       break;
     case kHintMessage: ShowHint(static_cast<int>(message.wParam)); break;
+    case kClipboardChanged: ShowPastePossible(); break;
     default: break;
   }
 }
@@ -481,6 +499,11 @@ void PaintWindow::ShowImageSize() {
 void PaintWindow::SetItemText(int field, const ByteString& text) {
   items_[field] = text;
   if (client_) client_->InvalidateAll();
+}
+
+bool PaintWindow::MenuItemEnabled(int command) const {
+  auto it = actions_.find(command);
+  return it != actions_.end() && it->second->isEnabled();
 }
 
 ByteString PaintWindow::ItemText(int field) const {

@@ -71,6 +71,8 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   // The text of a tool-bar or status-bar field (224 size, 225 hot spot, 300 hint, 450
   // phase, 451 count).
   ByteString ItemText(int field) const;
+  // Whether the menu offers the command.
+  bool MenuItemEnabled(int command) const;
 
   // DocumentHooks.
   void ShowPhaseNumber(int phase) override;
@@ -104,6 +106,8 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ShowImageSize();
   void LayoutColorBar(bool reset);
   void SetItemText(int field, const ByteString& text);
+  static bool PastePossible();
+  void ShowPastePossible();
 
   QMenuBar* menuBar_ = nullptr;
   PaintClient* client_ = nullptr;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"
+#include "platform/pump.h"
 
 namespace tav::paint {
 namespace {
@@ -102,6 +105,21 @@ TEST_F(Window, StandAloneCommandLines) {
     End();
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(Window, PasteIsOfferedWhileTheClipboardHoldsAPicture) {
+  QGuiApplication::clipboard()->clear();
+  auto w = Start({});
+  EXPECT_FALSE(w->MenuItemEnabled(233));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(picture);
+  for (int i = 0; i < 5; ++i) platform::pump(platform::PumpWait::kNoWait);
+  EXPECT_TRUE(w->MenuItemEnabled(233));
+  EXPECT_FALSE(w->MenuItemEnabled(230)) << "nothing to undo yet";
+  QGuiApplication::clipboard()->clear();
+  w.reset();
+  End();
 }
 
 TEST_F(Window, TheSizeFieldDropsItsBlanksForLargeSides) {
