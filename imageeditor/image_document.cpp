@@ -27,8 +27,9 @@ bool AnyBitSet(const Bitmap& mask) {
   return false;
 }
 
-// A colour bitmap copy of any bitmap (stored pictures may come indexed from a file).
-std::unique_ptr<Bitmap> ColourCopy(const Bitmap& b) {
+}  // namespace
+
+std::unique_ptr<Bitmap> ColourBitmapOf(const Bitmap& b) {
   if (b.IsColour()) return b.Clone();
   std::unique_ptr<Bitmap> c = Bitmap::MakeColour(b.width(), b.height());
   if (!c) return nullptr;
@@ -36,8 +37,6 @@ std::unique_ptr<Bitmap> ColourCopy(const Bitmap& b) {
     for (int x = 0; x < b.width(); ++x) c->ColourRow(y)[x] = PixelOfColour(b.Pixel(x, y));
   return c;
 }
-
-}  // namespace
 
 void FreePhaseTable(PhaseTable& table) {
   for (int i = 1; i <= kPhaseCapacity; ++i) {
@@ -49,14 +48,14 @@ void FreePhaseTable(PhaseTable& table) {
 }
 
 std::unique_ptr<Bitmap> SplitMaskForm(const Bitmap& colour, const Bitmap& mask) {
-  std::unique_ptr<Bitmap> working = ColourCopy(colour);
+  std::unique_ptr<Bitmap> working = ColourBitmapOf(colour);
   if (working) InvertUnderMask(*working, mask);
   return working;
 }
 
 void SplitPhaseRecord(PhaseRecord& r) {
   if (!r.stored) return;
-  r.working = r.mask ? SplitMaskForm(*r.stored, *r.mask) : ColourCopy(*r.stored);
+  r.working = r.mask ? SplitMaskForm(*r.stored, *r.mask) : ColourBitmapOf(*r.stored);
   r.stored.reset();
 }
 
@@ -151,9 +150,9 @@ void ImageDocument::LoadPhase() {
   work.hotY = r.hotY;
   DropMask();
   if (r.mask) work.mask = r.mask->Clone();
-  if (r.working) work.colour = ColourCopy(*r.working);
+  if (r.working) work.colour = ColourBitmapOf(*r.working);
   else if (r.stored && r.mask) work.colour = SplitMaskForm(*r.stored, *r.mask);
-  else if (r.stored) work.colour = ColourCopy(*r.stored);
+  else if (r.stored) work.colour = ColourBitmapOf(*r.stored);
   else work.colour = Bitmap::MakeColour(std::max(1, r.width), std::max(1, r.height));
   work.phaseModified = false;
   ShowHotSpotText();

@@ -51,6 +51,9 @@ class PhaseTable {
 };
 
 void FreePhaseTable(PhaseTable& table);
+// A colour bitmap of any bitmap's pixels (pictures may come from files monochrome or
+// indexed).
+std::unique_ptr<Bitmap> ColourBitmapOf(const Bitmap& bitmap);
 // The working form of a stored colour and its mask (a new bitmap).
 std::unique_ptr<Bitmap> SplitMaskForm(const Bitmap& colour, const Bitmap& mask);
 void SplitPhaseRecord(PhaseRecord& record);

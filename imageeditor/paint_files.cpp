@@ -44,11 +44,7 @@ size_t LastMark(const ByteString& name) {
 
 std::unique_ptr<Bitmap> AsColour(std::unique_ptr<Bitmap> b) {
   if (!b || b->IsColour()) return b;
-  std::unique_ptr<Bitmap> c = Bitmap::MakeColour(b->width(), b->height());
-  if (!c) return nullptr;
-  for (int y = 0; y < b->height(); ++y)
-    for (int x = 0; x < b->width(); ++x) c->ColourRow(y)[x] = PixelOfColour(b->Pixel(x, y));
-  return c;
+  return ColourBitmapOf(*b);
 }
 
 std::unique_ptr<Bitmap> TopLeft(const Bitmap& b, int width, int height) {

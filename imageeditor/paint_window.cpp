@@ -314,26 +314,16 @@ void PaintWindow::TryClose() {
 }
 
 // The decision to close, stand-alone: an unchanged image goes; a changed one is saved,
-// dropped or kept on the user's word; a save that did not complete keeps the window.
-bool PaintWindow::CanClose() {
-  ImageDocument& doc = Document();
-  if (!doc.work.phaseModified && !doc.work.imageModified) return true;
-  switch (AskYesNoCancel(P(13), P(17))) {
-    case kIdYes:
-      doc.StorePhase();
-      SaveCurrentFile();
-      return !saveIncomplete_;
-    case kIdNo: return true;
-    default: return false;
-  }
-}
+// dropped or kept on the user's word.
+bool PaintWindow::CanClose() { return AskToKeepChanges(13); }
 
-// Before the image is replaced: a changed image is saved, dropped or kept on the user's
-// word. True when it may go.
-bool PaintWindow::AskToKeepChanges() {
+// Before a changed image goes: the question (its caption P `caption`, its text P17);
+// Yes saves, No drops the changes, Cancel keeps the image. True when it may go: a save
+// that did not complete keeps it.
+bool PaintWindow::AskToKeepChanges(int caption) {
   ImageDocument& doc = Document();
   if (!doc.work.phaseModified && !doc.work.imageModified) return true;
-  switch (AskYesNoCancel(P(14), P(17))) {
+  switch (AskYesNoCancel(P(caption), P(17))) {
     case kIdYes:
       doc.StorePhase();
       SaveCurrentFile();
@@ -379,7 +369,7 @@ void PaintWindow::SaveCurrentFile() {
 }
 
 void PaintWindow::NewImage() {
-  if (!AskToKeepChanges()) return;
+  if (!AskToKeepChanges(14)) return;
   ClearShapeName();
   ResetLogicalPalette();
   fileKind_ = kKindLgw;

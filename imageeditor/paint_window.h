@@ -97,7 +97,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void TryClose();
   bool CanClose();
   void SaveCurrentFile();
-  bool AskToKeepChanges();
+  bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
   void ShowGdiInfo();

@@ -12,6 +12,7 @@
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "paint_test_support.h"
 
 namespace tav::paint {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 class Dialogs : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "imageeditor_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test_support::StartQtOnce();
     LoadStringTables();
   }
   void TearDown() override { EditorDialog::SetDriver(nullptr); }

@@ -18,6 +18,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_texts.h"
+#include "paint_test_support.h"
 #include "imageeditor/paint_window.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -30,10 +31,7 @@ namespace {
 class Window : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "imageeditor_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    test_support::StartQtOnce();
   }
   void SetUp() override {
     LoadStringTables();
