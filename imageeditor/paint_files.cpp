@@ -249,7 +249,7 @@ bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_
   return true;
 }
 
-bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append) {
+bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append, bool report) {
   const LogicalPalette kept = Palette();
   if (!append) ResetLogicalPalette();
   if (OpenLgwFile(name, doc.loadBuffer, LgwOpenKind::kEdit, doc.phaseLimit)) {
@@ -260,7 +260,7 @@ bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append) {
   doc.UpdatePhaseCount();
   doc.Hooks().RefreshPaletteViews();
   // A failed load is reported on every display.
-  doc.Hooks().ShowMessage(P(28));
+  if (report) doc.Hooks().ShowMessage(P(28));
   return false;
 }
 

@@ -56,7 +56,8 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
 bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_t>* bytes);
 
 // The document's file entry points; each shows its message on failure.
-bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append);
+// `report` false: a failure shows no message (a linked start closes silently).
+bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append, bool report = true);
 bool SaveLgwFile(ImageDocument& doc, const ByteString& name);
 std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, int limit, bool freshPalette);
 bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool appendSetting);

@@ -243,7 +243,7 @@ void PaintWindow::ReadLinkedCommandLine(const std::vector<ByteString>& arguments
   const bool empty = IsEmptyFile(file);
   ImageDocument& doc = Document();
   doc.phaseLimit = kLinkedPhaseLimit;
-  if (!empty && !LoadLgwFile(doc, file, false)) return CloseWithoutSaving();
+  if (!empty && !LoadLgwFile(doc, file, false, false)) return CloseWithoutSaving();
   if (NumberArgument(arguments, 2) == 0 || arguments[3].empty()) return CloseWithoutSaving();
   // FIXME: the conversation with the main program is not opened yet, and a start it made
   // cannot go on without it: the main program is told by the window's going.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -48,6 +50,7 @@ class Window : public ::testing::Test {
   void TearDown() override {
     EditorDialog::SetDriver(nullptr);
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_RUNTIME_DIR");
     std::system(("rm -rf " + folder_).c_str());
   }
   // An image of `phases` phases of the given size.
@@ -141,15 +144,42 @@ TEST_F(Window, AnEmptyFileOpensAsANewImageOfThatName) {
 
 TEST_F(Window, LinkedStartsThatBreakTheRulesCloseWithoutAMessage) {
   const std::string outside = MakeImage("handed.lgw", 2);
+  // A handed file must lie in the private runtime folder; one there that does not read
+  // closes the editor as quietly.
+  const std::string runtime = folder_ + "/run";
+  mkdir(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  ASSERT_TRUE(EstablishRuntimeFolder());
+  const std::string broken = RuntimeFolderPath() + "/LGW1.TMP";
+  std::ofstream(broken, std::ios::binary) << "\x03\x00\x28";
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"-x", outside, "12", "pic"}, std::vector<std::string>{"-x", outside, "0", "pic"},
-        std::vector<std::string>{"-x", outside, "12", ""}, std::vector<std::string>{"-x"}}) {
+        std::vector<std::string>{"-x", outside, "12", ""}, std::vector<std::string>{"-x"},
+        std::vector<std::string>{"-x", broken, "12", "pic"}}) {
     auto w = Start(args);
     EXPECT_TRUE(w->Closed());
     w.reset();
     End();
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(Window, ALinkedStartReadsTheHandedFileWithTheLinkedLimit) {
+  const std::string runtime = folder_ + "/run";
+  mkdir(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  ASSERT_TRUE(EstablishRuntimeFolder());
+  const std::string handed = RuntimeFolderPath() + "/LGW2.TMP";
+  ASSERT_EQ(std::rename(MakeImage("two.lgw", 2).c_str(), handed.c_str()), 0);
+  auto w = Start({"-x", handed, "12", "pic", "2"});
+  EXPECT_EQ(Document().image.count, 2) << "read whatever its extension";
+  EXPECT_EQ(Document().phaseLimit, kLinkedPhaseLimit);
+  EXPECT_EQ(w->CommandLinePhase(), 2);
+  // Without the conversation the start cannot go on.
+  EXPECT_TRUE(w->Closed());
+  EXPECT_TRUE(messages_.empty());
+  w.reset();
+  End();
 }
 
 }  // namespace
