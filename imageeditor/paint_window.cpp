@@ -230,6 +230,8 @@ void PaintWindow::BuildMenuBar() {
     }
   }
   ShowPastePossible();
+  // The desktop of today has no Program Manager whose icons the command would change.
+  if (QAction* icon = actions_[207]) icon->setEnabled(false);
   const ImageDocument& doc = Document();
   ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
 }
