@@ -472,10 +472,15 @@ void PaintWindow::ShowGdiInfo() {
 void PaintWindow::LayoutColorBar(bool reset) {
   zoomHeight_ = Settings().extendedPalette ? 296 : 321;
   zoomBottom_ = zoomHeight_ + 38;
+  // FIXME: with `reset` the zoomed view rebuilds its grid, and the bar takes its cells:
+  // both come with the views and the tool bars.
   (void)reset;
+  if (client_) client_->InvalidateAll();
 }
 
 void PaintWindow::RefreshViews(bool resize) {
+  // The panes are drawn whole from the document; `resize` places the views again once
+  // they are windows of their own.
   (void)resize;
   client_->InvalidateAll();
 }
@@ -507,6 +512,7 @@ void PaintWindow::ShowPhaseNumber(int phase) { SetItemText(450, ByteString::Asci
 void PaintWindow::ShowPhaseCount(int count) { SetItemText(451, ByteString::Ascii(std::to_string(count))); }
 
 void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled) {
+  // FIXME: the tool bar's undo button takes `buttonEnabled` once the bar has buttons.
   (void)buttonEnabled;
   auto it = actions_.find(230);
   if (it == actions_.end()) return;
