@@ -66,6 +66,15 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   static char name[] = "paint_bench";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The windows' settings go to a folder of the benchmark's own, not the user's.
+  static char folder[] = "/tmp/paint_bench_config_XXXXXX";
+  static const bool made = [] {
+    if (mkdtemp(folder) == nullptr) return false;
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    std::atexit([] { rmdir(folder); });
+    return true;
+  }();
+  (void)made;
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
   const ByteString file = DosName(ImageFile());
   for (auto _ : state) {
