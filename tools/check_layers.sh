@@ -102,6 +102,23 @@ done < <(grep -rnE '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_]+;' core pla
              echo "${decl%%:*}:$(cut -d: -f2 <<<"$decl")"
          done)
 
+# The shared pictures are one library that both programs link, and tavpaint links only it
+# and the platform layer: their libraries may name no other library of ours.
+links_of() {
+  sed -n "s/^tav_library($1 LINKS \(.*\))$/\1/p" "$2"
+}
+check_links() {
+  local target=$1 file=$2 allowed=$3 lib
+  for lib in $(links_of "$target" "$file"); do
+    case $lib in
+      Qt6::*) ;;
+      *) [[ " $allowed " == *" $lib "* ]] || fail "$file: $target may not link $lib" ;;
+    esac
+  done
+}
+[ -f graphics/pictures/CMakeLists.txt ] && check_links tavpictures graphics/pictures/CMakeLists.txt "tavplatform"
+[ -f imageeditor/CMakeLists.txt ] && check_links tavimageeditor imageeditor/CMakeLists.txt "tavpictures tavplatform"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures fault(s) against the layer order" >&2
   exit 1
