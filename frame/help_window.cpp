@@ -148,6 +148,11 @@ class HelpView : public QWidget {
 
   void Present(bool search) {
     PlaceOverModalDialog();
+    if (!placed_) {
+      // The first time beside the main window's top left, as a window of its own.
+      placed_ = true;
+      if (QWidget* main = MainParent()) move(main->geometry().topLeft() + QPoint(48, 48));
+    }
     show();
     raise();
     activateWindow();
@@ -247,6 +252,7 @@ class HelpView : public QWidget {
   std::string path_;
   QDateTime modified_;
   QPointer<QWidget> over_;
+  bool placed_ = false;
 };
 
 QPointer<HelpView> gView;

@@ -655,6 +655,19 @@ HelpFile Build(const Sources& s, Book& book, const Language& lang) {
   }
 
   for (const Page& page : file.pages) CheckHtml(page.html, lang.tag + " page " + page.id);
+
+  // The index once per term and page; a term of several pages names each page's title.
+  std::map<std::string, std::set<std::string>> pagesOfTerm;
+  for (const auto& [term, id] : file.index) pagesOfTerm[term].insert(id);
+  std::map<std::string, std::string> titles;
+  for (const Page& page : file.pages) titles[page.id] = page.title;
+  file.index.clear();
+  for (const auto& [term, ids] : pagesOfTerm) {
+    for (const std::string& id : ids) {
+      const bool shared = ids.size() > 1 && titles[id] != term;
+      file.index.emplace_back(shared ? term + " (" + titles[id] + ")" : term, id);
+    }
+  }
   return file;
 }
 

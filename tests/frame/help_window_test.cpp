@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/primitives/logo_options.h"
+#include "frame/console_services.h"
 #include "frame/help_window.h"
 #include "frame/line_editor.h"
 #include "frame/main_commands.h"
@@ -82,6 +83,27 @@ TEST_F(HelpWindowTest, HelpCommandsOpenTheirPagesAndTheIndexNarrowsAsYouType) {
   }
   emit search->returnPressed();
   EXPECT_EQ(HelpWindowPage(), "p151");
+}
+
+TEST_F(HelpWindowTest, AnExampleGoesToTheCommandLineAndLinksGoBackAndForward) {
+  ShowHelpContext(501);  // the first steps
+  auto* page = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->toHtml().contains("copy:repeat%204%20%5Bforward%2050%20right%2090%5D"));
+  emit page->anchorClicked(QUrl("p256"));
+  EXPECT_EQ(HelpWindowPage(), "p256");
+  page->backward();
+  EXPECT_EQ(HelpWindowPage(), "first-steps");
+  page->forward();
+  EXPECT_EQ(HelpWindowPage(), "p256");
+
+  // The paste reads the clipboard through the frame's console, as in the program.
+  InstallFrameConsole(main_);
+  emit page->anchorClicked(QUrl("copy:repeat%204%20%5Bforward%2050%20right%2090%5D"));
+  Pump();
+  PostKey(TheTextWindow()->View(), Qt::Key_Return, Qt::NoModifier, QString("\r"));
+  const ByteString line = TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, false);
+  EXPECT_EQ(std::string(line.view()), "repeat 4 [forward 50 right 90]");
 }
 
 }  // namespace
