@@ -112,6 +112,16 @@ void LogoWindow::HandleMessage(const platform::Message& message) {
 
 int LogoWindow::QueryNewPalette() { return 0; }
 
+bool LogoWindow::CloseEditorsAsking() {
+  // A copy: an editor that closes leaves the list.
+  std::vector<std::pair<LogoWindow*, uint64_t>> children;
+  for (LogoWindow* child : children_) children.emplace_back(child, child->Serial());
+  for (auto& [child, serial] : children) {
+    if (Alive(child, serial) && !child->CloseEditorsAsking()) return false;
+  }
+  return true;
+}
+
 void LogoWindow::CloseWindow() {
   if (CanClose() && widget_ != nullptr) widget_->hide();
 }

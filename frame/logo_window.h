@@ -94,6 +94,11 @@ class LogoWindow : public platform::MessageTarget {
   // answer it.
   virtual void ModalLock(LogoWindow* keep, ModalLockList& list) {}
   virtual bool CanClose() { return true; }
+  // Before the program's windows close: a window that shows text not yet stored (an
+  // editor) closes as closing it alone does, with its own question, so that what the user
+  // sees is stored or knowingly dropped; false when the user keeps it open. The base asks
+  // each of its children.
+  virtual bool CloseEditorsAsking();
   // A window with a sizing border (frame windows; lesson windows say so too): the next-
   // window command cycles through those that are visible.
   virtual bool HasSizingBorder() const { return false; }

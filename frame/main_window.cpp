@@ -565,6 +565,9 @@ bool LogoMainWindow::CanClose() {
   // FIXME: the request of bye to close without asking is cleared here, and closing is
   // refused while a sound plays.
   if (menuNotBuilt_ || EditorQuestionFlag) return false;
+  // The editors first: text they hold unstored is stored (or dropped by the user) before
+  // the question whether the project is saved.
+  if (!CloseEditorsAsking()) return false;
   bool allowed = options_.projectNamed || AskSaveChanges();
   // Every window it owns is asked as well: an editor with unsaved text may keep it open.
   if (allowed) {

@@ -18,6 +18,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/button_primitives.h"
 #include "frame/console_services.h"
+#include "frame/desktop_service.h"
 #include "frame/frame_dialogs.h"
 #include "frame/lesson_commands.h"
 #include "frame/library_host_services.h"
@@ -157,6 +158,7 @@ int RunProgram(int argc, char** argv) {
       LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
       InstallFrameConsole(main);
+      InstallFrameDesktop();
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       InitItemWindowDefaults();
@@ -170,6 +172,7 @@ int RunProgram(int argc, char** argv) {
   }
   RunExitProcedures();
   RemoveFrameLibraryHost();
+  RemoveFrameDesktop();
   return code;
 }
 

@@ -288,6 +288,16 @@ TEST_F(SourceFilesTest, AwkwardFilesLoad) {
   EXPECT_EQ(ErrorCode, kErrorEndOutsideDefinition);
 }
 
+TEST_F(SourceFilesTest, AnEndOutsideADefinitionIsNamedByItsOwnWord) {
+  // Not by the name of `load` that read the line, nor by the call that ran it.
+  scratch.MakeFile("project/case.lgo", "print \"one\r\nEnd\r\n");
+  EXPECT_EQ(Run("[catch \"error [load \"case] show item 5 error]"), "one\nEnd\n");
+  EXPECT_EQ(Run("[catch \"error [run [end]] show item 5 error]"), "end\n");
+  Run("[load \"case]");
+  EXPECT_EQ(ErrorCode, kErrorEndOutsideDefinition);
+  EXPECT_EQ(ErrorText, ByteString::Ascii("End"));
+}
+
 TEST_F(SourceFilesTest, AFileThatLoadsAnotherIsRefused) {
   scratch.MakeFile("project/inner.lgo", "print \"inner\r\n");
   scratch.MakeFile("project/outer.lgo", "print \"outer\r\nload \"inner\r\nprint \"after\r\n");
