@@ -84,6 +84,8 @@ class HelpView : public QWidget {
     browser_ = new HelpBrowser(split);
     browser_->setObjectName("HelpPage");
     browser_->setOpenLinks(false);
+    browser_->document()->setDefaultStyleSheet(
+        "pre, code { font-family: 'Liberation Mono', monospace; } th { text-align: left; padding-right: 8px; }");
     split->addWidget(left);
     split->addWidget(browser_);
     split->setStretchFactor(1, 3);

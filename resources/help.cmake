@@ -26,7 +26,7 @@ set(TAV_HELP_ARGUMENTS
   --texts ${CMAKE_SOURCE_DIR}/resources/numbered_texts.txt
   --sources ${CMAKE_SOURCE_DIR})
 # The primitives' pages are complete: a primitive without its record fails the build.
-set(TAV_HELP_REQUIRE_RECORDS "")
+set(TAV_HELP_REQUIRE_RECORDS --require-records)
 set(TAV_HELP_PRIMITIVES_DEPENDS "")
 if(EXISTS ${TAV_HELP_DIR}/primitives.txt)
   set(TAV_HELP_PRIMITIVES_DEPENDS ${TAV_HELP_DIR}/primitives.txt)

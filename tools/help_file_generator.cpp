@@ -609,8 +609,12 @@ HelpFile Build(const Sources& s, Book& book, const Language& lang) {
       const std::string inputs = text(r, "inputs");
       html += "<tr><th>" + say("Duomenys", "Inputs") + "</th><td>" +
               (inputs.empty() ? say("nėra", "none") : Escape(inputs)) + "</td></tr>\n";
-      html += "<tr><th>" + say("Rašoma", "Usage") + "</th><td><code>" + Escape(mine.front()) +
-              (inputs.empty() ? "" : " " + Escape(inputs)) + "</code></td></tr>\n</table>\n";
+      // The usage: the name and a placeholder for each input.
+      std::string usage = Escape(mine.front());
+      std::istringstream each(inputs);
+      for (std::string input; std::getline(each, input, ',');)
+        if (!Trim(input).empty()) usage += " ‹" + Escape(Trim(input)) + "›";
+      html += "<tr><th>" + say("Rašoma", "Usage") + "</th><td><code>" + usage + "</code></td></tr>\n</table>\n";
       html += book.Blocks(body(r), lang, r.where);
       const std::string errors = text(r, "errors");
       if (!errors.empty()) html += "<h2>" + say("Klaidos", "Errors") + "</h2>\n" + book.Blocks(errors, lang, r.where);

@@ -9,8 +9,10 @@
 #include "frame/help_window.h"
 #include "frame/line_editor.h"
 #include "frame/main_commands.h"
+#include "frame/standard_dialogs.h"
 #include "frame/text_window.h"
 #include "frame/text_window_view.h"
+#include "tests/frame/dialog_driver.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/frame/interpreter_frame_fixture.h"
 
@@ -104,6 +106,23 @@ TEST_F(HelpWindowTest, AnExampleGoesToTheCommandLineAndLinksGoBackAndForward) {
   PostKey(TheTextWindow()->View(), Qt::Key_Return, Qt::NoModifier, QString("\r"));
   const ByteString line = TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, false);
   EXPECT_EQ(std::string(line.view()), "repeat 4 [forward 50 right 90]");
+}
+
+TEST_F(HelpWindowTest, ADialogsHelpButtonOpensAWindowOverTheDialogThatOutlivesIt) {
+  PageSizeRecord record;
+  QWidget* over = nullptr;
+  const int code = RunDialog(new PageSizeDialog(main_, &record, 640, 480),
+                             {[&](LogoDialog& d) { ClickControl(d, 132); },
+                              [&](LogoDialog& d) {
+                                over = HelpWindowWidget() != nullptr ? HelpWindowWidget()->parentWidget() : nullptr;
+                                EXPECT_EQ(over, d.View()->window());
+                                EXPECT_EQ(HelpWindowPage(), "d521");
+                                PressKey(d, Qt::Key_Escape);
+                              }});
+  EXPECT_EQ(code, kIdCancel);
+  ASSERT_NE(HelpWindowWidget(), nullptr);
+  EXPECT_TRUE(HelpWindowWidget()->isVisible());
+  EXPECT_EQ(HelpWindowWidget()->parentWidget(), main_->Widget());
 }
 
 }  // namespace

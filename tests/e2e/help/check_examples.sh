@@ -11,13 +11,18 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/run"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
-HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  "$runner" "$examples" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+# A last line shows that no example ended the program before the others ran.
+{ cat "$examples"; echo 'print "all.examples.ran'; } > "$scratch/examples.lgo"
+HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= TAVRINO_AUDIO=null \
+  "$runner" "$scratch/examples.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
 source "$(dirname "$0")/failures.sh"
 if report_failures "$scratch/out"; then
   echo "an example of the help failed"
   exit 1
+fi
+if ! grep -qx "all.examples.ran" "$scratch/out"; then
+  echo "the examples did not all run: the output ends with"; tail -n 5 "$scratch/out"; exit 1
 fi
 if [ "$code" -ne 0 ]; then
   echo "exit code $code; standard error:"; cat "$scratch/err"; exit 1
