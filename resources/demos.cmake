@@ -14,7 +14,9 @@ foreach(source ${TAV_DEMO_SOURCES})
   set(project ${TAVRINO_PROGRAM_DIR}/demo/${name}.lgp)
   add_custom_command(
     OUTPUT ${project}
-    COMMAND demo_project_generator ${project} ${source}
+    # A build tool, not a test: leaks of the platform's libraries at its exit do not count.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:demo_project_generator> ${project} ${source}
     DEPENDS demo_project_generator ${source}
     COMMENT "Making the demonstration ${name}"
     VERBATIM)
