@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -174,6 +175,22 @@ class HelpView : public QWidget {
   }
 
  protected:
+  // Letters typed over the page go to the search field, so the index narrows as one
+  // types wherever the focus is; Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) {
+      hide();
+      return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !search_->hasFocus()) {
+      search_->setFocus();
+      search_->insert(text);
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The dialog the window was put over ends: the window goes back to the main window.
     if (watched == over_ && event->type() == QEvent::Hide) {

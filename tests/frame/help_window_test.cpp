@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -75,6 +76,12 @@ TEST_F(HelpWindowTest, HelpCommandsOpenTheirPagesAndTheIndexNarrowsAsYouType) {
   auto* index = HelpWindowWidget()->findChild<QListWidget*>("HelpIndex");
   ASSERT_NE(search, nullptr);
   ASSERT_NE(index, nullptr);
+  // Letters typed over the page go into the search field.
+  auto* shown = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
+  ASSERT_NE(shown, nullptr);
+  shown->setFocus();
+  QTest::keyClicks(shown, "fo");
+  EXPECT_EQ(search->text(), "fo");
   search->setText("forw");
   ASSERT_NE(index->currentItem(), nullptr);
   EXPECT_TRUE(index->currentItem()->text().startsWith("forward"));
