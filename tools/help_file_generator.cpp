@@ -201,7 +201,6 @@ std::string PercentEncode(const std::string& s) {
   return out;
 }
 
-struct Book;
 
 // What a language's file says in its own words.
 struct Language {
