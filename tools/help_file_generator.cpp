@@ -512,6 +512,8 @@ std::vector<AskedContext> ContextsInSources(const std::string& root) {
       int n = 0;
       for (std::string line; std::getline(in, line);) {
         ++n;
+        // Only a line that names help can ask for a context; the patterns are slow.
+        if (line.find("elp") == std::string::npos) continue;
         const std::string where = it->path().string() + ":" + std::to_string(n);
         std::smatch m;
         if (std::regex_search(line, m, kCall)) {
