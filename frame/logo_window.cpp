@@ -159,6 +159,7 @@ bool LogoWindow::Alive(const LogoWindow* window, uint64_t serial) {
 }
 
 void LogoTopWindow::SetTopWidget(QWidget* widget) {
+  MakeOwnedWindow(widget);
   SetWidget(widget);
   widget->installEventFilter(new CloseRequestFilter(this, widget));
 }
@@ -180,6 +181,15 @@ void LogoToolWindow::OnMessage(const platform::Message& message) {
     target->Widget()->activateWindow();
     target->Widget()->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void MakeOwnedWindow(QWidget* widget) {
+  const Qt::WindowFlags flags = widget->windowFlags();
+  if (widget->parentWidget() == nullptr || (flags & Qt::WindowType_Mask) != Qt::Window) return;
+  // X11 names a window's owner (WM_TRANSIENT_FOR) only for dialog and tool windows; the
+  // window keeps the buttons a plain window has.
+  widget->setWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }
 
 bool IsVisibleFrameWindow(const LogoWindow* window) {

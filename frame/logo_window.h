@@ -164,6 +164,9 @@ class LogoFrameWindow : public LogoTopWindow {
   bool HasSizingBorder() const override { return true; }
 };
 
+// A top-level widget with a parent becomes its parent's owned window: the window system
+// keeps it above its owner (and raises it with it), as the buttons window is kept.
+void MakeOwnedWindow(QWidget* widget);
 // A visible top-level window with a sizing border.
 bool IsVisibleFrameWindow(const LogoWindow* window);
 // How many of the window's children are such windows.

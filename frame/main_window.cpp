@@ -14,6 +14,7 @@
 #include "core/data/char_case.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/chooser_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/print_services.h"
 #include "core/services/turtle_graphics_unit.h"
@@ -237,6 +238,14 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   InstallFrameFileServices(this);
   LineEditorServices& editor = TheLineEditor().Services();
   editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  // F9 offers everything; Enter on a one-word line only Do it.
+  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+    ChooserFlags flags;
+    flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
+    flags.doItAllowed = true;
+    return ChooseInputForWord(MainWindow, word, text, flags);
+  };
+  editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
   editor.closeMainWindow = [] {
     if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
   };

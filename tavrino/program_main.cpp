@@ -1,5 +1,6 @@
 #include "tavrino/program_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/chooser_dispatch.h"
 #include "media/image_choosers.h"
 #include "media/install_dialog.h"
 #include "media/print_commands.h"
@@ -119,6 +121,9 @@ void MakeStandardFolders(const StartupSettings& settings) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  // A write past the file-size limit fails as on a full disk (EFBIG), and every writer
+  // reports it, instead of the signal ending the program with the workspace lost.
+  signal(SIGXFSZ, SIG_IGN);
   platform::PrepareQtPlatform();
   if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
   RemoveUnfinishedSaves(RuntimeFolderPath());
@@ -142,6 +147,7 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallChoosers();
   InstallImageChoosers();
   InstallInstallation();
   InstallPrinting();

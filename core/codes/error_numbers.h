@@ -40,6 +40,7 @@ enum ErrorNumber : uint16_t {
   kErrorNoSuchFile = ErrorWithDetail(2, 19),
   kErrorBadTextLength = ErrorWithDetail(2, 20),  // too long, or of a wrong length
   kErrorNoSuchOption = ErrorWithDetail(2, 21),
+  kErrorNoChooser = ErrorWithDetail(2, 21),  // the same text: no chooser for the name
   kErrorBadColour = ErrorWithDetail(2, 22),
   kErrorBadItemCount = ErrorWithDetail(2, 23),
   kErrorEmptyImage = ErrorWithDetail(2, 24),

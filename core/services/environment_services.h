@@ -11,6 +11,7 @@
 // chooser menu keeps its list of commands here, and everything else does nothing.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/heap/value.h"
 
@@ -85,5 +86,10 @@ class EnvironmentServices {
 // for the defaults both ways.
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services);
 EnvironmentServices& Environment();
+
+// The primitive codes of the chooser menu's list in the order they were set (the built-in
+// list of 20 while none is set), and a number that moves on whenever the list is set.
+std::vector<uint16_t> ChooserCommandCodes();
+uint32_t ChooserCommandsSerial();
 
 }  // namespace tav

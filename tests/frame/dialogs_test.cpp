@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -389,6 +390,25 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
     EXPECT_EQ(GoToError, 0);
   }
   ErrorPrimitive = 0;
+}
+
+TEST_F(Dialogs, AnErrorDialogShowsItsLongCaptionAndMessageWhole) {
+  const ByteString title = Bytes("Klaida procedūroje piešk_daugiakampį_su_šešėliais_ir_spalvomis");
+  const ByteString message = Bytes("piešk_daugiakampį_su_šešėliais negali dirbti su [raudona žalia mėlyna geltona]");
+  int captionRoom = 0, captionNeed = 0;
+  std::vector<int> cut;
+  WithDialogSteps({[&](LogoDialog& d) {
+                    QFont bold = d.View()->font();
+                    bold.setBold(true);
+                    captionNeed = QFontMetrics(bold).horizontalAdvance(d.View()->windowTitle());
+                    // Less the caption's icon and its three buttons.
+                    captionRoom = d.View()->Client()->width() - 4 * platform::metrics::kCaptionHeight;
+                    cut = d.View()->ClippedTexts(false);
+                    PressKey(d, Qt::Key_Return);
+                  }},
+                  [&] { ShowErrorDialogModal(main_, title, message, Bytes("Antras")); });
+  EXPECT_GE(captionRoom, captionNeed);
+  EXPECT_EQ(cut, std::vector<int>{});
 }
 
 TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
