@@ -32,6 +32,7 @@
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
+#include "frame/help_window.h"
 #include "frame/instance_lock.h"
 #include "frame/line_editor.h"
 #include "frame/logo_application.h"
@@ -163,6 +164,7 @@ LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const B
     delete window;
     return nullptr;
   }
+  window->InitHelpFileNames();
   return window;
 }
 
@@ -271,6 +273,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 }
 
 LogoMainWindow::~LogoMainWindow() {
+  CloseHelpWindow();
   Printing().ClosePrinter();
   EraseEveryTurtle();
   KillRunTimer();
