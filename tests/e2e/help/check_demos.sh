@@ -9,11 +9,8 @@
 set -u
 runner=$1
 demos=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/run_in_scratch.sh"
+make_scratch
 # How each is opened ("open" or "load"), then its lines, separated by "|".
 declare -A runs=(
   [spiral]='open'
@@ -55,10 +52,7 @@ done
 if [ "$count" -lt 8 ]; then
   echo "only $count demonstrations in $demos"; exit 1
 fi
-HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= TAVRINO_AUDIO=null \
-  "$runner" "$script" "-i$work/" > "$scratch/out" 2> "$scratch/err"
-code=$?
-source "$(dirname "$0")/failures.sh"
+run_script "$runner" "$script"
 failed=0
 if report_failures "$scratch/out"; then failed=1; fi
 if grep -q "^[a-z]* has no picture$" "$scratch/out"; then grep "^[a-z]* has no picture$" "$scratch/out"; failed=1; fi
