@@ -27,8 +27,9 @@ may[graphics/pictures]="platform"
 may[frame]="$all_core"
 may[graphics]="$all_core frame graphics/pictures"
 may[workspace]="$all_core frame"
-may[media]="$all_core frame"
-may[tavrino]="$all_core frame graphics graphics/pictures workspace media"
+may[media/audio]="platform"
+may[media]="$all_core frame media/audio"
+may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
 
 # The folder a path belongs to, as the table above names it, into $folder.
@@ -38,6 +39,8 @@ folder_of() {
     folder=core/${rest%%/*}
   elif [[ $1 == graphics/pictures/* ]]; then
     folder=graphics/pictures
+  elif [[ $1 == media/audio/* ]]; then
+    folder=media/audio
   else
     folder=$top
   fi
