@@ -3,8 +3,9 @@
 # program starts with up by steps: a program that fills the heap gets the out-of-memory
 # error where it is caught, the session goes on and its memory can be freed; a limit too
 # tight to go on ends the program with its message and exit code 99, never an abort.
-# The least limit is found first (in 4 MB steps); a build whose start needs far more
-# address space (the sanitizers') has nothing to test here.
+# A project file larger than the memory left is refused with error 26. The least limit
+# is found first (in 4 MB steps); a build whose start needs far more address space (the
+# sanitizers') has nothing to test here.
 set -u
 runner=$1
 scratch=$(mktemp -d /tmp/omXXXXXX)
@@ -68,4 +69,10 @@ for ((limit = least; limit <= least + 65536; limit += 2048)); do
   esac
 done
 [ "$recovered" -gt 0 ] || fail "no session freed its memory and went on"
+# A project file larger than the memory left is one that cannot be read (error 26).
+truncate -s 1G "$work/project/big.lgp"
+printf '%s\n' 'catch "error [loadlibrary "big] print first error' 'print "still.here' > "$scratch/big.lgo"
+run $((least + 32768)) "$scratch/big.lgo"
+[ "$code" -eq 0 ] && grep -q '^26$' "$scratch/out" && grep -q '^still.here$' "$scratch/out" ||
+  fail "a file too large for the memory: exit code $code, $(tail -c 200 "$scratch/out")"
 [ "$failures" -eq 0 ]
