@@ -31,11 +31,14 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/chooser_dispatch.h"
 #include "media/image_choosers.h"
 #include "media/install_dialog.h"
 #include "media/print_commands.h"
 #include "media/screen_choosers.h"
+#include "media/sound_primitives.h"
 #include "media/turtle_chooser.h"
+#include "media/video_primitives.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -163,10 +166,12 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallChoosers();
   InstallImageChoosers();
   InstallInstallation();
   InstallPrinting();
   InstallScreenChoosers();
+  InstallSound();
   InstallTurtleMakingChooser();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
@@ -183,6 +188,7 @@ int RunProgram(int argc, char** argv) {
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       InitItemWindowDefaults();
+      InitVideoUnit();
       RunStartupFile();
       FinishStartup();
       TopLevelLoop();
@@ -192,6 +198,7 @@ int RunProgram(int argc, char** argv) {
       // What the window system's own allocations report when the host has nothing left.
       InternalError(kInternalHostMemoryExhausted);
     }
+    EndVideoUnit();
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();

@@ -168,6 +168,15 @@ bool LgwWriter::AppendPhase(int hotX, int hotY, int width, int height, const Bit
   return true;
 }
 
+bool LgwWriter::MarkWide() {
+  if (wide_) return true;
+  BinaryFile& f = *file_;
+  f.SeekEnd();
+  if (!f.WriteU16(0)) return false;
+  wide_ = true;
+  return true;
+}
+
 bool LgwWriter::Commit() {
   BinaryFile& f = *file_;
   committed_ += pending_;

@@ -90,6 +90,9 @@ class LgwWriter {
   // what follows the last record (a shape name) is cut off. False when the records do not
   // reach as far as the count says.
   bool Resume(BinaryFile& file);
+  // Switches the file to the wide form now, before any record that needs it (a writer
+  // that makes every record of the file wide). False when the mark cannot be written.
+  bool MarkWide();
   // Appends one phase at the end of the file; the picture (and the mask, at 1 bit) are
   // written at `bits`. False on a fault: a side outside 0..255, a full count, no picture,
   // or a failed write.
