@@ -35,6 +35,7 @@
 #include "media/list_choosers.h"
 #include "media/phase_chooser.h"
 #include "media/text_colour_chooser.h"
+#include "media/turtle_chooser.h"
 #include "media/turtle_text_chooser.h"
 #include "media/wave_file_dialog.h"
 #include "media/universal_chooser.h"
@@ -280,6 +281,20 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       ByteString folder;
       if (!FolderOfWord(initial, WaveFolder, &folder)) return -1;
       return RunWave(owner, text, folder);
+    }
+    case kCodeMakeTurtle: {
+      // The name given: a non-empty word without the blanks and control characters.
+      ByteString name;
+      if (initial != nullptr) {
+        if (CheckNameWord(*initial)) return -1;
+        const ByteString word = GetString(*initial);
+        for (size_t i = 0; i < word.size(); ++i) {
+          if (word[i] > ' ') name.push_back(word[i]);
+        }
+        name = name.substr(0, 16);
+      }
+      *text = name;
+      return MakeTurtleText(owner, text);
     }
     case kCodeSetTc: {
       const LogoTextWindow* window = TheTextWindow();

@@ -122,7 +122,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodePrint, "1", "", 0, "", 17},
       {kCodeErall, nullptr, "CHCOMMAND", 0, "", 0},  // nothing to choose: the command list
       {kCodeSetShape, "1", "FILEOPENI", 0, "", 0},     // the value is not used
-      {kCodeLoadImage, "\"nosuchfolder", "", 0, "", 38},
+      {kCodeLoadImage, "nosuchfolder", "", 0, "", 38},
       {kCodeLoadScreen, nullptr, "FILEOPENG", 0, "", 0},
       {kCodeSaveScreen, nullptr, "SAVEG31", 0, "", 0},
       {kCodeEditFile, nullptr, "FILE31", 0, "", 0},
@@ -132,8 +132,10 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetFrame, "2", "", 0, "", 17},
       {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
       {kCodePlayWave, nullptr, "CHWAVE", 0, "", 0},
-      {kCodePlayWave, "\"nosuchfolder", "", 0, "", 38},
+      {kCodePlayWave, "nosuchfolder", "", 0, "", 38},
       {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},  // black on white
+      {kCodeMakeTurtle, "a\\ b", "CHMAKETURTLE", 200, "ab", 0},  // the blank goes
+      {kCodeMakeTurtle, "[x]", "", 0, "", 2050},
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
   for (const auto& row : rows) {
