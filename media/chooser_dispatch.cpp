@@ -32,6 +32,7 @@
 #include "media/chooser_texts.h"
 #include "media/colour_chooser.h"
 #include "media/command_choosers.h"
+#include "media/font_chooser.h"
 #include "media/list_choosers.h"
 #include "media/phase_chooser.h"
 #include "media/text_colour_chooser.h"
@@ -295,6 +296,20 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       }
       *text = name;
       return MakeTurtleText(owner, text);
+    }
+    case kCodeSetTtext: {
+      if (RefuseInitial(initial)) return -1;
+      const TurtleTextFont current = facts.currentTextFont();
+      TurtleFontChoice font;
+      font.face = current.face;
+      font.size = current.size;
+      font.weight = current.weight;
+      font.italic = current.italic;
+      font.option1 = current.option1;
+      font.option2 = current.option2;
+      const int end = ChooseTurtleFont(owner, &font, current.charSet);
+      if (end != kChooserCancel) *text = FontText(font);
+      return end;
     }
     case kCodeSetTc: {
       const LogoTextWindow* window = TheTextWindow();

@@ -136,6 +136,8 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},  // black on white
       {kCodeMakeTurtle, "a\\ b", "CHMAKETURTLE", 200, "ab", 0},  // the blank goes
       {kCodeMakeTurtle, "[x]", "", 0, "", 2050},
+      {kCodeSetTtext, nullptr, "CHFONT", 0, "", 0},
+      {kCodeSetTtext, "[x]", "", 0, "", 17},
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
   for (const auto& row : rows) {
@@ -360,6 +362,41 @@ TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
   EXPECT_EQ(bell.text, "\"more\\\\bell");
   EXPECT_EQ(ErrorCode, 0);
   WaveFolder = waves;
+}
+
+TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
+  std::string opened;
+  const auto pick = [](LogoDialog& d, int id, const char* text) {
+    platform::DialogView* v = d.View();
+    for (int i = 0; i < v->ItemCount(id); ++i) {
+      if (ToUtf8(v->ItemText(id, i)) == text) v->SetSelection(id, i);
+    }
+  };
+  const Outcome chosen = Choose(kCodeSetTtext, PrimitiveFlags(), {[&](LogoDialog& d) {
+                                  opened = d.TemplateName();
+                                  pick(d, 1136, "Liberation Serif");
+                                  pick(d, 1137, "Paryškintas");
+                                  pick(d, 1138, "14");
+                                  ClickControl(d, 110);
+                                  PressKey(d, Qt::Key_Return);
+                                }});
+  EXPECT_EQ(opened, "CHFONT");
+  EXPECT_EQ(chosen.end, kChooserDoIt);
+  EXPECT_EQ(chosen.text, "[Liberation Serif] [14 700 0 1 0]");
+  // From an editor Insert is the default; without a face nothing closes.
+  int defaultId = 0;
+  const Outcome inserted = Choose(kCodeSetTtext, EditorFlags(), {[&](LogoDialog& d) {
+                                    opened = d.TemplateName();
+                                    defaultId = d.View()->DefaultId();
+                                    pick(d, 1136, "DejaVu Sans");
+                                    pick(d, 1137, "Pasviręs");
+                                    pick(d, 1138, "8");
+                                    PressKey(d, Qt::Key_Return);
+                                  }});
+  EXPECT_EQ(opened, "CHFONTW");
+  EXPECT_EQ(defaultId, 113);
+  EXPECT_EQ(inserted.end, kChooserInsert);
+  EXPECT_EQ(inserted.text, "[DejaVu Sans] [8 400 1 0 0]");
 }
 
 TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {
