@@ -458,11 +458,11 @@ Value ChooserPrimitive(int inputs) {
       SetError(kErrorNoChooser, first);
       return Value();
     }
+    // The chooser may collect: it reads the initial value through its root.
     Root initial(inputs == 2 ? PickOperand(0) : Value());
-    const Value given = initial.get();
     ChooserFlags flags;
     flags.doItAllowed = true;
-    if (!ChooseInputFor(MainWindow, code, &text, flags, inputs == 2 ? &given : nullptr)) return EmptyList;
+    if (!ChooseInputFor(MainWindow, code, &text, flags, inputs == 2 ? initial.address() : nullptr)) return EmptyList;
   }
   ByteString instruction = name;
   instruction.push_back(' ');

@@ -80,9 +80,9 @@ class ChoosersTest : public InterpreterFrameTest {
     Outcome out;
     ByteString text = FromUtf8(textIn);
     Root value(initial != nullptr ? Parsed(initial) : Value());
-    const Value given = value.get();
-    WithDialogSteps(std::move(steps),
-                    [&] { out.chosen = RunChooser(main_, code, &text, flags, initial ? &given : nullptr, &out.end); });
+    WithDialogSteps(std::move(steps), [&] {
+      out.chosen = RunChooser(main_, code, &text, flags, initial ? value.address() : nullptr, &out.end);
+    });
     out.text = ToUtf8(text);
     return out;
   }
