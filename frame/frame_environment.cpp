@@ -58,4 +58,7 @@ void FrameEnvironment::ResetButtonsWindow() {
   if (MainWindow != nullptr) CreateChooserWindow(MainWindow);
 }
 
+// The project's file name and title are gone: the caption no longer shows them.
+void FrameEnvironment::ClearProjectName() { UpdateProjectCaption(); }
+
 }  // namespace tav

@@ -29,6 +29,7 @@ class FrameEnvironment : public EnvironmentServices {
   void PrintTextWindow(uint8_t mode) override;
   void PrintMemory(uint8_t mode, bool entriesGiven, Value entries) override;
   void ResetButtonsWindow() override;
+  void ClearProjectName() override;
 };
 
 }  // namespace tav

@@ -98,10 +98,14 @@ class LogoDialog : public LogoTopWindow {
   // The dialog's run ends with the code.
   void EndDialog(int code);
 
-  // Texts by number: a window text is at most 50 characters of the numbered text.
+  // Texts by number: a window text is at most 50 characters of the numbered text. A
+  // caption or label set by number (or as a label) is fitted: its control, and the
+  // dialog, grow until it shows whole in the real font (platform/dialog_view.h). Values
+  // set with SetItemText (names, paths, numbers) stay in the control as it is.
   void SetCaptionId(uint16_t textNumber);
   void SetCaptionText(const ByteString& caption);
   void SetItemTextId(int id, uint16_t textNumber);
+  void SetLabel(int id, const ByteString& text);
   void SetItemText(int id, const ByteString& text);
   // The control's text, at most `maximum` characters.
   ByteString ItemText(int id, size_t maximum = 255) const;

@@ -547,18 +547,23 @@ void LogoTextWindow::Size(int width, int height) {
   lastClientSize_ = QSize(width, height);
   bool caret = waitingForKey_ && hasFocus_;
   if (caret) HideCaret();
-  int oldVisibleRows = visibleRows_;
+  const int oldVisibleRows = visibleRows_;
+  const int oldX = originX_, oldY = originY_;
   visibleColumns_ = width / charWidth_;
   visibleRows_ = height / lineHeight_;
   maxOriginX_ = std::max(0, Columns() - visibleColumns_);
   maxOriginY_ = std::max(0, Rows() - visibleRows_);
-  originX_ = std::clamp(originX_, 0, maxOriginX_);
-  originY_ = std::clamp(originY_, 0, maxOriginY_);
-  if (visibleRows_ > oldVisibleRows) {
-    int x = std::max(cursorX_ - visibleColumns_ + 1, std::min(originX_, cursorX_));
-    ScrollTo(x, std::max(0, cursorY_ - visibleRows_ + 1));
-  } else {
-    Track();
+  int x = std::clamp(originX_, 0, maxOriginX_);
+  int y = std::clamp(originY_, 0, maxOriginY_);
+  x = std::max(cursorX_ - visibleColumns_ + 1, std::min(x, cursorX_));
+  y = visibleRows_ > oldVisibleRows ? cursorY_ - visibleRows_ + 1 : std::max(cursorY_ - visibleRows_ + 1, std::min(y, cursorY_));
+  originX_ = std::clamp(x, 0, maxOriginX_);
+  originY_ = std::clamp(y, 0, maxOriginY_);
+  // The backing image kept its pixels where they were when the widget changed size; with
+  // another origin they show other cells, so the whole view is drawn again.
+  if (originX_ != oldX || originY_ != oldY) {
+    view_->InvalidateAll();
+    if (view_->isVisible()) view_->UpdateNow();
   }
   if (caret) ShowCaret();
   if (!skipNextSizeNotice_ && host_ != nullptr) host_->TextWindowResized();

@@ -224,6 +224,13 @@ bool BoxEditWindow::CanClose() {
   return true;
 }
 
+bool BoxEditWindow::CloseEditorsAsking() {
+  if (cancelled_ || !IsModified()) return true;
+  if (!CanClose()) return false;
+  delete this;
+  return true;
+}
+
 void BoxEditWindow::CloseWindow() {
   if (CanClose()) delete this;
 }

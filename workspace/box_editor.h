@@ -44,6 +44,7 @@ class BoxEditWindow : public LogoProcWindow {
   bool SetupBoxWindow();
   bool StoreText();
   bool CanClose() override;
+  bool CloseEditorsAsking() override;
   void CloseWindow() override;
   void CharTyped(uint8_t c) override;
   void ReportEditorError(uint16_t error) override;

@@ -345,6 +345,13 @@ void LogoFileWindow::ActivateNextWindow() {
 
 bool LogoFileWindow::CanClose() { return forceClose_ || AskSaveFile(); }
 
+bool LogoFileWindow::CloseEditorsAsking() {
+  if (forceClose_ || !IsModified()) return true;
+  if (!AskSaveFile()) return false;
+  delete this;
+  return true;
+}
+
 void LogoFileWindow::CloseWindow() {
   if (!CanClose()) return;
   delete this;

@@ -46,6 +46,7 @@ class LogoFileWindow : public LogoProcWindow {
   void RunAsInput();
 
   bool CanClose() override;
+  bool CloseEditorsAsking() override;
   void CloseWindow() override;
   void ReportEditorError(uint16_t error) override;
 

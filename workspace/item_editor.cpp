@@ -392,6 +392,15 @@ bool ItemEditWindow::CanClose() {
   return true;
 }
 
+// An image editor's own program asks about its picture when it is told to close.
+bool ItemEditWindow::CloseEditorsAsking() {
+  if (external_ || !IsModified()) return true;
+  const uint64_t serial = Serial();
+  if (CloseItemEditorAsking()) return true;
+  if (Alive(this, serial)) StayWithFocus();
+  return false;
+}
+
 void ItemEditWindow::CloseWindow() {
   if (CanClose()) Destroy();
 }

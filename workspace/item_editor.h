@@ -61,6 +61,7 @@ class ItemEditWindow : public LogoProcWindow {
   void DiscardAndCloseItemEditor();
 
   bool CanClose() override;
+  bool CloseEditorsAsking() override;
   void CloseWindow() override;
   void ReportEditorError(uint16_t error) override;
   void CharTyped(uint8_t c) override;

@@ -92,6 +92,7 @@ enum ErrorNumber : uint16_t {
   kErrorCannotSavePicture = ErrorWithDetail(26, 3),
   kErrorCannotOpenFile = ErrorWithDetail(26, 4),
   kErrorNoSuchFilePhase = ErrorWithDetail(26, 5),
+  kErrorHelpFileMissing = ErrorWithDetail(26, 6),  // the help file is not installed
   kErrorNumberTooLarge = 27,
   kErrorFloatingPoint = 28,
   kErrorCannotEdit = 29,

@@ -19,6 +19,7 @@
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/services/image_services.h"
+#include "core/services/sound_services.h"
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 
@@ -68,6 +69,7 @@ void EnvironmentServices::LoadCommandLineProject(bool runTime) {
 }
 
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
+void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 
 void EnvironmentServices::SetChooserCommands(Value list) {
   // Cleared first: a list that fails leaves the built-in one in force.

@@ -51,7 +51,7 @@ class EnvironmentServices {
   virtual void ResetButtonsWindow() {}
   virtual void ShowSpeedBar() {}
   virtual void SetCommandLines(int lines) { (void)lines; }
-  virtual void ResetMusic() {}
+  virtual void ResetMusic();  // the sound service's (sound_services.h)
   virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
   virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
   virtual void ResetImageOptions();  // the image command's settings (image_services.h)

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/message_boxes.h"
 #include "frame/project_commands.h"
+#include "frame/wait_cursor.h"
 #include "tests/frame/dialog_driver.h"
 #include "tests/frame/interpreter_frame_fixture.h"
 #include "tests/platform/scratch_folder.h"
@@ -64,6 +68,54 @@ TEST_F(ProjectCommandsTest, UnsavedWorkIsGivenUpOnlyByNoOrASuccessfulSave) {
   bool answer = false;
   WithDialogSteps({}, [&] { answer = AskSaveChanges(); });
   EXPECT_TRUE(answer) << "nothing changed: nothing is asked";
+}
+
+// An editor window of the main window that records when it is asked.
+class EditorWindow : public LogoWindow {
+ public:
+  EditorWindow(LogoWindow* parent, std::vector<std::string>* asked, bool keepOpen)
+      : LogoWindow(parent), asked_(asked), keepOpen_(keepOpen) {}
+  bool CloseEditorsAsking() override {
+    asked_->push_back("editor");
+    return !keepOpen_;
+  }
+
+ private:
+  std::vector<std::string>* asked_;
+  bool keepOpen_;
+};
+
+TEST_F(ProjectCommandsTest, ClosingTheMainWindowAsksTheEditorsBeforeTheProjectQuestion) {
+  main_->SetMenuBuilt();
+  for (bool keepOpen : {false, true}) {
+    std::vector<std::string> asked;
+    auto editor = std::make_unique<EditorWindow>(main_, &asked, keepOpen);
+    bool mayClose = keepOpen;
+    WithDialogSteps({[&](LogoDialog& d) {
+                      asked.push_back("project");
+                      d.EndDialog(kIdCancel);
+                    }},
+                    [&] { mayClose = main_->CanClose(); });
+    EXPECT_FALSE(mayClose);
+    const std::vector<std::string> expected =
+        keepOpen ? std::vector<std::string>{"editor"} : std::vector<std::string>{"editor", "project"};
+    EXPECT_EQ(asked, expected) << (keepOpen ? "the editor was kept open: nothing more is asked" : "");
+  }
+}
+
+TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCaption) {
+  for (const char* title : {"Mano projektas", ""}) {
+    ProjectTitle = ByteString::Ascii(title);
+    CurrentProjectFile = ByteString::Ascii("C:\\LOGO\\SENAS.LGP");
+    UpdateProjectCaption();
+    ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
+    WorkspaceChanged = false;
+    RunState = kRunIdle;
+    WithDialogSteps({}, [&] { ProjectCommand(210); });
+    EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
+  }
+  // New takes its hourglass down after the reset emptied the hourglass stack.
+  ResetWaitCursor();
 }
 
 }  // namespace

@@ -129,6 +129,44 @@ TEST_F(TextWindowOutput, ResizingDuringOutputKeepsTheCursorInView) {
   EXPECT_EQ(Text().VisibleRows(), Text().GetTextWindowLines());
 }
 
+// The pixels on the screen are what a full repaint of the cells draws: a change of size
+// or of the number of lines leaves no stale rows or columns behind.
+void ExpectScreenShowsTheCells(LogoTextWindow& text, const char* step) {
+  QImage shown = text.View()->Backing().copy();
+  text.View()->InvalidateAll();
+  text.View()->UpdateNow();
+  ASSERT_TRUE(shown == text.View()->Backing()) << step;
+}
+
+TEST_F(TextWindowOutput, EveryChangeOfSizeOrLinesRepaintsWhatItUncovers) {
+  Pump();
+  for (int i = 0; i < 60; ++i) Text().Write(ByteString::Ascii(("line " + std::to_string(i) + "\r\n").c_str()));
+  Text().Write(ByteString::Ascii("? a line longer than a narrow window"));
+  Pump();
+  struct Step {
+    const char* what;
+    int lines;   // 0: keep
+    int width;   // 0: keep
+  };
+  const QRect full = Text().WindowRect();
+  const Step steps[] = {{"more lines", 20, 0}, {"fewer lines", 3, 0}, {"many more lines", 40, 0},
+                        {"narrow", 0, 10 * 8}, {"wide again", 0, full.width()}, {"two lines", 2, 0},
+                        {"back to five", 5, 0}};
+  for (const Step& step : steps) {
+    if (step.lines != 0) main_->SetCommandLines(step.lines);
+    if (step.width != 0) {
+      QRect r = Text().WindowRect();
+      r.setWidth(step.width);
+      Text().MoveWindow(r);
+    }
+    Pump();
+    ExpectScreenShowsTheCells(Text(), step.what);
+    Text().Write(ByteString::Ascii(" more"));
+    Pump();
+    ExpectScreenShowsTheCells(Text(), step.what);
+  }
+}
+
 TEST_F(TextWindowOutput, HighlightUsesTheSystemColoursUnlessTheBackgroundIsTheHighlight) {
   // Highlighting never changes the stored attribute.
   Text().HighlightOn();

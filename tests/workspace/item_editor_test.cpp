@@ -179,6 +179,38 @@ TEST_F(ItemEditorTest, TheQuestionBeforeUnsavedChangesAreLostIsAnsweredEachWay) 
   EXPECT_TRUE(left);
 }
 
+TEST_F(ItemEditorTest, BeforeTheProgramClosesEachChangedEditorAsksAsClosingItAloneDoes) {
+  // What the memory window is asked by the main window before its project question.
+  struct Row {
+    int answer;
+    bool mayClose;
+    const char* procedure;
+  };
+  for (const Row& row : {Row{kYes, true, "[[] [print 2]]"}, Row{kNo, true, "[[] [print 1]]"},
+                         Row{kCancel, false, "[[] [print 1]]"}}) {
+    DefineProcedure("p", "[[] [print 1]]");
+    ItemEditWindow* editor = OpenEditor(' ', "p");
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, "to p\nprint 2\nend\n");
+    bool mayClose = !row.mayClose;
+    WithDialogSteps({Click(row.answer)}, [&] { mayClose = Memory().CloseEditorsAsking(); });
+    EXPECT_EQ(mayClose, row.mayClose) << row.answer;
+    EXPECT_EQ(ProcedureText("p"), row.procedure) << row.answer;
+    EXPECT_EQ(Memory().ActiveEditor() == nullptr, row.mayClose) << "a kept editor stays open: " << row.answer;
+    if (!row.mayClose) {
+      editor->ClearModified();
+      editor->DiscardAndCloseItemEditor();
+    }
+  }
+  // An editor whose text is stored asks nothing and stays.
+  ItemEditWindow* editor = OpenEditor(' ', "p");
+  ASSERT_NE(editor, nullptr);
+  bool mayClose = false;
+  WithDialogSteps({}, [&] { mayClose = Memory().CloseEditorsAsking(); });
+  EXPECT_TRUE(mayClose);
+  EXPECT_EQ(Memory().ActiveEditor(), editor);
+}
+
 TEST_F(ItemEditorTest, AnEmptiedProcedureIsErasedWhenTheUserSaysSo) {
   DefineProcedure("gone", "[[] [print 1]]");
   ItemEditWindow* editor = OpenEditor(' ', "gone");
