@@ -7,7 +7,8 @@ namespace tav::paint {
 namespace {
 
 // 1 question (Yes, No, Cancel), 9 question (Yes, No; its Cancel only answers Escape),
-// 2 message, 1001 information, 999 about, 13 options, 3 two numbers, 11 one number.
+// 2 message, 1001 information, 999 about, 13 options, 3 two numbers, 11 one number;
+// the file dialogs below.
 constexpr std::string_view kTemplates = R"(
 dialog 1 190 66 font Helv 8
   static 101 10 8 170 30 noprefix
@@ -77,6 +78,62 @@ dialog 11 111 46 font Helv 8
   edit 101 52 6 50 12 autohscroll
   button 1 6 26 46 14 default
   button 2 58 26 46 14
+end
+# 6 the image open dialog (the folder controls show on "more"), 7 the open dialog of
+# other kinds, 8 the save dialog.
+dialog 6 250 186 font Helv 8
+  static 1090 6 4 100 9
+  edit 1152 6 14 110 12 autohscroll
+  list 1120 6 30 180 100
+  check 122 6 134 120 10
+  list 110 6 146 180 36
+  button 1 192 14 52 14 default
+  button 2 192 32 52 14
+  button 900 192 50 52 14
+  button 112 192 68 52 14
+  check 123 192 134 56 10
+  static 1100 256 4 90 9 hidden
+  static 1088 256 14 90 9 hidden noprefix
+  list 1121 256 26 90 94 hidden
+  static 1091 256 124 90 9 hidden
+  combo 1137 256 134 90 40 hidden
+  static 1089 0 0 1 1 hidden
+  combo 1136 0 0 1 1 hidden
+end
+
+dialog 7 276 140 font Helv 8
+  static 1090 6 6 94 9
+  edit 1152 6 16 94 12 autohscroll
+  list 1120 6 32 94 68 vscroll
+  static 1100 108 6 100 9
+  static 1088 108 16 100 9 noprefix
+  list 1121 108 32 100 68 vscroll
+  static 1089 6 104 94 9
+  combo 1136 6 114 94 60
+  static 1091 108 104 100 9
+  combo 1137 108 114 100 40
+  button 1 216 6 54 14 default
+  button 2 216 24 54 14
+  button 900 216 42 54 14
+  check 123 6 128 202 10
+end
+
+dialog 8 276 140 font Helv 8
+  static 1090 6 6 94 9
+  edit 1152 6 16 94 12 autohscroll
+  list 1120 6 32 94 68 vscroll
+  static 1100 108 6 100 9
+  static 1088 108 16 100 9 noprefix
+  list 1121 108 32 100 68 vscroll
+  static 1089 6 104 94 9
+  combo 1136 6 114 94 60
+  static 1091 108 104 100 9
+  combo 1137 108 114 100 40
+  button 1 216 6 54 14 default
+  button 2 216 24 54 14
+  button 900 216 42 54 14
+  static 901 216 66 56 9
+  edit 902 216 76 54 12 autohscroll
 end
 )";
 

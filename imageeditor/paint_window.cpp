@@ -338,12 +338,7 @@ bool PaintWindow::AskToKeepChanges(int caption) {
 void PaintWindow::SaveCurrentFile() {
   ImageDocument& doc = Document();
   saveIncomplete_ = true;
-  if (fileName_.empty()) {
-    // FIXME: a new image gets its name in the save dialog, which comes with the file
-    // dialogs; until then it cannot be saved, and the save stays incomplete.
-    platform::SystemBeep();
-    return;
-  }
+  if (fileName_.empty()) return SaveAsCommand();
   bool saved = false;
   switch (fileKind_) {
     case kKindLgw:
@@ -385,13 +380,13 @@ void PaintWindow::Command(int command) {
   ImageDocument& doc = Document();
   switch (command) {
     case 201: NewImage(); break;
-    case 203: SaveCurrentFile(); break;
-    case 204:
-    case 202:
-    case 206:
-      // FIXME: the open and save dialogs come with the file dialogs.
-      platform::SystemBeep();
+    case 202: OpenCommand(false); break;
+    case 203:
+      if (linked_) SaveAsCommand();
+      else SaveCurrentFile();
       break;
+    case 204: SaveAsCommand(); break;
+    case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
     case 211:
       doc.ReloadPhase();

@@ -97,6 +97,11 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void TryClose();
   bool CanClose();
   void SaveCurrentFile();
+  // The file commands with their dialogs (file_commands.cpp).
+  void SaveAsCommand();
+  void OpenCommand(bool otherKinds);
+  bool AskToKeepImage();
+  void AfterImageRead();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();

@@ -1,0 +1,135 @@
+// The window's file commands that go through the file dialogs: open, open another kind
+// and save as. They are the window's own (they change its file name and kind), kept
+// apart from the rest of the window.
+
+#include <QApplication>
+
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/image_file_dialogs.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/paint_window.h"
+#include "platform/host_path.h"
+
+namespace tav::paint {
+namespace {
+
+// The hourglass for the time of a long step.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool PlainFileThere(const ByteString& name) {
+  return !name.empty() && FileExists(name);
+}
+
+bool ConfirmReplaceFile(const ByteString& name) {
+  if (!PlainFileThere(name)) return true;
+  return AskYesNo(P(20), FormatText(P(21), {ShownName(HostPath(name))})) == kIdYes;
+}
+
+}  // namespace
+
+// Before the image is replaced: linked, the user must say Yes; stand-alone, a changed
+// image is saved, dropped or kept.
+bool PaintWindow::AskToKeepImage() {
+  if (linked_) return AskYesNo(P(14), P(15)) == kIdYes;
+  return AskToKeepChanges(14);
+}
+
+void PaintWindow::SaveAsCommand() {
+  ImageDocument& doc = Document();
+  saveIncomplete_ = true;
+  ByteString name = linked_ ? ByteString() : fileName_;
+  if (!RunSaveImageDialog(&name)) return;
+  int kind = GetFileKind(name, kKindLgw, false);
+  if (!ConfirmReplaceFile(name)) return;
+  bool saved = false;
+  {
+    WaitCursor wait;
+    switch (kind) {
+      case kKindBmp: saved = SavePhaseBmp(doc, name); break;
+      case kKindIco: saved = SaveIconFile(doc, name); break;
+      default:
+        if (kind != kKindLgw) GetFileKind(name, kKindLgw, true);
+        kind = kKindLgw;
+        doc.StorePhase();
+        saved = SaveLgwFile(doc, name);
+        break;
+    }
+  }
+  if (!saved) return;
+  if (!linked_) {
+    fileKind_ = kind;
+    SetFileCaption(ByteString(), name);
+  }
+  // Only the current phase went into a picture file: an image of several stays changed.
+  if (kind != kKindLgw && doc.image.count > 1) return;
+  doc.work.phaseModified = false;
+  doc.work.imageModified = linked_;
+  saveIncomplete_ = false;
+}
+
+void PaintWindow::OpenCommand(bool otherKinds) {
+  ImageDocument& doc = Document();
+  const bool append = otherKinds && Settings().appendBmp;
+  if (append) doc.StorePhase();
+  else if (!AskToKeepImage()) return;
+  ByteString name;
+  for (;;) {
+    if (!(otherKinds ? RunOpenImageDialog(&name, true) : RunLgwOpenDialog(&name))) return;
+    bool read = false;
+    int kind = kKindLgw;
+    {
+      WaitCursor wait;
+      if (!otherKinds) {
+        kind = GetFileKind(name, kKindLgw, true);
+        read = LoadLgwFile(doc, name, false);
+      } else {
+        kind = GetFileKind(name, kKindLgw, false);
+        if (kind == kKindBmp && append) {
+          std::unique_ptr<Bitmap> bitmap = LoadBitmapF(doc, name, 255, false);
+          if (bitmap) {
+            doc.StorePhase();
+            int n = doc.image.count + 1;
+            if (n > doc.phaseLimit) n = doc.phaseLimit;
+            PhaseRecord& r = doc.image[n];
+            r = PhaseRecord();
+            r.width = bitmap->width();
+            r.height = bitmap->height();
+            r.stored = std::move(bitmap);
+            doc.image.count = std::max(doc.image.count, n);
+            doc.UpdatePhaseCount();
+            doc.GoToPhase(n);
+            read = true;
+          }
+        } else if (kind == kKindLgw) {
+          read = LoadLgwFile(doc, name, append);
+        } else if (kind >= 0) {
+          read = LoadFileOfKind(doc, name, kind, Settings().appendBmp);
+        }
+      }
+      if (!read && (kind == kKindExe || kind == kKindDll)) continue;  // another file, then
+      if (read && !append && kind >= 0) fileKind_ = kind;
+    }
+    if (read && !linked_ && !append) SetFileCaption(ByteString(), name);
+    if (read) doc.work.imageModified = linked_ || append;
+    break;
+  }
+  doc.work.phaseModified = false;
+  doc.SetUndoState(false);
+  AfterImageRead();
+}
+
+// What follows every read of a file: the views show the image as read.
+void PaintWindow::AfterImageRead() {
+  ShowImageSize();
+  RefreshViews(true);
+}
+
+}  // namespace tav::paint
