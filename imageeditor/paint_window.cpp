@@ -21,6 +21,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"
+#include "imageeditor/paint_clipboard.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
@@ -152,10 +153,7 @@ PaintWindow::PaintWindow() {
                    [this] { platform::PostMessage(this, kClipboardChanged); });
 }
 
-bool PaintWindow::PastePossible() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data != nullptr && (data->hasFormat(kLgwMimeType) || data->hasImage());
-}
+bool PaintWindow::PastePossible() { return ClipboardHasImage(); }
 
 void PaintWindow::ShowPastePossible() {
   auto it = actions_.find(233);
