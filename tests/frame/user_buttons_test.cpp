@@ -331,6 +331,27 @@ bool Edit(ButtonEditRecord* record, std::vector<DialogStep> steps, int n = 7) {
 
 ByteString FieldText(LogoDialog& d, int id) { return d.View()->ControlText(id); }
 
+TEST_F(UserButtonsTest, TheEditorsMorePartShowsWholeWithItsLabels) {
+  ButtonEditRecord record;
+  record.caption = ByteString::Ascii("Old");
+  record.width = 121;
+  record.height = 20;
+  record.left = record.top = -1;
+  std::vector<int> cut;
+  int shownHeight = 0, lowest = 0;
+  EXPECT_TRUE(Edit(&record, {[&](LogoDialog& d) { ClickControl(d, 131); },
+                             [&](LogoDialog& d) {
+                 shownHeight = d.View()->Client()->height();
+                 for (int id : {113, 114, 116, 115, 118, 119, 121, 122})
+                   lowest = std::max(lowest, d.View()->ControlRect(id).bottom() + 1);
+                 cut = d.View()->ClippedTexts(false);
+                 ClickControl(d, 1);
+               }}));
+  EXPECT_GE(shownHeight, lowest) << "the more part shows down to its last control";
+  // "Užrašas", "Kaukė" and "Iškilusi ir įspausta" each fit their controls.
+  EXPECT_EQ(cut, std::vector<int>{});
+}
+
 TEST_F(UserButtonsTest, TheEditorsOkWritesTheRecordBack) {
   ButtonEditRecord record;
   record.caption = ByteString::Ascii("Old");
