@@ -93,13 +93,7 @@ void TextPrintout::DrawPage(int page) {
     text_.paint(dc, band);
     dc.SelectClipRgn(nullptr);
   }
-  dc.SetMapMode(mode);
-  dc.SetWindowOrg(saved.windowOrg().x, saved.windowOrg().y);
-  dc.SetViewportOrg(saved.viewportOrg().x, saved.viewportOrg().y);
-  if (mode == kMmIsotropic || mode == kMmAnisotropic) {
-    dc.SetWindowExt(saved.windowExt().x, saved.windowExt().y);
-    dc.SetViewportExt(saved.viewportExt().x, saved.viewportExt().y);
-  }
+  RestoreMapping(dc, saved, mode);
 }
 
 }  // namespace tav
