@@ -1,6 +1,10 @@
 #include "frame/frame_dialogs.h"
 
+#include "core/codes/primitive_codes.h"
+#include "core/data/words.h"
 #include "core/eval/error_report.h"
+#include "core/heap/error_state.h"
+#include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/dialog_services.h"
 #include "core/services/input_dialogs.h"
@@ -114,6 +118,13 @@ bool ChooseFolder(const ByteString& start, ByteString* folder) {
   return true;
 }
 
+// Command 204's folder is `setpath`'s input, given as a word (never as text to run); its
+// error is reported over the main window.
+void SetPathTo(const ByteString& folder) {
+  SetFolderFromWord(MakeWord(folder), FolderKind::kProject);
+  if (ErrorCode) ReportErrorToMainWindow(0, kKindChosen, kCodeSetPath);
+}
+
 }  // namespace
 
 void InstallFrameDialogs() {
@@ -136,6 +147,7 @@ void InstallDialogCommands() {
   MainWindowNeighbours& n = Neighbours();
   n.pageSizeDialog = PageSize;
   n.savePathDialog = ChooseFolder;
+  n.setPath = SetPathTo;
   n.showHistoryDialog = [] { ShowHistoryDialog(MainWindow); };
   n.showAboutBox = [] { ShowAboutBox(MainWindow); };
 }

@@ -94,8 +94,14 @@ void LogoDialog::HandleMessage(const platform::Message& message) {
     OnControl(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
     return;
   }
+  if (message.code == platform::kWmHScroll || message.code == platform::kWmVScroll) {
+    OnScroll(platform::HighHalf(message.lParam), static_cast<int>(message.wParam), platform::LowHalf(message.lParam));
+    return;
+  }
   LogoTopWindow::HandleMessage(message);
 }
+
+void LogoDialog::OnScroll(int, int, int) {}
 
 void LogoDialog::OnControl(int id, int notification) {
   if (notification != platform::kBnClicked) return;

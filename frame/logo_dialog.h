@@ -128,6 +128,9 @@ class LogoDialog : public LogoTopWindow {
   virtual void SetupWindow();
   // A control's notification; the base answers OK (1) and Cancel (2) on a click.
   virtual void OnControl(int id, int notification);
+  // A scroll code of the dialog's scroll bar control `id` (platform/scroll_bar_messages.h),
+  // with the thumb's position; the base does nothing.
+  virtual void OnScroll(int id, int code, int position);
   // OK: when CanClose agrees, the dialog ends with 1.
   virtual void Ok();
   // Cancel, Escape and Close: the dialog ends with 2.

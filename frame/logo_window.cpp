@@ -209,6 +209,24 @@ void RaiseOwnedWindows(const LogoWindow* window) {
   }
 }
 
+namespace {
+
+class Reaper : public platform::MessageTarget {
+ public:
+  void HandleMessage(const platform::Message& message) override {
+    auto* window = reinterpret_cast<LogoWindow*>(message.wParam);
+    if (LogoWindow::Alive(window, static_cast<uint64_t>(message.lParam))) delete window;
+  }
+};
+
+}  // namespace
+
+void DestroyWindowLater(LogoWindow* window) {
+  // Never destroyed: it must outlive every window, up to the program's last drain.
+  static Reaper* reaper = new Reaper;
+  platform::PostMessage(reaper, 0, reinterpret_cast<intptr_t>(window), static_cast<intptr_t>(window->Serial()));
+}
+
 void RepaintWindowNow(LogoWindow* window) {
   platform::CheckOutsideQtHandlers("RepaintWindowNow");
   if (window == nullptr || window->Widget() == nullptr) return;

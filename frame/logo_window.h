@@ -176,5 +176,8 @@ int CountFrameWindows(const LogoWindow* window);
 void RaiseOwnedWindows(const LogoWindow* window);
 // Invalidates the whole window and repaints it at once.
 void RepaintWindowNow(LogoWindow* window);
+// Destroys the window from the message queue, once the handler that asks has returned
+// (a window that closes itself); nothing when it is gone by then.
+void DestroyWindowLater(LogoWindow* window);
 
 }  // namespace tav

@@ -34,7 +34,8 @@ struct MainWindowNeighbours {
   std::function<void()> showAboutBox;                                                 // 650
   std::function<bool(PageSizeChoice* choice)> pageSizeDialog;                         // 401
   std::function<bool(ByteString* lessonFile)> lessonChooser;                          // 995
-  // Runs `setpath` with the chosen folder. Stand-in: nothing.
+  // Runs `setpath` with the chosen folder (the frame's dialog commands install it).
+  // Stand-in: nothing.
   std::function<void(const ByteString& folder)> setPath;
 
   // The project and drawing-file commands (210-215, 200, 201, 2110, 2120, 503, 998).

@@ -126,9 +126,11 @@ void Paper::SetPenWidth(int width) {
   MakePen();
 }
 
-void Paper::SetXorPen() {
-  if (rop2_ == kR2XorPen) return;
-  rop2_ = kR2XorPen;
+// The reverse pen inverts what lies under it, whatever the pen's colour: black over
+// white, white over black, and a second stroke gives the first picture back.
+void Paper::SetInvertPen() {
+  if (rop2_ == kR2Not) return;
+  rop2_ = kR2Not;
   paperDC_.SetROP2(rop2_);
   windowDC_.SetROP2(rop2_);
 }
@@ -307,7 +309,10 @@ void Paper::SelectTurtleFont(int x, int y, const ByteString& face, int size, int
   if (ownFont_ && textFont_ != font) HandleTable::Instance().Delete(textFont_);
   textFont_ = font;
   ownFont_ = !face.empty() && font != 0;
-  const RasterFont raster = FontOf(textFont_);
+  RasterFont raster = FontOf(textFont_);
+  // The system font is turned too, so that text at any heading runs along it: at 90
+  // downwards, at 270 upwards.
+  if (face.empty() && angle % 360 != 0) raster = RasterFont(raster.face(), raster.height(), angle * 10);
   const int align = (baseline ? kTaBaseline : kTaTop | kTaLeft) | kTaUpdateCp;
   for (DeviceContext* dc : {&paperDC_, &windowDC_}) {
     dc->SelectFont(raster);

@@ -60,7 +60,7 @@ class Paper {
   void SetPenColour(uint32_t rgb);
   void SetPenStyle(int pattern);  // patterns above 4 are ignored
   void SetPenWidth(int width);
-  void SetXorPen();
+  void SetInvertPen();
   void SetCopyPen();
   uint32_t PenColour() const { return penColour_; }
   int PenWidth() const { return penWidth_; }

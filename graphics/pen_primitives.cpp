@@ -195,7 +195,7 @@ void Fill() {
     const ColorRef colour = FillRgb(t);
     const ColorRef border = TurtleRgb(t, turtle::kPenColour, turtle::kPenRgb);
     const Region* region = OwnClipRegion(t);
-    if (GetU8(t, turtle::kPen) == kPenReverse) paper.SetXorPen();
+    if (GetU8(t, turtle::kPen) == kPenReverse) paper.SetInvertPen();
     else paper.SetCopyPen();
     const long double x = AreaPixelX(TurtleX(t)), y = AreaPixelY(TurtleY(t));
     // A turtle far off the paper has nothing there to fill.
@@ -389,7 +389,7 @@ void DrawPolygons(Value input, bool outlineOnly) {
     paper.SetPenColour(outline);
     paper.SetPenWidth(std::max<int>(1, GetU16(t, turtle::kPenWidth)));
     paper.SetPenStyle(GetU8(t, turtle::kPatterns) & 0x0F);
-    if (pen == kPenReverse) paper.SetXorPen();
+    if (pen == kPenReverse) paper.SetInvertPen();
     else paper.SetCopyPen();
     paper.DrawPolygonPoints(points, fill, GetU8(t, turtle::kPatterns) >> 4, outlineOnly, OwnClipRegion(t), paperOnly);
   });

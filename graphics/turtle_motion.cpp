@@ -227,7 +227,7 @@ void DrawPenLine(long double x1, long double y1, long double x2, long double y2,
   paper.SetPenColour(colour);
   paper.SetPenWidth(width);
   paper.SetPenStyle(pattern);
-  if (reverse) paper.SetXorPen();
+  if (reverse) paper.SetInvertPen();
   else paper.SetCopyPen();
   bool endPixel = width == 1 || (x1 == x2 && y1 == y2);
   if (Outside(x1) || Outside(y1) || Outside(x2) || Outside(y2)) {

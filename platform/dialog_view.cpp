@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QValidator>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "platform/font_table.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/system_fonts.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
@@ -479,6 +481,12 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
       w = combo;
       break;
     }
+    case ControlKind::kScrollBar: {
+      auto* bar = new QScrollBar((c.flags & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, client_);
+      ConnectBarControl(bar, owner_, id);
+      w = bar;
+      break;
+    }
     case ControlKind::kIcon: {
       auto* icon = new QLabel(client_);
       QImage image = icons ? icons(c.iconName) : QImage();
@@ -499,6 +507,7 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
   }
   w->setGeometry(r);
   const bool takesFocus = c.kind == ControlKind::kEdit || IsButtonKind(c.kind) || c.kind == ControlKind::kListBox ||
+                          c.kind == ControlKind::kScrollBar ||
                           c.kind == ControlKind::kComboBox;
   if (!takesFocus) w->setFocusPolicy(Qt::NoFocus);
   else if (c.flags & kCtlTabStop) w->setFocusPolicy(Qt::StrongFocus);

@@ -48,6 +48,45 @@ int ScreenHeight() {
   return screen != nullptr ? screen->geometry().height() : 768;
 }
 
+uint16_t SystemMetric(int32_t index) {
+  int value = 0;
+  switch (index) {
+    case 0: value = ScreenWidth(); break;
+    case 1: value = ScreenHeight(); break;
+    case 2: value = kVScrollWidth; break;
+    case 3: value = kHScrollHeight; break;
+    case 4: value = kCaptionHeight; break;
+    case 5: value = kBorderWidth; break;
+    case 6: value = kBorderHeight; break;
+    case 7: value = kDialogFrameWidth; break;
+    case 8: value = kDialogFrameHeight; break;
+    case 9: value = kVScrollArrowHeight; break;  // the thumbs are as large as the arrows
+    case 10: value = kHScrollArrowWidth; break;
+    case 11: value = kIconWidth; break;
+    case 12: value = kIconHeight; break;
+    case 13: value = kCursorWidth; break;
+    case 14: value = kCursorHeight; break;
+    case 15: value = kMenuHeight; break;
+    case 16: value = ScreenWidth(); break;  // the client area of a full-screen window
+    case 17: value = ScreenHeight() - kCaptionHeight; break;
+    case 19: value = 1; break;  // a mouse is present
+    case 20: value = kVScrollArrowHeight; break;
+    case 21: value = kHScrollArrowWidth; break;
+    case 28:
+    case 34: value = kMinTrackWidth; break;
+    case 29:
+    case 35: value = kMinTrackHeight; break;
+    case 30: value = kSizeBoxWidth; break;
+    case 31: value = kSizeBoxHeight; break;
+    case 32: value = kFrameWidth; break;
+    case 33: value = kFrameHeight; break;
+    case 36: value = kDoubleClickWidth; break;
+    case 37: value = kDoubleClickHeight; break;
+    default: break;
+  }
+  return static_cast<uint16_t>(value);
+}
+
 QRect WorkArea() {
   QScreen* screen = Screen();
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

@@ -42,6 +42,11 @@ QRect WorkArea();
 // work area, its top-left corner first.
 QRect InsideWorkArea(const QRect& window);
 
+// The metric of that index in the window system's own numbering (0 the screen width, 1
+// its height, 2 the vertical scroll bar's width, ...), from the constants above; 0 for an
+// index without a value here (and for the flags that are off: debug, swapped buttons).
+uint16_t SystemMetric(int32_t index);
+
 enum SystemColourIndex {
   kColourScrollBar = 0,
   kColourBackground = 1,

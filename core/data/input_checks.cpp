@@ -109,9 +109,11 @@ int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum) {
   int32_t value = 0;
   if (!bad) {
     int32_t whole = 0;
-    (void)NumberToLongint(n, whole);  // out of range gives the nearest limit, no error here
+    // Out of 32 bits gives the nearest limit and no error of its own; in a range it is
+    // out of the range even when that limit is the range's end.
+    const bool beyond = NumberToLongint(n, whole) != 0;
     value = whole;
-    bad = ranged && (value < minimum || value > maximum);
+    bad = ranged && (beyond || value < minimum || value > maximum);
   }
   if (!bad) return value;
   if (!ranged) {

@@ -326,6 +326,11 @@ Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
     Root who(PopOperand());
     TellMask = shifted;
     TellTurtles(who);
+    // A name that is no turtle fails before the list runs, with the outer level back.
+    if (ErrorCode) {
+      PopTellLevel();
+      Fail(code);
+    }
     if (IsEmptyList(list)) {
       PopTellLevel();
       return Finish(L, false);

@@ -151,7 +151,11 @@ bool TakeErrorPath(EvalLevel& L) {
   Root datum(ErrorDatum ? ErrorDatum : EmptyList);
   ErrorProcedure = ErrorProcedureName(false);
   LastErrorDatum = datum;
-  if (LastErrorCode != kErrorNoOutput) ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  // These two errors set their own text: the call that gave no value, and the `end` word
+  // of a line (at the prompt, in a loaded file or run as a primitive).
+  if (LastErrorCode != kErrorNoOutput && LastErrorCode != kErrorEndOutsideDefinition) {
+    ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  }
   LastErrorText = ErrorText;
   ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(false);
   if (Unwind(ErrorTag())) {

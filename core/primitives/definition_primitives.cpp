@@ -4,6 +4,7 @@
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
+#include "core/eval/error_recovery.h"
 #include "core/eval/primitive_handlers.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
@@ -184,6 +185,7 @@ Value PrimitiveTo(uint16_t code, int inputCount) {
 Value PrimitiveEnd(uint16_t code, int inputCount) {
   DropOperands(inputCount);
   SetPrimitiveError(kErrorEndOutsideDefinition, code);
+  SetErrorText(CurrentCallName(false));
   return Value();
 }
 

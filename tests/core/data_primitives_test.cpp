@@ -184,6 +184,10 @@ TEST_F(DataPrimitivesTest, Item) {
       // A list may hold more than 65,535 items; words and images never do.
       {"[print item 0 [a]]", "", 6, "[1 2147483647 0]"},
       {"[print item [1 x] [a]]", "", 6, "[0 2147483647 x]"},
+      // Far beyond 32 bits is out of the range too, not a missing item.
+      {"[print item 1e20 [a]]", "", 6, "[1 2147483647 1e20]"},
+      {"[print item [1 1e20] [a]]", "", 6, "[0 2147483647 1e20]"},
+      {"[print item -1e20 [a]]", "", 6, "[1 2147483647 -1e20]"},
       {"[print item 0 \"a]", "", 6, "[1 65535 0]"},
       {"[print item [] [a]]", "", 770},
       {"[print item 1 []]", "", 770},

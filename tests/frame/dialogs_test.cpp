@@ -417,7 +417,8 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   EXPECT_EQ(code, kIdOk);
   EXPECT_EQ(GoToError, 1);
   GoToError = 0;
-  // No help file is installed: help ends in its own error, shown after the first dialog.
+  // No help file is installed: help ends in its own error, shown after the first dialog,
+  // whose second text says that the help file is not installed.
   ErrorPrimitive = 151;
   std::vector<std::string> templates;
   WithDialogSteps({[&](LogoDialog& d) {
@@ -430,7 +431,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
                    }},
                   [&] { code = ShowErrorDialogModal(main_, Bytes("Klaida"), Bytes("Žinia"), Bytes("Antras")); });
   EXPECT_EQ(code, kIdCancel);
-  EXPECT_EQ(templates, (std::vector<std::string>{"ERROR", "ERROR1"}));
+  EXPECT_EQ(templates, (std::vector<std::string>{"ERROR", "ERROR"}));
   ErrorPrimitive = 0;
 }
 

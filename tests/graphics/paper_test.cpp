@@ -70,8 +70,9 @@ TEST_F(PaperTest, DrawsOnTheWindowLessTheScrollPosition) {
 }
 
 TEST_F(PaperTest, ReversePenInvertsAndADoubleLineRestores) {
-  paper.SetXorPen();
-  paper.SetPenColour(Rgb(255, 255, 255));
+  // Whatever the pen's colour: a black pen over white gives black too.
+  paper.SetInvertPen();
+  paper.SetPenColour(Rgb(0, 0, 0));
   paper.DrawLine(0, 3, 10, 3, true);
   EXPECT_EQ(At(5, 3), kBlack);
   paper.DrawLine(0, 3, 10, 3, true);

@@ -133,10 +133,12 @@ TEST_F(PenTest, PenStatesAndColoursOfLines) {
       // The erase pen draws in the background colour.
       {"[fd 20 pe bk 20]", kWhite},
       {"[( setbg 2 0 ) fd 20 pe bk 20]", Basic(2)},
-      // The reverse pen XORs its colour: white inverts, and a second line restores.
-      {"[setpc 15 px fd 20]", kBlack},
+      // The reverse pen inverts what lies under it, whatever its colour, and a second
+      // line restores.
+      {"[px fd 20]", kBlack},
+      {"[setpc 4 px fd 20]", kBlack},
       {"[setpc 15 px fd 20 bk 20]", kWhite},
-      {"[setpc 4 fd 20 setpc 15 px bk 20]", Basic(4) ^ 0xFFFFFF},
+      {"[setpc 4 fd 20 setpc 0 px bk 20]", Basic(4) ^ 0xFFFFFF},
   };
   for (const Row& row : rows) {
     Ok("[setpenstate [pd 0 1 0] setbg 15 cs]");
@@ -188,9 +190,10 @@ TEST_F(PenTest, FillModesAndColours) {
       {"setxy 10 20 setfc 2 setfillmode 0 fill]", Basic(2), kWhite, kWhite, kBlack},
       // Outside the square mode 1 floods the whole paper up to the border.
       {"setxy -10 20 setfc 2 setfillmode 1 fill]", kWhite, kWhite, Basic(2), kBlack},
-      // The erase pen fills with the background colour; the reverse pen XORs the fill colour.
+      // The erase pen fills with the background colour; the reverse pen inverts.
       {"setxy 10 20 setfc 2 setfillmode 0 fill setfc 3 pe fill]", kWhite, kWhite, kWhite, kBlack},
       {"setxy 10 20 setfc 15 setfillmode 0 px fill]", kBlack, kWhite, kWhite, kBlack},
+      {"setxy 10 20 setfc 2 setfillmode 0 px fill]", kBlack, kWhite, kWhite, kBlack},
       {"setxy 10 20 setfc [1 2 3] setfillmode 0 fill]", Rgb(1, 2, 3), kWhite, kWhite, kBlack},
   };
   for (const Row& row : rows) {

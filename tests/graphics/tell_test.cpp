@@ -138,10 +138,17 @@ TEST_F(TellTest, AskNestsUpTo31Levels) {
   EXPECT_EQ(TellMask, 1u);
 }
 
-TEST_F(TellTest, AskOfAnUnknownTurtle) {
-  Run("[ask \"zz [fd 10]]");
-  EXPECT_EQ(Error(), 31);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "zz");
+TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
+  Ok("[tell [a b]]");
+  for (const char* program : {"[ask \"zz [print \"ran]]", "[ask [a zz] [print \"ran]]"}) {
+    EXPECT_EQ(Run(program), "") << program;
+    EXPECT_EQ(Error(), 31) << program;
+    EXPECT_EQ(DescribeValue(ErrorDatum), "zz") << program;
+    EXPECT_EQ(TellMask, 1u) << program;
+    EXPECT_EQ(Told(), "a b") << program;
+  }
+  // Caught, the error names ask and the outer selection stays.
+  EXPECT_EQ(Run("[catch \"error [ask \"zz [print \"ran]] show item 5 error print xcor]"), "ask\n10\n");
 }
 
 TEST_F(TellTest, TheTopLevelResetDropsEveryLevel) {

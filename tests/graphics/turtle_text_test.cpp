@@ -36,8 +36,18 @@ class TurtleTextTest : public GraphicsTest {
 };
 
 TEST_F(TurtleTextTest, TextRunsAlongTheHeadingAndStaysWhenTheTurtleMoves) {
-  // The default font is written upright whatever the heading; a face turns with it.
+  // The default font turns with the heading as a face does: at 90 downwards, at 270
+  // upwards.
   Ok("[right 90 ttext \"Hello]");
+  EXPECT_GT(Inked(cx - 40, cy + 1, cx + 2, cy + 80), 20);
+  EXPECT_EQ(Inked(cx - 80, cy - 80, cx + 80, cy - 2), 0);
+  EXPECT_EQ(Inked(cx + 3, cy - 80, cx + 80, cy + 80), 0);
+  Window().ClearPaper();
+  Ok("[setheading 270 ttext \"Hello]");
+  EXPECT_GT(Inked(cx - 2, cy - 80, cx + 40, cy - 1), 20);
+  EXPECT_EQ(Inked(cx - 80, cy + 2, cx + 80, cy + 80), 0);
+  Window().ClearPaper();
+  Ok("[setheading 0 ttext \"Hello]");
   EXPECT_GT(Inked(cx + 1, cy - 5, cx + 80, cy + 40), 20);  // to the right of the turtle
   EXPECT_EQ(Inked(cx - 80, cy - 40, cx - 2, cy + 40), 0);
   EXPECT_EQ(Inked(cx - 40, cy - 60, cx + 80, cy - 2), 0);  // nothing above it
