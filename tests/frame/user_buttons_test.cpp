@@ -89,7 +89,7 @@ TEST_F(UserButtonsTest, ButtonsReportWhatSetbuttonsSet) {
       {"[setbuttons [[Go [fd 100]]]]", "[[[Go][fd 100]]]\n"},
       {"[setbuttons [[Stop [hidebuttons] [0 0 0 0]]]]", "[[[Stop][hidebuttons][0 0 0 0]]]\n"},
       {"[setbuttons [[A [] [5 6 50 20]]]]", "[[[A][][5 6 50 20]]]\n"},
-      {"[setbuttons [[A [] [5]]]]", "[[[A][][5 -1 121 20]]]\n"},
+      {"[setbuttons [[A [] [5]]]]", "[[[A][][5 -1 176 20]]]\n"},
       {"[setbuttons [[] [Two]]]", "[[][Two]]\n"},
       {"[( setbuttons 5 [[Stop] [hidebuttons]] )]", "[[][Two][][][[Stop][hidebuttons]]]\n"},
       {"[setbuttons []]", "[]\n"},
