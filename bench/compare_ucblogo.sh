@@ -11,12 +11,14 @@
 #   RUNS       runs of each program; the fastest counts (default: 3)
 #   TIMEOUT    seconds one run may take (default: 300)
 #
-# The programs cover the interpreter's shapes: calls (fib, tak, hanoi), loops, lists
-# (lists, walklist: output recursion 40000 deep), deep output recursion that keeps its
-# frames (sumto), words (words; wordbuild10k and wordbuild30k build one long word a
-# character at a time, so their per-character costs show whether a character costs more
-# in a longer word; wordscan), one long property list (plist), and the turtle (spiral,
-# spiral_shown).
+# The programs cover the interpreter's shapes: calls (fib, tak, hanoi, ackermann), loops
+# (loops; nested: a million passes of the smallest body), lists (lists, quicksort,
+# walklist: output recursion 40000 deep), deep output recursion that keeps its frames
+# (sumto), words (words; wordbuild10k and wordbuild30k build one long word a character at
+# a time, so their per-character costs show whether a character costs more in a longer
+# word; wordscan, wordreverse), one long property list (plist), and the turtle (spiral,
+# spiral_shown). bench/startup.sh times the start-up of the test runner and of the
+# program's own window.
 #
 # ucblogo draws its window with GTK, so it runs on a private virtual X server (Xvfb).
 # It writes the programs' output into a file, which is compared with NAME.expected just
