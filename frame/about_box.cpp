@@ -58,7 +58,7 @@ void InfoTextDialog::SetupWindow() {
   SetItemTextId(kIdCancel, 1);
   ByteString text;
   for (uint16_t n = firstText_; n < firstText_ + 10; ++n) text += ProgramTexts().Text(n);
-  SetItemText(100, text.substr(0, kInfoTextLength));
+  SetLabel(100, text.substr(0, kInfoTextLength));
 }
 
 void ShowAboutBox(LogoWindow* parent) { ExecDialog(new AboutDialog(parent)); }

@@ -137,7 +137,12 @@ bool DebugWindow::Build() {
   const int width = 5 * w + 26;
   const int height = 2 * h + platform::metrics::kCaptionHeight + 16;
 
-  QWidget* ownerWidget = Parent() != nullptr ? Parent()->Widget() : nullptr;
+  // The window system keeps it above the main window, at the top of its owners: its owner
+  // (the memory window) is hidden as often as not, and a window whose owner is hidden is
+  // stacked as if it had none.
+  const LogoWindow* top = Parent();
+  while (top != nullptr && top->Parent() != nullptr) top = top->Parent();
+  QWidget* ownerWidget = top != nullptr ? top->Widget() : nullptr;
   auto* view = new DebugView(ownerWidget, this);
   view->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   view->setWindowTitle(ToQString(ProgramTexts().Text(kCaptionText)));
@@ -145,9 +150,13 @@ bool DebugWindow::Build() {
   // The window rectangle is the caption, the thin border and the client area inside them.
   const platform::FrameInsets in = platform::InsetsOf(platform::DialogFrame::kCaptionBorder);
   view->setFixedSize(width - in.left - in.right, height - in.top - in.bottom);
-  const int x = platform::metrics::ScreenWidth() - width - platform::metrics::kFrameWidth;
-  const int y = platform::metrics::ScreenHeight() - height - platform::metrics::kFrameWidth;
-  view->move(x + in.left, y + in.top);
+  // In the work area's bottom-right corner; the client goes where the window rectangle
+  // puts it, whatever frame the window manager draws around it.
+  const QRect area = platform::metrics::WorkArea();
+  const QRect outer = platform::metrics::InsideWorkArea(
+      QRect(area.left() + area.width() - width - platform::metrics::kFrameWidth,
+            area.top() + area.height() - height - platform::metrics::kFrameWidth, width, height));
+  view->setGeometry(QRect(QPoint(outer.left() + in.left, outer.top() + in.top), view->size()));
 
   const QPoint places[kButtonCount] = {
       {6, 6}, {6 + (w + 3), 6}, {6 + 2 * (w + 3), 6}, {6 + 3 * (w + 3), 6},

@@ -37,13 +37,18 @@ void ErrorDialog::SetupWindow() {
   GoToError = 0;
   View()->EnableControl(kErrorHelpButton, ErrorPrimitive != 0);
   BuildDialogSysMenu(SysMenu());
-  if (title_) SetCaptionText(*title_);
-  else SetCaptionId(kStoppedCaption);
+  if (title_) {
+    SetCaptionText(*title_);
+    View()->FitCaption();
+  } else {
+    SetCaptionId(kStoppedCaption);
+  }
   SetItemTextId(kIdCancel, 1);
   SetItemTextId(kErrorHelpButton, 5);
   SetItemTextId(kGoToErrorButton, 3003);
-  SetItemText(101, message_);
-  if (second_) SetItemText(102, *second_);
+  // The message is read whole, however long its names and data make it.
+  SetLabel(101, message_);
+  if (second_) SetLabel(102, *second_);
 }
 
 void ErrorDialog::OnControl(int id, int notification) {

@@ -70,21 +70,6 @@ LessonLimits Limits(FontCell cell) {
 // lower border is the frame's inner line.
 int ClientTop(int frameHeight) { return frameHeight + kCaptionHeight - kBorderHeight; }
 
-// Destroys closed lesson windows from the queue, outside their own handlers.
-class Reaper : public platform::MessageTarget {
- public:
-  void HandleMessage(const platform::Message& message) override {
-    auto* window = reinterpret_cast<LogoWindow*>(message.wParam);
-    if (LogoWindow::Alive(window, static_cast<uint64_t>(message.lParam))) delete window;
-  }
-};
-
-// Never destroyed: it must outlive every window, up to the program's last drain.
-Reaper& TheReaper() {
-  static Reaper* reaper = new Reaper;
-  return *reaper;
-}
-
 // What a paint read: the pictures of the lines that show one, in line order.
 struct PaintPictures {
   std::vector<std::unique_ptr<Bitmap>> bitmaps;  // null for an image line's entry
@@ -490,8 +475,7 @@ void ProblemWindow::CloseWindow() {
   frame_->hide();
   LogoWindow* back = owner != nullptr ? WindowToReturnTo(owner) : nullptr;
   if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();
-  platform::PostMessage(&TheReaper(), 0, reinterpret_cast<intptr_t>(static_cast<LogoWindow*>(this)),
-                        static_cast<intptr_t>(Serial()));
+  DestroyWindowLater(this);
 }
 
 bool ReadLessonBytes(const ByteString& fileName, size_t limit, std::string* bytes) {

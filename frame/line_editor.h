@@ -28,9 +28,9 @@ namespace tav {
 
 class LogoTextWindow;
 
-// What other parts of the program do for the editor. FIXME: the choosers, the help and
-// the interpreter's notices are installed here when they exist; until then a chooser
-// offers nothing and an entered line goes no further.
+// What other parts of the program do for the editor: the main window installs the
+// choosers (core/services/chooser_services.h), the help and the interpreter's notices.
+// Without them a chooser offers nothing and an entered line goes no further.
 struct LineEditorServices {
   // A chooser for the word (empty: none): false cancels an Enter; `text` receives the
   // chosen Logo text (empty when none). `allFlags` is set for F9, clear for Enter.

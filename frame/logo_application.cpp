@@ -43,6 +43,8 @@ class AcceleratorFilter : public QObject {
     LogoWindow* target = app_->AcceleratorWindow();
     if (target == nullptr || app_->ActiveAccelerators() == nullptr) return false;
     if (LogoWindow::InputLocked(static_cast<QWidget*>(watched))) return false;
+    // A window of plain widgets that takes its keys itself (the help window).
+    if (static_cast<QWidget*>(watched)->window()->property("tavOwnKeys").toBool()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     Qt::KeyboardModifiers mods = key->modifiers();
     const uint8_t vk = platform::VirtualKeyOfEvent(*key);

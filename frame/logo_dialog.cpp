@@ -46,6 +46,8 @@ bool LogoDialog::Create() {
   SetWidget(view_);
   view_->PlaceCentred();
   SetupWindow();
+  // The dialog's font is chosen now: the template's own labels fit it too.
+  view_->FitTemplateTexts();
   if (view_->focusWidget() == nullptr) view_->FocusFirstTabStop();
   return true;
 }
@@ -57,13 +59,21 @@ void LogoDialog::EndDialog(int code) {
   endCode_ = code;
 }
 
-void LogoDialog::SetCaptionId(uint16_t textNumber) { SetCaptionText(WindowTextFromId(textNumber)); }
-
 void LogoDialog::SetCaptionText(const ByteString& caption) {
   if (view_ != nullptr) view_->SetCaption(caption);
 }
 
-void LogoDialog::SetItemTextId(int id, uint16_t textNumber) { SetItemText(id, WindowTextFromId(textNumber)); }
+void LogoDialog::SetCaptionId(uint16_t textNumber) {
+  SetCaptionText(WindowTextFromId(textNumber));
+  if (view_ != nullptr) view_->FitCaption();
+}
+
+void LogoDialog::SetItemTextId(int id, uint16_t textNumber) { SetLabel(id, WindowTextFromId(textNumber)); }
+
+void LogoDialog::SetLabel(int id, const ByteString& text) {
+  SetItemText(id, text);
+  if (view_ != nullptr) view_->FitControlToText(id);
+}
 
 void LogoDialog::SetItemText(int id, const ByteString& text) {
   if (view_ != nullptr) view_->SetControlText(id, text);
@@ -84,8 +94,14 @@ void LogoDialog::HandleMessage(const platform::Message& message) {
     OnControl(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
     return;
   }
+  if (message.code == platform::kWmHScroll || message.code == platform::kWmVScroll) {
+    OnScroll(platform::HighHalf(message.lParam), static_cast<int>(message.wParam), platform::LowHalf(message.lParam));
+    return;
+  }
   LogoTopWindow::HandleMessage(message);
 }
+
+void LogoDialog::OnScroll(int, int, int) {}
 
 void LogoDialog::OnControl(int id, int notification) {
   if (notification != platform::kBnClicked) return;

@@ -98,10 +98,14 @@ class LogoDialog : public LogoTopWindow {
   // The dialog's run ends with the code.
   void EndDialog(int code);
 
-  // Texts by number: a window text is at most 50 characters of the numbered text.
+  // Texts by number: a window text is at most 50 characters of the numbered text. A
+  // caption or label set by number (or as a label) is fitted: its control, and the
+  // dialog, grow until it shows whole in the real font (platform/dialog_view.h). Values
+  // set with SetItemText (names, paths, numbers) stay in the control as it is.
   void SetCaptionId(uint16_t textNumber);
   void SetCaptionText(const ByteString& caption);
   void SetItemTextId(int id, uint16_t textNumber);
+  void SetLabel(int id, const ByteString& text);
   void SetItemText(int id, const ByteString& text);
   // The control's text, at most `maximum` characters.
   ByteString ItemText(int id, size_t maximum = 255) const;
@@ -124,6 +128,9 @@ class LogoDialog : public LogoTopWindow {
   virtual void SetupWindow();
   // A control's notification; the base answers OK (1) and Cancel (2) on a click.
   virtual void OnControl(int id, int notification);
+  // A scroll code of the dialog's scroll bar control `id` (platform/scroll_bar_messages.h),
+  // with the thumb's position; the base does nothing.
+  virtual void OnScroll(int id, int code, int position);
   // OK: when CanClose agrees, the dialog ends with 1.
   virtual void Ok();
   // Cancel, Escape and Close: the dialog ends with 2.

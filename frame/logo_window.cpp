@@ -159,6 +159,7 @@ bool LogoWindow::Alive(const LogoWindow* window, uint64_t serial) {
 }
 
 void LogoTopWindow::SetTopWidget(QWidget* widget) {
+  MakeOwnedWindow(widget);
   SetWidget(widget);
   widget->installEventFilter(new CloseRequestFilter(this, widget));
 }
@@ -182,6 +183,15 @@ void LogoToolWindow::OnMessage(const platform::Message& message) {
   }
 }
 
+void MakeOwnedWindow(QWidget* widget) {
+  const Qt::WindowFlags flags = widget->windowFlags();
+  if (widget->parentWidget() == nullptr || (flags & Qt::WindowType_Mask) != Qt::Window) return;
+  // X11 names a window's owner (WM_TRANSIENT_FOR) only for dialog and tool windows; the
+  // window keeps the buttons a plain window has.
+  widget->setWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
 bool IsVisibleFrameWindow(const LogoWindow* window) {
   return window != nullptr && window->IsVisible() && !window->IsChildWindow() && window->HasSizingBorder();
 }
@@ -197,6 +207,24 @@ void RaiseOwnedWindows(const LogoWindow* window) {
   for (const LogoWindow* child : window->Children()) {
     if (child->Widget() != nullptr && !child->IsChildWindow() && child->IsVisible()) child->Widget()->raise();
   }
+}
+
+namespace {
+
+class Reaper : public platform::MessageTarget {
+ public:
+  void HandleMessage(const platform::Message& message) override {
+    auto* window = reinterpret_cast<LogoWindow*>(message.wParam);
+    if (LogoWindow::Alive(window, static_cast<uint64_t>(message.lParam))) delete window;
+  }
+};
+
+}  // namespace
+
+void DestroyWindowLater(LogoWindow* window) {
+  // Never destroyed: it must outlive every window, up to the program's last drain.
+  static Reaper* reaper = new Reaper;
+  platform::PostMessage(reaper, 0, reinterpret_cast<intptr_t>(window), static_cast<intptr_t>(window->Serial()));
 }
 
 void RepaintWindowNow(LogoWindow* window) {

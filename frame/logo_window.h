@@ -164,6 +164,9 @@ class LogoFrameWindow : public LogoTopWindow {
   bool HasSizingBorder() const override { return true; }
 };
 
+// A top-level widget with a parent becomes its parent's owned window: the window system
+// keeps it above its owner (and raises it with it), as the buttons window is kept.
+void MakeOwnedWindow(QWidget* widget);
 // A visible top-level window with a sizing border.
 bool IsVisibleFrameWindow(const LogoWindow* window);
 // How many of the window's children are such windows.
@@ -173,5 +176,8 @@ int CountFrameWindows(const LogoWindow* window);
 void RaiseOwnedWindows(const LogoWindow* window);
 // Invalidates the whole window and repaints it at once.
 void RepaintWindowNow(LogoWindow* window);
+// Destroys the window from the message queue, once the handler that asks has returned
+// (a window that closes itself); nothing when it is gone by then.
+void DestroyWindowLater(LogoWindow* window);
 
 }  // namespace tav

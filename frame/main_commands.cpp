@@ -1,19 +1,19 @@
 #include "frame/main_commands.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QUrl>
 #include <array>
+#include <filesystem>
 
 #include "core/codes/error_numbers.h"
 #include "core/eval/error_report.h"
+#include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
+#include "core/data/words.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
 #include "core/services/print_services.h"
@@ -21,6 +21,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/error_dialog.h"
 #include "frame/frame_options.h"
+#include "frame/help_window.h"
 #include "frame/line_editor.h"
 #include "frame/cascade_positions.h"
 #include "frame/lesson_window.h"
@@ -33,6 +34,7 @@
 #include "frame/text_window.h"
 #include "frame/wait_cursor.h"
 #include "platform/message_queue.h"
+#include "platform/text_codec.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 
@@ -47,7 +49,6 @@ int MemorySelectionCount() {
   MemoryWindowFace* memory = TheMemoryWindow();
   return memory != nullptr ? memory->SelectedEntryCount() : 0;
 }
-constexpr char kWindowsHelpFile[] = "WINHELP.HLP";
 
 enum class When : uint8_t { kAlways, kIdle, kStarted };
 
@@ -209,8 +210,18 @@ void SetPath() {
   if (Neighbours().savePathDialog(ByteString::Ascii("*.*"), &folder)) Neighbours().setPath(folder);
 }
 
+// A help file that is not there is said to be not installed, with its name (when there
+// is a heap to make the name in: windows tested without the interpreter have none).
+void ReportHelpFileMissing(const std::string& file) {
+  Value name;
+  if (DefaultTurtle) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
+  SetError(kErrorHelpFileMissing, name);
+  ReportErrorToMainWindow(0, kKindOver, 0);
+  ClearError();
+}
+
 void HelpIndex(const std::string& file, HelpRequest request) {
-  if (!OpenHelp(file, request, 0)) ReportErrorToMainWindow(kErrorOutOfMemory, kKindOver, 0);
+  if (!OpenHelp(file, request, 0)) ReportHelpFileMissing(file);
 }
 
 bool IsProjectCommand(int command) {
@@ -277,7 +288,8 @@ const CommandRow kCommands[] = {
     {602, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
     {610, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
     {611, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
-    {612, When::kAlways, [](LogoMainWindow&, int) { HelpIndex(kWindowsHelpFile, HelpRequest::kIndex); }},
+    // How to use the help is a page of the program's own help file.
+    {612, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
     {613, When::kAlways,
      [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kPartialKey); }},
     {650, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showAboutBox(); }},
@@ -347,17 +359,14 @@ void SetOptionCheckMarks(MenuModel& menu) {
 
 // ---- Help ---------------------------------------------------------------------------
 
-bool OpenHelp(const std::string& file, HelpRequest, uint32_t) {
-  // The help file is shown as a whole: the desktop has no viewer that goes to a context.
-  QFileInfo info(QString::fromStdString(file));
-  if (!info.isFile()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+bool OpenHelp(const std::string& file, HelpRequest request, uint32_t context) {
+  return ShowHelpWindow(file, request, context);
 }
 
 void ShowHelpContext(uint32_t context) {
   if (Neighbours().askLibrariesForHelp(context)) return;
   std::string file = MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string();
-  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportErrorToMainWindow(kErrorOutOfMemory, kKindOver, 0);
+  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportHelpFileMissing(file);
 }
 
 void ShowHelpForWord(const ByteString& word) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/heap/value.h"
+#include "frame/help_window.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -35,8 +36,7 @@ void SetOptionCheckMarks(MenuModel& menu);
 // keywords' own, else the contents).
 void ShowHelpContext(uint32_t context);
 void ShowHelpForWord(const ByteString& word);
-// Opens a help file; false when there is none to open.
-enum class HelpRequest : uint8_t { kContext, kIndex, kPartialKey };
+// Opens a help file in the help window; false when there is none to open.
 bool OpenHelp(const std::string& file, HelpRequest request, uint32_t context);
 
 // The option setters the menus and `setlogo` share; each sets its check mark.

@@ -12,10 +12,15 @@
 #include <algorithm>
 
 #include "core/data/char_case.h"
+#include "core/data/values.h"
+#include "core/eval/evaluator.h"
 #include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/chooser_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/print_services.h"
+#include "core/services/sound_services.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
@@ -27,6 +32,7 @@
 #include "frame/file_services.h"
 #include "frame/frame_dialogs.h"
 #include "frame/graphics_area_service.h"
+#include "frame/help_window.h"
 #include "frame/instance_lock.h"
 #include "frame/line_editor.h"
 #include "frame/logo_application.h"
@@ -48,6 +54,7 @@ namespace tav {
 LogoMainWindow* MainWindow = nullptr;
 int SpeedBarHeight = 40;
 bool MainClosingFlag = false;
+Value MediaNotifyList;
 StartupAreaSizeValue StartupAreaSize;
 
 void WindowOffsets(int* left, int* top) {
@@ -157,6 +164,7 @@ LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const B
     delete window;
     return nullptr;
   }
+  window->InitHelpFileNames();
   return window;
 }
 
@@ -235,6 +243,14 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   InstallFrameFileServices(this);
   LineEditorServices& editor = TheLineEditor().Services();
   editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  // F9 offers everything; Enter on a one-word line only Do it.
+  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+    ChooserFlags flags;
+    flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
+    flags.doItAllowed = true;
+    return ChooseInputForWord(MainWindow, word, text, flags);
+  };
+  editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
   editor.closeMainWindow = [] {
     if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
   };
@@ -257,6 +273,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
 }
 
 LogoMainWindow::~LogoMainWindow() {
+  CloseHelpWindow();
   Printing().ClosePrinter();
   EraseEveryTurtle();
   KillRunTimer();
@@ -541,6 +558,9 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
     case kSetPlacementMessage:
       SetPlacement();
       break;
+    case kMediaNotifiedMessage:
+      RunMediaNotifyList();
+      break;
     case kWmInitMenu:
       // The menus' items are brought up to date before the menu opens.
       if (menuBar_->Shown() == &menus_.main) InitMainMenu(*this);
@@ -556,12 +576,35 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
   }
 }
 
+// One list runs at a time: a notification that comes while it runs (its instructions
+// let messages through) only asks for another round, which takes the list then pending.
+void LogoMainWindow::RunMediaNotifyList() {
+  if (IsEmptyList(MediaNotifyList)) return;
+  if (notifyBusy_) {
+    notifyAgain_ = true;
+    return;
+  }
+  struct Busy {
+    bool& flag;
+    ~Busy() { flag = false; }
+  } busy{notifyBusy_};
+  notifyBusy_ = true;
+  bool again = false;
+  do {
+    Root list(MediaNotifyList);
+    MediaNotifyList = EmptyList;
+    RunList(EvalContext::kRunList, list);
+    again = notifyAgain_;
+    notifyAgain_ = false;
+  } while (again && !IsEmptyList(MediaNotifyList));
+}
+
 bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }
 
 bool LogoMainWindow::CanClose() {
-  // FIXME: the request of bye to close without asking is cleared here, and closing is
-  // refused while a sound plays.
-  if (menuNotBuilt_ || EditorQuestionFlag) return false;
+  // FIXME: the request of bye to close without asking is cleared here.
+  // A note that is being timed waits inside the interpreter: closing under it is refused.
+  if (menuNotBuilt_ || EditorQuestionFlag || SoundIsTimed()) return false;
   // The editors first: text they hold unstored is stored (or dropped by the user) before
   // the question whether the project is saved.
   if (!CloseEditorsAsking()) return false;

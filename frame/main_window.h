@@ -35,6 +35,7 @@
 #include "frame/logo_window.h"
 #include "frame/menu_bar.h"
 #include "frame/run_look.h"
+#include "core/heap/value.h"
 #include "frame/text_window.h"
 #include "platform/byte_string.h"
 
@@ -49,6 +50,9 @@ inline constexpr uint8_t kSplitLayout = 3;
 
 // Places the graphics window sets itself to WM_USER + 103.
 inline constexpr uint32_t kSetPlacementMessage = 0x0400 + 103;
+// A media command sent with the main window as its notification target has completed
+// (wParam says how, lParam names the device): the main window runs MediaNotifyList.
+inline constexpr uint32_t kMediaNotifiedMessage = 0x03B9;
 
 // What the command line decided for the main window.
 struct FrameStartOptions {
@@ -93,6 +97,14 @@ class GraphicsArea {
   virtual QRect GetExtent() const { return QRect(); }
   virtual void PaintTo(DeviceContext& dc, const QRect& part, bool turtles) { (void)dc, (void)part, (void)turtles; }
   virtual bool AnyTurtleShown() const { return false; }
+  // The child windows of the graphics window (the video windows): the window object
+  // that owns them and the widget they sit in, the area pixel of turtle point 0, 0 and
+  // the scroll position (area point = client point + scroll position). The stand-in has
+  // no place for them.
+  virtual LogoWindow* ChildHost() { return nullptr; }
+  virtual QWidget* ChildHostWidget() { return nullptr; }
+  virtual QPoint AreaCentre() const { return QPoint(); }
+  virtual QPoint ScrollPosition() const { return QPoint(); }
 };
 
 // The host of the text window and of the console.
@@ -207,6 +219,7 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   LogoMainWindow(const FrameStartOptions& options, const ByteString& caption);
   void SetPlacement();
   void SyncClientGeometry();
+  void RunMediaNotifyList();
 
   FrameStartOptions options_;
   QMainWindow* view_ = nullptr;
@@ -228,6 +241,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   bool memoryWindowMissing_ = false;
   bool debuggerMade_ = false;
   bool backgroundOn_ = false;
+  bool notifyBusy_ = false;   // MediaNotifyList runs
+  bool notifyAgain_ = false;  // another notification came meanwhile
   uint32_t background_ = 0;
   ByteString caption_;
   std::string currentHelpFile_, helpFile_, secondHelpFile_;
@@ -255,5 +270,8 @@ extern LogoMainWindow* MainWindow;
 extern int SpeedBarHeight;
 // Set once the main window has agreed to close.
 extern bool MainClosingFlag;
+// The instructions `mci` left to be run when its command completes (null or a list).
+// The video unit registers it as a heap root at start-up.
+extern Value MediaNotifyList;
 
 }  // namespace tav

@@ -94,6 +94,10 @@ LogoGraphWindow::~LogoGraphWindow() {
 
 QWidget* LogoGraphWindow::Widget() { return frame_; }
 
+QWidget* LogoGraphWindow::ChildHostWidget() { return view_; }
+
+QPoint LogoGraphWindow::AreaCentre() const { return QPoint(AreaCentreX, AreaCentreY); }
+
 bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
 
 // ---- Size and scrolling ---------------------------------------------------------------

@@ -84,6 +84,10 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   QRect GetExtent() const override { return QRect(0, 0, areaWidth_, areaHeight_); }
   void PaintTo(DeviceContext& dc, const QRect& part, bool turtles) override;
   bool AnyTurtleShown() const override;
+  LogoWindow* ChildHost() override { return this; }
+  QWidget* ChildHostWidget() override;
+  QPoint AreaCentre() const override;
+  QPoint ScrollPosition() const override { return QPoint(ScrollX(), ScrollY()); }
 
   // The paper.
   void ClearPaper();

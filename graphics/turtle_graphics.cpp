@@ -11,6 +11,7 @@
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
 #include "graphics/box_render.h"
+#include "graphics/chooser_turtle_facts.h"
 #include "graphics/drawing_area_points.h"
 #include "graphics/frame_pictures.h"
 #include "graphics/graph_window.h"
@@ -52,6 +53,7 @@ void InstallTurtleGraphics() {
   InstallProjectPictures();
   InstallTurtleBoxes();
   InstallTurtleChooserTurtles();
+  InstallTurtleFactsForChoosers();
   SetActiveTurtleChain(&ActiveChain);
 }
 

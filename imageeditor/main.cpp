@@ -1,2 +1,3 @@
-// The image editor is not built yet; the program exits at once.
-int main() { return 0; }
+#include "imageeditor/paint_application.h"
+
+int main(int argc, char** argv) { return tav::paint::RunPaintProgram(argc, argv); }

@@ -20,10 +20,6 @@
 #include "platform/host_path.h"
 
 namespace tav {
-
-bool ChooserDoItAllowed = false;
-bool ChooserInsertAllowed = false;
-
 namespace {
 
 using namespace file_dialog_controls;

@@ -9,15 +9,12 @@
 // chooser that opens it allows; when it allows neither (the main window's commands),
 // one button answers 107. Cancel answers 2 with the name empty.
 
+#include "media/chooser_frame.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
 class LogoWindow;
-
-// What the chooser that opens a screen dialog allows; neither by default.
-extern bool ChooserDoItAllowed;
-extern bool ChooserInsertAllowed;
 
 int RunLoadScreenDialog(LogoWindow* owner, ByteString* name, const ByteString& folder);
 int RunSaveScreenDialog(LogoWindow* owner, ByteString* name, const ByteString& folder);

@@ -16,22 +16,6 @@ namespace {
 
 constexpr int kMaxShapePhases = 250;
 
-// Only A to Z: the other letters of the code page keep their case.
-ByteString LowerAscii(const ByteString& text) {
-  ByteString lower;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t c = text[i];
-    lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c);
-  }
-  return lower;
-}
-
-// The text lies inside the folder: the folder, a "\" and more.
-bool InFolder(const ByteString& text, const ByteString& folder) {
-  return !folder.empty() && text.size() > folder.size() + 1 && text.substr(0, folder.size()) == folder &&
-         text[folder.size()] == '\\';
-}
-
 // The runs of consecutive phases of the set, 1-based first phase and length.
 template <class Fn>
 void ForEachRun(const PhaseSet& phases, Fn fn) {
@@ -87,24 +71,6 @@ Value ShapeImageFor(const ByteString& text, const PhaseSet& phases, Value image)
     result = Value();
   }
   return result.get() ? result.get() : EmptyImage();
-}
-
-ByteString MakeRelativeName(const ByteString& fullName, const ByteString& folder, const ByteString& extension) {
-  ByteString name = LowerAscii(fullName);
-  const ByteString ext = LowerAscii(extension.substr(0, 4));
-  if (!ext.empty() && name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext) {
-    name = name.substr(0, name.size() - ext.size());
-  }
-  const ByteString program = LowerAscii(WorkFolder);
-  ByteString base = folder.empty() ? program : LowerAscii(folder);
-  bool inProgramFolder = folder.empty();
-  if (!InFolder(name, base)) {
-    if (folder.empty() || !InFolder(name, program)) return name;
-    base = program;
-    inProgramFolder = true;
-  }
-  name = name.substr(base.size() + 1);
-  return inProgramFolder ? ByteString::Ascii("%") + name : name;
 }
 
 }  // namespace tav

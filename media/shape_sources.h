@@ -1,8 +1,8 @@
 #pragma once
 // Where a chooser's shape comes from, as a shape text: empty for the shape the turtle has,
 // ":" and the name of a variable that holds an image, or the name of an image file. Here
-// such a text becomes the image it names, perhaps only some of its phases, and a chosen
-// file's full name becomes the short form a Logo line would use.
+// such a text becomes the image it names, perhaps only some of its phases. (A chosen
+// file's short form is MakeRelativeName's, chooser_texts.h.)
 
 #include "core/heap/value.h"
 #include "core/services/image_chooser_services.h"
@@ -15,11 +15,5 @@ namespace tav {
 // (no such file or variable, no image, a phase that is not there) gives the empty image,
 // with the error state cleared. Allocates.
 Value ShapeImageFor(const ByteString& text, const PhaseSet& phases, Value image);
-
-// The full file name shortened against the folder: lower case, the extension (at most 4
-// characters) dropped from its end, and the folder with its "\" taken off the front; a
-// name outside the folder but inside the program's folder gets "%" and the rest, and
-// any other name keeps its folder.
-ByteString MakeRelativeName(const ByteString& name, const ByteString& folder, const ByteString& extension);
 
 }  // namespace tav

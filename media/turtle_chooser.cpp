@@ -33,6 +33,7 @@
 #include "frame/memory_window_link.h"
 #include "frame/picture_service.h"
 #include "media/angle_chooser.h"
+#include "media/chooser_texts.h"
 #include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/raster/raster_device.h"

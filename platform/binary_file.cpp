@@ -42,6 +42,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   memory_ = std::exchange(other.memory_, false);
   failed_ = std::exchange(other.failed_, false);
   position_ = std::exchange(other.position_, 0);
+  readEnd_ = std::exchange(other.readEnd_, UINT64_MAX);
   bytes_ = std::move(other.bytes_);
   other.bytes_.clear();
   return *this;
@@ -54,6 +55,7 @@ void BinaryFile::Reset() {
   memory_ = false;
   failed_ = false;
   position_ = 0;
+  readEnd_ = UINT64_MAX;
   bytes_.clear();
 }
 
@@ -90,11 +92,18 @@ uint64_t BinaryFile::Size() const {
 }
 
 uint64_t BinaryFile::Remaining() const {
-  uint64_t size = Size();
+  uint64_t size = std::min(Size(), readEnd_);
   return position_ < size ? size - position_ : 0;
 }
 
+BinaryFile::ReadLimit::ReadLimit(BinaryFile& file, uint64_t end) : file_(file), outer_(file.readEnd_) {
+  file.readEnd_ = std::min(outer_, end);
+}
+
+BinaryFile::ReadLimit::~ReadLimit() { file_.readEnd_ = outer_; }
+
 size_t BinaryFile::Read(void* buffer, size_t size) {
+  size = static_cast<size_t>(std::min<uint64_t>(size, position_ < readEnd_ ? readEnd_ - position_ : 0));
   if (memory_) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(size, Remaining()));
     if (n) std::memcpy(buffer, bytes_.data() + position_, n);

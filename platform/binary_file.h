@@ -49,6 +49,20 @@ class BinaryFile {
   void Seek(uint64_t position) { position_ = position; }
   void SeekEnd() { position_ = Size(); }
 
+  // While one lives, reads end at `end` (or at an earlier end already set), as if the
+  // file ended there: a reader of one part of a file cannot reach past that part.
+  class ReadLimit {
+   public:
+    ReadLimit(BinaryFile& file, uint64_t end);
+    ReadLimit(const ReadLimit&) = delete;
+    ReadLimit& operator=(const ReadLimit&) = delete;
+    ~ReadLimit();
+
+   private:
+    BinaryFile& file_;
+    uint64_t outer_;
+  };
+
   size_t Read(void* buffer, size_t size);
   bool ReadExact(void* buffer, size_t size) { return Read(buffer, size) == size; }
   bool ReadU8(uint8_t* value) { return ReadExact(value, 1); }
@@ -73,6 +87,7 @@ class BinaryFile {
   bool memory_ = false;
   bool failed_ = false;
   uint64_t position_ = 0;
+  uint64_t readEnd_ = UINT64_MAX;
   std::vector<uint8_t> bytes_;
 };
 

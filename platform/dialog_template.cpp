@@ -22,7 +22,7 @@ struct KindName {
   bool tabStop;  // a tab stop unless the template says otherwise
 };
 
-constexpr std::array<KindName, 11> kKinds = {{
+constexpr std::array<KindName, 12> kKinds = {{
     {"static", ControlKind::kStatic, false},
     {"blackrect", ControlKind::kBlackRect, false},
     {"blackframe", ControlKind::kBlackFrame, false},
@@ -34,6 +34,7 @@ constexpr std::array<KindName, 11> kKinds = {{
     {"list", ControlKind::kListBox, true},
     {"combo", ControlKind::kComboBox, true},
     {"icon", ControlKind::kIcon, false},
+    {"scrollbar", ControlKind::kScrollBar, true},
 }};
 
 constexpr uint32_t Bit(ControlKind k) { return 1u << static_cast<unsigned>(k); }
@@ -45,7 +46,7 @@ struct FlagName {
 };
 
 using K = ControlKind;
-constexpr std::array<FlagName, 23> kFlags = {{
+constexpr std::array<FlagName, 24> kFlags = {{
     {"hidden", kCtlHidden, 0},
     {"disabled", kCtlDisabled, 0},
     {"group", kCtlGroup, 0},
@@ -69,6 +70,7 @@ constexpr std::array<FlagName, 23> kFlags = {{
     {"sort", kCtlSort, Bit(K::kListBox) | Bit(K::kComboBox)},
     {"dropdown", kCtlDropDown, Bit(K::kComboBox)},
     {"simple", kCtlSimple, Bit(K::kComboBox)},
+    {"vertical", kCtlVertical, Bit(K::kScrollBar)},
 }};
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -26,6 +26,7 @@
 //   list        sort, vscroll
 //   combo       dropdownlist (default), dropdown, simple, sort
 //   icon        a 32 x 32 icon of the program, by name
+//   scrollbar   a stand-alone scroll bar, horizontal unless it says vertical
 // Every kind also takes hidden, disabled, group (starts a new group), tabstop and
 // notabstop. Edits, buttons, check boxes, lists and combos are tab stops unless said; so
 // is the first radio button of a group.
@@ -55,6 +56,7 @@ enum class ControlKind : uint8_t {
   kListBox,
   kComboBox,
   kIcon,
+  kScrollBar,
 };
 
 // Control flags (bits of ControlTemplate::flags).
@@ -80,6 +82,7 @@ enum ControlFlag : uint32_t {
   kCtlSort = 1u << 18,
   kCtlDropDown = 1u << 19,  // an editable combo
   kCtlSimple = 1u << 20,    // a combo whose list always shows
+  kCtlVertical = 1u << 21,  // a vertical scroll bar
 };
 
 // Dialog styles (bits of DialogTemplate::style).

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QValidator>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "platform/font_table.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -35,6 +37,8 @@ constexpr const char* kHasBuddy = "tavHasBuddy";
 constexpr int kKeyboardMoveStep = 8;
 // An edit, whose typed characters the view checks.
 constexpr const char* kEditFilter = "tavEditFilter";
+// A control whose text has been fitted (FitControlToText).
+constexpr const char* kFittedText = "tavFittedText";
 
 QColor Rgb(uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
 
@@ -197,6 +201,7 @@ DialogView::DialogView(const DialogTemplate& dialogTemplate, QWidget* parent, Me
   const QRect size = ToPixels(0, 0, template_.width, template_.height);
   client_->resize(size.width(), size.height());
   PlaceClient();
+  FitTemplateTexts();
 }
 
 DialogView::~DialogView() = default;
@@ -211,6 +216,7 @@ void DialogView::Build(const IconLookup& icons) {
   QLabel* pendingLabel = nullptr;
   for (const ControlTemplate& c : template_.controls) {
     QWidget* w = MakeControl(c, icons, radios);
+    all_.emplace_back(&c, w);
     if (c.id != kUnnumbered) controls_[c.id] = w;
     // A static's access key moves the focus to the control after it.
     if (pendingLabel != nullptr && w->focusPolicy() != Qt::NoFocus) {
@@ -225,6 +231,160 @@ void DialogView::Build(const IconLookup& icons) {
     if (c.id != kUnnumbered && !c.text.empty()) SetControlText(c.id, c.text);
   }
 }
+
+void DialogView::FitTemplateTexts() {
+  for (auto& [c, w] : all_) {
+    if (!c->text.empty()) FitWidget(*c, w);
+  }
+}
+
+namespace {
+
+// The gap kept between a grown text and the control beside it, and inside a group box.
+constexpr int kTextGap = 2;
+constexpr int kGroupMargin = 4;
+// A push button's frame and padding around its text.
+constexpr int kButtonPadding = 12;
+// A group box's title starts this far in and keeps as much room after it.
+constexpr int kGroupTitleIndent = 8;
+
+QString ShownLabel(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(w)) return WithoutAccessMarks(button->text());
+  if (auto* group = qobject_cast<const QGroupBox*>(w)) return WithoutAccessMarks(group->title());
+  return QString();
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(QChar('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+bool Overlap(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
+
+}  // namespace
+
+QSize DialogView::TextNeed(const ControlTemplate& c, const QWidget* w) const {
+  const QSize own = w->size();
+  const QString text = ShownLabel(w);
+  if (text.isEmpty()) return own;
+  const QFontMetrics metrics = w->fontMetrics();
+  switch (c.kind) {
+    case ControlKind::kStatic: {
+      const auto* label = static_cast<const QLabel*>(w);
+      const int frame = 2 * label->frameWidth();
+      const int lines = static_cast<int>(text.count(QChar('\n'))) + 1;
+      // A static one line high is a label beside its control: it grows to the right.
+      if (!label->wordWrap() || own.height() < 2 * metrics.height()) {
+        return QSize(std::max(own.width(), WidestLine(metrics, text) + frame),
+                     std::max(own.height(), lines * metrics.height() + frame));
+      }
+      const QRect needed = metrics.boundingRect(QRect(0, 0, own.width() - frame, 1 << 20),
+                                                Qt::TextWordWrap | label->alignment(), text);
+      return QSize(std::max(own.width(), needed.width() + frame), std::max(own.height(), needed.height() + frame));
+    }
+    case ControlKind::kCheckBox:
+    case ControlKind::kRadioButton: return QSize(std::max(own.width(), w->sizeHint().width()), own.height());
+    case ControlKind::kButton:
+      if (c.flags & kCtlOwnerDraw) return own;
+      return QSize(std::max(own.width(), WidestLine(metrics, text) + kButtonPadding), own.height());
+    case ControlKind::kGroupBox:
+      return QSize(std::max(own.width(), metrics.horizontalAdvance(text) + 2 * kGroupTitleIndent), own.height());
+    default: return own;
+  }
+}
+
+int DialogView::InsertBand(bool vertical, int at, int wanted, const QWidget* grown) {
+  // The dialog grows no larger than the work area.
+  const FrameInsets in = InsetsOf(frame_);
+  const QRect area = metrics::WorkArea();
+  const int most = vertical ? area.height() - in.top - in.bottom - client_->height()
+                            : area.width() - in.left - in.right - client_->width();
+  const int size = std::min(wanted, most);
+  if (size <= 0) return 0;
+  for (auto& [c, w] : all_) {
+    if (w == grown) continue;
+    QRect r = w->geometry();
+    const int start = vertical ? r.top() : r.left();
+    const int end = vertical ? r.bottom() + 1 : r.right() + 1;
+    if (start >= at) {
+      r.translate(vertical ? 0 : size, vertical ? size : 0);
+    } else if (end > at) {
+      if (vertical) r.setHeight(r.height() + size);
+      else r.setWidth(r.width() + size);
+    } else {
+      continue;
+    }
+    w->setGeometry(r);
+  }
+  client_->resize(client_->width() + (vertical ? 0 : size), client_->height() + (vertical ? size : 0));
+  PlaceClient();
+  return size;
+}
+
+void DialogView::FitWidget(const ControlTemplate& c, QWidget* w) {
+  w->setProperty(kFittedText, true);
+  const QSize need = TextNeed(c, w);
+  for (bool vertical : {false, true}) {
+    QRect r = w->geometry();
+    const int missing = vertical ? need.height() - r.height() : need.width() - r.width();
+    if (missing <= 0) continue;
+    // The room up to the next control on its row (or column), the edge of a group box
+    // around it, or the edge of the dialog.
+    int limit = vertical ? client_->height() - kGroupMargin : client_->width() - kGroupMargin;
+    const int edge = vertical ? r.bottom() + 1 : r.right() + 1;
+    limit = std::max(limit, edge);
+    for (auto& [oc, o] : all_) {
+      if (o == w || o->isHidden() != w->isHidden()) continue;
+      const QRect q = o->geometry();
+      const bool across = vertical ? Overlap(q.left(), q.right() + 1, r.left(), r.right() + 1)
+                                   : Overlap(q.top(), q.bottom() + 1, r.top(), r.bottom() + 1);
+      if (!across) continue;
+      const int qStart = vertical ? q.top() : q.left();
+      const int qEnd = vertical ? q.bottom() + 1 : q.right() + 1;
+      const int rStart = vertical ? r.top() : r.left();
+      if (qStart >= edge) {
+        limit = std::min(limit, qStart - kTextGap);
+      } else if (oc->kind == ControlKind::kGroupBox && qStart <= rStart && qEnd >= edge) {
+        limit = std::min(limit, std::max(edge, qEnd - kGroupMargin));
+      }
+    }
+    const int room = std::max(0, limit - edge);
+    const int opened = missing > room ? InsertBand(vertical, edge, missing - room, w) : 0;
+    const int grow = std::min(missing, room + opened);
+    if (vertical) r.setHeight(r.height() + grow);
+    else r.setWidth(r.width() + grow);
+    w->setGeometry(r);
+  }
+}
+
+void DialogView::FitControlToText(int id) {
+  for (auto& [c, w] : all_) {
+    if (c->id == id) FitWidget(*c, w);
+  }
+}
+
+void DialogView::FitCaption() {
+  if (frame_ != DialogFrame::kCaption && frame_ != DialogFrame::kCaptionBorder) return;
+  QFont bold = font();
+  bold.setBold(true);
+  // The caption's icon and its three buttons, each a caption high, and a little space.
+  const int need = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * metrics::kCaptionHeight + 8;
+  if (need > client_->width()) InsertBand(false, client_->width(), need - client_->width(), nullptr);
+}
+
+std::vector<int> DialogView::ClippedTexts(bool fittedOnly) const {
+  std::vector<int> clipped;
+  for (const auto& [c, w] : all_) {
+    if (fittedOnly && !w->property(kFittedText).toBool()) continue;
+    const QSize need = TextNeed(*c, w);
+    const QRect r = w->geometry();
+    if (need.width() > r.width() || need.height() > r.height()) clipped.push_back(c->id);
+  }
+  return clipped;
+}
+
 
 QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& icons, QButtonGroup*& radios) {
   QWidget* w = nullptr;
@@ -323,6 +483,12 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
       w = combo;
       break;
     }
+    case ControlKind::kScrollBar: {
+      auto* bar = new QScrollBar((c.flags & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, client_);
+      ConnectBarControl(bar, owner_, id);
+      w = bar;
+      break;
+    }
     case ControlKind::kIcon: {
       auto* icon = new QLabel(client_);
       QImage image = icons ? icons(c.iconName) : QImage();
@@ -343,6 +509,7 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
   }
   w->setGeometry(r);
   const bool takesFocus = c.kind == ControlKind::kEdit || IsButtonKind(c.kind) || c.kind == ControlKind::kListBox ||
+                          c.kind == ControlKind::kScrollBar ||
                           c.kind == ControlKind::kComboBox;
   if (!takesFocus) w->setFocusPolicy(Qt::NoFocus);
   else if (c.flags & kCtlTabStop) w->setFocusPolicy(Qt::StrongFocus);
@@ -662,13 +829,18 @@ QRect DialogView::WindowRect() const {
   return QRect(geometry().topLeft(), size());
 }
 
-void DialogView::SetWindowRect(const QRect& rect) {
+void DialogView::SetWindowRect(const QRect& wanted) {
+  // A dialog opens where the user can see all of it.
+  const QRect rect = metrics::InsideWorkArea(wanted);
   const FrameInsets in = InsetsOf(frame_);
   const int width = std::max(0, rect.width() - in.left - in.right);
   const int height = std::max(0, rect.height() - in.top - in.bottom);
   client_->resize(width, height);
   PlaceClient();
-  if (ManagedFrame(frame_)) move(rect.left() + in.left, rect.top() + in.top);
+  // A frame of the window manager's: the client goes where the rectangle puts it, as
+  // WindowRect reads it back (move would place the manager's frame there instead, and the
+  // window would creep by the frame's size each time it is put back).
+  if (ManagedFrame(frame_)) setGeometry(QRect(QPoint(rect.left() + in.left, rect.top() + in.top), size()));
   else move(rect.topLeft());
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_string.h"
 #include "platform/dialog_template.h"
@@ -90,6 +91,22 @@ class DialogView : public QDialog {
   ByteString ControlText(int id) const;
   void SetCaption(const ByteString& caption);
   ByteString Caption() const;
+
+  // Labels in the fonts the program really has: a static, check box, radio button, push
+  // button or group box whose text does not fit grows (to the right; a static of several
+  // lines downwards) as far as there is room; beyond that, a band as wide (or high) as
+  // what is missing opens at its edge: what lies right of (or below) the edge moves on,
+  // what spans it grows, and so does the dialog. Never shrinks anything. The template's
+  // own texts are fitted when the view is built; the owner fits the labels it sets.
+  void FitControlToText(int id);
+  // The client grows so that the caption (with the caption's icon and buttons) fits.
+  void FitCaption();
+  // Fits the template's own texts (done when the view is built, and again by the owner
+  // once it has chosen the dialog's font).
+  void FitTemplateTexts();
+  // The controls whose texts FitControlToText covers and that are cut or overrun their
+  // control (unnumbered ones as kUnnumbered); every control whose text was fitted, or all.
+  std::vector<int> ClippedTexts(bool fittedOnly = true) const;
 
   // Edits.
   void LimitText(int id, int characters);
@@ -161,12 +178,21 @@ class DialogView : public QDialog {
   void EndKeyboardMove(bool keep);
   void PlaceClient();
   const ControlTemplate* TemplateOf(int id) const;
+  // The size the control's text needs (its own size where nothing is missing).
+  QSize TextNeed(const ControlTemplate& c, const QWidget* w) const;
+  void FitWidget(const ControlTemplate& c, QWidget* w);
+  // Opens a band at client x (or y) `at`, `size` pixels wide (or high); `grown` is the
+  // control that asked for it and gets its own new size from the caller.
+  // Answers how much it opened: the dialog grows no larger than the work area.
+  int InsertBand(bool vertical, int at, int wanted, const QWidget* grown);
 
   DialogTemplate template_;
   MessageTarget* owner_;
   DialogBaseUnits units_;
   QWidget* client_ = nullptr;
   std::map<int, QWidget*> controls_;
+  // Every control with its template, numbered or not, in the template's order.
+  std::vector<std::pair<const ControlTemplate*, QWidget*>> all_;
   int defaultId_ = 1;
   DialogFrame frame_ = DialogFrame::kCaption;
   bool moving_ = false;

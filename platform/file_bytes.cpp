@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <new>
 
 namespace tav {
 namespace {
@@ -69,30 +70,53 @@ int OpenPlainFileForReading(const std::string& path) {
   return fd;
 }
 
-bool ReadFileBytes(const std::string& path, ByteString* bytes, size_t limit) {
-  bytes->clear();
+namespace {
+
+// Reads the plain file into `data`, refusing at once one larger than `limit`; a file
+// too large for the memory there is fails like one that cannot be read.
+template <class Buffer>
+bool ReadWhole(const std::string& path, Buffer* data, size_t limit) {
   int fd = OpenPlainFileForReading(path);
   if (fd < 0) return false;
-  std::string data;
-  char buffer[32 * 1024];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= limit;
+  try {
+    if (ok) data->reserve(static_cast<size_t>(st.st_size));
+    char buffer[32 * 1024];
+    while (ok) {
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      if (data->size() + static_cast<size_t>(n) > limit) {
+        ok = false;
+        break;
+      }
+      data->insert(data->end(), buffer, buffer + n);
     }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > limit) {
-      ok = false;
-      break;
-    }
-    data.append(buffer, static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
   close(fd);
-  if (ok) *bytes = ByteString(std::move(data));
+  if (!ok) Buffer().swap(*data);
   return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, ByteString* bytes, size_t limit) {
+  bytes->clear();
+  std::string data;
+  if (!ReadWhole(path, &data, limit)) return false;
+  *bytes = ByteString(std::move(data));
+  return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, size_t limit) {
+  bytes->clear();
+  return ReadWhole(path, bytes, limit);
 }
 
 bool OverwriteFileBytes(const std::string& path, const ByteString& bytes) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/byte_string.h"
 
@@ -32,8 +33,10 @@ int LastPathError();
 // plain file).
 int OpenPlainFileForReading(const std::string& path);
 
-// The whole of a plain file, at most `limit` bytes; false when it cannot be read whole.
+// The whole of a plain file, at most `limit` bytes; false when it cannot be read whole
+// (a larger file is refused before it is read; one that the memory cannot hold fails).
 bool ReadFileBytes(const std::string& path, ByteString* bytes, size_t limit = SIZE_MAX);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, size_t limit = SIZE_MAX);
 // Writes all `size` bytes to the descriptor, going on after interrupted or short writes;
 // false when a write failed.
 bool WriteAllBytes(int fd, const void* data, size_t size);

@@ -87,6 +87,21 @@ uint16_t SystemMetric(int32_t index) {
   return static_cast<uint16_t>(value);
 }
 
+QRect WorkArea() {
+  QScreen* screen = Screen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect InsideWorkArea(const QRect& window) {
+  const QRect area = WorkArea();
+  QRect r = window;
+  if (r.right() > area.right()) r.moveRight(area.right());
+  if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+  if (r.left() < area.left()) r.moveLeft(area.left());
+  if (r.top() < area.top()) r.moveTop(area.top());
+  return r;
+}
+
 uint32_t SystemColour(int index) {
   if (index < 0 || index >= kSystemColourCount) return 0;
   return kColours[index];

@@ -3,6 +3,7 @@
 // numbers, so they are constants: the same on every desktop, whatever its theme. Only the
 // screen size is live. Colours are 0x00RRGGBB.
 
+#include <QRect>
 #include <cstdint>
 
 namespace tav::platform::metrics {
@@ -35,6 +36,11 @@ inline constexpr int kCaretBlinkMs = 530;
 // The screen in logical pixels.
 int ScreenWidth();
 int ScreenHeight();
+// The part of the screen that windows may cover (less the desktop's panels).
+QRect WorkArea();
+// The window rectangle moved (not resized) so that as much of it as fits lies inside the
+// work area, its top-left corner first.
+QRect InsideWorkArea(const QRect& window);
 
 // The metric of that index in the window system's own numbering (0 the screen width, 1
 // its height, 2 the vertical scroll bar's width, ...), from the constants above; 0 for an

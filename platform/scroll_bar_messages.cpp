@@ -34,4 +34,26 @@ void ConnectScrollBar(QScrollBar* bar, MessageTarget* owner, uint32_t message) {
   });
 }
 
+void ConnectBarControl(QScrollBar* bar, MessageTarget* owner, int id) {
+  const uint32_t message = bar->orientation() == Qt::Vertical ? kWmVScroll : kWmHScroll;
+  bar->setTracking(false);
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, owner, message, id](int action) {
+    const int position = bar->sliderPosition();
+    int code = ScrollCodeOf(action);
+    if (action == QAbstractSlider::SliderMove) {
+      if (bar->isSliderDown()) return;
+      code = kSbThumbPosition;
+    }
+    // The owner moves the thumb: what the bar did by itself is taken back.
+    bar->setSliderPosition(bar->value());
+    if (code >= 0) PostMessage(owner, message, code, PackPair(position, id));
+  });
+  QObject::connect(bar, &QAbstractSlider::sliderMoved, bar, [owner, message, id](int position) {
+    PostMessage(owner, message, kSbThumbTrack, PackPair(position, id));
+  });
+  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, owner, message, id] {
+    PostMessage(owner, message, kSbThumbPosition, PackPair(bar->sliderPosition(), id));
+  });
+}
+
 }  // namespace tav::platform

@@ -18,4 +18,11 @@ int ScrollCodeOf(int action);
 
 void ConnectScrollBar(QScrollBar* bar, MessageTarget* owner, uint32_t message);
 
+// A scroll bar control of a dialog: the bar never moves by itself. Every action is posted
+// as kWmHScroll (kWmVScroll for a vertical bar) with the scroll code in wParam and
+// PackPair(position, control id) in lParam: the steps and pages, the top and bottom, the
+// thumb's position while it is dragged (kSbThumbTrack) and where it was let go
+// (kSbThumbPosition). The control's owner sets the position (ScrollBarControl).
+void ConnectBarControl(QScrollBar* bar, MessageTarget* owner, int id);
+
 }  // namespace tav::platform

@@ -84,6 +84,20 @@ bool TextFileReader::ReadLine(ByteString* line, size_t maxLength) {
   return true;
 }
 
+void TextFileReader::SkipRestOfLine() {
+  for (;;) {
+    int c = ReadByte();
+    if (c < 0 || c == '\n') return;
+    if (c == '\r') {
+      if (PeekByte() == '\n') {
+        ++pos_;
+        return;
+      }
+      if (loneCrEndsLine_) return;
+    }
+  }
+}
+
 TextFileWriter::~TextFileWriter() { Close(); }
 
 bool TextFileWriter::Open(const std::string& path, Mode mode) {

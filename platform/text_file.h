@@ -2,7 +2,8 @@
 // Text files as the program reads and writes them: bytes as they stand (Windows-1257),
 // lines ended by CR LF. Readers also end a line at a lone LF, since files made on this
 // host end lines so, and, where the caller asks, at a lone CR; writers always write
-// CR LF. A line that is cut at a length limit goes on as the next line.
+// CR LF. A line that is cut at a length limit goes on as the next line, unless the
+// reader skips its rest.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,10 @@ class TextFileReader {
   // The next line without its end, at most `maxLength` bytes; false at the end of the
   // file. A last line without a line end is still a line.
   bool ReadLine(ByteString* line, size_t maxLength = SIZE_MAX);
+  // Passes the rest of the current line and its end, holding nothing of it: after a
+  // ReadLine cut at its limit, the cut-off part is dropped rather than read as the next
+  // line.
+  void SkipRestOfLine();
   // The next byte, or -1 at the end of the file.
   int ReadByte();
   bool AtEnd();

@@ -1,5 +1,6 @@
 #include "tavrino/program_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,11 +27,14 @@
 #include "frame/main_window.h"
 #include "frame/project_commands.h"
 #include "frame/message_boxes.h"
+#include "media/chooser_dispatch.h"
 #include "media/image_choosers.h"
 #include "media/install_dialog.h"
 #include "media/print_commands.h"
 #include "media/screen_choosers.h"
+#include "media/sound_primitives.h"
 #include "media/turtle_chooser.h"
+#include "media/video_primitives.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -119,6 +123,9 @@ void MakeStandardFolders(const StartupSettings& settings) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  // A write past the file-size limit fails as on a full disk (EFBIG), and every writer
+  // reports it, instead of the signal ending the program with the workspace lost.
+  signal(SIGXFSZ, SIG_IGN);
   platform::PrepareQtPlatform();
   if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
   RemoveUnfinishedSaves(RuntimeFolderPath());
@@ -142,10 +149,12 @@ int RunProgram(int argc, char** argv) {
   InstallLessonCommands();
   InstallButtonsWindow();
   InstallProjectFiles();
+  InstallChoosers();
   InstallImageChoosers();
   InstallInstallation();
   InstallPrinting();
   InstallScreenChoosers();
+  InstallSound();
   InstallTurtleMakingChooser();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
@@ -162,12 +171,14 @@ int RunProgram(int argc, char** argv) {
       InstallFrameLibraryHost();
       if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
       InitItemWindowDefaults();
+      InitVideoUnit();
       RunStartupFile();
       FinishStartup();
       TopLevelLoop();
     } catch (const LogoHalt& halt) {
       code = halt.code;
     }
+    EndVideoUnit();
     if (!KeepPrintedText() && code == 0) code = 1;
   }
   RunExitProcedures();

@@ -27,8 +27,9 @@ may[graphics/pictures]="platform"
 may[frame]="$all_core"
 may[graphics]="$all_core frame graphics/pictures"
 may[workspace]="$all_core frame"
-may[media]="$all_core frame"
-may[tavrino]="$all_core frame graphics graphics/pictures workspace media"
+may[media/audio]="platform"
+may[media]="$all_core frame media/audio"
+may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
 
 # The folder a path belongs to, as the table above names it, into $folder.
@@ -38,6 +39,8 @@ folder_of() {
     folder=core/${rest%%/*}
   elif [[ $1 == graphics/pictures/* ]]; then
     folder=graphics/pictures
+  elif [[ $1 == media/audio/* ]]; then
+    folder=media/audio
   else
     folder=$top
   fi
@@ -98,6 +101,23 @@ done < <(grep -rnE '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_]+;' core pla
            grep -rqE "^(class|struct)[[:space:]]+$name\b[^;]*$" frame graphics workspace media tavrino 2>/dev/null &&
              echo "${decl%%:*}:$(cut -d: -f2 <<<"$decl")"
          done)
+
+# The shared pictures are one library that both programs link, and tavpaint links only it
+# and the platform layer: their libraries may name no other library of ours.
+links_of() {
+  sed -n "s/^tav_library($1 LINKS \(.*\))$/\1/p" "$2"
+}
+check_links() {
+  local target=$1 file=$2 allowed=$3 lib
+  for lib in $(links_of "$target" "$file"); do
+    case $lib in
+      Qt6::*) ;;
+      *) [[ " $allowed " == *" $lib "* ]] || fail "$file: $target may not link $lib" ;;
+    esac
+  done
+}
+[ -f graphics/pictures/CMakeLists.txt ] && check_links tavpictures graphics/pictures/CMakeLists.txt "tavplatform"
+[ -f imageeditor/CMakeLists.txt ] && check_links tavimageeditor imageeditor/CMakeLists.txt "tavpictures tavplatform"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures fault(s) against the layer order" >&2

@@ -8,6 +8,7 @@
 #include "core/eval/error_report.h"
 #include "core/heap/cell_layout.h"
 #include "core/names/name_tree.h"
+#include "core/services/chooser_services.h"
 #include "core/primitives/logo_options.h"
 #include "frame/frame_options.h"
 #include "frame/history_dialog.h"
@@ -69,8 +70,19 @@ EditorEnvironment DefaultEnvironment() {
   env.getClipboardText = GetClipboardText;
   env.putClipboardText = PutClipboardText;
   env.keyDown = [](uint8_t key) { return platform::IsKeyDown(key); };
-  env.chooseInputForWord = [](LogoWindow*, const ByteString&) { return ByteString(); };
-  env.popupChooserMenu = [](LogoWindow*) { return ByteString(); };
+  env.chooseInputForWord = [](LogoWindow* owner, const ByteString& word) {
+    // An editor inserts: the command list, Insert, no pickers.
+    ChooserFlags flags;
+    flags.commandListAllowed = flags.insertAllowed = flags.noPickers = true;
+    ByteString text;
+    ChooseInputForWord(owner, word, &text, flags);
+    return text;
+  };
+  env.popupChooserMenu = [](LogoWindow* owner) {
+    ByteString text;
+    PopupChooserMenu(owner, &text, true);
+    return text;
+  };
   env.showHistoryDialog = [](LogoWindow* owner) { ShowHistoryDialog(owner); };
   env.mainWindowKey = [] {
     if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, 997);

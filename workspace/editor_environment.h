@@ -8,8 +8,9 @@
 // Clipboard text crosses the boundary here: the clipboard holds Unicode with LF line
 // ends, the editor Windows-1257 with CR LF (a lone CR or LF becomes CR LF).
 //
-// FIXME: the choosers come with their own issue; until then no chooser is offered and
-// commands 996 and 504 insert nothing.
+// The choosers are those of core/services/chooser_services.h: the chooser for the word
+// before the caret (command 996) offers the command list and Insert, no screen pickers;
+// the popup menu (504) leaves the pickers out.
 
 #include <cstdint>
 #include <functional>

@@ -174,13 +174,18 @@ void MemoryList::SelectRangeTo(int index) {
 }
 
 void MemoryList::SetTopIndex(int index) {
-  const int top = std::clamp(index, 0, std::max(0, Count() - 1));
+  // As a list box scrolls: no further than to show the last page full.
+  const int top = std::clamp(index, 0, std::max(0, Count() - rows_));
   if (top == top_) return;
   top_ = top;
   Changed();
 }
 
-void MemoryList::SetVisibleRows(int rows) { rows_ = std::max(1, rows); }
+void MemoryList::SetVisibleRows(int rows) {
+  rows_ = std::max(1, rows);
+  // A list that grew shows the rows above its top again rather than empty rows below.
+  SetTopIndex(top_);
+}
 
 void MemoryList::ScrollEntryIntoView(int index) {
   if (index >= top_ + rows_) {

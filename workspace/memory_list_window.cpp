@@ -148,14 +148,18 @@ MemoryListWindow::MemoryListWindow(LogoMemoryWindow* memory, QWidget* parentWidg
     const uint8_t* text = GetText(kNewItemTexts[i]);
     letters_[i] = text != nullptr && text[0] != 0 ? AnsiUpperChar(text[0]) : 0;
   }
+  // Wide enough for the icons and names of 16 characters beside the scroll bar.
   frame_->setGeometry(kBorderWidth - kFrameWidth, kBorderHeight - kFrameHeight,
-                      2 * kFrameWidth - 2 * kBorderWidth + 105, 1000);
+                      2 * kFrameWidth + kMemoryNameLeft + kMemoryNameCells * platform::kFixedCellWidth + kVScrollWidth,
+                      1000);
   SetWidget(frame_);
 }
 
 MemoryListWindow::~MemoryListWindow() = default;
 
 int MemoryListWindow::ListWidth() const { return frame_->width(); }
+
+int MemoryListWindow::CanvasWidth() const { return canvas_->width(); }
 
 QWidget* MemoryListWindow::FocusWidget() const { return canvas_; }
 

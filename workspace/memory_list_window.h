@@ -34,6 +34,8 @@ inline constexpr int kMemoryItemHeight = 16;
 // Where the name begins, right of the icon column.
 inline constexpr int kMemoryIconColumn = 36;
 inline constexpr int kMemoryNameLeft = 40;
+// The characters of a name the list shows at its first width.
+inline constexpr int kMemoryNameCells = 16;
 
 class MemoryListWindow : public LogoWindow {
  public:
@@ -47,6 +49,8 @@ class MemoryListWindow : public LogoWindow {
   // Places the list in the memory window's client (its frame partly outside it).
   void MoveList(int x, int y, int width, int height);
   int ListWidth() const;
+  // The width of the part that shows icons and names (the list less its scroll bar).
+  int CanvasWidth() const;
   void SetFocus();
   bool HasFocus() const { return hasFocus_; }
   // Repaints the rows (and the scroll bar) to show the model.

@@ -75,6 +75,9 @@ inline constexpr uint32_t kProjectHeaderSize = 40;
 // Where the offset of the image sections lies in every file (the header section is first).
 inline constexpr uint32_t kImageOffsetPosition = kSectionHeaderSize + 44;
 inline constexpr uint32_t kFirstSectionAfterHeader = kSectionHeaderSize + kHeaderPayloadSize;
+// Section offsets are 32 bits: no file is a project that goes on past the largest offset
+// and the section header there.
+inline constexpr uint64_t kLargestProjectFile = uint64_t{0xFFFFFFFF} + kSectionHeaderSize;
 
 // Codes of saved texts and values.
 inline constexpr uint8_t kShortTextLimit = 100;

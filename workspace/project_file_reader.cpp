@@ -99,13 +99,11 @@ struct ProjectContents {
   std::vector<LaterSection> later;
 };
 
-// The whole of a plain file; false when it cannot be read.
+// The whole of a plain file, read once; false when it cannot be read, and at once for a
+// file too large to be a project.
 bool ReadWholeFile(const ByteString& name, std::vector<uint8_t>* bytes) {
-  ByteString data;
   const std::string path = HostFileName(name);
-  if (KindOfPath(path) != PathKind::kPlainFile || !ReadFileBytes(path, &data)) return false;
-  bytes->assign(data.data(), data.data() + data.size());
-  return true;
+  return KindOfPath(path) == PathKind::kPlainFile && ReadFileBytes(path, bytes, kLargestProjectFile);
 }
 
 // One BMP file image at `at` that must end by `end`; `at` moves past it.

@@ -40,6 +40,7 @@ enum ErrorNumber : uint16_t {
   kErrorNoSuchFile = ErrorWithDetail(2, 19),
   kErrorBadTextLength = ErrorWithDetail(2, 20),  // too long, or of a wrong length
   kErrorNoSuchOption = ErrorWithDetail(2, 21),
+  kErrorNoChooser = ErrorWithDetail(2, 21),  // the same text: no chooser for the name
   kErrorBadColour = ErrorWithDetail(2, 22),
   kErrorBadItemCount = ErrorWithDetail(2, 23),
   kErrorEmptyImage = ErrorWithDetail(2, 24),
@@ -91,6 +92,7 @@ enum ErrorNumber : uint16_t {
   kErrorCannotSavePicture = ErrorWithDetail(26, 3),
   kErrorCannotOpenFile = ErrorWithDetail(26, 4),
   kErrorNoSuchFilePhase = ErrorWithDetail(26, 5),
+  kErrorHelpFileMissing = ErrorWithDetail(26, 6),  // the help file is not installed
   kErrorNumberTooLarge = 27,
   kErrorFloatingPoint = 28,
   kErrorCannotEdit = 29,

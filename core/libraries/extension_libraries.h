@@ -23,6 +23,7 @@
 #include "core/texts/text_table.h"
 #include "core/eval/error_recovery.h"
 #include "core/heap/value.h"
+#include "core/services/chooser_services.h"
 #include "platform/byte_string.h"
 #include "platform/shared_library.h"
 #include "sdk/tavrino_library.h"
@@ -90,14 +91,6 @@ void SendMenuToDlls(Menu& menu);
 // library handles it.
 bool OfferMessageToDlls(LogoWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// The five flags of a chooser request.
-struct ChooserFlags {
-  bool commandListAllowed = false;
-  bool appendReturn = false;
-  bool doItAllowed = false;
-  bool insertAllowed = false;
-  bool noPickers = false;
-};
 // A chooser request: `handled` is cleared, then each library's NEWCHOOSERS (or CHOOSERS)
 // is asked until one sets it; that library's end code is the answer, and `text` holds
 // the chosen Logo text (at most 255 characters). On entry `text` holds the word to look

@@ -63,7 +63,10 @@ bool RestIsBlank() {
 bool ReadInputFileLine() {
   if (!gInputFile) return false;
   ByteString line;
-  if (!gInputFile->reader.ReadLine(&line)) return false;
+  // The reader takes at most the first 9999 characters of a line; the rest is passed
+  // while reading, so that a file without line ends costs no more memory than a line.
+  if (!gInputFile->reader.ReadLine(&line, kParseLineLimit)) return false;
+  if (line.size() == kParseLineLimit) gInputFile->reader.SkipRestOfLine();
   LineBuffer = std::move(line);
   return true;
 }

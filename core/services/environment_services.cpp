@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/codes/error_numbers.h"
+#include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/heap/cell_layout.h"
@@ -18,6 +19,7 @@
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
 #include "core/services/image_services.h"
+#include "core/services/sound_services.h"
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 
@@ -34,6 +36,7 @@ constexpr std::array<uint16_t, 20> kBuiltInChooserCommands = {
     kCodePutImage, kCodePlayWave, kCodeSetTtext, kCodeSetMouseCursor};
 
 std::vector<uint16_t> gChooserCommands;  // empty: the built-in list
+uint32_t gChooserCommandsSerial = 0;     // moves on at every setting
 
 EnvironmentServices& Defaults() {
   static EnvironmentServices defaults;
@@ -66,35 +69,51 @@ void EnvironmentServices::LoadCommandLineProject(bool runTime) {
 }
 
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
+void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 
 void EnvironmentServices::SetChooserCommands(Value list) {
+  // Cleared first: a list that fails leaves the built-in one in force.
+  gChooserCommands.clear();
+  ++gChooserCommandsSerial;
+  if (CheckList(list) || IsEmptyList(list)) return;
   std::vector<uint16_t> codes;
-  for (Value c = IsEmptyList(list) ? Value() : list; c; c = ListNext(c)) {
-    Value record = FindNameOfValue(ListFirst(c));
-    uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
-    if (code == 0) {
-      SetError(kErrorBadListItem, list);
+  Root whole(list);
+  for (Value c = list; c && codes.size() < kChooserCommandLimit; c = ListNext(c)) {
+    Value item = ListFirst(c);
+    if (CheckNameWord(item)) {
+      ErrorDatum = whole.get();
       return;
     }
-    if (codes.size() < kChooserCommandLimit && std::find(codes.begin(), codes.end(), code) == codes.end())
-      codes.push_back(code);
+    Value record = FindNameOfValue(item);
+    uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
+    if (code == 0) {
+      SetError(kErrorBadListItem, whole.get());
+      return;
+    }
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
   }
   gChooserCommands = std::move(codes);
 }
 
 Value EnvironmentServices::GetChooserCommands() {
-  std::vector<uint16_t> codes = gChooserCommands;
-  if (codes.empty()) codes.assign(kBuiltInChooserCommands.begin(), kBuiltInChooserCommands.end());
-  unsigned variant = PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
+  const std::vector<uint16_t> codes = ChooserCommandCodes();
   int n = 0;
-  for (uint16_t code : codes) {
-    Value word = PrimitiveNameWord(code, variant);
+  // Each name goes in front of the ones before it: the list comes out last code first.
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+    Value word = PrimitiveNameWord(*it, 1);
     if (IsEmptyList(word)) continue;
     PushOperand(word);
     ++n;
   }
   return MakeList(n);
 }
+
+std::vector<uint16_t> ChooserCommandCodes() {
+  if (gChooserCommands.empty()) return std::vector<uint16_t>(kBuiltInChooserCommands.begin(), kBuiltInChooserCommands.end());
+  return gChooserCommands;
+}
+
+uint32_t ChooserCommandsSerial() { return gChooserCommandsSerial; }
 
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services) {
   EnvironmentServices* old = gServices;

@@ -11,6 +11,7 @@
 // chooser menu keeps its list of commands here, and everything else does nothing.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/heap/value.h"
 
@@ -50,7 +51,7 @@ class EnvironmentServices {
   virtual void ResetButtonsWindow() {}
   virtual void ShowSpeedBar() {}
   virtual void SetCommandLines(int lines) { (void)lines; }
-  virtual void ResetMusic() {}
+  virtual void ResetMusic();  // the sound service's (sound_services.h)
   virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
   virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
   virtual void ResetImageOptions();  // the image command's settings (image_services.h)
@@ -85,5 +86,10 @@ class EnvironmentServices {
 // for the defaults both ways.
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services);
 EnvironmentServices& Environment();
+
+// The primitive codes of the chooser menu's list in the order they were set (the built-in
+// list of 20 while none is set), and a number that moves on whenever the list is set.
+std::vector<uint16_t> ChooserCommandCodes();
+uint32_t ChooserCommandsSerial();
 
 }  // namespace tav

@@ -18,7 +18,10 @@ void ConsoleWait() {
   WaitMilliseconds(static_cast<uint32_t>(ms));
 }
 
-const SoundService kStandIn = {DropInputs, DropInputs, DropInputs, ConsoleWait};
+bool NothingTimed() { return false; }
+void NoMusic() {}
+
+const SoundService kStandIn = {DropInputs, DropInputs, DropInputs, ConsoleWait, NothingTimed, NoMusic};
 const SoundService* gService = &kStandIn;
 
 }  // namespace
@@ -29,5 +32,7 @@ void SoundPrimitive(int inputs) { gService->sound(inputs); }
 void PlayPrimitive(int inputs) { gService->play(inputs); }
 void PlayWavePrimitive(int inputs) { gService->playWave(inputs); }
 void WaitPrimitive() { gService->wait(); }
+bool SoundIsTimed() { return gService->soundIsTimed(); }
+void ResetMusic() { gService->resetMusic(); }
 
 }  // namespace tav

@@ -8,6 +8,10 @@
 // Contract of every handler: `sound`, `play` and `playwave` read their inputs in place
 // (the first input deepest) and drop them only on their normal way out; `wait` pops its
 // one input. None outputs a value; failures set the error state.
+//
+// Besides the primitives the service answers whether a sound is being timed (the main
+// window refuses to close meanwhile) and resets the music state (the reset of the whole
+// system); the stand-in has nothing to time and no music state.
 
 namespace tav {
 
@@ -16,6 +20,8 @@ struct SoundService {
   void (*play)(int inputs);
   void (*playWave)(int inputs);
   void (*wait)();
+  bool (*soundIsTimed)();
+  void (*resetMusic)();
 };
 
 // Null puts the stand-in back.
@@ -25,5 +31,7 @@ void SoundPrimitive(int inputs);
 void PlayPrimitive(int inputs);
 void PlayWavePrimitive(int inputs);
 void WaitPrimitive();
+bool SoundIsTimed();
+void ResetMusic();
 
 }  // namespace tav

@@ -274,18 +274,25 @@ int DeviceBits(const Bitmap& bitmap) { return bitmap.BitsPerPixel(); }
 
 }  // namespace
 
-std::unique_ptr<Bitmap> ReadBmpFile(BinaryFile& file, const BmpReadOptions& options) {
+std::unique_ptr<Bitmap> ReadBmpFile(BinaryFile& file, const BmpReadOptions& options, uint64_t end) {
   const uint64_t start = file.Position();
+  // The image's bytes end where the caller's part of the file ends.
+  BinaryFile::ReadLimit limit(file, end);
   uint8_t fileHeader[kBmpFileHeaderSize];
   uint8_t info[kBmpInfoHeaderSize];
   if (!file.ReadExact(fileHeader, sizeof fileHeader) || LoadU16(fileHeader) != kBmpType) return nullptr;
   if (!file.ReadExact(info, sizeof info) || LoadU32(info) != kBmpInfoHeaderSize) return nullptr;
   const InfoHeader h = ParseInfo(info);
   if (!HeaderSane(h)) return nullptr;
+  const uint64_t pixels = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height);
+  if (options.pixelBudget != nullptr) {
+    if (pixels > *options.pixelBudget) return nullptr;
+    *options.pixelBudget -= pixels;
+  }
   std::vector<ColorRef> table;
   if (h.bits != 24 && !ReadTable(file, h, options, table)) return nullptr;
   const uint64_t bitsAt = start + LoadU32(fileHeader + 10);
-  if (bitsAt > file.Size()) return nullptr;
+  if (bitsAt > std::min(file.Size(), end)) return nullptr;
   file.Seek(bitsAt);
   std::unique_ptr<Bitmap> bitmap = MakeTarget(h, options);
   if (!bitmap) return nullptr;

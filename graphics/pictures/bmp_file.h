@@ -53,6 +53,9 @@ struct BmpReadOptions {
   // Makers of the bitmaps (width, height); null for the plain makers of the engine.
   std::function<std::unique_ptr<Bitmap>(int, int)> makeColour;
   std::function<std::unique_ptr<Bitmap>(int, int)> makeMono;
+  // When set, the pixels that pictures read may still have: a larger picture is refused
+  // before it is made, and each picture made takes its pixels off.
+  uint64_t* pixelBudget = nullptr;
 };
 
 enum class BmpForm : int {
@@ -70,8 +73,9 @@ struct BmpWriteOptions {
   BasicColourTable defaultColours{};
 };
 
-// One BMP file image at the file's position; null on any fault.
-std::unique_ptr<Bitmap> ReadBmpFile(BinaryFile& file, const BmpReadOptions& options);
+// One BMP file image at the file's position, all of it (its pixels too) before `end`;
+// null on any fault.
+std::unique_ptr<Bitmap> ReadBmpFile(BinaryFile& file, const BmpReadOptions& options, uint64_t end = UINT64_MAX);
 
 // Writes the bitmap at the file's position in the form at min(bits, the bitmap's depth)
 // (1, 4 or 8, anything else 24); the bytes written, 0 on failure.

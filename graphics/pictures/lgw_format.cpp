@@ -75,10 +75,17 @@ bool LgwReader::ReadPhase(LgwPhase* phase) {
   }
   if (pictureSize > size - header) return false;
   const bool hasMask = size - header - pictureSize != 0;
-  phase->colour = ReadBmpFile(file_, options_);
+  // Each picture lies inside its own part of the record, its pixels too; all that the
+  // file's pictures make stays in proportion to the file's size.
+  const uint64_t pictureAt = file_.Position();
+  const uint64_t recordEnd = place_ + (mark ? 2 : 0) + size;
+  BmpReadOptions options = options_;
+  options.pixelBudget = &pixelBudget_;
+  phase->colour = ReadBmpFile(file_, options, pictureAt + pictureSize);
   if (!phase->colour) return false;
   if (hasMask) {
-    phase->mask = MakeMask(ReadBmpFile(file_, options_));
+    file_.Seek(pictureAt + pictureSize);
+    phase->mask = MakeMask(ReadBmpFile(file_, options, recordEnd));
     if (!phase->mask) return false;
   }
   if (phase->width > phase->colour->width() || phase->height > phase->colour->height()) return false;
@@ -158,6 +165,15 @@ bool LgwWriter::AppendPhase(int hotX, int hotY, int width, int height, const Bit
   f.SeekEnd();
   if (f.Failed()) return false;
   ++pending_;
+  return true;
+}
+
+bool LgwWriter::MarkWide() {
+  if (wide_) return true;
+  BinaryFile& f = *file_;
+  f.SeekEnd();
+  if (!f.WriteU16(0)) return false;
+  wide_ = true;
   return true;
 }
 

@@ -51,9 +51,15 @@ struct LgwPhase {
 // Whether a phase of this hot spot and size needs the wide form.
 bool NeedsWideRecord(int hotX, int hotY, int width, int height);
 
+// The pixels a file's pictures may make in all: a floor for small files, and beyond it
+// in proportion to the file's size (more than any picture that the writer codes makes).
+inline constexpr uint64_t kLgwPixelFloor = uint64_t{1} << 22;
+inline constexpr uint64_t kLgwPixelsPerByte = 64;
+
 class LgwReader {
  public:
-  LgwReader(BinaryFile& file, BmpReadOptions options) : file_(file), options_(std::move(options)) {}
+  LgwReader(BinaryFile& file, BmpReadOptions options)
+      : file_(file), options_(std::move(options)), pixelBudget_(kLgwPixelFloor + kLgwPixelsPerByte * file.Size()) {}
 
   // The phase count from the file's start: 0 for an empty file; false on a short read.
   bool ReadCount(uint16_t* count);
@@ -73,6 +79,7 @@ class LgwReader {
   BmpReadOptions options_;
   uint64_t place_ = 2;
   bool wide_ = false;
+  uint64_t pixelBudget_;
 };
 
 class LgwWriter {
@@ -83,6 +90,9 @@ class LgwWriter {
   // what follows the last record (a shape name) is cut off. False when the records do not
   // reach as far as the count says.
   bool Resume(BinaryFile& file);
+  // Switches the file to the wide form now, before any record that needs it (a writer
+  // that makes every record of the file wide). False when the mark cannot be written.
+  bool MarkWide();
   // Appends one phase at the end of the file; the picture (and the mask, at 1 bit) are
   // written at `bits`. False on a fault: a side outside 0..255, a full count, no picture,
   // or a failed write.

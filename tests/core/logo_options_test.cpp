@@ -190,9 +190,15 @@ TEST_F(LogoOptionsTest, OptionsThatDependOnTheEnvironment) {
 
 TEST_F(LogoOptionsTest, PickerAndSecret) {
   std::string builtIn = Run("[show logo \"picker]");
-  EXPECT_EQ(builtIn.substr(0, 21), "[forward back left ri");
+  // The names come out last code first.
+  EXPECT_EQ(builtIn.substr(0, 21), "[setmousecursor settt");
   Run("[setlogo [picker [fd rt fd forward]] show logo \"picker]");
-  EXPECT_EQ(output, "[forward right]\n");
+  EXPECT_EQ(output, "[right forward]\n");
+  // A name that is no primitive fails and leaves the built-in list in force.
+  Run("[setlogo [picker [fd nosuch]]]");
+  EXPECT_EQ(ErrorCode, 3074);
+  ClearError();
+  EXPECT_EQ(Run("[show logo \"picker]"), builtIn);
   Run("[setlogo [picker []]]");
   EXPECT_EQ(Run("[show logo \"picker]"), builtIn);
 

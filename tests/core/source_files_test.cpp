@@ -1,9 +1,14 @@
 #include "core/primitives/source_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/data/image_words.h"
@@ -269,8 +274,8 @@ TEST_F(SourceFilesTest, AwkwardFilesLoad) {
       {"cp1257", "print \"\xD0iauli\xF8\r\n", "\xD0iauli\xF8\n"},
       // The reader parts words at a NUL: the loading stops at the unknown "b".
       {"nul", std::string("print \"a\0b\r\nprint \"never\r\n", 27), ""},
-      // The reader keeps the first 9999 characters of a word.
-      {"long", "make \"w \"" + megabyte + "\r\nprint count :w\r\n", "9999\n"},
+      // A line keeps its first 9999 characters; the rest of it is dropped.
+      {"long", "make \"w \"" + megabyte + "\r\nprint count :w\r\n", "9990\n"},
       {"end outside", "end\r\nprint \"never\r\n", ""},
   };
   for (const Case& c : cases) {
@@ -296,6 +301,41 @@ TEST_F(SourceFilesTest, AnEndOutsideADefinitionIsNamedByItsOwnWord) {
   Run("[load \"case]");
   EXPECT_EQ(ErrorCode, kErrorEndOutsideDefinition);
   EXPECT_EQ(ErrorText, ByteString::Ascii("End"));
+}
+
+// The peak and the present resident memory of this process, in kB, from the kernel.
+long MemoryOfSelf(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field) + 1));
+  }
+  return -1;
+}
+
+TEST_F(SourceFilesTest, AFileWithoutLineEndsCostsNoMoreMemoryThanALine) {
+  // 160 MB of NULs (a sparse file): one line, never held whole.
+  constexpr off_t kSize = off_t{160} << 20;
+  const std::string path = Project("flat.lgo");
+  const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, kSize), 0);
+  close(fd);
+  // Measured in a child, whose peak starts at what it has now.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const long before = MemoryOfSelf("VmRSS:");
+    Run("[load \"flat]");
+    const long grown = MemoryOfSelf("VmHWM:") - before;
+    _exit(ErrorCode == 0 && before > 0 && grown < (32 << 10) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  // What follows the first 9999 characters of a line is dropped with it.
+  scratch.MakeFile("project/case.lgo", "make \"w \"" + std::string(20000, 'x') + " print \"lost\r\nprint count :w\r\n");
+  EXPECT_EQ(Run("[load \"case]"), "9990\n");
 }
 
 TEST_F(SourceFilesTest, AFileThatLoadsAnotherIsRefused) {

@@ -11,8 +11,9 @@
 //
 // Dialogs are real windows. When one opens, its caption and its visible texts are written,
 // a line each; a dialog with a field to type in takes the next line, typed into the field
-// as keys, then Enter (the line is written too, as the text window would echo it); any
-// other dialog gets Escape.
+// as keys (the field that has the focus, else the first one), then Enter (the line is
+// written too, as the text window would echo it); a next line "<Escape>" is Escape
+// instead. Any other dialog gets Escape.
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -78,14 +79,22 @@ void Show(const tav::ByteString& text) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
-// The first control a user can type into, or 0.
+bool Typable(QWidget* w) {
+  auto* line = qobject_cast<QLineEdit*>(w);
+  auto* text = qobject_cast<QPlainTextEdit*>(w);
+  return (line != nullptr && !line->isReadOnly()) || (text != nullptr && !text->isReadOnly());
+}
+
+// The control with the focus when a user can type into it, else the first such, or 0.
 int TypingField(tav::LogoDialog& dialog) {
   for (const auto& control : dialog.View()->Template().controls) {
     QWidget* w = dialog.View()->Control(control.id);
-    if (w == nullptr || !w->isVisibleTo(dialog.View()) || !w->isEnabled()) continue;
-    auto* line = qobject_cast<QLineEdit*>(w);
-    auto* text = qobject_cast<QPlainTextEdit*>(w);
-    if ((line != nullptr && !line->isReadOnly()) || (text != nullptr && !text->isReadOnly())) return control.id;
+    if (w != nullptr && dialog.View()->focusWidget() == w && w->isVisibleTo(dialog.View()) && w->isEnabled() && Typable(w))
+      return control.id;
+  }
+  for (const auto& control : dialog.View()->Template().controls) {
+    QWidget* w = dialog.View()->Control(control.id);
+    if (w != nullptr && w->isVisibleTo(dialog.View()) && w->isEnabled() && Typable(w)) return control.id;
   }
   return 0;
 }
@@ -150,6 +159,10 @@ int main(int argc, char** argv) {
     }
     if (next >= lines.size()) tav::RequestHalt(0);
     const tav::ByteString line = lines[next++];
+    if (line == tav::ByteString::Ascii("<Escape>")) {
+      SendKey(view->focusWidget() != nullptr ? view->focusWidget() : view, Qt::Key_Escape);
+      return;
+    }
     Show(line);
     view->FocusControl(field);
     QWidget* target = view->Control(field);

@@ -4,13 +4,27 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/dialog_view.h"
 
 namespace tav::testing {
 
 void WithDialogSteps(std::vector<DialogStep> steps, const std::function<void()>& run) {
   size_t next = 0;
   LogoDialog::Driver previous = LogoDialog::CurrentDriver();
+  const LogoDialog* checked = nullptr;
   LogoDialog::SetDriver([&](LogoDialog& dialog) {
+    // Every dialog a test runs shows its labels whole.
+    if (checked != &dialog && dialog.View() != nullptr) {
+      checked = &dialog;
+      std::vector<int> cut;
+      for (int id : dialog.View()->ClippedTexts(false)) {
+        QWidget* control = dialog.View()->Control(id);
+        if (control != nullptr && control->isVisibleTo(dialog.View())) cut.push_back(id);
+      }
+      EXPECT_EQ(cut, std::vector<int>{}) << "texts cut in the dialog " << dialog.View()->Template().name;
+    }
     if (next >= steps.size()) {
       dialog.EndDialog(kStuck);
       return;

@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "core/services/message_poll.h"
 #include "dialog_driver.h"
 #include "frame/dialog_resources.h"
+#include "frame/dialog_resources_data.h"
+#include "platform/dialog_view.h"
 #include "frame/standard_dialogs.h"
 #include "frame_fixture.h"
 #include "platform/beep.h"
@@ -245,6 +248,47 @@ TEST_F(DialogEngine, AStopRequestEndsTheDialogAsCancelled) {
   ByteString answer;
   EXPECT_EQ(Ask({[](LogoDialog&) { RequestStop(); }}, &answer), kIdCancel);
   ClearStopRequest();
+}
+
+bool CarriesText(const platform::ControlTemplate& c) {
+  switch (c.kind) {
+    case ControlKind::kStatic:
+    case ControlKind::kCheckBox:
+    case ControlKind::kRadioButton:
+    case ControlKind::kGroupBox: return true;
+    case ControlKind::kButton: return !(c.flags & platform::kCtlOwnerDraw);
+    default: return false;
+  }
+}
+
+// Every template of the program, with labels of Lithuanian words in every control that
+// carries a text: fitted, no text is cut or overruns its control, and controls that lay
+// apart still do.
+TEST_F(DialogEngine, EveryTemplateFitsItsLabelsInTheRealFont) {
+  const auto parsed = platform::ParseDialogTemplates(resources::DialogTemplateSource());
+  ASSERT_TRUE(parsed.ok());
+  ASSERT_GT(parsed.dialogs.size(), 30u);
+  for (const char* label : {"Užrašas", "Iškilusi ir įspausta"}) {
+    for (const platform::DialogTemplate& t : parsed.dialogs) {
+      SCOPED_TRACE(t.name + ": " + label);
+      platform::DialogView view(t, nullptr, nullptr, &ProgramBitmap);
+      std::map<int, QRect> before;
+      for (const platform::ControlTemplate& c : t.controls)
+        if (c.id != platform::kUnnumbered) before[c.id] = view.ControlRect(c.id);
+      for (const platform::ControlTemplate& c : t.controls) {
+        if (c.id == platform::kUnnumbered || !CarriesText(c)) continue;
+        view.SetControlText(c.id, Bytes(label));
+        view.FitControlToText(c.id);
+      }
+      EXPECT_EQ(view.ClippedTexts(false), std::vector<int>{});
+      for (const auto& [a, ra] : before) {
+        for (const auto& [b, rb] : before) {
+          if (a >= b || ra.intersects(rb)) continue;
+          EXPECT_FALSE(view.ControlRect(a).intersects(view.ControlRect(b))) << a << " now runs into " << b;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(DialogEngine, AMissingTemplateFails) {

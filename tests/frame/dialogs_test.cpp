@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -391,6 +392,25 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
   ErrorPrimitive = 0;
 }
 
+TEST_F(Dialogs, AnErrorDialogShowsItsLongCaptionAndMessageWhole) {
+  const ByteString title = Bytes("Klaida procedūroje piešk_daugiakampį_su_šešėliais_ir_spalvomis");
+  const ByteString message = Bytes("piešk_daugiakampį_su_šešėliais negali dirbti su [raudona žalia mėlyna geltona]");
+  int captionRoom = 0, captionNeed = 0;
+  std::vector<int> cut;
+  WithDialogSteps({[&](LogoDialog& d) {
+                    QFont bold = d.View()->font();
+                    bold.setBold(true);
+                    captionNeed = QFontMetrics(bold).horizontalAdvance(d.View()->windowTitle());
+                    // Less the caption's icon and its three buttons.
+                    captionRoom = d.View()->Client()->width() - 4 * platform::metrics::kCaptionHeight;
+                    cut = d.View()->ClippedTexts(false);
+                    PressKey(d, Qt::Key_Return);
+                  }},
+                  [&] { ShowErrorDialogModal(main_, title, message, Bytes("Antras")); });
+  EXPECT_GE(captionRoom, captionNeed);
+  EXPECT_EQ(cut, std::vector<int>{});
+}
+
 TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   GoToError = 1;
   int code = 0;
@@ -399,7 +419,8 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   EXPECT_EQ(code, kIdOk);
   EXPECT_EQ(GoToError, 1);
   GoToError = 0;
-  // No help file is installed: help ends in its own error, shown after the first dialog.
+  // No help file is installed: help ends in its own error, shown after the first dialog,
+  // whose second text says that the help file is not installed.
   ErrorPrimitive = 151;
   std::vector<std::string> templates;
   WithDialogSteps({[&](LogoDialog& d) {
@@ -412,7 +433,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
                    }},
                   [&] { code = ShowErrorDialogModal(main_, Bytes("Klaida"), Bytes("Žinia"), Bytes("Antras")); });
   EXPECT_EQ(code, kIdCancel);
-  EXPECT_EQ(templates, (std::vector<std::string>{"ERROR", "ERROR1"}));
+  EXPECT_EQ(templates, (std::vector<std::string>{"ERROR", "ERROR"}));
   ErrorPrimitive = 0;
 }
 

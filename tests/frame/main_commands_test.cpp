@@ -274,11 +274,12 @@ TEST_F(MainCommands, ClearingTheTextWindowLeavesAFreshPrompt) {
   EXPECT_EQ(Text().CursorY(), 0);
 }
 
-TEST_F(MainCommands, HelpWithoutAHelpFileReportsError9UnlessALibraryShowsIt) {
+TEST_F(MainCommands, HelpWithoutAHelpFileSaysItIsNotInstalledUnlessALibraryShowsIt) {
   for (int command : {600, 602, 610, 611, 612, 613}) {
     shown_.clear();
     Command(command);
-    EXPECT_TRUE(ShownContains("Trūksta atminties")) << command;
+    EXPECT_TRUE(ShownContains("Žinyno byla neįdiegta.")) << command;
+    EXPECT_FALSE(ShownContains("Trūksta atminties")) << command;
   }
   Neighbours().askLibrariesForHelp = [](uint32_t context) {
     Call("library help " + std::to_string(context));

@@ -30,6 +30,7 @@
 #include "graphics/pictures/bmp_file.h"
 #include "graphics/pictures/picture_mask.h"
 #include "workspace/project_file_reader.h"
+#include "platform/handle_table.h"
 
 namespace tav {
 namespace {
@@ -98,6 +99,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetFontHost(&fonts);
   static const ProjectGraphicsService pictures = Pictures();
   InstallProjectGraphicsService(&pictures);
+  // The heap is released at exit before the handle table is destroyed (which holds the
+  // phase bitmaps it frees), and before the heap's own tables, so the leak check sees its
+  // blocks freed: the table is made now, before the exit handler is registered.
+  HandleTable::Instance();
   std::atexit([] { ReleaseHeap(); });
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "core/syntax/line_source.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
+#include "platform/handle_table.h"
 #include "tests/core/same_value.h"
 
 namespace tav {
@@ -161,7 +162,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitValues();
   SetCatchPointExists(true);
   SetSaveFileSink([](uint8_t c) { gSaved += c; });
-  // Before the heap's own tables are destroyed, so the leak check sees its blocks freed.
+  // The heap is released at exit before the handle table is destroyed (which holds the
+  // phase bitmaps it frees), and before the heap's own tables, so the leak check sees its
+  // blocks freed: the table is made now, before the exit handler is registered.
+  HandleTable::Instance();
   std::atexit([] { ReleaseHeap(); });
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "graphics/frame_pictures.h"
 #include "graphics/pictures/lgw_format.h"
 #include "media/intern_shape.h"
+#include "media/chooser_texts.h"
 #include "media/shape_sources.h"
 #include "platform/beep.h"
 #include "platform/binary_file.h"

@@ -225,6 +225,63 @@ TEST(LgwFormat, MalformedRecordsFailCleanly) {
   }
 }
 
+TEST(LgwFormat, APicturesPixelsLieInsideItsOwnRecord) {
+  // The first picture's pixel offset pointed at the second record's pixels, which have
+  // the same size: the file is refused, not read through the other record.
+  std::vector<uint8_t> bytes = FileOf({{{1, 1, 6, 6}, {1, 1, 6, 6}}});
+  bool ok;
+  ReadAll(bytes, &ok);
+  ASSERT_TRUE(ok);
+  const size_t second = 2 + LoadU16(&bytes[2]);
+  const size_t firstPicture = 2 + kNarrowHeaderSize, secondPicture = second + kNarrowHeaderSize;
+  const uint32_t secondBits = static_cast<uint32_t>(secondPicture + LoadU32(&bytes[secondPicture + 10]));
+  StoreU32(&bytes[firstPicture + 10], static_cast<uint32_t>(secondBits - firstPicture));
+  ReadAll(bytes, &ok);
+  EXPECT_FALSE(ok);
+}
+
+// A record of a phase whose picture is a coded 4-bit BMP of side x side pixels that ends
+// at once (every pixel of the first colour): a few bytes asking for many pixels.
+std::vector<uint8_t> EmptyCodedPhase(int side) {
+  std::vector<uint8_t> bmp(kBmpFileHeaderSize + kBmpInfoHeaderSize + 64 + 2, 0);
+  StoreU16(&bmp[0], 0x4D42);
+  StoreU32(&bmp[2], static_cast<uint32_t>(bmp.size()));
+  StoreU32(&bmp[10], kBmpFileHeaderSize + kBmpInfoHeaderSize + 64);
+  uint8_t* info = &bmp[kBmpFileHeaderSize];
+  StoreU32(info, kBmpInfoHeaderSize);
+  StoreU32(info + 4, static_cast<uint32_t>(side));
+  StoreU32(info + 8, static_cast<uint32_t>(side));
+  StoreU16(info + 12, 1);
+  StoreU16(info + 14, 4);
+  StoreU32(info + 16, 2);  // run-length coded, 4 bits
+  StoreU32(info + 20, 2);
+  bmp[bmp.size() - 1] = 1;  // the end of the picture
+  std::vector<uint8_t> record(kNarrowHeaderSize, 0);
+  StoreU16(&record[0], static_cast<uint16_t>(kNarrowHeaderSize + bmp.size()));
+  record[4] = record[5] = 6;
+  StoreU16(&record[6], static_cast<uint16_t>(bmp.size()));
+  record.insert(record.end(), bmp.begin(), bmp.end());
+  return record;
+}
+
+TEST(LgwFormat, WhatAFileDecodesStaysInProportionToItsSize) {
+  const std::vector<uint8_t> phase = EmptyCodedPhase(1024);
+  auto fileOf = [&phase](int phases) {
+    std::vector<uint8_t> bytes(2, 0);
+    StoreU16(&bytes[0], static_cast<uint16_t>(phases));
+    for (int i = 0; i < phases; ++i) bytes.insert(bytes.end(), phase.begin(), phase.end());
+    return bytes;
+  };
+  bool ok;
+  EXPECT_EQ(ReadAll(fileOf(3), &ok).size(), 3u);
+  EXPECT_TRUE(ok);
+  // 100 phases of a million pixels each from 13 KB: refused once the file's share is
+  // used up, long before they are all made.
+  const std::vector<LgwPhase> read = ReadAll(fileOf(100), &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_LE(read.size(), 5u);
+}
+
 TEST(LgwFormat, EveryTruncationFailsOrReadsFewerPhases) {
   const std::vector<uint8_t> valid = FileOf({{{1, 1, 5, 5}, {2, 2, 3, 70}}});
   for (size_t n = 1; n < valid.size(); ++n) {

@@ -187,6 +187,27 @@ TEST_F(ProjectReaderTest, MalformedFilesFailCleanly) {
   EXPECT_TRUE(CurrentProjectFile.empty());
 }
 
+TEST_F(ProjectReaderTest, AFileTooLargeToBeAProjectIsRefusedBeforeItIsRead) {
+  // A good project made sparse past what 32-bit offsets can reach: refused at once, by
+  // the project reader and by loadlibrary, without reading it.
+  const std::string word = FromHex("01 'x");
+  Write("bad.lgp", File(0x04F0, {{kVariableSection, VariableSection("v", word)}}));
+  ASSERT_EQ(truncate(Path("bad.lgp").c_str(), off_t{6} << 30), 0);
+  const auto start = std::chrono::steady_clock::now();
+  Load("bad.lgp");
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
+  if (ErrorCode == kErrorCannotOpenFile) {
+    EXPECT_EQ(WordText(ErrorDatum), Name("bad.lgp"));
+  }
+  EXPECT_EQ(Snapshot(), before_);
+  ClearError();
+  Run("[loadlibrary \"bad]");
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(Snapshot(), before_);
+  ClearError();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 TEST_F(ProjectReaderTest, NestingUpToTheLimitLoads) {
   const std::string deep = std::string(kMaxValueDepth, '\xfe') + FromHex("01 'x") + std::string(kMaxValueDepth, '\xff');
   ExpectLoaded(File(0x04F0, {{kVariableSection, VariableSection("deep", deep)}}), "1000 deep");

@@ -3,7 +3,9 @@
 //   turtle_check phase N [RRGGBB] [SHOT.png]   prints the screen point of the hot spot of
 //       phase N of the built-in turtle (its shell in the colour RRGGBB when given, as a
 //       tinted turtle shows it) once every opaque pixel of the phase is seen;
-//   turtle_check pixel X Y RRGGBB [SHOT.png]   waits until that screen pixel has the colour.
+//   turtle_check pixel X Y RRGGBB [SHOT.png]   waits until that screen pixel has the colour;
+//   turtle_check near X Y RRGGBB [SHOT.png]    the same within 24 of each channel (a
+//       decoded video's colours round).
 // The phases are read from the program's own resource with the program's image-file
 // reader, so this checks what a user sees: the built-in picture, at the turtle's place.
 // Exit code 0 when seen; 1 otherwise, with the last screen written to SHOT when given.
@@ -15,6 +17,7 @@
 #include <QThread>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,7 +76,7 @@ std::optional<QPoint> Find(const QImage& screen, const Phase& phase) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: turtle_check phase N [RRGGBB] [shot.png] | pixel X Y RRGGBB [shot.png]\n");
+  std::fprintf(stderr, "usage: turtle_check phase N [RRGGBB] [shot.png] | pixel|near X Y RRGGBB [shot.png]\n");
   return 2;
 }
 
@@ -116,11 +119,15 @@ int main(int argc, char** argv) {
     else std::fprintf(stderr, "turtle_check: phase %s is not on the screen\n", argv[2]);
     return code;
   }
-  if (mode == "pixel" && argc >= 5) {
+  if ((mode == "pixel" || mode == "near") && argc >= 5) {
     const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
     const QRgb want = static_cast<QRgb>(std::stoul(argv[4], nullptr, 16));
-    int code = Watch([&](const QImage& shot) { return (shot.pixel(x, y) & 0xFFFFFF) == want; },
-                     argc > 5 ? argv[5] : nullptr);
+    const int slack = mode == "near" ? 24 : 0;
+    const auto close = [&](QRgb got) {
+      return std::abs(qRed(got) - qRed(want)) <= slack && std::abs(qGreen(got) - qGreen(want)) <= slack &&
+             std::abs(qBlue(got) - qBlue(want)) <= slack;
+    };
+    int code = Watch([&](const QImage& shot) { return close(shot.pixel(x, y)); }, argc > 5 ? argv[5] : nullptr);
     if (code != 0) std::fprintf(stderr, "turtle_check: pixel %d %d is not %s\n", x, y, argv[4]);
     return code;
   }

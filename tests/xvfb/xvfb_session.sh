@@ -2,6 +2,9 @@
 #   xvfb_session_start FONTS_CONF   starts Xvfb (1024 x 768 at 24 bits) and sets the
 #                                   environment of the test suite's screen; exits 77 when
 #                                   Xvfb or xdotool is missing (tools/packages.txt lists them)
+#   xvfb_window_manager_start       starts openbox on the server (where stacking is tested) and
+#                                   waits until it manages the screen; exits 77 when openbox
+#                                   or xprop is missing
 #   xvfb_program_start PROGRAM ARGS starts the program in the background, sets
 #                                   `xvfb_program_pid` to its process and `window` to its
 #                                   main window, or exits 1
@@ -33,6 +36,23 @@ xvfb_session_start() {
   export DISPLAY=":$display"
   export QT_QPA_PLATFORM=xcb FONTCONFIG_FILE=$fonts HOME=$scratch XDG_RUNTIME_DIR=$scratch/run
   unset QT_SCALE_FACTOR QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_IM_MODULE XDG_CONFIG_HOME XDG_DATA_HOME
+}
+
+xvfb_window_manager_start() {
+  local tool
+  for tool in openbox xprop; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$tool is not installed (tools/packages.txt lists it)"
+      exit 77
+    fi
+  done
+  openbox >"$scratch/openbox.log" 2>&1 &
+  xvfb_pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "openbox did not start"; cat "$scratch/openbox.log"; exit 1
 }
 
 xvfb_session_end() {

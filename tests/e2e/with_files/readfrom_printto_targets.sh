@@ -67,7 +67,7 @@ compgen -G "$w/.victim.txt.*.new" > /dev/null && fail "the unfinished file of th
 # Writes that fail: bye says so and the program goes on; at the end of the input the
 # loss is reported and the exit code tells.
 big='repeat 300 [print "abcdefghijklmnopqrstuvwxyz]'
-limited() { (ulimit -f 4; trap '' XFSZ; session "$@"); }
+limited() { (ulimit -f 4; session "$@"); }
 limited 'printto "@\\big.txt' "$big" 'bye' 'print "still.here'
 limited 'printto "@\\big.txt' "$big"
 [ -e "$w/big.txt" ] && fail "a failed write left a file"

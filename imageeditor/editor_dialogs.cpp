@@ -1,0 +1,349 @@
+#include "imageeditor/editor_dialogs.h"
+
+#include <QApplication>
+
+#include "imageeditor/colour_model.h"
+#include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_application.h"
+#include "imageeditor/paint_art.h"
+#include "imageeditor/paint_dialog_templates.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "platform/pump.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+constexpr uint32_t kGreyBackground = 0xC0C0C0;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr size_t kWindowTextLimit = 150;
+
+QWidget* dialogParent = nullptr;
+
+EditorDialog::Driver& DriverSlot() {
+  static EditorDialog::Driver driver;
+  return driver;
+}
+
+// The question box of resource 1 or 9, and the message box of resource 2.
+class QuestionDialog : public EditorDialog {
+ public:
+  QuestionDialog(std::string_view resource, ByteString caption, ByteString text)
+      : EditorDialog(resource), caption_(std::move(caption)), text_(std::move(text)) {}
+
+ protected:
+  void SetupWindow() override {
+    if (View()->HasControl(kIdYes)) {
+      SetItemText(kIdYes, S(6));
+      SetItemText(kIdNo, S(7));
+      SetItemText(kIdCancel, S(2));
+    } else {
+      SetItemText(kIdOk, S(1));
+    }
+    SetCaption(caption_);
+    SetItemText(101, text_);
+  }
+  void OnControl(int id, int notification) override {
+    if ((id == kIdYes || id == kIdNo) && notification == platform::kBnClicked) {
+      EndDialog(id);
+      return;
+    }
+    EditorDialog::OnControl(id, notification);
+  }
+
+ private:
+  ByteString caption_, text_;
+};
+
+class InfoDialog : public EditorDialog {
+ public:
+  InfoDialog(int caption, int text) : EditorDialog("1001"), caption_(caption), text_(text) {}
+
+ protected:
+  void SetupWindow() override {
+    SetCaption(DialogTextCopy(caption_));
+    SetItemText(kIdCancel, S(1));
+    SetItemText(100, P(text_));
+  }
+
+ private:
+  int caption_, text_;
+};
+
+class AboutDialog : public EditorDialog {
+ public:
+  AboutDialog() : EditorDialog("999") {}
+
+ protected:
+  void SetupWindow() override {
+    SetCaption(DialogTextCopy(14));
+    SetItemText(kIdCancel, S(1));
+    SetItemText(102, P(32));
+    SetItemText(103, P(33));
+    platform::DialogView* v = View();
+    const QImage logo = AboutPicture();
+    QRect frame = v->ControlRect(121);
+    v->MoveControl(121, QRect(frame.topLeft(), logo.size()));
+    v->SetFramePicture(121, logo);
+    for (int which : {1, 2}) {
+      const int id = 109 + which;
+      if (!v->HasControl(id)) continue;
+      const QImage normal = InfoButtonFace(which, false);
+      v->MoveControl(id, QRect(v->ControlRect(id).topLeft(), normal.size()));
+      v->SetButtonFaces(id, normal, InfoButtonFace(which, true));
+    }
+  }
+  void OnControl(int id, int notification) override {
+    if (id == 110 && notification == platform::kBnClicked) return RunInfoDialog(45, 69);
+    if (id == 111 && notification == platform::kBnClicked) return RunInfoDialog(46, 70);
+    EditorDialog::OnControl(id, notification);
+  }
+};
+
+class OptionsDialog : public EditorDialog {
+ public:
+  OptionsDialog(uint16_t* flags, uint16_t disabled, int* gridSize)
+      : EditorDialog("13"), flags_(flags), disabled_(disabled), gridSize_(gridSize) {}
+
+ protected:
+  void SetupWindow() override {
+    SetCaption(DialogTextCopy(49));
+    SetItemText(kIdOk, S(1));
+    SetItemText(kIdCancel, S(2));
+    SetItemText(110, S(51));
+    SetItemText(120, S(54));
+    SetItemText(130, S(57));
+    SetItemText(103, S(76));
+    for (int bit = 0; bit < 11; ++bit) {
+      SetItemText(kOptionBoxes[bit], S(kOptionTexts[bit]));
+      View()->CheckControl(kOptionBoxes[bit], (*flags_ >> bit) & 1);
+      if ((disabled_ >> bit) & 1) View()->EnableControl(kOptionBoxes[bit], false);
+    }
+    View()->LimitText(104, 4);
+    SetItemText(104, ByteString::Ascii(std::to_string(*gridSize_)));
+  }
+  bool CanClose() override {
+    int32_t grid = 0;
+    if (!CheckNumberField(*this, 104, 4, 16, &grid)) return false;
+    uint16_t flags = 0;
+    for (int bit = 0; bit < 11; ++bit)
+      if (View()->IsChecked(kOptionBoxes[bit])) flags |= static_cast<uint16_t>(1u << bit);
+    *flags_ = flags;
+    *gridSize_ = grid;
+    return true;
+  }
+
+ private:
+  uint16_t* flags_;
+  uint16_t disabled_;
+  int* gridSize_;
+};
+
+}  // namespace
+
+void SetDialogParent(QWidget* parent) { dialogParent = parent; }
+QWidget* DialogParent() { return dialogParent; }
+
+EditorDialog::EditorDialog(std::string_view templateName) : templateName_(templateName) {}
+
+EditorDialog::~EditorDialog() = default;
+
+bool EditorDialog::Create() {
+  const platform::DialogTemplate* t = FindPaintTemplate(templateName_);
+  if (t == nullptr) return false;
+  view_ = std::make_unique<platform::DialogView>(*t, dialogParent, this, [](std::string_view) { return QImage(); });
+  view_->SetColours(kGreyBackground, kBlack, kWhite, kBlack);
+  SetupWindow();
+  view_->PlaceCentred();
+  return true;
+}
+
+void EditorDialog::EndDialog(int code) {
+  ended_ = true;
+  endCode_ = code;
+}
+
+void EditorDialog::SetItemText(int id, const ByteString& text) {
+  if (view_) view_->SetControlText(id, text);
+}
+
+ByteString EditorDialog::ItemText(int id, size_t maximum) const {
+  return view_ ? view_->ControlText(id).substr(0, maximum) : ByteString();
+}
+
+void EditorDialog::SetCaption(const ByteString& caption) {
+  if (view_) view_->SetCaption(caption.substr(0, kWindowTextLimit));
+}
+
+void EditorDialog::HandleMessage(const platform::Message& message) {
+  if (message.code == platform::kWmCommand) {
+    OnControl(static_cast<int>(message.wParam), static_cast<int>(message.lParam));
+  } else if (message.code == platform::kWmSysCommand && message.wParam == platform::kScClose) {
+    EndDialog(kIdCancel);
+  }
+}
+
+void EditorDialog::OnControl(int id, int notification) {
+  if (notification != platform::kBnClicked) return;
+  if (id == kIdOk) {
+    if (CanClose()) EndDialog(kIdOk);
+  } else if (id == kIdCancel) {
+    EndDialog(kIdCancel);
+  }
+}
+
+void EditorDialog::SetDriver(Driver driver) { DriverSlot() = std::move(driver); }
+const EditorDialog::Driver& EditorDialog::CurrentDriver() { return DriverSlot(); }
+
+int ExecEditorDialog(EditorDialog* dialog) {
+  std::unique_ptr<EditorDialog> owned(dialog);
+  if (dialog == nullptr || !dialog->Create()) return kIdCancel;
+  platform::DialogView* view = dialog->View();
+  view->setWindowModality(Qt::ApplicationModal);
+  view->show();
+  view->activateWindow();
+  view->FocusFirstTabStop();
+  while (!dialog->Ended()) {
+    if (QuitRequested()) {
+      dialog->EndDialog(kIdCancel);
+      break;
+    }
+    if (const EditorDialog::Driver& driver = EditorDialog::CurrentDriver()) driver(*dialog);
+    if (dialog->Ended()) break;
+    platform::pump(platform::PumpWait::kWait);
+  }
+  const int code = dialog->EndCode();
+  view->hide();
+  if (dialogParent != nullptr) dialogParent->activateWindow();
+  return code;
+}
+
+int AskYesNoCancel(const ByteString& caption, const ByteString& text) {
+  return ExecEditorDialog(new QuestionDialog("1", caption, text));
+}
+
+int AskYesNo(const ByteString& caption, const ByteString& text) {
+  return ExecEditorDialog(new QuestionDialog("9", caption, text));
+}
+
+void ShowMessage(const ByteString& text) { ShowMessageCaption(P(9), text); }
+
+void ShowMessageCaption(const ByteString& caption, const ByteString& text) {
+  ExecEditorDialog(new QuestionDialog("2", caption, text));
+}
+
+void RunInfoDialog(int captionNumber, int textNumber) { ExecEditorDialog(new InfoDialog(captionNumber, textNumber)); }
+
+void AboutBox() { ExecEditorDialog(new AboutDialog()); }
+
+uint16_t OptionFlagsFromSettings() {
+  const PaintSettings& s = Settings();
+  const bool bits[11] = {s.grid,          s.checkerFill,   s.diagonalFill, s.buttonColors,    s.buttonWidth, s.extendedPalette,
+                         s.rasterPalette, s.zoom,          s.keepTransparent, s.saveSettings, s.appendBmp};
+  uint16_t flags = 0;
+  for (int i = 0; i < 11; ++i)
+    if (bits[i]) flags |= static_cast<uint16_t>(1u << i);
+  return flags;
+}
+
+bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize) {
+  return ExecEditorDialog(new OptionsDialog(flags, disabledMask, gridSize)) == kIdOk;
+}
+
+OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize) {
+  PaintSettings& s = Settings();
+  OptionsEffects e;
+  auto bit = [flags](int k) { return ((flags >> k) & 1) != 0; };
+  s.keepTransparent = bit(8);
+  s.saveSettings = bit(9);
+  s.appendBmp = bit(10);
+  if (gridSize != s.gridSize) {
+    s.gridSize = gridSize;
+    s.cellsPerZoomWidth = 320 / gridSize;
+    e.gridChanged = e.refresh = e.resize = true;
+  }
+  s.checkerFill = bit(1);
+  s.diagonalFill = bit(2);
+  s.buttonColors = bit(3);
+  s.buttonWidth = bit(4);
+  if (s.grid != bit(0) || s.zoom != bit(7)) {
+    e.refresh = true;
+    e.resize |= s.zoom != bit(7);
+    s.grid = bit(0);
+    s.zoom = bit(7);
+  }
+  if (s.extendedPalette != bit(5) || s.rasterPalette != bit(6)) {
+    e.refresh = e.paletteChanged = true;
+    e.resize |= s.extendedPalette != bit(5);
+    const bool rasterChanged = s.rasterPalette != bit(6);
+    s.extendedPalette = bit(5);
+    s.rasterPalette = bit(6);
+    RasterPalette = s.rasterPalette;
+    if (rasterChanged) {
+      // A slot of an extended colour is chosen again, so that it draws in the new mode.
+      for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) {
+        if (slot->index <= 15) continue;
+        const int page = PalettePage;
+        PalettePage = slot->index - 16;
+        SelectColor(*slot, 16);
+        PalettePage = page;
+      }
+    }
+  }
+  return e;
+}
+
+ByteString HintText(int command, int cellValue) {
+  auto range = [command](int first, int last) { return command >= first && command <= last; };
+  switch (command) {
+    case 0:
+    case 300: return T(73);
+    case 1: return T(19);
+    case 2: return T(20);
+    case 5: return T(21);
+    case 101:
+    case 102: {
+      if (cellValue > 15) return T(74);
+      const int n = cellValue >= 0 ? cellValue + 1 : cellValue == -1 ? 17 : 18;
+      return T(22) + T(n) + T(23);
+    }
+    case 103: return T(24);
+    case 104: return T(25);
+    case 202:
+    case 206: return T(26);
+    case 204: return T(27);
+    case 205: return T(28);
+    case 208: return T(75);
+    case 224: return T(33);
+    case 225: return T(34);
+    case 227: return T(35);
+    case 301: return T(50);
+    case 303: return T(76);
+    case 401: return T(51);
+    case 441: return T(52);
+    case 460: return T(58);
+    case 480: return T(72);
+    default: break;
+  }
+  if (range(212, 215)) return T(29 + command - 212);
+  if (range(230, 233)) return T(36 + command - 230);
+  if (range(241, 250)) return T(40 + command - 241);
+  if (range(450, 454)) return T(53 + command - 450);
+  if (range(462, 469)) return T(59 + command - 462);
+  if (range(471, 475)) return T(67 + command - 471);
+  return ByteString();
+}
+
+ByteString GdiInfoText(unsigned bitmaps, unsigned contexts, unsigned brushes, unsigned pens, unsigned palettes,
+                       unsigned normal, unsigned freeEntries, unsigned other, unsigned freePercent) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "Bitmaps\t:%u\rDC\t:%u\rBrushes\t:%u\rPens\t:%u\rPalettes\t:%u\rNormal:\t:%u\rFree\t:%u\rOther\t:%u\rGDI "
+                "Free\t:%u%%",
+                bitmaps, contexts, brushes, pens, palettes, normal, freeEntries, other, freePercent);
+  return ByteString(std::string(text));
+}
+
+}  // namespace tav::paint

@@ -1,0 +1,109 @@
+#pragma once
+// The editor's dialogs: their common base, the question and message boxes, the
+// information and about boxes, the options dialog, the status-line hints and the
+// diagnostics of the raster objects.
+//
+// Every dialog is grey, is built from one of the editor's templates (found by number),
+// takes all its texts from the S and P tables, and runs modally: application-modal, its
+// parent the main window, driven by the program's pump until it ends. Its handlers run
+// from the message queue, never under a Qt handler. Escape and the window's close are a
+// click of button 2. A dialog whose window cannot be made ends at once with 2, which
+// every caller takes as Cancel or No.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/byte_string.h"
+#include "platform/dialog_view.h"
+#include "platform/message_queue.h"
+
+namespace tav::paint {
+
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+// The window the editor's dialogs belong to (the main window).
+void SetDialogParent(QWidget* parent);
+QWidget* DialogParent();
+
+class EditorDialog : public platform::MessageTarget {
+ public:
+  explicit EditorDialog(std::string_view templateName);
+  ~EditorDialog() override;
+
+  bool Create();
+  platform::DialogView* View() const { return view_.get(); }
+  bool Ended() const { return ended_; }
+  int EndCode() const { return endCode_; }
+  void EndDialog(int code);
+
+  void SetItemText(int id, const ByteString& text);
+  ByteString ItemText(int id, size_t maximum = 255) const;
+  void SetCaption(const ByteString& caption);
+
+  void HandleMessage(const platform::Message& message) override;
+
+  // Called whenever a running dialog waits for the user (tests fill fields and press
+  // buttons through it).
+  using Driver = std::function<void(EditorDialog& dialog)>;
+  static void SetDriver(Driver driver);
+  static const Driver& CurrentDriver();
+  const std::string& TemplateName() const { return templateName_; }
+  // Presses a button as a click would.
+  void Press(int id) { OnControl(id, platform::kBnClicked); }
+
+ protected:
+  virtual void SetupWindow() {}
+  virtual void OnControl(int id, int notification);
+  // OK's check: false keeps the dialog open.
+  virtual bool CanClose() { return true; }
+
+ private:
+  std::string templateName_;
+  std::unique_ptr<platform::DialogView> view_;
+  bool ended_ = false;
+  int endCode_ = kIdCancel;
+};
+
+// Runs the dialog modally and destroys it: its end code (2 when it could not be made).
+int ExecEditorDialog(EditorDialog* dialog);
+
+int AskYesNoCancel(const ByteString& caption, const ByteString& text);
+int AskYesNo(const ByteString& caption, const ByteString& text);
+void ShowMessage(const ByteString& text);
+void ShowMessageCaption(const ByteString& caption, const ByteString& text);
+void RunInfoDialog(int captionNumber, int textNumber);
+void AboutBox();
+
+// The options flag word: bit k is the setting of row k (Grid, CheckerFill, DiagonalFill,
+// ButtonColors, ButtonWidth, ExtendedPalette, RasterPalette, Zoom, KeepTransparent,
+// SaveSettings, AppendBMP), each a check box of the options dialog.
+inline constexpr int kOptionBoxes[11] = {101, 111, 112, 121, 122, 131, 132, 102, 141, 142, 143};
+inline constexpr int kOptionTexts[11] = {50, 52, 53, 55, 56, 58, 59, 68, 77, 78, 79};
+uint16_t OptionFlagsFromSettings();
+// True after OK: `flags` and `gridSize` hold the dialog's values.
+bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize);
+
+// What ApplyEditorOptions asks of the window after the settings changed.
+struct OptionsEffects {
+  bool gridChanged = false;      // the zoomed view rebuilds its grid
+  bool paletteChanged = false;   // the colour bar is laid out again
+  bool refresh = false;
+  bool resize = false;
+};
+// Takes the dialog's flags and grid size into the settings.
+OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize);
+
+// The hint of a command (the colour cell's value for the cell commands 101 and 102).
+ByteString HintText(int command, int cellValue);
+
+// The diagnostics of the program's raster objects, as one text.
+ByteString GdiInfoText(unsigned bitmaps, unsigned contexts, unsigned brushes, unsigned pens, unsigned palettes,
+                       unsigned normal, unsigned freeEntries, unsigned other, unsigned freePercent);
+
+}  // namespace tav::paint

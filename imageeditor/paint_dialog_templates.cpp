@@ -1,0 +1,103 @@
+#include "imageeditor/paint_dialog_templates.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tav::paint {
+namespace {
+
+// 1 question (Yes, No, Cancel), 9 question (Yes, No; its Cancel only answers Escape),
+// 2 message, 1001 information, 999 about, 13 options, 3 two numbers, 11 one number.
+constexpr std::string_view kTemplates = R"(
+dialog 1 190 66 font Helv 8
+  static 101 10 8 170 30 noprefix
+  button 6 17 44 48 14 default
+  button 7 71 44 48 14
+  button 2 125 44 48 14
+end
+
+dialog 9 190 66 font Helv 8
+  static 101 10 8 170 30 noprefix
+  button 6 43 44 48 14 default
+  button 7 99 44 48 14
+  button 2 0 0 1 1 hidden notabstop
+end
+
+dialog 2 190 66 font Helv 8
+  static 101 10 8 170 30 noprefix
+  button 1 71 44 48 14 default
+end
+
+dialog 1001 210 104 font Helv 8
+  static 100 10 8 190 70 noprefix
+  button 2 81 84 48 14 default
+end
+
+dialog 999 230 104 font Helv 8
+  blackframe 121 10 10 48 48
+  static 102 66 10 154 30 noprefix
+  static 103 66 44 154 12 noprefix
+  button 110 10 66 24 24 ownerdraw notabstop
+  button 111 40 66 24 24 ownerdraw notabstop
+  button 2 172 84 48 14 default
+end
+
+dialog 13 276 170 font Helv 8
+  groupbox 110 6 4 128 82
+  check 101 12 16 118 10
+  check 111 12 28 118 10
+  check 112 12 40 118 10
+  check 102 12 52 118 10
+  static 103 12 68 70 10
+  edit 104 86 66 30 12
+  groupbox 120 140 4 130 40
+  check 121 146 16 122 10
+  check 122 146 28 122 10
+  groupbox 130 140 46 130 40
+  check 131 146 58 122 10
+  check 132 146 70 122 10
+  check 141 12 94 256 10
+  check 142 12 108 256 10
+  check 143 12 122 256 10
+  button 1 160 148 52 14 default
+  button 2 218 148 52 14
+end
+
+dialog 3 111 66 font Helv 8
+  static 103 6 8 42 10
+  edit 101 52 6 50 12 autohscroll
+  static 104 6 24 42 10
+  edit 102 52 22 50 12 autohscroll
+  button 1 6 44 46 14 default
+  button 2 58 44 46 14
+end
+
+dialog 11 111 46 font Helv 8
+  static 103 6 8 42 10
+  edit 101 52 6 50 12 autohscroll
+  button 1 6 26 46 14 default
+  button 2 58 26 46 14
+end
+)";
+
+const platform::TemplateParseResult& Parsed() {
+  static const platform::TemplateParseResult result = [] {
+    platform::TemplateParseResult r = platform::ParseDialogTemplates(kTemplates);
+    if (!r.ok()) {
+      std::fprintf(stderr, "tavpaint: dialog templates: %s\n", r.error.c_str());
+      std::abort();
+    }
+    return r;
+  }();
+  return result;
+}
+
+}  // namespace
+
+const platform::DialogTemplate* FindPaintTemplate(std::string_view name) {
+  for (const platform::DialogTemplate& t : Parsed().dialogs)
+    if (platform::SameTemplateName(t.name, name)) return &t;
+  return nullptr;
+}
+
+}  // namespace tav::paint

@@ -1,0 +1,564 @@
+#include "imageeditor/paint_window.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <climits>
+#include <cstdlib>
+
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_art.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_menus.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "platform/beep.h"
+#include "platform/clipboard_data.h"
+#include "platform/host_path.h"
+#include "platform/key_translation.h"
+#include "platform/program_folders.h"
+#include "platform/text_codec.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr uint32_t kHintMessage = platform::kWmUser + 1;
+constexpr uint32_t kClipboardChanged = platform::kWmUser + 2;
+constexpr QRgb kGrey = 0xFFC0C0C0;
+constexpr QRgb kDarkGrey = 0xFF808080;
+constexpr int kNewSide = 32;
+
+struct Pane {
+  int x, y, width, height;
+};
+constexpr Pane kMainBar{0, 0, 631, 28};
+constexpr Pane kToolBar{350, 31, 281, 57};
+constexpr Pane kSlotBar{350, 362, 281, 50};
+constexpr Pane kStatusBar{0, 413, 631, 21};
+
+QString QtText(const ByteString& text) { return ToQString(text); }
+
+// The image folder: the program folder and the folder name of P1, as a host path.
+std::string ImageFolderPath() {
+  ByteString name = P(1);
+  while (!name.empty() && name.back() == '\\') name.pop_back();
+  return ProgramFolderPath() + "/" + ToUtf8(name);
+}
+
+// A raised grey pane: white on the top and left, dark grey on the right and bottom.
+void DrawPane(QPainter& p, const Pane& pane) {
+  p.fillRect(pane.x, pane.y, pane.width, pane.height, QColor::fromRgb(kGrey));
+  p.setPen(QColor::fromRgb(0xFFFFFFFF));
+  p.drawLine(pane.x, pane.y, pane.x + pane.width - 1, pane.y);
+  p.drawLine(pane.x, pane.y, pane.x, pane.y + pane.height - 1);
+  p.setPen(QColor::fromRgb(kDarkGrey));
+  p.drawLine(pane.x + pane.width - 1, pane.y + 1, pane.x + pane.width - 1, pane.y + pane.height - 1);
+  p.drawLine(pane.x + 1, pane.y + pane.height - 1, pane.x + pane.width - 1, pane.y + pane.height - 1);
+}
+
+// A frame of one-pixel lines around an area: white top and left, dark grey right and bottom.
+void DrawFrame(QPainter& p, int left, int top, int right, int bottom) {
+  p.setPen(QColor::fromRgb(0xFFFFFFFF));
+  p.drawLine(left, top, right, top);
+  p.drawLine(left, top, left, bottom);
+  p.setPen(QColor::fromRgb(kDarkGrey));
+  p.drawLine(right, top, right, bottom);
+  p.drawLine(left, bottom, right, bottom);
+}
+
+QFont PaneFont() {
+  QFont font("Liberation Sans");
+  font.setPixelSize(12);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+// Whether a host path is a regular file of this user directly inside the runtime folder.
+bool IsHandedFile(const std::string& path) {
+  const std::string& runtime = RuntimeFolderPath();
+  if (runtime.empty()) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) return false;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  char* folder = realpath(path.substr(0, slash).c_str(), nullptr);
+  char* own = realpath(runtime.c_str(), nullptr);
+  const bool inside = folder != nullptr && own != nullptr && std::string(folder) == own;
+  std::free(folder);
+  std::free(own);
+  return inside;
+}
+
+// A whole number of the command line; 0 when it is none.
+int NumberArgument(const std::vector<ByteString>& arguments, size_t i) {
+  int32_t value = 0;
+  if (i >= arguments.size() || !ReadWholeNumber(arguments[i], INT_MIN, INT_MAX, &value)) return 0;
+  return value;
+}
+
+}  // namespace
+
+PaintClient::PaintClient(PaintWindow* window) : BackedWidget(window), window_(window) {
+  setFixedSize(kClientWidth, kClientHeight);
+  setMouseTracking(true);
+}
+
+void PaintClient::PaintArea(const QRect& area) {
+  QPainter painter(&Backing());
+  painter.setClipRect(area);
+  window_->DrawClient(painter, area);
+}
+
+void PaintClient::mouseMoveEvent(QMouseEvent* event) {
+  platform::PostMessage(window_, kHintMessage, 0);
+  BackedWidget::mouseMoveEvent(event);
+}
+
+PaintWindow::PaintWindow() {
+  ReadSettings(SettingsFilePath(), ImageFolderPath());
+  setWindowTitle(QtText(P(9)));
+  setWindowIcon(QIcon(QPixmap::fromImage(EditorIcon(32))));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  menuBar_ = new QMenuBar(this);
+  layout->setMenuBar(menuBar_);
+  client_ = new PaintClient(this);
+  layout->addWidget(client_);
+  LayoutColorBar(false);
+  Document().SetHooks(this);
+  Document().work = WorkingPhase();
+  Document().work.width = Document().work.height = kNewSide;
+  qApp->installEventFilter(this);
+  // The clipboard's changes come through the queue: paste is offered while it holds an
+  // image or a picture.
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                   [this] { platform::PostMessage(this, kClipboardChanged); });
+}
+
+bool PaintWindow::PastePossible() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && (data->hasFormat(kLgwMimeType) || data->hasImage());
+}
+
+void PaintWindow::ShowPastePossible() {
+  auto it = actions_.find(233);
+  if (it != actions_.end()) it->second->setEnabled(PastePossible());
+}
+
+PaintWindow::~PaintWindow() {
+  qApp->removeEventFilter(this);
+  Document().SetHooks(nullptr);
+  WriteSettings(SettingsFilePath(), ImageFolderPath(), CurrentFolderPath());
+  CheckPaletteStack("Main.Done");
+  LeftSlot().pattern.reset();
+  RightSlot().pattern.reset();
+}
+
+void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
+  ImageDocument& doc = Document();
+  FreePhaseTable(doc.image);
+  doc.current = 0;
+  commandLinePhase_ = 0;
+  linked_ = false;
+  doc.phaseLimit = kPhaseCapacity;
+  ClearShapeName();
+  SetFileCaption(ByteString(), ByteString());
+  // The colour slots before anything is read: a new phase is painted with the right one.
+  for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) slot->pattern = Bitmap::MakeColour(8, 8);
+  SelectColor(LeftSlot(), 0);
+  SelectColor(RightSlot(), -1);
+  if (!arguments.empty() && (arguments[0] == ByteString::Ascii("-x") || arguments[0] == ByteString::Ascii("-X")))
+    ReadLinkedCommandLine(arguments);
+  else
+    ReadStandAloneCommandLine(arguments);
+  if (closed_) return;
+  if (doc.image.count > 1 && commandLinePhase_ > 0) doc.GoToPhase(std::min(commandLinePhase_, doc.image.count));
+  BuildMenuBar();
+  if (doc.image.count == 0) {
+    doc.work.width = doc.work.height = kNewSide;
+    doc.NewImage(kNewSide, kNewSide);
+  }
+  ShowPhaseCount(doc.image.count);
+  ShowPhaseNumber(doc.current);
+  doc.ShowHotSpotText();
+  ShowImageSize();
+  ShowUndo(kUndoText, doc.UndoEnabled(), doc.UndoEnabled());
+  RefreshViews(true);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->geometry();
+    move(s.x() + (s.width() - kWindowWidth) / 2, s.y() + (s.height() - kWindowHeight) / 2);
+  }
+  show();
+  activateWindow();
+  ShowHint(0);
+}
+
+void PaintWindow::BuildMenuBar() {
+  menuBar_->clear();
+  actions_.clear();
+  for (const MenuPopup& popup : MainMenu()) {
+    QMenu* menu = menuBar_->addMenu(QtText(R(popup.title)));
+    for (const MenuEntry& item : popup.items) {
+      if (item.text == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QtText(R(item.text)));
+      const int command = item.command;
+      actions_[command] = action;
+      QObject::connect(action, &QAction::triggered, this,
+                       [this, command] { platform::PostMessage(this, platform::kWmCommand, command); });
+      QObject::connect(action, &QAction::hovered, this,
+                       [this, command] { platform::PostMessage(this, kHintMessage, command); });
+    }
+  }
+  ShowPastePossible();
+  // The desktop of today has no Program Manager whose icons the command would change.
+  if (QAction* icon = actions_[207]) icon->setEnabled(false);
+  const ImageDocument& doc = Document();
+  ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
+}
+
+void PaintWindow::ReadLinkedCommandLine(const std::vector<ByteString>& arguments) {
+  // -x file id item [phase]
+  if (arguments.size() < 4) return CloseWithoutSaving();
+  const ByteString& file = arguments[1];
+  commandLinePhase_ = NumberArgument(arguments, 4);
+  if (!IsHandedFile(HostPath(file))) return CloseWithoutSaving();
+  const bool empty = IsEmptyFile(file);
+  ImageDocument& doc = Document();
+  doc.phaseLimit = kLinkedPhaseLimit;
+  if (!empty && !LoadLgwFile(doc, file, false, false)) return CloseWithoutSaving();
+  if (NumberArgument(arguments, 2) == 0 || arguments[3].empty()) return CloseWithoutSaving();
+  // FIXME: the conversation with the main program is not opened yet, and a start it made
+  // cannot go on without it: the main program is told by the window's going.
+  CloseWithoutSaving();
+}
+
+void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& arguments) {
+  if (arguments.empty() || arguments[0].empty()) return;
+  ByteString file = arguments[0];
+  commandLinePhase_ = NumberArgument(arguments, 1);
+  const int kind = GetFileKind(file, kKindLgw, false);
+  fileKind_ = kind < 0 ? kKindLgw : kind;
+  if (kind < 0) return;
+  // An empty file, or an image file without phases, opens as a new image of that name.
+  if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) {
+    SetFileCaption(ByteString(), file);
+    return;
+  }
+  ImageDocument& doc = Document();
+  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) SetFileCaption(ByteString(), file);
+}
+
+void PaintWindow::SetFileCaption(const ByteString& caption, const ByteString& name) {
+  caption_ = P(9);
+  const ByteString shown = caption.empty() && !name.empty() ? ShownName(HostPath(name)) : caption;
+  if (!shown.empty()) caption_ += ByteString::Ascii(" - ") + shown;
+  if (!linked_) fileName_ = name;
+  setWindowTitle(QtText(caption_));
+}
+
+void PaintWindow::CloseWithoutSaving() {
+  closed_ = true;
+  hide();
+}
+
+void PaintWindow::HandleMessage(const platform::Message& message) {
+  switch (message.code) {
+    case platform::kWmCommand: Command(static_cast<int>(message.wParam)); break;
+    case platform::kWmSysCommand:
+      if (message.wParam == platform::kScClose) TryClose();
+      break;
+    case kHintMessage: ShowHint(static_cast<int>(message.wParam)); break;
+    case kClipboardChanged: ShowPastePossible(); break;
+    default: break;
+  }
+}
+
+void PaintWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!closed_) platform::PostMessage(this, platform::kWmSysCommand, platform::kScClose);
+}
+
+bool PaintWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || closed_ || QApplication::activeModalWidget() != nullptr)
+    return QWidget::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return QWidget::eventFilter(watched, event);
+  const platform::KeyStroke key = platform::TranslateKey(*static_cast<QKeyEvent*>(event));
+  const int command = TranslateAccelerator(key);
+  if (command == 0) return QWidget::eventFilter(watched, event);
+  platform::PostMessage(this, platform::kWmCommand, command);
+  return true;
+}
+
+void PaintWindow::TryClose() {
+  if (closed_) return;
+  if (CanClose()) CloseWithoutSaving();
+}
+
+// The decision to close, stand-alone: an unchanged image goes; a changed one is saved,
+// dropped or kept on the user's word.
+bool PaintWindow::CanClose() { return AskToKeepChanges(13); }
+
+// Before a changed image goes: the question (its caption P `caption`, its text P17);
+// Yes saves, No drops the changes, Cancel keeps the image. True when it may go: a save
+// that did not complete keeps it.
+bool PaintWindow::AskToKeepChanges(int caption) {
+  ImageDocument& doc = Document();
+  if (!doc.work.phaseModified && !doc.work.imageModified) return true;
+  switch (AskYesNoCancel(P(caption), P(17))) {
+    case kIdYes:
+      doc.StorePhase();
+      SaveCurrentFile();
+      return !saveIncomplete_;
+    case kIdNo: return true;
+    default: return false;
+  }
+}
+
+void PaintWindow::SaveCurrentFile() {
+  ImageDocument& doc = Document();
+  saveIncomplete_ = true;
+  if (fileName_.empty()) {
+    // FIXME: a new image gets its name in the save dialog, which comes with the file
+    // dialogs; until then it cannot be saved, and the save stays incomplete.
+    platform::SystemBeep();
+    return;
+  }
+  bool saved = false;
+  switch (fileKind_) {
+    case kKindLgw:
+      doc.StorePhase();
+      saved = SaveLgwFile(doc, fileName_);
+      break;
+    case kKindBmp: saved = SavePhaseBmp(doc, fileName_); break;
+    case kKindIco: saved = SaveIconFile(doc, fileName_); break;
+    default:
+      // A program or library is never written: the image goes into an .lgw file beside it.
+      GetFileKind(fileName_, kKindLgw, true);
+      fileKind_ = kKindLgw;
+      doc.StorePhase();
+      saved = SaveLgwFile(doc, fileName_);
+      if (saved && !linked_) SetFileCaption(ByteString(), fileName_);
+      break;
+  }
+  // Only a save that was written clears the flags; a picture file keeps one phase, so an
+  // image of several stays changed.
+  if (!saved) return;
+  doc.work.phaseModified = false;
+  const bool onePhaseFile = fileKind_ == kKindBmp || fileKind_ == kKindIco;
+  doc.work.imageModified = linked_ || (onePhaseFile && doc.image.count > 1);
+  saveIncomplete_ = false;
+}
+
+void PaintWindow::NewImage() {
+  if (!AskToKeepChanges(14)) return;
+  ClearShapeName();
+  ResetLogicalPalette();
+  fileKind_ = kKindLgw;
+  Document().NewImage(kNewSide, kNewSide);
+  SetFileCaption(ByteString(), ByteString());
+  ShowImageSize();
+  RefreshViews(true);
+}
+
+void PaintWindow::Command(int command) {
+  ImageDocument& doc = Document();
+  switch (command) {
+    case 201: NewImage(); break;
+    case 203: SaveCurrentFile(); break;
+    case 204:
+    case 202:
+    case 206:
+      // FIXME: the open and save dialogs come with the file dialogs.
+      platform::SystemBeep();
+      break;
+    case kCommandExit: TryClose(); break;
+    case 211:
+      doc.ReloadPhase();
+      RefreshViews(true);
+      ShowImageSize();
+      break;
+    case 212:
+    case 213:
+      doc.InsertPhase(command == 213);
+      RefreshViews(true);
+      ShowImageSize();
+      break;
+    case 214:
+      // The only phase goes by a new image, the colours kept.
+      if (!doc.DeletePhase()) doc.NewImage(kNewSide, kNewSide);
+      RefreshViews(true);
+      ShowImageSize();
+      break;
+    case 220:
+    case 304: ApplyEditorOptions(); break;
+    case 225: HotSpotCommand(); break;
+    case 230:
+      if (doc.UndoEnabled()) {
+        doc.SwapUndo();
+        RefreshViews(true);
+        ShowImageSize();
+      }
+      break;
+    case 300: AboutBox(); break;
+    case 302: ShowGdiInfo(); break;
+    case 452:
+    case 453:
+      if (command == 452 ? doc.PreviousPhase() : doc.NextPhase()) {
+        RefreshViews(true);
+        ShowImageSize();
+      }
+      break;
+    default: break;
+  }
+}
+
+void PaintWindow::HotSpotCommand() {
+  ImageDocument& doc = Document();
+  int16_t values[2] = {static_cast<int16_t>(doc.work.hotX + 1), static_cast<int16_t>(doc.work.hotY + 1)};
+  if (!RunNumberPairDialog(9, -255, values)) return;
+  if (values[0] == doc.work.hotX + 1 && values[1] == doc.work.hotY + 1) return;
+  doc.SaveUndo();
+  doc.work.hotX = values[0] - 1;
+  doc.work.hotY = values[1] - 1;
+  doc.work.phaseModified = true;
+  doc.ShowHotSpotText();
+}
+
+void PaintWindow::ApplyEditorOptions() {
+  uint16_t flags = OptionFlagsFromSettings();
+  const uint16_t disabled = Display().paletteDisplay ? 0 : (1u << 6);
+  int grid = Settings().gridSize;
+  if (!RunOptionsDialog(&flags, disabled, &grid)) return;
+  const OptionsEffects e = TakeEditorOptions(flags, grid);
+  if (e.paletteChanged) {
+    LayoutColorBar(e.resize);
+    client_->InvalidateAll();
+  }
+  if (e.refresh) RefreshViews(e.resize);
+}
+
+void PaintWindow::ShowGdiInfo() {
+  const ImageDocument& doc = Document();
+  unsigned bitmaps = 0;
+  for (const PhaseTable* t : {&doc.image, &doc.clipboard, &doc.listCopy, &doc.loadBuffer})
+    for (int i = 1; i <= t->count; ++i)
+      bitmaps += ((*t)[i].stored != nullptr) + ((*t)[i].working != nullptr) + ((*t)[i].mask != nullptr);
+  bitmaps += (doc.work.colour != nullptr) + (doc.work.mask != nullptr) + (doc.undo.colour != nullptr) +
+             (doc.undo.mask != nullptr) + (LeftSlot().pattern != nullptr) + (RightSlot().pattern != nullptr);
+  ShowMessageCaption(ByteString::Ascii("showgdi"), GdiInfoText(bitmaps, 0, 1, 0, 0, 0, 0, 0, 100));
+}
+
+void PaintWindow::LayoutColorBar(bool reset) {
+  zoomHeight_ = Settings().extendedPalette ? 296 : 321;
+  zoomBottom_ = zoomHeight_ + 38;
+  // FIXME: with `reset` the zoomed view rebuilds its grid, and the bar takes its cells:
+  // both come with the views and the tool bars.
+  (void)reset;
+  if (client_) client_->InvalidateAll();
+}
+
+void PaintWindow::RefreshViews(bool resize) {
+  // The panes are drawn whole from the document; `resize` places the views again once
+  // they are windows of their own.
+  (void)resize;
+  client_->InvalidateAll();
+}
+
+void PaintWindow::ShowImageSize() {
+  const WorkingPhase& w = Document().work;
+  std::string width = std::to_string(w.width);
+  while (width.size() < 3) width.insert(width.begin(), ' ');
+  const bool wide = w.width >= 99 || w.height >= 99;
+  SetItemText(224, ByteString::Ascii(width + (wide ? "x" : " x ") + std::to_string(w.height)));
+}
+
+void PaintWindow::SetItemText(int field, const ByteString& text) {
+  items_[field] = text;
+  if (client_) client_->InvalidateAll();
+}
+
+bool PaintWindow::MenuItemEnabled(int command) const {
+  auto it = actions_.find(command);
+  return it != actions_.end() && it->second->isEnabled();
+}
+
+ByteString PaintWindow::ItemText(int field) const {
+  auto it = items_.find(field);
+  return it == items_.end() ? ByteString() : it->second;
+}
+
+void PaintWindow::ShowPhaseNumber(int phase) { SetItemText(450, ByteString::Ascii(std::to_string(phase))); }
+void PaintWindow::ShowPhaseCount(int count) { SetItemText(451, ByteString::Ascii(std::to_string(count))); }
+
+void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled) {
+  // FIXME: the tool bar's undo button takes `buttonEnabled` once the bar has buttons.
+  (void)buttonEnabled;
+  auto it = actions_.find(230);
+  if (it == actions_.end()) return;
+  it->second->setText(QtText(S(textNumber)));
+  it->second->setEnabled(menuEnabled);
+}
+
+void PaintWindow::ShowHotSpot(int x, int y) {
+  SetItemText(225, ByteString::Ascii(std::to_string(x) + "," + std::to_string(y)));
+}
+
+void PaintWindow::ShowMessage(const ByteString& text) { paint::ShowMessage(text); }
+
+void PaintWindow::ShowHint(int command, int cellValue) {
+  if (command != -1) {
+    if (command == lastHint_ && !((command == 101 || command == 102) && cellValue != lastHintValue_)) return;
+    lastHint_ = command;
+    lastHintValue_ = cellValue;
+  }
+  SetItemText(300, HintText(lastHint_, lastHintValue_));
+}
+
+void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
+  (void)area;
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(QRect(0, 0, kClientWidth, kClientHeight), QColor::fromRgb(kGrey));
+  const Pane cellBar{3, zoomBottom_ + 3, 329, 371 - zoomHeight_};
+  for (const Pane& pane : {kMainBar, kToolBar, kSlotBar, kStatusBar, cellBar}) DrawPane(p, pane);
+  DrawFrame(p, 3, 31, 331, zoomBottom_);
+  DrawFrame(p, 350, 97, 630, 359);
+  // The real-size view: the current phase as it is drawn.
+  const WorkingPhase& w = Document().work;
+  if (w.colour) {
+    p.setPen(Qt::black);
+    p.drawRect(353, 100, w.width + 1, w.height + 1);
+    p.drawImage(354, 101, w.colour->image());
+  }
+  p.setFont(PaneFont());
+  p.setPen(Qt::black);
+  p.drawText(QRect(kStatusBar.x + 6, kStatusBar.y + 2, 520, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignLeft,
+             QtText(ItemText(300)));
+  p.drawText(QRect(kStatusBar.x + 540, kStatusBar.y + 2, 84, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
+             QtText(ItemText(224)));
+  const QString phase = QtText(ItemText(450)) + " / " + QtText(ItemText(451)) + "    " + QtText(ItemText(225));
+  p.drawText(QRect(kMainBar.x + 400, kMainBar.y + 2, 224, kMainBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
+             phase);
+}
+
+}  // namespace tav::paint

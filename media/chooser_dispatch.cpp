@@ -1,0 +1,457 @@
+#include "media/chooser_dispatch.h"
+
+#include <string>
+
+#include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
+#include "core/data/input_checks.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+#include "core/libraries/extension_libraries.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/primitive_table.h"
+#include "core/primitives/file_names.h"
+#include "core/primitives/folders.h"
+#include "core/services/desk_window_services.h"
+#include "core/services/image_chooser_services.h"
+#include "core/services/run_state.h"
+#include "core/services/screen_chooser_services.h"
+#include "core/syntax/reader.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/file_dialogs.h"
+#include "frame/main_window.h"
+#include "frame/text_window.h"
+#include "media/angle_chooser.h"
+#include "media/chooser_frame.h"
+#include "media/chooser_menu.h"
+#include "media/chooser_texts.h"
+#include "media/colour_chooser.h"
+#include "media/command_choosers.h"
+#include "media/list_choosers.h"
+#include "media/phase_chooser.h"
+#include "media/text_colour_chooser.h"
+#include "media/turtle_text_chooser.h"
+#include "media/wave_file_dialog.h"
+#include "media/universal_chooser.h"
+
+namespace tav {
+namespace {
+
+constexpr uint32_t kIndexColour = 0x01000000;
+constexpr uint16_t kEditFileCaption = 92;
+constexpr uint16_t kEditFileHelp = 525;
+
+// A step of the dispatch that failed has set the error state; the chooser opens nothing.
+struct Start {
+  bool ok = true;
+};
+
+bool RefuseInitial(const Value* initial) {
+  if (initial == nullptr) return false;
+  SetError(kErrorTooManyInputs);
+  return true;
+}
+
+// The colour the chooser starts from: the initial value (a list [r g b], else a palette
+// index 0 to 15), else the current colour when Do it is allowed, else the default.
+bool InitialColour(const Value* initial, uint32_t current, uint32_t fallback, uint32_t* colour) {
+  if (initial == nullptr) {
+    *colour = ChooserDoItAllowed ? current : fallback;
+    return true;
+  }
+  if (IsList(*initial) || IsEmptyList(*initial)) {
+    uint32_t rgb = 0;
+    if (!ChooserFacts().parseRgbList(*initial, &rgb)) return false;
+    *colour = rgb;
+    return true;
+  }
+  const int32_t index = GetIntegerInput(*initial, 0, 15);
+  if (ErrorCode) return false;
+  *colour = kIndexColour + static_cast<uint32_t>(index);
+  return true;
+}
+
+bool InitialNumber(const Value* initial, int current, int low, int high, int* number) {
+  if (initial == nullptr) {
+    *number = current;
+    return true;
+  }
+  *number = GetIntegerInput(*initial, low, high);
+  return !ErrorCode;
+}
+
+bool InitialHeading(const Value* initial, long double* heading) {
+  if (initial == nullptr) {
+    *heading = ChooserFacts().currentHeading();
+    return true;
+  }
+  *heading = GetIntegerInput(*initial, -360, 360);
+  return !ErrorCode;
+}
+
+// A folder word completed against `base`, as `setpath` would make it, without setting
+// any folder; error 38 when it names none.
+bool FolderOfWord(const Value* initial, const ByteString& base, ByteString* folder) {
+  *folder = base;
+  if (initial == nullptr) return true;
+  Root word(*initial);
+  if (IsWord(word) && !IsImage(word) && WordLength(word) == 0) return true;
+  if (CheckNonImageWord(word)) return false;
+  ByteString text = WordText(word);
+  CompletePath(text, base, "");
+  if (!CheckFolderPath(text, true)) {
+    SetError(kErrorNoSuchFolder, word);
+    return false;
+  }
+  *folder = text;
+  return true;
+}
+
+int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial) {
+  ByteString folder;
+  if (!FolderOfWord(initial, CurrentFolder, &folder)) return -1;
+  ByteString path = ByteString::Ascii("*");
+  CompletePath(path, folder, ".lgo");
+  FileDialogRequest request;
+  request.open = true;
+  request.captionText = kEditFileCaption;
+  request.helpContext = kEditFileHelp;
+  request.logoFiles = true;
+  const int code = FileDialog(owner, &path, request);
+  *text = EditFileText(path);
+  // The file dialog's OK is the chooser's Insert.
+  return code == kChooserInsert ? kChooserInsert : kChooserCancel;
+}
+
+// The image-file dialog's choice as the primitive's text; `menuForm` (the chooser menu)
+// gives a file always as the quoted name.
+int RunImageChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ByteString& folder, uint32_t help,
+                    bool cursor, bool menuForm = false) {
+  ImageFileRequest request;
+  request.primitive = code;
+  request.folder = folder;
+  request.cursorMode = cursor;
+  request.helpContext = help;
+  request.doItAllowed = ChooserDoItAllowed;
+  request.insertAllowed = ChooserInsertAllowed;
+  ByteString name;
+  PhaseSet phases;
+  const int end = OpenLogoImageFile(owner, &name, request, &phases);
+  if (end == kImageChoiceCancelled) {
+    text->clear();
+    return kChooserCancel;
+  }
+  if (code == kCodeLoadImage) {
+    *text = LoadImageText(name, phases, folder);
+  } else {
+    *text = ImageChoiceText(name, phases, folder, PrimitiveNameText(kCodeItem, 1),
+                            PrimitiveNameText(kCodeLoadImage, 1), menuForm);
+  }
+  return end;
+}
+
+int RunScreenChooser(LogoWindow* owner, ByteString* text, bool loading, const Value* initial) {
+  ByteString folder;
+  if (!FolderOfWord(initial, ScreenFolder, &folder)) return -1;
+  ByteString name;
+  const int end = loading ? LoadScreenDialog(owner, &name, folder) : SaveScreenDialog(owner, &name, folder);
+  *text = ScreenFileText(name, loading, CurrentFolder, folder);
+  return end;
+}
+
+int RunAngle(LogoWindow* owner, ByteString* text, long double base, long double angle, int direction) {
+  AngleRequest request;
+  request.base = base;
+  request.angle = angle;
+  request.direction = direction;
+  request.doItAllowed = ChooserDoItAllowed;
+  request.insertAllowed = ChooserInsertAllowed;
+  return RunAngleChooser(owner, text, request);
+}
+
+int RunWave(LogoWindow* owner, ByteString* text, const ByteString& folder) {
+  ByteString name;
+  const int end = RunWaveFileDialog(owner, &name, folder);
+  *text = WaveFileText(name, folder);
+  return end;
+}
+
+// The universal chooser, and the command chooser after it when it could not serve the
+// name and the caller allows the list.
+int RunUniversal(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags) {
+  int end = RunUniversalChooser(owner, text, code, kChooserInsert);
+  if (end == kChooserCommandList && flags.commandListAllowed) end = RunCommandChooser(owner, text);
+  return end;
+}
+
+// The end code of the chooser for `code`, or -1 when a starting value failed (the error
+// state says why) and nothing opened.
+int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags, const Value* initial) {
+  const ChooserTurtleFacts& facts = ChooserFacts();
+  const bool pickers = !flags.noPickers && PickersInstalled();
+  uint32_t colour = 0;
+  int number = 0;
+  long double heading = 0;
+  switch (code) {
+    case kCodeEditFile: return RunEditFileChooser(owner, text, initial);
+    case kCodeFileP: {
+      const int end = ChooseFileInput(owner, text, initial);
+      if (end != kChooserInsert) return ErrorCode ? -1 : kChooserCancel;
+      return kChooserInsert;
+    }
+    case kCodeDebug:
+      if (RefuseInitial(initial)) return -1;
+      return RunDebugChooser(owner, text);
+    case kCodeForward:
+    case kCodeBack:
+      if (RefuseInitial(initial)) return -1;
+      return pickers ? PickPoint(owner, code, text) : RunUniversal(owner, code, text, flags);
+    case kCodeLeft:
+    case kCodeRight:
+      if (!InitialHeading(initial, &heading)) return -1;
+      return RunAngle(owner, text, heading, 0, code == kCodeLeft ? -1 : 1);
+    case kCodeSetHeading:
+      if (!InitialHeading(initial, &heading)) return -1;
+      return RunAngle(owner, text, 0, heading, 1);
+    case kCodeSetPenColour:
+    case kCodeSetFillColour:
+      if (!InitialColour(initial, code == kCodeSetPenColour ? facts.currentPenColour() : facts.currentFillColour(),
+                         kIndexColour, &colour))
+        return -1;
+      return RunColourChooser(owner, text, code, colour);
+    case kCodeSetBackground:
+      if (!InitialColour(initial, facts.backgroundColour(), kIndexColour + 15, &colour)) return -1;
+      return RunColourChooser(owner, text, code, colour);
+    case kCodeSetShapeColour:
+      if (!InitialColour(initial, facts.currentShapeColour(), kIndexColour, &colour)) return -1;
+      return RunColourIndexChooser(owner, text, code, static_cast<int>(colour & 15));
+    case kCodeSetPos:
+    case kCodeSetXY:
+      if (RefuseInitial(initial)) return -1;
+      return pickers ? PickCoordinates(owner, code, text) : RunUniversal(owner, code, text, flags);
+    case kCodeSetShape:
+    case kCodePutImage: return RunImageChooser(owner, code, text, LgwFolder, 703, false);
+    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, LgwFolder, 716, true);
+    case kCodeLoadImage: {
+      ByteString folder;
+      if (!FolderOfWord(initial, LgwFolder, &folder)) return -1;
+      return RunImageChooser(owner, code, text, folder, 703, false);
+    }
+    case kCodeSetPenWidth:
+      if (!InitialNumber(initial, facts.currentPenWidth(), 0, 65535, &number)) return -1;
+      return RunPenWidthChooser(owner, text, code, number < 1 ? 1 : number);
+    case kCodeSetPattern:
+      if (!InitialNumber(initial, facts.currentPenPattern(), 0, 4, &number)) return -1;
+      return RunLineStyleChooser(owner, text, code, number);
+    case kCodeSetFillPattern:
+      if (!InitialNumber(initial, facts.currentFillPattern(), 0, 15, &number)) return -1;
+      return RunFillPatternChooser(owner, text, code, number);
+    case kCodeGetImage:
+    case kCodeInsideP:
+    case kCodeOutsideP:
+      if (RefuseInitial(initial)) return -1;
+      return pickers ? PickRectangle(owner, code, text) : RunUniversal(owner, code, text, flags);
+    case kCodeWindow:
+    case kCodeWrap:
+      if (RefuseInitial(initial)) return -1;
+      return pickers && ChooserInsertAllowed ? PickRectangle(owner, code, text)
+                                             : RunUniversal(owner, code, text, flags);
+    case kCodeSetFrame: {
+      if (RefuseInitial(initial)) return -1;
+      Value shape;
+      int phase = 0;
+      facts.currentShapeAndPhase(&shape, &phase);
+      // Without a told turtle with a shape there are no phases to choose from.
+      if (!shape || !IsImage(shape)) return kChooserCancel;
+      Root image(shape);
+      PhaseChoice choice;
+      choice.primitive = code;
+      choice.currentPhase = phase < 1 ? 1 : phase;
+      choice.doItAllowed = ChooserDoItAllowed;
+      choice.insertAllowed = ChooserInsertAllowed;
+      return RunPhaseChooser(owner, text, image, choice);
+    }
+    case kCodePlayWave: {
+      ByteString folder;
+      if (!FolderOfWord(initial, WaveFolder, &folder)) return -1;
+      return RunWave(owner, text, folder);
+    }
+    case kCodeSetTc: {
+      const LogoTextWindow* window = TheTextWindow();
+      return RunTextColourChooser(owner, text, code, window != nullptr ? window->GetTextAttribute() : 0x0F);
+    }
+    case kCodeTtext:
+      if (RefuseInitial(initial)) return -1;
+      return RunTurtleTextChooser(owner, text);
+    case kCodeSaveScreen: return RunScreenChooser(owner, text, false, initial);
+    case kCodeLoadScreen: return RunScreenChooser(owner, text, true, initial);
+    default:
+      if (RefuseInitial(initial)) return -1;
+      return RunUniversal(owner, code, text, flags);
+  }
+}
+
+// The text window erases the line a cancelled Enter left.
+void SendEscapeToMainWindow() {
+  if (LogoTextWindow* window = TheTextWindow()) window->Char(27, false);
+}
+
+}  // namespace
+
+bool RunChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags, const Value* initial,
+                int* endCode) {
+  ChooserDoItAllowed = flags.doItAllowed;
+  ChooserInsertAllowed = flags.insertAllowed;
+  int end = OpenChooser(owner, code, text, flags, initial);
+  if (end < 0) {
+    text->clear();
+    if (endCode != nullptr) *endCode = kChooserCancel;
+    return false;
+  }
+  if (code == kCodeDebug) {
+    ByteString bracketed = ByteString::Ascii("[");
+    bracketed += *text;
+    bracketed.push_back(']');
+    *text = ChooserText(bracketed);
+  }
+  if (end != kChooserInsert && end != kChooserDoIt && end != kChooserCommandList) end = kChooserCancel;
+  if (end == kChooserDoIt && flags.appendReturn) {
+    *text = ChooserText(*text);
+    if (text->size() == kChooserTextLimit) text->resize(kChooserTextLimit - 1);
+    text->push_back(13);
+  } else if (end == kChooserCommandList) {
+    text->clear();
+  } else if (end == kChooserCancel) {
+    text->clear();
+    if (!flags.insertAllowed && !flags.noPickers && RunState == kRunIdle) SendEscapeToMainWindow();
+  }
+  if (endCode != nullptr) *endCode = end;
+  return end != kChooserCancel;
+}
+
+bool ChooseInputFor(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags,
+                    const Value* initial) {
+  bool handled = false;
+  const uint16_t end = AskDllsForChooser(owner, code, text, flags, initial != nullptr ? *initial : Value(), &handled);
+  if (handled) return end != kChooserCancel;
+  return RunChooser(owner, code, text, flags, initial);
+}
+
+std::vector<ChooserMenuEntry> ChooserMenuEntries(bool restricted) {
+  const auto text = [](uint16_t n) { return ByteString(std::string(reinterpret_cast<const char*>(GetText(n)))); };
+  const auto message = [](int n) { return CopyMessageText(n); };
+  std::vector<ChooserMenuEntry> entries = {
+      {kCodeSetPenColour, text(25)},   {kCodeSetShapeColour, text(25) + ByteString::Ascii(" 16")},
+      {kCodeSetHeading, text(30)},     {kCodeSetPenWidth, text(28)},
+      {kCodeSetPattern, text(27)},     {kCodeSetFillPattern, text(29)},
+      {kCodeSetShape, text(33)},       {kCodePlayWave, text(41)},
+      {kCodeLoadScreen, text(43)},
+  };
+  if (!restricted) {
+    entries.push_back({0, ByteString()});
+    entries.push_back({kCodeForward, message(82)});
+    entries.push_back({kCodeSetXY, message(81) + ByteString::Ascii(" X Y")});
+    entries.push_back({kCodeSetPos, message(81) + ByteString::Ascii(" [X Y]")});
+    entries.push_back({kCodeWindow, text(188)});
+  }
+  return entries;
+}
+
+bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
+  ChooserDoItAllowed = false;
+  ChooserInsertAllowed = true;
+  text->clear();
+  std::vector<PopupMenuItem> items;
+  for (const ChooserMenuEntry& entry : ChooserMenuEntries(restricted)) items.push_back({entry.command, entry.text});
+  const int picked = PopupLogoMenu(owner, items);
+  int end = kChooserCancel;
+  switch (picked) {
+    case 0: break;
+    case kCodeSetPenColour: end = RunColourChooser(owner, text, kCodeSetPenColour, kIndexColour); break;
+    case kCodeSetShapeColour: end = RunColourIndexChooser(owner, text, kCodeSetShapeColour, 0); break;
+    case kCodeSetHeading: end = RunAngle(owner, text, 0, 0, 1); break;
+    case kCodeSetPenWidth: end = RunPenWidthChooser(owner, text, kCodeSetPenWidth, 1); break;
+    case kCodeSetPattern: end = RunLineStyleChooser(owner, text, kCodeSetPattern, 0); break;
+    case kCodeSetFillPattern: end = RunFillPatternChooser(owner, text, kCodeSetFillPattern, 0); break;
+    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, LgwFolder, 703, false, true); break;
+    case kCodeLoadScreen: {
+      const Value* none = nullptr;
+      end = RunScreenChooser(owner, text, true, none);
+      break;
+    }
+    case kCodeForward: end = PickPoint(owner, kCodeForward, text); break;
+    case kCodeSetXY:
+    case kCodeSetPos: end = PickCoordinates(owner, static_cast<uint16_t>(picked), text); break;
+    case kCodeWindow: end = PickRectangle(owner, kCodeWindow, text); break;
+    case kCodePlayWave: end = RunWave(owner, text, WaveFolder); break;
+    default: break;
+  }
+  if (end != kChooserInsert && end != kChooserDoIt) {
+    text->clear();
+    return end == kChooserCommandList;
+  }
+  return true;
+}
+
+Value ChooserPrimitive(int inputs) {
+  if (CheckInputCount(inputs, 1, 2)) return Value();
+  Root first(PickOperand(inputs - 1));
+  if (CheckNonImageWord(first)) return Value();
+  const ByteString name = GetString(first);
+  Value record = LookupName(NameTree, name);
+  if (!record) {
+    SetError(kErrorNoChooser, first);
+    return Value();
+  }
+  const uint16_t code = GetU16(record, name_record::kCode);
+  ByteString text = name;
+  if (code == 0) {
+    if (inputs == 2) {
+      SetError(kErrorTooManyInputs);
+      return Value();
+    }
+    ChooserDoItAllowed = true;
+    ChooserInsertAllowed = false;
+    const int end = RunUniversalChooser(MainWindow, &text, 0, kChooserCommandList);
+    if (end == kChooserCancel || end < 0) return EmptyList;
+    if (end == kChooserCommandList) {
+      SetError(kErrorNoChooser, first);
+      return Value();
+    }
+  } else {
+    if (GetPrimitiveInputKinds(code) == kNoChooser) {
+      SetError(kErrorNoChooser, first);
+      return Value();
+    }
+    Root initial(inputs == 2 ? PickOperand(0) : Value());
+    const Value given = initial.get();
+    ChooserFlags flags;
+    flags.doItAllowed = true;
+    if (!ChooseInputFor(MainWindow, code, &text, flags, inputs == 2 ? &given : nullptr)) return EmptyList;
+  }
+  ByteString instruction = name;
+  instruction.push_back(' ');
+  instruction += text;
+  Value list = ParseString(instruction);
+  if (ErrorCode) return Value();
+  return list;
+}
+
+namespace {
+
+const ChooserEntry kEntry = {ChooseInputFor, RunChooserMenu};
+const ChooserService kPrimitive = {ChooserPrimitive};
+
+}  // namespace
+
+void InstallChoosers() {
+  InstallChooserEntry(&kEntry);
+  InstallChooserService(&kPrimitive);
+}
+
+}  // namespace tav

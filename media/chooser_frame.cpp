@@ -1,0 +1,27 @@
+#include "media/chooser_frame.h"
+
+#include "frame/logo_dialog.h"
+#include "frame/system_menu.h"
+
+namespace tav {
+
+bool ChooserDoItAllowed = false;
+bool ChooserInsertAllowed = false;
+
+void SetupChooserButtons(LogoDialog& dialog) {
+  BuildDialogSysMenu(dialog.SysMenu());
+  static constexpr std::pair<int, uint16_t> kTexts[] = {
+      {kChooserDoItButton, 3}, {kChooserHelpButton, 5}, {kChooserInsertButton, 4}, {kChooserCancelButton, 2}};
+  for (const auto& [id, text] : kTexts) dialog.SetItemTextId(id, text);
+  platform::DialogView* view = dialog.View();
+  view->EnableControl(kChooserDoItButton, ChooserDoItAllowed);
+  view->EnableControl(kChooserInsertButton, ChooserInsertAllowed);
+  if (!ChooserDoItAllowed) view->SetDefaultId(kChooserInsertButton);
+}
+
+ByteString ChooserText(ByteString text) {
+  if (text.size() > kChooserTextLimit) text.resize(kChooserTextLimit);
+  return text;
+}
+
+}  // namespace tav

@@ -1,0 +1,46 @@
+#pragma once
+// What every chooser is given and must do. A chooser is a modal dialog that writes the
+// Logo text of a primitive's inputs into its caller's text (at most 255 characters) and
+// ends with one of the end codes of core/services/chooser_services.h: 1 Insert, 107 Do
+// it, 2 Cancel (132, the command list, only the universal chooser).
+//
+// Its buttons: 107 Do it (text 3), 1 Insert (text 4), 2 Cancel (text 2), 132 Help (text
+// 5). Do it is enabled only while `ChooserDoItAllowed` is set, Insert only while
+// `ChooserInsertAllowed` is; without Do it, Insert is the default button. The dialog's
+// system menu holds only Move and Close. Help shows the chooser's help context and
+// leaves the dialog open.
+//
+// The two flags are global: the dispatch sets them from its caller's flags on every
+// request (the chooser menu to 0 and 1), and they keep their values after the chooser
+// ends; a chooser opened from inside another (the command chooser's inputs) sets them
+// anew.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/services/chooser_services.h"
+#include "platform/byte_string.h"
+
+namespace tav {
+
+class LogoDialog;
+
+extern bool ChooserDoItAllowed;
+extern bool ChooserInsertAllowed;
+
+inline constexpr int kChooserDoItButton = 107;
+inline constexpr int kChooserInsertButton = 1;
+inline constexpr int kChooserCancelButton = 2;
+inline constexpr int kChooserHelpButton = 132;
+// The longest chooser text.
+inline constexpr size_t kChooserTextLimit = 255;
+
+// The chooser buttons of a dialog after the dialog base's set-up: the Move/Close system
+// menu, texts 3, 5, 4, 2 on 107, 132, 1, 2, the two buttons enabled by the flags and
+// Insert the default without Do it.
+void SetupChooserButtons(LogoDialog& dialog);
+
+// The text cut to the longest chooser text.
+ByteString ChooserText(ByteString text);
+
+}  // namespace tav

@@ -1,0 +1,156 @@
+#include "media/command_choosers.h"
+
+#include <vector>
+
+#include "core/heap/cell_layout.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/services/chooser_services.h"
+#include "core/services/environment_services.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "media/chooser_frame.h"
+#include "platform/dialog_view.h"
+
+namespace tav {
+namespace {
+
+constexpr int kCommandList = 106, kDebugLine = 104;
+constexpr uint32_t kDebugHelp = 719;
+
+// The names of the listed primitives, made again after the list is set.
+struct CommandNames {
+  uint32_t serial = 0;
+  bool built = false;
+  std::vector<ByteString> names;
+};
+CommandNames& TheCommandNames() {
+  static CommandNames names;
+  return names;
+}
+
+const std::vector<ByteString>& ListedNames() {
+  CommandNames& cache = TheCommandNames();
+  if (!cache.built || cache.serial != ChooserCommandsSerial()) {
+    cache.names.clear();
+    for (uint16_t code : ChooserCommandCodes()) {
+      ByteString name = PrimitiveNameText(code, 1).substr(0, 39);
+      if (!name.empty()) cache.names.push_back(name);
+    }
+    cache.serial = ChooserCommandsSerial();
+    cache.built = true;
+  }
+  return cache.names;
+}
+
+class CommandChooser : public LogoDialog {
+ public:
+  CommandChooser(LogoWindow* parent, ByteString* text) : LogoDialog(parent, "CHCOMMAND"), text_(text) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    SetupChooserButtons(*this);
+    SetCaptionId(31);
+    platform::DialogView* view = View();
+    for (const ByteString& name : ListedNames()) view->AddItem(kCommandList, name);
+    if (view->ItemCount(kCommandList) > 0) view->SetSelection(kCommandList, 0);
+    if (!ChooserDoItAllowed) {
+      // Do it stays offered: it chooses the inputs, and the instruction is inserted.
+      SetItemText(kChooserDoItButton, CopyMessageText(83));
+      view->EnableControl(kChooserDoItButton, true);
+    }
+    view->FocusControl(kCommandList);
+  }
+
+  bool CanClose() override {
+    const int selected = View()->Selection(kCommandList);
+    if (selected < 0) return false;
+    *text_ = View()->ItemText(kCommandList, selected);
+    return !text_->empty();
+  }
+
+  void OnControl(int id, int notification) override {
+    if ((id == kChooserDoItButton && notification == platform::kBnClicked) ||
+        (id == kCommandList && notification == platform::kLbnDblClk)) {
+      ChooseCommandInputs();
+      return;
+    }
+    if (id == kChooserHelpButton && notification == platform::kBnClicked) {
+      const int selected = View()->Selection(kCommandList);
+      if (selected >= 0) {
+        const uint16_t code = PrimitiveCodeOfWord(View()->ItemText(kCommandList, selected));
+        if (code != 0) ShowHelpContext(code);
+      }
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+ private:
+  void ChooseCommandInputs() {
+    if (!CanClose()) return;
+    const ByteString name = *text_;
+    const uint16_t code = PrimitiveCodeOfWord(name);
+    if (code == 0) return;
+    const bool doIt = ChooserDoItAllowed;
+    ChooserFlags flags;
+    flags.doItAllowed = doIt;
+    flags.insertAllowed = !doIt;
+    flags.noPickers = true;
+    ByteString inputs = name;
+    if (!ChooseInput(this, code, &inputs, flags, nullptr)) return;
+    ByteString instruction = name;
+    instruction.push_back(' ');
+    instruction += inputs;
+    *text_ = ChooserText(instruction);
+    EndDialog(doIt ? kChooserDoItButton : kChooserInsertButton);
+  }
+
+  ByteString* text_;
+};
+
+class DebugChooser : public LogoDialog {
+ public:
+  DebugChooser(LogoWindow* parent, ByteString* text) : LogoDialog(parent, "CHDEBUG"), text_(text) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    SetupChooserButtons(*this);
+    SetCaptionId(32);
+    text_->clear();
+    SetItemText(kDebugLine, *text_);
+    View()->LimitText(kDebugLine, static_cast<int>(kChooserTextLimit) - 2);
+    View()->FocusControl(kDebugLine);
+  }
+
+  // The whole line goes, as far as the text can hold it with its brackets.
+  bool CanClose() override {
+    *text_ = ItemText(kDebugLine, kChooserTextLimit - 2);
+    return !text_->empty();
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
+      if (CanClose()) EndDialog(kChooserDoItButton);
+      return;
+    }
+    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
+      ShowHelpContext(kDebugHelp);
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+ private:
+  ByteString* text_;
+};
+
+}  // namespace
+
+int RunCommandChooser(LogoWindow* owner, ByteString* text) { return ExecDialog(new CommandChooser(owner, text)); }
+int RunDebugChooser(LogoWindow* owner, ByteString* text) { return ExecDialog(new DebugChooser(owner, text)); }
+
+}  // namespace tav

@@ -1,0 +1,146 @@
+#include "media/turtle_text_chooser.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/services/chooser_services.h"
+#include "core/syntax/printer.h"
+#include "core/syntax/reader.h"
+#include "core/texts/program_fonts.h"
+#include "frame/frame_options.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "media/chooser_frame.h"
+#include "platform/dialog_view.h"
+#include "platform/font_table.h"
+#include "platform/text_codec.h"
+
+namespace tav {
+namespace {
+
+constexpr int kField = 104, kPreview = 111;
+constexpr uint32_t kHelpContext = 712;
+
+// The typed text as Logo reads and prints it; false (with the error state set) when it
+// does not read.
+bool ReadTyped(const ByteString& typed, ByteString* printed) {
+  ClearError();
+  Root list(ParseText(typed));
+  if (ErrorCode) return false;
+  *printed = ValueToString(list);
+  return !ErrorCode;
+}
+
+class TurtleTextChooser : public LogoDialog {
+ public:
+  TurtleTextChooser(LogoWindow* parent, ByteString* text)
+      : LogoDialog(parent, "CHTTEXT"), text_(text), font_(ChooserFacts().currentTextFont()) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    SetupChooserButtons(*this);
+    SetCaptionId(159);
+    View()->LimitText(kField, 100);
+    ShowText(ByteString());
+    View()->FocusControl(kField);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (id == kField && notification == platform::kEnChange) {
+      ByteString printed;
+      if (ReadTyped(ItemText(kField, 100), &printed)) {
+        *text_ = printed;
+        ShowText(printed);
+      } else {
+        Beep();
+        ShowText(ByteString());
+      }
+      return;
+    }
+    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
+      if (CanClose()) EndDialog(kChooserDoItButton);
+      return;
+    }
+    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
+      ShowHelpContext(kHelpContext);
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    ByteString printed;
+    if (!ReadTyped(ItemText(kField, 100), &printed)) {
+      Beep();
+      View()->FocusControl(kField);
+      return false;
+    }
+    *text_ = printed;
+    return true;
+  }
+
+  void Cancel() override {
+    ClearError();
+    LogoDialog::Cancel();
+  }
+
+ private:
+  QFont PreviewFont() const {
+    LogFont description;
+    if (font_.face.empty()) {
+      const FontObject* system = FontOfHandle(SystemFont != 0 ? SystemFont : StockFont(StockFontKind::kSystem));
+      description = system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem);
+      QFont face = SubstituteFace(description);
+      face.setStyleStrategy(QFont::NoAntialias);
+      return face;
+    }
+    description.faceName = font_.face;
+    description.weight = font_.weight;
+    description.italic = font_.italic ? 1 : 0;
+    description.charSet = font_.charSet;
+    QFont face = SubstituteFace(description);
+    const int pixels = PointsToPixels(font_.size);
+    if (pixels > 0) face.setPixelSize(pixels);
+    face.setStyleStrategy(QFont::NoAntialias);
+    return face;
+  }
+
+  // The text on white inside the preview's frame, from its top left corner.
+  void ShowText(const ByteString& text) {
+    platform::DialogView* view = View();
+    const QSize size = view->ControlRect(kPreview).size();
+    if (size.width() < 3 || size.height() < 3) return;
+    QImage area(size, QImage::Format_RGB32);
+    area.fill(Qt::black);
+    QPainter p(&area);
+    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
+    p.fillRect(inside, Qt::white);
+    p.setClipRect(inside);
+    p.setFont(PreviewFont());
+    p.setPen(Qt::black);
+    p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
+    p.end();
+    view->SetFramePicture(kPreview, area);
+  }
+
+  ByteString* text_;
+  TurtleTextFont font_;
+};
+
+}  // namespace
+
+int RunTurtleTextChooser(LogoWindow* owner, ByteString* text) {
+  text->clear();
+  const int end = ExecDialog(new TurtleTextChooser(owner, text));
+  ByteString bracketed = ByteString::Ascii("[");
+  bracketed += *text;
+  bracketed.push_back(']');
+  *text = ChooserText(bracketed);
+  return end;
+}
+
+}  // namespace tav

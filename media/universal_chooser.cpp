@@ -1,0 +1,150 @@
+#include "media/universal_chooser.h"
+
+#include <cstring>
+
+#include "core/data/char_case.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_layout.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/primitive_table.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/frame_options.h"
+#include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
+#include "media/chooser_frame.h"
+#include "media/quote_input.h"
+#include "platform/dialog_view.h"
+
+namespace tav {
+namespace {
+
+constexpr int kLabel1 = 201, kEdit1 = 202, kLabel2 = 203, kEdit2 = 204;
+constexpr uint32_t kProcedureHelp = 720;
+
+struct UniversalRequest {
+  ByteString name;
+  uint16_t code = 0;
+  int inputs = 0;
+  int kind1 = 2, kind2 = 2;
+  ByteString label1, label2;
+};
+
+class UniversalChooser : public LogoDialog {
+ public:
+  UniversalChooser(LogoWindow* parent, ByteString* text, UniversalRequest request)
+      : LogoDialog(parent, "CH_UNIVERSAL"), text_(text), request_(std::move(request)) {}
+
+ protected:
+  void SetupWindow() override {
+    LogoDialog::SetupWindow();
+    SetupChooserButtons(*this);
+    ByteString caption = request_.name.substr(0, 39);
+    if (!caption.empty()) {
+      ByteString upper;
+      upper.push_back(AnsiUpperChar(caption[0]));
+      upper += caption.substr(1);
+      caption = upper;
+    }
+    SetCaptionText(caption);
+    platform::DialogView* view = View();
+    view->LimitText(kEdit1, 128);
+    SetItemText(kLabel1, request_.label1);
+    if (request_.inputs < 2) {
+      view->ShowControl(kLabel2, false);
+      view->ShowControl(kEdit2, false);
+    } else {
+      view->LimitText(kEdit2, 128);
+      SetItemText(kLabel2, request_.label2);
+    }
+    view->FocusControl(kEdit1);
+  }
+
+  bool CanClose() override {
+    const ByteString first = QuoteInput(ItemText(kEdit1, 127), request_.kind1);
+    if (first.empty()) return Refuse(kEdit1);
+    *text_ = first;
+    if (request_.inputs < 2) return true;
+    const ByteString second = QuoteInput(ItemText(kEdit2, 127), request_.kind2);
+    if (second.empty()) return Refuse(kEdit2);
+    ByteString both = first;
+    both.push_back(' ');
+    both += second;
+    *text_ = ChooserText(both);
+    return true;
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
+      if (CanClose()) EndDialog(kChooserDoItButton);
+      return;
+    }
+    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
+      ShowHelpContext(request_.code != 0 ? request_.code : kProcedureHelp);
+      return;
+    }
+    LogoDialog::OnControl(id, notification);
+  }
+
+ private:
+  bool Refuse(int field) {
+    Beep();
+    View()->FocusControl(field);
+    return false;
+  }
+
+  ByteString* text_;
+  UniversalRequest request_;
+};
+
+// The text of the input's name when the input list's item is a non-empty word.
+ByteString InputName(Value item) {
+  if (!IsNonEmptyWord(item)) return ByteString();
+  return GetString(item).substr(0, 29);
+}
+
+}  // namespace
+
+ByteString InputKindLabel(int kind) {
+  const uint8_t* text = GetText(static_cast<uint16_t>(900 + kind));
+  if (text == nullptr) return ByteString();
+  ByteString label(std::string(reinterpret_cast<const char*>(text)));
+  if (label == ByteString::Ascii("@")) return ByteString();
+  return label;
+}
+
+int RunUniversalChooser(LogoWindow* owner, ByteString* text, uint16_t code, int answerForProcedures) {
+  UniversalRequest request;
+  request.code = code;
+  if (code != 0) {
+    text->clear();
+    Value record = PrimitiveNameRecord(code, 1);
+    if (!record) return kChooserCommandList;
+    const uint8_t kinds = GetPrimitiveInputKinds(code);
+    if (kinds == kNoChooser) return kChooserCommandList;
+    request.name = GetString(GetRef(record, name_record::kName));
+    request.inputs = GetU8(record, name_record::kInputs);
+    request.kind1 = kinds >> 4;
+    request.kind2 = kinds & 15;
+    request.label1 = InputKindLabel(request.kind1);
+    request.label2 = InputKindLabel(request.kind2);
+  } else {
+    Value record = text->empty() ? Value() : LookupName(NameTree, *text);
+    text->clear();
+    if (!record || !GetRef(record, name_record::kProcedure)) return kChooserCommandList;
+    request.name = GetString(GetRef(record, name_record::kName));
+    request.inputs = GetU8(record, name_record::kInputs);
+    if ((GetU8(record, name_record::kFlags) & kNameVariableInputs) || request.inputs > 2) return answerForProcedures;
+    Value inputs = ListFirst(GetRef(record, name_record::kProcedure));
+    if (IsList(inputs)) {
+      request.label1 = InputName(ListFirst(inputs));
+      if (Value rest = ListNext(inputs)) request.label2 = InputName(ListFirst(rest));
+    }
+    if (request.inputs == 0) request.label1.clear();
+  }
+  if (request.label1.empty()) return kChooserCommandList;
+  return ExecDialog(new UniversalChooser(owner, text, std::move(request)));
+}
+
+}  // namespace tav

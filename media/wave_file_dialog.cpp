@@ -1,0 +1,114 @@
+#include "media/wave_file_dialog.h"
+
+#include "core/data/words.h"
+#include "core/heap/error_state.h"
+#include "core/heap/stacks.h"
+#include "core/primitives/file_names.h"
+#include "core/services/chooser_services.h"
+#include "core/services/sound_services.h"
+#include "core/texts/numbered_texts.h"
+#include "frame/file_browser_dialog.h"
+#include "frame/file_dialogs.h"
+#include "frame/file_listing.h"
+#include "frame/frame_options.h"
+#include "frame/main_commands.h"
+#include "media/chooser_frame.h"
+#include "platform/host_path.h"
+
+namespace tav {
+namespace {
+
+using namespace file_dialog_controls;
+
+constexpr int kDoIt = 107, kInsert = 113, kPlay = 112, kCommonOk = 1;
+constexpr uint16_t kWaveFilter = 498;
+constexpr uint32_t kHelpContext = 707;
+
+class WaveFileDialog : public FileNameDialog {
+ public:
+  WaveFileDialog(LogoWindow* owner, ByteString* name, const ByteString& folder)
+      : FileNameDialog(owner, "CHWAVE", StartFolder(folder + ByteString::Ascii("\\"))), name_(name) {}
+
+ protected:
+  void SetupWindow() override {
+    FileNameDialog::SetupWindow();
+    platform::DialogView* view = View();
+    SetCaptionId(41);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, 48}, {kFoldersLabel, 49},
+                                                          {kTypesLabel, 50},    {kDrivesLabel, 51},
+                                                          {kPlay, 42},          {kHelpButton, 5},
+                                                          {kIdCancel, 2}};
+    for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
+    if (ChooserDoItAllowed || ChooserInsertAllowed) {
+      SetItemTextId(kDoIt, 3);
+      SetItemTextId(kInsert, 4);
+      view->EnableControl(kDoIt, ChooserDoItAllowed);
+      view->EnableControl(kInsert, ChooserInsertAllowed);
+      if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
+    } else {
+      SetItemTextId(kDoIt, 1);
+      view->EnableControl(kInsert, false);
+      view->ShowControl(kInsert, false);
+    }
+    PlaceNetworkButton(view);
+    ShowFileTypes(ProgramTexts().Text(kWaveFilter), 0);
+    Refresh();
+    view->FocusControl(kFileName);
+  }
+
+  void OnControl(int id, int notification) override {
+    if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
+    switch (id) {
+      case kDoIt:
+      case kCommonOk: return Choose(kDoIt);
+      case kInsert: return Choose(kChooserInsert);
+      case kPlay: return Play();
+      case kHelpButton: return ShowHelpContext(kHelpContext);
+      default: FileNameDialog::OnControl(id, notification);
+    }
+  }
+
+ private:
+  void Choose(int code) {
+    if (OpenSelectedFolderOnEnter()) return;
+    ByteString name;
+    if (!TakeTypedName(&name)) return;
+    AppendTypeExtension(name, TypePatterns());
+    if (!FileExists(name)) {
+      Beep();
+      return;
+    }
+    *name_ = name;
+    EndDialog(code);
+  }
+
+  // The named file through the sound service, to its end; nothing when it cannot play.
+  void Play() {
+    const ByteString typed = ItemText(kFileName, 256);
+    if (typed.empty()) return;
+    const ByteString name = DosName(HostPath(typed, folder_));
+    const int before = OperandCount();
+    PushOperand(MakeWord(name));
+    PlayWavePrimitive(1);
+    // The primitive keeps its input when it fails.
+    if (OperandCount() > before) DropOperands(OperandCount() - before);
+    ClearError();
+  }
+
+  ByteString* name_;
+};
+
+}  // namespace
+
+int RunWaveFileDialog(LogoWindow* owner, ByteString* name, const ByteString& folder) {
+  ByteString chosen;
+  const int code = ExecDialog(new WaveFileDialog(owner, &chosen, folder));
+  if (code != kDoIt && code != kChooserInsert) {
+    name->clear();
+    return kChooserCancel;
+  }
+  *name = chosen;
+  return code;
+}
+
+}  // namespace tav

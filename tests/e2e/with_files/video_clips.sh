@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Videos in the real program: a clip of one second, 64 x 48 and all red, made here with
+# ffmpeg in the project folder of a work folder of its own (where file names are taken
+# from), is opened in a child window of the graphics window at the turtle origin, asked
+# for its size and length, played to its end with a list to run then, and played again
+# with the program waiting for it. An unknown alias
+# and a file that holds no video give the device error, and the latter leaves neither a
+# device nor a window. A list run on a notification that notifies again meanwhile has
+# the next list run after it, not inside it. Compares what the text window showed with
+# video_clips.out.
+# Skipped (77) without ffmpeg (tools/packages.txt lists it).
+set -u
+runner=$1
+expected=${0%.sh}.out
+command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
+scratch=$(mktemp -d /tmp/vcXXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/run" "$scratch/home"
+work=$scratch/work
+mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||
+  { echo "ffmpeg could not make the clip"; exit 1; }
+echo "no video here" > "$work/project/note.avi"
+cat > "$scratch/script.lgo" <<'LOGO'
+print openvideo "clip.avi "v [CHILD [] [0 0]]
+print mci [where v destination]
+print (abs (mci [status v length]) - 1000) < 50
+make "over "false
+(mci [play v] [make "over "true print "done])
+print mci [status v mode]
+repeat 100 [if not :over [wait 50]]
+print mci [status v mode]
+mci [play v from 0 wait]
+print mci [status v position]
+mci [status nosuch mode]
+print openvideo "note.avi "bad [CHILD [] [0 0]]
+closevideo "bad
+closevideo "v
+mci [status v mode]
+(mci [close all] [(mci [close all] [print "second]) wait 100 print "first])
+wait 300
+LOGO
+HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
+  timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+code=$?
+if ! diff -u "$expected" "$scratch/out"; then
+  echo "output differs (exit code $code); standard error:"
+  cat "$scratch/err"
+  exit 1
+fi
+[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }

@@ -1,0 +1,136 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+#include <filesystem>
+
+#include "core/primitives/logo_options.h"
+#include "frame/console_services.h"
+#include "frame/help_window.h"
+#include "frame/line_editor.h"
+#include "frame/main_commands.h"
+#include "frame/standard_dialogs.h"
+#include "frame/text_window.h"
+#include "frame/text_window_view.h"
+#include "tests/frame/dialog_driver.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/frame/interpreter_frame_fixture.h"
+
+namespace tav::testing {
+namespace {
+
+// The real window over the interpreter, with the English help file the build wrote
+// installed as the test program's second help file (the first stays missing, as the
+// tests of the help commands want it).
+class HelpWindowTest : public InterpreterFrameTest {
+ protected:
+  void SetUp() override {
+    InterpreterFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    installed_ = main_->SecondHelpFile();
+    std::filesystem::copy_file(TAV_PROGRAM_DIR "/tavrino0.hlp", installed_,
+                               std::filesystem::copy_options::overwrite_existing);
+    SetHelpFileOption(1);
+  }
+  void TearDown() override {
+    SetHelpFileOption(0);
+    CloseHelpWindow();
+    std::filesystem::remove(installed_);
+    InterpreterFrameTest::TearDown();
+  }
+  std::string installed_;
+};
+
+TEST_F(HelpWindowTest, CtrlF1OnAWordInTheLineEditorOpensItsPage) {
+  QWidget* view = TheTextWindow()->View();
+  PostText(view, "print 1 forward");
+  PostKey(view, Qt::Key_F1, Qt::ControlModifier, QString());
+  PostKey(view, Qt::Key_Return, Qt::NoModifier, QString("\r"));
+  TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, false);
+  ASSERT_NE(HelpWindowWidget(), nullptr);
+  EXPECT_TRUE(HelpWindowWidget()->isVisible());
+  EXPECT_EQ(HelpWindowPage(), "p151");
+  EXPECT_TRUE(HelpWindowWidget()->windowTitle().contains("forward"));
+  auto* page = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->toPlainText().contains("pirmyn") || page->toPlainText().contains("priekin"));
+}
+
+TEST_F(HelpWindowTest, HelpCommandsOpenTheirPagesAndTheIndexNarrowsAsYouType) {
+  struct Case {
+    int command;
+    const char* page;
+  };
+  for (const Case& c : {Case{600, "contents"}, Case{602, "first-steps"}, Case{610, "commands"},
+                        Case{611, "keyboard"}, Case{612, "usinghelp"}, Case{613, "contents"}}) {
+    MainWindowCommand(*main_, c.command);
+    EXPECT_EQ(HelpWindowPage(), c.page) << c.command;
+  }
+  ShowHelpContext(539);  // the help of error 9
+  EXPECT_EQ(HelpWindowPage(), "errors#e9");
+  ShowHelpContext(704);  // the angle chooser's Help button
+  EXPECT_EQ(HelpWindowPage(), "d704");
+
+  auto* search = HelpWindowWidget()->findChild<QLineEdit*>("HelpSearch");
+  auto* index = HelpWindowWidget()->findChild<QListWidget*>("HelpIndex");
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(index, nullptr);
+  // Letters typed over the page go into the search field.
+  auto* shown = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
+  ASSERT_NE(shown, nullptr);
+  shown->setFocus();
+  QTest::keyClicks(shown, "fo");
+  EXPECT_EQ(search->text(), "fo");
+  search->setText("forw");
+  ASSERT_NE(index->currentItem(), nullptr);
+  EXPECT_TRUE(index->currentItem()->text().startsWith("forward"));
+  for (int i = 0; i < index->count(); ++i) {
+    if (!index->item(i)->isHidden()) {
+      EXPECT_TRUE(index->item(i)->text().startsWith("forw", Qt::CaseInsensitive));
+    }
+  }
+  emit search->returnPressed();
+  EXPECT_EQ(HelpWindowPage(), "p151");
+}
+
+TEST_F(HelpWindowTest, AnExampleGoesToTheCommandLineAndLinksGoBackAndForward) {
+  ShowHelpContext(501);  // the first steps
+  auto* page = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->toHtml().contains("copy:repeat%204%20%5Bforward%2050%20right%2090%5D"));
+  emit page->anchorClicked(QUrl("p256"));
+  EXPECT_EQ(HelpWindowPage(), "p256");
+  page->backward();
+  EXPECT_EQ(HelpWindowPage(), "first-steps");
+  page->forward();
+  EXPECT_EQ(HelpWindowPage(), "p256");
+
+  // The paste reads the clipboard through the frame's console, as in the program.
+  InstallFrameConsole(main_);
+  emit page->anchorClicked(QUrl("copy:repeat%204%20%5Bforward%2050%20right%2090%5D"));
+  Pump();
+  PostKey(TheTextWindow()->View(), Qt::Key_Return, Qt::NoModifier, QString("\r"));
+  const ByteString line = TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, false);
+  EXPECT_EQ(std::string(line.view()), "repeat 4 [forward 50 right 90]");
+}
+
+TEST_F(HelpWindowTest, ADialogsHelpButtonOpensAWindowOverTheDialogThatOutlivesIt) {
+  PageSizeRecord record;
+  QWidget* over = nullptr;
+  const int code = RunDialog(new PageSizeDialog(main_, &record, 640, 480),
+                             {[&](LogoDialog& d) { ClickControl(d, 132); },
+                              [&](LogoDialog& d) {
+                                over = HelpWindowWidget() != nullptr ? HelpWindowWidget()->parentWidget() : nullptr;
+                                EXPECT_EQ(over, d.View()->window());
+                                EXPECT_EQ(HelpWindowPage(), "d521");
+                                PressKey(d, Qt::Key_Escape);
+                              }});
+  EXPECT_EQ(code, kIdCancel);
+  ASSERT_NE(HelpWindowWidget(), nullptr);
+  EXPECT_TRUE(HelpWindowWidget()->isVisible());
+  EXPECT_EQ(HelpWindowWidget()->parentWidget(), main_->Widget());
+}
+
+}  // namespace
+}  // namespace tav::testing

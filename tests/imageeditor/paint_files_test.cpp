@@ -1,0 +1,295 @@
+// The editor's files against the main program's readers and writers (the picture units of
+// graphics/pictures): an image saved by one loads identically in the other; the wide
+// form, the trailer and the phase limit; BMP and icon files; icons out of programs.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/pictures/icon_file.h"
+#include "graphics/pictures/lgw_format.h"
+#include "imageeditor/colour_model.h"
+#include "imageeditor/icon_resources.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_texts.h"
+#include "platform/binary_file.h"
+#include "platform/host_path.h"
+
+namespace tav::paint {
+namespace {
+
+struct Recorder : DocumentHooks {
+  std::vector<std::string> messages;
+  void ShowMessage(const ByteString& text) override { messages.push_back(text.bytes()); }
+};
+
+std::unique_ptr<Bitmap> Picture(int w, int h, unsigned seed) {
+  auto b = Bitmap::MakeColour(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b->SetPixel(x, y, Rgb((x * 37 + seed) & 0xFF, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF));
+  return b;
+}
+
+std::unique_ptr<Bitmap> Mask(int w, int h) {
+  auto m = Bitmap::MakeMono(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) m->SetPixelIndex(x, y, (x + y) % 3 == 0);
+  return m;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
+}
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadStringTables();
+    InitColourModel();
+    SelectColor(RightSlot(), 15);
+    char pattern[] = "/tmp/paint_files_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    doc_.SetHooks(&hooks_);
+    ClearShapeName();
+  }
+  void TearDown() override { std::system(("rm -rf " + folder_).c_str()); }
+  ByteString Name(const std::string& file) const { return DosName(folder_ + "/" + file); }
+  std::vector<uint8_t> Bytes(const std::string& file) const {
+    std::ifstream in(folder_ + "/" + file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  void Put(const std::string& file, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(folder_ + "/" + file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  static_cast<std::streamsize>(bytes.size()));
+  }
+  // Three phases: narrow ones and, when `wide`, one of 65 pixels.
+  void MakeImage(bool wide) {
+    FreePhaseTable(doc_.image);
+    const int widths[3] = {10, wide ? 65 : 20, 7};
+    for (int i = 1; i <= 3; ++i) {
+      PhaseRecord& r = doc_.image[i];
+      r.width = widths[i - 1];
+      r.height = 5 + i;
+      r.hotX = i == 2 ? -3 : i;
+      r.hotY = 2 * i;
+      r.stored = Picture(r.width, r.height, i);
+      if (i != 3) r.mask = Mask(r.width, r.height);
+    }
+    doc_.image.count = 3;
+    doc_.current = 1;
+    doc_.LoadPhase();
+  }
+  std::string folder_;
+  ImageDocument doc_;
+  Recorder hooks_;
+};
+
+TEST_F(Files, AnImageTheEditorSavesReadsTheSameInTheMainProgram) {
+  for (bool wide : {false, true}) {
+    MakeImage(wide);
+    ASSERT_TRUE(SaveLgwFile(doc_, Name("shape.lgw")));
+    const std::vector<uint8_t> bytes = Bytes("shape.lgw");
+    ASSERT_GT(bytes.size(), 4u);
+    // A wide file has its mark right after the count, before the first record.
+    EXPECT_EQ(bytes[2] == 0 && bytes[3] == 0, wide);
+    BinaryFile file{std::vector<uint8_t>(bytes)};
+    LgwReader reader(file, PaintBmpReadOptions());
+    uint16_t count = 0;
+    ASSERT_TRUE(reader.ReadCount(&count));
+    ASSERT_EQ(count, 3);
+    for (int i = 1; i <= 3; ++i) {
+      LgwPhase phase;
+      ASSERT_TRUE(reader.ReadPhase(&phase)) << i;
+      const PhaseRecord& r = doc_.image[i];
+      EXPECT_EQ(phase.hotX, r.hotX);
+      EXPECT_EQ(phase.hotY, r.hotY);
+      EXPECT_EQ(phase.width, r.width);
+      ASSERT_NE(phase.colour, nullptr);
+      EXPECT_TRUE(SamePixels(*phase.colour, *r.stored)) << i;
+      EXPECT_EQ(phase.mask != nullptr, r.mask != nullptr);
+      if (phase.mask) {
+        EXPECT_TRUE(SamePixels(*phase.mask, *r.mask));
+      }
+    }
+    EXPECT_EQ(reader.Place(), file.Size()) << "no trailer: the shape name is the file's";
+  }
+}
+
+TEST_F(Files, AnImageTheMainProgramWritesReadsTheSameInTheEditor) {
+  // Narrow records, then the main program's wide mark in the middle, then a trailer.
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  auto a = Picture(12, 9, 1), b = Picture(80, 3, 2);
+  auto am = Mask(12, 9);
+  ASSERT_TRUE(writer.AppendPhase(4, 5, 12, 9, a.get(), am.get(), 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.AppendPhase(-200, 0, 80, 3, b.get(), nullptr, 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  ASSERT_TRUE(writer.WriteTrailer(reinterpret_cast<const uint8_t*>("pelytes12"), 9));
+  Put("two.lgw", file.TakeBytes());
+  ASSERT_TRUE(LoadLgwFile(doc_, Name("two"), false)) << "no extension: .lgw";
+  ASSERT_EQ(doc_.image.count, 2);
+  EXPECT_EQ(doc_.image[2].hotX, -200);
+  EXPECT_TRUE(SamePixels(*doc_.image[1].stored, *a));
+  EXPECT_TRUE(SamePixels(*doc_.image[1].mask, *am));
+  EXPECT_TRUE(SamePixels(*doc_.image[2].stored, *b));
+  // The working phase is the colour as drawn: inverted back under the mask.
+  EXPECT_EQ(doc_.work.colour->Pixel(0, 0), a->Pixel(0, 0) ^ 0xFFFFFF);
+  EXPECT_EQ(ShapeName().name, ByteString::Ascii("pelytes1"));
+  EXPECT_TRUE(ShapeName().fromFile);
+}
+
+TEST_F(Files, TheLimitLeavesTheTrailerFoundBehindTheSkippedPhases) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  auto p = Picture(2, 2, 3);
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(writer.AppendPhase(0, 0, 2, 2, p.get(), nullptr, 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  ASSERT_TRUE(writer.WriteTrailer(reinterpret_cast<const uint8_t*>("kamuolys"), 8));
+  Put("many.lgw", file.TakeBytes());
+  doc_.phaseLimit = kLinkedPhaseLimit;
+  ASSERT_TRUE(LoadLgwFile(doc_, Name("many.lgw"), false));
+  EXPECT_EQ(doc_.image.count, 250);
+  EXPECT_EQ(ShapeName().name, ByteString::Ascii("kamuolys"));
+}
+
+TEST_F(Files, TheTrailerIsWrittenOnlyForAShapeNameOfItsOwn) {
+  struct Row {
+    const char* shape;
+    const char* trailer;
+  };
+  for (Row row : {Row{"turtle", ""}, Row{"kelmas", "kelmas"}, Row{"abcdefghi", "abcdefgh"}, Row{"", ""}}) {
+    MakeImage(false);
+    ShapeName().name = ByteString::Ascii(row.shape);
+    ASSERT_TRUE(SaveLgwFile(doc_, Name("Turtle.lgw")));
+    const std::vector<uint8_t> bytes = Bytes("Turtle.lgw");
+    BinaryFile file{std::vector<uint8_t>(bytes)};
+    LgwReader reader(file, PaintBmpReadOptions());
+    uint16_t count = 0;
+    ASSERT_TRUE(reader.ReadCount(&count) && reader.Skip(count));
+    EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(reader.Place()), bytes.end()), row.trailer) << row.shape;
+  }
+}
+
+TEST_F(Files, ABrokenOrEmptyFileLeavesTheImageAndShowsItsMessage) {
+  MakeImage(false);
+  Put("broken.lgw", {3, 0, 40, 0, 1, 2});
+  EXPECT_FALSE(LoadLgwFile(doc_, Name("broken.lgw"), false));
+  EXPECT_EQ(doc_.image.count, 3);
+  Put("empty.lgw", {0, 0});
+  EXPECT_FALSE(LoadLgwFile(doc_, Name("empty.lgw"), false));
+  EXPECT_EQ(hooks_.messages, (std::vector<std::string>{P(28).bytes(), P(28).bytes()}));
+}
+
+TEST_F(Files, BmpFilesBothWays) {
+  MakeImage(false);
+  ASSERT_TRUE(SavePhaseBmp(doc_, Name("phase.bmp")));
+  BinaryFile file;
+  ASSERT_TRUE(file.OpenRead(folder_ + "/phase.bmp"));
+  auto read = ReadBmpFile(file, PaintBmpReadOptions());
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(SamePixels(*read, *doc_.work.colour));
+  // The main program's picture of 300 x 10 comes in cut to 255, with the sizes told.
+  BinaryFile out{std::vector<uint8_t>()};
+  auto big = Picture(300, 10, 5);
+  ASSERT_GT(WriteBmpFile(out, *big, BmpForm::kFileImage, 24, PaintBmpWriteOptions()), 0u);
+  Put("big.bmp", out.TakeBytes());
+  ASSERT_TRUE(LoadFileOfKind(doc_, Name("big.bmp"), kKindBmp, false));
+  EXPECT_EQ(doc_.image.count, 1);
+  EXPECT_EQ(doc_.work.width, 255);
+  EXPECT_EQ(doc_.work.colour->Pixel(254, 9), big->Pixel(254, 9));
+  ASSERT_EQ(hooks_.messages.size(), 1u);
+  EXPECT_NE(hooks_.messages[0].find("(300 x 10) -> (255 x 10)"), std::string::npos);
+}
+
+TEST_F(Files, IconFilesBothWays) {
+  // The editor's icon: 766 bytes; read back, a 20 x 20 phase on a transparent right slot
+  // is opaque where it was drawn and transparent around it.
+  SelectColor(RightSlot(), -1);
+  FreePhaseTable(doc_.image);
+  doc_.image[1].width = doc_.image[1].height = 20;
+  doc_.image[1].stored = Picture(20, 20, 9);
+  doc_.image.count = 1;
+  doc_.GoToFirstPhase();
+  ASSERT_TRUE(SaveIconFile(doc_, Name("shape.ico")));
+  std::vector<uint8_t> bytes = Bytes("shape.ico");
+  ASSERT_EQ(bytes.size(), 766u);
+  std::vector<IconPicture> icons = ReadIcons(bytes);
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].mask->PixelIndex(5, 5), 0);
+  EXPECT_EQ(icons[0].mask->PixelIndex(25, 25), 1);
+  EXPECT_EQ(icons[0].colour->Pixel(25, 25), Rgb(255, 255, 255));
+  // The main program's icon file, read as the editor's phase.
+  BinaryFile out{std::vector<uint8_t>()};
+  auto colour = Bitmap::MakeColour(32, 32);
+  colour->Fill(Rgb(0, 0, 0xBF));
+  ASSERT_TRUE(WriteIconFile(out, *colour, nullptr, PaintBmpWriteOptions()));
+  Put("main.ico", out.TakeBytes());
+  ASSERT_TRUE(LoadFileOfKind(doc_, Name("main.ico"), kKindIco, false));
+  EXPECT_EQ(doc_.image.count, 1);
+  EXPECT_EQ(doc_.work.colour->Pixel(31, 0), Rgb(0, 0, 0xBF));
+  EXPECT_EQ(doc_.work.mask->PixelIndex(31, 0), 0);
+  // A file without icons fails with its message.
+  Put("none.dll", {'M', 'Z', 0, 0});
+  EXPECT_FALSE(LoadFileOfKind(doc_, Name("none.dll"), kKindDll, false));
+  EXPECT_EQ(hooks_.messages.back(), P(40).bytes());
+}
+
+TEST_F(Files, PreviewsAreThumbnailsOfTheColoursAsDrawn) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  auto big = Picture(200, 100, 1), small = Picture(40, 30, 2);
+  auto mask = Mask(40, 30);
+  ASSERT_TRUE(writer.AppendPhase(0, 0, 200, 100, big.get(), nullptr, 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.AppendPhase(0, 0, 40, 30, small.get(), mask.get(), 24, PaintBmpWriteOptions()));
+  ASSERT_TRUE(writer.Commit());
+  Put("thumbs.lgw", file.TakeBytes());
+  PhaseTable table;
+  ByteString name = Name("thumbs.lgw");
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPhaseList, kPhaseCapacity));
+  ASSERT_EQ(table.count, 2);
+  EXPECT_EQ(table[1].width, 64);
+  EXPECT_EQ(table[1].height, 32);
+  EXPECT_EQ(table[1].stored->width(), 64);
+  EXPECT_EQ(table[2].width, 40);
+  EXPECT_EQ(table[2].mask, nullptr);
+  EXPECT_EQ(table[2].stored->Pixel(0, 0), small->Pixel(0, 0) ^ 0xFFFFFF) << "inverted back under the mask";
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPreview, kPhaseCapacity));
+  EXPECT_EQ(table.count, 1);
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kNameOnly, kPhaseCapacity));
+  EXPECT_EQ(table.count, 0);
+  EXPECT_EQ(ShapeName().name, ByteString::Ascii("thumbs"));
+}
+
+TEST(FileKinds, ByExtension) {
+  struct Row {
+    const char* name;
+    int wanted;
+    bool replace;
+    int kind;
+    const char* after;
+  };
+  for (Row r : {Row{"a\\shape", 0, false, 0, "a\\shape.LGW"}, Row{"shape.Bmp", 0, false, 1, "shape.Bmp"},
+                Row{"shape.txt", 0, false, -1, "shape.txt"}, Row{"shape.txt", 2, true, 2, "shape.ICO"},
+                Row{"shape.lgw", 0, true, 0, "shape.lgw"}, Row{"c:\\x.y\\shape", 1, false, 1, "c:\\x.y\\shape.BMP"},
+                Row{"prog.EXE", 0, false, 3, "prog.EXE"}, Row{"lib.dll", 0, false, 4, "lib.dll"}}) {
+    ByteString name = ByteString::Ascii(r.name);
+    EXPECT_EQ(GetFileKind(name, r.wanted, r.replace), r.kind) << r.name;
+    EXPECT_EQ(name, ByteString::Ascii(r.after)) << r.name;
+  }
+}
+
+}  // namespace
+}  // namespace tav::paint

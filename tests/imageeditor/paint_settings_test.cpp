@@ -1,0 +1,123 @@
+// The settings file's write rules and reading, and the palette files byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "imageeditor/paint_settings.h"
+
+namespace tav::paint {
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/paint_settings_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    path_ = folder_ + "/TAVPAINT.ini";
+  }
+  void TearDown() override {
+    std::remove(path_.c_str());
+    std::remove((folder_ + "/p.pal").c_str());
+    rmdir(folder_.c_str());
+  }
+  void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  std::string Read() const {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return "<none>";
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string folder_, path_;
+};
+
+TEST_F(SettingsFile, WritesOnlyWhatDiffersAndDeletesWhatIsLeftEmpty) {
+  struct Row {
+    const char* before;
+    bool save;
+    int grid;
+    bool appendBmp;
+    bool atImageFolder;
+    const char* after;
+  };
+  const Row rows[] = {
+      // A first start with saving off leaves no file behind.
+      {nullptr, false, 8, false, true, "<none>"},
+      // Saving on and every value at its default keeps only SaveSettings.
+      {nullptr, true, 8, false, true, "[Settings]\r\nSaveSettings=1\r\n"},
+      {nullptr, true, 12, true, false, "[Settings]\r\nSaveSettings=1\r\nGridSize=12\r\n[Load]\r\nAppendBMP=1\r\nLastDir=/elsewhere\r\n"},
+      // Saving off drops [Settings] whole and leaves [Load] and other sections as they were.
+      {"[Other]\r\nx=1\r\n[Settings]\r\nSaveSettings=1\r\nGrid=0\r\n[Load]\r\nAppendBMP=1\r\n", false, 8, false, true,
+       "[Other]\r\nx=1\r\n[Load]\r\nAppendBMP=1\r\n"},
+      // A value back at its default is deleted, and so is its section when nothing is left.
+      {"[Settings]\r\nSaveSettings=1\r\n[Load]\r\nAppendBMP=1\r\n", true, 8, false, true,
+       "[Settings]\r\nSaveSettings=1\r\n"},
+  };
+  for (const Row& row : rows) {
+    std::remove(path_.c_str());
+    if (row.before) Write(row.before);
+    ReadSettings(path_, "/images");
+    Settings().saveSettings = row.save;
+    Settings().gridSize = row.grid;
+    Settings().appendBmp = row.appendBmp;
+    ASSERT_TRUE(WriteSettings(path_, "/images", row.atImageFolder ? "/IMAGES" : "/elsewhere"));
+    EXPECT_EQ(Read(), row.after) << (row.before ? row.before : "(no file)");
+  }
+}
+
+TEST_F(SettingsFile, ReadsGridSizesInRangeOnly) {
+  for (auto [value, grid, cells] : {std::tuple{"3", 8, 40}, std::tuple{"20", 8, 40}, std::tuple{"12", 12, 26}}) {
+    Write(std::string("[Settings]\r\nGridSize=") + value + "\r\nzoom=0\r\n");
+    ReadSettings(path_, "/images");
+    EXPECT_EQ(Settings().gridSize, grid) << value;
+    EXPECT_EQ(Settings().cellsPerZoomWidth, cells) << value;
+    EXPECT_FALSE(Settings().zoom);
+    EXPECT_TRUE(Settings().openContents);
+  }
+}
+
+TEST_F(SettingsFile, PaletteFilesByteForByte) {
+  LogicalPalette palette;
+  for (int i = 0; i < 24; ++i) palette.entries[i] = {static_cast<uint8_t>(i), 0x12, 0xAB, 7};
+  const std::string pal = folder_ + "/p.pal";
+  for (auto [count, expected] :
+       {std::pair{16, std::string("PALETTE\r\n")},
+        std::pair{24, std::string("PALETTE\r\nAB1210 AB1211 AB1212 AB1213 AB1214 AB1215 AB1216 AB1217 \r\n")},
+        std::pair{18, std::string("PALETTE\r\nAB1210 AB1211 \r\n")}}) {
+    palette.count = static_cast<uint16_t>(count);
+    ASSERT_TRUE(WritePaletteFile(pal, palette));
+    std::ifstream in(pal, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), expected);
+  }
+  // Read back, entries from 0 on: blue, green, red in the digits.
+  LogicalPalette read;
+  ASSERT_EQ(ReadPaletteFile(pal, &read), 0);
+  ASSERT_EQ(read.count, 2);
+  EXPECT_EQ(read.entries[1], (PaletteEntry{0x11, 0x12, 0xAB, 0}));
+}
+
+TEST_F(SettingsFile, PaletteReadingStopsAt256AndAtABadWord) {
+  const std::string pal = folder_ + "/p.pal";
+  std::string text = "PALETTE\r\nff00ff FF00FF zz 123456\r\n";
+  for (int i = 0; i < 300; ++i) text += "000001 ";
+  std::ofstream(pal, std::ios::binary) << text;
+  LogicalPalette read;
+  ASSERT_EQ(ReadPaletteFile(pal, &read), 0);
+  EXPECT_EQ(read.count, 256);
+  EXPECT_EQ(read.entries[0], read.entries[1]);
+  EXPECT_EQ(read.entries[2], (PaletteEntry{1, 0, 0, 0}));
+  EXPECT_NE(ReadPaletteFile(folder_ + "/missing.pal", &read), 0);
+  EXPECT_EQ(read.count, 0);
+  EXPECT_EQ(HexColorText(0xABCDEF), "ABCDEF ");
+  EXPECT_EQ(HexColorText(0x1ABCDEF), "1.ABCDEF ");
+}
+
+}  // namespace
+}  // namespace tav::paint

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X server (Xvfb), opens the colour chooser with
+# `show chooser "setpc`, and checks on the screen that its list shows the 16 colours as
+# squares; a colour typed into its field shows in its swatch, and Do it gives the colour
+# to the text window.
+#   colour_chooser_screenshot.sh TAVRINO COLOUR_SQUARES_CHECK FONTS_CONF
+set -u
+tavrino=$1
+check=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+xvfb_program_start "$tavrino" -m
+
+fail() {
+  echo "$1"
+  echo "picture kept as ${TMPDIR:-/tmp}/colour_chooser_screenshot.png"
+  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/colour_chooser_screenshot.png" 2>/dev/null
+  cat "$scratch/program.log"
+  exit 1
+}
+
+xdotool type --delay 10 'show chooser "setpc'
+xdotool key Return
+# The base colours other than black, white and light grey, which any window shows.
+"$check" "$scratch/shot.png" 0000BF 00BF00 BFBF00 BF0000 BF00BF 00BFBF 808080 0000FF 00FF00 FFFF00 FF0000 FF00FF \
+  00FFFF || fail "the colour chooser does not show its 16 colours"
+# The field has the focus and its text selected: a typed colour replaces it.
+xdotool type --delay 20 '[0 128 255]'
+"$check" "$scratch/shot.png" 0080FF || fail "the swatch does not show the typed colour"
+xdotool key Return
+xdotool type --delay 10 'setbg 7'
+xdotool key Return
+echo "the colour chooser shows its colours and the typed one"

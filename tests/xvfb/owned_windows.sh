@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X server with a window manager (openbox) and checks
+# that the windows the main window owns stay above it, as a lesson tells a child to work:
+# the memory window and a lesson stay above the maximised main window when the command
+# window is clicked; a second lesson and then the file dialog hide none of the others.
+#   owned_windows.sh TAVRINO FONTS_CONF
+set -u
+tavrino=$1
+fonts=$2
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+xvfb_window_manager_start
+xvfb_program_start "$tavrino" -m
+
+fail() {
+  echo "$1"
+  for w in $(stacking); do echo "  $(xprop -id "$w" WM_NAME WM_TRANSIENT_FOR | tr '\n' ' ')"; done
+  cat "$scratch/program.log"
+  exit 1
+}
+say() {
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+# The managed windows from the bottom up, as decimal ids.
+stacking() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do echo $((id)); done
+}
+# Waits until the window whose name matches lies above the main window, shown.
+wait_above_main() {
+  local name=$1 w list
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1)
+    if [ -n "$w" ]; then
+      list=$(stacking | sed 's/.*/ & /' | tr -d '\n')
+      case "$list" in *" $window "*" $w "*) return 0 ;; esac
+    fi
+    sleep 0.05
+  done
+  fail "$2"
+}
+click_command_window() {
+  xdotool mousemove 500 730 click 1
+  sleep 0.3
+}
+
+xdotool key F4
+wait_above_main "^Atmintis$" "the memory window did not open above the main window"
+click_command_window
+say 'loadproblem "kvadratas'
+wait_above_main "kvadrat" "the lesson did not open above the main window"
+click_command_window
+wait_above_main "^Atmintis$" "a click in the command window put the memory window behind the main window"
+wait_above_main "kvadrat" "a click in the command window put the lesson behind the main window"
+say 'loadproblem "sukimasis'
+wait_above_main "sukasi" "the second lesson did not open above the main window"
+click_command_window
+wait_above_main "kvadrat" "the second lesson hid the first"
+wait_above_main "^Atmintis$" "the second lesson hid the memory window"
+# The speed bar's third button: the open dialog.
+xdotool mousemove 127 57 click 1
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "projekt" | head -n1)
+[ -n "$dialog" ] || fail "the open dialog did not appear"
+for name in "^Atmintis$" "kvadrat" "sukasi"; do wait_above_main "$name" "the file dialog hid the window $name"; done
+xdotool key Escape
+echo "the memory window and two lessons stay above the main window, also under the file dialog"

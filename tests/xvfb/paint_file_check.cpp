@@ -1,0 +1,97 @@
+// The image files of the image editor's screen test, through the main program's own
+// picture units:
+//   paint_file_check make FILE    writes an image of three phases (narrow, masked, wide)
+//   paint_file_check same A B     succeeds when both files hold the same phases
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/pictures/lgw_format.h"
+#include "platform/binary_file.h"
+
+namespace {
+
+using namespace tav;
+
+std::unique_ptr<Bitmap> Picture(int w, int h, int seed) {
+  auto b = Bitmap::MakeColour(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b->SetPixel(x, y, Rgb((x * 29 + seed * 70) & 0xFF, (y * 13) & 0xFF, seed * 40));
+  return b;
+}
+
+int Make(const char* path) {
+  BinaryFile file;
+  if (!file.Create(path)) return 1;
+  LgwWriter writer;
+  if (!writer.Begin(file)) return 1;
+  auto a = Picture(16, 16, 1), b = Picture(24, 12, 2), c = Picture(70, 8, 3);
+  auto mask = Bitmap::MakeMono(24, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 24; ++x) mask->SetPixelIndex(x, y, x < 4);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 4; ++x) b->SetPixel(x, y, Rgb(0, 0, 0));
+  BmpWriteOptions o;
+  bool ok = writer.AppendPhase(1, 2, 16, 16, a.get(), nullptr, 24, o) &&
+            writer.AppendPhase(5, 6, 24, 12, b.get(), mask.get(), 24, o) &&
+            writer.AppendPhase(-150, 3, 70, 8, c.get(), nullptr, 24, o) && writer.Commit();
+  return ok && file.Close() ? 0 : 1;
+}
+
+bool Same(const Bitmap* a, const Bitmap* b) {
+  if ((a == nullptr) != (b == nullptr)) return false;
+  if (a == nullptr) return true;
+  if (a->width() != b->width() || a->height() != b->height()) return false;
+  for (int y = 0; y < a->height(); ++y)
+    for (int x = 0; x < a->width(); ++x)
+      if (a->Pixel(x, y) != b->Pixel(x, y)) return false;
+  return true;
+}
+
+bool Read(const char* path, std::vector<LgwPhase>* phases) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  BinaryFile file(std::move(bytes));
+  LgwReader reader(file, BmpReadOptions());
+  uint16_t count = 0;
+  if (!reader.ReadCount(&count)) return false;
+  for (int i = 0; i < count; ++i) {
+    phases->emplace_back();
+    if (!reader.ReadPhase(&phases->back())) return false;
+  }
+  return true;
+}
+
+int Compare(const char* a, const char* b) {
+  std::vector<LgwPhase> pa, pb;
+  if (!Read(a, &pa) || !Read(b, &pb)) {
+    std::fprintf(stderr, "a file does not read\n");
+    return 1;
+  }
+  if (pa.size() != pb.size()) {
+    std::fprintf(stderr, "%zu phases against %zu\n", pa.size(), pb.size());
+    return 1;
+  }
+  for (size_t i = 0; i < pa.size(); ++i) {
+    const LgwPhase &x = pa[i], &y = pb[i];
+    if (x.hotX != y.hotX || x.hotY != y.hotY || x.width != y.width || x.height != y.height ||
+        !Same(x.colour.get(), y.colour.get()) || !Same(x.mask.get(), y.mask.get())) {
+      std::fprintf(stderr, "phase %zu differs\n", i + 1);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "same") == 0) return Compare(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: paint_file_check make FILE | same A B\n");
+  return 2;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts the image editor on a private X server (Xvfb) with an image and a phase, as a
+# user would from a shell: its window is mapped with the file in its caption; Shift+F2
+# (save) writes the file again, and the main program's reader finds the same phases in
+# it; Alt+X ends the editor, and with saving of settings off no settings file is left.
+#   tavpaint_window.sh TAVPAINT FILE_CHECK FONTS_CONF
+set -u
+tavpaint=$1
+check=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+
+fail() {
+  echo "$1"
+  cat "$scratch/program.log"
+  exit 1
+}
+
+"$check" make "$scratch/shape.lgw" || fail "the image could not be made"
+cp "$scratch/shape.lgw" "$scratch/original.lgw"
+touch -d "2001-01-01" "$scratch/shape.lgw"
+cd "$scratch"
+xvfb_program_start "$tavpaint" shape.lgw 2
+caption=$(xdotool getwindowname "$window")
+case $caption in
+  *"$scratch/shape.lgw"*) ;;
+  *) fail "the caption does not name the file: $caption" ;;
+esac
+xdotool key --window "$window" shift+F2
+for _ in $(seq 50); do
+  [ "$scratch/shape.lgw" -nt "$scratch/original.lgw" ] && break
+  sleep 0.1
+done
+[ "$scratch/shape.lgw" -nt "$scratch/original.lgw" ] || fail "Shift+F2 did not write the file"
+"$check" same "$scratch/original.lgw" "$scratch/shape.lgw" || fail "the saved image differs from the one opened"
+xdotool key --window "$window" alt+x
+for _ in $(seq 50); do
+  kill -0 "$xvfb_program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$xvfb_program_pid" 2>/dev/null && fail "Alt+X did not end the editor"
+[ -e "$HOME/.config/tavrino/TAVPAINT.ini" ] && fail "a settings file was left with saving of settings off"
+echo "The image editor opened, saved and closed"
+exit 0

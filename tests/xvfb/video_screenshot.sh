@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A video in the real program on a private X server: a red clip of 64 x 48 (made here
+# with ffmpeg) opened with [CHILD [] [0 0]] shows inside the graphics window with its
+# top-left corner at the turtle origin (found on the screen from the shown turtle),
+# showing its first picture before it plays.
+# Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
+#   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
+set -u
+tavrino=$1
+check=$2
+fonts=$3
+command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+work=$scratch/work
+mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||
+  { echo "ffmpeg could not make the clip"; exit 1; }
+xvfb_program_start "$tavrino" -m "-i$work/"
+
+fail() {
+  echo "$1"
+  echo "picture kept as ${TMPDIR:-/tmp}/video_screenshot.png"
+  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/video_screenshot.png" 2>/dev/null
+  cat "$scratch/program.log"
+  exit 1
+}
+say() {
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+
+say "st"
+at=$("$check" phase 1 "$scratch/shot.png") || fail "the turtle at the origin is not shown"
+read -r x y <<<"$at"
+say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]]"
+"$check" near $((x + 2)) $((y + 2)) FF0000 "$scratch/shot.png" || fail "the video's top left is not at the turtle origin"
+"$check" near $((x + 62)) $((y + 46)) FF0000 "$scratch/shot.png" || fail "the video does not reach 64 x 48"
+"$check" pixel $((x - 2)) $((y - 2)) FFFFFF "$scratch/shot.png" || fail "the video begins above or left of the origin"
+"$check" pixel $((x + 66)) $((y + 50)) FFFFFF "$scratch/shot.png" || fail "the video window is larger than 64 x 48"
+echo "the video shows in a child window of 64 x 48 at the turtle origin"
