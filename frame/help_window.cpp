@@ -183,7 +183,7 @@ class HelpView : public QWidget {
       return;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !search_->hasFocus()) {
+    if (!text.isEmpty() && text.at(0).isPrint()) {
       search_->setFocus();
       search_->insert(text);
       return;

@@ -1,6 +1,7 @@
 #include "imageeditor/paint_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,9 +103,10 @@ bool HasNoPhases(const ByteString& name) {
 }
 
 bool FileExists(const ByteString& name) {
-  std::FILE* f = std::fopen(HostPath(name).c_str(), "rb");
-  if (f == nullptr) return false;
-  return std::fclose(f) == 0;
+  // Opened as a plain file only, so that a pipe without a writer never holds the editor.
+  const int fd = OpenPlainFileForReading(HostPath(name));
+  if (fd < 0) return false;
+  return close(fd) == 0;
 }
 
 void DeleteFileIfPresent(const ByteString& name) {

@@ -29,76 +29,6 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(a, b - a + 1));
-}
-
-// The settings file as lines, with the edits the writer needs: a key set or deleted
-// within a section, a section deleted whole. Lines of other sections stay as they were.
-class ProfileLines {
- public:
-  explicit ProfileLines(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(line);
-    }
-  }
-
-  void DeleteSection(std::string_view section) {
-    auto [begin, end] = Range(section);
-    if (begin < 0) return;
-    lines_.erase(lines_.begin() + begin, lines_.begin() + end);
-  }
-
-  void Put(std::string_view section, std::string_view key, const std::string* value) {
-    auto [begin, end] = Range(section);
-    if (begin < 0) {
-      if (value == nullptr) return;
-      lines_.push_back("[" + std::string(section) + "]");
-      lines_.push_back(std::string(key) + "=" + *value);
-      return;
-    }
-    for (int i = begin + 1; i < end; ++i) {
-      const size_t eq = lines_[i].find('=');
-      if (eq == std::string::npos || !SameAscii(Trim(lines_[i].substr(0, eq)), key)) continue;
-      if (value) lines_[i] = std::string(key) + "=" + *value;
-      else lines_.erase(lines_.begin() + i);
-      return;
-    }
-    if (value == nullptr) return;
-    int at = end;
-    while (at > begin + 1 && Trim(lines_[at - 1]).empty()) --at;
-    lines_.insert(lines_.begin() + at, std::string(key) + "=" + *value);
-  }
-
-  std::string Text() const {
-    std::string out;
-    for (const std::string& l : lines_) out += l + "\r\n";
-    return Trim(out).empty() ? std::string() : out;
-  }
-
- private:
-  // The section's header line and the line after its last one; -1 when missing.
-  std::pair<int, int> Range(std::string_view section) const {
-    int begin = -1;
-    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-      const std::string t = Trim(lines_[i]);
-      const bool header = t.size() >= 2 && t.front() == '[' && t.back() == ']';
-      if (!header) continue;
-      if (begin >= 0) return {begin, i};
-      if (SameAscii(Trim(std::string_view(t).substr(1, t.size() - 2)), section)) begin = i;
-    }
-    return {begin, static_cast<int>(lines_.size())};
-  }
-
-  std::vector<std::string> lines_;
-};
-
 bool Flag(const std::string& path, const char* section, const char* key, bool fallback) {
   return GetPrivateProfileInt(section, key, fallback ? 1 : 0, path) != 0;
 }
@@ -149,19 +79,14 @@ bool WriteSettings(const std::string& path, const std::string& imageFolder, cons
   if (path.empty()) return false;
   const PaintSettings& s = Settings();
   const PaintSettings d;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  ProfileLines file(text.str());
-  std::vector<std::string> written;
+  IniFile file;
+  // A file that is there and cannot be read is left alone: writing would lose it.
+  if (!IniFile::LoadForWriting(path, &file)) return false;
+  bool settingsWritten = false, loadWritten = false;
   auto put = [&](const char* section, const char* key, int value, int fallback) {
-    if (value == fallback) {
-      file.Put(section, key, nullptr);
-      return;
-    }
-    const std::string v = std::to_string(value);
-    file.Put(section, key, &v);
-    written.push_back(section);
+    if (value == fallback) return file.Remove(section, key);
+    file.Set(section, key, ByteString::Ascii(std::to_string(value)));
+    (std::string_view(section) == "Load" ? loadWritten : settingsWritten) = true;
   };
   put("Settings", "SaveSettings", s.saveSettings, d.saveSettings);
   if (s.saveSettings) {
@@ -180,23 +105,21 @@ bool WriteSettings(const std::string& path, const std::string& imageFolder, cons
     put("Load", "OpenContents", s.openContents, d.openContents);
     put("Load", "AppendBMP", s.appendBmp, d.appendBmp);
     if (SameAscii(currentFolder, imageFolder)) {
-      file.Put("Load", "LastDir", nullptr);
+      file.Remove("Load", "LastDir");
     } else {
-      const std::string folder = currentFolder.substr(0, kLastDirLimit);
-      file.Put("Load", "LastDir", &folder);
-      written.push_back("Load");
+      file.Set("Load", "LastDir", ByteString(currentFolder.substr(0, kLastDirLimit)));
+      loadWritten = true;
     }
-    if (std::find(written.begin(), written.end(), std::string("Load")) == written.end()) file.DeleteSection("Load");
+    if (!loadWritten) file.RemoveSection("Load");
   }
-  if (std::find(written.begin(), written.end(), std::string("Settings")) == written.end()) file.DeleteSection("Settings");
-  const std::string out = file.Text();
-  if (out.empty()) {
+  if (!settingsWritten) file.RemoveSection("Settings");
+  if (file.Blank()) {
     std::remove(path.c_str());
     return true;
   }
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos) MakeFolders(path.substr(0, slash));
-  return SaveFileSafely(path, out);
+  return file.Save(path);
 }
 
 std::string HexColorText(uint32_t value) {

@@ -235,6 +235,8 @@ int OpenCommand(const MediaCommand& c, std::string& reply, platform::MessageTarg
   d->device = maker->second();
   if (!d->device) return kMediaDeviceNotInstalled;
   if (int error = d->device->Open(path, *gWaiter)) return error;
+  // The open let messages through: a list run meanwhile may have taken the alias.
+  if (FindDevice(alias) != nullptr) return kMediaDuplicateAlias;
   // The lowest number no open device has.
   d->id = 1;
   while (std::any_of(gDevices.begin(), gDevices.end(), [&](const auto& o) { return o->id == d->id; })) ++d->id;

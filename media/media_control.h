@@ -24,6 +24,8 @@
 // Device types come from `type` or from the file's extension: "digitalvideo" (.avi,
 // .mpg, .mpeg, .mp4, .mov, .webm, .ogv), "waveaudio" (.wav), "sequencer" (.mid, .midi,
 // .rmi). A type without a registered maker answers "device not installed".
+// Positions, lengths and the ends of plays are milliseconds unless "set A time format
+// frames" says otherwise (digital video only).
 //
 // Notification: a command sent with a notification target posts kMediaNotifyMessage to
 // it when the command completes (wParam one of the kNotify values, lParam the device

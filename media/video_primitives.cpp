@@ -21,6 +21,7 @@
 #include "core/syntax/reader.h"
 #include "frame/main_window.h"
 #include "media/media_control.h"
+#include "media/sound_devices.h"
 #include "media/video_device.h"
 #include "media/video_window.h"
 #include "platform/metrics.h"
@@ -224,6 +225,7 @@ void InitVideoUnit() {
   SetMediaWaitBreak(WaitBroken);
   SetMediaFileResolver(ProgramFilePath);
   InstallVideoDevice();
+  InstallSoundDevices();
   InstallGroupDispatcher(PrimitiveGroup::Video, DispatchVideoPrimitive);
 }
 

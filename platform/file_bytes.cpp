@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <new>
 
@@ -80,6 +81,14 @@ bool ReadWhole(const std::string& path, Buffer* data, size_t limit) {
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= limit;
+  // Whether the host can give that much is asked first, without operator new, whose
+  // failure the program may take as the end of its memory: a file too large for the
+  // memory there is is one that cannot be read.
+  if (ok && st.st_size > 0) {
+    void* probe = std::malloc(static_cast<size_t>(st.st_size));
+    ok = probe != nullptr;
+    std::free(probe);
+  }
   try {
     if (ok) data->reserve(static_cast<size_t>(st.st_size));
     char buffer[32 * 1024];

@@ -173,6 +173,40 @@ bool IniFile::Set(std::string_view section, std::string_view key, const ByteStri
   return true;
 }
 
+void IniFile::Remove(std::string_view section, std::string_view key) {
+  section = Trim(section);
+  key = Trim(key);
+  bool inSection = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    Line line = Classify(lines_[i]);
+    if (line.kind == Line::kSection) {
+      if (inSection) return;
+      inSection = SameNameIgnoringCase(line.name, section);
+    } else if (inSection && line.kind == Line::kKey && SameNameIgnoringCase(line.name, key)) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+void IniFile::RemoveSection(std::string_view section) {
+  section = Trim(section);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    Line line = Classify(lines_[i]);
+    if (line.kind != Line::kSection || !SameNameIgnoringCase(line.name, section)) continue;
+    size_t end = i + 1;
+    while (end < lines_.size() && Classify(lines_[end]).kind != Line::kSection) ++end;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    return;
+  }
+}
+
+bool IniFile::Blank() const {
+  for (const std::string& line : lines_)
+    if (!Trim(line).empty()) return false;
+  return true;
+}
+
 std::string IniFile::Serialize() const {
   std::string out;
   for (const std::string& line : lines_) {

@@ -37,6 +37,12 @@ class IniFile {
   // False (and nothing changed) for a section, key or value that cannot be written.
   bool Set(std::string_view section, std::string_view key, const ByteString& value);
 
+  // Deletes the key (the first of its name in the first section of that name), or the
+  // first section of the name with every line up to the next section.
+  void Remove(std::string_view section, std::string_view key);
+  void RemoveSection(std::string_view section);
+  // Whether the file holds nothing but blank lines.
+  bool Blank() const;
   std::string Serialize() const;
   bool Save(const std::string& path) const;
 

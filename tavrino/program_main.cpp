@@ -1,6 +1,9 @@
 #include "tavrino/program_main.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <csignal>
+#include <new>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/exit_procedures.h"
+#include "core/heap/host_memory.h"
 #include "core/heap/internal_error.h"
 #include "core/interpreter.h"
 #include "core/primitives/redirection.h"
@@ -47,6 +51,15 @@
 
 namespace tav {
 namespace {
+
+QtMessageHandler gQtMessages = nullptr;
+
+// Qt's fatal messages (a window system it cannot start, out of memory inside Qt) end the
+// program as its own fatal errors do, with the message and exit code 99, not an abort.
+void TakeQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) FatalError(text.toStdString());
+  if (gQtMessages) gQtMessages(type, context, text);
+}
 
 constexpr int kTitleText = 544;
 constexpr int kFatalText = 461;
@@ -126,6 +139,10 @@ int RunProgram(int argc, char** argv) {
   // A write past the file-size limit fails as on a full disk (EFBIG), and every writer
   // reports it, instead of the signal ending the program with the workspace lost.
   signal(SIGXFSZ, SIG_IGN);
+  // Memory held back for the moment the host refuses more (an address-space limit):
+  // the heap then fails with out of memory where it is caught, never by an abort.
+  InstallHostMemoryGuard();
+  gQtMessages = qInstallMessageHandler(TakeQtMessage);
   platform::PrepareQtPlatform();
   if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);
   RemoveUnfinishedSaves(RuntimeFolderPath());
@@ -177,6 +194,9 @@ int RunProgram(int argc, char** argv) {
       TopLevelLoop();
     } catch (const LogoHalt& halt) {
       code = halt.code;
+    } catch (const std::bad_alloc&) {
+      // What the window system's own allocations report when the host has nothing left.
+      InternalError(kInternalHostMemoryExhausted);
     }
     EndVideoUnit();
     if (!KeepPrintedText() && code == 0) code = 1;

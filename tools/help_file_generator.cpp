@@ -236,11 +236,11 @@ class Book {
     if (it == byName_.end()) return name;
     for (const Primitive& p : table_) {
       if (p.Id() != it->second) continue;
-      // A primitive's name as the reader of this file knows it: the name written, or
+      // A primitive's name as the reader of this file knows it: the name written, and
       // its full name in the file's language when the link names it in the other.
       const auto& mine = lang.lithuanian ? p.lt : p.en;
       if (std::find(mine.begin(), mine.end(), name) != mine.end() || mine.empty()) return name;
-      return mine.front();
+      return name + " (" + mine.front() + ")";
     }
     return name;
   }

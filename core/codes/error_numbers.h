@@ -150,6 +150,7 @@ enum InternalErrorNumber : int {
   kInternalBadReference = 9100,
   kInternalStaleReference = 9101,
   kInternalHeapCheckFailed = 9102,
+  kInternalHostMemoryExhausted = 9103,  // the host refused memory with none held back left
   kInternalJumpAtStart = 9999,
 };
 

@@ -12,6 +12,7 @@
 #include "core/codes/error_numbers.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/error_state.h"
+#include "core/heap/host_memory.h"
 #include "core/heap/internal_error.h"
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
@@ -293,6 +294,9 @@ struct HeapState {
   // What blocks may use in all: the configured limit, or more for a while when live
   // data fill it (LeaveRoomToRecover).
   uint64_t limit = 0;
+  // What the host gave when it first refused more: the heap never holds more after
+  // that, and leaves room below it to recover, until the host gives again.
+  uint64_t hostCeiling = UINT64_MAX;
 
   Block* blocks = nullptr;              // by selector, 65536 once the heap is made
   NumberPool selectors;                 // reused first-in first-out under stress
@@ -380,15 +384,41 @@ void GiveBackHandle(uint16_t h) {
   }
 }
 
+// Room for two fresh regions: one for the line and the report, one for a copy.
+uint64_t RecoveryRoom() { return 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion); }
+
+// The configured limit, below the host's ceiling by the room to recover.
+uint64_t ConfiguredLimit() {
+  const uint64_t configured = gHeap.options.memoryLimit;
+  if (gHeap.hostCeiling == UINT64_MAX) return configured;
+  const uint64_t room = RecoveryRoom();
+  return std::min(configured, gHeap.hostCeiling - room);
+}
+
+// After the host refused memory (to the heap or to anyone else), what the heap holds
+// now is the most it will hold for its data, and the room to recover from the out of
+// memory comes out of the memory that the guard gave up: the heap's limit takes over
+// from the host's refusals, so that the heap fails with out of memory at its own
+// allocations and its collections find their reserve, while the rest of what was given
+// up serves the rest of the program.
+void TakeInHostRefusal() {
+  if (!TakeHostRefusal()) return;
+  gHeap.hostCeiling = std::min(gHeap.hostCeiling, gHeap.memoryInUse + RecoveryRoom());
+  gHeap.limit = std::min(gHeap.limit, gHeap.memoryInUse);
+}
+
 // The selector of a block of `size` counted bytes, or 0 when the limit or the host
 // refuses.
 uint16_t AllocBlock(uint32_t size) {
+  TakeInHostRefusal();
   if (gHeap.memoryInUse + size > gHeap.limit) return 0;
   uint16_t h = NewSelector();
   if (!h) return 0;
   uint8_t* mem = TakeBuffer();
   if (!mem) {
     gHeap.selectors.Give(h);
+    HostMemoryRefused();
+    TakeInHostRefusal();
     return 0;
   }
   gHeap.blocks[h] = {mem, size, nullptr};
@@ -424,6 +454,7 @@ void FreeBlock(uint16_t h) {
 }
 
 bool GrowBlock(uint16_t h, uint32_t newSize) {
+  TakeInHostRefusal();
   Block& b = gHeap.blocks[h];
   if (newSize > kBlockBytes) return false;
   if (newSize > b.size && gHeap.memoryInUse + (newSize - b.size) > gHeap.limit) return false;
@@ -1660,19 +1691,23 @@ namespace {
 Value AllocateCellsWithoutCollecting(uint32_t n) { return TakeCellsWithoutCollecting(n); }
 
 void LeaveRoomToRecover() {
-  // Room for two fresh regions: one for the line and the report, one for a copy.
-  const uint64_t room = 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion);
-  const uint64_t configured = gHeap.options.memoryLimit;
+  TakeInHostRefusal();
+  // Once the memory held back for a refusal can be had again, the host gives again.
+  if (gHeap.hostCeiling != UINT64_MAX && HoldBackAgain()) gHeap.hostCeiling = UINT64_MAX;
+  const uint64_t room = RecoveryRoom();
+  const uint64_t configured = ConfiguredLimit();
   if (gHeap.memoryInUse + room <= configured) {
     gHeap.limit = configured;
     return;
   }
   // Only what is live counts: garbage would otherwise raise the limit line by line.
   BigClean();
-  gHeap.limit = std::max(configured, gHeap.memoryInUse + room);
+  gHeap.limit = std::min(std::max(configured, gHeap.memoryInUse + room), gHeap.hostCeiling);
 }
 
 void BigClean() {
+  // A picture that cannot be made before the heap exists has nothing to clean for it.
+  if (!gHeap.initialised) return;
   EmptyQueue();
   for (int pass = 0; pass < 2; ++pass) {
     CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);

@@ -50,7 +50,8 @@ TEST_F(SettingsFile, WritesOnlyWhatDiffersAndDeletesWhatIsLeftEmpty) {
       {nullptr, false, 8, false, true, "<none>"},
       // Saving on and every value at its default keeps only SaveSettings.
       {nullptr, true, 8, false, true, "[Settings]\r\nSaveSettings=1\r\n"},
-      {nullptr, true, 12, true, false, "[Settings]\r\nSaveSettings=1\r\nGridSize=12\r\n[Load]\r\nAppendBMP=1\r\nLastDir=/elsewhere\r\n"},
+      {nullptr, true, 12, true, false,
+       "[Settings]\r\nSaveSettings=1\r\nGridSize=12\r\n\r\n[Load]\r\nAppendBMP=1\r\nLastDir=/elsewhere\r\n"},
       // Saving off drops [Settings] whole and leaves [Load] and other sections as they were.
       {"[Other]\r\nx=1\r\n[Settings]\r\nSaveSettings=1\r\nGrid=0\r\n[Load]\r\nAppendBMP=1\r\n", false, 8, false, true,
        "[Other]\r\nx=1\r\n[Load]\r\nAppendBMP=1\r\n"},

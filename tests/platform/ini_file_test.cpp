@@ -64,6 +64,23 @@ TEST(IniFile, FindsValuesAsProfilesDo) {
   }
 }
 
+TEST(IniFile, RemovesKeysAndSectionsAndKeepsTheRest) {
+  IniFile file = IniFile::Parse(kSample);
+  file.Remove("INTL", "SDECIMAL");
+  EXPECT_EQ(file.Find("intl", "sDecimal"), B("second one loses")) << "only the first goes";
+  file.Remove("intl", "sDecimal");
+  EXPECT_EQ(file.Find("intl", "sDecimal"), std::nullopt);
+  EXPECT_EQ(file.Find("intl", "iTime"), B("0"));
+  file.Remove("windows", "no such key");
+  file.RemoveSection("Intl");
+  EXPECT_EQ(file.Find("intl", "iTime"), std::nullopt);
+  // The repeated section is the first of its name now.
+  EXPECT_EQ(file.Find("intl", "s1159"), B("repeated section loses"));
+  EXPECT_EQ(file.Find("windows", "device"), B("PDF file, pdf, FILE:"));
+  EXPECT_FALSE(file.Blank());
+  EXPECT_TRUE(IniFile::Parse("\r\n  \r\n").Blank());
+}
+
 TEST(IniFile, BalticLettersIgnoreCaseInKeys) {
   IniFile file = IniFile::Parse(B("[Nustatymai]\r\nŽodis=ąžuolas\r\n").bytes());
   EXPECT_EQ(file.Find(B("NUSTATYMAI").bytes(), B("žODIS").bytes()), B("ąžuolas"));

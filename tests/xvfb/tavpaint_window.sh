@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Starts the image editor on a private X server (Xvfb) with an image and a phase, as a
 # user would from a shell: its window is mapped with the file in its caption; Shift+F2
-# (save) writes the file again, and the main program's reader finds the same phases in
-# it; Alt+X ends the editor, and with saving of settings off no settings file is left.
-#   tavpaint_window.sh TAVPAINT FILE_CHECK FONTS_CONF
+# (save) writes the file again, the main program's reader finds the same phases in it, and
+# the main program itself loads it as an image of those phases; Alt+X ends the editor,
+# and with saving of settings off no settings file is left.
+#   tavpaint_window.sh TAVPAINT FILE_CHECK FONTS_CONF RUN_LOGO
 set -u
 tavpaint=$1
 check=$2
 fonts=$3
+run_logo=$4
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 
@@ -34,6 +36,13 @@ for _ in $(seq 50); do
 done
 [ "$scratch/shape.lgw" -nt "$scratch/original.lgw" ] || fail "Shift+F2 did not write the file"
 "$check" same "$scratch/original.lgw" "$scratch/shape.lgw" || fail "the saved image differs from the one opened"
+# The main program loads the saved image: its name in the program's own form, each "\"
+# written twice as Logo words want it.
+logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
+printf 'make "i loadimage "%s []\nprint count :i\nprint hotspot :i\n' "$logo_name" >"$scratch/load.lgo"
+QT_QPA_PLATFORM=offscreen "$run_logo" "$scratch/load.lgo" >"$scratch/load.out" 2>&1
+grep -qx "3" "$scratch/load.out" && grep -qxF "[1 2][5 6][-150 3]" "$scratch/load.out" ||
+  { cat "$scratch/load.out"; fail "the main program does not load the saved image"; }
 xdotool key --window "$window" alt+x
 for _ in $(seq 50); do
   kill -0 "$xvfb_program_pid" 2>/dev/null || break

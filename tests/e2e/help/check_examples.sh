@@ -6,17 +6,11 @@
 set -u
 runner=$1
 examples=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/run_in_scratch.sh"
+make_scratch
 # A last line shows that no example ended the program before the others ran.
 { cat "$examples"; echo 'print "all.examples.ran'; } > "$scratch/examples.lgo"
-HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= TAVRINO_AUDIO=null \
-  "$runner" "$scratch/examples.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
-code=$?
-source "$(dirname "$0")/failures.sh"
+run_script "$runner" "$scratch/examples.lgo"
 if report_failures "$scratch/out"; then
   echo "an example of the help failed"
   exit 1

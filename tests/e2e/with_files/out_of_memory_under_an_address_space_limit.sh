@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Out of memory under an address-space limit (ulimit -v), at limits from the least the
+# program starts with up by steps: a program that fills the heap gets the out-of-memory
+# error where it is caught, the session goes on and its memory can be freed; a limit too
+# tight to go on ends the program with its message and exit code 99, never an abort.
+# A project file larger than the memory left is refused with error 26. The least limit
+# is found first (in 4 MB steps); a build whose start needs far more address space (the
+# sanitizers') has nothing to test here.
+set -u
+runner=$1
+scratch=$(mktemp -d /tmp/omXXXXXX)
+trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/run" "$scratch/home"
+work=$scratch/work
+mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+printf 'print 1 + 1\n' > "$scratch/least.lgo"
+cat > "$scratch/full.lgo" <<'LOGO'
+make "w "x repeat 11 [make "w word :w :w]
+make "l [] catch "error [repeat 100000000 [make "l fput (word repcount :w) :l]] print first error
+print "still.here
+make "l []
+print "freed
+print 1 + 1
+LOGO
+# run LIMIT SCRIPT: one session under the limit (kB); its exit code in $code.
+run() {
+  (
+    ulimit -v "$1"
+    HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
+      "$runner" "$2" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+  )
+  code=$?
+}
+# (Below it the libraries themselves may fail to load or to start, before the program.)
+least=0
+for ((limit = 65536; limit <= 1048576; limit += 4096)); do
+  run "$limit" "$scratch/least.lgo" 2> /dev/null
+  if [ "$code" -eq 0 ] && grep -q '^2$' "$scratch/out"; then
+    least=$limit
+    break
+  fi
+done
+if [ "$least" -eq 0 ]; then
+  echo "the program does not start under 1 GB of address space: nothing to test"
+  exit 0
+fi
+recovered=0
+for ((limit = least; limit <= least + 65536; limit += 2048)); do
+  run "$limit" "$scratch/full.lgo"
+  if grep -q "terminate called\|bad_alloc" "$scratch/err"; then fail "at $limit kB: $(grep -m1 'terminate\|bad_alloc' "$scratch/err")"; fi
+  case $code in
+    0)
+      grep -q '^9$' "$scratch/out" || fail "at $limit kB: no out-of-memory error"
+      grep -q '^still.here$' "$scratch/out" || fail "at $limit kB: the session did not go on"
+      if grep -q '^freed$' "$scratch/out" && grep -q '^2$' "$scratch/out"; then recovered=$((recovered + 1)); fi
+      ;;
+    99)
+      [ -s "$scratch/err" ] || fail "at $limit kB: exit 99 without its message"
+      ;;
+    *)
+      fail "at $limit kB: exit code $code"
+      tail -3 "$scratch/err"
+      ;;
+  esac
+done
+[ "$recovered" -gt 0 ] || fail "no session freed its memory and went on"
+# A project file larger than the memory left is one that cannot be read (error 26).
+truncate -s 1G "$work/project/big.lgp"
+printf '%s\n' 'catch "error [loadlibrary "big] print first error' 'print "still.here' > "$scratch/big.lgo"
+run $((least + 32768)) "$scratch/big.lgo"
+[ "$code" -eq 0 ] && grep -q '^26$' "$scratch/out" && grep -q '^still.here$' "$scratch/out" ||
+  fail "a file too large for the memory: exit code $code, $(tail -c 200 "$scratch/out")"
+[ "$failures" -eq 0 ]
