@@ -30,29 +30,14 @@ die() {
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || die "$tool is not installed"; done
 
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/timing.sh"
 mkdir -m 700 "$work/run"
+# The test suite's font configuration, so that the program starts as under the tests.
 export HOME=$work XDG_RUNTIME_DIR=$work/run FONTCONFIG_FILE=$root/tests/fixtures/fonts.conf
 unset QT_SCALE_FACTOR QT_FONT_DPI QT_QPA_PLATFORMTHEME QT_IM_MODULE XDG_CONFIG_HOME XDG_DATA_HOME
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || die "the virtual X server did not start"
-display=:$(head -n1 "$work/display")
+bench_start_xvfb
 
-now() { date +%s%N; }
 
 runner_once() {
   : >"$work/empty.lgo"
@@ -88,17 +73,6 @@ desktop_once() {
   wait "$pid" 2>/dev/null || true
 }
 
-fastest() {
-  local best= start end elapsed
-  for _ in $(seq "$runs"); do
-    start=$(now)
-    "$@" || return 1
-    end=$(now)
-    elapsed=$(((end - start) / 1000000))
-    if [[ -z $best ]] || ((elapsed < best)); then best=$elapsed; fi
-  done
-  echo "$best"
-}
 
 runner=$(fastest runner_once) || die "the test runner did not run an empty file"
 desktop=$(fastest desktop_once) || die "the program did not show its window and end on bye; its output: $(cat "$work/desktop.log")"
