@@ -1,6 +1,6 @@
-// The window's file commands that go through the file dialogs: open, open another kind
-// and save as. They are the window's own (they change its file name and kind), kept
-// apart from the rest of the window.
+// The window's commands that go through the file dialogs and the phase list: open, open
+// another kind, save as, and the phase list itself. They are the window's own (they
+// change its file name, kind and phases), kept apart from the rest of the window.
 
 #include <QApplication>
 
@@ -11,10 +11,14 @@
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/phase_list_dialog.h"
 #include "platform/host_path.h"
 
 namespace tav::paint {
 namespace {
+
+// The side of the blank phase an image gets when the phase list left it none.
+constexpr int kBlankSide = 32;
 
 // The hourglass for the time of a long step.
 struct WaitCursor {
@@ -128,8 +132,38 @@ void PaintWindow::OpenCommand(bool otherKinds) {
 
 // What follows every read of a file: the views show the image as read.
 void PaintWindow::AfterImageRead() {
+  ImageDocument& doc = Document();
+  if (doc.image.count > 1 && Settings().openContents) {
+    client_->hide();
+    if (RunPhaseListDialog(doc)) TakePhaseListChoice();
+    client_->show();
+  }
   ShowImageSize();
   RefreshViews(true);
+}
+
+void PaintWindow::TakePhaseListChoice() {
+  ImageDocument& doc = Document();
+  // Every phase deleted: the image gets one blank phase.
+  if (doc.image.count == 0) {
+    doc.work.width = doc.work.height = kBlankSide;
+    doc.work.hotX = doc.work.hotY = 0;
+    doc.image.count = 1;
+    doc.NewBlankPhase(1);
+    doc.current = 1;
+  }
+  doc.UpdatePhaseCount();
+  doc.LoadPhase();
+  doc.ShowHotSpotText();
+}
+
+void PaintWindow::PhaseListCommand() {
+  ImageDocument& doc = Document();
+  doc.StorePhase();
+  if (!RunPhaseListDialog(doc)) return;
+  TakePhaseListChoice();
+  RefreshViews(true);
+  ShowImageSize();
 }
 
 }  // namespace tav::paint

@@ -135,6 +135,20 @@ dialog 8 276 140 font Helv 8
   static 901 216 66 56 9
   edit 902 216 76 54 12 autohscroll
 end
+# 5 the phase list.
+dialog 5 300 150 font Helv 8
+  static 201 6 4 100 9
+  list 100 6 14 288 96
+  button 101 6 114 56 14 disabled
+  button 102 66 114 56 14 disabled
+  check 105 126 116 10 10 disabled notabstop
+  button 103 140 114 56 14
+  button 104 200 114 56 14
+  static 200 6 132 80 12 centre border
+  button 1 140 132 48 14 default
+  button 2 192 132 48 14
+  button 900 246 132 48 14
+end
 )";
 
 const platform::TemplateParseResult& Parsed() {

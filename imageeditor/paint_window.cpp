@@ -384,6 +384,7 @@ void PaintWindow::Command(int command) {
       else SaveCurrentFile();
       break;
     case 204: SaveAsCommand(); break;
+    case 205: PhaseListCommand(); break;
     case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
     case 211:

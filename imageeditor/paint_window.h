@@ -102,6 +102,8 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void OpenCommand(bool otherKinds);
   bool AskToKeepImage();
   void AfterImageRead();
+  void PhaseListCommand();
+  void TakePhaseListChoice();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
