@@ -149,6 +149,21 @@ dialog 5 300 150 font Helv 8
   button 2 192 132 48 14
   button 900 246 132 48 14
 end
+# 15 the animation preview (the preview box is placed between the two bars).
+dialog 15 214 190 font Helv 8
+  static 112 6 4 30 9
+  static 113 40 4 30 9
+  scrollbar 114 6 14 202 10
+  blackframe 100 4 28 206 90
+  static 102 6 124 40 9
+  scrollbar 104 6 134 202 10
+  check 105 6 150 96 10
+  check 106 108 150 96 10
+  button 101 6 168 48 14 default
+  button 110 58 168 48 14
+  button 2 110 168 48 14
+  button 900 162 168 48 14
+end
 )";
 
 const platform::TemplateParseResult& Parsed() {

@@ -385,6 +385,7 @@ void PaintWindow::Command(int command) {
       break;
     case 204: SaveAsCommand(); break;
     case 205: PhaseListCommand(); break;
+    case 208: AnimationCommand(); break;
     case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
     case 211:

@@ -97,13 +97,14 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void TryClose();
   bool CanClose();
   void SaveCurrentFile();
-  // The file commands with their dialogs (file_commands.cpp).
+  // The commands with the larger dialogs (dialog_commands.cpp).
   void SaveAsCommand();
   void OpenCommand(bool otherKinds);
   bool AskToKeepImage();
   void AfterImageRead();
   void PhaseListCommand();
   void TakePhaseListChoice();
+  void AnimationCommand();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();

@@ -1,9 +1,11 @@
-// The window's commands that go through the file dialogs and the phase list: open, open
-// another kind, save as, and the phase list itself. They are the window's own (they
-// change its file name, kind and phases), kept apart from the rest of the window.
+// The window's commands that run the editor's larger dialogs: open, open another kind and
+// save as through the file dialogs, the phase list and the animation preview. They are
+// the window's own (they change its file name, kind and phases), kept apart from the rest
+// of the window.
 
 #include <QApplication>
 
+#include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_file_dialogs.h"
@@ -162,6 +164,17 @@ void PaintWindow::PhaseListCommand() {
   doc.StorePhase();
   if (!RunPhaseListDialog(doc)) return;
   TakePhaseListChoice();
+  RefreshViews(true);
+  ShowImageSize();
+}
+
+void PaintWindow::AnimationCommand() {
+  ImageDocument& doc = Document();
+  doc.StorePhase();
+  const int before = doc.current;
+  RunAnimation(doc);
+  if (doc.current == before) return;
+  doc.LoadPhase();
   RefreshViews(true);
   ShowImageSize();
 }
