@@ -9,6 +9,7 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
@@ -99,6 +100,7 @@ class PreviewMouse : public QObject {
       case QEvent::MouseButtonPress: code = platform::kWmLButtonDown; break;
       case QEvent::MouseMove: code = platform::kWmMouseMove; break;
       case QEvent::MouseButtonRelease: code = platform::kWmLButtonUp; break;
+      case QEvent::MouseButtonDblClick: code = platform::kWmLButtonDblClk; break;
       default: return QObject::eventFilter(watched, event);
     }
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -175,6 +177,7 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
         }
         return;
       }
+      case platform::kWmLButtonDblClk: return ChooseBackground();
       case platform::kWmLButtonDown:
       case platform::kWmMouseMove:
       case platform::kWmLButtonUp: return Mouse(message.code, platform::LowHalf(message.wParam), platform::HighHalf(message.wParam));
@@ -231,6 +234,17 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
     const PhaseRecord& r = doc_.image.count > 0 ? doc_.image[player_.shown] : kNone;
     View()->SetFramePicture(kPreview, ComposePreview(r, markerX_, markerY_, height_,
                                                      PaletteColor(Settings().animBackground)));
+  }
+  // A double click in the box: the background is one of the base colours.
+  void ChooseBackground() {
+    const bool wasPlaying = player_.playing;
+    if (wasPlaying) StopPlaying();
+    int index = Settings().animBackground;
+    if (RunBaseColorDialog(&index) && index != Settings().animBackground) {
+      Settings().animBackground = index;
+      platform::PostMessage(this, kRedraw);
+    }
+    if (wasPlaying) StartPlaying();
   }
   void Mouse(uint32_t code, int x, int y) {
     if (code == platform::kWmLButtonDown) {

@@ -164,6 +164,24 @@ dialog 15 214 190 font Helv 8
   button 2 110 168 48 14
   button 900 162 168 48 14
 end
+# 14 the colour chooser, 16 the base colours.
+dialog 14 277 99 font Helv 8
+  edit 104 6 6 70 12 autohscroll
+  list 106 6 24 70 68
+  scrollbar 116 84 8 120 10
+  scrollbar 117 84 24 120 10
+  scrollbar 118 84 40 120 10
+  blackframe 115 84 58 120 34
+  button 1 214 6 56 14 default
+  button 2 214 24 56 14
+  button 105 214 42 56 14 hidden
+end
+
+dialog 16 110 99 font Helv 8
+  list 106 6 6 98 68
+  button 1 6 80 48 14 default
+  button 2 56 80 48 14
+end
 )";
 
 const platform::TemplateParseResult& Parsed() {

@@ -26,6 +26,7 @@
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
 #include "platform/beep.h"
 #include "platform/clipboard_data.h"
 #include "platform/host_path.h"
@@ -386,6 +387,7 @@ void PaintWindow::Command(int command) {
     case 204: SaveAsCommand(); break;
     case 205: PhaseListCommand(); break;
     case 208: AnimationCommand(); break;
+    case 303: TogglePaletteWindow(this); break;
     case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
     case 211:
