@@ -7,6 +7,7 @@
 
 #include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/desktop_icon_command.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/paint_files.h"
@@ -177,6 +178,22 @@ void PaintWindow::AnimationCommand() {
   doc.LoadPhase();
   RefreshViews(true);
   ShowImageSize();
+}
+
+void PaintWindow::DesktopIconCommand() {
+  ImageDocument& doc = Document();
+  doc.StorePhase();
+  std::unique_ptr<Bitmap> colour, mask;
+  MakeIconImage(doc, &colour, &mask);
+  if (!colour) return;
+  // The icon as the desktop shows it: the colour as drawn, clear where the mask is.
+  std::unique_ptr<Bitmap> drawn = mask ? SplitMaskForm(*colour, *mask) : colour->Clone();
+  QImage icon = drawn->ToImage().convertToFormat(QImage::Format_ARGB32);
+  if (mask)
+    for (int y = 0; y < icon.height() && y < mask->height(); ++y)
+      for (int x = 0; x < icon.width() && x < mask->width(); ++x)
+        if (mask->PixelIndex(x, y) != 0) icon.setPixel(x, y, 0);
+  RunDesktopIconDialog(icon);
 }
 
 }  // namespace tav::paint

@@ -182,6 +182,20 @@ dialog 16 110 99 font Helv 8
   button 1 6 80 48 14 default
   button 2 56 80 48 14
 end
+# 12 the desktop icon.
+dialog 12 260 124 font Helv 8
+  static 101 6 4 100 9
+  list 103 6 14 100 84 vscroll
+  static 102 112 4 100 9
+  list 106 112 14 100 84 vscroll
+  static 107 218 4 40 9
+  blackframe 104 218 14 24 24
+  static 108 218 46 40 9
+  blackframe 100 218 56 24 24
+  static 105 6 104 200 9 noprefix
+  button 1 160 104 48 14 default
+  button 2 210 104 48 14
+end
 )";
 
 const platform::TemplateParseResult& Parsed() {

@@ -229,8 +229,6 @@ void PaintWindow::BuildMenuBar() {
     }
   }
   ShowPastePossible();
-  // The desktop of today has no Program Manager whose icons the command would change.
-  if (QAction* icon = actions_[207]) icon->setEnabled(false);
   const ImageDocument& doc = Document();
   ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
 }
@@ -386,6 +384,7 @@ void PaintWindow::Command(int command) {
       break;
     case 204: SaveAsCommand(); break;
     case 205: PhaseListCommand(); break;
+    case 207: DesktopIconCommand(); break;
     case 208: AnimationCommand(); break;
     case 303: TogglePaletteWindow(this); break;
     case 206: OpenCommand(true); break;

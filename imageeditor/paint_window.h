@@ -105,6 +105,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void PhaseListCommand();
   void TakePhaseListChoice();
   void AnimationCommand();
+  void DesktopIconCommand();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
