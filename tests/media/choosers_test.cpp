@@ -31,6 +31,7 @@
 #include "media/screen_choosers.h"
 #include "media/text_colour_chooser.h"
 #include "media/chooser_frame.h"
+#include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "platform/beep.h"
 #include "platform/host_path.h"
@@ -140,6 +141,10 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetTtext, "[x]", "", 0, "", 17},
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
+  // The file dialogs start in the project folder: a short one, which their labels show.
+  ScratchFolder projects;
+  const ByteString project = CurrentFolder;
+  SetProjectFolder(DosName(projects.path()));
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
     ClearError();
@@ -158,6 +163,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
     EXPECT_FALSE(out.chosen);
     EXPECT_EQ(out.text, "");
   }
+  SetProjectFolder(project);
   ClearError();
 }
 
