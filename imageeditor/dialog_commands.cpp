@@ -7,6 +7,8 @@
 
 #include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/paint_clipboard.h"
+#include "imageeditor/text_tool_dialog.h"
 #include "imageeditor/desktop_icon_command.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_file_dialogs.h"
@@ -15,6 +17,7 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/phase_list_dialog.h"
+#include "platform/beep.h"
 #include "platform/host_path.h"
 
 namespace tav::paint {
@@ -194,6 +197,16 @@ void PaintWindow::DesktopIconCommand() {
       for (int x = 0; x < icon.width() && x < mask->width(); ++x)
         if (mask->PixelIndex(x, y) != 0) icon.setPixel(x, y, 0);
   RunDesktopIconDialog(icon);
+}
+
+// The text goes to the clipboard as a one-phase image, where the drawing tools' paste
+// takes it as a selection; the clipboard keeps it afterwards.
+void PaintWindow::TextToolCommand() {
+  if (SameSlotColor(LeftSlot(), RightSlot())) return platform::SystemBeep();
+  ImageDocument& doc = Document();
+  if (!RunTextToolDialog(doc)) return;
+  WaitCursor wait;
+  CopyImageToClipboard(doc);
 }
 
 }  // namespace tav::paint

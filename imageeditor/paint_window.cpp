@@ -386,6 +386,7 @@ void PaintWindow::Command(int command) {
     case 205: PhaseListCommand(); break;
     case 207: DesktopIconCommand(); break;
     case 208: AnimationCommand(); break;
+    case 246: TextToolCommand(); break;
     case 303: TogglePaletteWindow(this); break;
     case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;

@@ -106,6 +106,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void TakePhaseListChoice();
   void AnimationCommand();
   void DesktopIconCommand();
+  void TextToolCommand();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
