@@ -16,8 +16,8 @@ constexpr int kCrossArm = 6;
 void SetPickerOverlay(LogoGraphWindow& window, const PickerOverlay& overlay) {
   gOverlay = overlay;
   if (window.View() == nullptr) return;
+  // Pickers change it from their mouse and key handlers: the next pump paints it.
   window.View()->InvalidateAll();
-  window.View()->UpdateNow();
 }
 
 void DrawPickerOverlay(LogoGraphWindow& window) {

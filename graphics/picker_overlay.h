@@ -10,7 +10,7 @@ namespace tav {
 
 class LogoGraphWindow;
 
-// Replaces the overlay and shows the window with it at once.
+// Replaces the overlay; the window shows it at the next pump.
 void SetPickerOverlay(LogoGraphWindow& window, const PickerOverlay& overlay);
 // Draws the overlay onto the window surface (after every repaint).
 void DrawPickerOverlay(LogoGraphWindow& window);

@@ -74,6 +74,8 @@ class ScreenPicker : public QWidget {
   }
 
   bool Closed() const { return closed_; }
+  // After the loop, outside every Qt handler: what the picker showed goes away.
+  void Finish() { Closing(); }
 
   // The turtle point under a screen point, whether it lies over the graphics window.
   bool TurtlePointAt(QPoint screen, QPoint* turtle) const {
@@ -146,7 +148,6 @@ class ScreenPicker : public QWidget {
     releaseKeyboard();
     overlay_ = PickerOverlay();
     graph_->SetPickerOverlay(overlay_);
-    Closing();
     hide();
     ModalLoopDone = true;
   }
@@ -383,6 +384,7 @@ bool RunPicker(ScreenPicker* picker) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(picker, &escape);
   }
+  picker->Finish();
   delete picker;
   ModalLoopDone = true;
   return accepted;
