@@ -39,7 +39,10 @@ void DrawPickerOverlay(LogoGraphWindow& window) {
     const QPoint c = gOverlay.crossAt - QPoint(sx, sy);
     dc.MoveTo(c.x() - kCrossArm, c.y());
     dc.LineTo(c.x() + kCrossArm + 1, c.y());
+    // The upright arm leaves out the middle, so that it is not inverted back.
     dc.MoveTo(c.x(), c.y() - kCrossArm);
+    dc.LineTo(c.x(), c.y());
+    dc.MoveTo(c.x(), c.y() + 1);
     dc.LineTo(c.x(), c.y() + kCrossArm + 1);
     dc.SelectPen(savedPen);
     damage |= QRect(c.x() - kCrossArm, c.y() - kCrossArm, 2 * kCrossArm + 1, 2 * kCrossArm + 1);
