@@ -14,6 +14,7 @@
 
 #include "core/codes/primitive_codes.h"
 #include "core/services/message_poll.h"
+#include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
@@ -169,6 +170,14 @@ class ScreenPicker : public QWidget {
       case Qt::Key_Return:
       case Qt::Key_Enter: Enter(); return;
       case Qt::Key_Escape: Escape(); return;
+      // The picker holds the keys: the STOP keys stop here, cancelling the pick.
+      case Qt::Key_F12:
+      case Qt::Key_Cancel:
+      case Qt::Key_Pause:
+        if (event->key() == Qt::Key_F12 && event->modifiers() != Qt::NoModifier) return;
+        if (RunState >= kRunRunning) RequestStop();
+        Close(true);
+        return;
       default: return;
     }
   }

@@ -17,6 +17,8 @@
 #include "core/codes/primitive_codes.h"
 #include "core/services/chooser_services.h"
 #include "core/services/desk_window_services.h"
+#include "core/services/message_poll.h"
+#include "core/services/run_state.h"
 #include "frame/graphics_area_service.h"
 #include "media/chooser_dispatch.h"
 #include "media/screen_pickers.h"
@@ -297,6 +299,26 @@ TEST_F(ScreenPickersTest, GetimageMeasuresFromTheTurtleWithinTheLargestImage) {
   EXPECT_EQ(start, "0 0 ? ?");
   EXPECT_EQ(limited, "110 140 144 114");
   EXPECT_EQ(out.text, "[110 140 144 114]");
+}
+
+TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
+  // STOP from elsewhere (the speed bar's button) ends the wait.
+  Outcome out = Pick(kCodeSetXY, TextWindowFlags(), [&] {
+    Move(1, 1);
+    RequestStop();
+  });
+  EXPECT_FALSE(out.chosen);
+  EXPECT_EQ(out.text, "");
+  EXPECT_EQ(Picker(), nullptr);
+  ClearStopRequest();
+  // F12 reaches the picker, which holds the keys: a running program is stopped too.
+  const uint8_t state = RunState;
+  RunState = kRunRunning;
+  out = Pick(kCodeForward, TextWindowFlags(), [&] { Key(Qt::Key_F12); });
+  EXPECT_FALSE(out.chosen);
+  EXPECT_TRUE(StopRequested());
+  ClearStopRequest();
+  RunState = state;
 }
 
 TEST_F(ScreenPickersTest, TheActivationGoingToAnotherProgramCancels) {
