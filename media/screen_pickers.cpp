@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include "core/codes/primitive_codes.h"
 #include "core/services/message_poll.h"
 #include "core/services/run_state.h"
+#include "core/services/window_place_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
@@ -32,9 +32,6 @@ constexpr int kPickerHeight = 40;
 constexpr int kLargestImage = 254;
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
-
-// Whether the program may put the pointer somewhere: X11 lets it, Wayland does not.
-bool CanMovePointer() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // The base of the three pickers: the window, the graphics window it points into, the
 // pointer it moves and the flags the picker loop waits on.
@@ -63,6 +60,8 @@ class ScreenPicker : public QWidget {
 
   // Set-up: the mouse, the keys and the focus come here; then keys and mouse count.
   void Start() {
+    // Where the desktop lets no program put the pointer (Wayland), a cross stands for it.
+    pointerMoves_ = DrawingAreaPoints().movePointer(pointer_.x(), pointer_.y());
     show();
     raise();
     activateWindow();
@@ -118,14 +117,14 @@ class ScreenPicker : public QWidget {
   // Moves the pointer (or, where it cannot be moved, the drawn cross) and follows it.
   void MovePointer(QPoint to) {
     pointer_ = to;
-    if (CanMovePointer()) QCursor::setPos(to);
+    if (pointerMoves_) DrawingAreaPoints().movePointer(to.x(), to.y());
     else ShowCross();
     Follow(pointer_);
     Refresh();
   }
 
   void ShowCross() {
-    overlay_.cross = !CanMovePointer() && !closed_;
+    overlay_.cross = !pointerMoves_ && !closed_;
     if (overlay_.cross) {
       const QPoint local = Client()->mapFromGlobal(pointer_);
       overlay_.crossAt = local + graph_->ScrollPosition();
@@ -185,7 +184,7 @@ class ScreenPicker : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!active_ || closed_) return;
     pointer_ = event->globalPosition().toPoint();
-    if (!CanMovePointer()) ShowCross();
+    if (!pointerMoves_) ShowCross();
     Follow(pointer_);
     Refresh();
   }
@@ -225,6 +224,7 @@ class ScreenPicker : public QWidget {
   PickerOverlay overlay_;
   QLabel* label_ = nullptr;
   bool active_ = false;
+  bool pointerMoves_ = false;
   bool closed_ = false;
 };
 
@@ -282,14 +282,14 @@ class RectanglePicker : public ScreenPicker {
       mode_ = 2;
       turtle_ = graph_->TurtlePosition();
       point_ = first_ = turtle_;
+      // The pick starts with the pointer on the turtle (set-up puts it there).
       pointer_ = ScreenPointOf(turtle_);
-      if (CanMovePointer()) QCursor::setPos(pointer_);
     }
   }
 
  private:
   void SetUp() override {
-    if (!CanMovePointer()) ShowCross();
+    if (!pointerMoves_) ShowCross();
   }
   bool Follow(QPoint screen) override {
     QPoint turtle;
@@ -301,7 +301,7 @@ class RectanglePicker : public ScreenPicker {
                            std::clamp(turtle.y(), first_.y() - kLargestImage, first_.y()));
       if (limited != turtle) {
         pointer_ = screen + QPoint(limited.x() - turtle.x(), turtle.y() - limited.y());
-        if (CanMovePointer()) QCursor::setPos(pointer_);
+        if (pointerMoves_) DrawingAreaPoints().movePointer(pointer_.x(), pointer_.y());
         turtle = limited;
       }
     }

@@ -19,6 +19,7 @@
 #include "core/services/desk_window_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/run_state.h"
+#include "core/services/window_place_services.h"
 #include "frame/graphics_area_service.h"
 #include "media/chooser_dispatch.h"
 #include "media/screen_pickers.h"
@@ -154,6 +155,7 @@ TEST(PickerTexts, PointsAndRectanglesInEveryMode) {
 
 TEST_F(ScreenPickersTest, CoordinatesFollowTheMouseAndTheArrowKeys) {
   std::string caption, afterMove, afterKeys;
+  QPoint cross;
   Outcome out = Pick(kCodeSetPos, TextWindowFlags(), [&] {
     caption = ToUtf8(FromQString(Picker()->windowTitle()));
     Move(-30, 40);
@@ -161,8 +163,12 @@ TEST_F(ScreenPickersTest, CoordinatesFollowTheMouseAndTheArrowKeys) {
     Key(Qt::Key_Right, Qt::ControlModifier);  // ten pixels
     Key(Qt::Key_Up);
     afterKeys = Shown();
+    cross = PickingGraphics::overlay.cross ? PickingGraphics::overlay.crossAt : QPoint(-1, -1);
     Key(Qt::Key_Return);
   });
+  // No desktop service moves the pointer here: a cross drawn at the point stands for it.
+  EXPECT_EQ(cross, QPoint(kWidth / 2 - 20, kHeight / 2 - 41));
+  EXPECT_FALSE(PickingGraphics::overlay.cross);
   EXPECT_EQ(afterMove, "-30 40");
   EXPECT_EQ(afterKeys, "-20 41");
   EXPECT_EQ(out.end, kChooserInsert);
@@ -187,6 +193,32 @@ TEST_F(ScreenPickersTest, CoordinatesFollowTheMouseAndTheArrowKeys) {
   EXPECT_FALSE(out.chosen);
   EXPECT_EQ(out.end, kChooserCancel);
   EXPECT_EQ(out.text, "");
+}
+
+// Where the desktop lets the program move the pointer, the arrow keys move it.
+bool MoveTo(int x, int y) {
+  QCursor::setPos(x, y);
+  return true;
+}
+void NoTurtlePoint(int, int, int*, int*) {}
+void NoCorner(int*, int*) {}
+const DrawingAreaPointService kMovingPointer = {NoTurtlePoint, NoCorner, MoveTo};
+
+TEST_F(ScreenPickersTest, WhereThePointerMovesTheArrowKeysMoveIt) {
+  InstallDrawingAreaPointService(&kMovingPointer);
+  QPoint moved;
+  bool cross = true;
+  const Outcome out = Pick(kCodeSetXY, TextWindowFlags(), [&] {
+    Move(0, 0);
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    moved = QCursor::pos();
+    cross = PickingGraphics::overlay.cross;
+    Key(Qt::Key_Return);
+  });
+  InstallDrawingAreaPointService(nullptr);
+  EXPECT_EQ(moved, Screen(-10, 0));
+  EXPECT_FALSE(cross);
+  EXPECT_EQ(out.text, "-10 0");
 }
 
 TEST_F(ScreenPickersTest, DistancesAlongTheRulerBothWays) {
