@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "core/services/run_state.h"
 #include "core/services/window_place_services.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/dialog_resources.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
 #include "media/chooser_menu.h"
@@ -32,6 +34,14 @@ constexpr int kPickerHeight = 40;
 constexpr int kLargestImage = 254;
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
+
+// The program's thin cross with an open middle, its hot spot on the pixel picked; the
+// host's cross when the program lacks the picture.
+QCursor CrossCursor() {
+  const QImage picture = ProgramBitmap("cross_c");
+  if (picture.isNull()) return QCursor(Qt::CrossCursor);
+  return QCursor(QPixmap::fromImage(picture), 15, 15);
+}
 
 // The base of the three pickers: the window, the graphics window it points into, the
 // pointer it moves and the flags the picker loop waits on.
@@ -66,7 +76,7 @@ class ScreenPicker : public QWidget {
     raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
-    grabMouse(QCursor(Qt::CrossCursor));
+    grabMouse(CrossCursor());
     grabKeyboard();
     SetUp();
     active_ = true;

@@ -20,6 +20,7 @@
 #include "core/services/message_poll.h"
 #include "core/services/run_state.h"
 #include "core/services/window_place_services.h"
+#include "frame/dialog_resources.h"
 #include "frame/graphics_area_service.h"
 #include "media/chooser_dispatch.h"
 #include "media/screen_pickers.h"
@@ -174,6 +175,8 @@ TEST_F(ScreenPickersTest, CoordinatesFollowTheMouseAndTheArrowKeys) {
   EXPECT_EQ(out.end, kChooserInsert);
   EXPECT_EQ(out.text, "[-20 41]");  // setpos: in brackets
   EXPECT_FALSE(caption.empty());
+  // The pointer is the program's own cross while it picks.
+  EXPECT_EQ(ProgramBitmap("cross_c").size(), QSize(32, 32));
   // setxy from the chooser primitive (no Insert): the numbers alone, ended by Do it.
   out = Pick(kCodeSetXY, PrimitiveFlags(), [&] {
     Move(7, -3);
