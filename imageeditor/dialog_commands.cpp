@@ -8,6 +8,7 @@
 #include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
 #include "imageeditor/paint_clipboard.h"
+#include "imageeditor/screen_capture.h"
 #include "imageeditor/text_tool_dialog.h"
 #include "imageeditor/desktop_icon_command.h"
 #include "imageeditor/editor_dialogs.h"
@@ -207,6 +208,13 @@ void PaintWindow::TextToolCommand() {
   if (!RunTextToolDialog(doc)) return;
   WaitCursor wait;
   CopyImageToClipboard(doc);
+}
+
+// The picture goes to the clipboard, where the drawing tools' paste takes it.
+void PaintWindow::ScreenCaptureCommand() {
+  CheckPaletteStack("photo");
+  RunScreenCapture(Document(), this);
+  CheckPaletteStack("photoReturn");
 }
 
 }  // namespace tav::paint

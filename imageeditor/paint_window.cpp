@@ -388,6 +388,7 @@ void PaintWindow::Command(int command) {
     case 208: AnimationCommand(); break;
     case 246: TextToolCommand(); break;
     case 303: TogglePaletteWindow(this); break;
+    case 480: ScreenCaptureCommand(); break;
     case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
     case 211:

@@ -107,6 +107,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void AnimationCommand();
   void DesktopIconCommand();
   void TextToolCommand();
+  void ScreenCaptureCommand();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
