@@ -302,12 +302,20 @@ class LgwFileChooser : public FileChooser {
     labelHeight_ = th;
     MakeThumbnailList(v->Control(kFileList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
     MakeThumbnailList(v->Control(kPhaseStrip), 66, 66, 0, ThumbnailLayout::kPhaseTopLeft);
+    // The lists take the height of their pictures (two rows of files, one of phases); what
+    // lies below them moves down, and the dialog grows by as much.
     QRect files = v->ControlRect(kFileList);
-    files.setHeight(ThumbnailListHeight(v->Control(kFileList), 2));
+    const int filesGrow = ThumbnailListHeight(v->Control(kFileList), 2) - files.height();
+    files.setHeight(files.height() + filesGrow);
     v->MoveControl(kFileList, files);
-    QRect strip = v->ControlRect(kPhaseStrip);
-    strip.setHeight(ThumbnailListHeight(v->Control(kPhaseStrip), 1));
+    for (int id : {kShowPhasesBox, kOpenContentsBox}) v->MoveControl(id, v->ControlRect(id).translated(0, filesGrow));
+    QRect strip = v->ControlRect(kPhaseStrip).translated(0, filesGrow);
+    const int stripGrow = ThumbnailListHeight(v->Control(kPhaseStrip), 1) - strip.height();
+    strip.setHeight(strip.height() + stripGrow);
     v->MoveControl(kPhaseStrip, strip);
+    QRect window = v->WindowRect();
+    window.setHeight(window.height() + filesGrow + stripGrow);
+    v->SetWindowRect(window);
     FileChooser::SetupWindow();
   }
 
