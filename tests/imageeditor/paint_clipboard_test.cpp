@@ -21,27 +21,9 @@
 namespace tav::paint {
 namespace {
 
-std::unique_ptr<Bitmap> Picture(int w, int h, unsigned seed) {
-  auto b = Bitmap::MakeColour(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b->SetPixel(x, y, Rgb((x * 37 + seed) & 0xFF, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF));
-  return b;
-}
-
-std::unique_ptr<Bitmap> Mask(int w, int h) {
-  auto m = Bitmap::MakeMono(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) m->SetPixelIndex(x, y, (x + y) % 3 == 0);
-  return m;
-}
-
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
-}
+using test_support::Mask;
+using test_support::Picture;
+using test_support::SamePixels;
 
 class Clipboard : public ::testing::Test {
  protected:
