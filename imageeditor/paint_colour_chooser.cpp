@@ -21,9 +21,8 @@ constexpr int kField = 104;
 constexpr int kHiddenHelp = 105;
 constexpr int kBaseList = 106;
 constexpr int kSample = 115;
-constexpr int kRedBar = 116;
-constexpr int kGreenBar = 117;
-constexpr int kBlueBar = 118;
+// The red, green and blue bars.
+constexpr int kBars[3] = {116, 117, 118};
 
 PaletteEntry EntryOf(ColorRef c) {
   return {static_cast<uint8_t>(RedOf(c)), static_cast<uint8_t>(GreenOf(c)), static_cast<uint8_t>(BlueOf(c)), 0};
@@ -105,10 +104,10 @@ class ColourChooserDialog : public EditorDialog {
     v->LimitText(kField, 13);
     const QColor barColours[3] = {QColor(128, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128)};
     for (int i = 0; i < 3; ++i) {
-      bars_[i] = std::make_unique<ColourBar>(v, kRedBar + i, this);
+      bars_[i] = std::make_unique<ColourBar>(v, kBars[i], this);
       bars_[i]->Setup();
       bars_[i]->SetRange(0, 255);
-      if (QWidget* bar = v->Control(kRedBar + i)) {
+      if (QWidget* bar = v->Control(kBars[i])) {
         QPalette p = bar->palette();
         p.setColor(QPalette::Window, barColours[i]);
         p.setColor(QPalette::Button, barColours[i]);
