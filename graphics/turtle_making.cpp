@@ -427,16 +427,8 @@ void Reorder(Value input) {
 
 // ---- What the turtle-making chooser asks ----------------------------------------------
 
-TurtleFacts FactsAt(int x, int y) {
+TurtleFacts FactsOf(Value turtle) {
   TurtleFacts facts;
-  Value turtle = TurtleAtPoint(x, y);
-  if (!turtle) {
-    facts.x = x - AreaCentreX;
-    facts.y = AreaCentreY - y;
-    facts.shape = DefaultTurtle ? GetRef(DefaultTurtle, turtle::kShape) : Value();
-    facts.defaultShape = static_cast<bool>(facts.shape);
-    return facts;
-  }
   facts.exists = true;
   facts.name = TurtleName(turtle);
   facts.x = TurtleX(turtle);
@@ -449,6 +441,29 @@ TurtleFacts FactsAt(int x, int y) {
   facts.boxTurtle = GetU8(turtle, turtle::kBoxKind) != 0;
   facts.shape = GetRef(turtle, turtle::kShape);
   facts.defaultShape = DefaultTurtle && facts.shape && facts.shape == GetRef(DefaultTurtle, turtle::kShape);
+  return facts;
+}
+
+// A new turtle at 0, 0 with the default turtle's shape.
+TurtleFacts NewTurtleFacts() {
+  TurtleFacts facts;
+  facts.shape = DefaultTurtle ? GetRef(DefaultTurtle, turtle::kShape) : Value();
+  facts.defaultShape = static_cast<bool>(facts.shape);
+  return facts;
+}
+
+TurtleFacts FactsAt(int x, int y) {
+  if (Value turtle = TurtleAtPoint(x, y)) return FactsOf(turtle);
+  TurtleFacts facts = NewTurtleFacts();
+  facts.x = x - AreaCentreX;
+  facts.y = AreaCentreY - y;
+  return facts;
+}
+
+TurtleFacts FactsNamed(const ByteString& name) {
+  if (Value turtle = name.empty() ? Value() : FindTurtle(name)) return FactsOf(turtle);
+  TurtleFacts facts = NewTurtleFacts();
+  facts.name = name.substr(0, turtle::kNameLimit);
   return facts;
 }
 
@@ -468,7 +483,7 @@ void MakeFromFacts(const TurtleFacts& facts, const ByteString& shapeText) {
   (void)MakeTurtle(spec);
 }
 
-const TurtleChooserTurtles kChooserTurtles{FactsAt, NamedTurtleExists, MakeFromFacts};
+const TurtleChooserTurtles kChooserTurtles{FactsAt, NamedTurtleExists, MakeFromFacts, FactsNamed};
 
 }  // namespace
 

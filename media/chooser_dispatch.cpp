@@ -32,9 +32,11 @@
 #include "media/chooser_texts.h"
 #include "media/colour_chooser.h"
 #include "media/command_choosers.h"
+#include "media/font_chooser.h"
 #include "media/list_choosers.h"
 #include "media/phase_chooser.h"
 #include "media/text_colour_chooser.h"
+#include "media/turtle_chooser.h"
 #include "media/turtle_text_chooser.h"
 #include "media/wave_file_dialog.h"
 #include "media/universal_chooser.h"
@@ -281,6 +283,34 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       if (!FolderOfWord(initial, WaveFolder, &folder)) return -1;
       return RunWave(owner, text, folder);
     }
+    case kCodeMakeTurtle: {
+      // The name given: a non-empty word without the blanks and control characters.
+      ByteString name;
+      if (initial != nullptr) {
+        if (CheckNameWord(*initial)) return -1;
+        const ByteString word = GetString(*initial);
+        for (size_t i = 0; i < word.size(); ++i) {
+          if (word[i] > ' ') name.push_back(word[i]);
+        }
+        name = name.substr(0, 16);
+      }
+      *text = name;
+      return MakeTurtleText(owner, text);
+    }
+    case kCodeSetTtext: {
+      if (RefuseInitial(initial)) return -1;
+      const TurtleTextFont current = facts.currentTextFont();
+      TurtleFontChoice font;
+      font.face = current.face;
+      font.size = current.size;
+      font.weight = current.weight;
+      font.italic = current.italic;
+      font.option1 = current.option1;
+      font.option2 = current.option2;
+      const int end = ChooseTurtleFont(owner, &font, current.charSet);
+      if (end != kChooserCancel) *text = FontText(font);
+      return end;
+    }
     case kCodeSetTc: {
       const LogoTextWindow* window = TheTextWindow();
       return RunTextColourChooser(owner, text, code, window != nullptr ? window->GetTextAttribute() : 0x0F);
@@ -428,11 +458,11 @@ Value ChooserPrimitive(int inputs) {
       SetError(kErrorNoChooser, first);
       return Value();
     }
+    // The chooser may collect: it reads the initial value through its root.
     Root initial(inputs == 2 ? PickOperand(0) : Value());
-    const Value given = initial.get();
     ChooserFlags flags;
     flags.doItAllowed = true;
-    if (!ChooseInputFor(MainWindow, code, &text, flags, inputs == 2 ? &given : nullptr)) return EmptyList;
+    if (!ChooseInputFor(MainWindow, code, &text, flags, inputs == 2 ? initial.address() : nullptr)) return EmptyList;
   }
   ByteString instruction = name;
   instruction.push_back(' ');

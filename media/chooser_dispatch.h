@@ -17,9 +17,9 @@
 // inputs of the universal chooser quoted by kind (quote_input.h), `debug`'s line in
 // brackets. Codes without a chooser of their own open the universal chooser.
 //
-// FIXME: the font and turtle-making choosers of `setttext` and `maketurtle`, and the
-// screen pickers,
-// come with their own issue; until then those codes open the universal chooser.
+// FIXME: the screen pickers come with their own issue; until then the codes of
+// `forward`, `back`, `setpos`, `setxy`, `getimage`, `inside?`, `outside?`, `window` and
+// `wrap` open the universal chooser.
 // `setframe` without a told turtle that has a shape ends as cancelled: there are no
 // phases to choose from.
 

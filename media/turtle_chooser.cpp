@@ -33,6 +33,7 @@
 #include "frame/memory_window_link.h"
 #include "frame/picture_service.h"
 #include "media/angle_chooser.h"
+#include "media/chooser_frame.h"
 #include "media/chooser_texts.h"
 #include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
@@ -177,7 +178,9 @@ class MakeTurtleChooser : public LogoDialog {
     view->CheckControl(kPhaseMode, facts_->phaseMode);
     view->EnableControl(kTold, !(facts_->told && facts_->exists));
     view->EnableControl(kName, !facts_->exists);
-    view->EnableControl(kInsert, false);
+    view->EnableControl(kDoIt, ChooserDoItAllowed);
+    view->EnableControl(kInsert, ChooserInsertAllowed);
+    if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
     view->EnableControl(kShape, !facts_->boxTurtle);
     view->Control(kPreview)->installEventFilter(new PreviewClicks(view, [this] { EditShape(); }));
     BuildDialogSysMenu(SysMenu());
@@ -320,6 +323,9 @@ class MakeTurtleChooser : public LogoDialog {
 };
 
 void EditTurtle(int x, int y) {
+  // Only Do it and Cancel: the turtle is made at once.
+  ChooserDoItAllowed = true;
+  ChooserInsertAllowed = false;
   TurtleFacts facts = TurtleFactsAt(x, y);
   // The shape is kept while the dialog stands.
   Root shape(facts.shape);
@@ -336,7 +342,50 @@ void EditTurtle(int x, int y) {
   WorkspaceChanged = true;
 }
 
+// Whether the name reads as a number, which `maketurtle` takes as it stands.
+bool NameIsNumber(const ByteString& name) {
+  long double value = 0;
+  return !name.empty() && ReadRealNumber(name.data(), name.size(), value).ok;
+}
+
+ByteString Name(uint16_t code, unsigned variant) { return PrimitiveNameText(code, variant); }
+
+// `maketurtle`'s inputs for the facts and the shape text.
+ByteString MakeTurtleInputs(const TurtleFacts& facts, const ByteString& shapeText) {
+  const ByteString blank = ByteString::Ascii(" ");
+  ByteString text = NameIsNumber(facts.name) ? facts.name : ByteString::Ascii("\"") + facts.name;
+  text += ByteString::Ascii(" [") + FormatRealShort(facts.x) + blank + FormatRealShort(facts.y) + blank +
+          FormatRealShort(facts.heading);
+  const bool exists = TurtleExists(facts.name);
+  if (!facts.penDown) text += blank + Name(kCodePenUp, 3);
+  else if (exists) text += blank + Name(kCodePenDown, 3);
+  if (facts.shown) text += blank + Name(kCodeShowTurtle, 3);
+  else if (exists) text += blank + Name(kCodeHideTurtle, 3);
+  if (!shapeText.empty()) text += blank + (shapeText[0] == ':' ? shapeText : Quoted(DoubleBackslashes(shapeText)));
+  if (facts.told) text += blank + Name(kCodeTell, 1);
+  if (facts.phaseMode || exists) {
+    text += blank + Name(kCodeSetFrameMode, 1);
+    if (!facts.phaseMode) text += blank + Name(kCodeFalse, 1);
+  }
+  text.push_back(']');
+  return ChooserText(text);
+}
+
 }  // namespace
+
+int MakeTurtleText(LogoWindow* owner, ByteString* text) {
+  TurtleFacts facts = TurtleFactsNamed(*text);
+  Root shape(facts.shape);
+  facts.shape = Value();
+  ByteString shapeText;
+  const int code = ExecDialog(new MakeTurtleChooser(owner, &facts, &shape, &shapeText));
+  if (code != kDoIt && code != kInsert) {
+    text->clear();
+    return kCancelled;
+  }
+  *text = MakeTurtleInputs(facts, shapeText);
+  return code;
+}
 
 ByteString FormatRealShort(long double value) {
   char text[64];

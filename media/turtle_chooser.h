@@ -26,7 +26,15 @@
 
 namespace tav {
 
+class LogoWindow;
+
 void InstallTurtleMakingChooser();
+
+// The same dialog as the chooser of `maketurtle`'s inputs: `text` names the turtle on
+// entry (an existing one is shown as it is, another name is a new turtle at 0, 0) and
+// holds the inputs after Do it (107) or Insert (1), such as 12 [10 20 90 st tell];
+// cancelled: 2 with the text empty. Do it and Insert as the chooser's caller allows.
+int MakeTurtleText(LogoWindow* owner, ByteString* text);
 
 // The number as the fields show it: two decimals, then trailing zeros and a trailing
 // point dropped (12.5, 3, 0.25, -7.1).

@@ -71,8 +71,8 @@ struct ChooserTurtleFacts {
 
 struct ChooserEntry {
   // The chooser of primitive `code` (0: the procedure named in `text`), with the starting
-  // value `initial` (null: none). True unless it was cancelled or failed (the error state
-  // then tells).
+  // value `initial` (null: none), which points into a root: choosers let messages through
+  // and may collect. True unless it was cancelled or failed (the error state then tells).
   bool (*chooseInput)(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags,
                       const Value* initial);
   // The popup menu of choosers at the mouse; `restricted` leaves out the screen pickers.

@@ -12,6 +12,13 @@ void InstallTurtleChooserTurtles(const TurtleChooserTurtles* turtles) { gTurtles
 
 TurtleFacts TurtleFactsAt(int x, int y) { return gTurtles != nullptr ? gTurtles->turtleAt(x, y) : TurtleFacts{}; }
 
+TurtleFacts TurtleFactsNamed(const ByteString& name) {
+  if (gTurtles != nullptr) return gTurtles->turtleNamed(name);
+  TurtleFacts facts;
+  facts.name = name.substr(0, 16);
+  return facts;
+}
+
 bool TurtleExists(const ByteString& name) { return gTurtles != nullptr && gTurtles->exists(name); }
 
 void MakeTurtleFromFacts(const TurtleFacts& facts, const ByteString& shapeText) {

@@ -40,11 +40,15 @@ struct TurtleChooserTurtles {
   // text names: empty keeps it, ":" and a name a variable's image, anything else an
   // image file (all its phases). The error state says whether it failed. Allocates.
   void (*makeTurtle)(const TurtleFacts& facts, const ByteString& shapeText);
+  // The turtle of the name (found without regard to case), or a new one of that name at
+  // 0, 0.
+  TurtleFacts (*turtleNamed)(const ByteString& name);
 };
 
 // Null puts the stand-in back (no turtles).
 void InstallTurtleChooserTurtles(const TurtleChooserTurtles* turtles);
 TurtleFacts TurtleFactsAt(int x, int y);
+TurtleFacts TurtleFactsNamed(const ByteString& name);
 bool TurtleExists(const ByteString& name);
 void MakeTurtleFromFacts(const TurtleFacts& facts, const ByteString& shapeText);
 

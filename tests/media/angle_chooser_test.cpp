@@ -138,7 +138,8 @@ TurtleFacts gMade;
 TurtleFacts FakeAt(int, int) { return gAt; }
 bool FakeExists(const ByteString&) { return true; }
 void FakeMake(const TurtleFacts& facts, const ByteString&) { gMade = facts; }
-const TurtleChooserTurtles kFake{FakeAt, FakeExists, FakeMake};
+TurtleFacts FakeNamed(const ByteString&) { return gAt; }
+const TurtleChooserTurtles kFake{FakeAt, FakeExists, FakeMake, FakeNamed};
 
 TEST_F(AngleChooserTest, TheTurtleChoosersHeadingButtonOpensIt) {
   InstallTurtleChooserTurtles(&kFake);

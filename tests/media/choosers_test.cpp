@@ -80,9 +80,9 @@ class ChoosersTest : public InterpreterFrameTest {
     Outcome out;
     ByteString text = FromUtf8(textIn);
     Root value(initial != nullptr ? Parsed(initial) : Value());
-    const Value given = value.get();
-    WithDialogSteps(std::move(steps),
-                    [&] { out.chosen = RunChooser(main_, code, &text, flags, initial ? &given : nullptr, &out.end); });
+    WithDialogSteps(std::move(steps), [&] {
+      out.chosen = RunChooser(main_, code, &text, flags, initial ? value.address() : nullptr, &out.end);
+    });
     out.text = ToUtf8(text);
     return out;
   }
@@ -122,7 +122,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodePrint, "1", "", 0, "", 17},
       {kCodeErall, nullptr, "CHCOMMAND", 0, "", 0},  // nothing to choose: the command list
       {kCodeSetShape, "1", "FILEOPENI", 0, "", 0},     // the value is not used
-      {kCodeLoadImage, "\"nosuchfolder", "", 0, "", 38},
+      {kCodeLoadImage, "nosuchfolder", "", 0, "", 38},
       {kCodeLoadScreen, nullptr, "FILEOPENG", 0, "", 0},
       {kCodeSaveScreen, nullptr, "SAVEG31", 0, "", 0},
       {kCodeEditFile, nullptr, "FILE31", 0, "", 0},
@@ -132,8 +132,12 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetFrame, "2", "", 0, "", 17},
       {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
       {kCodePlayWave, nullptr, "CHWAVE", 0, "", 0},
-      {kCodePlayWave, "\"nosuchfolder", "", 0, "", 38},
+      {kCodePlayWave, "nosuchfolder", "", 0, "", 38},
       {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},  // black on white
+      {kCodeMakeTurtle, "a\\ b", "CHMAKETURTLE", 200, "ab", 0},  // the blank goes
+      {kCodeMakeTurtle, "[x]", "", 0, "", 2050},
+      {kCodeSetTtext, nullptr, "CHFONT", 0, "", 0},
+      {kCodeSetTtext, "[x]", "", 0, "", 17},
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
   for (const auto& row : rows) {
@@ -358,6 +362,41 @@ TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
   EXPECT_EQ(bell.text, "\"more\\\\bell");
   EXPECT_EQ(ErrorCode, 0);
   WaveFolder = waves;
+}
+
+TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
+  std::string opened;
+  const auto pick = [](LogoDialog& d, int id, const char* text) {
+    platform::DialogView* v = d.View();
+    for (int i = 0; i < v->ItemCount(id); ++i) {
+      if (ToUtf8(v->ItemText(id, i)) == text) v->SetSelection(id, i);
+    }
+  };
+  const Outcome chosen = Choose(kCodeSetTtext, PrimitiveFlags(), {[&](LogoDialog& d) {
+                                  opened = d.TemplateName();
+                                  pick(d, 1136, "Liberation Serif");
+                                  pick(d, 1137, "Paryškintas");
+                                  pick(d, 1138, "14");
+                                  ClickControl(d, 110);
+                                  PressKey(d, Qt::Key_Return);
+                                }});
+  EXPECT_EQ(opened, "CHFONT");
+  EXPECT_EQ(chosen.end, kChooserDoIt);
+  EXPECT_EQ(chosen.text, "[Liberation Serif] [14 700 0 1 0]");
+  // From an editor Insert is the default; without a face nothing closes.
+  int defaultId = 0;
+  const Outcome inserted = Choose(kCodeSetTtext, EditorFlags(), {[&](LogoDialog& d) {
+                                    opened = d.TemplateName();
+                                    defaultId = d.View()->DefaultId();
+                                    pick(d, 1136, "DejaVu Sans");
+                                    pick(d, 1137, "Pasviręs");
+                                    pick(d, 1138, "8");
+                                    PressKey(d, Qt::Key_Return);
+                                  }});
+  EXPECT_EQ(opened, "CHFONTW");
+  EXPECT_EQ(defaultId, 113);
+  EXPECT_EQ(inserted.end, kChooserInsert);
+  EXPECT_EQ(inserted.text, "[DejaVu Sans] [8 400 1 0 0]");
 }
 
 TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {

@@ -30,6 +30,7 @@
 #include "core/primitives/text_io.h"
 #include "core/services/turtle_chooser_services.h"
 #include "core/texts/numbered_texts.h"
+#include "media/chooser_frame.h"
 #include "media/turtle_chooser.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/text_codec.h"
@@ -53,7 +54,12 @@ void FakeMake(const TurtleFacts& facts, const ByteString& shapeText) {
   gShapeTexts.push_back(ToUtf8(shapeText));
   if (gFailWith != 0) SetError(gFailWith);
 }
-const TurtleChooserTurtles kFake{FakeAt, FakeExists, FakeMake};
+TurtleFacts FakeNamed(const ByteString& name) {
+  TurtleFacts facts = gAt;
+  if (!facts.exists) facts.name = name;
+  return facts;
+}
+const TurtleChooserTurtles kFake{FakeAt, FakeExists, FakeMake, FakeNamed};
 
 std::string Text(LogoDialog& dialog, int id) { return ToUtf8(dialog.ItemText(id)); }
 
@@ -97,6 +103,43 @@ TEST_F(TurtleChooserTest, DoItMakesTheNewTurtleAtThePoint) {
   EXPECT_EQ(gMade[0].y, -20.5);
   EXPECT_TRUE(gMade[0].told && gMade[0].shown && gMade[0].penDown);
   EXPECT_TRUE(WorkspaceChanged);
+}
+
+TEST_F(TurtleChooserTest, AsMaketurtlesChooserItGivesTheInputsText) {
+  ChooserDoItAllowed = false;
+  ChooserInsertAllowed = true;
+  const auto run = [](const char* name, std::vector<DialogStep> steps, int* code) {
+    ByteString text = FromUtf8(name);
+    WithDialogSteps(std::move(steps), [&] { *code = MakeTurtleText(nullptr, &text); });
+    return ToUtf8(text);
+  };
+  int code = 0;
+  // A new turtle named 12 (a number, written bare), shown and told at 10, 20, heading 90.
+  bool insertDefault = false;
+  EXPECT_EQ(run("12",
+                {[&](LogoDialog& d) {
+                   EXPECT_EQ(Text(d, kName), "12");
+                   EXPECT_FALSE(d.View()->ControlEnabled(kDoIt));
+                   insertDefault = d.View()->DefaultId() == kInsert;
+                   d.View()->SetControlText(kX, ByteString::Ascii("10"));
+                   d.View()->SetControlText(kY, ByteString::Ascii("20"));
+                   d.View()->SetControlText(kHeading, ByteString::Ascii("90"));
+                   PressKey(d, Qt::Key_Return);
+                 }},
+                &code),
+            "12 [10 20 90 st tell]");
+  EXPECT_TRUE(insertDefault);
+  EXPECT_EQ(code, kInsert);
+  // An existing turtle, hidden, pen up, phase mode off: every state is said.
+  gAt.exists = true;
+  gAt.name = ByteString::Ascii("bob");
+  gAt.heading = 45.5;
+  gAt.penDown = false;
+  gAt.shown = false;
+  EXPECT_EQ(run("bob", {Keys(Qt::Key_Return)}, &code), "\"bob [0 0 45.5 pu ht tell setframemode false]");
+  EXPECT_EQ(run("bob", {Keys(Qt::Key_Escape)}, &code), "");
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(gMade.empty()) << "the chooser makes no turtle itself";
 }
 
 TEST_F(TurtleChooserTest, ANewTurtleNeedsANameWithoutBlanks) {
