@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/command_table.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"
@@ -25,6 +26,7 @@
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
 #include "platform/clipboard_data.h"
 #include "platform/host_path.h"
@@ -130,6 +132,11 @@ void PaintClient::mouseMoveEvent(QMouseEvent* event) {
   BackedWidget::mouseMoveEvent(event);
 }
 
+void PaintClient::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) window_->RealSizeClick(event->position().toPoint());
+  BackedWidget::mouseReleaseEvent(event);
+}
+
 PaintWindow::PaintWindow() {
   ReadSettings(SettingsFilePath(), ImageFolderPath());
   setWindowTitle(QtText(P(9)));
@@ -141,6 +148,11 @@ PaintWindow::PaintWindow() {
   layout->setMenuBar(menuBar_);
   client_ = new PaintClient(this);
   layout->addWidget(client_);
+  zoom_ = new ZoomedView(client_);
+  zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
+  zoom_->onPointer = [this](int x, int y) { SetItemText(454, PositionText(x, y)); };
+  zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
+  Tools().SetHooks(this);
   LayoutColorBar(false);
   Document().SetHooks(this);
   Document().work = WorkingPhase();
@@ -165,6 +177,7 @@ void PaintWindow::ShowPastePossible() {
 PaintWindow::~PaintWindow() {
   qApp->removeEventFilter(this);
   Document().SetHooks(nullptr);
+  Tools().SetHooks(nullptr);
   WriteSettings(SettingsFilePath(), ImageFolderPath(), CurrentFolderPath());
   CheckPaletteStack("Main.Done");
   LeftSlot().pattern.reset();
@@ -383,6 +396,7 @@ void PaintWindow::NewImage() {
 
 void PaintWindow::Command(int command) {
   ImageDocument& doc = Document();
+  if (StartsWithPenTool(command) || (command == 230 && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
   switch (command) {
     case 201: NewImage(); break;
     case 203: SaveCurrentFile(); break;
@@ -429,7 +443,7 @@ void PaintWindow::Command(int command) {
         ShowImageSize();
       }
       break;
-    default: break;
+    default: RunEditCommand(*this, command); break;
   }
 }
 
@@ -479,11 +493,33 @@ void PaintWindow::LayoutColorBar(bool reset) {
 }
 
 void PaintWindow::RefreshViews(bool resize) {
-  // The panes are drawn whole from the document; `resize` places the views again once
-  // they are windows of their own.
-  (void)resize;
+  if (resize || !Settings().zoom) zoom_->Place(6, 34, zoomHeight_);
+  else zoom_->InvalidateAll();
   client_->InvalidateAll();
 }
+
+void PaintWindow::RepaintRealSize(const Damage& pixels) {
+  if (!pixels.Empty())
+    client_->Invalidate(QRect(354 + pixels.left - 1, 101 + pixels.top - 1, pixels.right - pixels.left + 2,
+                              pixels.bottom - pixels.top + 2));
+}
+
+void PaintWindow::RealSizeClick(QPoint at) {
+  const WorkingPhase& w = Document().work;
+  if (!Settings().zoom || !QRect(354, 101, w.width, w.height).contains(at)) return;
+  zoom_->ScrollTo(at.x() - 354, at.y() - 101);
+}
+
+void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(441, ShapeSizeText(width, height)); }
+
+void PaintWindow::SetSelectionCommands(bool enabled) {
+  for (int command : {231, 232, 234}) {
+    auto it = actions_.find(command);
+    if (it != actions_.end()) it->second->setEnabled(enabled);
+  }
+}
+
+void PaintWindow::ShowColourSlots() { client_->InvalidateAll(); }
 
 void PaintWindow::ShowImageSize() {
   const WorkingPhase& w = Document().work;
@@ -543,12 +579,21 @@ void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
   for (const Pane& pane : {kMainBar, kToolBar, kSlotBar, kStatusBar, cellBar}) DrawPane(p, pane);
   DrawFrame(p, 3, 31, 331, zoomBottom_);
   DrawFrame(p, 350, 97, 630, 359);
-  // The real-size view: the current phase as it is drawn.
+  // The real-size view: the current phase as it is drawn (with a floating selection on
+  // it), and a grey frame around the part the zoomed view shows when it does not show all.
   const WorkingPhase& w = Document().work;
-  if (w.colour) {
+  const Bitmap* shown = Tools().SourceColour(w);
+  if (shown && Settings().zoom) {
     p.setPen(Qt::black);
     p.drawRect(353, 100, w.width + 1, w.height + 1);
-    p.drawImage(354, 101, w.colour->image());
+    p.drawImage(354, 101, shown->image());
+    if (zoom_->Scrolled()) {
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p.setPen(QColor::fromRgb(0xFFC0C0C0));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(354 + zoom_->OriginX(), 101 + zoom_->OriginY(), zoom_->ShownColumns() - 1, zoom_->ShownRows() - 1);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
   }
   p.setFont(PaneFont());
   p.setPen(Qt::black);
@@ -556,6 +601,11 @@ void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
              QtText(ItemText(300)));
   p.drawText(QRect(kStatusBar.x + 540, kStatusBar.y + 2, 84, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
              QtText(ItemText(224)));
+  // The pointer's pixel and the shape's size, in the tool bar.
+  p.drawText(QRect(kToolBar.x + 6, kToolBar.y + kToolBar.height - 18, 130, 16), Qt::AlignVCenter | Qt::AlignLeft,
+             QtText(ItemText(454)));
+  p.drawText(QRect(kToolBar.x + 150, kToolBar.y + kToolBar.height - 18, 120, 16), Qt::AlignVCenter | Qt::AlignRight,
+             QtText(ItemText(441)));
   const QString phase = QtText(ItemText(450)) + " / " + QtText(ItemText(451)) + "    " + QtText(ItemText(225));
   p.drawText(QRect(kMainBar.x + 400, kMainBar.y + 2, 224, kMainBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
              phase);
