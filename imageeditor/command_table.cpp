@@ -11,6 +11,7 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/selection_clipboard.h"
+#include "imageeditor/tool_bar.h"
 #include "imageeditor/tool_engine.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
@@ -194,6 +195,22 @@ void Paste(PaintWindow& window) {
   window.RefreshViews(false);
 }
 
+void ChooseCell(PaintWindow& window, ColorSlot& slot) {
+  const int cell = ToolBar::ClickedItemValue();
+  if (cell > 15 && PalettePage + cell >= Palette().count) return;
+  SelectColor(slot, cell);
+  window.ShowColourSlots();
+}
+
+// The colour-cell bar's page of the palette moves by `step` entries.
+void MovePage(PaintWindow& window, int step) {
+  const int count = Palette().count;
+  if (step < 0 ? PalettePage == 0 : (PalettePage + 31 >= count || (count == 256 && PalettePage + 32 == 256))) return;
+  PalettePage += step;
+  if (ToolBar* cells = window.Bars().cells)
+    for (int c = 16; c < 32; ++c) cells->RefreshCell(c);
+}
+
 void SwapSlots(PaintWindow& window) {
   std::swap(LeftSlot(), RightSlot());
   window.ShowColourSlots();
@@ -218,7 +235,11 @@ bool RunEditCommand(PaintWindow& window, int command) {
   ImageDocument& doc = Document();
   ToolEngine& tools = Tools();
   switch (command) {
+    case 101: ChooseCell(window, LeftSlot()); break;
+    case 102: ChooseCell(window, RightSlot()); break;
     case 105: SwapSlots(window); break;
+    case 108: MovePage(window, -8); break;
+    case 109: MovePage(window, 8); break;
     case 106: FillWithSlot(window, LeftSlot()); break;
     case 107:
     case 215: FillWithSlot(window, RightSlot()); break;

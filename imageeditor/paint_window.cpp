@@ -153,6 +153,18 @@ PaintWindow::PaintWindow() {
   zoom_->onPointer = [this](int x, int y) { SetItemText(454, PositionText(x, y)); };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
+  bars_ = MakeToolBars(client_, false);
+  for (int i = 0; i < 5; ++i) {
+    ToolBar* bar = bars_.Of(i);
+    bar->onCommand = [this](int command) { platform::PostMessage(this, platform::kWmCommand, command); };
+    bar->onHint = [this](int command, int value) { platform::PostMessage(this, kHintMessage, command, value); };
+    // A double click beside the buttons: the main bar opens the options; the colour
+    // cells' bar would open the palette window.
+    bar->onDoubleClick = [this, i] {
+      if (i == 0) platform::PostMessage(this, platform::kWmCommand, 304);
+      else platform::SystemBeep();
+    };
+  }
   LayoutColorBar(false);
   Document().SetHooks(this);
   Document().work = WorkingPhase();
@@ -202,6 +214,9 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   else
     ReadStandAloneCommandLine(arguments);
   if (closed_) return;
+  if (linked_) FillMainBar(*bars_.main, true);
+  ShowColourSlots();
+  Tools().SetTool(doc, kToolPen);
   if (doc.image.count > 1 && commandLinePhase_ > 0) doc.GoToPhase(std::min(commandLinePhase_, doc.image.count));
   BuildMenuBar();
   if (doc.image.count == 0) {
@@ -243,6 +258,7 @@ void PaintWindow::BuildMenuBar() {
     }
   }
   ShowPastePossible();
+  SetSelectionCommands(!Tools().Selection().Empty());
   // The desktop of today has no Program Manager whose icons the command would change.
   if (QAction* icon = actions_[207]) icon->setEnabled(false);
   const ImageDocument& doc = Document();
@@ -300,7 +316,7 @@ void PaintWindow::HandleMessage(const platform::Message& message) {
     case platform::kWmSysCommand:
       if (message.wParam == platform::kScClose) TryClose();
       break;
-    case kHintMessage: ShowHint(static_cast<int>(message.wParam)); break;
+    case kHintMessage: ShowHint(static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case kClipboardChanged: ShowPastePossible(); break;
     default: break;
   }
@@ -486,9 +502,8 @@ void PaintWindow::ShowGdiInfo() {
 void PaintWindow::LayoutColorBar(bool reset) {
   zoomHeight_ = Settings().extendedPalette ? 296 : 321;
   zoomBottom_ = zoomHeight_ + 38;
-  // FIXME: with `reset` the zoomed view rebuilds its grid, and the bar takes its cells:
-  // both come with the views and the tool bars.
-  (void)reset;
+  if (bars_.cells) LayoutColorCells(*bars_.cells, Settings().extendedPalette, zoomBottom_);
+  if (reset && zoom_) zoom_->Place(6, 34, zoomHeight_);
   if (client_) client_->InvalidateAll();
 }
 
@@ -513,13 +528,29 @@ void PaintWindow::RealSizeClick(QPoint at) {
 void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(441, ShapeSizeText(width, height)); }
 
 void PaintWindow::SetSelectionCommands(bool enabled) {
+  bars_.main->EnableItem(231, enabled);
+  bars_.main->EnableItem(232, enabled);
   for (int command : {231, 232, 234}) {
     auto it = actions_.find(command);
     if (it != actions_.end()) it->second->setEnabled(enabled);
   }
 }
 
-void PaintWindow::ShowColourSlots() { client_->InvalidateAll(); }
+// The cell a slot shows: its index, less the page for the palette's cells.
+static int SlotCell(const ColorSlot& slot) { return slot.index > 15 ? slot.index - PalettePage : slot.index; }
+
+void PaintWindow::ShowColourSlots() {
+  bars_.colourSlots->SetCellColor(103, SlotCell(LeftSlot()));
+  bars_.colourSlots->SetCellColor(104, SlotCell(RightSlot()));
+}
+
+void PaintWindow::ToolChanged(int tool) {
+  bars_.tools->PressInGroup(tool == kToolSelection ? 464 : tool == kToolHotSpot ? 462 : 462 + tool);
+  bars_.main->PressInGroup(tool == kToolSelection ? 464 : 462);
+  if (zoom_) zoom_->setCursor(zoom_->cursor());
+}
+
+void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(470 + width); }
 
 void PaintWindow::ShowImageSize() {
   const WorkingPhase& w = Document().work;
@@ -531,7 +562,8 @@ void PaintWindow::ShowImageSize() {
 
 void PaintWindow::SetItemText(int field, const ByteString& text) {
   items_[field] = text;
-  if (client_) client_->InvalidateAll();
+  for (ToolBar* bar : {bars_.main, bars_.status})
+    if (bar) bar->SetItemText(field, text);
 }
 
 bool PaintWindow::MenuItemEnabled(int command) const {
@@ -548,8 +580,7 @@ void PaintWindow::ShowPhaseNumber(int phase) { SetItemText(450, ByteString::Asci
 void PaintWindow::ShowPhaseCount(int count) { SetItemText(451, ByteString::Ascii(std::to_string(count))); }
 
 void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled) {
-  // FIXME: the tool bar's undo button takes `buttonEnabled` once the bar has buttons.
-  (void)buttonEnabled;
+  if (bars_.main) bars_.main->EnableItem(230, buttonEnabled);
   auto it = actions_.find(230);
   if (it == actions_.end()) return;
   it->second->setText(QtText(S(textNumber)));
@@ -601,11 +632,6 @@ void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
              QtText(ItemText(300)));
   p.drawText(QRect(kStatusBar.x + 540, kStatusBar.y + 2, 84, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
              QtText(ItemText(224)));
-  // The pointer's pixel and the shape's size, in the tool bar.
-  p.drawText(QRect(kToolBar.x + 6, kToolBar.y + kToolBar.height - 18, 130, 16), Qt::AlignVCenter | Qt::AlignLeft,
-             QtText(ItemText(454)));
-  p.drawText(QRect(kToolBar.x + 150, kToolBar.y + kToolBar.height - 18, 120, 16), Qt::AlignVCenter | Qt::AlignRight,
-             QtText(ItemText(441)));
   const QString phase = QtText(ItemText(450)) + " / " + QtText(ItemText(451)) + "    " + QtText(ItemText(225));
   p.drawText(QRect(kMainBar.x + 400, kMainBar.y + 2, 224, kMainBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
              phase);

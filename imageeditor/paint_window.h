@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "imageeditor/image_document.h"
+#include "imageeditor/tool_bar_layout.h"
 #include "imageeditor/tool_engine.h"
 #include "platform/backed_widget.h"
 #include "platform/byte_string.h"
@@ -88,6 +89,9 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ShowShapeSize(int width, int height) override;
   void SetSelectionCommands(bool enabled) override;
   void ShowColourSlots() override;
+  void ToolChanged(int tool) override;
+  void ShowPenWidth(int width) override;
+  const PaintBars& Bars() const { return bars_; }
 
   ZoomedView* Zoom() const { return zoom_; }
   // A click in the real-size view at client position `at`: the zoomed view scrolls there.
@@ -131,6 +135,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   QMenuBar* menuBar_ = nullptr;
   PaintClient* client_ = nullptr;
   ZoomedView* zoom_ = nullptr;
+  PaintBars bars_;
   std::map<int, QAction*> actions_;
   std::map<int, ByteString> items_;
   ByteString fileName_;

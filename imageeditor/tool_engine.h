@@ -22,6 +22,7 @@ class ToolHooks {
   virtual void SetSelectionCommands(bool enabled) {}
   virtual void ShowColourSlots() {}
   virtual void ToolChanged(int tool) {}
+  virtual void ShowPenWidth(int width) {}
 };
 
 // The rubber band now shown: a rectangle or ellipse from (x0, y0) to (x1, y1), corners
@@ -40,7 +41,10 @@ class ToolEngine {
   // Chooses a tool (a selection is committed first).
   void SetTool(ImageDocument& doc, int tool);
   int PenWidth() const { return penWidth_; }
-  void SetPenWidth(int width) { penWidth_ = width < 1 ? 1 : width > 5 ? 5 : width; }
+  void SetPenWidth(int width) {
+    penWidth_ = width < 1 ? 1 : width > 5 ? 5 : width;
+    hooks_->ShowPenWidth(penWidth_);
+  }
   bool ButtonDown() const { return button_ != 0; }
 
   // A press of the left (or right) button on pixel (x, y); with Ctrl the pen and the fill
