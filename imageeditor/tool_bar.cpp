@@ -285,9 +285,8 @@ void ToolBar::mousePressEvent(QMouseEvent* event) {
   right_ = event->button() == Qt::RightButton;
   Item* item = At(event->position().toPoint());
   if (item == nullptr) return;
-  const int command = item->command;
-  if (!right_ && item->kind == Kind::Toggle) PressInGroup(command);
-  item = Find(command);
+  // The colour cells share one command: the item is the one under the pointer.
+  if (!right_ && item->kind == Kind::Toggle) PressInGroup(item->command);
   active_ = static_cast<int>(item - items_.data());
   if (item->kind == Kind::Toggle) {
     if (item->enabled && item->alternative != -1 && !right_ && !item->pressed) {
