@@ -290,10 +290,10 @@ void OnPhase(ImageDocument& doc, Operation operation) {
 
 }  // namespace
 
-void RotatePhase90(ImageDocument& doc, bool left) {
+void RotatePhase90(ImageDocument& doc, bool left, const Progress& progress) {
   WorkingPhase& work = doc.work;
   const int w = work.width, h = work.height, hx = work.hotX, hy = work.hotY;
-  OnPhase(doc, [&](Picture p) { Rotate90(p, left); });
+  OnPhase(doc, [&](Picture p) { Rotate90(p, left, progress); });
   work.hotX = left ? hy : h - 1 - hy;
   work.hotY = left ? w - 1 - hx : hx;
   doc.ShowHotSpotText();

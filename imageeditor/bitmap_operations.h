@@ -54,7 +54,7 @@ void ResizePicture(Picture picture, int left, int top, int right, int bottom, co
 
 // The whole-phase forms, on the phase being edited (the undo copy is taken first and the
 // phase marked changed; the hot spot moves with the pixels).
-void RotatePhase90(ImageDocument& doc, bool left);
+void RotatePhase90(ImageDocument& doc, bool left, const Progress& progress = {});
 void MirrorPhaseLeftRight(ImageDocument& doc);
 void MirrorPhaseTopBottom(ImageDocument& doc);
 void StretchPhase(ImageDocument& doc, int width, int height);

@@ -104,10 +104,15 @@ void ButtonFrame(PaintWindow& window, bool raised) {
   AfterPhaseChange(window, false);
 }
 
+// Progress of a long operation shown in the status field.
+Progress StatusProgress(PaintWindow& window) {
+  return [&window](int permille) { window.ShowProgress(permille); };
+}
+
 void Rotate(PaintWindow& window, bool left) {
   if (!NeedsSelection()) return;
-  if (SelectionTool()) return OnSelection(window, [left](Picture p) { Rotate90(p, left); });
-  RotatePhase90(Document(), left);
+  if (SelectionTool()) return OnSelection(window, [&](Picture p) { Rotate90(p, left, StatusProgress(window)); });
+  RotatePhase90(Document(), left, StatusProgress(window));
   AfterPhaseChange(window, true);
 }
 
@@ -147,8 +152,8 @@ void TurnByAngle(PaintWindow& window, bool shear) {
   while (angle >= 360) angle -= 360;
   if (angle < 1 || angle > 359) return;
   OnSelection(window, [&](Picture p) {
-    if (shear) ShearByAngle(p, angle, SlotOf(RightSlot()));
-    else RotateByAngle(p, angle, SlotOf(RightSlot()));
+    if (shear) ShearByAngle(p, angle, SlotOf(RightSlot()), StatusProgress(window));
+    else RotateByAngle(p, angle, SlotOf(RightSlot()), StatusProgress(window));
     CropPicture(p);
   });
 }

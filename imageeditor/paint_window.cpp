@@ -128,7 +128,10 @@ void PaintClient::PaintArea(const QRect& area) {
 }
 
 void PaintClient::mouseMoveEvent(QMouseEvent* event) {
-  platform::PostMessage(window_, kHintMessage, 0);
+  // Over the real-size view its own hint, elsewhere the general one.
+  const WorkingPhase& w = Document().work;
+  const bool inView = Settings().zoom && QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
+  platform::PostMessage(window_, kHintMessage, inView ? 5 : 0);
   BackedWidget::mouseMoveEvent(event);
 }
 
@@ -150,7 +153,10 @@ PaintWindow::PaintWindow() {
   layout->addWidget(client_);
   zoom_ = new ZoomedView(client_);
   zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
-  zoom_->onPointer = [this](int x, int y) { SetItemText(454, PositionText(x, y)); };
+  zoom_->onPointer = [this](int x, int y) {
+    SetItemText(454, PositionText(x, y));
+    ShowHint(1);
+  };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
   bars_ = MakeToolBars(client_, false);
@@ -551,6 +557,11 @@ void PaintWindow::ToolChanged(int tool) {
 }
 
 void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(470 + width); }
+
+void PaintWindow::ShowProgress(int permille) {
+  if (permille >= 1000) return ShowHint(-1);
+  bars_.status->ShowProgress(300, 290 * permille / 1000);
+}
 
 void PaintWindow::ShowImageSize() {
   const WorkingPhase& w = Document().work;

@@ -92,6 +92,9 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ToolChanged(int tool) override;
   void ShowPenWidth(int width) override;
   const PaintBars& Bars() const { return bars_; }
+  // The progress of a long operation (0..1000) in the status field; 1000 shows the hint
+  // again.
+  void ShowProgress(int permille);
 
   ZoomedView* Zoom() const { return zoom_; }
   // A click in the real-size view at client position `at`: the zoomed view scrolls there.
