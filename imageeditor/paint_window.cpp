@@ -26,6 +26,7 @@
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/tool_cursors.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
 #include "platform/clipboard_data.h"
@@ -132,6 +133,9 @@ void PaintClient::mouseMoveEvent(QMouseEvent* event) {
   const WorkingPhase& w = Document().work;
   const bool inView = Settings().zoom && QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
   platform::PostMessage(window_, kHintMessage, inView ? 5 : 0);
+  // The corner cursor where a click scrolls the zoomed view.
+  if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
+  else unsetCursor();
   BackedWidget::mouseMoveEvent(event);
 }
 
@@ -553,7 +557,7 @@ void PaintWindow::ShowColourSlots() {
 void PaintWindow::ToolChanged(int tool) {
   bars_.tools->PressInGroup(tool == kToolSelection ? 464 : tool == kToolHotSpot ? 462 : 462 + tool);
   bars_.main->PressInGroup(tool == kToolSelection ? 464 : 462);
-  if (zoom_) zoom_->setCursor(zoom_->cursor());
+  if (zoom_) zoom_->UpdateCursorShape();
 }
 
 void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(470 + width); }

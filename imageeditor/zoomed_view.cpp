@@ -8,6 +8,7 @@
 
 #include "imageeditor/image_document.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/tool_cursors.h"
 #include "imageeditor/tool_engine.h"
 
 namespace tav::paint {
@@ -196,7 +197,10 @@ void ZoomedView::mousePressEvent(QMouseEvent* event) {
 void ZoomedView::mouseMoveEvent(QMouseEvent* event) {
   ToolEngine& tools = Tools();
   const QPoint pixel = CursorToPixel(event->position().toPoint(), tools.ButtonDown());
-  if (!tools.ButtonDown()) return;
+  if (!tools.ButtonDown()) {
+    if (tools.Tool() == kToolSelection) UpdateCursorShape();
+    return;
+  }
   AfterStep(tools.Move(Document(), pixel.x(), pixel.y(), event->modifiers() & Qt::ShiftModifier));
   AutoScroll(pixel);
 }
@@ -250,11 +254,17 @@ void ZoomedView::enterEvent(QEnterEvent* event) {
 }
 
 void ZoomedView::UpdateCursorShape() {
-  switch (Tools().Tool()) {
-    case kToolPen: setCursor(Qt::PointingHandCursor); break;
-    case kToolFill: setCursor(Qt::CrossCursor); break;
-    case kToolHotSpot: setCursor(Qt::WhatsThisCursor); break;
-    default: setCursor(Qt::CrossCursor); break;
+  const ToolEngine& tools = Tools();
+  switch (tools.Tool()) {
+    case kToolPen: setCursor(CursorOf(ToolCursor::Pen)); break;
+    case kToolFill: setCursor(CursorOf(ToolCursor::Fill)); break;
+    case kToolHotSpot: setCursor(CursorOf(ToolCursor::HotSpot)); break;
+    case kToolSelection: {
+      const bool over = tools.Selection().Contains(lastPointerX_, lastPointerY_);
+      setCursor(CursorOf(over ? ToolCursor::Hand : ToolCursor::Cross));
+      break;
+    }
+    default: setCursor(CursorOf(ToolCursor::Cross)); break;
   }
 }
 

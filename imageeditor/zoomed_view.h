@@ -33,6 +33,8 @@ class ZoomedView : public platform::BackedWidget {
   bool Scrolled() const { return scrolled_; }
   // The pointer onto the hot spot's cell, scrolling to it first when it is hidden.
   void CursorToHotSpot();
+  // The cursor of the current tool.
+  void UpdateCursorShape();
   // The view's pixel of the centre of a phase pixel (for tests and the hot spot).
   QPoint CellCentre(int x, int y) const;
 
@@ -58,7 +60,6 @@ class ZoomedView : public platform::BackedWidget {
   QPoint CursorToPixel(QPoint position, bool hold);
   void AfterStep(const Damage& damage);
   void AutoScroll(QPoint pixel);
-  void UpdateCursorShape();
 
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
