@@ -22,6 +22,7 @@
 #include "core/services/chooser_services.h"
 #include "core/services/desk_window_services.h"
 #include "core/syntax/reader.h"
+#include "frame/line_editor.h"
 #include "frame/text_window.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/screen_chooser_services.h"
@@ -31,6 +32,7 @@
 #include "media/screen_choosers.h"
 #include "media/text_colour_chooser.h"
 #include "media/chooser_frame.h"
+#include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "platform/beep.h"
 #include "platform/host_path.h"
@@ -140,6 +142,10 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetTtext, "[x]", "", 0, "", 17},
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
+  // The file dialogs start in the project folder: a short one, which their labels show.
+  ScratchFolder projects;
+  const ByteString project = CurrentFolder;
+  SetProjectFolder(DosName(projects.path()));
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
     ClearError();
@@ -158,6 +164,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
     EXPECT_FALSE(out.chosen);
     EXPECT_EQ(out.text, "");
   }
+  SetProjectFolder(project);
   ClearError();
 }
 
@@ -197,6 +204,39 @@ TEST_F(ChoosersTest, TheButtonsFinishTheTextForTheirCaller) {
   EXPECT_EQ(window->ReadKey(), 27);
   Choose(kCodeSetPattern, EditorFlags(), {Keys(Qt::Key_Escape)});
   EXPECT_FALSE(window->KeyPressed());
+}
+
+TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
+  LineEditorServices& editor = TheLineEditor().Services();
+  ASSERT_TRUE(editor.chooseInputForWord != nullptr);
+  std::vector<bool> enabled;
+  ByteString text;
+  // F9 on setpc: Do it and Insert offered, Do it ends the text with a carriage return.
+  WithDialogSteps({[&](LogoDialog& d) {
+                    enabled = {d.View()->ControlEnabled(kChooserDoItButton),
+                               d.View()->ControlEnabled(kChooserInsertButton)};
+                    TypeAndEnter(104, "5")(d);
+                  }},
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true)); });
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
+  EXPECT_EQ(ToUtf8(text), "5\r");
+  // Enter on the one word: Do it only, no carriage return.
+  WithDialogSteps({[&](LogoDialog& d) {
+                    enabled = {d.View()->ControlEnabled(kChooserDoItButton),
+                               d.View()->ControlEnabled(kChooserInsertButton)};
+                    TypeAndEnter(104, "6")(d);
+                  }},
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false)); });
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ToUtf8(text), "6");
+  // F9 on a word that names nothing: the command chooser.
+  std::string opened;
+  WithDialogSteps({[&](LogoDialog& d) {
+                    opened = d.TemplateName();
+                    PressKey(d, Qt::Key_Escape);
+                  }},
+                  [&] { EXPECT_FALSE(editor.chooseInputForWord(ByteString::Ascii("nosuch"), &text, true)); });
+  EXPECT_EQ(opened, "CHCOMMAND");
 }
 
 TEST_F(ChoosersTest, TheColourChoosersListFieldAndBarsFollowEachOther) {
