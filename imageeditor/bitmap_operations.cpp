@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "imageeditor/colour_model.h"
+#include "platform/raster/raster_palette.h"
 
 #include "platform/raster/raster_device.h"
 
@@ -272,6 +277,29 @@ void ResizePicture(Picture p, int left, int top, int right, int bottom, const Dr
       if (out.mask) SetMaskBitAt(*out.mask, x, y, MaskBitAt(p.mask.get(), x + left, y + top));
     }
   out.Into(p);
+}
+
+void MarkUsedPaletteEntries(const Bitmap& bitmap, uint8_t flags[256], int* remaining) {
+  const LogicalPalette& logical = Palette();
+  std::vector<tav::PaletteEntry> entries;
+  for (int i = 0; i < logical.count; ++i) {
+    const auto& e = logical.entries[static_cast<size_t>(i)];
+    entries.push_back({e.red, e.green, e.blue, 0});
+  }
+  const tav::Palette palette(std::move(entries));
+  // Pictures hold few colours: each is looked up once.
+  std::unordered_map<ColorRef, int> nearest;
+  for (int x = 0; x < bitmap.width() && *remaining > 0; ++x)
+    for (int y = 0; y < bitmap.height() && *remaining > 0; ++y) {
+      const ColorRef colour = bitmap.Pixel(x, y);
+      auto it = nearest.find(colour);
+      if (it == nearest.end()) it = nearest.emplace(colour, palette.NearestIndex(colour)).first;
+      const int index = it->second;
+      if (index >= 0 && index < 256 && flags[index]) {
+        flags[index] = 0;
+        --*remaining;
+      }
+    }
 }
 
 namespace {

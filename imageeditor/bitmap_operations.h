@@ -7,6 +7,7 @@
 // colour and its transparency, and cropping to content removes the pixels that equal it.
 // The long operations hand their progress (0..1000) to `progress` when one is given.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -51,6 +52,10 @@ bool FindContentRect(const Picture& picture, const DrawSlot& background, Content
 // The picture becomes its part left..right, top..bottom (inclusive; it may reach beyond
 // the picture, where the background fills it: only the added area is transparent).
 void ResizePicture(Picture picture, int left, int top, int right, int bottom, const DrawSlot& background);
+
+// Clears flags[i] (1 = not yet seen) of each entry of the logical palette that is the
+// nearest to a pixel of the bitmap, counting `remaining` down; stops at 0.
+void MarkUsedPaletteEntries(const Bitmap& bitmap, uint8_t flags[256], int* remaining);
 
 // The whole-phase forms, on the phase being edited (the undo copy is taken first and the
 // phase marked changed; the hot spot moves with the pixels).

@@ -182,5 +182,25 @@ TEST(BitmapOperations, ButtonFrameRings) {
   EXPECT_EQ(Rows(doc.work), (Grid{"rrr", "rrr", "rrr"}));
 }
 
+TEST(BitmapOperations, MarksThePaletteEntriesThatPixelsUse) {
+  InitColourModel();
+  LogicalPalette& palette = Palette();
+  palette.count = 19;
+  palette.entries[16] = {10, 20, 30, 0};
+  palette.entries[17] = {200, 100, 50, 0};
+  palette.entries[18] = {1, 2, 250, 0};
+  WorkingPhase phase;
+  SetPhase(phase, {"r#", ".."});
+  phase.colour->SetPixel(1, 1, Rgb(198, 101, 52));  // nearest to entry 17
+  uint8_t flags[256] = {};
+  flags[16] = flags[17] = flags[18] = 1;
+  int remaining = 3;
+  MarkUsedPaletteEntries(*phase.colour, flags, &remaining);
+  EXPECT_EQ(remaining, 2);
+  EXPECT_EQ(flags[17], 0);
+  EXPECT_EQ(flags[16] + flags[18], 2);
+  ResetLogicalPalette();
+}
+
 }  // namespace
 }  // namespace tav::paint

@@ -155,6 +155,21 @@ TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
   EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
 }
 
+TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
+  window_->Command(226);
+  EXPECT_EQ(Tools().Tool(), kToolHotSpot);
+  ImageDocument& doc = Document();
+  Tools().Press(doc, 3, 2, false, false, false);
+  Tools().Move(doc, 2, 1, false);
+  Tools().Release(doc, false);
+  EXPECT_EQ(doc.work.hotX, 2);
+  EXPECT_EQ(doc.work.hotY, 1);
+  EXPECT_EQ(window_->ItemText(225).bytes(), "3,2");
+  EXPECT_EQ(Tools().Tool(), kToolPen);
+  EXPECT_TRUE(window_->Bars().tools->ItemPressed(462));
+  EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
+}
+
 TEST_F(Commands, ColourCellsChooseTheSlots) {
   // A click on the cell bar's blue cell chooses it for the left slot.
   ToolBar& cells = *window_->Bars().cells;
