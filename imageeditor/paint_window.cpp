@@ -129,10 +129,9 @@ void PaintClient::PaintArea(const QRect& area) {
 }
 
 void PaintClient::mouseMoveEvent(QMouseEvent* event) {
-  // Over the real-size view its own hint, elsewhere the general one.
   const WorkingPhase& w = Document().work;
   const bool inView = Settings().zoom && QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
-  platform::PostMessage(window_, kHintMessage, inView ? 5 : 0);
+  platform::PostMessage(window_, kHintMessage, 0);
   // The corner cursor where a click scrolls the zoomed view.
   if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
   else unsetCursor();
@@ -157,9 +156,11 @@ PaintWindow::PaintWindow() {
   layout->addWidget(client_);
   zoom_ = new ZoomedView(client_);
   zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
+  // FIXME: the views' own hints wait for their texts: T19..T21 of the table hold the
+  // buttons' words now, so the views show the general hint.
   zoom_->onPointer = [this](int x, int y) {
     SetItemText(454, PositionText(x, y));
-    ShowHint(1);
+    ShowHint(0);
   };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
