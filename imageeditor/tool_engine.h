@@ -82,7 +82,6 @@ class ToolEngine {
   int button_ = 0;  // 0 none, 1 left, 2 right
   int lastX_ = 0, lastY_ = 0;
   int startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
-  int moveX_ = 0, moveY_ = 0;
   bool moving_ = false;
   RubberBand band_;
   FloatingSelection selection_;

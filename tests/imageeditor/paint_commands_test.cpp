@@ -14,10 +14,12 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/tool_bar.h"
 #include "imageeditor/tool_engine.h"
+#include "imageeditor/zoomed_view.h"
 #include "paint_pixels.h"
 #include "paint_test_support.h"
 #include "platform/pump.h"
@@ -168,6 +170,32 @@ TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
   EXPECT_EQ(Tools().Tool(), kToolPen);
   EXPECT_TRUE(window_->Bars().tools->ItemPressed(462));
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
+}
+
+TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
+  Settings().gridSize = 16;
+  WorkingPhase& work = Document().work;
+  work.colour = Bitmap::MakeColour(255, 255);
+  work.mask.reset();
+  work.width = work.height = 255;
+  window_->RefreshViews(true);
+  ZoomedView& zoom = *window_->Zoom();
+  EXPECT_TRUE(zoom.Scrolled());
+  EXPECT_EQ(zoom.ShownColumns(), (322 - 16) / 16);
+  EXPECT_EQ(zoom.ShownRows(), (321 - 16 + 1) / 16);
+  // A click near the real-size view's bottom-right corner scrolls only as far as it can.
+  window_->RealSizeClick(QPoint(354 + 250, 101 + 250));
+  EXPECT_EQ(zoom.OriginX(), 255 - zoom.ShownColumns());
+  EXPECT_EQ(zoom.OriginY(), 255 - zoom.ShownRows());
+  window_->RealSizeClick(QPoint(354 + 10, 101 + 20));
+  EXPECT_EQ(zoom.OriginX(), 10);
+  EXPECT_EQ(zoom.OriginY(), 20);
+  // Without Zoom the view shows the phase at its real size, without scrolling.
+  window_->Command(306);
+  EXPECT_FALSE(zoom.Scrolled());
+  EXPECT_EQ(zoom.width(), 256);
+  window_->Command(306);
+  Settings().gridSize = 8;
 }
 
 TEST_F(Commands, ColourCellsChooseTheSlots) {
