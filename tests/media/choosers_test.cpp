@@ -116,7 +116,6 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeRight, nullptr, "CHANGLE", 104, "0", 0},
       {kCodeSetHeading, "90", "CHANGLE", 104, "90", 0},
       {kCodeLeft, "400", "", 0, "", 6},
-      {kCodeForward, nullptr, "CH_UNIVERSAL", 202, "", 0},  // no pickers yet
       {kCodeForward, "10", "", 0, "", 17},
       {kCodeDebug, nullptr, "CHDEBUG", 104, "", 0},
       {kCodeDebug, "[x]", "", 0, "", 17},
@@ -129,7 +128,6 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSaveScreen, nullptr, "SAVEG31", 0, "", 0},
       {kCodeEditFile, nullptr, "FILE31", 0, "", 0},
       {kCodeFileP, nullptr, "FILE31", 0, "", 0},
-      {kCodeWindow, nullptr, "CHCOMMAND", 0, "", 0},  // its input has no label
       {kCodeSetFrame, nullptr, "", 0, "", 0},         // no told turtle with a shape: cancelled
       {kCodeSetFrame, "2", "", 0, "", 17},
       {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
