@@ -18,10 +18,12 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/tool_bar.h"
+#include "imageeditor/tool_bar_art.h"
 #include "imageeditor/tool_engine.h"
 #include "imageeditor/zoomed_view.h"
 #include "paint_pixels.h"
 #include "paint_test_support.h"
+#include "platform/clipboard_data.h"
 #include "platform/pump.h"
 
 namespace tav::paint {
@@ -260,6 +262,41 @@ TEST_F(Bar, ClicksPostCommandsAsTheButtonsKindSays) {
   bar_.EnableItem(242, false);
   Click(242, Qt::LeftButton);
   EXPECT_EQ(posted_.size(), 4u);
+}
+
+TEST(ToolPictures, EveryButtonHasAPictureAtEachScale) {
+  const char* const names[] = {
+      "help", "save", "open", "rect1", "rect2", "cut", "copy", "paste", "undo", "left", "right", "cont",
+      "insb", "insa", "delete", "quit", "pen1", "pen2", "fill1", "fill2", "text", "line1", "line2", "square1",
+      "square2", "fsquare1", "fsquare2", "ellipse1", "ellipse2", "fellipse1", "fellipse2", "anim", "photo",
+      "stretch", "minsize", "flipv", "fliph", "rotl", "rotr", "rot", "sink", "buttonu", "buttond", "change",
+      "palette", "pixel1", "pixel1p", "pixel2", "pixel2p", "pixel3", "pixel3p", "pixel4", "pixel4p", "pixel5",
+      "pixel5p", "palup", "paldn"};
+  for (const char* name : names)
+    for (int scale : {1, 2}) {
+      const QImage picture = ToolPicture(name, scale);
+      EXPECT_EQ(picture.devicePixelRatio(), scale) << name;
+      const QRgb ground = picture.pixel(0, 0);
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != ground;
+      EXPECT_GT(drawn, 8 * scale * scale) << name << " at " << scale;
+    }
+  EXPECT_EQ(ToolPicture("pen1", 2).size(), QSize(44, 40));
+  EXPECT_NE(ToolPicture("pen1", 1), ToolPicture("pen2", 1)) << "a toggle's pressed picture differs";
+}
+
+TEST_F(Commands, PastingAPictureLargerThan255IsCut) {
+  QImage wide(300, 10, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  ASSERT_TRUE(SetClipboardPicture(wide));
+  window_->Command(233);
+  EXPECT_EQ(dialogs_.size(), 1u) << "P26 is shown";
+  EXPECT_EQ(Tools().Tool(), kToolSelection);
+  EXPECT_EQ(Tools().Selection().Width(), 255);
+  EXPECT_EQ(Tools().Selection().Height(), 10);
+  window_->Command(462);
+  EXPECT_EQ(Phase()[0], "rrrr");
 }
 
 TEST_F(Bar, ItemsGoInRows) {
