@@ -7,6 +7,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
@@ -222,6 +223,11 @@ void SwapSlots(PaintWindow& window) {
 }
 
 }  // namespace
+
+bool ConfirmReplaceFile(const ByteString& name) {
+  if (name.empty() || !FileExists(name)) return true;
+  return AskYesNo(P(20), FormatText(P(21), {name})) == kIdYes;
+}
 
 void ResetToPenTool(ImageDocument& doc) {
   if (Tools().Tool() != kToolPen) Tools().SetTool(doc, kToolPen);

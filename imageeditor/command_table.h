@@ -7,6 +7,8 @@
 // A command that needs a selection, given with the selection tool and nothing selected,
 // shows P24 and does nothing else.
 
+#include "platform/byte_string.h"
+
 namespace tav::paint {
 
 class PaintWindow;
@@ -18,5 +20,8 @@ bool RunEditCommand(PaintWindow& window, int command);
 bool StartsWithPenTool(int command);
 // Commits a selection and makes the pen the tool.
 void ResetToPenTool(ImageDocument& doc);
+// Before a file is written under a name chosen for it: true for an empty name or a file
+// that cannot be opened; otherwise the user is asked (P21 with the name) and Yes is true.
+bool ConfirmReplaceFile(const ByteString& name);
 
 }  // namespace tav::paint

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/command_table.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
@@ -24,6 +26,7 @@
 #include "paint_pixels.h"
 #include "paint_test_support.h"
 #include "platform/clipboard_data.h"
+#include "platform/host_path.h"
 #include "platform/pump.h"
 
 namespace tav::paint {
@@ -198,6 +201,16 @@ TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
   EXPECT_EQ(zoom.width(), 256);
   window_->Command(306);
   Settings().gridSize = 8;
+}
+
+TEST_F(Commands, ReplacingAFileIsAskedFirst) {
+  EXPECT_TRUE(ConfirmReplaceFile(ByteString()));
+  EXPECT_TRUE(ConfirmReplaceFile(DosName(folder_ + "/none.lgw")));
+  EXPECT_TRUE(dialogs_.empty());
+  const std::string there = folder_ + "/there.lgw";
+  std::fclose(std::fopen(there.c_str(), "w"));
+  EXPECT_FALSE(ConfirmReplaceFile(DosName(there))) << "the question is not answered Yes";
+  EXPECT_EQ(dialogs_.size(), 1u);
 }
 
 TEST_F(Commands, ColourCellsChooseTheSlots) {
