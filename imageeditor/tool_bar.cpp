@@ -143,6 +143,8 @@ void ToolBar::SetItemText(int command, const ByteString& text) {
   Item* item = Find(command);
   if (item == nullptr || item->text == text) return;
   item->text = text;
+  // The text replaces whatever the field showed (a progress bar).
+  if (item->kind == Kind::Field) item->picture.fill(kGrey);
   Redraw(*item);
 }
 

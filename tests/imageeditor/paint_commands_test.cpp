@@ -312,6 +312,16 @@ TEST_F(Commands, PastingAPictureLargerThan255IsCut) {
   EXPECT_EQ(Phase()[0], "rrrr");
 }
 
+TEST_F(Bar, AFieldsTextReplacesItsProgressBar) {
+  bar_.ShowProgress(441, 20);
+  bar_.UpdateNow();
+  const QPoint inside = bar_.ItemRect(441).topLeft() + QPoint(3, 3);
+  EXPECT_EQ(bar_.Backing().pixel(inside * bar_.Scale()), 0xFF808080u);
+  bar_.SetItemText(441, ByteString::Ascii("1"));
+  bar_.UpdateNow();
+  EXPECT_EQ(bar_.Backing().pixel(inside * bar_.Scale()), 0xFFC0C0C0u);
+}
+
 TEST_F(Bar, ItemsGoInRows) {
   EXPECT_EQ(bar_.ItemRect(242), QRect(QPoint(3, 3), QPoint(28, 26)));
   EXPECT_EQ(bar_.ItemRect(243).left(), 28);
