@@ -7,6 +7,7 @@
 
 #include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/command_table.h"
 #include "imageeditor/paint_clipboard.h"
 #include "imageeditor/screen_capture.h"
 #include "imageeditor/text_tool_dialog.h"
@@ -35,14 +36,7 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-bool PlainFileThere(const ByteString& name) {
-  return !name.empty() && FileExists(name);
-}
 
-bool ConfirmReplaceFile(const ByteString& name) {
-  if (!PlainFileThere(name)) return true;
-  return AskYesNo(P(20), FormatText(P(21), {ShownName(HostPath(name))})) == kIdYes;
-}
 
 }  // namespace
 
@@ -200,21 +194,47 @@ void PaintWindow::DesktopIconCommand() {
   RunDesktopIconDialog(icon);
 }
 
-// The text goes to the clipboard as a one-phase image, where the drawing tools' paste
-// takes it as a selection; the clipboard keeps it afterwards.
+// The text goes through the clipboard as a one-phase image and floats as a selection; the
+// clipboard keeps it afterwards.
 void PaintWindow::TextToolCommand() {
   if (SameSlotColor(LeftSlot(), RightSlot())) return platform::SystemBeep();
   ImageDocument& doc = Document();
   if (!RunTextToolDialog(doc)) return;
-  WaitCursor wait;
-  CopyImageToClipboard(doc);
+  {
+    WaitCursor wait;
+    if (!CopyImageToClipboard(doc)) return;
+  }
+  RunEditCommand(*this, 233);
 }
 
-// The picture goes to the clipboard, where the drawing tools' paste takes it.
+// A .bmp file pasted: through the clipboard, which keeps the picture afterwards.
+void PaintWindow::PasteBmpCommand() {
+  ImageDocument& doc = Document();
+  doc.SaveUndo();
+  ByteString name;
+  if (!RunOpenImageDialog(&name, false)) return;
+  {
+    WaitCursor wait;
+    if (GetFileKind(name, kKindBmp, true) != kKindBmp) return;
+    std::unique_ptr<Bitmap> bitmap = LoadBitmapF(doc, name, 255, false);
+    if (!bitmap) return;
+    FreePhaseTable(doc.clipboard);
+    PhaseRecord& r = doc.clipboard[1];
+    r.width = bitmap->width();
+    r.height = bitmap->height();
+    r.working = std::move(bitmap);
+    doc.clipboard.count = 1;
+    if (!CopyImageToClipboard(doc)) return;
+  }
+  RunEditCommand(*this, 233);
+}
+
+// The picture goes through the clipboard and floats as a selection.
 void PaintWindow::ScreenCaptureCommand() {
   CheckPaletteStack("photo");
-  RunScreenCapture(Document(), this);
+  const bool taken = RunScreenCapture(Document(), this);
   CheckPaletteStack("photoReturn");
+  if (taken) RunEditCommand(*this, 233);
 }
 
 }  // namespace tav::paint
