@@ -19,10 +19,10 @@ QClipboard* SystemClipboard() { return QGuiApplication::instance() ? QGuiApplica
 
 // Reads the image as a file is read: the reader's checks, the palette's growth and the
 // phase limit are those of opening a file; a shape name behind the records is ignored.
-bool ReadImageBytes(ImageDocument& doc, std::vector<uint8_t> bytes, int greatest) {
-  if (!ReadLgwBytes(std::move(bytes), doc.clipboard, LgwOpenKind::kEdit, greatest, false)) return false;
-  for (int i = 1; i <= doc.clipboard.count; ++i) {
-    PhaseRecord& r = doc.clipboard[i];
+bool ReadImageBytes(PhaseTable& buffer, std::vector<uint8_t> bytes, int greatest) {
+  if (!ReadLgwBytes(std::move(bytes), buffer, LgwOpenKind::kEdit, greatest, false)) return false;
+  for (int i = 1; i <= buffer.count; ++i) {
+    PhaseRecord& r = buffer[i];
     if (r.mask) SplitPhaseRecord(r);
     else r.working = std::move(r.stored);
   }
@@ -31,8 +31,9 @@ bool ReadImageBytes(ImageDocument& doc, std::vector<uint8_t> bytes, int greatest
 
 }  // namespace
 
-bool CopyImageToClipboard(ImageDocument& doc) {
-  PhaseTable& buffer = doc.clipboard;
+bool CopyImageToClipboard(ImageDocument& doc) { return CopyTableToClipboard(doc.clipboard); }
+
+bool CopyTableToClipboard(PhaseTable& buffer) {
   if (buffer.count < 1) return false;
   QImage picture;
   if (buffer[1].working) picture = buffer[1].working->ToImage().convertToFormat(QImage::Format_RGB32);
@@ -49,12 +50,14 @@ bool CopyImageToClipboard(ImageDocument& doc) {
   return true;
 }
 
-int LoadFromClipboard(ImageDocument& doc, int greatest) {
-  FreePhaseTable(doc.clipboard);
+int LoadFromClipboard(ImageDocument& doc, int greatest) { return LoadTableFromClipboard(doc.clipboard, greatest); }
+
+int LoadTableFromClipboard(PhaseTable& buffer, int greatest) {
+  FreePhaseTable(buffer);
   if (greatest < 1) return kPasteNothing;
   if (std::optional<std::vector<uint8_t>> block = ClipboardBlock(kLgwMimeType)) {
-    if (ReadImageBytes(doc, std::move(*block), greatest)) return kPasteImage;
-    FreePhaseTable(doc.clipboard);
+    if (ReadImageBytes(buffer, std::move(*block), greatest)) return kPasteImage;
+    FreePhaseTable(buffer);
     return kPasteNothing;
   }
   const QImage picture = ClipboardPicture();
@@ -64,12 +67,12 @@ int LoadFromClipboard(ImageDocument& doc, int greatest) {
                                    std::min(picture.height(), kLargestSide));
   std::unique_ptr<Bitmap> bitmap = Bitmap::FromImage(part.convertToFormat(QImage::Format_RGB32), BitmapKind::Colour);
   if (!bitmap) return kPasteNothing;
-  PhaseRecord& r = doc.clipboard[1];
+  PhaseRecord& r = buffer[1];
   r = PhaseRecord();
   r.width = bitmap->width();
   r.height = bitmap->height();
   r.working = std::move(bitmap);
-  doc.clipboard.count = 1;
+  buffer.count = 1;
   return cut ? kPasteCutPicture : kPasteImage;
 }
 

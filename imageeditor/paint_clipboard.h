@@ -24,6 +24,10 @@ enum PasteResult : int { kPasteNothing = 0, kPasteImage = 1, kPasteCutPicture = 
 // 255 x 255, kPasteNothing (and an empty buffer) when nothing could be taken.
 int LoadFromClipboard(ImageDocument& doc, int greatest);
 
+// The same on a buffer of the caller's own (the selection's one phase).
+bool CopyTableToClipboard(PhaseTable& buffer);
+int LoadTableFromClipboard(PhaseTable& buffer, int greatest);
+
 // Whether the clipboard holds something a paste can take.
 bool ClipboardHasImage();
 
