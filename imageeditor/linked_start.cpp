@@ -1,12 +1,18 @@
 #include "imageeditor/linked_start.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <climits>
 #include <cstdlib>
 
+#include "imageeditor/image_document.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_texts.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"
 
@@ -43,6 +49,34 @@ bool ReadLinkedArguments(const std::vector<ByteString>& arguments, LinkedArgumen
   out->item = arguments[3];
   out->phase = phase;
   return true;
+}
+
+namespace {
+
+bool WriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  // Never made anew and never through a link: only the file that was handed over.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+bool SaveIntoHandedFile(ImageDocument& doc, const ByteString& file) {
+  std::vector<uint8_t> bytes;
+  if (WriteLgwImage(doc.image, &file, &bytes) && WriteInPlace(HostPath(file), bytes)) return true;
+  doc.Hooks().ShowMessage(P(29));
+  return false;
 }
 
 pid_t& ExpectedMainProgram() {

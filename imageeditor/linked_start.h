@@ -36,6 +36,12 @@ bool ReadLinkedArguments(const std::vector<ByteString>& arguments, LinkedArgumen
 // Whether a host path is a regular file of this user directly inside the runtime folder.
 bool IsHandedFile(const std::string& path);
 
+// Writes the image into the handed file, in place: the main program knows the file it
+// handed over by its identity, and a file put in its place would be a stranger to it.
+// False (with the editor's message) when it could not be written.
+class ImageDocument;
+bool SaveIntoHandedFile(ImageDocument& doc, const ByteString& file);
+
 // The process that must be at the other end of the conversation: the main program that
 // started this one (tests that play the main program inside their own process name it).
 pid_t& ExpectedMainProgram();

@@ -345,7 +345,7 @@ bool PaintWindow::CanCloseTavPaintWindow() {
     doc.StorePhase();
     if (linked_) {
       fileKind_ = kKindLgw;
-      saveIncomplete_ = !SaveLgwFile(doc, handedFile_);
+      saveIncomplete_ = !SaveIntoHandedFile(doc, handedFile_);
       if (!saveIncomplete_) doc.work.phaseModified = doc.work.imageModified = false;
     } else {
       SaveCurrentFile();
