@@ -21,7 +21,7 @@ void AboutDialog::SetupWindow() {
   BuildDialogSysMenu(SysMenu());
   SetCaptionId(91);
   SetItemTextId(kIdCancel, 1);
-  SetItemText(102, ProgramTexts().Text(486) + GetVersionText());
+  SetLabel(102, ProgramTexts().Text(486) + GetVersionText());
   ByteString about;
   for (uint16_t n = 488; n <= 492; ++n) about += ProgramTexts().Text(n);
   SetItemText(103, about);

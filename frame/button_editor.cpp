@@ -138,6 +138,7 @@ class ChooserButtonDialog : public QuestionDialog {
       View()->EnableControl(kMore, false);
     } else {
       // Only the caption and the instructions show, down to the line above the rest.
+      fullHeight_ = View()->Client()->height();
       QRect window = View()->WindowRect();
       const int cut = View()->Client()->height() - View()->ControlRect(kLowerEdge).top();
       window.setHeight(window.height() - std::max(0, cut));
@@ -298,10 +299,9 @@ class ChooserButtonDialog : public QuestionDialog {
   }
 
   void ShowAll() {
+    // The whole dialog, as high as its labels made it.
     QRect window = View()->WindowRect();
-    const platform::PixelRect full =
-        platform::MapDialogRect(0, 0, View()->Template().width, View()->Template().height, View()->Units());
-    window.setHeight(window.height() + full.height - View()->Client()->height());
+    window.setHeight(window.height() + fullHeight_ - View()->Client()->height());
     View()->SetWindowRect(window);
     View()->EnableControl(kMore, false);
   }
@@ -383,6 +383,7 @@ class ChooserButtonDialog : public QuestionDialog {
   ByteString caption_;
   bool pictureMode_ = false;
   bool hiddenMode_ = false;
+  int fullHeight_ = 0;  // the client height with every part shown
   int16_t start_[4] = {};
 };
 

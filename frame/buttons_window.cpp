@@ -22,6 +22,7 @@
 #include "frame/text_window.h"
 #include "platform/font_table.h"
 #include "platform/metrics.h"
+#include "platform/system_fonts.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -193,8 +194,11 @@ bool LogoChooserWindow::Build(int top) {
   const TextMetrics metrics = RasterFont::MetricsOf(font);
   const QFontMetrics measure(font);
   const int cell = std::max(1, metrics.aveCharWidth);
-  buttonWidth_ = std::max(kMinimumButtonWidth, measure.horizontalAdvance(ToQString(title_)) + 2 * cell +
-                                                   kSizeBoxWidth + 4 * kBorderWidth);
+  // The caption shows the title whole: beside it the window manager draws an icon and
+  // three buttons where the system-menu box alone stood.
+  buttonWidth_ = std::max({kMinimumButtonWidth,
+                           measure.horizontalAdvance(ToQString(title_)) + 2 * cell + kSizeBoxWidth + 4 * kBorderWidth,
+                           platform::CaptionWidthFor(ToQString(title_)) + 4 * kBorderWidth});
   buttonHeight_ = metrics.height + metrics.externalLeading + 4;
 
   QWidget* parentWidget = Parent() != nullptr ? Parent()->Widget() : nullptr;

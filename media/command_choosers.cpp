@@ -58,7 +58,7 @@ class CommandChooser : public LogoDialog {
     if (view->ItemCount(kCommandList) > 0) view->SetSelection(kCommandList, 0);
     if (!ChooserDoItAllowed) {
       // Do it stays offered: it chooses the inputs, and the instruction is inserted.
-      SetItemText(kChooserDoItButton, CopyMessageText(83));
+      SetLabel(kChooserDoItButton, CopyMessageText(83));
       view->EnableControl(kChooserDoItButton, true);
     }
     view->FocusControl(kCommandList);

@@ -56,13 +56,7 @@ void GraphicsPrintout::DrawPage(int) {
     window_.paint(dc, RasterRect{a.x, a.y, b.x, b.y}.Normalized(), turtles_, area);
     dc.SelectClipRgn(nullptr);
   }
-  dc.SetMapMode(mode);
-  dc.SetWindowOrg(saved.windowOrg().x, saved.windowOrg().y);
-  dc.SetViewportOrg(saved.viewportOrg().x, saved.viewportOrg().y);
-  if (mode == kMmIsotropic || mode == kMmAnisotropic) {
-    dc.SetWindowExt(saved.windowExt().x, saved.windowExt().y);
-    dc.SetViewportExt(saved.viewportExt().x, saved.viewportExt().y);
-  }
+  RestoreMapping(dc, saved, mode);
 }
 
 }  // namespace tav

@@ -10,6 +10,7 @@
 #include "media/print_dialogs.h"
 #include "media/print_options.h"
 #include "media/printer.h"
+#include "media/text_printout.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/text_window.h"
 #include "platform/ini_file.h"
@@ -91,12 +92,33 @@ PrintableWindow DrawingArea() {
           }};
 }
 
-PrintableWindow TextWindow() {
+// The colour index of the paper's white among the text window's colours.
+constexpr int kWhiteIndex = 15;
+
+}  // namespace
+
+PrintableText TextWindowPrintable() {
   LogoTextWindow* text = TheTextWindow();
   if (text == nullptr) return {};
-  return {[text] { return text->GetExtent(); },
-          [text](DeviceContext& dc, const RasterRect& band, int, const QRect&) { text->PaintTo(dc, band); }};
+  PrintableText printable;
+  printable.columns = text->Columns();
+  printable.rows = text->Rows();
+  printable.cellWidth = text->CharWidth();
+  printable.lineHeight = text->LineHeight();
+  // A row holds something up to its last character, or its last cell on another
+  // background than the paper's white.
+  printable.usedColumns = [text](int row) {
+    const TextCells& cells = text->Cells();
+    for (int column = cells.Columns(); column > 0; --column) {
+      if (cells.Char(column - 1, row) > ' ' || (cells.Attribute(column - 1, row) >> 4) != kWhiteIndex) return column;
+    }
+    return 0;
+  };
+  printable.paint = [text](DeviceContext& dc, const RasterRect& band) { text->PaintTo(dc, band); };
+  return printable;
 }
+
+namespace {
 
 // Nothing to print uses no paper.
 void PrintEntries(Printer* printer, std::vector<ByteString> entries) {
@@ -135,7 +157,7 @@ class MediaPrintServices : public PrintServices {
     Printer* printer = PrinterOfMode(mode, temporary);
     if (printer == nullptr) return;
     if (mode == 1 && !AskGraphicsChoices(printer, kTextDialogTitle, kTextHelp, false)) return;
-    GraphicsPrintout printout(CopyMessageText(kTextTitleMessage), TextWindow(), gOptions, 0, std::nullopt);
+    TextPrintout printout(CopyMessageText(kTextTitleMessage), TextWindowPrintable(), gOptions);
     PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
   }
 

@@ -18,6 +18,7 @@ namespace tav {
 
 class Printer;
 struct PrintOptions;
+struct PrintableText;
 
 void InstallPrinting();
 void RemovePrinting();
@@ -32,5 +33,9 @@ struct MemoryEntryText {
 };
 // The entries a memory printout takes from the memory window's list.
 std::vector<ByteString> EntriesToPrint(const std::vector<MemoryEntryText>& list, const PrintOptions& options);
+
+// The text window as `printtext` and the main window's command print it (empty without
+// a text window).
+PrintableText TextWindowPrintable();
 
 }  // namespace tav

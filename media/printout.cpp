@@ -1,5 +1,7 @@
 #include "media/printout.h"
 
+#include "platform/raster/raster_device.h"
+
 namespace tav {
 namespace {
 
@@ -13,6 +15,16 @@ void Printout::SetPrintTarget(DeviceContext* dc, int pageWidth, int pageHeight) 
   dc_ = dc;
   pageWidth_ = pageWidth;
   pageHeight_ = pageHeight;
+}
+
+void RestoreMapping(DeviceContext& dc, const Mapping& saved, int mode) {
+  dc.SetMapMode(mode);
+  dc.SetWindowOrg(saved.windowOrg().x, saved.windowOrg().y);
+  dc.SetViewportOrg(saved.viewportOrg().x, saved.viewportOrg().y);
+  if (mode == kMmIsotropic || mode == kMmAnisotropic) {
+    dc.SetWindowExt(saved.windowExt().x, saved.windowExt().y);
+    dc.SetViewportExt(saved.viewportExt().x, saved.viewportExt().y);
+  }
 }
 
 bool Printout::QueryPrintInfo(int* pageCount, PrintJobInfo* info) {

@@ -15,6 +15,11 @@
 namespace tav {
 
 class DeviceContext;
+class Mapping;
+
+// Puts back the mapping a printout found: its mode, its origins and, in the scaled
+// modes, its extents.
+void RestoreMapping(DeviceContext& dc, const Mapping& saved, int mode);
 
 // What the job asks of the printout before it starts.
 struct PrintJobInfo {

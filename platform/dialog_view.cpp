@@ -24,6 +24,7 @@
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
 #include "platform/scroll_bar_messages.h"
+#include "platform/system_fonts.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -367,10 +368,7 @@ void DialogView::FitControlToText(int id) {
 
 void DialogView::FitCaption() {
   if (frame_ != DialogFrame::kCaption && frame_ != DialogFrame::kCaptionBorder) return;
-  QFont bold = font();
-  bold.setBold(true);
-  // The caption's icon and its three buttons, each a caption high, and a little space.
-  const int need = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * metrics::kCaptionHeight + 8;
+  const int need = CaptionWidthFor(windowTitle());
   if (need > client_->width()) InsertBand(false, client_->width(), need - client_->width(), nullptr);
 }
 

@@ -1,5 +1,9 @@
 #include "platform/system_fonts.h"
 
+#include <QFontMetrics>
+
+#include "platform/metrics.h"
+
 namespace tav::platform {
 
 QFont FixedFont(int scale) {
@@ -17,6 +21,15 @@ QFont InterfaceFont() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(12);
   return font;
+}
+
+int CaptionWidthFor(const QString& title) {
+  QFont bold = InterfaceFont();
+  bold.setBold(true);
+  // The icon, three buttons and the room a window manager keeps around them and the
+  // title (openbox's theme needs this much), each a caption high.
+  constexpr int kCaptionCells = 6;
+  return QFontMetrics(bold).horizontalAdvance(title) + kCaptionCells * metrics::kCaptionHeight;
 }
 
 }  // namespace tav::platform

@@ -17,5 +17,9 @@ inline constexpr int kFixedAscent = 11;
 // `scale` is the integer device-pixel scale of the bitmap drawn into.
 QFont FixedFont(int scale = 1);
 QFont InterfaceFont();
+// The window width a caption needs to show the title whole: the title in the bold
+// interface font, with the caption's icon, the three buttons a window manager may put
+// beside it and the room it keeps around them.
+int CaptionWidthFor(const QString& title);
 
 }  // namespace tav::platform

@@ -31,6 +31,7 @@
 #include "platform/beep.h"
 #include "platform/host_path.h"
 #include "platform/metrics.h"
+#include "platform/system_fonts.h"
 
 namespace tav::testing {
 namespace {
@@ -398,11 +399,8 @@ TEST_F(Dialogs, AnErrorDialogShowsItsLongCaptionAndMessageWhole) {
   int captionRoom = 0, captionNeed = 0;
   std::vector<int> cut;
   WithDialogSteps({[&](LogoDialog& d) {
-                    QFont bold = d.View()->font();
-                    bold.setBold(true);
-                    captionNeed = QFontMetrics(bold).horizontalAdvance(d.View()->windowTitle());
-                    // Less the caption's icon and its three buttons.
-                    captionRoom = d.View()->Client()->width() - 4 * platform::metrics::kCaptionHeight;
+                    captionNeed = platform::CaptionWidthFor(d.View()->windowTitle());
+                    captionRoom = d.View()->WindowRect().width();
                     cut = d.View()->ClippedTexts(false);
                     PressKey(d, Qt::Key_Return);
                   }},

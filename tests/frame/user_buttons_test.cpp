@@ -89,7 +89,7 @@ TEST_F(UserButtonsTest, ButtonsReportWhatSetbuttonsSet) {
       {"[setbuttons [[Go [fd 100]]]]", "[[[Go][fd 100]]]\n"},
       {"[setbuttons [[Stop [hidebuttons] [0 0 0 0]]]]", "[[[Stop][hidebuttons][0 0 0 0]]]\n"},
       {"[setbuttons [[A [] [5 6 50 20]]]]", "[[[A][][5 6 50 20]]]\n"},
-      {"[setbuttons [[A [] [5]]]]", "[[[A][][5 -1 121 20]]]\n"},
+      {"[setbuttons [[A [] [5]]]]", "[[[A][][5 -1 176 20]]]\n"},
       {"[setbuttons [[] [Two]]]", "[[][Two]]\n"},
       {"[( setbuttons 5 [[Stop] [hidebuttons]] )]", "[[][Two][][][[Stop][hidebuttons]]]\n"},
       {"[setbuttons []]", "[]\n"},
@@ -330,6 +330,27 @@ bool Edit(ButtonEditRecord* record, std::vector<DialogStep> steps, int n = 7) {
 }
 
 ByteString FieldText(LogoDialog& d, int id) { return d.View()->ControlText(id); }
+
+TEST_F(UserButtonsTest, TheEditorsMorePartShowsWholeWithItsLabels) {
+  ButtonEditRecord record;
+  record.caption = ByteString::Ascii("Old");
+  record.width = 121;
+  record.height = 20;
+  record.left = record.top = -1;
+  std::vector<int> cut;
+  int shownHeight = 0, lowest = 0;
+  EXPECT_TRUE(Edit(&record, {[&](LogoDialog& d) { ClickControl(d, 131); },
+                             [&](LogoDialog& d) {
+                 shownHeight = d.View()->Client()->height();
+                 for (int id : {113, 114, 116, 115, 118, 119, 121, 122})
+                   lowest = std::max(lowest, d.View()->ControlRect(id).bottom() + 1);
+                 cut = d.View()->ClippedTexts(false);
+                 ClickControl(d, 1);
+               }}));
+  EXPECT_GE(shownHeight, lowest) << "the more part shows down to its last control";
+  // "Užrašas", "Kaukė" and "Iškilusi ir įspausta" each fit their controls.
+  EXPECT_EQ(cut, std::vector<int>{});
+}
 
 TEST_F(UserButtonsTest, TheEditorsOkWritesTheRecordBack) {
   ButtonEditRecord record;

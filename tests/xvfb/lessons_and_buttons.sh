@@ -32,7 +32,7 @@ say 'loadproblem "kvadratas'
 say 'closeproblem [] loadproblem "sukimasis'
 "$check" "$problems/sukasi.lgw" 2 "$scratch/shot.png" || fail "the second lesson's image is not on the screen"
 # Button 1 stands at the screen's right edge below the menu: its client corner is at
-# (1024 - 121 - 4 + 1, 40 + 18 + 20 + 4 + 20) and the button one pixel up and left of it.
+# (1024 - 176 - 4 + 1, 40 + 18 + 20 + 4 + 20) and the button one pixel up and left of it.
 say 'setbuttons [[Baigti [bye]]] showbuttons'
 sleep 1
 xdotool mousemove 959 111 click 1

@@ -3,7 +3,7 @@
 # printer there is: the memory window's selected procedure through its Project menu's
 # print item, the print dialog and the file's name typed into the save dialog; then the
 # drawing with `printgraphics []` (at once on the default printer, which asks for the
-# file too).
+# file too), and the command window's lines with `printtext []`.
 #   printing.sh TAVRINO FONTS_CONF
 set -u
 tavrino=$1
@@ -58,4 +58,10 @@ await_window "Spausdinti į bylą" || fail "printgraphics asked for no file name
 xdotool type --delay 10 "$scratch/work/drawing.pdf"
 xdotool key Return
 await_pdf "$scratch/work/drawing.pdf" || fail "printgraphics did not write a PDF file of one page"
-echo "the memory window and printgraphics print into PDF files"
+# The command window's lines, as text on a page of their own.
+say "printtext []"
+await_window "Spausdinti į bylą" || fail "printtext asked for no file name"
+xdotool type --delay 10 "$scratch/work/text.pdf"
+xdotool key Return
+await_pdf "$scratch/work/text.pdf" || fail "printtext did not write a PDF file of one page"
+echo "the memory window, printgraphics and printtext print into PDF files"
