@@ -2,7 +2,10 @@
 # Both programs on a private X server (Xvfb): the main program edits an image variable
 # (`edit ":pic`) in the image editor, which it starts linked; in the editor the user adds
 # a phase (Insert) and saves and returns (F12); the editor ends, and the variable holds
-# the image with the new phase. The handed file is gone afterwards.
+# the image with the new phase. The handed file is gone afterwards. Then a double click on
+# the shape in the turtle-making chooser (the paper's popup menu) edits the shape in the
+# image editor: the empty shape comes back with its new phase, and the chooser makes the
+# turtle.
 #   image_editor_link.sh TAVRINO FILE_CHECK FONTS_CONF
 # The image editor is looked for beside the main program.
 set -u
@@ -63,11 +66,60 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -e "$handed" ] && { find "$scratch/run" -ls; echo "$handed"; fail "the handed file was left behind"; }
-say 'if equal? count :pic 4 [bye]'
+say 'make "edited count :pic'
+
+# The image editor that the chooser's preview starts (a new one each time).
+edit_in_paint() {
+  local before=$1 child
+  paint=
+  for _ in $(seq 100); do
+    for child in $(pgrep -P "$program"); do
+      [ "$child" != "$before" ] && paint=$child
+    done
+    [ -n "$paint" ] && break
+    sleep 0.05
+  done
+  [ -n "$paint" ] || fail "$2 did not start the image editor"
+  editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+  [ -n "$editor" ] || fail "the image editor's window did not appear for $2"
+  # Each key as the user types it, into the editor's window (the main program may take
+  # the focus back while the editor starts).
+  press() {
+    xdotool windowfocus --sync "$editor" 2>/dev/null || true
+    xdotool key "$1"
+    sleep 0.2
+  }
+  press Insert
+  # FIXME: the main program's chooser takes the focus back from the image editor while
+  # it waits; until it no longer does, the key is pressed again, as a user clicks the
+  # editor's window again.
+  for _ in 1 2 3; do
+    press F12
+    for _ in $(seq 40); do
+      kill -0 "$paint" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$paint" 2>/dev/null || break
+  done
+  kill -0 "$paint" 2>/dev/null && fail "F12 did not end the image editor started by $2"
+  sleep 0.3
+}
+
+xdotool mousemove 500 300 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.8
+xdotool type --delay 5 zz
+# The preview of the chooser that opens in the middle of the screen.
+xdotool mousemove 488 427 click --repeat 2 --delay 80 1
+edit_in_paint "$paint" "a double click on the chooser's shape"
+xdotool key Return
+sleep 0.5
+say 'if and equal? :edited 4 and equal? count :intern.shape 2 member? "zz who [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.05
 done
-kill -0 "$program" 2>/dev/null && fail "the variable does not hold the edited image"
-echo "The image variable was edited in the image editor and holds the saved image"
+kill -0 "$program" 2>/dev/null && fail "the variable or the chooser's shape does not hold the edited image"
+echo "An image variable and a new turtle's shape were edited in the image editor and hold the saved images"
 exit 0
