@@ -5,7 +5,8 @@
 # the image with the new phase. The handed file is gone afterwards. Then a double click on
 # the shape in the turtle-making chooser (the paper's popup menu) edits the shape in the
 # image editor: the empty shape comes back with its new phase, and the chooser makes the
-# turtle.
+# turtle. Last, the button editor's "edit the picture" gives a button a picture of three
+# phases, drawn there.
 #   image_editor_link.sh TAVRINO FILE_CHECK FONTS_CONF
 # The image editor is looked for beside the main program.
 set -u
@@ -89,7 +90,7 @@ edit_in_paint() {
     xdotool key "$1"
     sleep 0.2
   }
-  press Insert
+  for _ in $(seq "$3"); do press Insert; done
   # FIXME: the main program's chooser takes the focus back from the image editor while
   # it waits; until it no longer does, the key is pressed again, as a user clicks the
   # editor's window again.
@@ -112,14 +113,30 @@ sleep 0.8
 xdotool type --delay 5 zz
 # The preview of the chooser that opens in the middle of the screen.
 xdotool mousemove 488 427 click --repeat 2 --delay 80 1
-edit_in_paint "$paint" "a double click on the chooser's shape"
+edit_in_paint "$paint" "a double click on the chooser's shape" 1
 xdotool key Return
 sleep 0.5
-say 'if and equal? :edited 4 and equal? count :intern.shape 2 member? "zz who [bye]'
+say 'make "shaped count :intern.shape'
+
+# A right click on the button opens its editor; "More", the picture, "Edit the picture".
+say 'setbuttons [[Baigti [bye]]] showbuttons'
+sleep 0.8
+xdotool mousemove 959 111 click 3
+sleep 0.8
+xdotool mousemove 620 357 click 1
+sleep 0.5
+xdotool mousemove 451 396 click 1
+sleep 0.3
+xdotool mousemove 620 464 click 1
+edit_in_paint "$paint" "the button editor's edit the picture" 2
+# OK.
+xdotool mousemove 620 289 click 1
+sleep 0.5
+say 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.05
 done
-kill -0 "$program" 2>/dev/null && fail "the variable or the chooser's shape does not hold the edited image"
-echo "An image variable and a new turtle's shape were edited in the image editor and hold the saved images"
+kill -0 "$program" 2>/dev/null && fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
+echo "An image variable, a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
 exit 0
