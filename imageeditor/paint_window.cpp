@@ -1,8 +1,5 @@
 #include "imageeditor/paint_window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -15,7 +12,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <climits>
-#include <cstdlib>
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/conversation.h"
