@@ -2,7 +2,8 @@
 # Both programs on a private X server (Xvfb): the main program edits an image variable
 # (`edit ":pic`) in the image editor, which it starts linked; in the editor the user adds
 # a phase (Insert) and saves and returns (F12); the editor ends, and the variable holds
-# the image with the new phase. The handed file is gone afterwards. Then a double click on
+# the image with the new phase. The handed file is gone afterwards. A pixel drawn with the
+# pen in a white image comes back the same way. Then a double click on
 # the shape in the turtle-making chooser (the paper's popup menu) edits the shape in the
 # image editor: the empty shape comes back with its new phase, and the chooser makes the
 # turtle. Last, the button editor's "edit the picture" gives a button a picture of three
@@ -69,6 +70,57 @@ done
 [ -e "$handed" ] && { find "$scratch/run" -ls; echo "$handed"; fail "the handed file was left behind"; }
 say 'make "edited count :pic'
 
+# F12 in the image editor's window, and the editor ends.
+# FIXME: the main program takes the focus back from the image editor while it waits;
+# until it no longer does, the key is pressed again, as a user clicks the editor's window
+# again.
+return_from_paint() {
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$editor" 2>/dev/null || true
+    xdotool key F12
+    for _ in $(seq 40); do
+      kill -0 "$paint" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$paint" 2>/dev/null || return 0
+  done
+  fail "F12 did not end the image editor started by $1"
+}
+
+# A pixel drawn with the pen: a click on cell (3, 4) of a white image's zoomed view. The
+# variable holds the black pixel afterwards (saved by the main program, read back here).
+"$check" white "$scratch/white.lgw" || fail "the white image could not be made"
+white_name=$(printf '%s' "$scratch/white.lgw" | sed 's|/|\\\\|g')
+dot_name=$(printf '%s' "$scratch/dot.lgw" | sed 's|/|\\\\|g')
+say "make \"dot loadimage \"$white_name []"
+say 'edit ":dot'
+before=$paint
+paint=
+for _ in $(seq 100); do
+  paint=$(pgrep -P "$program" | grep -vx "$before" | head -n1)
+  [ -n "$paint" ] && break
+  sleep 0.05
+done
+[ -n "$paint" ] || fail "the image editor was not started for the white image"
+editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+[ -n "$editor" ] || fail "the image editor's window did not appear for the white image"
+sleep 0.3
+# The client area lies under the menu bar, at the window's bottom; the zoomed view at
+# (6, 34) of it, cells of 8 pixels.
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+top=$((HEIGHT - 434))
+xdotool windowfocus --sync "$editor" 2>/dev/null || true
+xdotool mousemove --window "$editor" $((6 + 3 * 8 + 4)) $((top + 34 + 4 * 8 + 4)) click 1
+sleep 0.2
+return_from_paint "the white image"
+sleep 0.3
+say "saveimage \"$dot_name :dot"
+for _ in $(seq 50); do
+  [ -s "$scratch/dot.lgw" ] && break
+  sleep 0.1
+done
+"$check" line "$scratch/dot.lgw" 3 3 4 || fail "the variable does not hold the pixel drawn in the image editor"
+
 # The image editor that the chooser's preview starts (a new one each time).
 edit_in_paint() {
   local before=$1 child
@@ -91,18 +143,7 @@ edit_in_paint() {
     sleep 0.2
   }
   for _ in $(seq "$3"); do press Insert; done
-  # FIXME: the main program's chooser takes the focus back from the image editor while
-  # it waits; until it no longer does, the key is pressed again, as a user clicks the
-  # editor's window again.
-  for _ in 1 2 3; do
-    press F12
-    for _ in $(seq 40); do
-      kill -0 "$paint" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -0 "$paint" 2>/dev/null || break
-  done
-  kill -0 "$paint" 2>/dev/null && fail "F12 did not end the image editor started by $2"
+  return_from_paint "$2"
   sleep 0.3
 }
 
@@ -138,5 +179,5 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 kill -0 "$program" 2>/dev/null && fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
-echo "An image variable, a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
+echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
 exit 0
