@@ -112,8 +112,10 @@ void PaintClient::PaintArea(const QRect& area) {
 
 void PaintClient::mouseMoveEvent(QMouseEvent* event) {
   const WorkingPhase& w = Document().work;
-  const bool inView = Settings().zoom && QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
-  platform::PostMessage(window_, kHintMessage, 0);
+  const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
+  const bool inView = Settings().zoom && overPhase;
+  // Over the real-size phase the status line says what a click there does.
+  platform::PostMessage(window_, kHintMessage, overPhase ? 5 : 0);
   // The corner cursor where a click scrolls the zoomed view.
   if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
   else unsetCursor();
@@ -138,11 +140,10 @@ PaintWindow::PaintWindow() {
   layout->addWidget(client_);
   zoom_ = new ZoomedView(client_);
   zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
-  // FIXME: the views' own hints wait for their texts: T19..T21 of the table hold the
-  // buttons' words now, so the views show the general hint.
+  // Over the zoomed view the status line says how to draw.
   zoom_->onPointer = [this](int x, int y) {
     SetItemText(454, PositionText(x, y));
-    ShowHint(0);
+    ShowHint(1);
   };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
