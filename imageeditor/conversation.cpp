@@ -43,8 +43,11 @@ PaintConversation::~PaintConversation() {
 }
 
 bool PaintConversation::Open(uint32_t rendezvous, uint32_t windowId, pid_t mainProgram) {
-  const char* token = std::getenv(platform::kPaintTokenVariable);
-  if (token == nullptr || *token == '\0') return false;
+  const char* found = std::getenv(platform::kPaintTokenVariable);
+  const std::string token = found != nullptr ? found : "";
+  // The token is for this conversation only: nothing this program starts inherits it.
+  ::unsetenv(platform::kPaintTokenVariable);
+  if (token.empty()) return false;
   auto stream = std::make_unique<platform::PaintLinkStream>(platform::ConnectPaintLink(rendezvous));
   if (!stream->Open() || !PeerIs(stream->Descriptor(), mainProgram)) return false;
   platform::PaintFrame initiate;

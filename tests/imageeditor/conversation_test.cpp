@@ -112,12 +112,16 @@ class Conversation : public ::testing::Test {
   void StartLinked(Opening opening = Opening::kAccept, const std::string& token = "") {
     handed_ = HandedFile();
     ASSERT_TRUE(listener_.Listen());
-    setenv(platform::kPaintTokenVariable, (token.empty() ? listener_.Token() : token).c_str(), 1);
+    if (token == "none") {
+      unsetenv(platform::kPaintTokenVariable);
+    } else {
+      setenv(platform::kPaintTokenVariable, (token.empty() ? listener_.Token() : token).c_str(), 1);
+    }
     initiate_ = PaintFrame();
     std::unique_ptr<platform::PaintLinkStream> taken;
     std::thread main([&] {
       pollfd p{listener_.Descriptor(), POLLIN, 0};
-      if (::poll(&p, 1, 2000) <= 0) return;
+      if (::poll(&p, 1, 1000) <= 0) return;
       const int fd = ::accept(listener_.Descriptor(), nullptr, nullptr);
       if (fd < 0) return;
       taken = std::make_unique<platform::PaintLinkStream>(fd);
@@ -181,6 +185,7 @@ TEST_F(Conversation, TheOpeningNamesBothProgramsAndCarriesTheToken) {
   EXPECT_EQ(initiate_.application, "TAVRINO");
   EXPECT_EQ(initiate_.topic, "TAVPAINT");
   EXPECT_EQ(initiate_.token, listener_.Token());
+  EXPECT_EQ(std::getenv(platform::kPaintTokenVariable), nullptr) << "the token is not passed on";
   EXPECT_NE(window_->CaptionText().view().find("pic"), std::string_view::npos) << "the caption names the item";
   EXPECT_TRUE(dialogs_.empty());
 }
@@ -190,20 +195,22 @@ TEST_F(Conversation, AnOpeningThatIsNotAnsweredClosesTheEditorQuietly) {
     const char* what;
     Opening opening;
     pid_t peer;  // 0: the test itself
+    const char* token;  // "": the main program's
   };
   const Row rows[] = {
-      {"the main program hangs up (a wrong token)", Opening::kHangUp, 0},
-      {"the main program stays silent", Opening::kSilent, 0},
-      {"the socket's other end is not the main program that started the editor", Opening::kAccept, 1},
+      {"the main program hangs up (a wrong token)", Opening::kHangUp, 0, ""},
+      {"the main program stays silent", Opening::kSilent, 0, ""},
+      {"the socket's other end is not the main program that started the editor", Opening::kAccept, 1, ""},
+      {"no token was handed over", Opening::kAccept, 0, "none"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     if (r.peer != 0) ExpectedMainProgram() = r.peer;
-    StartLinked(r.opening);
+    StartLinked(r.opening, r.token);
     EXPECT_TRUE(window_->Closed());
     EXPECT_FALSE(window_->Linked());
-    if (r.peer != 0) {
-      EXPECT_NE(initiate_.kind, PaintFrameKind::kInitiate) << "nothing is said to a stranger";
+    if (r.peer != 0 || r.token == std::string("none")) {
+      EXPECT_NE(initiate_.kind, PaintFrameKind::kInitiate) << "nothing is said without the checks";
     }
     EXPECT_TRUE(Exists(handed_)) << "the main program deletes the file of a failed start";
     window_.reset();
