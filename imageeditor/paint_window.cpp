@@ -20,10 +20,12 @@
 #include "imageeditor/linked_start.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"
+#include "imageeditor/paint_clipboard.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
 #include "imageeditor/tool_cursors.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
@@ -170,10 +172,7 @@ PaintWindow::PaintWindow() {
                    [this] { platform::PostMessage(this, kClipboardChanged); });
 }
 
-bool PaintWindow::PastePossible() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data != nullptr && (data->hasFormat(kLgwMimeType) || data->hasImage());
-}
+bool PaintWindow::PastePossible() { return ClipboardHasImage(); }
 
 void PaintWindow::ShowPastePossible() {
   auto it = actions_.find(233);
@@ -253,8 +252,6 @@ void PaintWindow::BuildMenuBar() {
   }
   ShowPastePossible();
   SetSelectionCommands(!Tools().Selection().Empty());
-  // The desktop of today has no Program Manager whose icons the command would change.
-  if (QAction* icon = actions_[207]) icon->setEnabled(false);
   const ImageDocument& doc = Document();
   ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
 }
@@ -434,12 +431,7 @@ bool PaintWindow::AskToKeepChanges(int caption) {
 void PaintWindow::SaveCurrentFile() {
   ImageDocument& doc = Document();
   saveIncomplete_ = true;
-  if (fileName_.empty()) {
-    // FIXME: a new image gets its name in the save dialog, which comes with the file
-    // dialogs; until then it cannot be saved, and the save stays incomplete.
-    platform::SystemBeep();
-    return;
-  }
+  if (fileName_.empty()) return SaveAsCommand();
   bool saved = false;
   switch (fileKind_) {
     case kKindLgw:
@@ -482,13 +474,20 @@ void PaintWindow::Command(int command) {
   if (StartsWithPenTool(command) || (command == 230 && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
   switch (command) {
     case 201: NewImage(); break;
-    case 203: SaveCurrentFile(); break;
-    case 204:
-    case 202:
-    case 206:
-      // FIXME: the open and save dialogs come with the file dialogs.
-      platform::SystemBeep();
+    case 202: OpenCommand(false); break;
+    case 203:
+      if (linked_) SaveAsCommand();
+      else SaveCurrentFile();
       break;
+    case 204: SaveAsCommand(); break;
+    case 205: PhaseListCommand(); break;
+    case 207: DesktopIconCommand(); break;
+    case 208: AnimationCommand(); break;
+    case 246: TextToolCommand(); break;
+    case 303: TogglePaletteWindow(this); break;
+    case 480: ScreenCaptureCommand(); break;
+    case 240: PasteBmpCommand(); break;
+    case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
     case 301: SaveAndReturn(); break;
     case 211:

@@ -125,6 +125,18 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void SaveAndReturn();
   void LinkEnded();
   void SaveCurrentFile();
+  // The commands with the larger dialogs (dialog_commands.cpp).
+  void SaveAsCommand();
+  void OpenCommand(bool otherKinds);
+  bool AskToKeepImage();
+  void AfterImageRead();
+  void PhaseListCommand();
+  void TakePhaseListChoice();
+  void AnimationCommand();
+  void DesktopIconCommand();
+  void TextToolCommand();
+  void ScreenCaptureCommand();
+  void PasteBmpCommand();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
