@@ -24,6 +24,7 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/basic_colors.h"
+#include "frame/menu_commands.h"
 #include "frame/project_commands.h"
 #include "frame/buttons_window.h"
 #include "frame/console_services.h"
@@ -348,9 +349,9 @@ void LogoMainWindow::ApplyLayout() {
 }
 
 void LogoMainWindow::SetLayoutCheckMarks() {
-  menus_.main.CheckMenuItem(301, screenLayout_ == kSplitLayout);
-  menus_.main.CheckMenuItem(302, screenLayout_ == kGraphicsLayout);
-  menus_.main.CheckMenuItem(303, screenLayout_ == kTextLayout);
+  menus_.main.CheckMenuItem(kCmdSplitLayout, screenLayout_ == kSplitLayout);
+  menus_.main.CheckMenuItem(kCmdGraphicsLayout, screenLayout_ == kGraphicsLayout);
+  menus_.main.CheckMenuItem(kCmdTextLayout, screenLayout_ == kTextLayout);
 }
 
 void LogoMainWindow::SplitLayout() {
@@ -414,12 +415,12 @@ void LogoMainWindow::ShowSpeedBar(bool show) {
     if (!strip->isHidden()) return;
     strip->show();
     strip->raise();
-    menus_.main.SetMenuItemText(306, CopyMessageText(11));
+    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(11));
     SpeedBarHeight = kSpeedBarShownHeight;
   } else {
     if (strip->isHidden()) return;
     strip->hide();
-    menus_.main.SetMenuItemText(306, CopyMessageText(12));
+    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(12));
     SpeedBarHeight = 0;
   }
   ApplyLayout();

@@ -17,6 +17,7 @@
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/run_look.h"
 #include "platform/metrics.h"
@@ -52,7 +53,7 @@ bool MemoryWindowShown() {
 
 void ToggleMemoryWindow() {
   if (MainWindow == nullptr) return;
-  platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+  platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
   MainWindow->Widget()->activateWindow();
 }
 
@@ -249,7 +250,7 @@ void BoxEditWindow::ReportEditorError(uint16_t error) {
 }
 
 void BoxEditWindow::OnCommand(int id) {
-  if (id == 907) {
+  if (id == kCmdKeepAndClose) {
     OnSysCommand(platform::kScClose);
     return;
   }

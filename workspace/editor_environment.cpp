@@ -13,6 +13,7 @@
 #include "frame/frame_options.h"
 #include "frame/history_dialog.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/wait_cursor.h"
 #include "platform/key_translation.h"
@@ -85,7 +86,7 @@ EditorEnvironment DefaultEnvironment() {
   };
   env.showHistoryDialog = [](LogoWindow* owner) { ShowHistoryDialog(owner); };
   env.mainWindowKey = [] {
-    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, 997);
+    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, kCmdButtons);
   };
   env.showNotice = [](LogoWindow* owner, const ByteString& text, const ByteString& caption) {
     ShowNotice(owner, text, caption);

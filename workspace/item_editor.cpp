@@ -23,6 +23,7 @@
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_bar.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/modal_lock.h"
 #include "frame/system_menu.h"
@@ -460,14 +461,14 @@ void ItemEditWindow::NextWindow() {
 
 void ItemEditWindow::OnCommand(int id) {
   switch (id) {
-    case 907: OnSysCommand(platform::kScMinimize); return;
-    case 911:
-    case 304: OnSysCommand(platform::kScClose); return;
-    case 610:
+    case kCmdKeepAndClose: OnSysCommand(platform::kScMinimize); return;
+    case kCmdCloseEditor:
+    case kCmdMemoryWindow: OnSysCommand(platform::kScClose); return;
+    case kCmdHelpCommands:
       if (!external_) ShowHelpOnSelectedWord();
       return;
-    case 920: NextWindow(); return;
-    case 61488: Frame()->showMaximized(); return;
+    case kCmdNextWindow: NextWindow(); return;
+    case platform::kScMaximize: Frame()->showMaximized(); return;
     default: LogoProcWindow::OnCommand(id); return;
   }
 }

@@ -15,6 +15,7 @@
 #include "core/services/turtle_box_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "platform/backed_widget.h"
 #include "platform/beep.h"
 #include "platform/child_frame.h"
@@ -288,7 +289,7 @@ void MemoryListWindow::RightButtonDown(int x, int y, bool shift) {
     return;
   }
   if (MainWindow != nullptr) {
-    platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+    platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
     MainWindow->Widget()->activateWindow();
   }
   dragging_ = true;
@@ -304,7 +305,7 @@ void MemoryListWindow::RightButtonUp(int screenX, int screenY) {
   dragging_ = false;
   canvas_->unsetCursor();
   if (!DropVariableBox(dragName_, screenX, screenY)) platform::SystemBeep();
-  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
   memory_->Frame()->activateWindow();
   dragName_.clear();
 }

@@ -24,6 +24,7 @@
 #include "frame/error_dialog.h"
 #include "frame/history_dialog.h"
 #include "frame/input_box_dialog.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/recent_lines.h"
 #include "frame/standard_dialogs.h"
@@ -485,7 +486,7 @@ TEST_F(Dialogs, HistoryInsertsIntoTheWindowThatOpenedIt) {
   AddRecentLine(Bytes("fd 100"));
   auto* owner = new RecordingWindow(main_);
   EXPECT_EQ(RunDialog(new HistoryDialog(owner), {Click(103)}), kIdOk);
-  EXPECT_EQ(owner->commands, std::vector<int>{kPasteCommand});
+  EXPECT_EQ(owner->commands, std::vector<int>{kCmdPaste});
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("fd 100\n"));
   delete owner;
 }
