@@ -19,6 +19,7 @@
 #include "core/services/print_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/error_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/help_window.h"
@@ -109,12 +110,12 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
   if (memory->IsVisible()) {
     if (CountFrameWindows(&main) < 2) MainMenu(main).EnableMenuItem(kCmdNextWindow, false);
     memory->Widget()->hide();
-    MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(10));
+    MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(kMessageShowMemoryWindow));
   } else {
     memory->Widget()->show();
     memory->Widget()->raise();
     memory->Widget()->activateWindow();
-    MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(9));
+    MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(kMessageHideMemoryWindow));
     MainMenu(main).EnableMenuItem(kCmdNextWindow, true);
   }
 }

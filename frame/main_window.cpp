@@ -23,6 +23,7 @@
 #include "core/services/sound_services.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/basic_colors.h"
 #include "frame/menu_commands.h"
 #include "frame/project_commands.h"
@@ -260,7 +261,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   };
 
   if (MemoryWindowMaker maker = TheMemoryWindowMaker()) {
-    memoryWindowMissing_ = maker(this, CopyMessageText(36)) == nullptr;
+    memoryWindowMissing_ = maker(this, CopyMessageText(kMessageMemoryWindowTitle)) == nullptr;
     if (memoryWindowMissing_) return;
   }
   if (!CreateChooserWindow(this)) return;
@@ -415,12 +416,12 @@ void LogoMainWindow::ShowSpeedBar(bool show) {
     if (!strip->isHidden()) return;
     strip->show();
     strip->raise();
-    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(11));
+    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(kMessageHideSpeedBar));
     SpeedBarHeight = kSpeedBarShownHeight;
   } else {
     if (strip->isHidden()) return;
     strip->hide();
-    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(12));
+    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(kMessageShowSpeedBar));
     SpeedBarHeight = 0;
   }
   ApplyLayout();
@@ -457,7 +458,7 @@ void LogoMainWindow::UpdateMainCaption() {
   if (!ProjectTitle.empty()) {
     caption = ProjectTitle;
   } else {
-    caption = CopyMessageText(144);
+    caption = CopyMessageText(kMessageProgramTitle);
     const ByteString& file = !ProjectFileName.empty() ? ProjectFileName : SourceFileName;
     if (!file.empty()) {
       size_t slash = file.view().find_last_of("\\/");

@@ -9,6 +9,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
+#include "core/texts/text_names.h"
 #include "frame/debugger.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
@@ -47,7 +48,7 @@ void EnableMemoryWindow(LogoMainWindow& main, bool enable) {
   if (LogoWindow* memory = main.MemoryWindowObject()) memory->Enable(enable);
 }
 
-[[noreturn]] void MissingMenu() { FatalError(ToUtf8(CopyMessageText(61))); }
+[[noreturn]] void MissingMenu() { FatalError(ToUtf8(CopyMessageText(kMessageProgramFailed))); }
 
 Menu LoadMenuOrFail(const char* name) {
   std::optional<Menu> menu = LoadBlobMenu(name);

@@ -26,6 +26,7 @@
 #include "core/services/image_edit_services.h"
 #include "core/services/image_file_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/pictures/lgw_format.h"
 #include "platform/file_bytes.h"
@@ -276,7 +277,7 @@ void SaveImageCommand(int inputs, bool toTemp) {
   if (toTemp) {
     if (!MakeTempFileName(LgwFileName, kTempPrefix)) {
       ByteString text = ProgramTexts().Text(kEditorFileText);
-      if (text.empty()) text = ProgramTexts().Text(0);
+      if (text.empty()) text = ProgramTexts().Text(kTextPaintProgram);
       SetError(kErrorCannotMakeTempFile);
       SetErrorText(text.substr(0, kMaxShapeName));
       return;

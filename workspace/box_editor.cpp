@@ -14,6 +14,7 @@
 #include "core/services/turtle_box_services.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
@@ -192,7 +193,7 @@ bool BoxEditWindow::SetupBoxWindow() {
   const bool filled = AppendText(text_) && FinishText(false);
   if (!filled) {
     loading_ = false;
-    ShowNotice(this, CopyMessageText(51), CopyMessageText(50));
+    ShowNotice(this, CopyMessageText(kMessageNoTextMemory), CopyMessageText(kMessageAttention));
     return false;
   }
   ClearModified();

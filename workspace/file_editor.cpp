@@ -12,6 +12,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/text_io.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/buttons_window.h"
 #include "frame/cascade_positions.h"
 #include "frame/file_dialogs.h"
@@ -191,7 +192,7 @@ bool LogoFileWindow::LoadFile() {
   }
   // One normalising pass over the whole text, so a CR LF split by a piece stays one break.
   if (!AppendText(NormalizeLineEnds(text)) || !FinishText(false)) {
-    ShowNotice(this, CopyMessageText(51), CopyMessageText(50));
+    ShowNotice(this, CopyMessageText(kMessageNoTextMemory), CopyMessageText(kMessageAttention));
     untitled_ = true;
     whole = false;
   }
@@ -277,8 +278,8 @@ void LogoFileWindow::OpenFile() {
 
 bool LogoFileWindow::AskSaveFile() {
   if (!IsModified()) return true;
-  const ByteString name = fileName_.empty() ? CopyMessageText(47) : fileName_;
-  switch (AskYesNoCancel(this, FormatWithName(CopyMessageText(48), name), CopyMessageText(49))) {
+  const ByteString name = fileName_.empty() ? CopyMessageText(kMessageUntitled) : fileName_;
+  switch (AskYesNoCancel(this, FormatWithName(CopyMessageText(kMessageSaveChangesQuestion), name), CopyMessageText(kMessageFileChangedTitle))) {
     case kAnswerYesButton: return SaveFile() && !IsModified();
     case kAnswerNoButton: return true;
     default: return false;

@@ -17,6 +17,7 @@
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/buttons_window.h"
 #include "frame/debug_marker.h"
 #include "frame/logo_application.h"
@@ -141,7 +142,7 @@ ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const
 ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
                                ItemViewWindow* view, bool external, const std::string& handedFile)
     : LogoProcWindow(pane,
-                     CopyMessageText(80) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
+                     CopyMessageText(kMessageEditorTitle) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
                      x, y, width, height, TheLogoMemoryWindow() != nullptr ? TheLogoMemoryWindow()->lineForNextEditor : 0),
       view_(view),
       pane_(pane),
@@ -277,8 +278,8 @@ bool ItemEditWindow::StoreEditedItem() {
   const ByteString text = GetText();
   StoreOutcome outcome = StoreItemText(kind_, itemName_, text, [this] {
     FlagScope asking(EditorQuestionFlag);
-    ByteString question = CopyMessageText(22) + itemName_ + CopyMessageText(23);
-    return AskYesNoCancel(this, question, CopyMessageText(122));
+    ByteString question = CopyMessageText(kMessageProcedureWord) + itemName_ + CopyMessageText(kMessageEmptyProcedureQuestion);
+    return AskYesNoCancel(this, question, CopyMessageText(kMessageEmptyProcedureTitle));
   });
   itemErased_ = itemErased_ || outcome.itemErased;
   switch (outcome.result) {
@@ -338,11 +339,11 @@ bool ItemEditWindow::CloseItemEditorAsking() {
   ByteString name = itemName_;
   ByteString question = CopyMessageText(QuestionText(kind_)) + name;
   if (question.size() > kQuestionNameLimit) question = question.substr(0, kQuestionNameLimit);
-  question += CopyMessageText(35);
+  question += CopyMessageText(kMessageChangedTextQuestion);
   int answer;
   {
     FlagScope asking(EditorQuestionFlag);
-    answer = AskYesNoCancel(memory, question, CopyMessageText(31));
+    answer = AskYesNoCancel(memory, question, CopyMessageText(kMessageEditorClosingTitle));
   }
   switch (answer) {
     case kAnswerYesButton: {

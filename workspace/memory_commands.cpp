@@ -30,6 +30,7 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_dialogs.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
@@ -98,14 +99,14 @@ Value ItemWord(const MemoryEntry& entry) {
 void DeleteSelectedEntries(LogoMemoryWindow& memory) {
   const int count = SelectedCount(memory);
   if (count == 0) return;
-  ByteString question = CopyMessageText(18);
+  ByteString question = CopyMessageText(kMessageEraseQuestion);
   if (count == 1) {
-    question.append(CopyMessageText(19));
+    question.append(CopyMessageText(kMessageEraseOne));
   } else {
     question.appendAscii(std::to_string(count));
-    question.append(CopyMessageText(count <= 4 ? 20 : 21));
+    question.append(CopyMessageText(count <= 4 ? kMessageEraseFew : kMessageEraseMany));
   }
-  if (AskYesNo(&memory, question, CopyMessageText(17)) != kAnswerYesButton) return;
+  if (AskYesNo(&memory, question, CopyMessageText(kMessageEraseTitle)) != kAnswerYesButton) return;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
         const Value record = entry.Record();
@@ -188,7 +189,7 @@ void NewVariable(LogoMemoryWindow& memory) {
   for (;;) {
     uint8_t choice = 1;
     name.clear();
-    auto* dialog = new QuestionChoiceDialog(&memory, CopyMessageText(26), CopyMessageText(27), &name, kAnswerLimit,
+    auto* dialog = new QuestionChoiceDialog(&memory, CopyMessageText(kMessageNewVariableTitle), CopyMessageText(kMessageVariableNamePrompt), &name, kAnswerLimit,
                                             &choice);
     if (ExecDialog(dialog) != kIdOk || name.empty()) return;
     ClearError();
