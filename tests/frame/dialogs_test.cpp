@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/scratch_folder.h"
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
@@ -147,7 +148,7 @@ TEST_F(Dialogs, ConfirmOverwriteAsksOnlyAboutAFileThatExists) {
   ErrorCode = 0;
   WithDialogSteps({}, [&] { answer = ConfirmAddToProject(main_, Bytes("#") + missing); });
   EXPECT_FALSE(answer);
-  EXPECT_EQ(ErrorCode, 1050);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   ErrorCode = 0;
   WithDialogSteps({Click(6)}, [&] { answer = ConfirmAddToProject(main_, Bytes("#") + present); });
   EXPECT_TRUE(answer);

@@ -191,7 +191,7 @@ TEST_F(LessonWindowTest, LoadproblemLaysOutOpensOnceAndCloses) {
   EXPECT_TRUE(w->Fixed());
   EXPECT_TRUE(w->NoSizingBorder());
   Run("[( loadproblem \"pamoka [0 0 300 200] )]");
-  EXPECT_EQ(ErrorCode, 5890);
+  EXPECT_EQ(ErrorCode, kErrorBadItemCount);
   Run("[loadproblem \"nera]");
   EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   Ok("[closeproblem \"pamoka]");

@@ -169,7 +169,7 @@ TEST_F(UserButtonsTest, ASecondColumnWidensTheWindowAndGoesAgain) {
   EXPECT_FALSE(Window().SizeSetByProgram());
   EXPECT_EQ(Window().OuterRect().width(), wide.width());
   Run("[setbuttonssize [1 2 3]]");
-  EXPECT_EQ(ErrorCode, 5890);
+  EXPECT_EQ(ErrorCode, kErrorBadItemCount);
 }
 
 TEST_F(UserButtonsTest, AClickTypesTheInstructionsIntoTheCommandLine) {
