@@ -11,12 +11,14 @@
 #   RUNS       runs of each program; the fastest counts (default: 3)
 #   TIMEOUT    seconds one run may take (default: 300)
 #
-# The programs cover the interpreter's shapes: calls (fib, tak, hanoi), loops, lists
-# (lists, walklist: output recursion 40000 deep), deep output recursion that keeps its
-# frames (sumto), words (words; wordbuild10k and wordbuild30k build one long word a
-# character at a time, so their per-character costs show whether a character costs more
-# in a longer word; wordscan), one long property list (plist), and the turtle (spiral,
-# spiral_shown).
+# The programs cover the interpreter's shapes: calls (fib, tak, hanoi, ackermann), loops
+# (loops; nested: a million passes of the smallest body), lists (lists, quicksort,
+# walklist: output recursion 40000 deep), deep output recursion that keeps its frames
+# (sumto), words (words; wordbuild10k and wordbuild30k build one long word a character at
+# a time, so their per-character costs show whether a character costs more in a longer
+# word; wordscan, wordreverse), one long property list (plist), and the turtle (spiral,
+# spiral_shown). bench/startup.sh times the start-up of the test runner and of the
+# program's own window.
 #
 # ucblogo draws its window with GTK, so it runs on a private virtual X server (Xvfb).
 # It writes the programs' output into a file, which is compared with NAME.expected just
@@ -67,40 +69,8 @@ for name in "${names[@]}"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A virtual X server on a free display; it writes the display's number when it is ready.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || die "the virtual X server did not start"
-display=:$(head -n1 "$work/display")
-
-now() { date +%s%N; }
-
-# Milliseconds of the fastest of `runs` runs of a command; its output goes to $out.
-fastest() {
-  local best= start end elapsed
-  for _ in $(seq "$runs"); do
-    start=$(now)
-    "$@" || return 1
-    end=$(now)
-    elapsed=$(((end - start) / 1000000))
-    if [[ -z $best ]] || ((elapsed < best)); then best=$elapsed; fi
-  done
-  echo "$best"
-}
+source "$here/timing.sh"
+bench_start_xvfb
 
 # ucblogo loads the program from a file of its own that sends the output to a file and
 # ends the session, since its window never closes by itself.

@@ -79,7 +79,12 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
     InstallGraphMouse(this);
   }
   SizeSurface();
-  ClearPaper();
+  // The clean paper is painted with the rest of the window once the main window has
+  // laid it out: painted here, at the size it has before the layout, it would be painted
+  // again at once, through a second window surface and backing.
+  paper_.FillPaper();
+  SetScrollRanges();
+  view_->InvalidateAll();
 }
 
 LogoGraphWindow::~LogoGraphWindow() {

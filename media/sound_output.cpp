@@ -25,9 +25,10 @@ using audio::AudioEngine;
 using audio::kSampleRate;
 using Clock = std::chrono::steady_clock;
 
-// The wait ends this many frames before the sound it waits for, so that the next note is
-// scheduled before the stream reaches its start (two blocks of the stream).
-constexpr int64_t kWakeEarlyFrames = 2 * audio::kBlockFrames;
+// The wait ends this many frames (23 ms) before the sound it waits for, so that the next
+// note is scheduled before the stream reaches its start, even when the program wakes a
+// little late on a busy machine.
+constexpr int64_t kWakeEarlyFrames = 4 * audio::kBlockFrames;
 // A driver tick of the speaker's tones: durations are whole ticks, as the speaker plays.
 constexpr double kToneTickMs = 2.52;
 constexpr uint32_t kLowestTone = 37;
@@ -38,7 +39,9 @@ bool gMidiOpen = false;  // between OpenMidiOut and CloseMidiOut, when a synthes
 // Where the last scheduled tone, note or rest ends, in frames of the stream with their
 // fraction (so that a long tune of notes that are no whole number of frames keeps its
 // time): the next starts there when the stream has not passed it.
-double gCursor = 0;
+// Before the first sound and after a stop: the next sound starts when it is played.
+constexpr double kFresh = -1e18;
+double gCursor = kFresh;
 std::unique_ptr<audio::AudioClip> gWave;  // the wave file that plays, started by playwave
 
 struct TimedFlag {
@@ -89,9 +92,19 @@ void WaitMs(uint32_t ms) {
           [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count(); });
 }
 
-// Where a sound scheduled now starts: after the last one when it still sounds, else at
-// once. The caller holds the mixer's lock.
-double StartFrame(AudioEngine* engine) { return std::max(gCursor, static_cast<double>(engine->Now())); }
+// A tune whose next note is late by a little (the program woke late on a busy machine)
+// keeps its schedule: the late note is shortened by as much, the ones after it are on
+// time. A note later than that, or than half its own length (the program did something
+// else between two plays), starts when it is played.
+constexpr double kCatchUpFrames = kSampleRate * 30 / 1000.0;
+
+// Where a sound of `frames` scheduled now starts: after the last one when it still
+// sounds or has only just ended, else at once. The caller holds the mixer's lock.
+double StartFrame(AudioEngine* engine, double frames) {
+  auto now = static_cast<double>(engine->Now());
+  double late = now - gCursor;
+  return late <= 0 || (late < kCatchUpFrames && late < frames / 2) ? gCursor : now;
+}
 
 double FramesOf(double ms) { return ms * kSampleRate / 1000.0; }
 int64_t Whole(double frame) { return std::llround(frame); }
@@ -113,7 +126,7 @@ void SoundOutput::ProgramChange(uint8_t program) {
   AudioEngine* engine = AudioEngine::Open();
   if (engine == nullptr || engine->TheSynthesiser() == nullptr) return;
   AudioEngine::Lock mixer = engine->Locked();
-  mixer->ScheduleMidi(Whole(StartFrame(engine)), 0xC0, program, 0);
+  mixer->ScheduleMidi(Whole(StartFrame(engine, 0)), 0xC0, program, 0);
 }
 
 void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
@@ -127,7 +140,7 @@ void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
   int64_t end;
   {
     AudioEngine::Lock mixer = engine->Locked();
-    double start = StartFrame(engine);
+    double start = StartFrame(engine, FramesOf(ms));
     gCursor = start + FramesOf(ms);
     end = Whole(gCursor);
     if (note) {
@@ -136,10 +149,11 @@ void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
     }
   }
   if (WaitForFrame(engine, end)) return;
-  // Stopped: the note ends now, and the next starts afresh.
+  // Stopped: the note ends now (the note-offs of the notes before it still come), and the
+  // next starts afresh.
   AudioEngine::Lock mixer = engine->Locked();
-  mixer->CancelMidi();
-  gCursor = static_cast<double>(engine->Now());
+  mixer->CancelNoteOns();
+  gCursor = kFresh;
   if (note) mixer->ScheduleMidi(engine->Now(), 0x80, key, kNoteVelocity);
 }
 
@@ -155,14 +169,14 @@ void SoundOutput::PlayTone(uint32_t hertz, uint32_t ms) {
   int64_t end;
   {
     AudioEngine::Lock mixer = engine->Locked();
-    double start = StartFrame(engine);
+    double start = StartFrame(engine, FramesOf(ticks * kToneTickMs));
     gCursor = start + FramesOf(ticks * kToneTickMs);
     end = Whole(gCursor);
     mixer->ScheduleTone(hertz, Whole(start), end);
   }
   if (WaitForFrame(engine, end)) return;
   AudioEngine::Lock mixer = engine->Locked();
-  gCursor = static_cast<double>(engine->Now());
+  gCursor = kFresh;
   mixer->CancelTones(engine->Now());
 }
 

@@ -292,29 +292,20 @@ Value MakeWord(const ByteString& text) {
 int CompareWords(Value a, Value b) { return CompareWalks(a, b, true); }
 int CompareWordsExact(Value a, Value b) { return CompareWalks(a, b, false); }
 
-WordMatcher::WordMatcher(Value word) : word_(word), fold_(CaseFolding == 1), text_(WordText(word)) {}
+// Every byte itself: the fold of a matcher while `CaseFolding` is not 1.
+const std::array<uint8_t, 256> kSame = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<uint8_t>(c);
+  return t;
+}();
 
-bool WordMatcher::Matches(Value word) const {
-  if (word == word_) return true;
-  // A text word, or a joined word of at most one leading character round one: the
-  // shapes of nearly every key; the rest are compared in full.
-  Value p = word;
-  uint8_t lead = 0;
-  if (p && TagOf(p) == kTagJoinedWord) {
-    lead = GetU8(p, joined_word::kLead);
-    p = GetRef(p, joined_word::kRest);
-  }
-  if (!p || TagOf(p) != kTagWord || GetU8(p, word_node::kSubtype) != kWordText)
-    return CompareWalks(word, word_, true) == 0;
-  const size_t n = GetU16(p, word_node::kLength);
-  if (n + (lead ? 1 : 0) != text_.size()) return false;
-  const uint8_t* want = text_.data();
-  if (lead) {
-    if (fold_ ? kUpper[lead] != kUpper[*want] : lead != *want) return false;
-    ++want;
-  }
-  return CompareRuns(CellPtr(p) + word_node::kData, n, want, n, fold_) == 0;
+WordMatcher::WordMatcher(Value word)
+    : word_(word), fold_(CaseFolding == 1 ? kUpper.data() : kSame.data()), text_(WordText(word)) {
+  // Folded once here, so that a match folds only the characters of the other word.
+  for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = fold_[text_[i]];
 }
+
+bool WordMatcher::MatchesInFull(Value word) const { return CompareWalks(word, word_, true) == 0; }
 
 int CompareWordTexts(Value a, Value b) {
   if (a == b) return 0;

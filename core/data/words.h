@@ -7,7 +7,9 @@
 // number word those of its unformatted text; an image none.
 
 #include <cstdint>
+#include <cstring>
 
+#include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
@@ -53,12 +55,40 @@ int CompareFolded(const ByteString& a, const ByteString& b);
 class WordMatcher {
  public:
   explicit WordMatcher(Value word);
-  bool Matches(Value word) const;
+  // Inline for the shapes of nearly every key a list is searched for (a text word, or a
+  // joined word of at most one leading character round one); the rest are compared in
+  // full.
+  bool Matches(Value word) const {
+    if (word == word_) return true;
+    const uint8_t* p = CellPtr(word);
+    uint8_t lead = 0;
+    if (p[0] == kTagJoinedWord) {
+      lead = p[joined_word::kLead];
+      Value rest = GetRef(word, joined_word::kRest);
+      if (!rest) return MatchesInFull(word);
+      p = CellPtr(rest);
+    }
+    if (p[0] != kTagWord || p[word_node::kSubtype] != kWordText) return MatchesInFull(word);
+    uint16_t n;
+    std::memcpy(&n, p + word_node::kLength, sizeof n);
+    if (n + (lead ? 1u : 0u) != text_.size()) return false;
+    const uint8_t* want = text_.data();
+    if (lead) {
+      if (fold_[lead] != *want) return false;
+      ++want;
+    }
+    const uint8_t* have = p + word_node::kData;
+    for (uint16_t i = 0; i < n; ++i)
+      if (fold_[have[i]] != want[i]) return false;
+    return true;
+  }
 
  private:
+  bool MatchesInFull(Value word) const;
+
   Value word_;
-  bool fold_;
-  ByteString text_;
+  const uint8_t* fold_;  // each byte's upper case while `CaseFolding` is 1, else the byte
+  ByteString text_;      // the word's characters, folded so
 };
 
 constexpr uint16_t kToTheEnd = 65535;

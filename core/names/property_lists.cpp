@@ -22,12 +22,15 @@ Value PairCell(Value plist, Value property, int* index) {
   if (!IsWord(property)) return Value();
   const WordMatcher wanted(property);
   int i = 0;
-  for (Value c = IsEmptyList(plist) ? Value() : plist; c && ListNext(c); c = ListNext(ListNext(c)), i += 2) {
-    Value key = ListFirst(c);
+  for (Value c = IsEmptyList(plist) ? Value() : plist; c; i += 2) {
+    Value value = GetRef(c, list_cell::kNext);
+    if (!value) break;
+    Value key = GetRef(c, list_cell::kElement);
     if (IsWord(key) && wanted.Matches(key)) {
       *index = i;
       return c;
     }
+    c = GetRef(value, list_cell::kNext);
   }
   return Value();
 }

@@ -26,7 +26,7 @@ Mixer::~Mixer() = default;
 void Mixer::ScheduleTone(uint32_t hertz, int64_t start, int64_t end) {
   if (end <= start) return;
   CancelTones(start);
-  tones_.push_back(ToneSegment{start, end, hertz});
+  tones_.push_back(ToneSegment{start, end, hertz, false});
 }
 
 void Mixer::CancelTones(int64_t frame) {
@@ -41,7 +41,9 @@ void Mixer::ScheduleMidi(int64_t frame, uint8_t status, uint8_t data1, uint8_t d
   midi_.insert(at, MidiEvent{frame, status, data1, data2});
 }
 
-void Mixer::CancelMidi() { midi_.clear(); }
+void Mixer::CancelNoteOns() {
+  std::erase_if(midi_, [](const MidiEvent& e) { return (e.status & 0xF0) == 0x90 && e.data2 != 0; });
+}
 
 uint32_t Mixer::AddClip(std::unique_ptr<ClipVoice> clip) {
   uint32_t id = nextClip_++;
@@ -142,10 +144,13 @@ void Mixer::Render(int16_t* out, int frames, int64_t first) {
     ApplyMidi(e, std::max(e.frame, first));
   }
   RenderSpan(left_.data() + done, right_.data() + done, frames - done, first + done);
-  for (const ToneSegment& t : tones_) {
+  for (ToneSegment& t : tones_) {
     if (t.start >= first + frames) break;
-    if (t.start >= first) Log(t.start, "tone " + std::to_string(t.hertz) + " Hz for " +
-                                           std::to_string((t.end - t.start) * 1000 / kSampleRate) + " ms");
+    if (t.told || t.end <= first) continue;
+    t.told = true;
+    // A tone scheduled late sounds from the start of this block, for what is left of it.
+    int64_t from = std::max(t.start, first);
+    Log(from, "tone " + std::to_string(t.hertz) + " Hz for " + std::to_string((t.end - from) * 1000 / kSampleRate) + " ms");
   }
   RenderTones(left_.data(), right_.data(), frames, first);
   // MIDI file players end while the synthesiser renders them.

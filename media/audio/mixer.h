@@ -64,8 +64,8 @@ class Mixer {
   void CancelTones(int64_t frame);
   // A MIDI channel message (status, data bytes) at `frame`.
   void ScheduleMidi(int64_t frame, uint8_t status, uint8_t data1, uint8_t data2);
-  // Forgets every MIDI message not yet applied.
-  void CancelMidi();
+  // Forgets the note-ons not yet applied (the note-offs still come).
+  void CancelNoteOns();
 
   // Clips by number; the mixer owns them. Starting a clip plays it from its position.
   uint32_t AddClip(std::unique_ptr<ClipVoice> clip);
@@ -89,6 +89,7 @@ class Mixer {
     int64_t start;
     int64_t end;
     uint32_t hertz;
+    bool told = false;  // to the logger, when it began to sound
   };
   struct MidiEvent {
     int64_t frame;

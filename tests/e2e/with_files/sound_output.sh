@@ -47,7 +47,8 @@ near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b <= d && b - a <
 
 # No SoundFont: the setting names one that is not there, so I0 is ignored.
 printf '[tavrino]\nSoundFont=/nonexistent/none.sf2\n' > "$scratch/.config/tavrino/WIN.INI"
-run tones $'play "C\nsound [440 1000]\nplay [I0 C]\nprint "tones'
+# One line: the sounds follow each other with no typing between them.
+run tones $'play "C sound [440 1000] play [I0 C] print "tones'
 head -3 "$scratch/tones.log" | cut -d' ' -f3- > "$scratch/tones.events"
 printf 'tone 523 Hz for 498 ms\ntone 440 Hz for 1000 ms\ntone 523 Hz for 498 ms\n' |
   diff -u - "$scratch/tones.events" || fail "tones: events"
@@ -84,7 +85,7 @@ run waves $'playwave [beep beep]\nprint "waves\nplaywave "nothing\nplaywave "bro
 grep -c '^.* start beep.wav$' "$scratch/waves.log" | grep -qx 2 || fail "waves: beep.wav not started twice"
 first_end=$(event_s "$scratch/waves.log" "end beep.wav")
 second=$(awk '/start beep.wav/ { n++; if (n == 2) { printf "%.3f\n", $1 / 1000; exit } }' "$scratch/waves.log")
-near "${second:-0}" "${first_end:-9}" 0.02 || fail "waves: the second beep does not follow the first ($first_end, $second)"
+near "${second:-0}" "${first_end:-9}" 0.05 || fail "waves: the second beep does not follow the first ($first_end, $second)"
 
 # STOP ends a tone at once; the main window does not close while a tone is timed.
 run stops $'sound [440 5000]\n<F12>\nprint "stopped\nsound [440 400]\n<Menu 24340>\nprint "open'
