@@ -49,12 +49,6 @@ struct ImageFileWrite {
   bool open = false;
 };
 
-class WaitCursor {
- public:
-  WaitCursor() { Environment().PushWaitCursor(); }
-  ~WaitCursor() { Environment().PopWaitCursor(); }
-};
-
 ByteString ToBytes(const std::vector<uint8_t>& v) { return ByteString(v.data(), v.size()); }
 std::vector<uint8_t> FromBytes(const ByteString& b) { return std::vector<uint8_t>(b.data(), b.data() + b.size()); }
 

@@ -15,7 +15,6 @@
 #include "frame/main_window.h"
 #include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
-#include "frame/wait_cursor.h"
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
@@ -94,8 +93,6 @@ EditorEnvironment DefaultEnvironment() {
   env.askYesNoCancel = [](LogoWindow* owner, const ByteString& text, const ByteString& caption) {
     return AskYesNoCancel(owner, text, caption);
   };
-  env.pushWaitCursor = [] { PushWaitCursor(false); };
-  env.popWaitCursor = [] { PopWaitCursor(false); };
   return env;
 }
 

@@ -14,6 +14,7 @@
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/text_io.h"
+#include "core/services/environment_services.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
@@ -28,7 +29,6 @@
 #include "frame/message_boxes.h"
 #include "frame/modal_lock.h"
 #include "frame/system_menu.h"
-#include "frame/wait_cursor.h"
 #include "platform/metrics.h"
 #include "platform/temp_files.h"
 #include "platform/window_messages.h"
@@ -62,14 +62,6 @@ ItemEditorPlace& Defaults() {
   static ItemEditorPlace place;
   return place;
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { PushWaitCursor(false); }
-  ~WaitCursor() { PopWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A flag of the frame set for the time of a scope.
 class FlagScope {

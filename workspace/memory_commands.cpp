@@ -26,6 +26,7 @@
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/clipboard_data.h"
+#include "core/services/environment_services.h"
 #include "core/services/project_file_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
@@ -37,7 +38,6 @@
 #include "frame/message_boxes.h"
 #include "frame/standard_dialogs.h"
 #include "frame/text_window.h"
-#include "frame/wait_cursor.h"
 #include "platform/beep.h"
 #include "workspace/memory_window.h"
 
@@ -46,14 +46,6 @@ namespace {
 
 constexpr uint8_t kKindAboutDatum = 6;
 constexpr uint16_t kAnswerLimit = 65;  // 64 characters
-
-class WaitCursor {
- public:
-  WaitCursor() { PushWaitCursor(false); }
-  ~WaitCursor() { PopWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void ReportOverMemory(uint16_t error, Value datum) {
   SetError(error, datum);

@@ -28,7 +28,6 @@
 #include "frame/menu_commands.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
-#include "frame/wait_cursor.h"
 #include "platform/beep.h"
 #include "platform/child_frame.h"
 #include "platform/metrics.h"
@@ -89,14 +88,6 @@ uint8_t ViewKindOf(uint8_t kind) { return kind == kKindStartProcedure ? static_c
 void RunMainCommand(int command) {
   if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { PushWaitCursor(false); }
-  ~WaitCursor() { PopWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
