@@ -263,9 +263,7 @@ void MemoryListWindow::Click(int y, bool shift, bool control) {
     model_.SetCaretIndex(index);
     model_.SetAnchorIndex(index);
   } else {
-    model_.DeselectAll();
-    model_.SetSelected(index, true);
-    model_.SetCaretIndex(index);
+    model_.SelectOnly(index);
     model_.SetAnchorIndex(index);
   }
   model_.ScrollEntryIntoView(index);
@@ -278,9 +276,7 @@ void MemoryListWindow::RightButtonDown(int x, int y, bool shift) {
   if (!shift || memory_->ActiveEditor() != nullptr) return;
   const int index = RowAt(y);
   if (y < 0 || !model_.Valid(index)) return;
-  model_.DeselectAll();
-  model_.SetSelected(index, true);
-  model_.SetCaretIndex(index);
+  model_.SelectOnly(index);
   model_.SyncEntryCaptions();
   const MemoryEntry& entry = model_.Entry(index);
   Value value = entry.record != 0 ? GetRef(entry.Record(), name_record::kValue) : Value();
@@ -320,9 +316,7 @@ void MemoryListWindow::MoveCaret(int index, bool shift, bool control) {
   } else if (control) {
     model_.SetCaretIndex(index);
   } else {
-    model_.DeselectAll();
-    model_.SetSelected(index, true);
-    model_.SetCaretIndex(index);
+    model_.SelectOnly(index);
     model_.SetAnchorIndex(index);
   }
   model_.ScrollEntryIntoView(index);
