@@ -28,6 +28,7 @@
 #include "frame/picture_service.h"
 #include "frame/text_window.h"
 #include "platform/backed_widget.h"
+#include "platform/caret_widget.h"
 #include "platform/file_bytes.h"
 #include "platform/glyph_cells.h"
 #include "platform/key_translation.h"
@@ -43,7 +44,6 @@ namespace {
 
 using namespace platform::metrics;
 
-constexpr int kWheelLines = 3;
 constexpr uint32_t kActivationMessage = platform::kWmUser + 0x7F40;
 
 bool SameFileName(const ByteString& a, const ByteString& b) {
@@ -94,14 +94,7 @@ class LessonView : public platform::BackedWidget {
                           (key.alt ? kAltFlag : 0);
     for (int i = 0; i < key.repeat; ++i) platform::PostMessage(owner_, platform::kWmKeyDown, key.virtualKey, mods);
   }
-  void wheelEvent(QWheelEvent* event) override {
-    wheelRemainder_ += event->angleDelta().y();
-    const int notches = wheelRemainder_ / 120;
-    wheelRemainder_ -= notches * 120;
-    const int code = notches > 0 ? platform::kSbLineUp : platform::kSbLineDown;
-    for (int i = 0; i < kWheelLines * std::abs(notches); ++i) platform::PostMessage(owner_, platform::kWmVScroll, code);
-    event->accept();
-  }
+  void wheelEvent(QWheelEvent* event) override { platform::PostWheelLines(owner_, event, wheelRemainder_); }
   void resizeEvent(QResizeEvent* event) override {
     platform::BackedWidget::resizeEvent(event);
     platform::PostMessage(owner_, platform::kWmSize, width(), height());
