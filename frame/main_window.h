@@ -65,6 +65,16 @@ struct FrameStartOptions {
   int projectClientHeight = 0;
 };
 
+// What a screen picker draws over the graphics window, in area pixels (right and bottom
+// excluded): the dotted rubber band, inverting what lies under it, and a cross standing
+// for the pointer where the desktop lets no program move the real one.
+struct PickerOverlay {
+  bool band = false;
+  QRect bandRect;
+  bool cross = false;
+  QPoint crossAt;
+};
+
 // The graphics window as the layouts see it: a child of the client area that places
 // itself in the space it is given.
 class GraphicsArea {
@@ -105,6 +115,16 @@ class GraphicsArea {
   virtual QWidget* ChildHostWidget() { return nullptr; }
   virtual QPoint AreaCentre() const { return QPoint(); }
   virtual QPoint ScrollPosition() const { return QPoint(); }
+  // What the screen pickers ask of the graphics: the distance ruler along (direction > 0)
+  // or against the first told turtle's heading, false when nobody is told; the distance
+  // at a screen point, false outside the band; the first told turtle's position in turtle
+  // pixels (0 0 when nobody is told); and the picker's overlay, drawn over the window
+  // until it is replaced. The stand-in has no turtles and draws nothing.
+  virtual bool ShowRuler(int direction) { return false; }
+  virtual void HideRuler() {}
+  virtual bool RulerDistanceAt(QPoint screen, int32_t* distance) { return false; }
+  virtual QPoint TurtlePosition() const { return QPoint(); }
+  virtual void SetPickerOverlay(const PickerOverlay& overlay) {}
 };
 
 // The host of the text window and of the console.

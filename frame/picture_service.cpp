@@ -21,7 +21,9 @@ void NoFaces(const Bitmap&, int, int, std::unique_ptr<Bitmap>* raised, std::uniq
 
 ByteString NoShapeName(const ByteString&) { return ByteString(); }
 
-const PictureService kStandIn = {NoBitmap, NoImageFile, NoShapeName, NoFaces};
+bool NoCursor(Value, QCursor*) { return false; }
+
+const PictureService kStandIn = {NoBitmap, NoImageFile, NoShapeName, NoFaces, NoCursor};
 const PictureService* gService = &kStandIn;
 
 }  // namespace

@@ -6,6 +6,7 @@
 // files read as nothing, image files fail with the error of a file that cannot be
 // opened, and faces are the picture on a plain grey field.
 
+#include <QCursor>
 #include <memory>
 
 #include "core/heap/value.h"
@@ -28,6 +29,9 @@ struct PictureService {
   // (`width` x `height` of it); null faces when they cannot be made.
   void (*makeButtonFaces)(const Bitmap& picture, int width, int height, std::unique_ptr<Bitmap>* raised,
                           std::unique_ptr<Bitmap>* pressed);
+  // The mouse cursor made of a phase (its colour, its mask and its hot spot); false when
+  // none can be made of it.
+  bool (*phaseCursor)(Value phase, QCursor* cursor);
 };
 
 // Null puts the stand-in back.

@@ -8,6 +8,7 @@
 #include "core/heap/graphic_objects.h"
 #include "graphics/pictures/button_faces.h"
 #include "graphics/image_files.h"
+#include "graphics/mouse_cursors.h"
 #include "graphics/pictures/lgw_format.h"
 #include "core/primitives/file_names.h"
 
@@ -50,7 +51,14 @@ void Faces(const Bitmap& picture, int width, int height, std::unique_ptr<Bitmap>
   *pressed = std::move(faces[1]);
 }
 
-const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, ReadShapeName, Faces};
+bool CursorOf(Value phase, QCursor* cursor) {
+  std::optional<QCursor> made = CursorOfPhase(phase);
+  if (!made) return false;
+  *cursor = *made;
+  return true;
+}
+
+const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, ReadShapeName, Faces, CursorOf};
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
+#include "graphics/picker_overlay.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
@@ -104,6 +105,22 @@ QWidget* LogoGraphWindow::ChildHostWidget() { return view_; }
 QPoint LogoGraphWindow::AreaCentre() const { return QPoint(AreaCentreX, AreaCentreY); }
 
 bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
+
+bool LogoGraphWindow::ShowRuler(int direction) { return ShowDistanceRuler(direction); }
+
+void LogoGraphWindow::HideRuler() { HideDistanceRuler(); }
+
+bool LogoGraphWindow::RulerDistanceAt(QPoint screen, int32_t* distance) {
+  return tav::RulerDistanceAt(screen.x(), screen.y(), distance);
+}
+
+QPoint LogoGraphWindow::TurtlePosition() const {
+  int32_t x = 0, y = 0;
+  CurrentPosition(x, y);
+  return QPoint(x, y);
+}
+
+void LogoGraphWindow::SetPickerOverlay(const PickerOverlay& overlay) { tav::SetPickerOverlay(*this, overlay); }
 
 // ---- Size and scrolling ---------------------------------------------------------------
 
@@ -319,6 +336,7 @@ void LogoGraphWindow::Paint(const QRect& client) {
   QRect area = client.translated(paper_.ScrollX(), paper_.ScrollY());
   MarkTurtlesIn(area.left(), area.right(), area.top(), area.bottom());
   DrawDistanceRuler(*this);
+  DrawPickerOverlay(*this);
   gPainting = outer;
 }
 

@@ -50,6 +50,12 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   void ClearScreen() override;
   void SetTurtlesVisible(bool show, bool all) override;
   bool ShowsRuler() const override;
+  // The screen pickers' questions (graphics/distance_ruler.h, graphics/picker_overlay.h).
+  bool ShowRuler(int direction) override;
+  void HideRuler() override;
+  bool RulerDistanceAt(QPoint screen, int32_t* distance) override;
+  QPoint TurtlePosition() const override;
+  void SetPickerOverlay(const PickerOverlay& overlay) override;
 
   Paper& paper() { return paper_; }
   int AreaWidth() const { return areaWidth_; }

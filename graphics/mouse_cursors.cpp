@@ -87,6 +87,8 @@ void ShowNow() {
 
 }  // namespace
 
+std::optional<QCursor> CursorOfPhase(Value phase) { return PhaseCursor(phase); }
+
 void SetMouseCursorNumber(int number) {
   if (number < 0 || number >= kCursorCount) number = 0;
   if (number == gCursor.number) return;

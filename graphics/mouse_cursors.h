@@ -6,6 +6,9 @@
 // its second, when it has one, while the left button is down. The cursor is taken into
 // use at once and whenever the left button goes down or up.
 
+#include <QCursor>
+#include <optional>
+
 #include "core/heap/value.h"
 
 namespace tav {
@@ -19,6 +22,8 @@ bool SetImageCursor(Value image);
 // Shows the normal cursor, or the button-down one, on the window; while a turtle is
 // being picked to move, the move cursor.
 void ShowMouseCursor(LogoGraphWindow* window, bool leftDown);
+// The cursor made of a phase; none when it cannot be made.
+std::optional<QCursor> CursorOfPhase(Value phase);
 // The number in force; -1 for an image's cursor.
 int MouseCursorNumber();
 

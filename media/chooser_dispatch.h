@@ -17,9 +17,9 @@
 // inputs of the universal chooser quoted by kind (quote_input.h), `debug`'s line in
 // brackets. Codes without a chooser of their own open the universal chooser.
 //
-// FIXME: the screen pickers come with their own issue; until then the codes of
-// `forward`, `back`, `setpos`, `setxy`, `getimage`, `inside?`, `outside?`, `window` and
-// `wrap` open the universal chooser.
+// The codes of `forward`, `back`, `setpos`, `setxy`, `getimage`, `inside?`, `outside?`,
+// `window` and `wrap` open the screen pickers (media/screen_pickers.h), unless the caller
+// allows no pickers (`window` and `wrap` also need Insert): then the universal chooser.
 // `setframe` without a told turtle that has a shape ends as cancelled: there are no
 // phases to choose from.
 

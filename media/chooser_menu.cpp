@@ -4,8 +4,11 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "core/codes/primitive_codes.h"
+#include "core/services/chooser_services.h"
 #include "frame/main_window.h"
-#include "media/universal_chooser.h"
+#include "media/chooser_frame.h"
+#include "media/screen_pickers.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
 
@@ -39,16 +42,28 @@ int PopupLogoMenu(LogoWindow*, const std::vector<PopupMenuItem>& items) {
   return picked;
 }
 
-bool PickersInstalled() { return false; }
+bool PickersInstalled() { return true; }
 
-int PickPoint(LogoWindow* owner, uint16_t code, ByteString* text) { return RunUniversalChooser(owner, text, code, 1); }
+int PickPoint(LogoWindow* owner, uint16_t code, ByteString* text) {
+  if (!RunDistancePicker(owner, code == kCodeForward ? 1 : -1, text)) return kChooserCancel;
+  return ChooserInsertAllowed ? kChooserInsert : kChooserDoIt;
+}
 
 int PickCoordinates(LogoWindow* owner, uint16_t code, ByteString* text) {
-  return RunUniversalChooser(owner, text, code, 1);
+  const bool picked = RunCoordinatePicker(owner, text);
+  // The brackets whatever the end: a cancelled chooser's text is emptied afterwards.
+  if (code == kCodeSetPos) {
+    ByteString bracketed = ByteString::Ascii("[");
+    bracketed += *text;
+    bracketed.push_back(']');
+    *text = bracketed;
+  }
+  if (!picked) return kChooserCancel;
+  return ChooserInsertAllowed ? kChooserInsert : kChooserDoIt;
 }
 
 int PickRectangle(LogoWindow* owner, uint16_t code, ByteString* text) {
-  return RunUniversalChooser(owner, text, code, 1);
+  return RunRectanglePicker(owner, code, text) ? kChooserInsert : kChooserCancel;
 }
 
 }  // namespace tav

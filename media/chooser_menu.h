@@ -3,10 +3,7 @@
 // most used choosers at the mouse, and the loops around the screen pickers (the distance,
 // coordinate and rectangle pickers over the graphics window). Each loop clears the done
 // flag, opens its window and lets messages through until the window, going away, sets
-// it; one such window at a time.
-//
-// FIXME: the screen pickers come with their own issue. Until they are installed the three
-// picker loops open the universal chooser, as a caller that allows no pickers gets.
+// it; one such window at a time. The picker windows themselves are media/screen_pickers.h.
 
 #include <cstdint>
 #include <vector>
@@ -37,7 +34,7 @@ int PickPoint(LogoWindow* owner, uint16_t code, ByteString* text);
 int PickCoordinates(LogoWindow* owner, uint16_t code, ByteString* text);
 int PickRectangle(LogoWindow* owner, uint16_t code, ByteString* text);
 
-// Whether the screen pickers exist; until then the dispatch treats every caller as one
+// Whether the screen pickers exist; without them the dispatch treats every caller as one
 // that allows no pickers.
 bool PickersInstalled();
 

@@ -25,6 +25,7 @@
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/picture_service.h"
+#include "media/cursor_trial.h"
 #include "media/phase_set_text.h"
 #include "media/picture_lists.h"
 #include "platform/host_path.h"
@@ -110,7 +111,8 @@ class ImageFileDialog : public LogoDialog {
         {kChoiceKind, 467}, {kFilesLabel, 35}, {kVariablesLabel, 36}, {kShowPhases, 37}, {kChoosePhases, 161},
         {kDoIt, 3},         {kInsert, 4},      {kCancel, 2},          {kFoldersButton, 34}, {kHelp, 5}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    view->ShowControl(kTryAsCursor, false);
+    view->ShowControl(kTryAsCursor, request_.cursorMode);
+    if (request_.cursorMode) SetItemTextId(kTryAsCursor, 179);
     view->CheckControl(kChoosePhases, false);
     const QFontMetrics metrics(view->Control(kFiles)->font());
     textHeight_ = metrics.height() + metrics.leading();
@@ -187,6 +189,7 @@ class ImageFileDialog : public LogoDialog {
         }
         return PhaseBoxesChanged();
       case kFoldersButton: return ShowFolderControls();
+      case kTryAsCursor: return TryAsCursor();
       case kDoIt: return Finish(kImageChosenDoIt);
       case kInsert: return Finish(kImageChosenInsert);
       case kHiddenOk: return Finish(kImageChosenDoIt);
@@ -360,6 +363,42 @@ class ImageFileDialog : public LogoDialog {
     }
     SetPictureColumnWidth(list, width);
     Environment().PopWaitCursor();
+  }
+
+  // The chosen phases tried as the mouse cursor: the first two selected (one serves for
+  // both; none tries nothing), or without chosen phases the first two of the image (its
+  // only one for both).
+  void TryAsCursor() {
+    platform::DialogView* view = View();
+    const int selected = view->Selection(current_);
+    int first = 0, second = 1;
+    if (view->IsChecked(kChoosePhases)) {
+      QWidget* list = view->Control(kPhases);
+      std::vector<int> picked;
+      for (int i = 0; i < view->ItemCount(kPhases) && picked.size() < 2; ++i) {
+        if (ItemSelected(list, i)) picked.push_back(i);
+      }
+      first = picked.empty() ? -1 : picked.front();
+      second = picked.empty() ? -1 : picked.back();
+    }
+    QCursor normal, pressed;
+    bool made = false;
+    if (request_.cursorMode && selected >= 0 && first >= 0) {
+      const ByteString text = view->ItemText(current_, selected);
+      Root image(current_ == kFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
+                                    : VariableValue(text));
+      ClearError();
+      const int n = IsImage(image) ? ImagePhaseCount(image) : 0;
+      if (second >= n) second = first;
+      made = first < n && Pictures().phaseCursor(ImagePhase(image, first), &normal) &&
+             Pictures().phaseCursor(ImagePhase(image, second), &pressed);
+    }
+    if (made) {
+      SetItemTextId(kTryAsCursor, 180);
+      TryCursors(normal, pressed, view->Control(kTryAsCursor));
+      SetItemTextId(kTryAsCursor, 179);
+    }
+    view->CheckControl(kTryAsCursor, false);
   }
 
   void PhaseBoxesChanged() {

@@ -11,7 +11,8 @@
 // or a colon and the variable's name). OK without a choice only beeps. A file or a
 // variable that cannot be read shows no picture and no phases.
 //
-// Trying phases as the mouse cursor (cursor mode) is not offered: the box stays hidden.
+// In cursor mode (`setmousecursor`) a box tries the chosen phases out as the mouse cursor
+// (media/cursor_trial.h); elsewhere it stays hidden.
 
 #include "core/services/image_chooser_services.h"
 

@@ -50,13 +50,13 @@ class UniversalChooser : public LogoDialog {
     SetCaptionText(caption);
     platform::DialogView* view = View();
     view->LimitText(kEdit1, 128);
-    SetItemText(kLabel1, request_.label1);
+    SetLabel(kLabel1, request_.label1);
     if (request_.inputs < 2) {
       view->ShowControl(kLabel2, false);
       view->ShowControl(kEdit2, false);
     } else {
       view->LimitText(kEdit2, 128);
-      SetItemText(kLabel2, request_.label2);
+      SetLabel(kLabel2, request_.label2);
     }
     view->FocusControl(kEdit1);
   }

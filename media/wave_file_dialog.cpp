@@ -1,11 +1,8 @@
 #include "media/wave_file_dialog.h"
 
-#include "core/data/words.h"
 #include "core/heap/error_state.h"
-#include "core/heap/stacks.h"
 #include "core/primitives/file_names.h"
 #include "core/services/chooser_services.h"
-#include "core/services/sound_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_dialogs.h"
@@ -13,6 +10,7 @@
 #include "frame/frame_options.h"
 #include "frame/main_commands.h"
 #include "media/chooser_frame.h"
+#include "media/sound_output.h"
 #include "platform/host_path.h"
 
 namespace tav {
@@ -82,16 +80,11 @@ class WaveFileDialog : public FileNameDialog {
     EndDialog(code);
   }
 
-  // The named file through the sound service, to its end; nothing when it cannot play.
+  // The named file, to its end before the dialog goes on; nothing when it cannot play.
   void Play() {
     const ByteString typed = ItemText(kFileName, 256);
     if (typed.empty()) return;
-    const ByteString name = DosName(HostPath(typed, folder_));
-    const int before = OperandCount();
-    PushOperand(MakeWord(name));
-    PlayWavePrimitive(1);
-    // The primitive keeps its input when it fails.
-    if (OperandCount() > before) DropOperands(OperandCount() - before);
+    PlayWaveFile(DosName(HostPath(typed, folder_)), false);
     ClearError();
   }
 

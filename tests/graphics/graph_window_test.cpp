@@ -131,3 +131,32 @@ TEST_F(GraphWindowTest, TextsOfValuesAreCutWithoutAnError) {
 
 }  // namespace
 }  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// A screen picker's rubber band and cross invert the window's pixels, never the paper's,
+// stay after a repaint and go with the overlay.
+TEST_F(GraphWindowTest, ThePickerOverlayInvertsTheWindowOnlyUntilReplaced) {
+  Window().Paint(QRect(0, 0, 600, 400));
+  PickerOverlay overlay;
+  overlay.band = true;
+  overlay.bandRect = QRect(100, 100, 51, 31);
+  overlay.cross = true;
+  overlay.crossAt = QPoint(300, 250);
+  Window().SetPickerOverlay(overlay);
+  Window().Paint(QRect(0, 0, 600, 400));
+  EXPECT_EQ(WindowPixel(100, 100), kBlack);  // the band's corner, a dot of the dotted pen
+  EXPECT_EQ(WindowPixel(125, 115), kWhite);  // inside: left alone
+  EXPECT_EQ(WindowPixel(300, 250), kBlack);  // the cross
+  EXPECT_EQ(WindowPixel(306, 250), kBlack);
+  EXPECT_EQ(PaperPixel(100, 100), kWhite);
+  EXPECT_EQ(PaperPixel(300, 250), kWhite);
+  Window().SetPickerOverlay(PickerOverlay());
+  Window().Paint(QRect(0, 0, 600, 400));
+  EXPECT_EQ(WindowPixel(100, 100), kWhite);
+  EXPECT_EQ(WindowPixel(300, 250), kWhite);
+}
+
+}  // namespace
+}  // namespace tav::testing

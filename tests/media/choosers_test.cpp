@@ -22,6 +22,7 @@
 #include "core/services/chooser_services.h"
 #include "core/services/desk_window_services.h"
 #include "core/syntax/reader.h"
+#include "frame/line_editor.h"
 #include "frame/text_window.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/screen_chooser_services.h"
@@ -31,6 +32,7 @@
 #include "media/screen_choosers.h"
 #include "media/text_colour_chooser.h"
 #include "media/chooser_frame.h"
+#include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "platform/beep.h"
 #include "platform/host_path.h"
@@ -114,7 +116,6 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeRight, nullptr, "CHANGLE", 104, "0", 0},
       {kCodeSetHeading, "90", "CHANGLE", 104, "90", 0},
       {kCodeLeft, "400", "", 0, "", 6},
-      {kCodeForward, nullptr, "CH_UNIVERSAL", 202, "", 0},  // no pickers yet
       {kCodeForward, "10", "", 0, "", 17},
       {kCodeDebug, nullptr, "CHDEBUG", 104, "", 0},
       {kCodeDebug, "[x]", "", 0, "", 17},
@@ -127,7 +128,6 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSaveScreen, nullptr, "SAVEG31", 0, "", 0},
       {kCodeEditFile, nullptr, "FILE31", 0, "", 0},
       {kCodeFileP, nullptr, "FILE31", 0, "", 0},
-      {kCodeWindow, nullptr, "CHCOMMAND", 0, "", 0},  // its input has no label
       {kCodeSetFrame, nullptr, "", 0, "", 0},         // no told turtle with a shape: cancelled
       {kCodeSetFrame, "2", "", 0, "", 17},
       {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
@@ -140,6 +140,10 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetTtext, "[x]", "", 0, "", 17},
       {kCodeTtext, "[a]", "", 0, "", 17},
   };
+  // The file dialogs start in the project folder: a short one, which their labels show.
+  ScratchFolder projects;
+  const ByteString project = CurrentFolder;
+  SetProjectFolder(DosName(projects.path()));
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
     ClearError();
@@ -158,6 +162,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
     EXPECT_FALSE(out.chosen);
     EXPECT_EQ(out.text, "");
   }
+  SetProjectFolder(project);
   ClearError();
 }
 
@@ -197,6 +202,39 @@ TEST_F(ChoosersTest, TheButtonsFinishTheTextForTheirCaller) {
   EXPECT_EQ(window->ReadKey(), 27);
   Choose(kCodeSetPattern, EditorFlags(), {Keys(Qt::Key_Escape)});
   EXPECT_FALSE(window->KeyPressed());
+}
+
+TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
+  LineEditorServices& editor = TheLineEditor().Services();
+  ASSERT_TRUE(editor.chooseInputForWord != nullptr);
+  std::vector<bool> enabled;
+  ByteString text;
+  // F9 on setpc: Do it and Insert offered, Do it ends the text with a carriage return.
+  WithDialogSteps({[&](LogoDialog& d) {
+                    enabled = {d.View()->ControlEnabled(kChooserDoItButton),
+                               d.View()->ControlEnabled(kChooserInsertButton)};
+                    TypeAndEnter(104, "5")(d);
+                  }},
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true)); });
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
+  EXPECT_EQ(ToUtf8(text), "5\r");
+  // Enter on the one word: Do it only, no carriage return.
+  WithDialogSteps({[&](LogoDialog& d) {
+                    enabled = {d.View()->ControlEnabled(kChooserDoItButton),
+                               d.View()->ControlEnabled(kChooserInsertButton)};
+                    TypeAndEnter(104, "6")(d);
+                  }},
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false)); });
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ToUtf8(text), "6");
+  // F9 on a word that names nothing: the command chooser.
+  std::string opened;
+  WithDialogSteps({[&](LogoDialog& d) {
+                    opened = d.TemplateName();
+                    PressKey(d, Qt::Key_Escape);
+                  }},
+                  [&] { EXPECT_FALSE(editor.chooseInputForWord(ByteString::Ascii("nosuch"), &text, true)); });
+  EXPECT_EQ(opened, "CHCOMMAND");
 }
 
 TEST_F(ChoosersTest, TheColourChoosersListFieldAndBarsFollowEachOther) {

@@ -2,10 +2,14 @@
 // variables, phases shown and chosen, the run list of the chosen phases, cancelling,
 // a hostile file, and the button editor taking its picture from the dialog.
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +24,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
 #include "core/services/image_chooser_services.h"
+#include "core/texts/numbered_texts.h"
 #include "frame/button_editor.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/frame_pictures.h"
@@ -36,7 +41,7 @@ namespace tav::testing {
 namespace {
 
 constexpr int kFiles = 1120, kVariables = 1220, kPhases = 110, kChoice = 1222, kPhaseLabel = 124;
-constexpr int kShowPhases = 122, kChoosePhases = 123, kDoIt = 107, kInsert = 113;
+constexpr int kShowPhases = 122, kChoosePhases = 123, kDoIt = 107, kInsert = 113, kTryAsCursor = 125;
 
 PhaseSet SetOf(std::initializer_list<int> phases) {
   PhaseSet set;
@@ -357,6 +362,60 @@ TEST_F(ImageFileDialogTest, AnImageMovesIntoTheBuriedInternShape) {
   name = ByteString::Ascii("w");
   MoveToInternShape(&name, true);
   EXPECT_EQ(ToUtf8(name), "w");
+}
+
+}  // namespace
+}  // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// For `setmousecursor` the chosen image's phases are tried as the mouse cursor until a
+// key ends the trial; elsewhere the box is hidden.
+TEST_F(ImageFileDialogTest, CursorModeTriesThePhasesAsTheMouseCursor) {
+  WriteImageFile("two.lgw", 2, Rgb(255, 0, 0));
+  ImageFileRequest request;
+  request.primitive = 235;
+  request.folder = Folder();
+  request.cursorMode = true;
+  request.doItAllowed = true;
+  ByteString name;
+  PhaseSet phases;
+  bool shown = false, trying = false, after = true, ticked = true;
+  std::string before, during, afterText;
+  int polls = 0;
+  LogoDialog* dialog = nullptr;
+  std::function<void()> poll = [&] {
+    if (QApplication::overrideCursor() == nullptr && ++polls < 200) {
+      QTimer::singleShot(5, poll);
+      return;
+    }
+    trying = QApplication::overrideCursor() != nullptr;
+    during = Text(*dialog, kTryAsCursor);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : qApp->activeWindow(), &key);
+  };
+  WithDialogSteps({[&](LogoDialog& d) {
+                     dialog = &d;
+                     shown = d.View()->Control(kTryAsCursor)->isVisibleTo(d.View());
+                     before = Text(d, kTryAsCursor);
+                     QTimer::singleShot(0, poll);
+                     ClickControl(d, kTryAsCursor);
+                   },
+                   [&](LogoDialog& d) {
+                     after = QApplication::overrideCursor() != nullptr;
+                     afterText = Text(d, kTryAsCursor);
+                     ticked = d.View()->IsChecked(kTryAsCursor);
+                     ClickControl(d, 2);  // Cancel
+                   }},
+                  [&] { OpenLogoImageFile(nullptr, &name, request, &phases); });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(before, ToUtf8(ByteString(std::string(reinterpret_cast<const char*>(GetText(179))))));
+  EXPECT_TRUE(trying);
+  EXPECT_EQ(during, ToUtf8(ByteString(std::string(reinterpret_cast<const char*>(GetText(180))))));
+  EXPECT_FALSE(after);
+  EXPECT_EQ(afterText, before);
+  EXPECT_FALSE(ticked);
 }
 
 }  // namespace

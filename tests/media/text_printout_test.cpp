@@ -52,6 +52,8 @@ std::vector<InkRow> PrintPage(TextPrintout& printout, int page) {
   dc.SetDeviceCaps(DeviceCaps::ForResolution(kWidth, kHeight, kPrinterResolution));
   printout.SetPrintTarget(&dc, kWidth, kHeight);
   printout.DrawPage(page);
+  // The device lives only here: the printout must not keep it past the page.
+  printout.SetPrintTarget(nullptr, kWidth, kHeight);
   std::vector<InkRow> rows;
   for (int y = 0; y < kHeight; ++y) {
     const uint32_t* line = paper->ColourRow(y);

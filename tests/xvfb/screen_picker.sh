@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Picks a point for `setxy` with the mouse in the real program on a private X server
+# (Xvfb): `chooser "setxy` opens the coordinate picker, the pointer goes over the
+# graphics window, Ctrl+Right moves it ten pixels further (the picker moves the real
+# pointer under X11), and a click accepts. The program checks from Logo that the picked
+# instruction holds the point under the pointer (`mouse`), and ends itself.
+#   screen_picker.sh TAVRINO FONTS_CONF
+set -u
+tavrino=$1
+fonts=$2
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+xvfb_program_start "$tavrino" -m
+program=$xvfb_program_pid
+say() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+# The prompt comes up; a line typed before it is lost.
+sleep 1
+say 'make "c chooser "setxy'
+sleep 0.8
+xdotool mousemove 300 200 sleep 0.2 mousemove 310 210
+sleep 0.3
+xdotool key ctrl+Right
+sleep 0.3
+xdotool click 1
+sleep 0.5
+# While the picker held the mouse the graphics window saw no move: one to where the
+# pointer should be now tells `mouse` the point.
+xdotool mousemove 321 210 sleep 0.1 mousemove 320 210
+sleep 0.3
+say 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
+for _ in $(seq 100); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+  echo "the picked point is not the one under the pointer"
+  xdotool type --delay 5 'show :c show mouse'
+  xdotool key Return
+  sleep 0.5
+  cat "$scratch/program.log"
+  exit 1
+fi
+wait "$program"
+code=$?
+[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
+echo "the coordinate picker gave the point under the pointer, moved ten pixels by Ctrl+Right"
