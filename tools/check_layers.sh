@@ -10,7 +10,7 @@ cd "$root"
 core_layers=(codes heap services data texts names syntax eval primitives libraries)
 
 # The folders that each folder may include besides itself. A folder of core/ may use the
-# core layers below it; the subfolders of platform/ belong to platform/.
+# core layers below it; platform/raster/ builds on platform/, never the other way.
 declare -A may
 below="platform"
 for layer in "${core_layers[@]}"; do
@@ -23,6 +23,7 @@ may[sdk]=""
 may[core/libraries]="${may[core/libraries]} sdk"
 all_core="$below core"
 may[platform]=""
+may[platform/raster]="platform"
 may[graphics/pictures]="platform"
 may[frame]="$all_core"
 may[graphics]="$all_core frame graphics/pictures"
@@ -31,12 +32,18 @@ may[media/audio]="platform"
 may[media]="$all_core frame media/audio"
 may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
+# platform/raster/ is part of the platform layer for every folder above it.
+for f in "${!may[@]}"; do
+  [[ " ${may[$f]} " == *" platform "* ]] && [ "$f" != platform/raster ] && may[$f]="${may[$f]} platform/raster"
+done
 
 # The folder a path belongs to, as the table above names it, into $folder.
 folder_of() {
   local top=${1%%/*} rest=${1#*/}
   if [ "$top" = core ] && [[ $rest == */* ]]; then
     folder=core/${rest%%/*}
+  elif [[ $1 == platform/raster/* ]]; then
+    folder=platform/raster
   elif [[ $1 == graphics/pictures/* ]]; then
     folder=graphics/pictures
   elif [[ $1 == media/audio/* ]]; then
