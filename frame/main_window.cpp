@@ -157,6 +157,26 @@ class GraphicsPlaceholder : public GraphicsArea {
   QWidget* widget_;
 };
 
+// What the line editor asks of the main window: help, the choosers, closing, commands.
+void InstallLineEditorServices() {
+  LineEditorServices& editor = TheLineEditor().Services();
+  editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  // F9 offers everything; Enter on a one-word line only Do it.
+  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+    ChooserFlags flags;
+    flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
+    flags.doItAllowed = true;
+    return ChooseInputForWord(MainWindow, word, text, flags);
+  };
+  editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
+  editor.closeMainWindow = [] {
+    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
+  };
+  editor.mainWindowCommand = [](uint16_t command) {
+    if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
+  };
+}
+
 }  // namespace
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
@@ -170,9 +190,7 @@ LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const B
   return window;
 }
 
-LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteString& caption)
-    : LogoFrameWindow(nullptr), options_(options), caption_(caption) {
-  className_ = ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &classLock_);
+void LogoMainWindow::BuildView() {
   view_ = new MainView(this);
   view_->setObjectName(QString::fromStdString(className_));
   view_->setWindowTitle(ToQString(caption_));
@@ -194,9 +212,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   palette.setColor(QPalette::Window, Rgb(platform::metrics::SystemColour(platform::metrics::kColourAppWorkspace)));
   client_->setPalette(palette);
   SetTopWidget(view_);
-  MainWindow = this;
-  ProjectFileName.clear();
+}
 
+// Run-time mode fills the screen without a frame; a client size the project or the
+// start-up file asked for is centred on the screen, as wide as the screen at the most.
+void LogoMainWindow::PlaceOnScreen() {
   const int screenWidth = platform::metrics::ScreenWidth();
   const int screenHeight = platform::metrics::ScreenHeight();
   if (options_.projectClientWidth <= 0 && StartupAreaSize.width > 0 && StartupAreaSize.height > 0) {
@@ -220,6 +240,16 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     view_->setGeometry(std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 2), width,
                        height);
   }
+}
+
+LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteString& caption)
+    : LogoFrameWindow(nullptr), options_(options), caption_(caption) {
+  className_ = ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &classLock_);
+  BuildView();
+  MainWindow = this;
+  ProjectFileName.clear();
+
+  PlaceOnScreen();
 
   screenLayout_ = options_.runTimeMode ? kGraphicsLayout : kSplitLayout;
   centreDrawing_ = true;
@@ -243,22 +273,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   SetTheTextWindow(textWindow_);
   InstallFrameDialogs();
   InstallFrameFileServices(this);
-  LineEditorServices& editor = TheLineEditor().Services();
-  editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
-  // F9 offers everything; Enter on a one-word line only Do it.
-  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
-    ChooserFlags flags;
-    flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
-    flags.doItAllowed = true;
-    return ChooseInputForWord(MainWindow, word, text, flags);
-  };
-  editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
-  editor.closeMainWindow = [] {
-    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
-  };
-  editor.mainWindowCommand = [](uint16_t command) {
-    if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
-  };
+  InstallLineEditorServices();
 
   if (MemoryWindowMaker maker = TheMemoryWindowMaker()) {
     memoryWindowMissing_ = maker(this, CopyMessageText(kMessageMemoryWindowTitle)) == nullptr;
