@@ -2,6 +2,9 @@
 // must take less than 100 ms, and the editor's start to its first paint (the window made,
 // an image read, the window shown and painted), which must take less than 300 ms. The
 // window runs on the offscreen platform.
+// Drawing must feel immediate: a pen stroke across a 255 x 255 phase at zoom 8, one mouse
+// move drawn and its cells repainted in the zoomed view, under 4 ms a move; a fill of a
+// 255 x 255 area under 5 ms; turning a 255 x 255 phase by 30 degrees under 20 ms.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,11 +16,16 @@
 #include <vector>
 
 #include "graphics/pictures/lgw_format.h"
+#include "imageeditor/bitmap_operations.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/drawing_tools.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/tool_engine.h"
+#include "imageeditor/zoomed_view.h"
 #include "platform/backed_widget.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -61,7 +69,75 @@ void BM_Open350PhasesOf64x64(benchmark::State& state) {
 }
 BENCHMARK(BM_Open350PhasesOf64x64)->Unit(benchmark::kMillisecond);
 
-void BM_StartToFirstPaint(benchmark::State& state) {
+void StartQt();
+
+// A white phase of 255 x 255 in the document.
+void WhitePhase(ImageDocument& doc) {
+  doc.work.colour = Bitmap::MakeColour(255, 255);
+  doc.work.colour->Fill(Rgb(255, 255, 255));
+  doc.work.mask.reset();
+  doc.work.width = doc.work.height = 255;
+}
+
+void BM_PenStrokeMoveAtZoom8(benchmark::State& state) {
+  StartQt();
+  LoadStringTables();
+  InitColourModel();
+  Settings().zoom = true;
+  Settings().gridSize = 8;
+  ImageDocument& doc = Document();
+  WhitePhase(doc);
+  QWidget parent;
+  parent.resize(400, 400);
+  ZoomedView view(&parent);
+  view.Place(0, 0, 321);
+  parent.show();
+  view.UpdateNow();
+  ToolEngine& tools = Tools();
+  tools.SetTool(doc, kToolPen);
+  tools.SetPenWidth(3);
+  int x = 0, y = 0, dy = 1;
+  tools.Press(doc, x, y, false, false, false);
+  for (auto _ : state) {
+    // Back and forth across the phase and down the shown rows, scrolling as the view does.
+    x = (x + 1) % 255;
+    if (x == 0) y += dy, dy = (y >= 254 || y <= 0) ? -dy : dy;
+    view.RepaintPixels(tools.Move(doc, x, y, false));
+    if (x < view.OriginX() || x >= view.OriginX() + view.ShownColumns() || y < view.OriginY() ||
+        y >= view.OriginY() + view.ShownRows())
+      view.ScrollTo(x - view.ShownColumns() / 2, y - view.ShownRows() / 2);
+    view.UpdateNow();
+  }
+  tools.Release(doc, false);
+}
+BENCHMARK(BM_PenStrokeMoveAtZoom8)->Unit(benchmark::kMillisecond);
+
+void BM_Fill255x255(benchmark::State& state) {
+  WorkingPhase phase;
+  phase.colour = Bitmap::MakeColour(255, 255);
+  DrawSlot colours[2] = {BaseSlot(12), BaseSlot(9)};
+  int n = 0;
+  for (auto _ : state) {
+    FloodFill(phase, 127, 127, colours[n & 1], colours[(n + 1) & 1], false, false, nullptr);
+    ++n;
+  }
+}
+BENCHMARK(BM_Fill255x255)->Unit(benchmark::kMillisecond);
+
+void BM_Rotate255x255By30Degrees(benchmark::State& state) {
+  auto source = Bitmap::MakeColour(255, 255);
+  for (int y = 0; y < 255; ++y)
+    for (int x = 0; x < 255; ++x) source->SetPixel(x, y, Rgb(x, y, x ^ y));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<Bitmap> colour = source->Clone(), mask = Bitmap::MakeMono(255, 255);
+    state.ResumeTiming();
+    RotateByAngle(Picture{colour, mask}, 30, BaseSlot(-1));
+  }
+}
+BENCHMARK(BM_Rotate255x255By30Degrees)->Unit(benchmark::kMillisecond);
+
+void StartQt() {
   static int argc = 1;
   static char name[] = "paint_bench";
   static char* argv[] = {name, nullptr};
@@ -76,6 +152,10 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   }();
   (void)made;
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+  StartQt();
   const ByteString file = DosName(ImageFile());
   for (auto _ : state) {
     LoadStringTables();

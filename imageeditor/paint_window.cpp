@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/command_table.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"
@@ -25,6 +26,8 @@
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/tool_cursors.h"
+#include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
 #include "platform/clipboard_data.h"
 #include "platform/host_path.h"
@@ -126,8 +129,20 @@ void PaintClient::PaintArea(const QRect& area) {
 }
 
 void PaintClient::mouseMoveEvent(QMouseEvent* event) {
-  platform::PostMessage(window_, kHintMessage, 0);
+  const WorkingPhase& w = Document().work;
+  const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
+  const bool inView = Settings().zoom && overPhase;
+  // Over the real-size phase the status line says what a click there does.
+  platform::PostMessage(window_, kHintMessage, overPhase ? 5 : 0);
+  // The corner cursor where a click scrolls the zoomed view.
+  if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
+  else unsetCursor();
   BackedWidget::mouseMoveEvent(event);
+}
+
+void PaintClient::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) window_->RealSizeClick(event->position().toPoint());
+  BackedWidget::mouseReleaseEvent(event);
 }
 
 PaintWindow::PaintWindow() {
@@ -141,6 +156,27 @@ PaintWindow::PaintWindow() {
   layout->setMenuBar(menuBar_);
   client_ = new PaintClient(this);
   layout->addWidget(client_);
+  zoom_ = new ZoomedView(client_);
+  zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
+  // Over the zoomed view the status line says how to draw.
+  zoom_->onPointer = [this](int x, int y) {
+    SetItemText(454, PositionText(x, y));
+    ShowHint(1);
+  };
+  zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
+  Tools().SetHooks(this);
+  bars_ = MakeToolBars(client_, false);
+  for (int i = 0; i < 5; ++i) {
+    ToolBar* bar = bars_.Of(i);
+    bar->onCommand = [this](int command) { platform::PostMessage(this, platform::kWmCommand, command); };
+    bar->onHint = [this](int command, int value) { platform::PostMessage(this, kHintMessage, command, value); };
+    // A double click beside the buttons: the main bar opens the options; the colour
+    // cells' bar would open the palette window.
+    bar->onDoubleClick = [this, i] {
+      if (i == 0) platform::PostMessage(this, platform::kWmCommand, 304);
+      else platform::SystemBeep();
+    };
+  }
   LayoutColorBar(false);
   Document().SetHooks(this);
   Document().work = WorkingPhase();
@@ -165,6 +201,7 @@ void PaintWindow::ShowPastePossible() {
 PaintWindow::~PaintWindow() {
   qApp->removeEventFilter(this);
   Document().SetHooks(nullptr);
+  Tools().SetHooks(nullptr);
   WriteSettings(SettingsFilePath(), ImageFolderPath(), CurrentFolderPath());
   CheckPaletteStack("Main.Done");
   LeftSlot().pattern.reset();
@@ -189,6 +226,9 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   else
     ReadStandAloneCommandLine(arguments);
   if (closed_) return;
+  if (linked_) FillMainBar(*bars_.main, true);
+  ShowColourSlots();
+  Tools().SetTool(doc, kToolPen);
   if (doc.image.count > 1 && commandLinePhase_ > 0) doc.GoToPhase(std::min(commandLinePhase_, doc.image.count));
   BuildMenuBar();
   if (doc.image.count == 0) {
@@ -230,6 +270,7 @@ void PaintWindow::BuildMenuBar() {
     }
   }
   ShowPastePossible();
+  SetSelectionCommands(!Tools().Selection().Empty());
   // The desktop of today has no Program Manager whose icons the command would change.
   if (QAction* icon = actions_[207]) icon->setEnabled(false);
   const ImageDocument& doc = Document();
@@ -287,7 +328,7 @@ void PaintWindow::HandleMessage(const platform::Message& message) {
     case platform::kWmSysCommand:
       if (message.wParam == platform::kScClose) TryClose();
       break;
-    case kHintMessage: ShowHint(static_cast<int>(message.wParam)); break;
+    case kHintMessage: ShowHint(static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case kClipboardChanged: ShowPastePossible(); break;
     default: break;
   }
@@ -383,6 +424,7 @@ void PaintWindow::NewImage() {
 
 void PaintWindow::Command(int command) {
   ImageDocument& doc = Document();
+  if (StartsWithPenTool(command) || (command == 230 && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
   switch (command) {
     case 201: NewImage(); break;
     case 203: SaveCurrentFile(); break;
@@ -429,7 +471,7 @@ void PaintWindow::Command(int command) {
         ShowImageSize();
       }
       break;
-    default: break;
+    default: RunEditCommand(*this, command); break;
   }
 }
 
@@ -472,17 +514,59 @@ void PaintWindow::ShowGdiInfo() {
 void PaintWindow::LayoutColorBar(bool reset) {
   zoomHeight_ = Settings().extendedPalette ? 296 : 321;
   zoomBottom_ = zoomHeight_ + 38;
-  // FIXME: with `reset` the zoomed view rebuilds its grid, and the bar takes its cells:
-  // both come with the views and the tool bars.
-  (void)reset;
+  if (bars_.cells) LayoutColorCells(*bars_.cells, Settings().extendedPalette, zoomBottom_);
+  if (reset && zoom_) zoom_->Place(6, 34, zoomHeight_);
   if (client_) client_->InvalidateAll();
 }
 
 void PaintWindow::RefreshViews(bool resize) {
-  // The panes are drawn whole from the document; `resize` places the views again once
-  // they are windows of their own.
-  (void)resize;
+  if (resize || !Settings().zoom) zoom_->Place(6, 34, zoomHeight_);
+  else zoom_->InvalidateAll();
   client_->InvalidateAll();
+}
+
+void PaintWindow::RepaintRealSize(const Damage& pixels) {
+  if (!pixels.Empty())
+    client_->Invalidate(QRect(354 + pixels.left - 1, 101 + pixels.top - 1, pixels.right - pixels.left + 2,
+                              pixels.bottom - pixels.top + 2));
+}
+
+void PaintWindow::RealSizeClick(QPoint at) {
+  const WorkingPhase& w = Document().work;
+  if (!Settings().zoom || !QRect(354, 101, w.width, w.height).contains(at)) return;
+  zoom_->ScrollTo(at.x() - 354, at.y() - 101);
+}
+
+void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(441, ShapeSizeText(width, height)); }
+
+void PaintWindow::SetSelectionCommands(bool enabled) {
+  bars_.main->EnableItem(231, enabled);
+  bars_.main->EnableItem(232, enabled);
+  for (int command : {231, 232, 234}) {
+    auto it = actions_.find(command);
+    if (it != actions_.end()) it->second->setEnabled(enabled);
+  }
+}
+
+// The cell a slot shows: its index, less the page for the palette's cells.
+static int SlotCell(const ColorSlot& slot) { return slot.index > 15 ? slot.index - PalettePage : slot.index; }
+
+void PaintWindow::ShowColourSlots() {
+  bars_.colourSlots->SetCellColor(103, SlotCell(LeftSlot()));
+  bars_.colourSlots->SetCellColor(104, SlotCell(RightSlot()));
+}
+
+void PaintWindow::ToolChanged(int tool) {
+  bars_.tools->PressInGroup(tool == kToolSelection ? 464 : tool == kToolHotSpot ? 462 : 462 + tool);
+  bars_.main->PressInGroup(tool == kToolSelection ? 464 : 462);
+  if (zoom_) zoom_->UpdateCursorShape();
+}
+
+void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(470 + width); }
+
+void PaintWindow::ShowProgress(int permille) {
+  if (permille >= 1000) return ShowHint(-1);
+  bars_.status->ShowProgress(300, 290 * permille / 1000);
 }
 
 void PaintWindow::ShowImageSize() {
@@ -495,7 +579,8 @@ void PaintWindow::ShowImageSize() {
 
 void PaintWindow::SetItemText(int field, const ByteString& text) {
   items_[field] = text;
-  if (client_) client_->InvalidateAll();
+  for (ToolBar* bar : {bars_.main, bars_.status})
+    if (bar) bar->SetItemText(field, text);
 }
 
 bool PaintWindow::MenuItemEnabled(int command) const {
@@ -512,8 +597,7 @@ void PaintWindow::ShowPhaseNumber(int phase) { SetItemText(450, ByteString::Asci
 void PaintWindow::ShowPhaseCount(int count) { SetItemText(451, ByteString::Ascii(std::to_string(count))); }
 
 void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled) {
-  // FIXME: the tool bar's undo button takes `buttonEnabled` once the bar has buttons.
-  (void)buttonEnabled;
+  if (bars_.main) bars_.main->EnableItem(230, buttonEnabled);
   auto it = actions_.find(230);
   if (it == actions_.end()) return;
   it->second->setText(QtText(S(textNumber)));
@@ -543,12 +627,21 @@ void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
   for (const Pane& pane : {kMainBar, kToolBar, kSlotBar, kStatusBar, cellBar}) DrawPane(p, pane);
   DrawFrame(p, 3, 31, 331, zoomBottom_);
   DrawFrame(p, 350, 97, 630, 359);
-  // The real-size view: the current phase as it is drawn.
+  // The real-size view: the current phase as it is drawn (with a floating selection on
+  // it), and a grey frame around the part the zoomed view shows when it does not show all.
   const WorkingPhase& w = Document().work;
-  if (w.colour) {
+  const Bitmap* shown = Tools().SourceColour(w);
+  if (shown && Settings().zoom) {
     p.setPen(Qt::black);
     p.drawRect(353, 100, w.width + 1, w.height + 1);
-    p.drawImage(354, 101, w.colour->image());
+    p.drawImage(354, 101, shown->image());
+    if (zoom_->Scrolled()) {
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p.setPen(QColor::fromRgb(0xFFC0C0C0));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(354 + zoom_->OriginX(), 101 + zoom_->OriginY(), zoom_->ShownColumns() - 1, zoom_->ShownRows() - 1);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
   }
   p.setFont(PaneFont());
   p.setPen(Qt::black);

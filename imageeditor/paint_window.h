@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "imageeditor/image_document.h"
+#include "imageeditor/tool_bar_layout.h"
+#include "imageeditor/tool_engine.h"
 #include "platform/backed_widget.h"
 #include "platform/byte_string.h"
 #include "platform/message_queue.h"
@@ -32,6 +34,7 @@ class QMenuBar;
 namespace tav::paint {
 
 class PaintWindow;
+class ZoomedView;
 
 inline constexpr int kClientWidth = 632;
 inline constexpr int kClientHeight = 434;
@@ -45,12 +48,13 @@ class PaintClient : public platform::BackedWidget {
   void PaintArea(const QRect& area) override;
   QRgb FillColour() const override { return 0xFFC0C0C0; }
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   PaintWindow* window_;
 };
 
-class PaintWindow : public QWidget, public platform::MessageTarget, public DocumentHooks {
+class PaintWindow : public QWidget, public platform::MessageTarget, public DocumentHooks, public ToolHooks {
  public:
   PaintWindow();
   ~PaintWindow() override;
@@ -81,6 +85,23 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ShowHotSpot(int x, int y) override;
   void ShowMessage(const ByteString& text) override;
 
+  // ToolHooks.
+  void ShowShapeSize(int width, int height) override;
+  void SetSelectionCommands(bool enabled) override;
+  void ShowColourSlots() override;
+  void ToolChanged(int tool) override;
+  void ShowPenWidth(int width) override;
+  const PaintBars& Bars() const { return bars_; }
+  // The progress of a long operation (0..1000) in the status field; 1000 shows the hint
+  // again.
+  void ShowProgress(int permille);
+
+  ZoomedView* Zoom() const { return zoom_; }
+  // A click in the real-size view at client position `at`: the zoomed view scrolls there.
+  void RealSizeClick(QPoint at);
+  // Repaints the real-size view's pixels.
+  void RepaintRealSize(const Damage& pixels);
+
   void ShowHint(int command, int cellValue = 0);
   void DrawClient(QPainter& painter, const QRect& area);
   void SetFileCaption(const ByteString& caption, const ByteString& name);
@@ -102,8 +123,13 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ApplyEditorOptions();
   void ShowGdiInfo();
   void HotSpotCommand();
+
+ public:
+  // The command steps the command table shares with the window.
   void RefreshViews(bool resize);
   void ShowImageSize();
+
+ private:
   void LayoutColorBar(bool reset);
   void SetItemText(int field, const ByteString& text);
   static bool PastePossible();
@@ -111,6 +137,8 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
 
   QMenuBar* menuBar_ = nullptr;
   PaintClient* client_ = nullptr;
+  ZoomedView* zoom_ = nullptr;
+  PaintBars bars_;
   std::map<int, QAction*> actions_;
   std::map<int, ByteString> items_;
   ByteString fileName_;

@@ -2,8 +2,13 @@
 // picture units:
 //   paint_file_check make FILE    writes an image of three phases (narrow, masked, wide)
 //   paint_file_check same A B     succeeds when both files hold the same phases
+//   paint_file_check white FILE   writes an image of one white 20 x 12 phase
+//   paint_file_check line FILE X0 X1 Y
+//                                 succeeds when the file's one phase is white but for
+//                                 black pixels X0..X1 of row Y
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -87,11 +92,43 @@ int Compare(const char* a, const char* b) {
   return 0;
 }
 
+int White(const char* path) {
+  BinaryFile file;
+  if (!file.Create(path)) return 1;
+  LgwWriter writer;
+  auto white = Bitmap::MakeColour(20, 12);
+  white->Fill(Rgb(255, 255, 255));
+  const bool ok = writer.Begin(file) && writer.AppendPhase(0, 0, 20, 12, white.get(), nullptr, 24, BmpWriteOptions()) &&
+                  writer.Commit();
+  return ok && file.Close() ? 0 : 1;
+}
+
+int Line(const char* path, int x0, int x1, int row) {
+  std::vector<LgwPhase> phases;
+  if (!Read(path, &phases) || phases.size() != 1 || !phases[0].colour) {
+    std::fprintf(stderr, "the file does not hold one phase\n");
+    return 1;
+  }
+  const Bitmap& b = *phases[0].colour;
+  int wrong = 0;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) {
+      const bool black = y == row && x >= x0 && x <= x1;
+      if (b.Pixel(x, y) != (black ? Rgb(0, 0, 0) : Rgb(255, 255, 255))) {
+        if (++wrong <= 10) std::fprintf(stderr, "pixel %d,%d is %06X\n", x, y, static_cast<unsigned>(b.Pixel(x, y)));
+      }
+    }
+  return wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "same") == 0) return Compare(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "white") == 0) return White(argv[2]);
+  if (argc == 6 && std::strcmp(argv[1], "line") == 0)
+    return Line(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   std::fprintf(stderr, "usage: paint_file_check make FILE | same A B\n");
   return 2;
 }

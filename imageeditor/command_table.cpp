@@ -1,0 +1,313 @@
+#include "imageeditor/command_table.h"
+
+#include <cmath>
+#include <utility>
+
+#include "imageeditor/bitmap_operations.h"
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/paint_window.h"
+#include "imageeditor/selection_clipboard.h"
+#include "imageeditor/tool_bar.h"
+#include "imageeditor/tool_engine.h"
+#include "imageeditor/zoomed_view.h"
+#include "platform/beep.h"
+
+namespace tav::paint {
+namespace {
+
+bool SelectionTool() { return Tools().Tool() == kToolSelection; }
+
+// The selection tool with nothing selected: P24, and the command does nothing.
+bool NeedsSelection() {
+  if (SelectionTool() && Tools().Selection().Empty()) {
+    ShowMessage(P(24));
+    return false;
+  }
+  return true;
+}
+
+void SelectSelectionTool(ImageDocument& doc) {
+  if (!SelectionTool()) Tools().SetTool(doc, kToolSelection);
+}
+
+// A transform of the floating selection, which takes no undo copy of its own.
+template <typename Operation>
+void OnSelection(PaintWindow& window, Operation operation) {
+  ImageDocument& doc = Document();
+  Tools().Selection().Transform(doc.work, SlotOf(RightSlot()), Settings().keepTransparent, operation);
+  Tools().SetSelectionCommands(!Tools().Selection().Empty());
+  window.RefreshViews(false);
+}
+
+// Crops a picture to the pixels that differ from the background.
+void CropPicture(Picture p) {
+  ContentRect r;
+  if (FindContentRect(p, SlotOf(RightSlot()), &r)) ResizePicture(p, r.left, r.top, r.right, r.bottom, SlotOf(RightSlot()));
+}
+
+void AfterPhaseChange(PaintWindow& window, bool resize) {
+  window.RefreshViews(resize);
+  window.ShowImageSize();
+  Document().ShowHotSpotText();
+}
+
+void FillWithSlot(PaintWindow& window, const ColorSlot& slot) {
+  if (!NeedsSelection()) return;
+  ImageDocument& doc = Document();
+  doc.SaveUndo();
+  const DrawSlot s = SlotOf(slot);
+  if (SelectionTool()) {
+    OnSelection(window, [&](Picture p) {
+      if (s.transparent && !p.mask) p.mask = Bitmap::MakeMono(p.width(), p.height());
+      p.colour->Fill(ColourOfPixel(s.pixel));
+      if (p.mask) p.mask->Fill(s.transparent ? Rgb(255, 255, 255) : Rgb(0, 0, 0));
+    });
+    return;
+  }
+  // The phase is painted as a new one is, with the slot standing in for the right one.
+  ColorSlot& right = RightSlot();
+  const ColorRef colour = right.colour;
+  const bool transparent = right.transparent;
+  right.colour = slot.colour;
+  right.transparent = slot.transparent;
+  doc.ClearWorkingPhase();
+  right.colour = colour;
+  right.transparent = transparent;
+  doc.work.phaseModified = true;
+  window.RefreshViews(false);
+}
+
+void ButtonFrame(PaintWindow& window, bool raised) {
+  if (!NeedsSelection()) return;
+  DrawSlot light, dark;
+  if (Settings().buttonColors) {
+    light = SlotOf(LeftSlot());
+    dark = SlotOf(RightSlot());
+  } else {
+    light = BaseSlot(15);
+    dark = BaseSlot(8);
+  }
+  if (!raised) std::swap(light, dark);
+  const int n = Settings().buttonWidth ? Tools().PenWidth() : 2;
+  if (SelectionTool()) {
+    OnSelection(window, [&](Picture p) {
+      if (!p.mask && (light.transparent || dark.transparent)) p.mask = Bitmap::MakeMono(p.width(), p.height());
+      DrawButtonFrameLines(p, light, dark, n);
+    });
+    return;
+  }
+  ButtonFramePhase(Document(), light, dark, n);
+  AfterPhaseChange(window, false);
+}
+
+// Progress of a long operation shown in the status field.
+Progress StatusProgress(PaintWindow& window) {
+  return [&window](int permille) { window.ShowProgress(permille); };
+}
+
+void Rotate(PaintWindow& window, bool left) {
+  if (!NeedsSelection()) return;
+  if (SelectionTool()) return OnSelection(window, [&](Picture p) { Rotate90(p, left, StatusProgress(window)); });
+  RotatePhase90(Document(), left, StatusProgress(window));
+  AfterPhaseChange(window, true);
+}
+
+void Mirror(PaintWindow& window, bool leftRight) {
+  if (!NeedsSelection()) return;
+  if (SelectionTool())
+    return OnSelection(window, [leftRight](Picture p) { leftRight ? MirrorLeftRight(p) : MirrorTopBottom(p); });
+  if (leftRight) MirrorPhaseLeftRight(Document());
+  else MirrorPhaseTopBottom(Document());
+  AfterPhaseChange(window, false);
+}
+
+void Crop(PaintWindow& window) {
+  if (!NeedsSelection()) return;
+  if (SelectionTool()) return OnSelection(window, CropPicture);
+  if (CropToContent(Document())) AfterPhaseChange(window, true);
+}
+
+void StretchCommand(PaintWindow& window) {
+  if (!NeedsSelection()) return;
+  const FloatingSelection& sel = Tools().Selection();
+  const WorkingPhase& w = Document().work;
+  int16_t values[2] = {static_cast<int16_t>(SelectionTool() ? sel.Width() : w.width),
+                       static_cast<int16_t>(SelectionTool() ? sel.Height() : w.height)};
+  if (!RunNumberPairDialog(10, 1, values)) return;
+  if (SelectionTool()) return OnSelection(window, [&](Picture p) { Stretch(p, values[0], values[1]); });
+  if (values[0] == w.width && values[1] == w.height) return;
+  StretchPhase(Document(), values[0], values[1]);
+  AfterPhaseChange(window, true);
+}
+
+void TurnByAngle(PaintWindow& window, bool shear) {
+  if (!NeedsSelection() || !SelectionTool()) return;
+  double angle = 0;
+  if (!RunNumberDialog(shear ? 42 : 41, &angle)) return;
+  while (angle < 0) angle += 360;
+  while (angle >= 360) angle -= 360;
+  if (angle < 1 || angle > 359) return;
+  OnSelection(window, [&](Picture p) {
+    if (shear) ShearByAngle(p, angle, SlotOf(RightSlot()), StatusProgress(window));
+    else RotateByAngle(p, angle, SlotOf(RightSlot()), StatusProgress(window));
+    CropPicture(p);
+  });
+}
+
+void ReplaceColourCommand(PaintWindow& window) {
+  if (LeftSlot().index == RightSlot().index || !NeedsSelection()) return;
+  const DrawSlot from = SlotOf(LeftSlot()), to = SlotOf(RightSlot());
+  if (SelectionTool()) return OnSelection(window, [&](Picture p) { ReplaceColour(p, from, to); });
+  ReplaceColourInPhase(Document(), from, to);
+  window.RefreshViews(false);
+}
+
+void NewSize(PaintWindow& window) {
+  ImageDocument& doc = Document();
+  if (SelectionTool()) ResetToPenTool(doc);
+  int16_t values[2] = {static_cast<int16_t>(doc.work.width), static_cast<int16_t>(doc.work.height)};
+  if (!RunNumberPairDialog(8, 1, values)) return;
+  if (values[0] == doc.work.width && values[1] == doc.work.height) return;
+  ResizePhase(doc, 0, 0, values[0] - 1, values[1] - 1);
+  AfterPhaseChange(window, true);
+}
+
+void CopySelection() {
+  std::unique_ptr<Bitmap> colour, mask;
+  Tools().Selection().CopyPixels(Document().work, &colour, &mask);
+  if (colour) PutPictureOnClipboard(*colour, mask.get());
+}
+
+void Paste(PaintWindow& window) {
+  ImageDocument& doc = Document();
+  if (SelectionTool()) Tools().DropSelection(doc);
+  doc.SaveUndo();
+  SelectSelectionTool(doc);
+  std::unique_ptr<Bitmap> colour, mask;
+  bool cut = false;
+  if (!TakePictureFromClipboard(&colour, &mask, &cut)) return;
+  if (cut) ShowMessage(P(26));
+  const ZoomedView* zoom = window.Zoom();
+  const int w = colour->width(), h = colour->height();
+  Tools().Selection().Float(doc.work, std::move(colour), std::move(mask), zoom ? zoom->OriginX() : 0,
+                            zoom ? zoom->OriginY() : 0, Settings().keepTransparent);
+  Tools().SetSelectionCommands(true);
+  window.ShowShapeSize(w, h);
+  window.RefreshViews(false);
+}
+
+void ChooseCell(PaintWindow& window, ColorSlot& slot) {
+  const int cell = ToolBar::ClickedItemValue();
+  if (cell > 15 && PalettePage + cell >= Palette().count) return;
+  SelectColor(slot, cell);
+  window.ShowColourSlots();
+}
+
+// The colour-cell bar's page of the palette moves by `step` entries.
+void MovePage(PaintWindow& window, int step) {
+  const int count = Palette().count;
+  if (step < 0 ? PalettePage == 0 : (PalettePage + 31 >= count || (count == 256 && PalettePage + 32 == 256))) return;
+  PalettePage += step;
+  if (ToolBar* cells = window.Bars().cells)
+    for (int c = 16; c < 32; ++c) cells->RefreshCell(c);
+}
+
+void SwapSlots(PaintWindow& window) {
+  std::swap(LeftSlot(), RightSlot());
+  window.ShowColourSlots();
+}
+
+}  // namespace
+
+bool ConfirmReplaceFile(const ByteString& name) {
+  if (name.empty() || !FileExists(name)) return true;
+  return AskYesNo(P(20), FormatText(P(21), {name})) == kIdYes;
+}
+
+void ResetToPenTool(ImageDocument& doc) {
+  if (Tools().Tool() != kToolPen) Tools().SetTool(doc, kToolPen);
+}
+
+bool StartsWithPenTool(int command) {
+  switch (command) {
+    case 201: case 202: case 204: case 205: case 207: case 208: case 211: case 212: case 213: case 214:
+    case 452: case 453: case 455: case 480:
+      return true;
+    default: return false;
+  }
+}
+
+bool RunEditCommand(PaintWindow& window, int command) {
+  ImageDocument& doc = Document();
+  ToolEngine& tools = Tools();
+  switch (command) {
+    case 101: ChooseCell(window, LeftSlot()); break;
+    case 102: ChooseCell(window, RightSlot()); break;
+    case 105: SwapSlots(window); break;
+    case 108: MovePage(window, -8); break;
+    case 109: MovePage(window, 8); break;
+    case 106: FillWithSlot(window, LeftSlot()); break;
+    case 107:
+    case 215: FillWithSlot(window, RightSlot()); break;
+    case 224: NewSize(window); break;
+    case 226:
+      tools.SetTool(doc, kToolHotSpot);
+      window.RefreshViews(false);
+      if (window.Zoom()) window.Zoom()->CursorToHotSpot();
+      break;
+    case 227: Crop(window); break;
+    case 231:
+      if (!SelectionTool()) break;
+      CopySelection();
+      tools.Selection().Delete(doc.work, SlotOf(RightSlot()));
+      tools.SetSelectionCommands(false);
+      window.RefreshViews(false);
+      break;
+    case 232:
+      if (SelectionTool()) CopySelection();
+      break;
+    case 233: Paste(window); break;
+    case 234:
+      if (!SelectionTool()) break;
+      doc.SaveUndo();
+      tools.Selection().Delete(doc.work, SlotOf(RightSlot()));
+      tools.SetSelectionCommands(false);
+      window.RefreshViews(false);
+      break;
+    case 241: StretchCommand(window); break;
+    case 242:
+    case 243: Rotate(window, command == 242); break;
+    case 244:
+    case 245: Mirror(window, command == 244); break;
+    case 247:
+    case 248: ButtonFrame(window, command == 247); break;
+    case 249:
+    case 250: TurnByAngle(window, command == 250); break;
+    case 306:
+      if (SelectionTool()) ResetToPenTool(doc);
+      Settings().zoom = !Settings().zoom;
+      window.RefreshViews(true);
+      break;
+    case 460: ReplaceColourCommand(window); break;
+    case 462: case 463: case 464: case 465: case 466: case 467: case 468: case 469:
+      tools.SetTool(doc, command - 462);
+      window.RefreshViews(false);
+      break;
+    case 471: case 472: case 473: case 474: case 475: tools.SetPenWidth(command - 470); break;
+    case 240:
+    case 246:
+      // FIXME: pasting a picture file needs the open dialog of other kinds, and the text
+      // tool its dialog; both come with the file dialogs and the text tool.
+      platform::SystemBeep();
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace tav::paint

@@ -1,0 +1,333 @@
+// The editing commands through the main window's dispatcher, and the tool bars' mouse
+// tracking, on the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imageeditor/colour_model.h"
+#include "imageeditor/command_table.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/paint_window.h"
+#include "imageeditor/tool_bar.h"
+#include "imageeditor/tool_bar_art.h"
+#include "imageeditor/tool_engine.h"
+#include "imageeditor/zoomed_view.h"
+#include "paint_pixels.h"
+#include "paint_test_support.h"
+#include "platform/clipboard_data.h"
+#include "platform/host_path.h"
+#include "platform/pump.h"
+
+namespace tav::paint {
+namespace {
+
+using test_support::Rows;
+using test_support::SetPhase;
+using Grid = std::vector<std::string>;
+
+class Commands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartQtOnce(); }
+  void SetUp() override {
+    LoadStringTables();
+    char pattern[] = "/tmp/paint_commands_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    // Number dialogs take the queued answers; every other dialog is cancelled.
+    EditorDialog::SetDriver([this](EditorDialog& d) {
+      dialogs_.push_back(d.TemplateName());
+      if (answers_.empty()) return d.Press(kIdCancel);
+      const std::vector<std::string> answer = answers_.front();
+      answers_.erase(answers_.begin());
+      for (size_t i = 0; i < answer.size(); ++i) d.SetItemText(101 + static_cast<int>(i), ByteString::Ascii(answer[i]));
+      d.Press(kIdOk);
+    });
+    window_ = std::make_unique<PaintWindow>();
+    SetDialogParent(window_.get());
+    window_->Setup({});
+    SetPhase(Document().work, {"r#..", "#...", "...b"});
+    Document().work.hotX = Document().work.hotY = 0;
+  }
+  void TearDown() override {
+    window_.reset();
+    SetDialogParent(nullptr);
+    EditorDialog::SetDriver(nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+    std::system(("rm -rf " + folder_).c_str());
+  }
+  Grid Phase() const { return Rows(Document().work); }
+  std::string folder_;
+  std::vector<std::string> dialogs_;
+  std::vector<std::vector<std::string>> answers_;
+  std::unique_ptr<PaintWindow> window_;
+};
+
+TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
+  struct Case {
+    std::vector<int> commands;
+    std::vector<std::vector<std::string>> answers;
+    Grid rows;
+  };
+  const std::vector<Case> cases = {
+      {{242}, {}, {"..b", "...", "#..", "r#."}},
+      {{243}, {}, {".#r", "..#", "...", "b.."}},
+      {{244}, {}, {"..#r", "...#", "b..."}},
+      {{245}, {}, {"...b", "#...", "r#.."}},
+      {{241}, {{"8", "3"}}, {"rr##....", "##......", "......bb"}},
+      {{224}, {{"2", "2"}}, {"r#", "#."}},
+  };
+  for (const Case& c : cases) {
+    SelectColor(RightSlot(), 15);
+    SetPhase(Document().work, {"r#..", "#...", "...b"});
+    const Grid before = Phase();
+    answers_ = c.answers;
+    for (int command : c.commands) window_->Command(command);
+    EXPECT_EQ(Phase(), c.rows) << c.commands[0];
+    window_->Command(230);
+    EXPECT_EQ(Phase(), before) << "undo after " << c.commands[0];
+  }
+  // Crop to content against a white background.
+  SetPhase(Document().work, {"....", ".r#.", "....", "...."});
+  window_->Command(227);
+  EXPECT_EQ(Phase(), (Grid{"r#"}));
+  EXPECT_EQ(window_->ItemText(224).bytes(), "  2 x 1");
+}
+
+TEST_F(Commands, ChoosingToolsPressesTheirButtons) {
+  const PaintBars& bars = window_->Bars();
+  EXPECT_TRUE(bars.tools->ItemPressed(462));
+  EXPECT_TRUE(bars.colourSlots->ItemPressed(471));
+  window_->Command(468);
+  EXPECT_EQ(Tools().Tool(), kToolEllipse);
+  EXPECT_TRUE(bars.tools->ItemPressed(468));
+  EXPECT_FALSE(bars.tools->ItemPressed(462));
+  window_->Command(464);
+  EXPECT_EQ(Tools().Tool(), kToolSelection);
+  EXPECT_TRUE(bars.main->ItemPressed(464));
+  EXPECT_FALSE(bars.tools->ItemPressed(468));
+  window_->Command(474);
+  EXPECT_EQ(Tools().PenWidth(), 4);
+  EXPECT_TRUE(bars.colourSlots->ItemPressed(474));
+  // The selection commands are offered only while something is selected.
+  EXPECT_FALSE(bars.main->ItemEnabled(231));
+  EXPECT_FALSE(window_->MenuItemEnabled(234));
+  window_->Command(452);  // a phase command goes back to the pen
+  EXPECT_EQ(Tools().Tool(), kToolPen);
+  EXPECT_FALSE(bars.main->ItemPressed(464));
+}
+
+TEST_F(Commands, SelectionCommandsNeedASelection) {
+  window_->Command(464);
+  window_->Command(242);
+  ASSERT_EQ(dialogs_.size(), 1u) << "P24 is shown";
+  EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
+  // Cut, copy and delete do nothing without the selection tool.
+  window_->Command(462);
+  window_->Command(234);
+  EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
+}
+
+TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
+  ImageDocument& doc = Document();
+  window_->Command(464);
+  ToolEngine& tools = Tools();
+  tools.Press(doc, 0, 0, false, false, false);
+  tools.Move(doc, 1, 1, false);
+  tools.Release(doc, false);
+  EXPECT_TRUE(window_->MenuItemEnabled(231));
+  EXPECT_EQ(window_->ItemText(441).bytes(), "  2 x 2");
+  window_->Command(244);  // mirrored in place, floating
+  EXPECT_TRUE(tools.Selection().Floating());
+  window_->Command(232);
+  window_->Command(462);  // committed
+  EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
+  window_->Command(233);
+  EXPECT_EQ(tools.Tool(), kToolSelection);
+  ASSERT_TRUE(tools.Selection().Floating());
+  Tools().Selection().MoveBy(doc.work, 2, 1, false);
+  window_->Command(462);
+  EXPECT_EQ(Phase(), (Grid{"#r..", ".##r", "...#"}));
+  window_->Command(230);
+  EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
+}
+
+TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
+  window_->Command(226);
+  EXPECT_EQ(Tools().Tool(), kToolHotSpot);
+  ImageDocument& doc = Document();
+  Tools().Press(doc, 3, 2, false, false, false);
+  Tools().Move(doc, 2, 1, false);
+  Tools().Release(doc, false);
+  EXPECT_EQ(doc.work.hotX, 2);
+  EXPECT_EQ(doc.work.hotY, 1);
+  EXPECT_EQ(window_->ItemText(225).bytes(), "3,2");
+  EXPECT_EQ(Tools().Tool(), kToolPen);
+  EXPECT_TRUE(window_->Bars().tools->ItemPressed(462));
+  EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
+}
+
+TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
+  Settings().gridSize = 16;
+  WorkingPhase& work = Document().work;
+  work.colour = Bitmap::MakeColour(255, 255);
+  work.mask.reset();
+  work.width = work.height = 255;
+  window_->RefreshViews(true);
+  ZoomedView& zoom = *window_->Zoom();
+  EXPECT_TRUE(zoom.Scrolled());
+  EXPECT_EQ(zoom.ShownColumns(), (322 - 16) / 16);
+  EXPECT_EQ(zoom.ShownRows(), (321 - 16 + 1) / 16);
+  // A click near the real-size view's bottom-right corner scrolls only as far as it can.
+  window_->RealSizeClick(QPoint(354 + 250, 101 + 250));
+  EXPECT_EQ(zoom.OriginX(), 255 - zoom.ShownColumns());
+  EXPECT_EQ(zoom.OriginY(), 255 - zoom.ShownRows());
+  window_->RealSizeClick(QPoint(354 + 10, 101 + 20));
+  EXPECT_EQ(zoom.OriginX(), 10);
+  EXPECT_EQ(zoom.OriginY(), 20);
+  // Without Zoom the view shows the phase at its real size, without scrolling.
+  window_->Command(306);
+  EXPECT_FALSE(zoom.Scrolled());
+  EXPECT_EQ(zoom.width(), 256);
+  window_->Command(306);
+  Settings().gridSize = 8;
+}
+
+TEST_F(Commands, ReplacingAFileIsAskedFirst) {
+  EXPECT_TRUE(ConfirmReplaceFile(ByteString()));
+  EXPECT_TRUE(ConfirmReplaceFile(DosName(folder_ + "/none.lgw")));
+  EXPECT_TRUE(dialogs_.empty());
+  const std::string there = folder_ + "/there.lgw";
+  std::fclose(std::fopen(there.c_str(), "w"));
+  EXPECT_FALSE(ConfirmReplaceFile(DosName(there))) << "the question is not answered Yes";
+  EXPECT_EQ(dialogs_.size(), 1u);
+}
+
+TEST_F(Commands, ColourCellsChooseTheSlots) {
+  // A click on the cell bar's blue cell chooses it for the left slot.
+  ToolBar& cells = *window_->Bars().cells;
+  const QRect first = cells.ItemRect(101);  // cell 0; cell 1 follows after a gap of 2
+  const QPoint at(first.right() + 2 + first.width() / 2, first.center().y());
+  QMouseEvent press(QEvent::MouseButtonPress, at, cells.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, cells.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&cells, &press);
+  QApplication::sendEvent(&cells, &release);
+  for (int i = 0; i < 3; ++i) platform::pump(platform::PumpWait::kNoWait);
+  EXPECT_EQ(LeftSlot().index, 1);
+  window_->Command(105);
+  EXPECT_EQ(RightSlot().index, 1);
+  EXPECT_EQ(LeftSlot().index, -1);
+}
+
+// Mouse tracking of a bar alone.
+class Bar : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartQtOnce(); }
+  void SetUp() override {
+    bar_.PlaceToolbar(0, 0, 200, 40);
+    bar_.AddPushButton(242, 0, 3, 3, "rotl");
+    bar_.AddPushButton(243, 249, 0, 0, "rotr");
+    bar_.AddToggle(462, 0, 5, 0, "pen1", "pen2");
+    bar_.AddToggle(463, 0, 0, 0, "fill1", "fill2");
+    bar_.AddField(441, -1, 5, 0, 30, 12, false);
+    bar_.onCommand = [this](int c) { posted_.push_back(c); };
+  }
+  void Click(int command, Qt::MouseButton button, QPoint offAt = QPoint()) {
+    const QPoint at = bar_.ItemRect(command).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar_.mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(&bar_, &press);
+    const QPoint end = offAt.isNull() ? at : offAt;
+    QMouseEvent move(QEvent::MouseMove, end, bar_.mapToGlobal(end), Qt::NoButton, button, Qt::NoModifier);
+    QApplication::sendEvent(&bar_, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, bar_.mapToGlobal(end), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar_, &release);
+  }
+  ToolBar bar_{nullptr};
+  std::vector<int> posted_;
+};
+
+TEST_F(Bar, ClicksPostCommandsAsTheButtonsKindSays) {
+  Click(242, Qt::LeftButton);
+  Click(242, Qt::LeftButton, QPoint(190, 35));  // released off the button: nothing
+  Click(242, Qt::RightButton);                  // no alternative: nothing
+  Click(243, Qt::RightButton);                  // the alternative
+  Click(463, Qt::LeftButton, QPoint(190, 35));  // a toggle posts wherever it is released
+  Click(441, Qt::LeftButton);                   // a field of -1 never posts
+  EXPECT_EQ(posted_, (std::vector<int>{242, 249, 463}));
+  EXPECT_FALSE(bar_.ItemPressed(242));
+  EXPECT_TRUE(bar_.ItemPressed(463));
+  Click(462, Qt::LeftButton);
+  EXPECT_TRUE(bar_.ItemPressed(462));
+  EXPECT_FALSE(bar_.ItemPressed(463));
+  Click(463, Qt::RightButton);  // a right click never changes a toggle
+  EXPECT_TRUE(bar_.ItemPressed(462));
+  bar_.EnableItem(242, false);
+  Click(242, Qt::LeftButton);
+  EXPECT_EQ(posted_.size(), 4u);
+}
+
+TEST(ToolPictures, EveryButtonHasAPictureAtEachScale) {
+  const char* const names[] = {
+      "help", "save", "open", "rect1", "rect2", "cut", "copy", "paste", "undo", "left", "right", "cont",
+      "insb", "insa", "delete", "quit", "pen1", "pen2", "fill1", "fill2", "text", "line1", "line2", "square1",
+      "square2", "fsquare1", "fsquare2", "ellipse1", "ellipse2", "fellipse1", "fellipse2", "anim", "photo",
+      "stretch", "minsize", "flipv", "fliph", "rotl", "rotr", "rot", "sink", "buttonu", "buttond", "change",
+      "palette", "pixel1", "pixel1p", "pixel2", "pixel2p", "pixel3", "pixel3p", "pixel4", "pixel4p", "pixel5",
+      "pixel5p", "palup", "paldn"};
+  for (const char* name : names)
+    for (int scale : {1, 2}) {
+      const QImage picture = ToolPicture(name, scale);
+      EXPECT_EQ(picture.devicePixelRatio(), scale) << name;
+      const QRgb ground = picture.pixel(0, 0);
+      int drawn = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != ground;
+      EXPECT_GT(drawn, 8 * scale * scale) << name << " at " << scale;
+    }
+  EXPECT_EQ(ToolPicture("pen1", 2).size(), QSize(44, 40));
+  EXPECT_NE(ToolPicture("pen1", 1), ToolPicture("pen2", 1)) << "a toggle's pressed picture differs";
+}
+
+TEST_F(Commands, PastingAPictureLargerThan255IsCut) {
+  QImage wide(300, 10, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  ASSERT_TRUE(SetClipboardPicture(wide));
+  window_->Command(233);
+  EXPECT_EQ(dialogs_.size(), 1u) << "P26 is shown";
+  EXPECT_EQ(Tools().Tool(), kToolSelection);
+  EXPECT_EQ(Tools().Selection().Width(), 255);
+  EXPECT_EQ(Tools().Selection().Height(), 10);
+  window_->Command(462);
+  EXPECT_EQ(Phase()[0], "rrrr");
+}
+
+TEST_F(Bar, AFieldsTextReplacesItsProgressBar) {
+  bar_.ShowProgress(441, 20);
+  bar_.UpdateNow();
+  const QPoint inside = bar_.ItemRect(441).topLeft() + QPoint(3, 3);
+  EXPECT_EQ(bar_.Backing().pixel(inside * bar_.Scale()), 0xFF808080u);
+  bar_.SetItemText(441, ByteString::Ascii("1"));
+  bar_.UpdateNow();
+  EXPECT_EQ(bar_.Backing().pixel(inside * bar_.Scale()), 0xFFC0C0C0u);
+}
+
+TEST_F(Bar, ItemsGoInRows) {
+  EXPECT_EQ(bar_.ItemRect(242), QRect(QPoint(3, 3), QPoint(28, 26)));
+  EXPECT_EQ(bar_.ItemRect(243).left(), 28);
+  EXPECT_EQ(bar_.ItemRect(462).left(), 58);
+  EXPECT_EQ(bar_.ItemRect(441), QRect(QPoint(113, 3), QPoint(145, 17)));
+}
+
+}  // namespace
+}  // namespace tav::paint

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Draws in the image editor's zoomed view as a user would, on a private X server: a drag
+# with the left button from cell (2, 5) to cell (9, 5) of a white phase draws the pen's
+# black line over exactly those cells; Ctrl+Z puts them back. Each state is saved with
+# Shift+F2 and read back by the main program's picture units.
+#   tavpaint_drawing.sh TAVPAINT FILE_CHECK FONTS_CONF
+set -u
+tavpaint=$1
+check=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+
+fail() {
+  echo "$1"
+  cat "$scratch/program.log"
+  exit 1
+}
+
+# Saves with Shift+F2 and waits until the file is newer than the marker.
+save() {
+  touch -d "2001-01-01" "$scratch/white.lgw"
+  touch "$scratch/marker"
+  xdotool key --window "$window" shift+F2
+  for _ in $(seq 50); do
+    [ "$scratch/white.lgw" -nt "$scratch/marker" ] && return 0
+    sleep 0.1
+  done
+  fail "Shift+F2 did not write the file"
+}
+
+"$check" white "$scratch/white.lgw" || fail "the image could not be made"
+cp "$scratch/white.lgw" "$scratch/original.lgw"
+cd "$scratch"
+xvfb_program_start "$tavpaint" white.lgw
+# The client area lies under the menu bar, at the window's bottom; the zoomed view at
+# (6, 34) of it, cells of 8 pixels.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+top=$((HEIGHT - 434))
+cell() { echo $((6 + $1 * 8 + 4)) $((top + 34 + $2 * 8 + 4)); }
+xdotool mousemove --window "$window" $(cell 2 5) mousedown 1
+for x in 4 6 8 9; do
+  xdotool mousemove --window "$window" $(cell "$x" 5)
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.2
+save
+"$check" line "$scratch/white.lgw" 2 9 5 || fail "the line is not exactly the cells under the drag"
+xdotool key --window "$window" ctrl+z
+save
+"$check" same "$scratch/original.lgw" "$scratch/white.lgw" || fail "undo did not put the cells back"
+echo "The zoomed view drew the line under the drag, and undo took it back"
+exit 0
