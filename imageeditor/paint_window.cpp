@@ -26,6 +26,7 @@
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
+#include "imageeditor/phase_list_dialog.h"
 #include "imageeditor/tool_cursors.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
@@ -211,6 +212,14 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   ShowColourSlots();
   Tools().SetTool(doc, kToolPen);
   if (doc.image.count > 1 && commandLinePhase_ > 0) doc.GoToPhase(std::min(commandLinePhase_, doc.image.count));
+  // A many-phase image named without a phase starts with its phase list: the user picks
+  // the phase to work on, and a Cancel there means the editor is not wanted after all.
+  bool keptOnCancel = false;
+  if (doc.image.count > 1 && commandLinePhase_ <= 0) {
+    doc.StorePhase();
+    if (!RunPhaseListDialog(doc, &keptOnCancel)) return CloseWithoutSaving();
+    TakePhaseListChoice();
+  }
   BuildMenuBar();
   if (doc.image.count == 0) {
     doc.work.width = doc.work.height = kNewSide;
@@ -229,6 +238,8 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   show();
   activateWindow();
   ShowHint(0);
+  // Yes to keeping the list's changes on its Cancel: they are saved (or handed back) at once.
+  if (keptOnCancel) Command(301);
 }
 
 void PaintWindow::BuildMenuBar() {

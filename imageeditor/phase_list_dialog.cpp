@@ -281,10 +281,12 @@ class PhaseListDialog : public EditorDialog {
 
 }  // namespace
 
-bool RunPhaseListDialog(ImageDocument& doc) {
+bool RunPhaseListDialog(ImageDocument& doc, bool* keptOnCancel) {
   PhaseListEdit edit(doc);
   bool keep = false;
-  const bool accepted = ExecEditorDialog(new PhaseListDialog(edit, &keep)) == kIdOk || keep;
+  const bool ok = ExecEditorDialog(new PhaseListDialog(edit, &keep)) == kIdOk;
+  const bool accepted = ok || keep;
+  if (keptOnCancel) *keptOnCancel = !ok && keep;
   edit.Finish(accepted);
   return accepted;
 }

@@ -62,6 +62,7 @@ class PhaseListEdit {
 
 // The dialog on the image: true when the user accepted (OK, or Yes to keeping the
 // changes on Cancel); the current phase is then the one chosen, for the caller to load.
-bool RunPhaseListDialog(ImageDocument& doc);
+// `keptOnCancel`, when given, tells whether it was that Yes.
+bool RunPhaseListDialog(ImageDocument& doc, bool* keptOnCancel = nullptr);
 
 }  // namespace tav::paint

@@ -108,6 +108,38 @@ TEST_F(Window, StandAloneCommandLines) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(Window, AManyPhaseImageWithoutAPhaseStartsWithItsPhaseList) {
+  MakeImage("three.lgw", 3);
+  MakeImage("one.lgw", 1);
+  struct Row {
+    std::string file;
+    int press;  // in the phase list
+    bool listShown, closed;
+    int phase;
+  };
+  const Row rows[] = {
+      {"three.lgw", kIdCancel, true, true, 0},  // nothing changed: Cancel closes the editor
+      {"three.lgw", kIdOk, true, false, 2},     // OK: the phase chosen there
+      {"one.lgw", kIdOk, false, false, 1},
+  };
+  for (const Row& r : rows) {
+    bool listShown = false;
+    EditorDialog::SetDriver([&](EditorDialog& d) {
+      listShown = true;
+      d.View()->SetSelection(100, 1);
+      d.Press(r.press);
+    });
+    auto w = Start({folder_ + "/" + r.file});
+    EXPECT_EQ(listShown, r.listShown) << r.file;
+    EXPECT_EQ(w->Closed(), r.closed) << r.file;
+    if (!r.closed) {
+      EXPECT_EQ(Document().current, r.phase);
+    }
+    w.reset();
+    End();
+  }
+}
+
 TEST_F(Window, PasteIsOfferedWhileTheClipboardHoldsAPicture) {
   QGuiApplication::clipboard()->clear();
   auto w = Start({});

@@ -41,7 +41,8 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -n "$paint" ] || fail "the image editor was not started"
-editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+# The image has three phases: the editor starts with its phase list.
+editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || fail "the image editor's window did not appear"
 sleep 0.3
 xdotool windowactivate --sync "$editor" 2>/dev/null || true

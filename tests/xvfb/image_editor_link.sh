@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Both programs on a private X server (Xvfb): the main program edits an image variable
-# (`edit ":pic`) in the image editor, which it starts linked; in the editor the user adds
+# (`edit ":pic`) in the image editor, which it starts linked; past the phase list that
+# a three-phase image opens with (OK), the user adds
 # a phase (Insert) and saves and returns (F12); the editor ends, and the variable holds
 # the image with the new phase. The handed file is gone afterwards. A pixel drawn with the
 # pen in a white image comes back the same way. Then a double click on
@@ -44,7 +45,8 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -n "$paint" ] || fail "the image editor was not started"
-editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+# The image has three phases: the editor starts with its phase list.
+editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || fail "the image editor's window did not appear"
 case $(xdotool getwindowname "$editor") in
   *pic*) ;;

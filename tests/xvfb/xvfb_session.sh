@@ -94,3 +94,20 @@ xvfb_fail() {
   cat "$scratch/program.log"
   exit 1
 }
+
+# The image editor (process $1) opened on an image of many phases without a phase shows
+# its phase list first: Return (OK) there takes the phase chosen. Prints the editor's
+# window that follows, or nothing.
+xvfb_paint_past_phase_list() {
+  local list main
+  list=$(timeout 10 xdotool search --sync --onlyvisible --pid "$1" | head -n1)
+  [ -n "$list" ] || return 0
+  xdotool windowactivate --sync "$list" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 100); do
+    main=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$list" | head -n1)
+    [ -n "$main" ] && break
+    sleep 0.05
+  done
+  printf '%s\n' "$main"
+}
