@@ -7,10 +7,12 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/palette_window.h"
 #include "imageeditor/selection_clipboard.h"
 #include "imageeditor/tool_bar.h"
 #include "imageeditor/tool_engine.h"
@@ -201,8 +203,17 @@ void Paste(PaintWindow& window) {
   window.RefreshViews(false);
 }
 
+// Ctrl and a click on a colour cell: the user mixes that entry's colour.
+void EditCellColor(PaintWindow& window, int cell) {
+  LogicalPalette copy = Palette();
+  if (!ColorChooser(CellPaletteIndex(cell), &copy)) return;
+  ChangePalette(copy);
+  if (ToolBar* cells = window.Bars().cells) cells->RefreshCell(cell);
+}
+
 void ChooseCell(PaintWindow& window, ColorSlot& slot) {
   const int cell = ToolBar::ClickedItemValue();
+  if (ToolBar::ClickedWithControl()) EditCellColor(window, cell);
   if (cell > 15 && PalettePage + cell >= Palette().count) return;
   SelectColor(slot, cell);
   window.ShowColourSlots();

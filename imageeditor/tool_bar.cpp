@@ -13,6 +13,7 @@ namespace {
 constexpr QRgb kGrey = 0xFFC0C0C0;
 constexpr QRgb kDarkGrey = 0xFF808080;
 int clickedValue = 0;
+bool clickedWithControl = false;
 
 QFont FieldFont(bool bold) {
   QFont font("Liberation Sans");
@@ -30,6 +31,7 @@ QImage CellPicture(int width, int height, int cell) {
 }  // namespace
 
 int ToolBar::ClickedItemValue() { return clickedValue; }
+bool ToolBar::ClickedWithControl() { return clickedWithControl; }
 
 ToolBar::ToolBar(QWidget* parent) : BackedWidget(parent) { setMouseTracking(true); }
 
@@ -321,6 +323,7 @@ void ToolBar::mouseReleaseEvent(QMouseEvent* event) {
   Item& item = items_[static_cast<size_t>(active_)];
   active_ = -1;
   const bool inside = item.rect.contains(event->position().toPoint());
+  clickedWithControl = (event->modifiers() & Qt::ControlModifier) != 0;
   int post = 0;
   if (item.kind == Kind::Toggle) {
     clickedValue = item.value;

@@ -51,8 +51,10 @@ class ToolBar : public platform::BackedWidget {
   std::function<void(int command, int value)> onHint;
   std::function<void()> onDoubleClick;
 
-  // The value of the item clicked last (the colour cell's index).
+  // The value of the item clicked last (the colour cell's index), and whether Ctrl was
+  // held as that click ended.
   static int ClickedItemValue();
+  static bool ClickedWithControl();
 
  protected:
   void PaintArea(const QRect& area) override;

@@ -21,6 +21,7 @@
 #include "imageeditor/paint_window.h"
 #include "imageeditor/tool_bar.h"
 #include "imageeditor/tool_bar_art.h"
+#include "imageeditor/tool_bar_layout.h"
 #include "imageeditor/tool_engine.h"
 #include "imageeditor/zoomed_view.h"
 #include "paint_pixels.h"
@@ -228,6 +229,33 @@ TEST_F(Commands, ColourCellsChooseTheSlots) {
   window_->Command(105);
   EXPECT_EQ(RightSlot().index, 1);
   EXPECT_EQ(LeftSlot().index, -1);
+}
+
+TEST_F(Commands, CtrlAndAClickOnAColourCellMixesItsColour) {
+  // The extended cells: cell 16, the first of the third row, is the palette's next entry.
+  ResetLogicalPalette();
+  ToolBar& cells = *window_->Bars().cells;
+  LayoutColorCells(cells, true, 334);
+  std::vector<std::string> shown;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    shown.push_back(d.TemplateName());
+    d.SetItemText(104, ByteString::Ascii("12 34 56"));
+    d.Press(kIdOk);
+  });
+  const QPoint at(13, 44);
+  for (Qt::KeyboardModifier held : {Qt::NoModifier, Qt::ControlModifier}) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, cells.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, held);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, cells.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, held);
+    QApplication::sendEvent(&cells, &press);
+    QApplication::sendEvent(&cells, &release);
+    for (int i = 0; i < 3; ++i) platform::pump(platform::PumpWait::kNoWait);
+    // Without Ctrl the empty cell chooses nothing; with it the new colour is chosen too.
+    EXPECT_EQ(shown.size(), held == Qt::NoModifier ? 0u : 1u);
+    EXPECT_EQ(Palette().count, held == Qt::NoModifier ? 16 : 17);
+    EXPECT_EQ(LeftSlot().index == 16, held == Qt::ControlModifier);
+  }
+  EXPECT_EQ(Palette().entries[16], (PaletteEntry{12, 34, 56, 0}));
+  ResetLogicalPalette();
 }
 
 // Mouse tracking of a bar alone.
