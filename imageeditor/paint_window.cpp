@@ -470,12 +470,20 @@ void PaintWindow::SaveCurrentFile() {
 }
 
 void PaintWindow::NewImage() {
-  if (!AskToKeepChanges(14)) return;
+  if (!AskToKeepImage()) return;
   ClearShapeName();
   ResetLogicalPalette();
   fileKind_ = kKindLgw;
-  Document().NewImage(kNewSide, kNewSide);
-  SetFileCaption(ByteString(), ByteString());
+  ImageDocument& doc = Document();
+  doc.NewImage(kNewSide, kNewSide);
+  // Linked, the new image takes the place of the main program's: the caption keeps its
+  // name, and the image goes back changed.
+  if (linked_) {
+    doc.work.imageModified = true;
+    doc.work.phaseModified = false;
+  } else {
+    SetFileCaption(ByteString(), ByteString());
+  }
   ShowImageSize();
   RefreshViews(true);
 }

@@ -377,6 +377,22 @@ TEST_F(Conversation, TheQueryIsAnsweredBusyWhileTheCloseQuestionIsOpen) {
   EXPECT_FALSE(Exists(handed_));
 }
 
+TEST_F(Conversation, ANewImageWhileLinkedMustBeAnsweredYesAndGoesBackChanged) {
+  StartLinked();
+  ChangeImage();
+  const ByteString caption = window_->CaptionText();
+  for (int answer : {kIdNo, kIdYes}) {
+    dialogs_.clear();
+    answer_ = answer;
+    window_->Command(201);
+    EXPECT_EQ(dialogs_, (std::vector<std::string>{"9"})) << "a Yes/No question";
+    EXPECT_EQ(Document().image.count, answer == kIdYes ? 1 : 2);
+    EXPECT_EQ(window_->CaptionText(), caption) << "the item's name stays";
+  }
+  EXPECT_TRUE(Document().work.imageModified);
+  EXPECT_FALSE(Document().work.phaseModified);
+}
+
 TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
   // Between commands, and while the close question of a command is open.
   for (const bool inQuestion : {false, true}) {
