@@ -16,6 +16,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/command_table.h"
 #include "imageeditor/conversation.h"
+#include "imageeditor/drawing_tools.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/linked_start.h"
 #include "imageeditor/number_dialogs.h"
@@ -100,6 +101,14 @@ int NumberArgument(const std::vector<ByteString>& arguments, size_t i) {
   return value;
 }
 
+// The palette window marks the colour of the pixel under the cursor; a transparent pixel
+// (or none) marks nothing.
+void ShowPixelInPalette(const WorkingPhase& phase, int x, int y) {
+  if (!PaletteWindowOpen() || !phase.colour || !phase.colour->Contains(x, y)) return;
+  if (MaskBitAt(phase.mask.get(), x, y)) return;
+  ShowColorInPalette(ColourOfPixel(phase.colour->ColourRow(y)[x]));
+}
+
 }  // namespace
 
 PaintClient::PaintClient(PaintWindow* window) : BackedWidget(window), window_(window) {
@@ -145,6 +154,7 @@ PaintWindow::PaintWindow() {
   zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
   // Over the zoomed view the status line says how to draw.
   zoom_->onPointer = [this](int x, int y) {
+    ShowPixelInPalette(Document().work, x, y);
     SetItemText(454, PositionText(x, y));
     ShowHint(1);
   };

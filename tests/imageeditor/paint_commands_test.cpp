@@ -15,10 +15,12 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/command_table.h"
+#include "imageeditor/drawing_tools.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/palette_window.h"
 #include "imageeditor/tool_bar.h"
 #include "imageeditor/tool_bar_art.h"
 #include "imageeditor/tool_bar_layout.h"
@@ -256,6 +258,29 @@ TEST_F(Commands, CtrlAndAClickOnAColourCellMixesItsColour) {
   }
   EXPECT_EQ(Palette().entries[16], (PaletteEntry{12, 34, 56, 0}));
   ResetLogicalPalette();
+}
+
+TEST_F(Commands, ThePaletteWindowShowsTheColourUnderTheCursor) {
+  // The phase's first row is red, black, white, white; its last pixel is made transparent.
+  Document().work.mask = Bitmap::MakeMono(4, 3);
+  SetMaskBitAt(*Document().work.mask, 3, 2, true);
+  window_->RefreshViews(true);
+  window_->Command(303);
+  ASSERT_TRUE(PaletteWindowOpen());
+  ZoomedView& zoom = *window_->Zoom();
+  const int u = Settings().zoom ? Settings().gridSize : 1;
+  struct Row {
+    int x, y;
+    const char* info;
+  };
+  for (Row r : {Row{0, 0, "255 0 0"}, Row{1, 0, "0 0 0"}, Row{3, 2, "0 0 0"}, Row{2, 0, "255 255 255"}}) {
+    const QPoint at(r.x * u + u / 2, r.y * u + u / 2);
+    QMouseEvent move(QEvent::MouseMove, at, zoom.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&zoom, &move);
+    EXPECT_EQ(PaletteInfoText().view(), r.info) << r.x << "," << r.y << " (a transparent pixel changes nothing)";
+  }
+  window_->Command(303);
+  EXPECT_FALSE(PaletteWindowOpen());
 }
 
 // Mouse tracking of a bar alone.
