@@ -2,6 +2,7 @@
 
 #include "core/primitives/text_io.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_resources.h"
 
 namespace tav {
@@ -21,7 +22,7 @@ void AboutDialog::SetupWindow() {
   BuildDialogSysMenu(SysMenu());
   SetCaptionId(91);
   SetItemTextId(kIdCancel, 1);
-  SetLabel(102, ProgramTexts().Text(486) + GetVersionText());
+  SetLabel(102, ProgramTexts().Text(kTextVersion) + GetVersionText());
   ByteString about;
   for (uint16_t n = 488; n <= 492; ++n) about += ProgramTexts().Text(n);
   SetItemText(103, about);

@@ -22,6 +22,7 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/button_pictures.h"
 #include "frame/buttons_window.h"
 #include "frame/frame_options.h"
@@ -113,7 +114,7 @@ ButtonPictureEditor& PictureEditor() {
 class ChooserButtonDialog : public QuestionDialog {
  public:
   ChooserButtonDialog(LogoWindow* parent, ButtonEditRecord* record, Root* picture, int n)
-      : QuestionDialog(parent, "QUESTIONBUT", CaptionFor(n), TextOf(479), &caption_, kCaptionField),
+      : QuestionDialog(parent, "QUESTIONBUT", CaptionFor(n), TextOf(kTextButtonCaptionPrompt), &caption_, kCaptionField),
         record_(record), picture_(picture), caption_(record->caption) {
     hiddenMode_ = record->placed && record->width == 0;
     pictureMode_ = picture->get() ? true : false;
@@ -228,7 +229,7 @@ class ChooserButtonDialog : public QuestionDialog {
 
  private:
   static ByteString CaptionFor(int n) {
-    ByteString caption = TextOf(478);
+    ByteString caption = TextOf(kTextNewButtonCaption);
     caption.push_back(' ');
     caption.appendAscii(std::to_string(n));
     return caption;

@@ -17,6 +17,7 @@
 #include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/wait_cursor.h"
 #include "platform/beep.h"
@@ -138,10 +139,10 @@ int ChooseScreenToSave(LogoWindow* owner, ByteString* name) {
 
 void DrawingFileCommand(int command) {
   switch (command) {
-    case 200: LoadDrawingFromFile(); return;
-    case 201: SaveDrawingToFile(); return;
-    case 214: DrawingToClipboard(); return;
-    case 215: DrawingFromClipboard(); return;
+    case kCmdLoadDrawing: LoadDrawingFromFile(); return;
+    case kCmdSaveDrawing: SaveDrawingToFile(); return;
+    case kCmdDrawingToClipboard: DrawingToClipboard(); return;
+    case kCmdDrawingFromClipboard: DrawingFromClipboard(); return;
     default: platform::SystemBeep(); return;
   }
 }

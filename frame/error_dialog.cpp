@@ -9,6 +9,7 @@
 #include "frame/logo_application.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 
 namespace tav {
 namespace {
@@ -84,7 +85,7 @@ int ShowErrorDialogModal(LogoWindow* parent, const std::optional<ByteString>& ti
 
 void SetErrorDialogMode(uint8_t mode) {
   LogoOptions.error = mode;
-  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(407, mode == 1);
+  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(kCmdErrorsInWindow, mode == 1);
 }
 
 }  // namespace tav

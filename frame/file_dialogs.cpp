@@ -14,6 +14,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
@@ -282,7 +283,7 @@ int SavePathDialog(LogoWindow* owner, ByteString* path) {
 void PlaceNetworkButton(platform::DialogView* view) {
   if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kNetworkPlaceholder)) return;
   view->MoveControl(kNetworkButton, view->ControlRect(kNetworkPlaceholder));
-  const ByteString text = ProgramTexts().Text(12);
+  const ByteString text = ProgramTexts().Text(kTextNetworkButton);
   if (!text.empty()) view->SetControlText(kNetworkButton, text);
 }
 

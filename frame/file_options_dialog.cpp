@@ -2,6 +2,7 @@
 
 #include "core/services/project_info_service.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/main_commands.h"
 #include "platform/letter_case.h"
 
@@ -158,7 +159,7 @@ void FileInfoDialog::SetupWindow() {
     const size_t dot = shown.view().find_last_of('.');
     if (dot != std::string_view::npos) shown = shown.substr(0, dot);
     if (!shown.empty()) shown.at(0) = UpperLetter1257(shown[0]);
-    ByteString caption = ProgramTexts().Text(544);
+    ByteString caption = ProgramTexts().Text(kTextProgramTitle);
     caption.appendAscii(" - ");
     SetCaptionText(caption + shown);
   } else {

@@ -17,13 +17,13 @@
 
 #include "frame/help_file.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
 
 namespace tav {
 namespace {
 
-constexpr int kPasteCommand = 24322;
 const char kScheme[] = "help";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -230,7 +230,7 @@ class HelpView : public QWidget {
   void CopyToCommandLine(const QString& text) {
     QApplication::clipboard()->setText(text);
     if (MainWindow == nullptr) return;
-    platform::PostMessage(MainWindow, platform::kWmCommand, kPasteCommand);
+    platform::PostMessage(MainWindow, platform::kWmCommand, kCmdPaste);
     if (QWidget* main = MainWindow->Widget()) main->activateWindow();
   }
 

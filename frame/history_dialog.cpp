@@ -2,6 +2,7 @@
 
 #include "core/services/console.h"
 #include "frame/frame_options.h"
+#include "frame/menu_commands.h"
 #include "frame/recent_lines.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
@@ -55,7 +56,7 @@ void HistoryDialog::OnControl(int id, int notification) {
         Beep();
         return;
       }
-      platform::SendMessage(Parent(), platform::kWmCommand, kPasteCommand, kFromAccelerator);
+      platform::SendMessage(Parent(), platform::kWmCommand, kCmdPaste, kFromAccelerator);
       Ok();
       return;
     case kDeleteButton:

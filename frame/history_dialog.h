@@ -8,9 +8,6 @@
 
 namespace tav {
 
-// The command the window that opened the dialog receives to paste what was copied.
-inline constexpr int kPasteCommand = 24322;
-
 class HistoryDialog : public LogoDialog {
  public:
   explicit HistoryDialog(LogoWindow* parent);

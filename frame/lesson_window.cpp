@@ -24,9 +24,11 @@
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "frame/picture_service.h"
 #include "frame/text_window.h"
 #include "platform/backed_widget.h"
+#include "platform/caret_widget.h"
 #include "platform/file_bytes.h"
 #include "platform/glyph_cells.h"
 #include "platform/key_translation.h"
@@ -42,7 +44,6 @@ namespace {
 
 using namespace platform::metrics;
 
-constexpr int kWheelLines = 3;
 constexpr uint32_t kActivationMessage = platform::kWmUser + 0x7F40;
 
 bool SameFileName(const ByteString& a, const ByteString& b) {
@@ -93,14 +94,7 @@ class LessonView : public platform::BackedWidget {
                           (key.alt ? kAltFlag : 0);
     for (int i = 0; i < key.repeat; ++i) platform::PostMessage(owner_, platform::kWmKeyDown, key.virtualKey, mods);
   }
-  void wheelEvent(QWheelEvent* event) override {
-    wheelRemainder_ += event->angleDelta().y();
-    const int notches = wheelRemainder_ / 120;
-    wheelRemainder_ -= notches * 120;
-    const int code = notches > 0 ? platform::kSbLineUp : platform::kSbLineDown;
-    for (int i = 0; i < kWheelLines * std::abs(notches); ++i) platform::PostMessage(owner_, platform::kWmVScroll, code);
-    event->accept();
-  }
+  void wheelEvent(QWheelEvent* event) override { platform::PostWheelLines(owner_, event, wheelRemainder_); }
   void resizeEvent(QResizeEvent* event) override {
     platform::BackedWidget::resizeEvent(event);
     platform::PostMessage(owner_, platform::kWmSize, width(), height());
@@ -184,7 +178,7 @@ ProblemWindow* ProblemWindow::Create(LogoWindow* parent, const ByteString& fileN
   window->BuildWidgets(header.caption.empty() ? DefaultLessonCaption(fileName) : header.caption, window->outer_);
   BuildFrameSysMenu(window->systemMenu_);
   if (window->fixed_) window->systemMenu_.Remove(platform::kScMove);
-  if (MainWindow != nullptr) MainWindow->Menus().main.EnableMenuItem(kNextWindowCommand, true);
+  if (MainWindow != nullptr) MainWindow->Menus().main.EnableMenuItem(kCmdNextWindow, true);
   return window;
 }
 
@@ -363,9 +357,9 @@ void ProblemWindow::Activated() {
   LogoApplication* app = Application();
   if (app == nullptr || frame_ == nullptr || !frame_->isActiveWindow()) return;
   static const AcceleratorTable table = {
-      {platform::kVkF1 + 5, false, true, false, kNextWindowCommand, 0},
-      {platform::kVkF1 + 5, false, false, true, kNextWindowCommand, 0},
-      {platform::kVkF1 + 3, false, true, false, kCloseWindowCommand, 0},
+      {platform::kVkF1 + 5, false, true, false, kCmdNextWindow, 0},
+      {platform::kVkF1 + 5, false, false, true, kCmdNextWindow, 0},
+      {platform::kVkF1 + 3, false, true, false, kCmdClose, 0},
   };
   app->SetActiveAccelerators(this, &table);
 }
@@ -413,8 +407,8 @@ void ProblemWindow::KeyDown(uint8_t virtualKey, bool shift, bool control, bool a
 }
 
 void ProblemWindow::OnCommand(int id) {
-  if (id == kNextWindowCommand) NextWindow();
-  if (id == kCloseWindowCommand) CloseWindow();
+  if (id == kCmdNextWindow) NextWindow();
+  if (id == kCmdClose) CloseWindow();
 }
 
 void ProblemWindow::OnSysCommand(int command) {
@@ -471,7 +465,7 @@ void ProblemWindow::CloseWindow() {
   closing_ = true;
   LogoWindow* owner = Parent();
   if (owner != nullptr && CountFrameWindows(owner) < 2 && MainWindow != nullptr)
-    MainWindow->Menus().main.EnableMenuItem(kNextWindowCommand, false);
+    MainWindow->Menus().main.EnableMenuItem(kCmdNextWindow, false);
   frame_->hide();
   LogoWindow* back = owner != nullptr ? WindowToReturnTo(owner) : nullptr;
   if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();

@@ -38,9 +38,6 @@ struct LessonGeometry {
   uint8_t flags = 0;  // bit 0: fixed (no Move), bit 1: no sizing border
 };
 
-inline constexpr int kNextWindowCommand = 920;
-inline constexpr int kCloseWindowCommand = 24340;
-
 class ProblemWindow : public LogoFrameWindow {
  public:
   // Reads the header and makes the window, not yet shown; null when the file cannot be

@@ -6,6 +6,7 @@
 
 #include "core/services/halt_request.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/instance_lock.h"
 #include "frame/logo_window.h"
 #include "frame/main_window.h"
@@ -99,8 +100,8 @@ LogoApplication::~LogoApplication() {
 
 LogoMainWindow* LogoApplication::InitMainWindow(const FrameStartOptions& options) {
   if (!firstInstance_ && singleInstance_) {
-    auto* box = new QMessageBox(QMessageBox::Warning, ToQString(CopyMessageText(144)),
-                                ToQString(CopyMessageText(64)), QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Warning, ToQString(CopyMessageText(kMessageProgramTitle)),
+                                ToQString(CopyMessageText(kMessageAlreadyRunning)), QMessageBox::Ok);
     ExecDialog(box);
     RequestHalt(0);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "frame/menu_commands.h"
 #include "platform/virtual_keys.h"
 
 namespace tav {
@@ -25,41 +26,41 @@ Accelerator Char(uint8_t c, bool alt, uint16_t command) {
 
 // Shared by the idle table and the running table of option fkeys 1.
 void AddCommonKeys(AcceleratorTable& t) {
-  t.push_back(Key(kF(1), 600));
-  t.push_back(Key(kF(5), 302));
-  t.push_back(Key(kF(6), 301));
-  t.push_back(Alt(kF(6), 920));
-  t.push_back(Ctrl(kF(6), 920));
-  t.push_back(Key(kF(7), 303));
-  t.push_back(Key(kF(9), 996));
-  t.push_back(Alt(kF(9), 504));
-  t.push_back(Key(kF(10), 997));
-  t.push_back(Key(kF(12), 500));
-  t.push_back(Key(kVkSubtract, 501));
-  t.push_back(Key(kVkAdd, 502));
-  t.push_back(Shift(kVkSubtract, 505));
-  t.push_back(Shift(kVkAdd, 506));
-  t.push_back(Shift(kVkDelete, 24320));
-  t.push_back(Ctrl('X', 24320));
-  t.push_back(Ctrl(kVkInsert, 24321));
-  t.push_back(Ctrl('C', 24321));
-  t.push_back(Shift(kVkInsert, 24322));
-  t.push_back(Ctrl('V', 24322));
+  t.push_back(Key(kF(1), kCmdHelpContents));
+  t.push_back(Key(kF(5), kCmdGraphicsLayout));
+  t.push_back(Key(kF(6), kCmdSplitLayout));
+  t.push_back(Alt(kF(6), kCmdNextWindow));
+  t.push_back(Ctrl(kF(6), kCmdNextWindow));
+  t.push_back(Key(kF(7), kCmdTextLayout));
+  t.push_back(Key(kF(9), kCmdChooserForWord));
+  t.push_back(Alt(kF(9), kCmdChooserMenu));
+  t.push_back(Key(kF(10), kCmdButtons));
+  t.push_back(Key(kF(12), kCmdStop));
+  t.push_back(Key(kVkSubtract, kCmdHideTurtles));
+  t.push_back(Key(kVkAdd, kCmdShowTurtles));
+  t.push_back(Shift(kVkSubtract, kCmdHideAllTurtles));
+  t.push_back(Shift(kVkAdd, kCmdShowAllTurtles));
+  t.push_back(Shift(kVkDelete, kCmdCut));
+  t.push_back(Ctrl('X', kCmdCut));
+  t.push_back(Ctrl(kVkInsert, kCmdCopy));
+  t.push_back(Ctrl('C', kCmdCopy));
+  t.push_back(Shift(kVkInsert, kCmdPaste));
+  t.push_back(Ctrl('V', kCmdPaste));
   t.push_back(Char(11, false, 309));  // Ctrl+K
 }
 
 AcceleratorTable MakeIdleTable() {
   AcceleratorTable t;
   AddCommonKeys(t);
-  t.push_back(Key(kF(2), 213));
-  t.push_back(Shift(kF(2), 2120));
-  t.push_back(Key(kF(3), 211));
-  t.push_back(Shift(kF(3), 2110));
-  t.push_back(Key(kF(4), 304));
-  t.push_back(Key(kF(8), 995));
-  t.push_back(Ctrl(kF(9), 503));
-  t.push_back(Key(kF(11), 998));
-  t.push_back(Alt('X', 800));
+  t.push_back(Key(kF(2), kCmdSaveProjectAs));
+  t.push_back(Shift(kF(2), kCmdSaveProjectKey));
+  t.push_back(Key(kF(3), kCmdOpenProject));
+  t.push_back(Shift(kF(3), kCmdAttachProject));
+  t.push_back(Key(kF(4), kCmdMemoryWindow));
+  t.push_back(Key(kF(8), kCmdLessons));
+  t.push_back(Ctrl(kF(9), kCmdRunStartup));
+  t.push_back(Key(kF(11), kCmdDemos));
+  t.push_back(Alt('X', kCmdExit));
   return t;
 }
 
@@ -71,7 +72,7 @@ AcceleratorTable MakeRunningTable() {
 }
 
 AcceleratorTable MakeQuietRunningTable() {
-  return {Alt(kF(6), 920), Ctrl(kF(6), 920), Key(kF(10), 997)};
+  return {Alt(kF(6), kCmdNextWindow), Ctrl(kF(6), kCmdNextWindow), Key(kF(10), kCmdButtons)};
 }
 
 // Resource names are compared without regard to case.

@@ -19,6 +19,7 @@
 #include "core/services/print_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/error_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/help_window.h"
@@ -28,6 +29,7 @@
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "frame/menu_model.h"
 #include "frame/run_look.h"
 #include "frame/speed_bar.h"
@@ -43,7 +45,6 @@ namespace {
 
 constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
-constexpr int kExitCommand = 24340;
 
 int MemorySelectionCount() {
   MemoryWindowFace* memory = TheMemoryWindow();
@@ -89,16 +90,16 @@ void CheckItem(uint16_t command, bool on) {
 
 void ToggleOption(int command) {
   switch (command) {
-    case 406: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
-    case 407: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
-    case 408: SetHelpFileOption(Flip(LogoOptions.help)); break;
-    case 409: SetHighlightOption(Flip(LogoOptions.highlight)); break;
-    case 410: SetIndentOption(Flip(LogoOptions.indent)); break;
-    case 411: SetAutoPathOption(Flip(LogoOptions.autopath)); break;
-    case 412: SetSteppingOption(Flip(LogoOptions.stepping)); break;
+    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
+    case kCmdErrorsInWindow: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
+    case kCmdSecondHelpFile: SetHelpFileOption(Flip(LogoOptions.help)); break;
+    case kCmdHighlight: SetHighlightOption(Flip(LogoOptions.highlight)); break;
+    case kCmdIndent: SetIndentOption(Flip(LogoOptions.indent)); break;
+    case kCmdAutoPath: SetAutoPathOption(Flip(LogoOptions.autopath)); break;
+    case kCmdStepping: SetSteppingOption(Flip(LogoOptions.stepping)); break;
     default: break;
   }
-  if (command == 406) CheckItem(406, PrimitiveLanguage == NameLanguage::Lithuanian);
+  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
 }
 
 // ---- The commands -----------------------------------------------------------------
@@ -107,15 +108,15 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
   LogoWindow* memory = main.MemoryWindowObject();
   if (memory == nullptr || memory->Widget() == nullptr) return;
   if (memory->IsVisible()) {
-    if (CountFrameWindows(&main) < 2) MainMenu(main).EnableMenuItem(920, false);
+    if (CountFrameWindows(&main) < 2) MainMenu(main).EnableMenuItem(kCmdNextWindow, false);
     memory->Widget()->hide();
-    MainMenu(main).SetMenuItemText(304, CopyMessageText(10));
+    MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(kMessageShowMemoryWindow));
   } else {
     memory->Widget()->show();
     memory->Widget()->raise();
     memory->Widget()->activateWindow();
-    MainMenu(main).SetMenuItemText(304, CopyMessageText(9));
-    MainMenu(main).EnableMenuItem(920, true);
+    MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(kMessageHideMemoryWindow));
+    MainMenu(main).EnableMenuItem(kCmdNextWindow, true);
   }
 }
 
@@ -225,8 +226,8 @@ void HelpIndex(const std::string& file, HelpRequest request) {
 }
 
 bool IsProjectCommand(int command) {
-  static constexpr std::array<int, 11> kProjectCommands = {210, 211, 212, 213, 214, 215, 200, 201, 2110, 2120, 503};
-  return command == 998 || std::find(kProjectCommands.begin(), kProjectCommands.end(), command) !=
+  static constexpr std::array<int, 11> kProjectCommands = {kCmdNewProject, kCmdOpenProject, kCmdSaveProject, kCmdSaveProjectAs, kCmdDrawingToClipboard, kCmdDrawingFromClipboard, kCmdLoadDrawing, kCmdSaveDrawing, kCmdAttachProject, kCmdSaveProjectKey, kCmdRunStartup};
+  return command == kCmdDemos || std::find(kProjectCommands.begin(), kProjectCommands.end(), command) !=
                                kProjectCommands.end();
 }
 
@@ -237,68 +238,68 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {202, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(1); }},
-    {203, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(1); }},
-    {204, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
-    {206, When::kIdle,
+    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(1); }},
+    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(1); }},
+    {kCmdSetPath, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
+    {kCmdPrinterSetup, When::kIdle,
      [](LogoMainWindow&, int) {
        if (!Printing().PrinterBusy()) Printing().PrinterSetupDialog();
      }},
-    {207, When::kAlways, [](LogoMainWindow&, int) { PrintMemoryWindow(false); }},
-    {301, When::kAlways, [](LogoMainWindow& m, int) { m.SplitLayout(); }},
-    {302, When::kAlways, [](LogoMainWindow& m, int) { m.GraphicsLayout(); }},
-    {303, When::kAlways, [](LogoMainWindow& m, int) { m.TextLayout(); }},
-    {304, When::kIdle,
+    {kCmdPrintMemory, When::kAlways, [](LogoMainWindow&, int) { PrintMemoryWindow(false); }},
+    {kCmdSplitLayout, When::kAlways, [](LogoMainWindow& m, int) { m.SplitLayout(); }},
+    {kCmdGraphicsLayout, When::kAlways, [](LogoMainWindow& m, int) { m.GraphicsLayout(); }},
+    {kCmdTextLayout, When::kAlways, [](LogoMainWindow& m, int) { m.TextLayout(); }},
+    {kCmdMemoryWindow, When::kIdle,
      [](LogoMainWindow& m, int) {
        if (!m.StartOptions().noCloseSwitch) ToggleMemoryWindow(m);
      }},
-    {305, When::kAlways, [](LogoMainWindow& m, int) { ArrangeWindows(m); }},
-    {306, When::kAlways,
+    {kCmdArrangeWindows, When::kAlways, [](LogoMainWindow& m, int) { ArrangeWindows(m); }},
+    {kCmdSpeedBar, When::kAlways,
      [](LogoMainWindow& m, int) {
        m.ShowSpeedBar(m.IsSpeedBarHidden());
        WorkspaceChanged = true;
      }},
-    {309, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
-    {350, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
-    {351, When::kAlways,
+    {kCmdHistory, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
+    {kCmdEditTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
+    {kCmdSwitchTurtlePen, When::kAlways,
      [](LogoMainWindow&, int) {
        Neighbours().switchPressedTurtlePen();
        WorkspaceChanged = true;
      }},
-    {352, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
-    {401, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},
-    {402, When::kAlways, [](LogoMainWindow&, int) {}},
-    {403, When::kAlways, [](LogoMainWindow& m, int) { ClearGraphics(m); }},
-    {404, When::kAlways, [](LogoMainWindow& m, int) { ClearText(m); }},
-    {405, When::kAlways,
+    {kCmdMoveTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
+    {kCmdPageSize, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},
+    {kCmdNothing, When::kAlways, [](LogoMainWindow&, int) {}},
+    {kCmdClearGraphics, When::kAlways, [](LogoMainWindow& m, int) { ClearGraphics(m); }},
+    {kCmdClearText, When::kAlways, [](LogoMainWindow& m, int) { ClearText(m); }},
+    {kCmdClearBoth, When::kAlways,
      [](LogoMainWindow& m, int) {
        ClearGraphics(m);
        ClearText(m);
      }},
-    {500, When::kAlways,
+    {kCmdStop, When::kAlways,
      [](LogoMainWindow& m, int) {
        if ((RunState == kRunRunning || RunState == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
      }},
-    {501, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
-    {502, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
-    {505, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, false, true); }},
-    {506, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
-    {504, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 112); }},
-    {600, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
-    {602, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
-    {610, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
-    {611, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
+    {kCmdHideTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
+    {kCmdShowTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
+    {kCmdHideAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, false, true); }},
+    {kCmdShowAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
+    {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 112); }},
+    {kCmdHelpContents, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
+    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
+    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
+    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
     // How to use the help is a page of the program's own help file.
-    {612, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
-    {613, When::kAlways,
+    {kCmdHelpHowTo, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
+    {kCmdHelpSearch, When::kAlways,
      [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kPartialKey); }},
-    {650, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showAboutBox(); }},
-    {800, When::kAlways, [](LogoMainWindow& m, int) { platform::PostMessage(&m, platform::kWmCommand, kExitCommand); }},
-    {kExitCommand, When::kAlways, [](LogoMainWindow& m, int) { m.CloseWindow(); }},
-    {920, When::kAlways, [](LogoMainWindow& m, int) { NextWindow(m); }},
-    {995, When::kIdle, [](LogoMainWindow& m, int) { Lessons(); }},
-    {996, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 67); }},
-    {997, When::kAlways,
+    {kCmdAbout, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showAboutBox(); }},
+    {kCmdExit, When::kAlways, [](LogoMainWindow& m, int) { platform::PostMessage(&m, platform::kWmCommand, kCmdClose); }},
+    {kCmdClose, When::kAlways, [](LogoMainWindow& m, int) { m.CloseWindow(); }},
+    {kCmdNextWindow, When::kAlways, [](LogoMainWindow& m, int) { NextWindow(m); }},
+    {kCmdLessons, When::kIdle, [](LogoMainWindow& m, int) { Lessons(); }},
+    {kCmdChooserForWord, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 67); }},
+    {kCmdButtons, When::kAlways,
      [](LogoMainWindow& m, int) {
        if (RunState == kRunIdle) {
          Neighbours().toggleButtonsWindow();
@@ -306,19 +307,19 @@ const CommandRow kCommands[] = {
          QueueCodes(m, 0, 68);
        }
      }},
-    {24320, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkDelete, true, false); }},
-    {24321, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, false, true); }},
-    {24322, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, true, false); }},
+    {kCmdCut, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkDelete, true, false); }},
+    {kCmdCopy, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, false, true); }},
+    {kCmdPaste, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, true, false); }},
 };
 
 }  // namespace
 
 void MainWindowCommand(LogoMainWindow& main, int command) {
-  if (command >= 406 && command <= 412) {
+  if (command >= kCmdFirstOption && command <= kCmdLastOption) {
     ToggleOption(command);
     return;
   }
-  if (command >= 2000 && command <= 2009) {
+  if (command >= kCmdFirstLibrary && command <= kCmdLastLibrary) {
     Neighbours().offerCommandToLibraries(command);
     return;
   }
@@ -337,24 +338,24 @@ void InitMainMenu(LogoMainWindow& main) {
   MenuModel& menu = MainMenu(main);
   // Without a usable printer the printing items stay off, as option print 2 would have them.
   const bool printing = LogoOptions.print == 1 && Printing().PrinterUsable() && !Printing().PrinterBusy();
-  for (uint16_t id : {202, 203, 206}) menu.EnableMenuItem(id, printing);
-  menu.EnableMenuItem(207, printing && MemorySelectionCount() > 0);
+  for (uint16_t id : {kCmdPrintGraphics, kCmdPrintText, kCmdPrinterSetup}) menu.EnableMenuItem(id, printing);
+  menu.EnableMenuItem(kCmdPrintMemory, printing && MemorySelectionCount() > 0);
   const bool selection = TheLineEditor().IsSelectionActive();
-  menu.EnableMenuItem(24320, selection);
-  menu.EnableMenuItem(24321, selection);
+  menu.EnableMenuItem(kCmdCut, selection);
+  menu.EnableMenuItem(kCmdCopy, selection);
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-  menu.EnableMenuItem(24322, clip != nullptr && clip->hasText());
-  for (uint16_t id : {212, 213, 201}) menu.EnableMenuItem(id, LogoOptions.save != 0);
+  menu.EnableMenuItem(kCmdPaste, clip != nullptr && clip->hasText());
+  for (uint16_t id : {kCmdSaveProject, kCmdSaveProjectAs, kCmdSaveDrawing}) menu.EnableMenuItem(id, LogoOptions.save != 0);
 }
 
 void SetOptionCheckMarks(MenuModel& menu) {
-  menu.CheckMenuItem(406, PrimitiveLanguage == NameLanguage::Lithuanian);
-  menu.CheckMenuItem(407, LogoOptions.error != 0);
-  menu.CheckMenuItem(408, LogoOptions.help == 1);
-  menu.CheckMenuItem(409, LogoOptions.highlight != 0);
-  menu.CheckMenuItem(410, LogoOptions.indent != 0);
-  menu.CheckMenuItem(411, LogoOptions.autopath != 0);
-  menu.CheckMenuItem(412, LogoOptions.stepping != 0);
+  menu.CheckMenuItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  menu.CheckMenuItem(kCmdErrorsInWindow, LogoOptions.error != 0);
+  menu.CheckMenuItem(kCmdSecondHelpFile, LogoOptions.help == 1);
+  menu.CheckMenuItem(kCmdHighlight, LogoOptions.highlight != 0);
+  menu.CheckMenuItem(kCmdIndent, LogoOptions.indent != 0);
+  menu.CheckMenuItem(kCmdAutoPath, LogoOptions.autopath != 0);
+  menu.CheckMenuItem(kCmdStepping, LogoOptions.stepping != 0);
 }
 
 // ---- Help ---------------------------------------------------------------------------
@@ -391,28 +392,28 @@ void ShowHelpForWord(const ByteString& word) {
 void SetHelpFileOption(uint8_t value) {
   LogoOptions.help = value;
   if (MainWindow != nullptr) MainWindow->SelectHelpFile(value == 1);
-  CheckItem(408, value == 1);
+  CheckItem(kCmdSecondHelpFile, value == 1);
 }
 
 void SetHighlightOption(uint8_t value) {
   LogoOptions.highlight = value;
-  CheckItem(409, value != 0);
+  CheckItem(kCmdHighlight, value != 0);
 }
 
 void SetIndentOption(uint8_t value) {
   LogoOptions.indent = value;
-  CheckItem(410, value != 0);
+  CheckItem(kCmdIndent, value != 0);
 }
 
 void SetAutoPathOption(uint8_t value) {
   LogoOptions.autopath = value;
-  CheckItem(411, value != 0);
+  CheckItem(kCmdAutoPath, value != 0);
 }
 
 void SetSteppingOption(uint8_t value) {
   // The turtle's motion primitives read the option itself.
   LogoOptions.stepping = value;
-  CheckItem(412, value != 0);
+  CheckItem(kCmdStepping, value != 0);
 }
 
 void SetHideProblemsOption(uint8_t value) { LogoOptions.hideProblems = value; }

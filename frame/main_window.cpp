@@ -23,7 +23,9 @@
 #include "core/services/sound_services.h"
 #include "core/services/turtle_graphics_unit.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/basic_colors.h"
+#include "frame/menu_commands.h"
 #include "frame/project_commands.h"
 #include "frame/buttons_window.h"
 #include "frame/console_services.h"
@@ -155,6 +157,26 @@ class GraphicsPlaceholder : public GraphicsArea {
   QWidget* widget_;
 };
 
+// What the line editor asks of the main window: help, the choosers, closing, commands.
+void InstallLineEditorServices() {
+  LineEditorServices& editor = TheLineEditor().Services();
+  editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
+  // F9 offers everything; Enter on a one-word line only Do it.
+  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+    ChooserFlags flags;
+    flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
+    flags.doItAllowed = true;
+    return ChooseInputForWord(MainWindow, word, text, flags);
+  };
+  editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
+  editor.closeMainWindow = [] {
+    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
+  };
+  editor.mainWindowCommand = [](uint16_t command) {
+    if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
+  };
+}
+
 }  // namespace
 
 LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const ByteString& caption) {
@@ -168,9 +190,7 @@ LogoMainWindow* LogoMainWindow::Create(const FrameStartOptions& options, const B
   return window;
 }
 
-LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteString& caption)
-    : LogoFrameWindow(nullptr), options_(options), caption_(caption) {
-  className_ = ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &classLock_);
+void LogoMainWindow::BuildView() {
   view_ = new MainView(this);
   view_->setObjectName(QString::fromStdString(className_));
   view_->setWindowTitle(ToQString(caption_));
@@ -192,9 +212,11 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   palette.setColor(QPalette::Window, Rgb(platform::metrics::SystemColour(platform::metrics::kColourAppWorkspace)));
   client_->setPalette(palette);
   SetTopWidget(view_);
-  MainWindow = this;
-  ProjectFileName.clear();
+}
 
+// Run-time mode fills the screen without a frame; a client size the project or the
+// start-up file asked for is centred on the screen, as wide as the screen at the most.
+void LogoMainWindow::PlaceOnScreen() {
   const int screenWidth = platform::metrics::ScreenWidth();
   const int screenHeight = platform::metrics::ScreenHeight();
   if (options_.projectClientWidth <= 0 && StartupAreaSize.width > 0 && StartupAreaSize.height > 0) {
@@ -218,6 +240,16 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
     view_->setGeometry(std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 2), width,
                        height);
   }
+}
+
+LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteString& caption)
+    : LogoFrameWindow(nullptr), options_(options), caption_(caption) {
+  className_ = ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &classLock_);
+  BuildView();
+  MainWindow = this;
+  ProjectFileName.clear();
+
+  PlaceOnScreen();
 
   screenLayout_ = options_.runTimeMode ? kGraphicsLayout : kSplitLayout;
   centreDrawing_ = true;
@@ -241,25 +273,10 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   SetTheTextWindow(textWindow_);
   InstallFrameDialogs();
   InstallFrameFileServices(this);
-  LineEditorServices& editor = TheLineEditor().Services();
-  editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
-  // F9 offers everything; Enter on a one-word line only Do it.
-  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
-    ChooserFlags flags;
-    flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
-    flags.doItAllowed = true;
-    return ChooseInputForWord(MainWindow, word, text, flags);
-  };
-  editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
-  editor.closeMainWindow = [] {
-    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmClose);
-  };
-  editor.mainWindowCommand = [](uint16_t command) {
-    if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
-  };
+  InstallLineEditorServices();
 
   if (MemoryWindowMaker maker = TheMemoryWindowMaker()) {
-    memoryWindowMissing_ = maker(this, CopyMessageText(36)) == nullptr;
+    memoryWindowMissing_ = maker(this, CopyMessageText(kMessageMemoryWindowTitle)) == nullptr;
     if (memoryWindowMissing_) return;
   }
   if (!CreateChooserWindow(this)) return;
@@ -348,9 +365,9 @@ void LogoMainWindow::ApplyLayout() {
 }
 
 void LogoMainWindow::SetLayoutCheckMarks() {
-  menus_.main.CheckMenuItem(301, screenLayout_ == kSplitLayout);
-  menus_.main.CheckMenuItem(302, screenLayout_ == kGraphicsLayout);
-  menus_.main.CheckMenuItem(303, screenLayout_ == kTextLayout);
+  menus_.main.CheckMenuItem(kCmdSplitLayout, screenLayout_ == kSplitLayout);
+  menus_.main.CheckMenuItem(kCmdGraphicsLayout, screenLayout_ == kGraphicsLayout);
+  menus_.main.CheckMenuItem(kCmdTextLayout, screenLayout_ == kTextLayout);
 }
 
 void LogoMainWindow::SplitLayout() {
@@ -414,12 +431,12 @@ void LogoMainWindow::ShowSpeedBar(bool show) {
     if (!strip->isHidden()) return;
     strip->show();
     strip->raise();
-    menus_.main.SetMenuItemText(306, CopyMessageText(11));
+    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(kMessageHideSpeedBar));
     SpeedBarHeight = kSpeedBarShownHeight;
   } else {
     if (strip->isHidden()) return;
     strip->hide();
-    menus_.main.SetMenuItemText(306, CopyMessageText(12));
+    menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(kMessageShowSpeedBar));
     SpeedBarHeight = 0;
   }
   ApplyLayout();
@@ -456,7 +473,7 @@ void LogoMainWindow::UpdateMainCaption() {
   if (!ProjectTitle.empty()) {
     caption = ProjectTitle;
   } else {
-    caption = CopyMessageText(144);
+    caption = CopyMessageText(kMessageProgramTitle);
     const ByteString& file = !ProjectFileName.empty() ? ProjectFileName : SourceFileName;
     if (!file.empty()) {
       size_t slash = file.view().find_last_of("\\/");

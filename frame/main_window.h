@@ -236,6 +236,9 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   void OnMessage(const platform::Message& message) override;
 
  private:
+  // The steps of the constructor: the window's widgets and menus, then its place.
+  void BuildView();
+  void PlaceOnScreen();
   LogoMainWindow(const FrameStartOptions& options, const ByteString& caption);
   void SetPlacement();
   void SyncClientGeometry();

@@ -37,6 +37,7 @@
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "platform/beep.h"
 #include "platform/host_path.h"
@@ -443,21 +444,21 @@ bool AskSaveChanges() {
 
 void ProjectCommand(int command) {
   switch (command) {
-    case 210: NewProject(); return;
-    case 211: OpenProject(false); return;
-    case 2110: OpenProject(true); return;
-    case 212:
-    case 2120: SaveProject(); return;
-    case 213: SaveProjectAs(); return;
-    case 998: RunDemo(); return;
-    case 24330: LoadProjectParts(); return;
-    case 503:
+    case kCmdNewProject: NewProject(); return;
+    case kCmdOpenProject: OpenProject(false); return;
+    case kCmdAttachProject: OpenProject(true); return;
+    case kCmdSaveProject:
+    case kCmdSaveProjectKey: SaveProject(); return;
+    case kCmdSaveProjectAs: SaveProjectAs(); return;
+    case kCmdDemos: RunDemo(); return;
+    case kCmdOpenFile: LoadProjectParts(); return;
+    case kCmdRunStartup:
       if (Idle()) RunStartProcedure(true);
       return;
-    case 200:
-    case 201:
-    case 214:
-    case 215: DrawingFileCommand(command); return;
+    case kCmdLoadDrawing:
+    case kCmdSaveDrawing:
+    case kCmdDrawingToClipboard:
+    case kCmdDrawingFromClipboard: DrawingFileCommand(command); return;
     default: platform::SystemBeep(); return;
   }
 }

@@ -9,6 +9,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
+#include "core/texts/text_names.h"
 #include "frame/debugger.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
@@ -16,6 +17,7 @@
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/menu_commands.h"
 #include "frame/speed_bar.h"
 #include "platform/text_codec.h"
 #include "platform/timers.h"
@@ -36,7 +38,7 @@ uint64_t gWindowToActivateSerial = 0;
 // The speed buttons the idle state offers and the running look takes away (STOP and the
 // three layouts stay).
 constexpr int kIdleButtons[] = {600, 211, 213, 995, 996, 997, 998};
-constexpr int kRunningLookButtons[] = {600, 211, 213, 304, 996, 997, 995, 998};
+constexpr int kRunningLookButtons[] = {kCmdHelpContents, kCmdOpenProject, kCmdSaveProjectAs, kCmdMemoryWindow, kCmdChooserForWord, kCmdButtons, kCmdLessons, kCmdDemos};
 
 void EnableButton(LogoMainWindow& main, int id, bool enable) {
   if (SpeedBar* bar = main.Speed()) bar->EnableSpeedButton(id, enable);
@@ -46,7 +48,7 @@ void EnableMemoryWindow(LogoMainWindow& main, bool enable) {
   if (LogoWindow* memory = main.MemoryWindowObject()) memory->Enable(enable);
 }
 
-[[noreturn]] void MissingMenu() { FatalError(ToUtf8(CopyMessageText(61))); }
+[[noreturn]] void MissingMenu() { FatalError(ToUtf8(CopyMessageText(kMessageProgramFailed))); }
 
 Menu LoadMenuOrFail(const char* name) {
   std::optional<Menu> menu = LoadBlobMenu(name);
@@ -72,7 +74,7 @@ void BuildMainMenu(LogoMainWindow& main) {
   Neighbours().sendMenuToLibraries(menus.main);
   menus.idle = LoadAccelerators("Logo");
   menus.running = RunningTable();
-  menus.main.EnableMenuItem(920, false);
+  menus.main.EnableMenuItem(kCmdNextWindow, false);
   main.SetLayoutCheckMarks();
   SetOptionCheckMarks(menus.main);
   main.SetMenuBuilt();
@@ -80,7 +82,7 @@ void BuildMainMenu(LogoMainWindow& main) {
 }
 
 void UndoRunningLook(LogoMainWindow& main) {
-  EnableButton(main, 500, false);
+  EnableButton(main, kCmdStop, false);
   RestoreHiddenWindows(&main);
   LogoApplication* app = Application();
   if (gWindowToActivate != nullptr) {
@@ -108,8 +110,8 @@ void EnterIdle(LogoMainWindow& main) {
   }
   main.ShowMenu(&menus.main);
   for (int id : kIdleButtons) EnableButton(main, id, true);
-  if (!main.StartOptions().noCloseSwitch) EnableButton(main, 304, true);
-  menus.main.EnableMenuItem(920, CountFrameWindows(&main) != 0);
+  if (!main.StartOptions().noCloseSwitch) EnableButton(main, kCmdMemoryWindow, true);
+  menus.main.EnableMenuItem(kCmdNextWindow, CountFrameWindows(&main) != 0);
   menus.active = menus.idle;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/console_services.h"
+#include "frame/menu_commands.h"
 #include "frame/resource_bitmaps.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
@@ -27,18 +28,18 @@ struct ButtonPlace {
 
 // x from 1 in steps of 51, with 13 more before "gs" and before "f9".
 constexpr std::array<ButtonPlace, SpeedBar::kButtonCount> kButtons = {{
-    {600, "help", 1, "HELP_ICON"},
-    {213, "Save", 52, "SAVE_ICON"},
-    {211, "Load", 103, "LOAD_ICON"},
-    {304, "Proc", 154, "PROC_ICON"},
-    {302, "gs", 218, "GS_ICON"},
-    {301, "ss", 269, "SS_ICON"},
-    {303, "ts", 320, "TS_ICON"},
-    {995, "f8", 371, "PROBL_ICON"},
-    {996, "f9", 435, "LCHOOSER_ICON"},
-    {997, "f10", 486, "CHOOSER_ICON"},
-    {998, "f11", 537, "F11_ICON"},
-    {500, "Stop", 588, "STOP_ICON"},
+    {kCmdHelpContents, "help", 1, "HELP_ICON"},
+    {kCmdSaveProjectAs, "Save", 52, "SAVE_ICON"},
+    {kCmdOpenProject, "Load", 103, "LOAD_ICON"},
+    {kCmdMemoryWindow, "Proc", 154, "PROC_ICON"},
+    {kCmdGraphicsLayout, "gs", 218, "GS_ICON"},
+    {kCmdSplitLayout, "ss", 269, "SS_ICON"},
+    {kCmdTextLayout, "ts", 320, "TS_ICON"},
+    {kCmdLessons, "f8", 371, "PROBL_ICON"},
+    {kCmdChooserForWord, "f9", 435, "LCHOOSER_ICON"},
+    {kCmdButtons, "f10", 486, "CHOOSER_ICON"},
+    {kCmdDemos, "f11", 537, "F11_ICON"},
+    {kCmdStop, "Stop", 588, "STOP_ICON"},
 }};
 
 constexpr int kButtonTop = 1;
@@ -167,7 +168,7 @@ void SpeedBar::EnableSpeedButton(int commandId, bool enable) {
 void SpeedBar::EnableSpeedButtons() {
   for (SpeedButton* button : buttons_) {
     int id = button->CommandId();
-    button->setEnabled(id != 997 && id != 500 && !(id == 304 && noCloseSwitch_));
+    button->setEnabled(id != kCmdButtons && id != kCmdStop && !(id == kCmdMemoryWindow && noCloseSwitch_));
   }
 }
 

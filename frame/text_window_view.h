@@ -2,11 +2,9 @@
 // The client widget of the text window. Its Qt handlers only translate: keys become the
 // window's key-down and character codes, mouse events its mouse codes, a resize a size
 // message; its pixels come from the backing image the window paints in the interpreter's
-// context. It also draws the caret (two pixels wide, inverted, blinking) over the copy.
+// context. The caret, its blinking and Tab come from platform::CaretWidget.
 
-#include <QTimer>
-
-#include "platform/backed_widget.h"
+#include "platform/caret_widget.h"
 
 class QKeyEvent;
 
@@ -14,20 +12,13 @@ namespace tav {
 
 class LogoTextWindow;
 
-class TextWindowView : public platform::BackedWidget {
+class TextWindowView : public platform::CaretWidget {
  public:
   TextWindowView(LogoTextWindow* owner, QWidget* parent);
 
-  // The caret at `rect` (client coordinates), or none.
-  void SetCaret(const QRect& rect);
-  void RemoveCaret();
-  bool CaretVisible() const { return caretOn_; }
-
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -40,14 +31,9 @@ class TextWindowView : public platform::BackedWidget {
 
   void PaintArea(const QRect& area) override;
   QRgb FillColour() const override { return 0xFFFFFFFF; }
-  void PaintOverlay(QPainter& painter) override;
 
  private:
   LogoTextWindow* owner_;
-  QRect caret_;
-  bool caretOn_ = false;
-  bool blinkPhase_ = true;
-  QTimer blink_;
 };
 
 // A key event for the text window, wherever it arrived (the main window forwards its keys).

@@ -26,6 +26,7 @@
 #include "core/services/image_edit_services.h"
 #include "core/services/image_file_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/pictures/lgw_format.h"
 #include "platform/file_bytes.h"
@@ -46,12 +47,6 @@ struct ImageFileWrite {
   BinaryFile file{std::vector<uint8_t>()};
   LgwWriter writer;
   bool open = false;
-};
-
-class WaitCursor {
- public:
-  WaitCursor() { Environment().PushWaitCursor(); }
-  ~WaitCursor() { Environment().PopWaitCursor(); }
 };
 
 ByteString ToBytes(const std::vector<uint8_t>& v) { return ByteString(v.data(), v.size()); }
@@ -276,7 +271,7 @@ void SaveImageCommand(int inputs, bool toTemp) {
   if (toTemp) {
     if (!MakeTempFileName(LgwFileName, kTempPrefix)) {
       ByteString text = ProgramTexts().Text(kEditorFileText);
-      if (text.empty()) text = ProgramTexts().Text(0);
+      if (text.empty()) text = ProgramTexts().Text(kTextPaintProgram);
       SetError(kErrorCannotMakeTempFile);
       SetErrorText(text.substr(0, kMaxShapeName));
       return;

@@ -19,7 +19,7 @@
 #include "graphics/graph_window_view.h"
 #include "graphics/image_cursor.h"
 #include "graphics/shape_primitives.h"
-#include "platform/cursor_image.h"
+#include "platform/raster/cursor_image.h"
 
 namespace tav {
 

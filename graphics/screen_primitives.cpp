@@ -39,12 +39,6 @@ constexpr int kMinAreaSide = 8;
 constexpr int kMaxAreaSide = 2048;
 constexpr int kMaxCommandLines = 255;
 
-class WaitCursor {
- public:
-  WaitCursor() { Environment().PushWaitCursor(); }
-  ~WaitCursor() { Environment().PopWaitCursor(); }
-};
-
 // `LgwFileName` names the file while the file error may name it, and is put back after.
 class FileNameInUse {
  public:

@@ -20,7 +20,7 @@
 #include "media/print_options.h"
 #include "media/printout.h"
 #include "platform/byte_string.h"
-#include "platform/raster/raster_font.h"
+#include "platform/raster_font.h"
 #include "platform/raster/raster_rect.h"
 
 namespace tav {

@@ -52,7 +52,7 @@ bool AnySelected(const std::vector<MemoryEntryText>& entries) {
 Printer* PrinterOfMode(int mode, std::unique_ptr<Printer>& temporary) {
   if (mode != 0) return gPrinter.get();
   temporary = std::make_unique<Printer>();
-  return temporary->Status() == 0 ? temporary.get() : nullptr;
+  return temporary->Status() == kPrinterReady ? temporary.get() : nullptr;
 }
 
 // Mode 1: the memory print dialog on a copy of the choices, kept when it is confirmed.
@@ -132,10 +132,10 @@ class MediaPrintServices : public PrintServices {
   bool OpenPrinter() override {
     gPrinter = std::make_unique<Printer>();
     gOptions = StartPrintOptions();
-    return gPrinter->Status() == 0;
+    return gPrinter->Status() == kPrinterReady;
   }
   void ClosePrinter() override { gPrinter.reset(); }
-  bool PrinterUsable() override { return gPrinter != nullptr && gPrinter->Status() == 0; }
+  bool PrinterUsable() override { return gPrinter != nullptr && gPrinter->Status() == kPrinterReady; }
   bool PrinterBusy() override { return PrintJobRunning; }
 
   void PrintGraphics(int mode, const PrintArea* part) override {

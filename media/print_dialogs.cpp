@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
@@ -323,8 +324,8 @@ class PrintAbortDialog : public LogoDialog {
     SetItemTextId(100, 97);
     SetItemTextId(kIdCancel, 2);
     SetItemText(101, Fill(ItemText(101), title_));
-    SetItemText(102, Fill(ProgramTexts().Text(98), device_));
-    SetItemText(103, Fill(ProgramTexts().Text(99), port_));
+    SetItemText(102, Fill(ProgramTexts().Text(kTextPrinterName), device_));
+    SetItemText(103, Fill(ProgramTexts().Text(kTextPrinterPort), port_));
   }
   void OnControl(int id, int notification) override {
     (void)id, (void)notification;

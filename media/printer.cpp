@@ -29,8 +29,6 @@ bool UserAbort = false;
 namespace {
 
 constexpr int kBandRows = 256;
-constexpr int kErrorGeneral = -1;
-constexpr int kErrorOutOfDisk = -4;
 constexpr uint16_t kReportFormatText = 32513;
 constexpr uint16_t kReportCaptionText = 32519;
 constexpr uint16_t kPrintToFileText = 113;
@@ -108,13 +106,13 @@ class PdfSink : public PageSink {
 
   int StartDoc(const ByteString& title) override {
     if (writer_) return 1;
-    if (!file_.open(QIODevice::WriteOnly)) return kErrorGeneral;
+    if (!file_.open(QIODevice::WriteOnly)) return kPrintFailed;
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setResolution(kPrinterResolution);
     writer_->setPageLayout(layout_);
     writer_->setTitle(QString::fromStdString(ToUtf8(title)));
     writer_->setCreator(QStringLiteral("tavrino"));
-    if (!painter_.begin(writer_.get())) return kErrorGeneral;
+    if (!painter_.begin(writer_.get())) return kPrintFailed;
     // Text and lines stay sharp: the pages go in without lossy compression.
     painter_.setRenderHint(QPainter::LosslessImageRendering);
     return 1;
@@ -123,10 +121,10 @@ class PdfSink : public PageSink {
   int NewFrame(const QImage& page) override {
     // Copies the printer makes are each page again.
     for (int copy = 0; copy < copies_; ++copy) {
-      if (pages_++ > 0 && !writer_->newPage()) return kErrorGeneral;
+      if (pages_++ > 0 && !writer_->newPage()) return kPrintFailed;
       DrawBands(painter_, page);
     }
-    return file_.error() == QFileDevice::NoError ? 1 : kErrorOutOfDisk;
+    return file_.error() == QFileDevice::NoError ? 1 : kPrintOutOfDisk;
   }
 
   int Finish(bool keep) override {
@@ -135,7 +133,7 @@ class PdfSink : public PageSink {
       file_.cancelWriting();
       return 0;
     }
-    return file_.commit() ? 1 : kErrorOutOfDisk;
+    return file_.commit() ? 1 : kPrintOutOfDisk;
   }
 
  private:
@@ -165,13 +163,13 @@ class QueueSink : public PageSink {
   int StartDoc(const ByteString& title) override {
     if (painter_.isActive()) return 1;
     printer_.setDocName(QString::fromStdString(ToUtf8(title)));
-    if (!painter_.begin(&printer_)) return kErrorGeneral;
+    if (!painter_.begin(&printer_)) return kPrintFailed;
     painter_.setRenderHint(QPainter::LosslessImageRendering);
     return 1;
   }
 
   int NewFrame(const QImage& page) override {
-    if (pages_++ > 0 && !printer_.newPage()) return kErrorGeneral;
+    if (pages_++ > 0 && !printer_.newPage()) return kPrintFailed;
     DrawBands(painter_, page);
     return 1;
   }
@@ -183,7 +181,7 @@ class QueueSink : public PageSink {
       painter_.end();
       return 0;
     }
-    return painter_.end() ? 1 : kErrorGeneral;
+    return painter_.end() ? 1 : kPrintFailed;
   }
 
  private:
@@ -249,7 +247,7 @@ void Printer::SetPrinterDevice(const ByteString* device, const ByteString* drive
     // always there: the default printer can be used.
     defaultPending_ = true;
     named_ = true;
-    status_ = 0;
+    status_ = kPrinterReady;
     return;
   }
   if (driver == nullptr || port == nullptr) return;
@@ -257,9 +255,9 @@ void Printer::SetPrinterDevice(const ByteString* device, const ByteString* drive
   named_ = true;
   if (device_.empty() || driver_.empty() || port_.empty()) return;
   // Only a printer of the list can be used.
-  status_ = -1;
+  status_ = kPrinterUnusable;
   for (const PrinterName& name : AvailablePrinters()) {
-    if (name.device == device_) status_ = 0;
+    if (name.device == device_) status_ = kPrinterReady;
   }
 }
 
@@ -281,12 +279,12 @@ void Printer::ClearPrinterDevice() {
   device_ = driver_ = port_ = ByteString();
   defaultPending_ = false;
   named_ = false;
-  status_ = -2;
+  status_ = kPrinterNotChosen;
 }
 
 bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
-  error_ = 0;
-  if (printout == nullptr || status_ != 0) return false;
+  error_ = kPrintCancelled;
+  if (printout == nullptr || status_ != kPrinterReady) return false;
   LookUpDefault();
   PushWaitCursor(true);
   std::unique_ptr<PageSink> sink;
@@ -333,7 +331,7 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
       int number = job.firstPage;
       do {
         // A job the user cancelled ends without a report: the user knows.
-        if (!PrintAbortProc()) error_ = 0;
+        if (!PrintAbortProc()) error_ = kPrintCancelled;
         if (error_ > 0) {
           page->Fill(Rgb(255, 255, 255));
           printout->DrawPage(number);
@@ -346,7 +344,7 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   }
   printout->FinishPrinting();
   const int ended = sink->Finish(error_ > 0 && !UserAbort);
-  error_ = UserAbort ? 0 : error_ > 0 ? ended : error_;
+  error_ = UserAbort ? kPrintCancelled : error_ > 0 ? ended : error_;
   PrintJobRunning = false;
   abort.reset();
 
@@ -359,11 +357,11 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
 void Printer::ReportPrintError(LogoWindow* parent, const Printout& printout) {
   uint16_t reason = 0;
   switch (error_) {
-    case -5: reason = 32514; break;
-    case -4: reason = 32515; break;
-    case -3: reason = 32517; break;
-    case -2: reason = 32516; break;
-    case -1: reason = 32518; break;
+    case kPrintOutOfMemory: reason = 32514; break;
+    case kPrintOutOfDisk: reason = 32515; break;
+    case kPrintAbortedByUser: reason = 32517; break;
+    case kPrintAbortedByProgram: reason = 32516; break;
+    case kPrintFailed: reason = 32518; break;
     default: return;
   }
   constexpr size_t kLimit = 41;

@@ -17,10 +17,11 @@
 // start-up, and a run that never prints needs none of it. Its status is known without
 // it: the default printer is one of the list (a desktop queue or "PDF file").
 //
-// Status: 0 ready, -1 the printer cannot be used, -2 no printer chosen. The error of the
-// last job is the result of its last printing step: above 0 good, 0 cancelled (by the
-// user, who is not told of it again), below 0 failed and reported (-1 the printer or
-// file failed, -4 the file could not be written to its end).
+// Status: ready, unusable (not a printer of the list) or not chosen (kPrinter...). The
+// error of the last job is the result of its last printing step: above 0 good,
+// kPrintCancelled (by the user, who is not told of it again), below 0 failed and reported
+// (kPrintFailed the printer or file failed, kPrintOutOfDisk the file could not be written
+// to its end).
 
 #include <QPageLayout>
 #include <functional>
@@ -34,6 +35,19 @@ class LogoWindow;
 class Printout;
 
 inline constexpr int kPrinterResolution = 300;
+
+// The printer's status.
+inline constexpr int kPrinterReady = 0;
+inline constexpr int kPrinterUnusable = -1;
+inline constexpr int kPrinterNotChosen = -2;
+
+// The result of a printing step: above 0 good, kPrintCancelled, or one of the failures.
+inline constexpr int kPrintCancelled = 0;
+inline constexpr int kPrintFailed = -1;
+inline constexpr int kPrintAbortedByProgram = -2;
+inline constexpr int kPrintAbortedByUser = -3;
+inline constexpr int kPrintOutOfDisk = -4;
+inline constexpr int kPrintOutOfMemory = -5;
 
 struct PrinterName {
   ByteString device, driver, port;
@@ -103,7 +117,7 @@ class Printer {
   mutable ByteString device_, driver_, port_;
   mutable bool defaultPending_ = false;
   bool named_ = false;
-  int status_ = -2;
+  int status_ = kPrinterNotChosen;
   int error_ = 0;
   mutable QPageLayout layout_;
 };

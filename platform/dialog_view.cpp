@@ -384,117 +384,121 @@ std::vector<int> DialogView::ClippedTexts(bool fittedOnly) const {
 }
 
 
-QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& icons, QButtonGroup*& radios) {
-  QWidget* w = nullptr;
+namespace {
+
+QLabel* MakeStaticLabel(const ControlTemplate& c, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(!(c.flags & kCtlNoWrap));
+  Qt::Alignment h = (c.flags & kCtlCentre) ? Qt::AlignHCenter : (c.flags & kCtlRight) ? Qt::AlignRight : Qt::AlignLeft;
+  label->setAlignment(h | Qt::AlignTop);
+  label->setMargin(0);
+  label->setIndent(0);
+  if (c.flags & kCtlBorder) {
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+  }
+  return label;
+}
+
+QLabel* MakeIconLabel(const ControlTemplate& c, const DialogView::IconLookup& icons, QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  QImage image = icons ? icons(c.iconName) : QImage();
+  if (!image.isNull()) icon->setPixmap(QPixmap::fromImage(image));
+  return icon;
+}
+
+// Edits, buttons, lists, combo boxes and scroll bars take the focus: by Tab when the
+// template says so, else by a click only.
+void SetControlState(const ControlTemplate& c, QWidget* w) {
+  const bool takesFocus = c.kind == ControlKind::kEdit || IsButtonKind(c.kind) || c.kind == ControlKind::kListBox ||
+                          c.kind == ControlKind::kScrollBar || c.kind == ControlKind::kComboBox;
+  if (!takesFocus) w->setFocusPolicy(Qt::NoFocus);
+  else if (c.flags & kCtlTabStop) w->setFocusPolicy(Qt::StrongFocus);
+  else w->setFocusPolicy(Qt::ClickFocus);
+  if (c.flags & kCtlDisabled) w->setEnabled(false);
+  if (c.flags & kCtlHidden) w->hide();
+}
+
+}  // namespace
+
+QWidget* DialogView::MakeEdit(const ControlTemplate& c) {
   const int id = c.id;
-  if (c.kind != ControlKind::kRadioButton) radios = nullptr;
+  QWidget* w = nullptr;
+  if (c.flags & kCtlMultiline) {
+    auto* edit = new TextEdit(client_);
+    edit->setLineWrapMode((c.flags & (kCtlHScroll | kCtlAutoHScroll)) ? QPlainTextEdit::NoWrap
+                                                                        : QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy((c.flags & kCtlVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy((c.flags & kCtlHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (c.flags & kCtlReadOnly) {
+      edit->setReadOnly(true);
+      edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] {
+      if (edit->document()->isModified()) Post(id, kEnChange);
+    });
+    w = edit;
+  } else {
+    auto* edit = new QLineEdit(client_);
+    edit->setValidator(new CodePageValidator(edit));
+    edit->setFrame(true);
+    edit->setReadOnly(c.flags & kCtlReadOnly);
+    if (c.flags & kCtlPassword) edit->setEchoMode(QLineEdit::Password);
+    connect(edit, &QLineEdit::textEdited, this, [this, id] { Post(id, kEnChange); });
+    w = edit;
+  }
+  w->setProperty(kEditFilter, true);
+  return w;
+}
+
+QWidget* DialogView::MakeButton(const ControlTemplate& c, QButtonGroup*& radios) {
+  const int id = c.id;
+  QAbstractButton* button = nullptr;
   switch (c.kind) {
-    case ControlKind::kStatic: {
-      auto* label = new QLabel(client_);
-      label->setTextFormat(Qt::PlainText);
-      label->setWordWrap(!(c.flags & kCtlNoWrap));
-      Qt::Alignment h = (c.flags & kCtlCentre) ? Qt::AlignHCenter : (c.flags & kCtlRight) ? Qt::AlignRight : Qt::AlignLeft;
-      label->setAlignment(h | Qt::AlignTop);
-      label->setMargin(0);
-      label->setIndent(0);
-      if (c.flags & kCtlBorder) {
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        label->setLineWidth(1);
-      }
-      w = label;
-      break;
-    }
-    case ControlKind::kBlackRect: w = new BlackRect(client_, true); break;
-    case ControlKind::kBlackFrame: w = new BlackRect(client_, false); break;
-    case ControlKind::kGroupBox: w = new QGroupBox(client_); break;
-    case ControlKind::kEdit: {
-      if (c.flags & kCtlMultiline) {
-        auto* edit = new TextEdit(client_);
-        edit->setLineWrapMode((c.flags & (kCtlHScroll | kCtlAutoHScroll)) ? QPlainTextEdit::NoWrap
-                                                                            : QPlainTextEdit::WidgetWidth);
-        edit->setVerticalScrollBarPolicy((c.flags & kCtlVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy((c.flags & kCtlHScroll) ? Qt::ScrollBarAlwaysOn
-                                                                    : Qt::ScrollBarAlwaysOff);
-        if (c.flags & kCtlReadOnly) {
-          edit->setReadOnly(true);
-          edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        }
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] {
-          if (edit->document()->isModified()) Post(id, kEnChange);
-        });
-        w = edit;
-      } else {
-        auto* edit = new QLineEdit(client_);
-        edit->setValidator(new CodePageValidator(edit));
-        edit->setFrame(true);
-        edit->setReadOnly(c.flags & kCtlReadOnly);
-        if (c.flags & kCtlPassword) edit->setEchoMode(QLineEdit::Password);
-        connect(edit, &QLineEdit::textEdited, this, [this, id] { Post(id, kEnChange); });
-        w = edit;
-      }
-      w->setProperty(kEditFilter, true);
-      break;
-    }
-    case ControlKind::kButton: {
-      QPushButton* button = (c.flags & kCtlOwnerDraw) ? new FaceButton(client_) : new QPushButton(client_);
-      button->setAutoDefault(!(c.flags & kCtlOwnerDraw));
-      button->setDefault(c.flags & kCtlDefault);
-      connect(button, &QPushButton::clicked, this, [this, id] { Post(id, kBnClicked); });
-      w = button;
-      break;
-    }
-    case ControlKind::kCheckBox: {
-      auto* box = new QCheckBox(client_);
-      connect(box, &QCheckBox::clicked, this, [this, id] { Post(id, kBnClicked); });
-      w = box;
-      break;
-    }
-    case ControlKind::kRadioButton: {
-      auto* radio = new QRadioButton(client_);
+    case ControlKind::kCheckBox: button = new QCheckBox(client_); break;
+    case ControlKind::kRadioButton:
+      button = new QRadioButton(client_);
       if (radios == nullptr || (c.flags & kCtlGroup)) radios = new QButtonGroup(client_);
-      radios->addButton(radio);
-      connect(radio, &QRadioButton::clicked, this, [this, id] { Post(id, kBnClicked); });
-      w = radio;
+      radios->addButton(button);
       break;
-    }
-    case ControlKind::kListBox: {
-      auto* list = new QListWidget(client_);
-      list->setSelectionMode(QAbstractItemView::SingleSelection);
-      list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-      list->setHorizontalScrollBarPolicy((c.flags & kCtlHScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-      list->setUniformItemSizes(true);
-      connect(list, &QListWidget::currentRowChanged, this, [this, id] { Post(id, kLbnSelChange); });
-      connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { Post(id, kLbnDblClk); });
-      w = list;
-      break;
-    }
-    case ControlKind::kComboBox: {
-      auto* combo = new QComboBox(client_);
-      combo->setEditable(c.flags & kCtlDropDown);
-      combo->setInsertPolicy(QComboBox::NoInsert);
-      if (combo->lineEdit() != nullptr) {
-        combo->lineEdit()->setValidator(new CodePageValidator(combo));
-        combo->lineEdit()->installEventFilter(this);
-        combo->installEventFilter(this);
-      }
-      connect(combo, &QComboBox::activated, this, [this, id] { Post(id, kCbnSelChange); });
-      w = combo;
-      break;
-    }
-    case ControlKind::kScrollBar: {
-      auto* bar = new QScrollBar((c.flags & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, client_);
-      ConnectBarControl(bar, owner_, id);
-      w = bar;
-      break;
-    }
-    case ControlKind::kIcon: {
-      auto* icon = new QLabel(client_);
-      QImage image = icons ? icons(c.iconName) : QImage();
-      if (!image.isNull()) icon->setPixmap(QPixmap::fromImage(image));
-      w = icon;
+    default: {
+      QPushButton* push = (c.flags & kCtlOwnerDraw) ? new FaceButton(client_) : new QPushButton(client_);
+      push->setAutoDefault(!(c.flags & kCtlOwnerDraw));
+      push->setDefault(c.flags & kCtlDefault);
+      button = push;
       break;
     }
   }
+  connect(button, &QAbstractButton::clicked, this, [this, id] { Post(id, kBnClicked); });
+  return button;
+}
+
+QWidget* DialogView::MakeList(const ControlTemplate& c) {
+  const int id = c.id;
+  if (c.kind == ControlKind::kListBox) {
+    auto* list = new QListWidget(client_);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy((c.flags & kCtlHScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setUniformItemSizes(true);
+    connect(list, &QListWidget::currentRowChanged, this, [this, id] { Post(id, kLbnSelChange); });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { Post(id, kLbnDblClk); });
+    return list;
+  }
+  auto* combo = new QComboBox(client_);
+  combo->setEditable(c.flags & kCtlDropDown);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  if (combo->lineEdit() != nullptr) {
+    combo->lineEdit()->setValidator(new CodePageValidator(combo));
+    combo->lineEdit()->installEventFilter(this);
+    combo->installEventFilter(this);
+  }
+  connect(combo, &QComboBox::activated, this, [this, id] { Post(id, kCbnSelChange); });
+  return combo;
+}
+
+void DialogView::PlaceControl(const ControlTemplate& c, QWidget* w) {
   QRect r = ToPixels(c.x, c.y, c.width, c.height);
   if (c.kind == ControlKind::kIcon) {
     r.setSize(QSize(metrics::kIconWidth, metrics::kIconHeight));
@@ -506,14 +510,32 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
     r.setHeight(boxHeight);
   }
   w->setGeometry(r);
-  const bool takesFocus = c.kind == ControlKind::kEdit || IsButtonKind(c.kind) || c.kind == ControlKind::kListBox ||
-                          c.kind == ControlKind::kScrollBar ||
-                          c.kind == ControlKind::kComboBox;
-  if (!takesFocus) w->setFocusPolicy(Qt::NoFocus);
-  else if (c.flags & kCtlTabStop) w->setFocusPolicy(Qt::StrongFocus);
-  else w->setFocusPolicy(Qt::ClickFocus);
-  if (c.flags & kCtlDisabled) w->setEnabled(false);
-  if (c.flags & kCtlHidden) w->hide();
+}
+
+QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& icons, QButtonGroup*& radios) {
+  QWidget* w = nullptr;
+  if (c.kind != ControlKind::kRadioButton) radios = nullptr;
+  switch (c.kind) {
+    case ControlKind::kStatic: w = MakeStaticLabel(c, client_); break;
+    case ControlKind::kBlackRect: w = new BlackRect(client_, true); break;
+    case ControlKind::kBlackFrame: w = new BlackRect(client_, false); break;
+    case ControlKind::kGroupBox: w = new QGroupBox(client_); break;
+    case ControlKind::kEdit: w = MakeEdit(c); break;
+    case ControlKind::kButton:
+    case ControlKind::kCheckBox:
+    case ControlKind::kRadioButton: w = MakeButton(c, radios); break;
+    case ControlKind::kListBox:
+    case ControlKind::kComboBox: w = MakeList(c); break;
+    case ControlKind::kScrollBar: {
+      auto* bar = new QScrollBar((c.flags & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, client_);
+      ConnectBarControl(bar, owner_, c.id);
+      w = bar;
+      break;
+    }
+    case ControlKind::kIcon: w = MakeIconLabel(c, icons, client_); break;
+  }
+  PlaceControl(c, w);
+  SetControlState(c, w);
   w->installEventFilter(this);
   return w;
 }

@@ -172,6 +172,12 @@ class DialogView : public QDialog {
  private:
   void Build(const IconLookup& icons);
   QWidget* MakeControl(const ControlTemplate& control, const IconLookup& icons, QButtonGroup*& radios);
+  // The steps of MakeControl: the widget of each kind that posts notifications, and
+  // its place (an icon at its own size, a drop-down combo box one line high).
+  QWidget* MakeEdit(const ControlTemplate& control);
+  QWidget* MakeButton(const ControlTemplate& control, QButtonGroup*& radios);
+  QWidget* MakeList(const ControlTemplate& control);
+  void PlaceControl(const ControlTemplate& control, QWidget* widget);
   void Post(int id, int notification);
   void PressButton(int id);
   bool SystemKey(QKeyEvent* event);

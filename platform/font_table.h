@@ -32,7 +32,7 @@
 
 #include "platform/handle_table.h"
 #include "platform/log_font.h"
-#include "platform/raster/raster_font.h"
+#include "platform/raster_font.h"
 
 namespace tav {
 

@@ -10,7 +10,7 @@ cd "$root"
 core_layers=(codes heap services data texts names syntax eval primitives libraries)
 
 # The folders that each folder may include besides itself. A folder of core/ may use the
-# core layers below it; the subfolders of platform/ belong to platform/.
+# core layers below it; platform/raster/ builds on platform/, never the other way.
 declare -A may
 below="platform"
 for layer in "${core_layers[@]}"; do
@@ -23,6 +23,7 @@ may[sdk]=""
 may[core/libraries]="${may[core/libraries]} sdk"
 all_core="$below core"
 may[platform]=""
+may[platform/raster]="platform"
 may[graphics/pictures]="platform"
 may[frame]="$all_core"
 may[graphics]="$all_core frame graphics/pictures"
@@ -31,18 +32,18 @@ may[media/audio]="platform"
 may[media]="$all_core frame media/audio"
 may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
+# platform/raster/ is part of the platform layer for every folder above it.
+for f in "${!may[@]}"; do
+  [[ " ${may[$f]} " == *" platform "* ]] && [ "$f" != platform/raster ] && may[$f]="${may[$f]} platform/raster"
+done
 
-# The folder a path belongs to, as the table above names it, into $folder.
+# The folder a path belongs to, into $folder: the folder that holds it, down to the
+# sub-folders, so that a file in a sub-folder the table does not name has no place.
 folder_of() {
-  local top=${1%%/*} rest=${1#*/}
-  if [ "$top" = core ] && [[ $rest == */* ]]; then
-    folder=core/${rest%%/*}
-  elif [[ $1 == graphics/pictures/* ]]; then
-    folder=graphics/pictures
-  elif [[ $1 == media/audio/* ]]; then
-    folder=media/audio
+  if [[ $1 == */* ]]; then
+    folder=${1%/*}
   else
-    folder=$top
+    folder=$1
   fi
 }
 
@@ -76,7 +77,19 @@ while IFS= read -r file; do
   folder_of "$file"
   [ -n "${may[$folder]+set}" ] ||
     fail "$file: folder $folder has no place in the layer order (tools/check_layers.sh, ARCHITECTURE.md)"
-done < <(find "${tops[@]}" -name '*.h' -o -name '*.cpp')
+done < <(find "${tops[@]}" -name '*.h' -o -name '*.cpp' -o -name '*.inc')
+
+# The table of ARCHITECTURE.md and the one above name the same folders.
+if [ -f ARCHITECTURE.md ]; then
+  documented=$(sed -n 's/^| \([a-z][a-z_/]*\)\/ |.*/\1/p' ARCHITECTURE.md | sort)
+  checked=$(printf '%s\n' "${!may[@]}" | sort)
+  while IFS= read -r f; do
+    [ -n "$f" ] && fail "ARCHITECTURE.md: folder $f/ has no place in tools/check_layers.sh"
+  done < <(comm -23 <(echo "$documented") <(echo "$checked"))
+  while IFS= read -r f; do
+    [ -n "$f" ] && fail "tools/check_layers.sh: folder $f/ has no row in ARCHITECTURE.md"
+  done < <(comm -13 <(echo "$documented") <(echo "$checked"))
+fi
 
 # Every include of ours, as file:line:path.
 while IFS=: read -r file line include; do

@@ -14,9 +14,11 @@
 #include "core/services/turtle_box_services.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/run_look.h"
 #include "platform/metrics.h"
@@ -52,7 +54,7 @@ bool MemoryWindowShown() {
 
 void ToggleMemoryWindow() {
   if (MainWindow == nullptr) return;
-  platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+  platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
   MainWindow->Widget()->activateWindow();
 }
 
@@ -191,7 +193,7 @@ bool BoxEditWindow::SetupBoxWindow() {
   const bool filled = AppendText(text_) && FinishText(false);
   if (!filled) {
     loading_ = false;
-    ShowNotice(this, CopyMessageText(51), CopyMessageText(50));
+    ShowNotice(this, CopyMessageText(kMessageNoTextMemory), CopyMessageText(kMessageAttention));
     return false;
   }
   ClearModified();
@@ -249,7 +251,7 @@ void BoxEditWindow::ReportEditorError(uint16_t error) {
 }
 
 void BoxEditWindow::OnCommand(int id) {
-  if (id == 907) {
+  if (id == kCmdKeepAndClose) {
     OnSysCommand(platform::kScClose);
     return;
   }

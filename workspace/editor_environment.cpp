@@ -13,8 +13,8 @@
 #include "frame/frame_options.h"
 #include "frame/history_dialog.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
-#include "frame/wait_cursor.h"
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
@@ -85,7 +85,7 @@ EditorEnvironment DefaultEnvironment() {
   };
   env.showHistoryDialog = [](LogoWindow* owner) { ShowHistoryDialog(owner); };
   env.mainWindowKey = [] {
-    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, 997);
+    if (MainWindow != nullptr) platform::PostMessage(MainWindow, platform::kWmCommand, kCmdButtons);
   };
   env.showNotice = [](LogoWindow* owner, const ByteString& text, const ByteString& caption) {
     ShowNotice(owner, text, caption);
@@ -93,8 +93,6 @@ EditorEnvironment DefaultEnvironment() {
   env.askYesNoCancel = [](LogoWindow* owner, const ByteString& text, const ByteString& caption) {
     return AskYesNoCancel(owner, text, caption);
   };
-  env.pushWaitCursor = [] { PushWaitCursor(false); };
-  env.popWaitCursor = [] { PopWaitCursor(false); };
   return env;
 }
 

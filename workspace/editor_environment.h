@@ -52,9 +52,6 @@ struct EditorEnvironment {
   std::function<void(LogoWindow* owner, const ByteString& text, const ByteString& caption)> showNotice;
   // kEditorAnswerYes, kEditorAnswerNo or kEditorAnswerCancel.
   std::function<int(LogoWindow* owner, const ByteString& text, const ByteString& caption)> askYesNoCancel;
-  // The hourglass while a search runs.
-  std::function<void()> pushWaitCursor;
-  std::function<void()> popWaitCursor;
 };
 
 EditorEnvironment& TheEditorEnvironment();

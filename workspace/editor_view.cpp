@@ -3,19 +3,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWheelEvent>
 
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
-#include "platform/metrics.h"
 #include "platform/window_messages.h"
 #include "workspace/logo_proc_window.h"
 
 namespace tav {
 namespace {
-
-constexpr int kWheelLines = 3;
 
 intptr_t Modifiers(Qt::KeyboardModifiers mods) {
   return (mods.testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
@@ -24,44 +20,8 @@ intptr_t Modifiers(Qt::KeyboardModifiers mods) {
 
 }  // namespace
 
-EditorView::EditorView(LogoProcWindow* owner, QWidget* parent) : platform::BackedWidget(parent), owner_(owner) {
-  setFocusPolicy(Qt::StrongFocus);
-  setCursor(Qt::IBeamCursor);
+EditorView::EditorView(LogoProcWindow* owner, QWidget* parent) : platform::CaretWidget(parent), owner_(owner) {
   setMouseTracking(true);
-  setAttribute(Qt::WA_InputMethodEnabled);
-  blink_.setInterval(platform::metrics::kCaretBlinkMs);
-  QObject::connect(&blink_, &QTimer::timeout, [this] {
-    blinkPhase_ = !blinkPhase_;
-    if (caretOn_) update(caret_);
-  });
-}
-
-void EditorView::SetCaret(const QRect& rect) {
-  if (caretOn_) update(caret_);
-  caret_ = rect;
-  caretOn_ = true;
-  blinkPhase_ = true;
-  blink_.start();
-  update(caret_);
-}
-
-void EditorView::RemoveCaret() {
-  if (!caretOn_) return;
-  caretOn_ = false;
-  blink_.stop();
-  update(caret_);
-}
-
-bool EditorView::event(QEvent* event) {
-  // Tab is a key of the text, not a move between widgets.
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-      keyPressEvent(key);
-      return true;
-    }
-  }
-  return platform::BackedWidget::event(event);
 }
 
 void EditorView::keyPressEvent(QKeyEvent* event) {
@@ -79,12 +39,6 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event) {
   ByteString text = platform::TranslateText(event->commitString());
   for (size_t i = 0; i < text.size(); ++i) platform::PostMessage(owner_, platform::kWmChar, text[i], 0);
   event->accept();
-}
-
-QVariant EditorView::inputMethodQuery(Qt::InputMethodQuery query) const {
-  if (query == Qt::ImCursorRectangle) return caret_;
-  if (query == Qt::ImEnabled) return true;
-  return platform::BackedWidget::inputMethodQuery(query);
 }
 
 void EditorView::PostMouse(uint32_t code, const QMouseEvent& event) {
@@ -114,36 +68,23 @@ void EditorView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) PostMouse(platform::kWmLButtonUp, *event);
 }
 
-void EditorView::wheelEvent(QWheelEvent* event) {
-  wheelRemainder_ += event->angleDelta().y();
-  const int notches = wheelRemainder_ / 120;
-  wheelRemainder_ -= notches * 120;
-  const int code = notches > 0 ? platform::kSbLineUp : platform::kSbLineDown;
-  for (int i = 0; i < kWheelLines * std::abs(notches); ++i) platform::PostMessage(owner_, platform::kWmVScroll, code);
-  event->accept();
-}
+void EditorView::wheelEvent(QWheelEvent* event) { platform::PostWheelLines(owner_, event, wheelRemainder_); }
 
 void EditorView::focusInEvent(QFocusEvent* event) {
-  platform::BackedWidget::focusInEvent(event);
+  platform::CaretWidget::focusInEvent(event);
   platform::PostMessage(owner_, platform::kWmSetFocus);
 }
 
 void EditorView::focusOutEvent(QFocusEvent* event) {
-  platform::BackedWidget::focusOutEvent(event);
+  platform::CaretWidget::focusOutEvent(event);
   platform::PostMessage(owner_, platform::kWmKillFocus);
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
-  platform::BackedWidget::resizeEvent(event);
+  platform::CaretWidget::resizeEvent(event);
   platform::PostMessage(owner_, platform::kWmSize, width(), height());
 }
 
 void EditorView::PaintArea(const QRect& area) { owner_->Paint(area); }
-
-void EditorView::PaintOverlay(QPainter& painter) {
-  if (!caretOn_ || !blinkPhase_) return;
-  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.fillRect(caret_, Qt::white);
-}
 
 }  // namespace tav

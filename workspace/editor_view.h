@@ -3,32 +3,22 @@
 // key-down and character messages, mouse events mouse messages, focus and size changes
 // their messages, all posted to the window's queue; the wheel scrolls three lines per
 // notch as the vertical scroll bar's line arrows do. Its pixels come from the backing
-// image the window paints in the interpreter's context. It draws the caret (two pixels
-// wide, one line high, inverted, blinking) over the copy.
+// image the window paints in the interpreter's context. The caret (one line high), its
+// blinking and Tab come from platform::CaretWidget.
 
-#include <QTimer>
-
-#include "platform/backed_widget.h"
+#include "platform/caret_widget.h"
 
 namespace tav {
 
 class LogoProcWindow;
 
-class EditorView : public platform::BackedWidget {
+class EditorView : public platform::CaretWidget {
  public:
   EditorView(LogoProcWindow* owner, QWidget* parent);
 
-  // The caret at `rect` (client coordinates), or none.
-  void SetCaret(const QRect& rect);
-  void RemoveCaret();
-  bool CaretVisible() const { return caretOn_; }
-  QRect CaretRect() const { return caret_; }
-
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -39,16 +29,11 @@ class EditorView : public platform::BackedWidget {
   void resizeEvent(QResizeEvent* event) override;
 
   void PaintArea(const QRect& area) override;
-  void PaintOverlay(QPainter& painter) override;
 
  private:
   void PostMouse(uint32_t code, const QMouseEvent& event);
 
   LogoProcWindow* owner_;
-  QRect caret_;
-  bool caretOn_ = false;
-  bool blinkPhase_ = true;
-  QTimer blink_;
   int wheelRemainder_ = 0;
 };
 

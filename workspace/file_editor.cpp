@@ -12,6 +12,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/text_io.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/buttons_window.h"
 #include "frame/cascade_positions.h"
 #include "frame/file_dialogs.h"
@@ -21,6 +22,7 @@
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_bar.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
@@ -91,7 +93,7 @@ LogoFileWindow::LogoFileWindow(LogoWindow* parent, const ByteString& fileName, i
   menuBar_ = std::make_unique<MenuBarView>(Frame()->menuBar(), this);
   menuBar_->Show(&menu_);
   accelerators_ = WorkspaceAccelerators("EDITCOMMANDS");
-  MainMenu().EnableMenuItem(920, true);
+  MainMenu().EnableMenuItem(kCmdNextWindow, true);
 }
 
 LogoFileWindow::~LogoFileWindow() {
@@ -99,7 +101,7 @@ LogoFileWindow::~LogoFileWindow() {
     ReparentChooserWindow(MainWindow);
     MainWindow->Widget()->activateWindow();
     // Counted before this window goes: it is one of them while it is still shown.
-    if (CountFrameWindows(MainWindow) - (IsVisibleFrameWindow(this) ? 1 : 0) < 2) MainMenu().EnableMenuItem(920, false);
+    if (CountFrameWindows(MainWindow) - (IsVisibleFrameWindow(this) ? 1 : 0) < 2) MainMenu().EnableMenuItem(kCmdNextWindow, false);
   }
 }
 
@@ -190,7 +192,7 @@ bool LogoFileWindow::LoadFile() {
   }
   // One normalising pass over the whole text, so a CR LF split by a piece stays one break.
   if (!AppendText(NormalizeLineEnds(text)) || !FinishText(false)) {
-    ShowNotice(this, CopyMessageText(51), CopyMessageText(50));
+    ShowNotice(this, CopyMessageText(kMessageNoTextMemory), CopyMessageText(kMessageAttention));
     untitled_ = true;
     whole = false;
   }
@@ -276,8 +278,8 @@ void LogoFileWindow::OpenFile() {
 
 bool LogoFileWindow::AskSaveFile() {
   if (!IsModified()) return true;
-  const ByteString name = fileName_.empty() ? CopyMessageText(47) : fileName_;
-  switch (AskYesNoCancel(this, FormatWithName(CopyMessageText(48), name), CopyMessageText(49))) {
+  const ByteString name = fileName_.empty() ? CopyMessageText(kMessageUntitled) : fileName_;
+  switch (AskYesNoCancel(this, FormatWithName(CopyMessageText(kMessageSaveChangesQuestion), name), CopyMessageText(kMessageFileChangedTitle))) {
     case kAnswerYesButton: return SaveFile() && !IsModified();
     case kAnswerNoButton: return true;
     default: return false;
@@ -359,23 +361,23 @@ void LogoFileWindow::CloseWindow() {
 
 void LogoFileWindow::OnCommand(int id) {
   switch (id) {
-    case 24329:
+    case kCmdNewFile:
       if (AskSaveFile()) NewFile();
       return;
-    case 24330: OpenFile(); return;
-    case 24333: SaveFile(); return;
-    case 24334: SaveFileAs(); return;
-    case 24340:
-    case 304:
+    case kCmdOpenFile: OpenFile(); return;
+    case kCmdSaveFile: SaveFile(); return;
+    case kCmdSaveFileAs: SaveFileAs(); return;
+    case kCmdClose:
+    case kCmdMemoryWindow:
       OnSysCommand(platform::kScClose);
       return;
-    case 920:
-    case 921:
+    case kCmdNextWindow:
+    case kCmdPreviousWindow:
       ActivateNextWindow();
       return;
-    case 610: ShowHelpOnSelectedWord(); return;
-    case 1000: RunAsInput(); return;
-    case 61488: Frame()->showMaximized(); return;
+    case kCmdHelpCommands: ShowHelpOnSelectedWord(); return;
+    case kCmdRunAsInput: RunAsInput(); return;
+    case platform::kScMaximize: Frame()->showMaximized(); return;
     default: LogoProcWindow::OnCommand(id); return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/services/environment_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/message_boxes.h"
 #include "platform/letter_case.h"
@@ -24,14 +25,6 @@ ByteString Lower(const ByteString& text) {
 }
 
 // Keeps the hourglass up while a search runs, whichever way it ends.
-class WaitCursor {
- public:
-  WaitCursor() { TheEditorEnvironment().pushWaitCursor(); }
-  ~WaitCursor() { TheEditorEnvironment().popWaitCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 long SearchText(EditorModel& e, bool matchCase, const ByteString& text, long start) {

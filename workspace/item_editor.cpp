@@ -14,19 +14,21 @@
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/text_io.h"
+#include "core/services/environment_services.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/buttons_window.h"
 #include "frame/debug_marker.h"
 #include "frame/logo_application.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_bar.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/modal_lock.h"
 #include "frame/system_menu.h"
-#include "frame/wait_cursor.h"
 #include "platform/metrics.h"
 #include "platform/temp_files.h"
 #include "platform/window_messages.h"
@@ -60,14 +62,6 @@ ItemEditorPlace& Defaults() {
   static ItemEditorPlace place;
   return place;
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { PushWaitCursor(false); }
-  ~WaitCursor() { PopWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A flag of the frame set for the time of a scope.
 class FlagScope {
@@ -140,7 +134,7 @@ ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const
 ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
                                ItemViewWindow* view, bool external, const std::string& handedFile)
     : LogoProcWindow(pane,
-                     CopyMessageText(80) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
+                     CopyMessageText(kMessageEditorTitle) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
                      x, y, width, height, TheLogoMemoryWindow() != nullptr ? TheLogoMemoryWindow()->lineForNextEditor : 0),
       view_(view),
       pane_(pane),
@@ -276,8 +270,8 @@ bool ItemEditWindow::StoreEditedItem() {
   const ByteString text = GetText();
   StoreOutcome outcome = StoreItemText(kind_, itemName_, text, [this] {
     FlagScope asking(EditorQuestionFlag);
-    ByteString question = CopyMessageText(22) + itemName_ + CopyMessageText(23);
-    return AskYesNoCancel(this, question, CopyMessageText(122));
+    ByteString question = CopyMessageText(kMessageProcedureWord) + itemName_ + CopyMessageText(kMessageEmptyProcedureQuestion);
+    return AskYesNoCancel(this, question, CopyMessageText(kMessageEmptyProcedureTitle));
   });
   itemErased_ = itemErased_ || outcome.itemErased;
   switch (outcome.result) {
@@ -337,11 +331,11 @@ bool ItemEditWindow::CloseItemEditorAsking() {
   ByteString name = itemName_;
   ByteString question = CopyMessageText(QuestionText(kind_)) + name;
   if (question.size() > kQuestionNameLimit) question = question.substr(0, kQuestionNameLimit);
-  question += CopyMessageText(35);
+  question += CopyMessageText(kMessageChangedTextQuestion);
   int answer;
   {
     FlagScope asking(EditorQuestionFlag);
-    answer = AskYesNoCancel(memory, question, CopyMessageText(31));
+    answer = AskYesNoCancel(memory, question, CopyMessageText(kMessageEditorClosingTitle));
   }
   switch (answer) {
     case kAnswerYesButton: {
@@ -460,14 +454,14 @@ void ItemEditWindow::NextWindow() {
 
 void ItemEditWindow::OnCommand(int id) {
   switch (id) {
-    case 907: OnSysCommand(platform::kScMinimize); return;
-    case 911:
-    case 304: OnSysCommand(platform::kScClose); return;
-    case 610:
+    case kCmdKeepAndClose: OnSysCommand(platform::kScMinimize); return;
+    case kCmdCloseEditor:
+    case kCmdMemoryWindow: OnSysCommand(platform::kScClose); return;
+    case kCmdHelpCommands:
       if (!external_) ShowHelpOnSelectedWord();
       return;
-    case 920: NextWindow(); return;
-    case 61488: Frame()->showMaximized(); return;
+    case kCmdNextWindow: NextWindow(); return;
+    case platform::kScMaximize: Frame()->showMaximized(); return;
     default: LogoProcWindow::OnCommand(id); return;
   }
 }

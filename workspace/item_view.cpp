@@ -22,6 +22,7 @@
 #include "frame/debug_marker.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "frame/system_menu.h"
 #include "platform/backed_widget.h"
 #include "platform/beep.h"
@@ -285,7 +286,7 @@ void ItemViewWindow::StartDrag(bool shift) {
   const ByteString name = ItemName();
   if (!value || IsImage(value) || name.size() > kDragNameLimit) return;
   if (MainWindow != nullptr) {
-    platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+    platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
     MainWindow->Widget()->activateWindow();
   }
   dragging_ = true;
@@ -301,7 +302,7 @@ void ItemViewWindow::EndDrag(int screenX, int screenY) {
   canvas_->unsetCursor();
   if (!DropVariableBox(dragName_, screenX, screenY)) platform::SystemBeep();
   dragName_.clear();
-  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
   if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) memory->Frame()->activateWindow();
 }
 
@@ -410,7 +411,7 @@ void ItemViewWindow::CloseWindow() {
 void ItemViewWindow::OnSysCommand(int command) {
   const int sc = command & 0xFFF0;
   if (sc == platform::kScMinimize || sc == platform::kScClose) {
-    if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) platform::SendMessage(memory, platform::kWmCommand, 905);
+    if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) platform::SendMessage(memory, platform::kWmCommand, kCmdCloseEntries);
     return;
   }
   LogoWindow::OnSysCommand(command);

@@ -26,17 +26,18 @@
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/clipboard_data.h"
+#include "core/services/environment_services.h"
 #include "core/services/project_file_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_dialogs.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "frame/message_boxes.h"
 #include "frame/standard_dialogs.h"
 #include "frame/text_window.h"
-#include "frame/wait_cursor.h"
 #include "platform/beep.h"
 #include "workspace/memory_window.h"
 
@@ -45,14 +46,6 @@ namespace {
 
 constexpr uint8_t kKindAboutDatum = 6;
 constexpr uint16_t kAnswerLimit = 65;  // 64 characters
-
-class WaitCursor {
- public:
-  WaitCursor() { PushWaitCursor(false); }
-  ~WaitCursor() { PopWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void ReportOverMemory(uint16_t error, Value datum) {
   SetError(error, datum);
@@ -98,14 +91,14 @@ Value ItemWord(const MemoryEntry& entry) {
 void DeleteSelectedEntries(LogoMemoryWindow& memory) {
   const int count = SelectedCount(memory);
   if (count == 0) return;
-  ByteString question = CopyMessageText(18);
+  ByteString question = CopyMessageText(kMessageEraseQuestion);
   if (count == 1) {
-    question.append(CopyMessageText(19));
+    question.append(CopyMessageText(kMessageEraseOne));
   } else {
     question.appendAscii(std::to_string(count));
-    question.append(CopyMessageText(count <= 4 ? 20 : 21));
+    question.append(CopyMessageText(count <= 4 ? kMessageEraseFew : kMessageEraseMany));
   }
-  if (AskYesNo(&memory, question, CopyMessageText(17)) != kAnswerYesButton) return;
+  if (AskYesNo(&memory, question, CopyMessageText(kMessageEraseTitle)) != kAnswerYesButton) return;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
         const Value record = entry.Record();
@@ -188,7 +181,7 @@ void NewVariable(LogoMemoryWindow& memory) {
   for (;;) {
     uint8_t choice = 1;
     name.clear();
-    auto* dialog = new QuestionChoiceDialog(&memory, CopyMessageText(26), CopyMessageText(27), &name, kAnswerLimit,
+    auto* dialog = new QuestionChoiceDialog(&memory, CopyMessageText(kMessageNewVariableTitle), CopyMessageText(kMessageVariableNamePrompt), &name, kAnswerLimit,
                                             &choice);
     if (ExecDialog(dialog) != kIdOk || name.empty()) return;
     ClearError();

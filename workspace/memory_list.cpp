@@ -166,6 +166,12 @@ void MemoryList::SetCaretIndex(int index) {
   Changed();
 }
 
+void MemoryList::SelectOnly(int index) {
+  DeselectAll();
+  SetSelected(index, true);
+  SetCaretIndex(index);
+}
+
 void MemoryList::SelectRangeTo(int index) {
   if (!Valid(index)) return;
   const int low = std::min(anchor_, index), high = std::max(anchor_, index);

@@ -77,6 +77,8 @@ class MemoryList {
   void SetAnchorIndex(int index) { anchor_ = index; }
   // Selects from the anchor to `index` (the others deselected); the caret goes there.
   void SelectRangeTo(int index);
+  // Selects `index` alone and puts the caret there; the anchor stays where it was.
+  void SelectOnly(int index);
   int TopIndex() const { return top_; }
   void SetTopIndex(int index);
   // The rows the list's window shows; scrolling into view relies on it.

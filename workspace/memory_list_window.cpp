@@ -15,6 +15,7 @@
 #include "core/services/turtle_box_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "platform/backed_widget.h"
 #include "platform/beep.h"
 #include "platform/child_frame.h"
@@ -262,9 +263,7 @@ void MemoryListWindow::Click(int y, bool shift, bool control) {
     model_.SetCaretIndex(index);
     model_.SetAnchorIndex(index);
   } else {
-    model_.DeselectAll();
-    model_.SetSelected(index, true);
-    model_.SetCaretIndex(index);
+    model_.SelectOnly(index);
     model_.SetAnchorIndex(index);
   }
   model_.ScrollEntryIntoView(index);
@@ -277,9 +276,7 @@ void MemoryListWindow::RightButtonDown(int x, int y, bool shift) {
   if (!shift || memory_->ActiveEditor() != nullptr) return;
   const int index = RowAt(y);
   if (y < 0 || !model_.Valid(index)) return;
-  model_.DeselectAll();
-  model_.SetSelected(index, true);
-  model_.SetCaretIndex(index);
+  model_.SelectOnly(index);
   model_.SyncEntryCaptions();
   const MemoryEntry& entry = model_.Entry(index);
   Value value = entry.record != 0 ? GetRef(entry.Record(), name_record::kValue) : Value();
@@ -288,7 +285,7 @@ void MemoryListWindow::RightButtonDown(int x, int y, bool shift) {
     return;
   }
   if (MainWindow != nullptr) {
-    platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+    platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
     MainWindow->Widget()->activateWindow();
   }
   dragging_ = true;
@@ -304,7 +301,7 @@ void MemoryListWindow::RightButtonUp(int screenX, int screenY) {
   dragging_ = false;
   canvas_->unsetCursor();
   if (!DropVariableBox(dragName_, screenX, screenY)) platform::SystemBeep();
-  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, 304);
+  if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
   memory_->Frame()->activateWindow();
   dragName_.clear();
 }
@@ -319,9 +316,7 @@ void MemoryListWindow::MoveCaret(int index, bool shift, bool control) {
   } else if (control) {
     model_.SetCaretIndex(index);
   } else {
-    model_.DeselectAll();
-    model_.SetSelected(index, true);
-    model_.SetCaretIndex(index);
+    model_.SelectOnly(index);
     model_.SetAnchorIndex(index);
   }
   model_.ScrollEntryIntoView(index);

@@ -25,9 +25,9 @@
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/menu_bar.h"
+#include "frame/menu_commands.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
-#include "frame/wait_cursor.h"
 #include "platform/beep.h"
 #include "platform/child_frame.h"
 #include "platform/metrics.h"
@@ -88,14 +88,6 @@ uint8_t ViewKindOf(uint8_t kind) { return kind == kKindStartProcedure ? static_c
 void RunMainCommand(int command) {
   if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, command);
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { PushWaitCursor(false); }
-  ~WaitCursor() { PopWaitCursor(false); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -173,10 +165,10 @@ bool LogoMemoryWindow::MakeParts() {
   SetActiveEditor(nullptr);
   listMode_ = kListModeBelow;
   externalEditor_ = false;
-  menu_.CheckMenuItem(930, true);
+  menu_.CheckMenuItem(kCmdNewWindowsBelow, true);
   CheckShowBuriedItem();
   BuildFrameSysMenu(systemMenu_);
-  menu_.EnableMenuItem(907, false);
+  menu_.EnableMenuItem(kCmdKeepAndClose, false);
   SetMemoryWindowServices(this);
   SetTheMemoryWindow(this);
   return true;
@@ -207,8 +199,8 @@ const QImage& LogoMemoryWindow::Icon(uint8_t kind, uint8_t state) const {
 
 void LogoMemoryWindow::SetActiveEditor(ItemEditWindow* editor) {
   const bool open = editor != nullptr;
-  for (uint16_t id : {908, 909, 910, 24330, 24329, 24334}) menu_.EnableMenuItem(id, !open);
-  menu_.EnableMenuItem(907, open);
+  for (uint16_t id : {kCmdBury, kCmdUnbury, kCmdShowBuried, kCmdOpenFile, kCmdNewFile, kCmdSaveFileAs}) menu_.EnableMenuItem(id, !open);
+  menu_.EnableMenuItem(kCmdKeepAndClose, open);
   if (open) externalEditor_ = editor->External();
   activeEditor_ = editor;
 }
@@ -399,7 +391,7 @@ void LogoMemoryWindow::ClearMemoryWindow() {
   pane_->ClosePaneWindows();
 }
 
-void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(910, ShowBuried != 0); }
+void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(kCmdShowBuried, ShowBuried != 0); }
 
 void LogoMemoryWindow::RefreshItemView(uint32_t id) {
   if (ItemViewWindow* view = ViewOfId(id)) {
@@ -513,14 +505,14 @@ void LogoMemoryWindow::InitMenu() {
   MemoryList& list = List();
   const int selected = list.SelectedCount();
   const bool any = selected > 0;
-  for (uint16_t id : {904, 912, 905, 900, 906, 908, 909, 24334, 24320, 24321}) menu_.EnableMenuItem(id, any);
-  if (selected > 1) menu_.EnableMenuItem(906, false);
+  for (uint16_t id : {kCmdOpenEntry, kCmdCloseAllEntries, kCmdCloseEntries, kCmdMemoryErase, kCmdEditEntry, kCmdBury, kCmdUnbury, kCmdSaveFileAs, kCmdCut, kCmdCopy}) menu_.EnableMenuItem(id, any);
+  if (selected > 1) menu_.EnableMenuItem(kCmdEditEntry, false);
   const bool printer = Printing().PrinterUsable() && !Printing().PrinterBusy();
-  menu_.EnableMenuItem(207, any && printer && (selected > 1 || LogoOptions.print == 1));
-  menu_.EnableMenuItem(24322, ClipboardHasItems());
-  if (!LogoOptions.save) menu_.EnableMenuItem(24334, false);
+  menu_.EnableMenuItem(kCmdPrintMemory, any && printer && (selected > 1 || LogoOptions.print == 1));
+  menu_.EnableMenuItem(kCmdPaste, ClipboardHasItems());
+  if (!LogoOptions.save) menu_.EnableMenuItem(kCmdSaveFileAs, false);
   if (activeEditor_ != nullptr) {
-    for (uint16_t id : {908, 909, 24334, 910, 24329, 24330}) menu_.EnableMenuItem(id, false);
+    for (uint16_t id : {kCmdBury, kCmdUnbury, kCmdSaveFileAs, kCmdShowBuried, kCmdNewFile, kCmdOpenFile}) menu_.EnableMenuItem(id, false);
   }
 }
 
@@ -558,84 +550,84 @@ void LogoMemoryWindow::NextWindow() {
 void LogoMemoryWindow::OnCommand(int id) {
   MemoryList& list = List();
   switch (id) {
-    case 900:
-    case 24323:
+    case kCmdMemoryErase:
+    case kCmdDelete:
       DeleteSelectedEntries(*this);
       break;
-    case 901: NewProcedure(*this); break;
-    case 902: NewVariable(*this); break;
-    case 903: NewPropertyList(*this); break;
-    case 904: {
+    case kCmdNewProcedure: NewProcedure(*this); break;
+    case kCmdNewVariable: NewVariable(*this); break;
+    case kCmdNewPropertyList: NewPropertyList(*this); break;
+    case kCmdOpenEntry: {
       WaitCursor wait;
       list.ForEachSelectedEntry([this](const MemoryEntry& e) { ToggleEntryView(e); }, kStateNoWindow);
       break;
     }
-    case 905: CloseViews(kStateViewOpen, true); break;
-    case 912: CloseViews(kStateViewOpen, false); break;
-    case 906:
+    case kCmdCloseEntries: CloseViews(kStateViewOpen, true); break;
+    case kCmdCloseAllEntries: CloseViews(kStateViewOpen, false); break;
+    case kCmdEditEntry:
       if (RunState != kRunIdle) break;
       lineForNextEditor = 0;
       ClearError();
       OpenSelectedEditor();
       if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
       break;
-    case 907:
+    case kCmdKeepAndClose:
       if (activeEditor_ != nullptr) platform::SendMessage(activeEditor_, platform::kWmSysCommand, platform::kScMinimize);
       break;
-    case 908: BurySelectedEntries(*this, kCodeBury); break;
-    case 909: BurySelectedEntries(*this, kCodeUnbury); break;
-    case 910: ToggleShowBuried(*this); break;
-    case 930:
-    case 931:
-      listMode_ = id == 930 ? kListModeBelow : kListModeTop;
-      menu_.CheckMenuItem(930, id == 930);
-      menu_.CheckMenuItem(931, id == 931);
+    case kCmdBury: BurySelectedEntries(*this, kCodeBury); break;
+    case kCmdUnbury: BurySelectedEntries(*this, kCodeUnbury); break;
+    case kCmdShowBuried: ToggleShowBuried(*this); break;
+    case kCmdNewWindowsBelow:
+    case kCmdNewWindowsAbove:
+      listMode_ = id == kCmdNewWindowsBelow ? kListModeBelow : kListModeTop;
+      menu_.CheckMenuItem(kCmdNewWindowsBelow, id == kCmdNewWindowsBelow);
+      menu_.CheckMenuItem(kCmdNewWindowsAbove, id == kCmdNewWindowsAbove);
       break;
-    case 207:
+    case kCmdPrintMemory:
       PrintMemoryWindow(true);
       frame_->activateWindow();
       break;
-    case 24320:
+    case kCmdCut:
       if (CopySelection(*this) == 0) DeleteSelectedEntries(*this);
       ClearError();
       break;
-    case 24321: CopySelection(*this); break;
-    case 24322: PasteIntoWorkspace(*this); break;
-    case 24329:
-      RunMainCommand(210);
+    case kCmdCopy: CopySelection(*this); break;
+    case kCmdPaste: PasteIntoWorkspace(*this); break;
+    case kCmdNewFile:
+      RunMainCommand(kCmdNewProject);
       if (main_ != nullptr && main_->TextWindow() != nullptr) main_->TextWindow()->KillFocus();
       frame_->activateWindow();
       break;
-    case 24330: Neighbours().projectCommand(24330); break;
-    case 24334: SaveSelection(*this); break;
-    case 211:
-    case 2110:
-    case 212:
-    case 213:
-    case 995:
-    case 503:
-    case 2120:
+    case kCmdOpenFile: Neighbours().projectCommand(kCmdOpenFile); break;
+    case kCmdSaveFileAs: SaveSelection(*this); break;
+    case kCmdOpenProject:
+    case kCmdAttachProject:
+    case kCmdSaveProject:
+    case kCmdSaveProjectAs:
+    case kCmdLessons:
+    case kCmdRunStartup:
+    case kCmdSaveProjectKey:
       if (activeEditor_ != nullptr) {
         platform::SystemBeep();
       } else {
-        RunMainCommand(id == 2120 ? 212 : id);
+        RunMainCommand(id == kCmdSaveProjectKey ? kCmdSaveProject : id);
       }
       break;
-    case 504: platform::SystemBeep(); break;
-    case 600:
-    case 997:
+    case kCmdChooserMenu: platform::SystemBeep(); break;
+    case kCmdHelpContents:
+    case kCmdButtons:
       RunMainCommand(id);
       break;
-    case 301: SplitScreen(); break;
-    case 304:
-      RunMainCommand(304);
+    case kCmdSplitLayout: SplitScreen(); break;
+    case kCmdMemoryWindow:
+      RunMainCommand(kCmdMemoryWindow);
       if (activeEditor_ != nullptr && !activeEditor_->External()) {
         activeEditor_->Frame()->activateWindow();
       } else if (MainWindow != nullptr) {
         MainWindow->Widget()->activateWindow();
       }
       break;
-    case 920: NextWindow(); break;
+    case kCmdNextWindow: NextWindow(); break;
     default:
       if (id >= 2000 && id <= 2009) Neighbours().offerCommandToLibraries(id);
       break;
@@ -646,7 +638,7 @@ void LogoMemoryWindow::OnSysCommand(int command) {
   const int sc = command & 0xFFF0;
   if (sc == platform::kScMinimize || sc == platform::kScClose) {
     if (CloseActiveEditorAsking() && IsVisible()) {
-      RunMainCommand(304);
+      RunMainCommand(kCmdMemoryWindow);
       if (MainWindow != nullptr) MainWindow->Widget()->activateWindow();
     }
     return;

@@ -1,6 +1,8 @@
 #include "workspace/workspace_accelerators.h"
 
+#include "frame/menu_commands.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_messages.h"
 
 namespace tav {
 namespace {
@@ -22,43 +24,43 @@ Accelerator Char(uint8_t c, uint16_t command) {
 
 AcceleratorTable MemoryCommands() {
   return {
-      Alt(kLetter('X'), 304),  Ctrl(kLetter('X'), 24320), Ctrl(kLetter('C'), 24321), Ctrl(kLetter('V'), 24322),
-      Ctrl(kLetter('Z'), 24325), Shift(kVkDelete, 24320), Ctrl(kVkInsert, 24321),  Shift(kVkInsert, 24322),
-      Key(kVkDelete, 24323),   Ctrl(kVkDelete, 24324),    Alt(kVkBack, 24325),       Key(kF(1), 600),
-      Ctrl(kF(1), 610),        Key(kF(2), 213),           Shift(kF(2), 2120),        Key(kF(3), 211),
-      Key(kF(4), 304),         Alt(kF(4), 304),           Ctrl(kF(4), 304),          Key(kF(5), 301),
-      Alt(kF(6), 920),         Ctrl(kF(6), 920),          Key(kF(8), 995),           Ctrl(kF(9), 503),
-      Alt(kF(9), 504),         Key(kF(10), 997),          Key(kF(11), 906),          Key(kF(12), 907),
+      Alt(kLetter('X'), kCmdMemoryWindow), Ctrl(kLetter('X'), kCmdCut), Ctrl(kLetter('C'), kCmdCopy), Ctrl(kLetter('V'), kCmdPaste),
+      Ctrl(kLetter('Z'), kCmdUndo), Shift(kVkDelete, kCmdCut), Ctrl(kVkInsert, kCmdCopy), Shift(kVkInsert, kCmdPaste),
+      Key(kVkDelete, kCmdDelete), Ctrl(kVkDelete, kCmdDeleteWord), Alt(kVkBack, kCmdUndo), Key(kF(1), kCmdHelpContents),
+      Ctrl(kF(1), kCmdHelpCommands), Key(kF(2), kCmdSaveProjectAs), Shift(kF(2), kCmdSaveProjectKey), Key(kF(3), kCmdOpenProject),
+      Key(kF(4), kCmdMemoryWindow), Alt(kF(4), kCmdMemoryWindow), Ctrl(kF(4), kCmdMemoryWindow), Key(kF(5), kCmdSplitLayout),
+      Alt(kF(6), kCmdNextWindow), Ctrl(kF(6), kCmdNextWindow), Key(kF(8), kCmdLessons), Ctrl(kF(9), kCmdRunStartup),
+      Alt(kF(9), kCmdChooserMenu), Key(kF(10), kCmdButtons), Key(kF(11), kCmdEditEntry), Key(kF(12), kCmdKeepAndClose),
   };
 }
 
 AcceleratorTable ItemEditorCommands() {
   return {
-      Shift(kVkDelete, 24320), Alt(kF(6), 920),         Key(kF(7), 24328),         Key(kF(10), 997),
-      Key(kF(9), 996),         Alt(kF(9), 504),         Ctrl(kVkInsert, 24321),    Shift(kVkInsert, 24322),
-      Key(kVkDelete, 24323),   Ctrl(kVkDelete, 24324),  Alt(kVkBack, 24325),       Alt(kLetter('X'), 304),
-      Key(kF(12), 907),        Alt(kF(4), 304),         Key(kF(5), 61488),         Ctrl(kF(6), 920),
-      Ctrl(kF(4), 304),        Ctrl(kF(1), 610),        Ctrl(kLetter('X'), 24320), Ctrl(kLetter('C'), 24321),
-      Ctrl(kLetter('V'), 24322), Ctrl(kLetter('Z'), 24325), Char(11, 309),
+      Shift(kVkDelete, kCmdCut), Alt(kF(6), kCmdNextWindow), Key(kF(7), kCmdFindNext), Key(kF(10), kCmdButtons),
+      Key(kF(9), kCmdChooserForWord), Alt(kF(9), kCmdChooserMenu), Ctrl(kVkInsert, kCmdCopy), Shift(kVkInsert, kCmdPaste),
+      Key(kVkDelete, kCmdDelete), Ctrl(kVkDelete, kCmdDeleteWord), Alt(kVkBack, kCmdUndo), Alt(kLetter('X'), kCmdMemoryWindow),
+      Key(kF(12), kCmdKeepAndClose), Alt(kF(4), kCmdMemoryWindow), Key(kF(5), platform::kScMaximize), Ctrl(kF(6), kCmdNextWindow),
+      Ctrl(kF(4), kCmdMemoryWindow), Ctrl(kF(1), kCmdHelpCommands), Ctrl(kLetter('X'), kCmdCut), Ctrl(kLetter('C'), kCmdCopy),
+      Ctrl(kLetter('V'), kCmdPaste), Ctrl(kLetter('Z'), kCmdUndo), Char(11, kCmdHistory),
   };
 }
 
 AcceleratorTable FileEditorCommands() {
   return {
-      Key(kF(2), 24334),        Shift(kF(2), 24333),       Key(kF(3), 24330),        Alt(kLetter('X'), 24340),
-      Ctrl(kF(4), 304),         Key(kF(5), 61488),         Ctrl(kF(6), 920),         Alt(kF(6), 920),
-      Ctrl(kF(1), 610),         Key(kF(7), 24328),         Key(kF(9), 996),          Alt(kF(9), 504),
-      Key(kF(10), 997),         Shift(kVkDelete, 24320),   Ctrl(kLetter('X'), 24320), Ctrl(kVkInsert, 24321),
-      Ctrl(kLetter('C'), 24321), Shift(kVkInsert, 24322),  Ctrl(kLetter('V'), 24322), Key(kVkDelete, 24323),
-      Alt(kVkBack, 24325),      Ctrl(kLetter('Z'), 24325), Char(11, 309),
+      Key(kF(2), kCmdSaveFileAs), Shift(kF(2), kCmdSaveFile), Key(kF(3), kCmdOpenFile), Alt(kLetter('X'), kCmdClose),
+      Ctrl(kF(4), kCmdMemoryWindow), Key(kF(5), platform::kScMaximize), Ctrl(kF(6), kCmdNextWindow), Alt(kF(6), kCmdNextWindow),
+      Ctrl(kF(1), kCmdHelpCommands), Key(kF(7), kCmdFindNext), Key(kF(9), kCmdChooserForWord), Alt(kF(9), kCmdChooserMenu),
+      Key(kF(10), kCmdButtons), Shift(kVkDelete, kCmdCut), Ctrl(kLetter('X'), kCmdCut), Ctrl(kVkInsert, kCmdCopy),
+      Ctrl(kLetter('C'), kCmdCopy), Shift(kVkInsert, kCmdPaste), Ctrl(kLetter('V'), kCmdPaste), Key(kVkDelete, kCmdDelete),
+      Alt(kVkBack, kCmdUndo), Ctrl(kLetter('Z'), kCmdUndo), Char(11, kCmdHistory),
   };
 }
 
 AcceleratorTable BoxEditorCommands() {
   return {
-      Shift(kVkDelete, 24320), Ctrl(kLetter('X'), 24320), Ctrl(kVkInsert, 24321), Ctrl(kLetter('C'), 24321),
-      Shift(kVkInsert, 24322), Ctrl(kLetter('V'), 24322), Key(kVkDelete, 24323),  Ctrl(kVkDelete, 24324),
-      Alt(kVkBack, 24325),     Ctrl(kLetter('Z'), 24325), Key(kF(12), 907),       Char(11, 309),
+      Shift(kVkDelete, kCmdCut), Ctrl(kLetter('X'), kCmdCut), Ctrl(kVkInsert, kCmdCopy), Ctrl(kLetter('C'), kCmdCopy),
+      Shift(kVkInsert, kCmdPaste), Ctrl(kLetter('V'), kCmdPaste), Key(kVkDelete, kCmdDelete), Ctrl(kVkDelete, kCmdDeleteWord),
+      Alt(kVkBack, kCmdUndo), Ctrl(kLetter('Z'), kCmdUndo), Key(kF(12), kCmdKeepAndClose), Char(11, kCmdHistory),
   };
 }
 

@@ -168,14 +168,6 @@ struct OwnTempFile {
   std::string path;
 };
 
-class WaitCursor {
- public:
-  WaitCursor() { Environment().PushWaitCursor(); }
-  ~WaitCursor() { Environment().PopWaitCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // Whether `load` was typed: the operator stack reaches the top level's boundary before
 // any procedure call.
 bool TypedAtTopLevel() {

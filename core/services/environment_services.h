@@ -87,6 +87,16 @@ class EnvironmentServices {
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services);
 EnvironmentServices& Environment();
 
+// The hourglass for the time of a scope: pushed as it begins, popped as it ends (the
+// frame's hourglass stack, frame/wait_cursor.h, once the frame has installed itself).
+class WaitCursor {
+ public:
+  WaitCursor() { Environment().PushWaitCursor(); }
+  ~WaitCursor() { Environment().PopWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // The primitive codes of the chooser menu's list in the order they were set (the built-in
 // list of 20 while none is set), and a number that moves on whenever the list is set.
 std::vector<uint16_t> ChooserCommandCodes();

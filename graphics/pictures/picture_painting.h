@@ -16,7 +16,7 @@
 
 #include "graphics/pictures/picture_canvas.h"
 #include "platform/byte_string.h"
-#include "platform/raster/raster_font.h"
+#include "platform/raster_font.h"
 
 namespace tav {
 

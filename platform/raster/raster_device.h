@@ -26,7 +26,7 @@
 #include "platform/raster/raster_blit.h"
 #include "platform/raster/raster_brush.h"
 #include "platform/raster/raster_fill.h"
-#include "platform/raster/raster_font.h"
+#include "platform/raster_font.h"
 #include "platform/raster/raster_mapping.h"
 #include "platform/raster/raster_palette.h"
 #include "platform/raster/raster_region.h"

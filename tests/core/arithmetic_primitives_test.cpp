@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/arithmetic_primitives.h"
 
 #include <gtest/gtest.h>
@@ -43,17 +44,17 @@ TEST_F(ArithmeticPrimitivesTest, SumAndDifference) {
       {"[print 0.5 + 1]", "1.5\n"},
       {"[print sum [1 2] [3 4]]", "4 6\n"},
       {"[print ( sum [1 2] [3 4] [5 6] )]", "9 12\n"},
-      {"[print sum [1 2] 1]", "", 4098, "[1 2]"},
-      {"[print sum 1 [1 2]]", "", 4354, "1"},
-      {"[print sum [a 2] [1 2]]", "", 3074, "[a 2]"},
-      {"[print sum [1 2] [a 2]]", "", 4098, "[a 2]"},
-      {"[print sum \"a 1]", "", 4098, "a"},
+      {"[print sum [1 2] 1]", "", kErrorNeedsNumber, "[1 2]"},
+      {"[print sum 1 [1 2]]", "", kErrorNeedsPair, "1"},
+      {"[print sum [a 2] [1 2]]", "", kErrorBadListItem, "[a 2]"},
+      {"[print sum [1 2] [a 2]]", "", kErrorNeedsNumber, "[a 2]"},
+      {"[print sum \"a 1]", "", kErrorNeedsNumber, "a"},
       {"[print difference 5 7]", "-2\n"},
       {"[print -2147483648 - 1]", "-2147483649\n"},
       {"[print [5 5] - [1 2]]", "4 3\n"},
-      {"[print 5 - [1 2]]", "", 4354, "5"},
-      {"[print [1 2] - 5]", "", 4098, "[1 2]"},
-      {"[print difference 1 \"x]", "", 4098, "x"},
+      {"[print 5 - [1 2]]", "", kErrorNeedsPair, "5"},
+      {"[print [1 2] - 5]", "", kErrorNeedsNumber, "[1 2]"},
+      {"[print difference 1 \"x]", "", kErrorNeedsNumber, "x"},
   });
   EXPECT_EQ(KindOf("sum 2147483647 1"), "real");
   EXPECT_EQ(KindOf("sum 2 3"), "whole");
@@ -68,8 +69,8 @@ TEST_F(ArithmeticPrimitivesTest, ProductScalesAndDots) {
       {"[print ( product [1 2] [3 4] 2 )]", "22\n"},
       {"[print ( product )]", "1\n"},
       {"[print 65536 * 65536]", "4294967296\n"},
-      {"[print product \"a 2]", "", 4098, "a"},
-      {"[print product 2 [a 2]]", "", 4098, "[a 2]"},
+      {"[print product \"a 2]", "", kErrorNeedsNumber, "a"},
+      {"[print product 2 [a 2]]", "", kErrorNeedsNumber, "[a 2]"},
   });
   EXPECT_EQ(KindOf("65536 * 65536"), "real");
 }
@@ -85,10 +86,10 @@ TEST_F(ArithmeticPrimitivesTest, QuotientDividesAndTurns) {
       {"[print 180 / [3 4]]", "-3 -4\n"},
       {"[print [0 1] / [1 0]]", "90\n"},
       {"[print [1 0] / [0 1]]", "-90\n"},
-      {"[print 1 / 0]", "", 14},
-      {"[print [1 1] / 0]", "", 14},
-      {"[print quotient \"a 1]", "", 4098, "a"},
-      {"[print 1 / \"b]", "", 4098, "b"},
+      {"[print 1 / 0]", "", kErrorDivisionByZero},
+      {"[print [1 1] / 0]", "", kErrorDivisionByZero},
+      {"[print quotient \"a 1]", "", kErrorNeedsNumber, "a"},
+      {"[print 1 / \"b]", "", kErrorNeedsNumber, "b"},
   });
   EXPECT_EQ(KindOf("6 / 3"), "whole");
   EXPECT_EQ(KindOf("7 / 2"), "real");
@@ -103,16 +104,16 @@ TEST_F(ArithmeticPrimitivesTest, ErrorsOfSlashNameQuotientOnlyWhenItFails) {
   ErrorPrimitive = 0;
   // A division that succeeds leaves nothing behind for a later failure.
   Run("[print 6 / 3 print first []]");
-  EXPECT_EQ(ErrorCode, 770);
+  EXPECT_EQ(ErrorCode, kErrorEmptyList);
   EXPECT_EQ(ErrorPrimitive, 92);
 }
 
 TEST_F(ArithmeticPrimitivesTest, OverflowIsAFloatingPointFault) {
   RunRows({
-      {"[print 1e4000 / 1e-4000]", "", 28},
-      {"[print 1e4000 * 1e4000]", "", 28},
-      {"[print exp 100000]", "", 28},
-      {"[print abs [1e4000 1e4000]]", "", 28},
+      {"[print 1e4000 / 1e-4000]", "", kErrorFloatingPoint},
+      {"[print 1e4000 * 1e4000]", "", kErrorFloatingPoint},
+      {"[print exp 100000]", "", kErrorFloatingPoint},
+      {"[print abs [1e4000 1e4000]]", "", kErrorFloatingPoint},
       // Underflow is no fault: the result is 0.
       {"[print exp -100000]", "0\n"},
       {"[print 1e-4000 * 1e-4000]", "0\n"},
@@ -130,12 +131,12 @@ TEST_F(ArithmeticPrimitivesTest, DivAndMod) {
       {"[print div 7.9 2]", "3\n"},
       {"[print div [7 9] 2]", "3 4\n"},
       {"[print mod [7 9] [4 5]]", "3 4\n"},
-      {"[print div 7 0]", "", 14},
-      {"[print mod [7 9] [4 0]]", "", 14},
-      {"[print div 7 [1 2]]", "", 4098, "[1 2]"},
-      {"[print div \"a 2]", "", 4098, "a"},
-      {"[print div 1e10 2]", "", 27, "1e10"},
-      {"[print mod 5 1e10]", "", 27, "1e10"},
+      {"[print div 7 0]", "", kErrorDivisionByZero},
+      {"[print mod [7 9] [4 0]]", "", kErrorDivisionByZero},
+      {"[print div 7 [1 2]]", "", kErrorNeedsNumber, "[1 2]"},
+      {"[print div \"a 2]", "", kErrorNeedsNumber, "a"},
+      {"[print div 1e10 2]", "", kErrorNumberTooLarge, "1e10"},
+      {"[print mod 5 1e10]", "", kErrorNumberTooLarge, "1e10"},
   });
   EXPECT_EQ(KindOf("div 7.9 2"), "whole");
 }
@@ -144,10 +145,10 @@ TEST_F(ArithmeticPrimitivesTest, Signs) {
   RunRows({
       {"[print - 3]", "-3\n"},
       {"[print - [1 -2]]", "-1 2\n"},
-      {"[print - \"a]", "", 4098, "a"},
+      {"[print - \"a]", "", kErrorNeedsNumber, "a"},
       {"[print + 3]", "3\n"},
       {"[print + [1 2]]", "1 2\n"},
-      {"[print + \"a]", "", 4098, "a"},
+      {"[print + \"a]", "", kErrorNeedsNumber, "a"},
   });
   EXPECT_EQ(KindOf("( - -2147483648 )"), "real");
   EXPECT_EQ(KindOf("( - 5 )"), "whole");
@@ -159,9 +160,9 @@ TEST_F(ArithmeticPrimitivesTest, IntRoundAbs) {
       {"[print int -2.7]", "-2\n"},
       {"[print int 2.7]", "2\n"},
       {"[print int [1.5 -2.5]]", "1 -2\n"},
-      {"[print int 1e10]", "", 27, "1e10"},
-      {"[print int [1 1e10]]", "", 27, "[1 1e10]"},
-      {"[print int \"a]", "", 4098, "a"},
+      {"[print int 1e10]", "", kErrorNumberTooLarge, "1e10"},
+      {"[print int [1 1e10]]", "", kErrorNumberTooLarge, "[1 1e10]"},
+      {"[print int \"a]", "", kErrorNeedsNumber, "a"},
       {"[print round 2.5]", "2\n"},
       {"[print round 3.5]", "4\n"},
       {"[print round -2.5]", "-2\n"},
@@ -171,7 +172,7 @@ TEST_F(ArithmeticPrimitivesTest, IntRoundAbs) {
       {"[print abs -5]", "5\n"},
       {"[print abs -2147483648]", "2147483648\n"},
       {"[print abs [3 4]]", "5\n"},
-      {"[print abs \"a]", "", 4098, "a"},
+      {"[print abs \"a]", "", kErrorNeedsNumber, "a"},
   });
   EXPECT_EQ(KindOf("int -2.7"), "whole");
   EXPECT_EQ(KindOf("round 2.5"), "real");
@@ -188,12 +189,12 @@ TEST_F(ArithmeticPrimitivesTest, FunctionsOfOneReal) {
   RunRows({
       {"[print sqrt 16]", "4\n"},
       {"[print sqrt 0]", "0\n"},
-      {"[print sqrt -1]", "", 2562, "-1"},
+      {"[print sqrt -1]", "", kErrorNeedsNonNegative, "-1"},
       {"[print ln 1]", "0\n"},
-      {"[print ln 0]", "", 2306, "0"},
-      {"[print ln -1]", "", 2306, "-1"},
+      {"[print ln 0]", "", kErrorNeedsPositive, "0"},
+      {"[print ln -1]", "", kErrorNeedsPositive, "-1"},
       {"[print exp 0]", "1\n"},
-      {"[print sin \"a]", "", 4098, "a"},
+      {"[print sin \"a]", "", kErrorNeedsNumber, "a"},
       {"[print cos 0]", "1\n"},
       {"[print sin 90]", "1\n"},
       // The degree factor is rounded, so these are near but not at the exact values.
@@ -201,8 +202,8 @@ TEST_F(ArithmeticPrimitivesTest, FunctionsOfOneReal) {
       {"[print ( arctan 1 ) < 45]", "true\n"},
       {"[print ( arctan 1 ) > 44.9999999]", "true\n"},
       {"[print tan 0]", "0\n"},
-      {"[print tan 90]", "", 2818, "90"},
-      {"[print tan -270]", "", 2818, "-270"},
+      {"[print tan 90]", "", kErrorBadWord, "90"},
+      {"[print tan -270]", "", kErrorBadWord, "-270"},
   });
   EXPECT_EQ(KindOf("sqrt 16"), "real");
   EXPECT_EQ(KindOf("exp 0"), "real");
@@ -226,11 +227,11 @@ TEST_F(ArithmeticPrimitivesTest, RandomRepeatsFromStartAndAfterAReseed) {
             "1 4 6 7 6 8\n"}});
 
   RunRows({
-      {"[print random -1]", "", 6, "[0 65535 -1]"},
-      {"[print random 65536]", "", 6, "[0 65535 65536]"},
-      {"[print random \"a]", "", 6, "[0 65535 a]"},
-      {"[print random [1 70000]]", "", 6, "[0 65535 70000]"},
-      {"[print random [1 x]]", "", 6, "[0 65535 [1 x]]"},
+      {"[print random -1]", "", kErrorOutOfRange, "[0 65535 -1]"},
+      {"[print random 65536]", "", kErrorOutOfRange, "[0 65535 65536]"},
+      {"[print random \"a]", "", kErrorOutOfRange, "[0 65535 a]"},
+      {"[print random [1 70000]]", "", kErrorOutOfRange, "[0 65535 70000]"},
+      {"[print random [1 x]]", "", kErrorOutOfRange, "[0 65535 [1 x]]"},
   });
 }
 
@@ -268,13 +269,13 @@ TEST_F(ArithmeticPrimitivesTest, Ordering) {
       {"[print [1 2] < [3 4]]", "true\n"},
       {"[print [1 5] < [3 4]]", "false\n"},
       {"[print [1 2] <= [1 2]]", "true\n"},
-      {"[print less? [1 2] \"a]", "", 2050, "[1 2]"},
-      {"[print less? \"a [1 2]]", "", 4354, "a"},
-      {"[print less? 1 [a]]", "", 2050, "[a]"},
-      {"[print less? [1 a] [1 2]]", "", 3074, "[1 a]"},
-      {"[print less? [1 2] [1 a]]", "", 2050, "[1 a]"},
+      {"[print less? [1 2] \"a]", "", kErrorNeedsPlainWord, "[1 2]"},
+      {"[print less? \"a [1 2]]", "", kErrorNeedsPair, "a"},
+      {"[print less? 1 [a]]", "", kErrorNeedsPlainWord, "[a]"},
+      {"[print less? [1 a] [1 2]]", "", kErrorBadListItem, "[1 a]"},
+      {"[print less? [1 2] [1 a]]", "", kErrorNeedsPlainWord, "[1 a]"},
       // After a failed relation the rest are still checked for their sort.
-      {"[print ( less? [1] 3 2 )]", "", 2050, "[1]"},
+      {"[print ( less? [1] 3 2 )]", "", kErrorNeedsPlainWord, "[1]"},
   });
   Run("[make \"x \"abc print :x < :x print :x <= :x]");
   EXPECT_EQ(output, "false\ntrue\n");

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/data_primitives.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,10 @@ TEST_F(DataPrimitivesTest, FirstLastButFirstButLast) {
       {"[print butlast [a b c]]", "a b\n"},
       {"[print butlast \"abc]", "ab\n"},
       {"[print butlast \"a]", "\n"},
-      {"[print first []]", "", 770, "[]"},
-      {"[print last \"]", "", 1026},
-      {"[print butfirst []]", "", 770},
-      {"[print butlast []]", "", 770},
+      {"[print first []]", "", kErrorEmptyList, "[]"},
+      {"[print last \"]", "", kErrorEmptyWord},
+      {"[print butfirst []]", "", kErrorEmptyList},
+      {"[print butlast []]", "", kErrorEmptyList},
   });
 }
 
@@ -96,27 +97,27 @@ TEST_F(DataPrimitivesTest, Constructors) {
       {"[print ( word \"a \"b \"c )]", "abc\n"},
       {"[print ( word )]", "\n"},
       {"[print word \"a 3 * 4]", "a12\n"},
-      {"[print word \"a [b]]", "", 258, "[b]"},
+      {"[print word \"a [b]]", "", kErrorNeedsWord, "[b]"},
       {"[print fput \"a [b]]", "a b\n"},
       {"[print fput \"a []]", "a\n"},
       {"[print fput [a] [b]]", "[a] b\n"},
       {"[print fput \"a \"bc]", "abc\n"},
-      {"[print fput [a] \"bc]", "", 258, "[a]"},
+      {"[print fput [a] \"bc]", "", kErrorNeedsWord, "[a]"},
       {"[print lput \"c [a b]]", "a b c\n"},
       {"[print lput \"c []]", "c\n"},
       {"[print lput \"c \"ab]", "abc\n"},
-      {"[print lput [c] \"ab]", "", 258, "[c]"},
+      {"[print lput [c] \"ab]", "", kErrorNeedsWord, "[c]"},
   });
 }
 
 TEST_F(DataPrimitivesTest, CharactersCountsAndPredicates) {
   RunRows({
       {"[print ascii \"A]", "65\n"},
-      {"[print ascii [a]]", "", 2050, "[a]"},
-      {"[print ascii \"]", "", 1026},
+      {"[print ascii [a]]", "", kErrorNeedsPlainWord, "[a]"},
+      {"[print ascii \"]", "", kErrorEmptyWord},
       {"[print char 65]", "A\n"},
-      {"[print char 256]", "", 6, "[0 255 256]"},
-      {"[print char \"x]", "", 6, "[0 255 x]"},
+      {"[print char 256]", "", kErrorOutOfRange, "[0 255 256]"},
+      {"[print char \"x]", "", kErrorOutOfRange, "[0 255 x]"},
       {"[print count [a b c]]", "3\n"},
       {"[print count \"abcd]", "4\n"},
       {"[print count []]", "0\n"},
@@ -142,12 +143,12 @@ TEST_F(DataPrimitivesTest, Logic) {
       {"[print ( and )]", "true\n"},
       // From the last input back: once one is false, the earlier ones are not checked.
       {"[print and \"x \"false]", "false\n"},
-      {"[print and \"false \"x]", "", 10, "x"},
+      {"[print and \"false \"x]", "", kErrorNeedsBoolean, "x"},
       {"[print or \"x \"true]", "true\n"},
       {"[print or \"false \"false]", "false\n"},
-      {"[print or \"true \"x]", "", 10, "x"},
+      {"[print or \"true \"x]", "", kErrorNeedsBoolean, "x"},
       {"[print not \"true]", "false\n"},
-      {"[print not \"x]", "", 10, "x"},
+      {"[print not \"x]", "", kErrorNeedsBoolean, "x"},
   });
 }
 
@@ -169,29 +170,29 @@ TEST_F(DataPrimitivesTest, Item) {
   RunRows({
       {"[print item 2 [a b c]]", "b\n"},
       {"[print item 2.9 [a b c]]", "b\n"},
-      {"[print item 3 [a b]]", "", 3842, "[a b]"},
+      {"[print item 3 [a b]]", "", kErrorNoSuchItem, "[a b]"},
       {"[print item [2 2] [a b c d]]", "b c\n"},
       {"[print item [3 5] [a b c d]]", "c d\n"},
       {"[print item [2] [a [b] c]]", "[b]\n"},
       {"[print item [2 0] [a b]]", "\n"},
       {"[print item [9 0] [a b]]", "\n"},
       {"[print item 3 \"abc]", "c\n"},
-      {"[print item 4 \"abc]", "", 3586, "abc"},
+      {"[print item 4 \"abc]", "", kErrorNoSuchCharacter, "abc"},
       {"[print item [2 2] \"abcd]", "bc\n"},
       {"[print item [[1 2] [4 1]] [a b c d]]", "a b d\n"},
       {"[print item [[1 2] [3 1]] \"abcd]", "abc\n"},
-      {"[print item [[1 1] [5 1]] [a b]]", "", 3842},
+      {"[print item [[1 1] [5 1]] [a b]]", "", kErrorNoSuchItem},
       // A list may hold more than 65,535 items; words and images never do.
-      {"[print item 0 [a]]", "", 6, "[1 2147483647 0]"},
-      {"[print item [1 x] [a]]", "", 6, "[0 2147483647 x]"},
+      {"[print item 0 [a]]", "", kErrorOutOfRange, "[1 2147483647 0]"},
+      {"[print item [1 x] [a]]", "", kErrorOutOfRange, "[0 2147483647 x]"},
       // Far beyond 32 bits is out of the range too, not a missing item.
-      {"[print item 1e20 [a]]", "", 6, "[1 2147483647 1e20]"},
-      {"[print item [1 1e20] [a]]", "", 6, "[0 2147483647 1e20]"},
-      {"[print item -1e20 [a]]", "", 6, "[1 2147483647 -1e20]"},
-      {"[print item 0 \"a]", "", 6, "[1 65535 0]"},
-      {"[print item [] [a]]", "", 770},
-      {"[print item 1 []]", "", 770},
-      {"[print item 1 \"]", "", 1026},
+      {"[print item 1e20 [a]]", "", kErrorOutOfRange, "[1 2147483647 1e20]"},
+      {"[print item [1 1e20] [a]]", "", kErrorOutOfRange, "[0 2147483647 1e20]"},
+      {"[print item -1e20 [a]]", "", kErrorOutOfRange, "[1 2147483647 -1e20]"},
+      {"[print item 0 \"a]", "", kErrorOutOfRange, "[1 65535 0]"},
+      {"[print item [] [a]]", "", kErrorEmptyList},
+      {"[print item 1 []]", "", kErrorEmptyList},
+      {"[print item 1 \"]", "", kErrorEmptyWord},
   });
 }
 
@@ -206,7 +207,7 @@ TEST_F(DataPrimitivesTest, Membership) {
       {"[print member? [b] [a [B]]]", "true\n"},
       {"[print member? \"z [a b]]", "false\n"},
       {"[print member? \"ab \"xaby]", "true\n"},
-      {"[print member? [a] \"abc]", "", 2050, "[a]"},
+      {"[print member? [a] \"abc]", "", kErrorNeedsPlainWord, "[a]"},
       {"[print member? \"a [] ]", "false\n"},
       {"[print member \"c [a b c]]", "3\n"},
       {"[print member \"b \"abc]", "2\n"},
@@ -234,17 +235,17 @@ TEST_F(DataPrimitivesTest, Replace) {
       {"[print replace [2 9] [a b c] []]", "a\n"},
       {"[print replace 4 [a b c] \"d]", "a b c d\n"},
       {"[print replace 1 [] \"x]", "x\n"},
-      {"[print replace [2 1] [a b c] \"x]", "", 1538, "x"},
-      {"[print replace 5 [a b c] \"x]", "", 3842, "[a b c]"},
+      {"[print replace [2 1] [a b c] \"x]", "", kErrorNeedsList, "x"},
+      {"[print replace 5 [a b c] \"x]", "", kErrorNoSuchItem, "[a b c]"},
       {"[print replace 2 \"abc \"XY]", "aXYc\n"},
       {"[print replace [2 0] \"abc \"X]", "aXbc\n"},
       {"[print replace [1 3] \"abc \"]", "\n"},
       {"[print replace 4 \"abc \"d]", "abcd\n"},
-      {"[print replace 5 \"abc \"x]", "", 3586, "abc"},
-      {"[print replace 2 \"abc [x]]", "", 2050, "[x]"},
-      {"[print replace [] [a] \"x]", "", 770},
-      {"[print replace \"x [a] \"y]", "", 6, "[1 2147483647 x]"},
-      {"[print replace \"x \"a \"y]", "", 6, "[1 65535 x]"},
+      {"[print replace 5 \"abc \"x]", "", kErrorNoSuchCharacter, "abc"},
+      {"[print replace 2 \"abc [x]]", "", kErrorNeedsPlainWord, "[x]"},
+      {"[print replace [] [a] \"x]", "", kErrorEmptyList},
+      {"[print replace \"x [a] \"y]", "", kErrorOutOfRange, "[1 2147483647 x]"},
+      {"[print replace \"x \"a \"y]", "", kErrorOutOfRange, "[1 65535 x]"},
   });
   Run("[make \"q replace 1 \"xab first [\"]]");
   EXPECT_EQ(TagOf(Variable("q")), kTagJoinedWord);
@@ -278,7 +279,7 @@ TEST_F(DataPrimitivesTest, PickDrawsAnItem) {
       {"[print ( word pick \"abcdefghij pick \"abcdefghij pick \"abcdefghij pick \"abcdefghij )]",
        "aaic\n"},
       {"[print pick [x]]", "x\n"},
-      {"[print pick []]", "", 770},
+      {"[print pick []]", "", kErrorEmptyList},
   });
 }
 
@@ -317,14 +318,14 @@ TEST_F(DataPrimitivesTest, ImagesAsThings) {
       {"[print count :i3]", "3\n"},
       {"[print empty? butfirst :i1]", "true\n"},
       {"[print word? :i1]", "false\n"},
-      {"[print first butfirst :i1]", "", 6146},
-      {"[print item 4 :i3]", "", 3330},
-      {"[print replace 5 :i3 :i1]", "", 3330},
-      {"[print replace 1 :i3 \"x]", "", 1794, "x"},
-      {"[print word :i1 \"x]", "", 36},
-      {"[print word \"x :i1]", "", 36},
-      {"[print replace 1 \"abc :i1]", "", 2050},
-      {"[print member? \"a :i1]", "", 2050},
+      {"[print first butfirst :i1]", "", kErrorEmptyImage},
+      {"[print item 4 :i3]", "", kErrorNoSuchPhase},
+      {"[print replace 5 :i3 :i1]", "", kErrorNoSuchPhase},
+      {"[print replace 1 :i3 \"x]", "", kErrorNeedsImage, "x"},
+      {"[print word :i1 \"x]", "", kErrorImagesMixedWithWords},
+      {"[print word \"x :i1]", "", kErrorImagesMixedWithWords},
+      {"[print replace 1 \"abc :i1]", "", kErrorNeedsPlainWord},
+      {"[print member? \"a :i1]", "", kErrorNeedsPlainWord},
   });
 
   MakeImageVariable("i5", {1, 2, 3, 4, 5});
@@ -342,10 +343,10 @@ TEST_F(DataPrimitivesTest, JoiningStopsAtTheLimits) {
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(CountOf(Variable("r")), 201);
   Run("[make \"r ( word :small :big :big )]");
-  EXPECT_EQ(ErrorCode, 514);
+  EXPECT_EQ(ErrorCode, kErrorTooManyPhases);
   EXPECT_EQ(ErrorDatum, Variable("big"));
   Run("[make \"r replace [1 0] :big :big]");
-  EXPECT_EQ(ErrorCode, 514);
+  EXPECT_EQ(ErrorCode, kErrorTooManyPhases);
 
   // A joined word may not pass 65535 characters; one that is too long for the heap's
   // regions runs out of memory instead.
@@ -356,7 +357,7 @@ TEST_F(DataPrimitivesTest, JoiningStopsAtTheLimits) {
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(CountOf(Variable("r")), 30001);
   Run("[make \"r ( word :long :long :long )]");
-  EXPECT_EQ(ErrorCode, 18);
+  EXPECT_EQ(ErrorCode, kErrorWordTooLong);
   Run("[make \"r word :long :long]");
   EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
 }
@@ -375,9 +376,9 @@ TEST_F(DataPrimitivesTest, SystemReporters) {
       {"[print systemmetrics \"CyFont]", "15\n"},
       {"[print systemmetrics \"cyspeedbar]", "0\n"},
       {"[print systemmetrics 5]", "0\n"},
-      {"[print systemmetrics \"nosuch]", "", 2818, "nosuch"},
-      {"[print systemmetrics \"]", "", 2818},
-      {"[print systemmetrics [a]]", "", 2818, "[a]"},
+      {"[print systemmetrics \"nosuch]", "", kErrorBadWord, "nosuch"},
+      {"[print systemmetrics \"]", "", kErrorBadWord},
+      {"[print systemmetrics [a]]", "", kErrorBadWord, "[a]"},
       {"[print clipboard]", "\n"},
   });
 
@@ -421,8 +422,8 @@ TEST_F(DataPrimitivesTest, SoundAndImageStandIns) {
       {"[( play \"cde [efg] )]", ""},
       {"[playwave \"ding]", ""},
       {"[wait 1]", ""},
-      {"[wait 0]", "", 6, "[1 65535 0]"},
-      {"[image :a \"new]", "", 261},
+      {"[wait 0]", "", kErrorOutOfRange, "[1 65535 0]"},
+      {"[image :a \"new]", "", kErrorCannotCopyImageOrPlay},
   });
   Run("[make \"r image :a :b]");
   EXPECT_EQ(Phases("r"), "{1 2 3}");

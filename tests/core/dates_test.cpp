@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/data_primitives.h"
 #include "core/texts/calendar.h"
@@ -100,15 +101,15 @@ TEST_F(DatePrimitivesTest, DatewordWithPicturesAndDates) {
       {"[print ( dateword [] [5 6 2004] )]", "05.06.2004\n"},
       {"[print ( dateword \"dddd [1 1 1600] )]", saturday.c_str()},
       {"[print ( dateword \"d.m [] )]", "d.m\n"},
-      {"[print ( dateword \"d [29 2 1900] )]", "", 3074, "[29 2 1900]"},
+      {"[print ( dateword \"d [29 2 1900] )]", "", kErrorBadListItem, "[29 2 1900]"},
       {"[print ( dateword \"d [29 2 2000] )]", "29\n"},
-      {"[print ( dateword \"d [1 1 150] )]", "", 6, "[1600 3999 150]"},
-      {"[print ( dateword \"d [1 13 2000] )]", "", 6, "[1 12 13]"},
-      {"[print ( dateword \"d [1 1] )]", "", 3074},
-      {"[print ( dateword \"d [1 1 2000 1 1] )]", "", 3074},
-      {"[print ( dateword \"d [1 1 2000 7] )]", "", 6},
-      {"[print ( dateword \"d \"x )]", "", 1538},
-      {"[print ( dateword \"d [1 1 2000] 3 )]", "", 17},
+      {"[print ( dateword \"d [1 1 150] )]", "", kErrorOutOfRange, "[1600 3999 150]"},
+      {"[print ( dateword \"d [1 13 2000] )]", "", kErrorOutOfRange, "[1 12 13]"},
+      {"[print ( dateword \"d [1 1] )]", "", kErrorBadListItem},
+      {"[print ( dateword \"d [1 1 2000 1 1] )]", "", kErrorBadListItem},
+      {"[print ( dateword \"d [1 1 2000 7] )]", "", kErrorOutOfRange},
+      {"[print ( dateword \"d \"x )]", "", kErrorNeedsList},
+      {"[print ( dateword \"d [1 1 2000] 3 )]", "", kErrorTooManyInputs},
   });
 }
 

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/eval/error_report.h"
 
 #include <gtest/gtest.h>
@@ -468,7 +469,7 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
   ReportErrorToMainWindow(4, 6, 9);
   SetErrorReportHooks(hooks);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(ErrorCode, 3);
+  EXPECT_EQ(ErrorCode, kErrorNoValue);
   EXPECT_EQ(DescribeValue(ErrorDatum), "x");
   EXPECT_EQ(ErrorPrimitive, 0);
   EXPECT_EQ(ErrorDestination, kReportToTextWindow);
@@ -589,7 +590,7 @@ TEST_F(ErrorReportTest, ErrorBlockLayout) {
   const Value datum = ErrorDatum;
   ClearErrorState();
   LoadErrorBlock(block);
-  EXPECT_EQ(ErrorCode, 25);
+  EXPECT_EQ(ErrorCode, kErrorStop);
   EXPECT_EQ(ErrorDatum, datum);
   EXPECT_EQ(ErrorText, ByteString(std::string(80, 'q')));
   EXPECT_EQ(LastErrorCode, 0x0506);

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/eval/evaluator.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,17 @@ TEST_F(EvaluatorTest, InfixAndPrefixOrder) {
 
 TEST_F(EvaluatorTest, InputCountingAndSyntaxErrors) {
   RunRows({
-                      {"[print 1 2]", "1\n", 1},
-                      {"[print 1 +]", "", 7},
-                      {"[print ( 1 + 2]", "", 12},
-                      {"[print ( 1 2 )]", "", 22},
-                      {"[1]", "", 1},
-                      {"[print )]", "", 7},
-                      {"[)]", "", 8},
-                      {"[nosuchthing 1]", "", 4},
-                      {"[print :undefined]", "", 3},
-                      {"[print print 1]", "1\n", 15},
-                      {"[print 1 / 0]", "", 14},
+                      {"[print 1 2]", "1\n", kErrorNothingToDo},
+                      {"[print 1 +]", "", kErrorTooFewInputs},
+                      {"[print ( 1 + 2]", "", kErrorMissingCloseParen},
+                      {"[print ( 1 2 )]", "", kErrorTooManyInParentheses},
+                      {"[1]", "", kErrorNothingToDo},
+                      {"[print )]", "", kErrorTooFewInputs},
+                      {"[)]", "", kErrorStrayCloseParen},
+                      {"[nosuchthing 1]", "", kErrorNoProcedure},
+                      {"[print :undefined]", "", kErrorNoValue},
+                      {"[print print 1]", "1\n", kErrorNoOutput},
+                      {"[print 1 / 0]", "", kErrorDivisionByZero},
                   });
   // The error names what it is about.
   Run("[nosuchthing 1]");
@@ -63,8 +64,8 @@ TEST_F(EvaluatorTest, ProceduresBindDynamically) {
                       {"[outer 5]", "5\n", 0},
                       {"[make \"n 1 outer 9 print :n]", "9\n1\n", 0},
                       // The call completes with its two inputs; the 3 is then left over.
-                      {"[( show2 1 2 3 )]", "1\n2\n", 22},
-                      {"[square 3]", "", 1},
+                      {"[( show2 1 2 3 )]", "1\n2\n", kErrorTooManyInParentheses},
+                      {"[square 3]", "", kErrorNothingToDo},
                   });
   Run("[outer 5]");
   EXPECT_FALSE(Variable("n").IsNull());  // the global n from before
@@ -78,7 +79,7 @@ TEST_F(EvaluatorTest, TruthWordsFollowCaseFolding) {
                   });
   CaseFolding = 0;
   RunRows({
-                      {"[if \"TRUE [print \"yes]]", "", 10},
+                      {"[if \"TRUE [print \"yes]]", "", kErrorNeedsBoolean},
                       {"[if \"true [print \"yes]]", "yes\n", 0},
                   });
   CaseFolding = 1;
@@ -91,10 +92,10 @@ TEST_F(EvaluatorTest, CaughtErrorWhoseValueIsWantedLeavesNothingBehind) {
   // and that error unwinds like any other.
   for (int round = 0; round < 20; ++round) {
     RunRows({
-                        {"[print catch \"error [first []]]", "", 15},
-                        {"[make \"v catch \"error [first []]]", "", 15},
-                        {"[if catch \"error [first []] [print 1]]", "", 15},
-                        {"[print 1 + catch \"error [first []]]", "", 15},
+                        {"[print catch \"error [first []]]", "", kErrorNoOutput},
+                        {"[make \"v catch \"error [first []]]", "", kErrorNoOutput},
+                        {"[if catch \"error [first []] [print 1]]", "", kErrorNoOutput},
+                        {"[print 1 + catch \"error [first []]]", "", kErrorNoOutput},
                     });
     ASSERT_EQ(TempStCount(), tempSt);
     ASSERT_EQ(TempOpCount(), tempOp);
@@ -147,7 +148,7 @@ TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
   StartInterpreter(o);
   Define("deep", "[[n] [print deep :n + 1]]");
   Run("[deep 1]");
-  EXPECT_EQ(ErrorCode, 9);
+  EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
   EXPECT_EQ(OperatorCount(), 0);
   RunRows({{"[print 1 + 1]", "2\n", 0}});
 }
@@ -168,7 +169,7 @@ TEST_F(EvaluatorTest, StopRequestEndsATightLoop) {
   // The pump runs at most every 250 ms: let every poll through for the test.
   Run("[while [] []]");
   SetMessagePump(nullptr);
-  EXPECT_EQ(ErrorCode, 25);
+  EXPECT_EQ(ErrorCode, kErrorStop);
   EXPECT_EQ(OperatorCount(), 0);
 }
 

@@ -2,6 +2,7 @@
 // primitives of a library through the services, and each hook's rule (the first answer
 // decides, or every library hears it). The fixture libraries are in tests/libraries.
 
+#include "core/codes/error_numbers.h"
 #include "core/libraries/extension_libraries.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST_F(ExtensionLibraries, OnlyTrustedCompleteLibrariesAreBound) {
   EXPECT_EQ(ErrorCode, 0);
   for (const char* name : {"incomplete", "refusing", "untrusted"}) {
     Run(std::string("[print ") + name + "]");
-    EXPECT_EQ(ErrorCode, 4) << name << " is not a primitive";
+    EXPECT_EQ(ErrorCode, kErrorNoProcedure) << name << " is not a primitive";
   }
 }
 
@@ -138,7 +139,7 @@ TEST_F(ExtensionLibraries, PrimitivesTakeTheirInputsAndGiveTheirOutputs) {
       {"[show pairof 1 [2 [3]]]", "[1 [2 [3]]]\n"},
       {"[show pairof [] [a b]]", "[[][a b]]\n"},
       {"[print repeatword \"ab \"c]", "", 0x1002, "c"},
-      {"[setpair [a] 1]", "", 2050, "[a]"},
+      {"[setpair [a] 1]", "", kErrorNeedsPlainWord, "[a]"},
       {"[print first pairof repeatword \"q 2 \"r]", "qq\n"},
   });
   ASSERT_TRUE(EnterSecondLanguagePrimitiveNames());
@@ -235,7 +236,7 @@ TEST_F(LibraryCalls, TheErrorBlockCarriesTheErrorBothWays) {
     block[error_block::kErrorCode] = 41;
     block[error_block::kErrorCode + 1] = 0;
   }
-  EXPECT_EQ(ErrorCode, 41);
+  EXPECT_EQ(ErrorCode, kErrorLibrary);
   ClearError();
 }
 

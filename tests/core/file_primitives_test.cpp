@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/file_primitives.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST_F(FilePrimitivesTest, DirListsFoldersFirstThenByExtensionAndName) {
       {"[show ( dir \"? )]", "[[c.lgp 5]]\n"},
       {"[show ( dir \"sub\\\\* \"?.lgo )]", "[[a.lgo 5][b.lgo 5][inner.lgp 1]]\n"},
       {"[show ( dir \"nosuch\\\\* )]", "[]\n"},
-      {"[show ( dir [a] )]", "", 2050},
+      {"[show ( dir [a] )]", "", kErrorNeedsPlainWord},
   });
 }
 
@@ -48,7 +49,7 @@ TEST_F(FilePrimitivesTest, EraseFileAndFileExists) {
       {"[erasefile \"f]", "", kErrorCannotOpenFile, "f"},
       {"[erasefile \"x]", ""},
       {"[print file? \"x]", "false\n"},
-      {"[erasefile \"]", "", 1026},
+      {"[erasefile \"]", "", kErrorEmptyWord},
   });
   EXPECT_TRUE(Exists(Project("f.lgo")));
 }
@@ -62,8 +63,8 @@ TEST_F(FilePrimitivesTest, BitOperations) {
       {"[print ( .and 65535 255 15 )]", "15\n"},
       {"[print ( .or )]", "0\n"},
       {"[print ( .and )]", "65535\n"},
-      {"[print .and 70000 1]", "", 6, "[0 65535 70000]"},
-      {"[print .xor 1 -1]", "", 6},
+      {"[print .and 70000 1]", "", kErrorOutOfRange, "[0 65535 70000]"},
+      {"[print .xor 1 -1]", "", kErrorOutOfRange},
       {"[( ignore 1 [2] \"three )]", ""},
   });
 }
@@ -90,7 +91,7 @@ TEST_F(FilePrimitivesTest, RunProgramStartsWithAnArgumentVector) {
   RunRows({
       {"[print runprogram \"no.such.program.here]", "2\n"},
       {"[print runprogram \"]", "2\n"},
-      {"[print ( runprogram \"true 5 )]", "", 6},
+      {"[print ( runprogram \"true 5 )]", "", kErrorOutOfRange},
       // A name with ";" is a file name, never a command of a shell.
       {"[print runprogram [true;touch injected]]", "2\n"},
   });
@@ -121,9 +122,9 @@ TEST_F(FilePrimitivesTest, TheMainWindowsPlace) {
       {"[show logosize]", "[-4 -42 1032 814 0 [My title]]\n"},
       {"[setlogosize []]", ""},
       {"[setlogosize [1 2 3]]", "", kErrorBadItemCount, "[1 2 3]"},
-      {"[setlogosize [1 2 3 40000]]", "", 6, "[-32767 32767 40000]"},
-      {"[setlogosize [1 2 3 4 6]]", "", 6},
-      {"[setlogosize \"x]", "", 1538},
+      {"[setlogosize [1 2 3 40000]]", "", kErrorOutOfRange, "[-32767 32767 40000]"},
+      {"[setlogosize [1 2 3 4 6]]", "", kErrorOutOfRange},
+      {"[setlogosize \"x]", "", kErrorNeedsList},
   });
   EXPECT_EQ(gMaximized, 1);
   EXPECT_TRUE(gPlace.hasTitle);
@@ -150,7 +151,7 @@ TEST_F(FilePrimitivesTest, TheButtonsWindowsPlaceAndLessons) {
       {"[show buttonssize]", "[0 0 0 0]\n"},
       {"[loadproblem \"nosuch]", "", kErrorCannotOpenFile},
       {"[( loadproblem \"one [0 0 300 200] )]", "", kErrorBadItemCount, "[0 0 300 200]"},
-      {"[( loadproblem \"one [0 0 300 200 4] )]", "", 6},
+      {"[( loadproblem \"one [0 0 300 200 4] )]", "", kErrorOutOfRange},
       {"[( loadproblem \"one [0 0 300 200 1] )]", ""},
       {"[closeproblem []]", ""},
   });
@@ -175,7 +176,7 @@ TEST_F(FilePrimitivesTest, EditFileAndScreenPoints) {
   RunRows({
       {"[show .windowspos [10.7 -20.2]]", "[10 20]\n"},
       {"[show .windowspos []]", "[0 0]\n"},
-      {"[show .windowspos [1]]", "", 4354},
+      {"[show .windowspos [1]]", "", kErrorNeedsPair},
       {"[setmousepos [1 2]]", ""},
   });
 }

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/folders.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,11 @@ TEST_F(FoldersTest, SetpathAndPathByKind) {
       {"[( setpath \"demo \"..\\nosuch )]", "", kErrorNoSuchFolder, "..\\nosuch"},
       {"[( setpath \"rooms \".. )]", "", kErrorNoSuchFolder, "rooms"},
       {"[( setpath \"SCREEN \"%\\pictures )]", "", 0},
-      {"[( setpath )]", "", 7},
-      {"[( setpath \"a \"b \"c )]", "", 17},
-      {"[( path \"a \"b )]", "", 17},
+      {"[( setpath )]", "", kErrorTooFewInputs},
+      {"[( setpath \"a \"b \"c )]", "", kErrorTooManyInputs},
+      {"[( path \"a \"b )]", "", kErrorTooManyInputs},
       {"[setpath \"]", "", 0},
-      {"[setpath [a]]", "", 2050},
+      {"[setpath [a]]", "", kErrorNeedsPlainWord},
   });
   EXPECT_EQ(DemoFolder.bytes(), Work() + "\\demo") << "a folder that does not exist changes nothing";
   EXPECT_EQ(ScreenFolder.bytes(), Work() + "\\pictures");

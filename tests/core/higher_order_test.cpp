@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/eval/higher_order.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,10 @@ TEST_F(HigherOrderTest, ApplyQuotesWordsAndParenthesisesLongCalls) {
 
 TEST_F(HigherOrderTest, ApplyRefusesBadTemplatesAndInputs) {
   RunRows({
-                      {"[apply \"nosuch [1]]", "", 4},
-                      {"[apply \"print \"a]", "", 1538},
+                      {"[apply \"nosuch [1]]", "", kErrorNoProcedure},
+                      {"[apply \"print \"a]", "", kErrorNeedsList},
                       // A procedure text whose line is no list.
-                      {"[apply [[x] 5] [1]]", "", 3074},
+                      {"[apply [[x] 5] [1]]", "", kErrorBadListItem},
                   });
   Run("[apply \"nosuch [1]]");
   EXPECT_EQ(DescribeValue(ErrorDatum), "nosuch");
@@ -95,10 +96,10 @@ TEST_F(HigherOrderTest, MapCollectsTheOutputsInOrder) {
 
 TEST_F(HigherOrderTest, MapNeedsDataOfEqualLength) {
   RunRows({
-                      {"[print ( map [:%1 + :%2] [1 2] [10 20 30] )]", "", 3074},
-                      {"[print ( map \"word [] [a] )]", "", 3074},
-                      {"[print ( map \"word \"ab [x] )]", "", 3074},
-                      {"[print ( map [:% * 2] )]", "", 7},
+                      {"[print ( map [:%1 + :%2] [1 2] [10 20 30] )]", "", kErrorBadListItem},
+                      {"[print ( map \"word [] [a] )]", "", kErrorBadListItem},
+                      {"[print ( map \"word \"ab [x] )]", "", kErrorBadListItem},
+                      {"[print ( map [:% * 2] )]", "", kErrorTooFewInputs},
                   });
   // The inputs are popped from the last one back: the second list differs from the third.
   Run("[print ( map [:%1 + :%2] [1 2] [10 20 30] )]");
@@ -116,10 +117,10 @@ TEST_F(HigherOrderTest, FilterKeepsTheItemsThatPass) {
                       // Nothing passes an empty template.
                       {"[print filter [] [1 2]]", "\n", 0},
                       {"[print filter [:% > 1] []]", "\n", 0},
-                      {"[print filter [:% > 1] \"abc]", "", 1538},
+                      {"[print filter [:% > 1] \"abc]", "", kErrorNeedsList},
                       // The answer must be true or false.
-                      {"[print filter [:%] [1 2]]", "", 10},
-                      {"[print filter [:% + 1] [1]]", "", 10},
+                      {"[print filter [:%] [1 2]]", "", kErrorNeedsBoolean},
+                      {"[print filter [:% + 1] [1]]", "", kErrorNeedsBoolean},
                   });
   Run("[print filter [:%] [1 2]]");
   EXPECT_EQ(ErrorPrimitive, 311);
@@ -149,13 +150,13 @@ TEST_F(HigherOrderTest, GenerateByCountAndByCondition) {
 
 TEST_F(HigherOrderTest, GenerateRefusesBadLimitsAndSteps) {
   RunRows({
-                      {"[print generate \"nosuch [:% + 1] 1]", "", 4},
-                      {"[print generate 3 \"nosuch 1]", "", 4},
+                      {"[print generate \"nosuch [:% + 1] 1]", "", kErrorNoProcedure},
+                      {"[print generate 3 \"nosuch 1]", "", kErrorNoProcedure},
                       // The limit procedure made first is erased again.
-                      {"[print generate [:% < 3] \"nosuch 1]", "", 4},
-                      {"[print generate [:% < 3] [[x] 5] 1]", "", 3074},
-                      {"[print generate [:%] [:% + 1] 1]", "", 10},
-                      {"[print generate 1e20 [:% + 1] 1]", "", 27},
+                      {"[print generate [:% < 3] \"nosuch 1]", "", kErrorNoProcedure},
+                      {"[print generate [:% < 3] [[x] 5] 1]", "", kErrorBadListItem},
+                      {"[print generate [:%] [:% + 1] 1]", "", kErrorNeedsBoolean},
+                      {"[print generate 1e20 [:% + 1] 1]", "", kErrorNumberTooLarge},
                   });
   Run("[print generate [:% < 3] \"nosuch 1]");
   EXPECT_EQ(DescribeValue(ErrorDatum), "nosuch");
@@ -177,7 +178,7 @@ TEST_F(HigherOrderTest, GeneratedProcedureLivesForTheIterationOnly) {
   Value record = LookupName(NameTree, ByteString::Ascii("internal.proc1"));
   ASSERT_TRUE(record);
   EXPECT_EQ(ChangeFlagsOf(record) & (kProcedureChanged | kNewProcedure), 0);
-  RunRows({{"[print apply \"internal.proc1 [3]]", "", 4}});
+  RunRows({{"[print apply \"internal.proc1 [3]]", "", kErrorNoProcedure}});
 }
 
 TEST_F(HigherOrderTest, AUsersProcedureIsNeverReplaced) {
@@ -191,12 +192,12 @@ TEST_F(HigherOrderTest, AUsersProcedureIsNeverReplaced) {
 
 TEST_F(HigherOrderTest, ErrorsInsideARunEraseTheGeneratedProcedures) {
   RunRows({
-                      {"[print map [:% / 0] [1 2]]", "", 14},
-                      {"[print map [map [:% / 0] ( list :% )] [1]]", "", 14},
-                      {"[print filter [:% / 0 > 1] [1]]", "", 14},
-                      {"[print generate [:% < 3] [:% / 0] 1]", "", 14},
+                      {"[print map [:% / 0] [1 2]]", "", kErrorDivisionByZero},
+                      {"[print map [map [:% / 0] ( list :% )] [1]]", "", kErrorDivisionByZero},
+                      {"[print filter [:% / 0 > 1] [1]]", "", kErrorDivisionByZero},
+                      {"[print generate [:% < 3] [:% / 0] 1]", "", kErrorDivisionByZero},
                       // A run that gives nothing where map's value is wanted.
-                      {"[print map [[x] [print :x]] [1 2]]", "1\n", 15},
+                      {"[print map [[x] [print :x]] [1 2]]", "1\n", kErrorNoOutput},
                   });
   ExpectNothingGenerated("errors in runs");
   // A caught error unwinds through the iteration too.
@@ -213,7 +214,7 @@ TEST_F(HigherOrderTest, StopAndOutputLeaveThroughTheIterationFrame) {
                       {"[print firstsmall]", "1\n", 0},
                       {"[quits print \"back]", "back\n", 0},
                       {"[early print \"back]", "back\n", 0},
-                      {"[apply \"stop []]", "", 16},
+                      {"[apply \"stop []]", "", kErrorNotHere},
                   });
   ExpectNothingGenerated("stop and output");
   EXPECT_EQ(PrimitivesFirstCount, 0);
@@ -244,7 +245,7 @@ TEST_F(HigherOrderTest, RunningOutOfMemoryLeavesNoGeneratedProcedure) {
     GeneratedProcedureCounter = 0;
     Define("deep", "[[n] [print ( map [deep :%1] ( list :n + 1 ) [a] )]]");
     Run("[deep 1]");
-    EXPECT_EQ(ErrorCode, 9) << round;
+    EXPECT_EQ(ErrorCode, kErrorOutOfMemory) << round;
     EXPECT_EQ(OperatorCount(), 0) << round;
     EXPECT_EQ(GeneratedProcedureCounter, 0u) << round;
     int left = 0;

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/library_files.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST_F(LibraryFilesTest, SavingSwitchedOffAndMissingInputs) {
   LogoOptions.save = 0;
   RunRows({{"[( savelibrary \"lib \"f )]", "", kErrorSavingSourceOff}});
   LogoOptions.save = 1;
-  RunRows({{"[( savelibrary )]", "", 7}, {"[( savelibrary [a] )]", "", 2050}});
+  RunRows({{"[( savelibrary )]", "", kErrorTooFewInputs}, {"[( savelibrary [a] )]", "", kErrorNeedsPlainWord}});
   EXPECT_TRUE(FakeProjects::calls.empty());
   EXPECT_FALSE(Exists(Project("lib.lgp")));
 }

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/logo_options.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ TEST_F(LogoOptionsTest, PickerAndSecret) {
   EXPECT_EQ(output, "[right forward]\n");
   // A name that is no primitive fails and leaves the built-in list in force.
   Run("[setlogo [picker [fd nosuch]]]");
-  EXPECT_EQ(ErrorCode, 3074);
+  EXPECT_EQ(ErrorCode, kErrorBadListItem);
   ClearError();
   EXPECT_EQ(Run("[show logo \"picker]"), builtIn);
   Run("[setlogo [picker []]]");

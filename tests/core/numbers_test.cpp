@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/data/numbers.h"
 
 #include <gtest/gtest.h>
@@ -89,9 +90,9 @@ TEST_F(NumberWordTest, Pairs) {
   EXPECT_EQ(y.AsReal(), -4.5L);
   Root three(BuildValue("[1 2 3]")), word(BuildValue("[1 a]"));
   EXPECT_TRUE(GetNumberPair(three, x, y));
-  EXPECT_EQ(ErrorCode, 4354);
+  EXPECT_EQ(ErrorCode, kErrorNeedsPair);
   EXPECT_TRUE(GetNumberPair(word, x, y));
-  EXPECT_EQ(ErrorCode, 3074);
+  EXPECT_EQ(ErrorCode, kErrorBadListItem);
   EXPECT_EQ(ErrorDatum, word.get());
   ClearError();
   EXPECT_EQ(DescribeValue(MakeNumberPair(NumberRecord::Whole(7), NumberRecord::Real(0.5L))), "[7 0.5]");

@@ -360,7 +360,7 @@ TEST_F(ProcedureDefinitionTest, DefineRefusesAnEmptyInputName) {
   PushOperand(MakeList(1));
   Root text(MakeList(1));
   EXPECT_FALSE(DefineProcedure(ByteString::Ascii("f"), text));
-  EXPECT_EQ(ErrorCode, 1026);
+  EXPECT_EQ(ErrorCode, kErrorEmptyWord);
   EXPECT_EQ(TextOf("f"), "none");
   ClearError();
 }

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/source_files.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(SourceFilesTest, AFailedSaveLeavesTheOldFileByteForByte) {
   EXPECT_EQ(ProjectFile("x.lgo"), old);
   // An error in the names is a failed save too.
   Run("[save \"x \"nosuch]");
-  EXPECT_EQ(ErrorCode, 4);
+  EXPECT_EQ(ErrorCode, kErrorNoProcedure);
   EXPECT_EQ(ProjectFile("x.lgo"), old);
   // A folder path that runs through a plain file.
   Run("[save \"" + Dos(scratch / "plain") + "\\x]");
@@ -250,7 +251,7 @@ TEST_F(SourceFilesTest, LoadingRunsTheLinesUntilAnError) {
   scratch.MakeFile("project/x.lgo",
                    "print \"one\r\nto f\r\nprint \"f\r\nend\r\nprint nosuch.value\r\nprint \"never\r\n");
   EXPECT_EQ(Run("[load \"x]"), "one\n");
-  EXPECT_EQ(ErrorCode, 4);
+  EXPECT_EQ(ErrorCode, kErrorNoProcedure);
   EXPECT_FALSE(InputFromFile);
   EXPECT_EQ(Run("[f]"), "f\n") << "the definition before the error stays";
   EXPECT_EQ(LoadFolder, DosName(scratch / "project"));

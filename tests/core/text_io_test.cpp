@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/text_io.h"
 
 #include <gtest/gtest.h>
@@ -65,16 +66,16 @@ TEST_F(TextIoTest, PrintShowTypeAndPrintline) {
 
 TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
   RunRows({
-      {"[setformat 21]", "", 6},
-      {"[setformat \"x]", "", 6},
+      {"[setformat 21]", "", kErrorOutOfRange},
+      {"[setformat \"x]", "", kErrorOutOfRange},
       {"[setcursor [3 4] show cursor]", "[3 4]\n", 0},
-      {"[setcursor [3]]", "", 1538},
-      {"[setcursor \"x]", "", 1538},
-      {"[setcursor [0 1]]", "", 6},
-      {"[setcursor [1 26]]", "", 6},
+      {"[setcursor [3]]", "", kErrorNeedsList},
+      {"[setcursor \"x]", "", kErrorNeedsList},
+      {"[setcursor [0 1]]", "", kErrorOutOfRange},
+      {"[setcursor [1 26]]", "", kErrorOutOfRange},
       {"[settc 0]", "", 0},
-      {"[settc 256]", "", 6},
-      {"[setprompt [a]]", "", 2050},
+      {"[settc 256]", "", kErrorOutOfRange},
+      {"[setprompt [a]]", "", kErrorNeedsPlainWord},
       {"[setprompt \"abcdefghijklmnopqrstuvwxyz]", "", 0},
       {"[setreadlistprompt [a b]]", "", 0},
       {"[cleartext]", "", 0},
@@ -114,7 +115,7 @@ TEST_F(TextIoTest, ReadKeyReportsKeysAndTheLastOfABurst) {
   console.keys = {'a', 'b'};
   EXPECT_EQ(Run("[( readkey 0 ) print key?]"), "false\n");
   Run("[( readkey 3 )]");
-  EXPECT_EQ(ErrorCode, 6);
+  EXPECT_EQ(ErrorCode, kErrorOutOfRange);
 }
 
 TEST_F(TextIoTest, ReadKeyReportsTheCodeAreaOfAClick) {
@@ -183,19 +184,19 @@ TEST_F(TextIoTest, PrintToAndReadFromAFile) {
 
 TEST_F(TextIoTest, AFileThatCannotBeOpenedOrMadeIsAnError) {
   Run("[readfrom \"missing]");
-  EXPECT_EQ(ErrorCode, 1050);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(DescribeValue(ErrorDatum), "missing");
   EXPECT_EQ(ErrorPrimitive, 84);
   EXPECT_EQ(ReadFromMode, 0);
   Run("[printto \"nosuchfolder/x]");
-  EXPECT_EQ(ErrorCode, 282);
+  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
   EXPECT_EQ(PrintToMode, 0);
   EXPECT_FALSE(testing::Exists(folder / "nosuchfolder"));
   EXPECT_EQ(Run("[print \"here]"), "here\n");
   Run("[readfrom [a]]");
-  EXPECT_EQ(ErrorCode, 2050);
+  EXPECT_EQ(ErrorCode, kErrorNeedsPlainWord);
   Run("[printto \"]");
-  EXPECT_EQ(ErrorCode, 1026);
+  EXPECT_EQ(ErrorCode, kErrorEmptyWord);
 }
 
 TEST_F(TextIoTest, AnOldFileIsReplacedOnlyWhenThePrintingIsClosed) {
@@ -216,7 +217,7 @@ TEST_F(TextIoTest, ByeKeepsWhatPrinttoWroteOrFailsSayingSo) {
   Run("[printto \"sub/lost print \"text]");
   ASSERT_EQ(rename((folder / "sub").c_str(), (folder / "moved").c_str()), 0);
   EXPECT_NO_THROW(Run("[bye]"));
-  EXPECT_EQ(ErrorCode, 282);
+  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
   EXPECT_EQ(DescribeValue(ErrorDatum), "sub/lost");
   EXPECT_EQ(PrintToMode, 0);
   EXPECT_EQ(Run("[print \"here]"), "here\n");
@@ -267,11 +268,11 @@ const PrintBoxService kBoxes = {
 
 TEST_F(TextIoTest, PrintingIntoABoxVariable) {
   Run("[printto \":box]");
-  EXPECT_EQ(ErrorCode, 31);
+  EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
   InstallPrintBoxService(&kBoxes);
   gBoxShown = true;
   Run("[printto \":nobox]");
-  EXPECT_EQ(ErrorCode, 31);
+  EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
   EXPECT_EQ(DescribeValue(ErrorDatum), "nobox");
   // What `type` began, the next print continues on the same line.
   RunRows({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
@@ -308,14 +309,14 @@ TEST_F(TextIoTest, Dialogs) {
   RunRows({
       {"[show readlistdialog]", "[a [b c]]\n", 0},
       {"[show ( readlistdialog \"Name? \"Caption [10 20 30 40 1 2 3 4 5] \"def )]", "[a [b c]]\n", 0},
-      {"[( readlistdialog \"p \"c [1 2 3] )]", "", 3074},
-      {"[( readlistdialog \"p \"c \"x )]", "", 1538},
-      {"[( readlistdialog \"p \"c [1 2 3 4 5 6 7] )]", "", 3074},
-      {"[( readlistdialog \"p \"c [1 2 3 4 3] )]", "", 6},
-      {"[( readlistdialog 1 2 3 4 5 )]", "", 17},
-      {"[( messagebox )]", "", 7},
+      {"[( readlistdialog \"p \"c [1 2 3] )]", "", kErrorBadListItem},
+      {"[( readlistdialog \"p \"c \"x )]", "", kErrorNeedsList},
+      {"[( readlistdialog \"p \"c [1 2 3 4 5 6 7] )]", "", kErrorBadListItem},
+      {"[( readlistdialog \"p \"c [1 2 3 4 3] )]", "", kErrorOutOfRange},
+      {"[( readlistdialog 1 2 3 4 5 )]", "", kErrorTooManyInputs},
+      {"[( messagebox )]", "", kErrorTooFewInputs},
       {"[( messagebox \"hi \"there [1 2 3 4 0 15 0] )]", "", 0},
-      {"[( messagebox \"hi \"there [1 2 3 4 0 15 0 1 2] )]", "", 3074},
+      {"[( messagebox \"hi \"there [1 2 3 4 0 15 0 1 2] )]", "", kErrorBadListItem},
   });
   ASSERT_EQ(dialogs.requests.size(), 3u);
   const InputBoxRequest& full = dialogs.requests[1];

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST_F(ValueTest, NumberWordsAndTextNumbers) {
 TEST_F(ValueTest, SpecialWordsAreInvalidInput) {
   Root special(NewWordNode(kWordSpecial3, 0));
   EXPECT_EQ(ValueClass(special), kClassEmptySpecial);
-  EXPECT_EQ(ErrorCode, 2);
+  EXPECT_EQ(ErrorCode, kErrorBadInput);
   EXPECT_EQ(ErrorDatum, special.get());
 }
 

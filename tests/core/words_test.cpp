@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/data/words.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(WordTest, Substrings) {
   EXPECT_EQ(Substring(abc, 3, 1, true), EmptyWord);
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_FALSE(Substring(abc, 4, 1, true));
-  EXPECT_EQ(ErrorCode, 3586);
+  EXPECT_EQ(ErrorCode, kErrorNoSuchCharacter);
   EXPECT_EQ(ErrorDatum, abc.get());
   ClearError();
   EXPECT_EQ(DescribeValue(Substring(abc, 1, kToTheEnd, false)), "bc");

@@ -1,3 +1,4 @@
+#include "core/codes/error_numbers.h"
 #include "core/primitives/workspace_primitives.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +40,16 @@ TEST_F(WorkspaceTest, VariablesAndTheirErrors) {
       {"[name 7 \"y print :y]", "7\n", 0},
       {"[print name? \"y]", "true\n", 0},
       {"[print name? \"nosuch]", "false\n", 0},
-      {"[print thing \"nosuch]", "", 3},
-      {"[make [a] 1]", "", 2050},
-      {"[make \" 1]", "", 1026},
+      {"[print thing \"nosuch]", "", kErrorNoValue},
+      {"[make [a] 1]", "", kErrorNeedsPlainWord},
+      {"[make \" 1]", "", kErrorEmptyWord},
       {"[make \"n 1 inc \"n print :n]", "2\n", 0},
       {"[make \"n 1 ( inc \"n 2.5 ) print :n]", "3.5\n", 0},
       {"[make \"n 5 dec \"n ( dec \"n 10 ) print :n]", "-6\n", 0},
-      {"[inc \"nothing]", "", 3},
-      {"[make \"w \"abc inc \"w]", "", 4098},
-      {"[make \"n 1 ( inc \"n \"x )]", "", 4098},
-      {"[make \"n 1 ( inc \"n 1 2 )]", "", 17},
+      {"[inc \"nothing]", "", kErrorNoValue},
+      {"[make \"w \"abc inc \"w]", "", kErrorNeedsNumber},
+      {"[make \"n 1 ( inc \"n \"x )]", "", kErrorNeedsNumber},
+      {"[make \"n 1 ( inc \"n 1 2 )]", "", kErrorTooManyInputs},
   });
   // A failed `inc` leaves the variable alone.
   EXPECT_EQ(Run("[print :n]"), "1\n");
@@ -57,17 +58,17 @@ TEST_F(WorkspaceTest, VariablesAndTheirErrors) {
 TEST_F(WorkspaceTest, ErasingNamesWhatIsMissing) {
   Define("sq", "[[n] [output :n * :n]]");
   RunRows({
-      {"[erase \"print]", "", 811},
-      {"[erase \"nosuch]", "", 555},
-      {"[erase \":nosuch]", "", 3},
-      {"[erase \"\"nosuch]", "", 34},
-      {"[erase [[a]]]", "", 2050},
+      {"[erase \"print]", "", kErrorErasePrimitive},
+      {"[erase \"nosuch]", "", kErrorEraseUnknownProcedure},
+      {"[erase \":nosuch]", "", kErrorNoValue},
+      {"[erase \"\"nosuch]", "", kErrorNoPropertyList},
+      {"[erase [[a]]]", "", kErrorNeedsPlainWord},
       {"[erase \"sq print defined? \"sq]", "false\n", 0},
       {"[print primitive? \"print]", "true\n", 0},
       {"[print primitive? \"sq]", "false\n", 0},
   });
   // Over several names the ones before the failing one stay erased.
-  RunRows({{"[make \"a 1 make \"c 3 ( erase \":a \":b \":c )]", "", 3}});
+  RunRows({{"[make \"a 1 make \"c 3 ( erase \":a \":b \":c )]", "", kErrorNoValue}});
   EXPECT_EQ(Run("[print name? \"a print name? \"c]"), "false\ntrue\n");
   // The error is about the name, and names the primitive.
   Run("[erase \"nosuch]");
@@ -78,7 +79,7 @@ TEST_F(WorkspaceTest, ErasingNamesWhatIsMissing) {
 TEST_F(WorkspaceTest, ARunningProcedureCannotBeErased) {
   Define("self", "[[] [erase \"self]]");
   Run("[self]");
-  EXPECT_EQ(ErrorCode, 299);
+  EXPECT_EQ(ErrorCode, kErrorEraseRunningProcedure);
   EXPECT_TRUE(GetRef(Record("self"), name_record::kProcedure));
 }
 
@@ -92,11 +93,11 @@ TEST_F(WorkspaceTest, PropertyLists) {
       {"[make \"old plist \"a pprop \"a \"p 9 show :old show plist \"a]", "[q 3 p 2]\n[p 9 q 3]\n", 0},
       {"[remprop \"a \"q show plist \"a]", "[p 9]\n", 0},
       {"[remprop \"a \"p show plist \"a print props]", "[]\n\n", 0},
-      {"[setplist \"a [p 1 q]]", "", 263},
-      {"[setplist \"a [[x] 1]]", "", 2050},
-      {"[setplist \"a \"p]", "", 1538},
-      {"[pprop \" \"p 1]", "", 1026},
-      {"[pprop \"a [p] 1]", "", 2050},
+      {"[setplist \"a [p 1 q]]", "", kErrorPropertyWithoutValue},
+      {"[setplist \"a [[x] 1]]", "", kErrorNeedsPlainWord},
+      {"[setplist \"a \"p]", "", kErrorNeedsList},
+      {"[pprop \" \"p 1]", "", kErrorEmptyWord},
+      {"[pprop \"a [p] 1]", "", kErrorNeedsPlainWord},
       {"[setplist \"b [x 1 y 2] show plist \"b show props]", "[x 1 y 2]\n[\"b]\n", 0},
       {"[setplist \"b [] show props]", "[]\n", 0},
   });
@@ -113,10 +114,10 @@ TEST_F(WorkspaceTest, NameListsAndBurying) {
       {"[setbury \"true show names show procs]", "[:a :b]\n[sq]\n", 0},
       {"[setbury \"false unbury \":a show names]", "[:a :b]\n", 0},
       {"[buryall show names show buried]", "[]\n[sq :a :b \"c]\n", 0},
-      {"[bury \":nosuch]", "", 3},
-      {"[unbury \"nosuch]", "", 4},
-      {"[bury \"\"nosuch]", "", 34},
-      {"[setbury \"maybe]", "", 10},
+      {"[bury \":nosuch]", "", kErrorNoValue},
+      {"[unbury \"nosuch]", "", kErrorNoProcedure},
+      {"[bury \"\"nosuch]", "", kErrorNoPropertyList},
+      {"[setbury \"maybe]", "", kErrorNeedsBoolean},
   });
 }
 
@@ -125,7 +126,7 @@ TEST_F(WorkspaceTest, EraseAllInsideAskIsRefused) {
   TellMask = 2;
   Run("[erall]");
   TellMask = 1;
-  EXPECT_EQ(ErrorCode, 272);
+  EXPECT_EQ(ErrorCode, kErrorTellInsideAsk);
   EXPECT_EQ(Run("[print :x]"), "1\n");
 }
 
@@ -135,7 +136,7 @@ TEST_F(WorkspaceTest, ByeAsksTheMainWindowToClose) {
   Run("[bye]");
   Run("[( bye \"false )]");
   Run("[( bye \"perhaps )]");
-  EXPECT_EQ(ErrorCode, 10);
+  EXPECT_EQ(ErrorCode, kErrorNeedsBoolean);
   EXPECT_EQ(log, (EventLog{"close asking", "close without asking"}));
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/scratch_folder.h"
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
@@ -24,6 +25,7 @@
 #include "frame/error_dialog.h"
 #include "frame/history_dialog.h"
 #include "frame/input_box_dialog.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/recent_lines.h"
 #include "frame/standard_dialogs.h"
@@ -146,7 +148,7 @@ TEST_F(Dialogs, ConfirmOverwriteAsksOnlyAboutAFileThatExists) {
   ErrorCode = 0;
   WithDialogSteps({}, [&] { answer = ConfirmAddToProject(main_, Bytes("#") + missing); });
   EXPECT_FALSE(answer);
-  EXPECT_EQ(ErrorCode, 1050);
+  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   ErrorCode = 0;
   WithDialogSteps({Click(6)}, [&] { answer = ConfirmAddToProject(main_, Bytes("#") + present); });
   EXPECT_TRUE(answer);
@@ -485,7 +487,7 @@ TEST_F(Dialogs, HistoryInsertsIntoTheWindowThatOpenedIt) {
   AddRecentLine(Bytes("fd 100"));
   auto* owner = new RecordingWindow(main_);
   EXPECT_EQ(RunDialog(new HistoryDialog(owner), {Click(103)}), kIdOk);
-  EXPECT_EQ(owner->commands, std::vector<int>{kPasteCommand});
+  EXPECT_EQ(owner->commands, std::vector<int>{kCmdPaste});
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("fd 100\n"));
   delete owner;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/scratch_folder.h"
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
@@ -435,7 +436,7 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
   ErrorCode = 0;
   WithDialogSteps({}, [&] { code = ChooseFileInput(main_, &text, &missing); });
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(ErrorCode, 38);
+  EXPECT_EQ(ErrorCode, kErrorNoSuchFolder);
   ErrorCode = 0;
 }
 

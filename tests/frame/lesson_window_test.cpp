@@ -22,6 +22,7 @@
 #include "frame/lesson_chooser.h"
 #include "frame/lesson_commands.h"
 #include "frame/lesson_window.h"
+#include "frame/menu_commands.h"
 #include "frame/picture_service.h"
 #include "frame/text_window.h"
 #include "platform/backed_widget.h"
@@ -160,7 +161,7 @@ TEST_F(LessonWindowTest, ArrangingSendsTheLessonsToTheCascade) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   ResetCascade();
-  platform::SendMessage(main_, platform::kWmCommand, 305);
+  platform::SendMessage(main_, platform::kWmCommand, kCmdArrangeWindows);
   EXPECT_EQ(a->OuterRect().topLeft(), QPoint(379, 295));
   EXPECT_EQ(b->OuterRect().topLeft(), QPoint(401, 317));
   EXPECT_EQ(a->OuterRect().size(), QSize(8 + 20 * 8 + 4, 8 + 5 * 15 + 20 - 1));
@@ -190,7 +191,7 @@ TEST_F(LessonWindowTest, LoadproblemLaysOutOpensOnceAndCloses) {
   EXPECT_TRUE(w->Fixed());
   EXPECT_TRUE(w->NoSizingBorder());
   Run("[( loadproblem \"pamoka [0 0 300 200] )]");
-  EXPECT_EQ(ErrorCode, 5890);
+  EXPECT_EQ(ErrorCode, kErrorBadItemCount);
   Run("[loadproblem \"nera]");
   EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   Ok("[closeproblem \"pamoka]");
@@ -294,7 +295,7 @@ TEST_F(LessonWindowTest, BadFilesShowWhatTheyCan) {
 TEST_F(LessonWindowTest, CtrlF4AndMinimisingClose) {
   ProblemWindow* w = Open(Write("close.txt", "Uzdaryti"));
   ASSERT_NE(w, nullptr);
-  platform::SendMessage(w, platform::kWmCommand, kCloseWindowCommand);
+  platform::SendMessage(w, platform::kWmCommand, kCmdClose);
   Pump();
   EXPECT_EQ(LessonWindows(), 0);
   ProblemWindow* again = Open(Name("close.txt"));
@@ -340,7 +341,7 @@ TEST_F(LessonWindowTest, TheListShowsCaptionsInOrderAndOpensTheChoice) {
                     d.View()->SetSelection(102, 0);
                     ClickControl(d, 1);
                   }},
-                  [&] { platform::SendMessage(main_, platform::kWmCommand, 995); });
+                  [&] { platform::SendMessage(main_, platform::kWmCommand, kCmdLessons); });
   Pump();
   EXPECT_NE(FindProblemWindow(main_, Name("antis.txt")), nullptr);
   EXPECT_TRUE(LessonFilesPresent());

@@ -22,6 +22,7 @@
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/menu_commands.h"
 #include "frame/run_look.h"
 #include "frame/speed_bar.h"
 #include "frame/text_window.h"
@@ -316,7 +317,7 @@ TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {
 }
 
 TEST_F(MainCommands, ExitClosesTheWindowThroughItsChecks) {
-  platform::PostMessage(main_, platform::kWmCommand, 800);
+  platform::PostMessage(main_, platform::kWmCommand, kCmdExit);
   try {
     Pump();
     FAIL() << "the quit message did not halt";
@@ -333,9 +334,9 @@ TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {
   LogoOptions.print = 1;
   platform::PostMessage(main_, kWmInitMenu, 0, 0);
   Pump();
-  for (uint16_t id : {212, 213, 201}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
+  for (uint16_t id : {kCmdSaveProject, kCmdSaveProjectAs, kCmdSaveDrawing}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
   // No printer is usable yet: the printing items stay off.
-  for (uint16_t id : {202, 203, 206, 207}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
+  for (uint16_t id : {kCmdPrintGraphics, kCmdPrintText, kCmdPrinterSetup, kCmdPrintMemory}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
   EXPECT_EQ(menu.IsEnabled(24320), false);
   EXPECT_EQ(menu.IsEnabled(24321), false);
   // The popup of the first menu is open now: a change waits until it closes.
@@ -349,7 +350,7 @@ TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {
   LogoOptions.save = 1;
   platform::PostMessage(main_, kWmInitMenu, 1, 1);
   Pump();
-  for (uint16_t id : {212, 213, 201, 202, 203, 206}) EXPECT_EQ(menu.IsEnabled(id), true) << id;
+  for (uint16_t id : {kCmdSaveProject, kCmdSaveProjectAs, kCmdSaveDrawing, kCmdPrintGraphics, kCmdPrintText, kCmdPrinterSetup}) EXPECT_EQ(menu.IsEnabled(id), true) << id;
   EXPECT_EQ(menu.IsEnabled(207), false);  // nothing selected in the memory window
   SetPrintServices(previous);
   EXPECT_FALSE(main_->MenuBar()->UpToDate());

@@ -10,6 +10,7 @@
 #include "core/primitives/folders.h"
 #include "frame/frame_dialogs.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/menu_commands.h"
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
@@ -38,7 +39,7 @@ class SetPathCommand : public InterpreterFrameTest {
     InterpreterFrameTest::TearDown();
   }
   void Command() {
-    platform::PostMessage(main_, platform::kWmCommand, 204);
+    platform::PostMessage(main_, platform::kWmCommand, kCmdSetPath);
     Pump();
   }
 

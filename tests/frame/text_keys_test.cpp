@@ -201,7 +201,7 @@ TEST_F(TextWindowInput, StopReachesALoopThatPollsTheKeyboard) {
     }
   }
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(ErrorCode, 25);  // the poll made the request the stop error
+  EXPECT_EQ(ErrorCode, kErrorStop);  // the poll made the request the stop error
   EXPECT_EQ(Text().KeyCount(), 0);
 }
 
@@ -220,7 +220,7 @@ TEST_F(TextWindowInput, PollingTurnsAStopIntoError25) {
   RunState = kRunRunning;
   QTest::keyClick(TextView(), Qt::Key_Pause, Qt::ControlModifier);
   EXPECT_TRUE(PollKeyboard());
-  EXPECT_EQ(ErrorCode, 25);
+  EXPECT_EQ(ErrorCode, kErrorStop);
   EXPECT_FALSE(StopRequested());
 }
 

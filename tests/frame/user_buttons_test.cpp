@@ -29,6 +29,7 @@
 #include "frame/line_editor.h"
 #include "frame/logo_window.h"
 #include "frame/main_window.h"
+#include "frame/menu_commands.h"
 #include "frame/text_window.h"
 #include "platform/metrics.h"
 #include "platform/text_codec.h"
@@ -168,7 +169,7 @@ TEST_F(UserButtonsTest, ASecondColumnWidensTheWindowAndGoesAgain) {
   EXPECT_FALSE(Window().SizeSetByProgram());
   EXPECT_EQ(Window().OuterRect().width(), wide.width());
   Run("[setbuttonssize [1 2 3]]");
-  EXPECT_EQ(ErrorCode, 5890);
+  EXPECT_EQ(ErrorCode, kErrorBadItemCount);
 }
 
 TEST_F(UserButtonsTest, AClickTypesTheInstructionsIntoTheCommandLine) {
@@ -190,9 +191,9 @@ TEST_F(UserButtonsTest, AClickTypesTheInstructionsIntoTheCommandLine) {
   EXPECT_EQ(Run("[" + ToUtf8(line) + "]"), "42\n");
   Ok("[hidebuttons]");
   EXPECT_FALSE(Window().Shown());
-  platform::SendMessage(main_, platform::kWmCommand, 997);
+  platform::SendMessage(main_, platform::kWmCommand, kCmdButtons);
   EXPECT_TRUE(Window().Shown());
-  platform::SendMessage(main_, platform::kWmCommand, 997);
+  platform::SendMessage(main_, platform::kWmCommand, kCmdButtons);
   EXPECT_FALSE(Window().Shown());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
 #include "core/heap/cell_heap.h"
@@ -93,33 +94,33 @@ struct CommandRow {
 TEST_F(ImageCommandTest, CommandLinesGiveTheirPixels) {
   // p: 3 x 2 with its hot spot at (1, 0); q: a transparent pixel beside a blue one.
   const CommandRow rows[] = {
-      {"( image :p \"hfl )", "#.o|rgb", 3, 2, 1, 1},
-      {"( image :p \"vfl )", "bgr|o.#", 3, 2, 1, 0},
-      {"( image :p 90 \"rot )", "#r|.g|ob", 2, 3, 1, 0},
-      {"( image :p 360 \"rot )", "rgb|#.o", 3, 2, 1, 0},
-      {"( image :p 0.05 \"rot )", "rgb|#.o", 3, 2, 1, 0},
-      {"( image :p 2 \"res )", "rrggbb|rrggbb|##..oo|##..oo", 6, 4, 2, 0},
-      {"( image :p [2 1] \"res )", "#o", 2, 1, 1, 0},
-      {"( image :p [0 0 -2 1] \"cop )", "or", 2, 1, 2, 0},
-      {"( image :p [1 0 2 2] \"cop )", "gb|.o", 2, 2, 0, 0},
-      {"( image :p [4 5] \"hot )", "rgb|#.o", 3, 2, 4, 5},
-      {"( image :p \"red )", "rgb|#.o", 3, 2, 1, 0},
-      {"( image :p [255 0 0] \"lco 10 \"rco \"rep )", "ggb|#.o", 3, 2, 1, 0},
-      {"( image :p 12 \"lco [0 0] \"fil )", "rgb|#.o", 3, 2, 1, 0},
-      {"( image :p 10 \"lco [0 0] \"fil )", "ggb|#.o", 3, 2, 1, 0},
-      {"( image :p 1 \"wbu \"ubu )", "...|ddd", 3, 2, 1, 0},
-      {"( image :p 1 \"wbu \"dbu )", "ddd|...", 3, 2, 1, 0},
-      {"( image :p 15 \"rco \"cle )", "...|...", 3, 2, 1, 0},
-      {"( image :p :q \"put )", "rgb|#..", 3, 2, 1, 0},
-      {"( image :p [0 0 2 0] \"lin )", "###|#.o", 3, 2, 1, 0},
-      {"( image :p 0 \"tpu :q \"put )", "rob|#..", 3, 2, 1, 0},
+      {"( image :p \"hfl )", "#.o|rgb", kErrorNoValue, 2, 1, 1},
+      {"( image :p \"vfl )", "bgr|o.#", kErrorNoValue, 2, 1, 0},
+      {"( image :p 90 \"rot )", "#r|.g|ob", kErrorBadInput, 3, 1, 0},
+      {"( image :p 360 \"rot )", "rgb|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p 0.05 \"rot )", "rgb|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p 2 \"res )", "rrggbb|rrggbb|##..oo|##..oo", kErrorOutOfRange, 4, 2, 0},
+      {"( image :p [2 1] \"res )", "#o", kErrorBadInput, 1, 1, 0},
+      {"( image :p [0 0 -2 1] \"cop )", "or", kErrorBadInput, 1, 2, 0},
+      {"( image :p [1 0 2 2] \"cop )", "gb|.o", kErrorBadInput, 2, 0, 0},
+      {"( image :p [4 5] \"hot )", "rgb|#.o", kErrorNoValue, 2, 4, 5},
+      {"( image :p \"red )", "rgb|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p [255 0 0] \"lco 10 \"rco \"rep )", "ggb|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p 12 \"lco [0 0] \"fil )", "rgb|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p 10 \"lco [0 0] \"fil )", "ggb|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p 1 \"wbu \"ubu )", "...|ddd", kErrorNoValue, 2, 1, 0},
+      {"( image :p 1 \"wbu \"dbu )", "ddd|...", kErrorNoValue, 2, 1, 0},
+      {"( image :p 15 \"rco \"cle )", "...|...", kErrorNoValue, 2, 1, 0},
+      {"( image :p :q \"put )", "rgb|#..", kErrorNoValue, 2, 1, 0},
+      {"( image :p [0 0 2 0] \"lin )", "###|#.o", kErrorNoValue, 2, 1, 0},
+      {"( image :p 0 \"tpu :q \"put )", "rob|#..", kErrorNoValue, 2, 1, 0},
       // Row 0 moves one to the right, row 1 stays; the empty last column is trimmed.
-      {"( image :p 45 \"til )", "orgb|#.oo", 4, 2, 1, 0},
+      {"( image :p 45 \"til )", "orgb|#.oo", kErrorNoProcedure, 2, 1, 0},
       // q's hot spot (0, 1) on p's: p moves one row down on a canvas grown to hold both.
-      {"( image :p :q [0 1] \"hot \"upu )", "oob|r..|#.o", 3, 3, 1, 1},
-      {"( image :p [0 0 2 2] \"rec )", "##b|##o", 3, 2, 1, 0},
+      {"( image :p :q [0 1] \"hot \"upu )", "oob|r..|#.o", kErrorNoValue, 3, 1, 1},
+      {"( image :p [0 0 2 2] \"rec )", "##b|##o", kErrorNoValue, 2, 1, 0},
       // With putting transparently off the inside takes the background colour.
-      {"( image 15 \"rco [3 3] \"new 0 \"tpu 12 \"rco [2 0 -3 3] \"rec )", "###|#r#|###", 3, 3, 0, 0},
+      {"( image 15 \"rco [3 3] \"new 0 \"tpu 12 \"rco [2 0 -3 3] \"rec )", "###|#r#|###", kErrorNoValue, 3, 0, 0},
   };
   for (const CommandRow& row : rows) {
     ResetImageOptions();

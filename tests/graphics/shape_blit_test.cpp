@@ -10,7 +10,7 @@
 #include "graphics/shape_blit.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
-#include "platform/cursor_image.h"
+#include "platform/raster/cursor_image.h"
 #include "platform/handle_table.h"
 #include "platform/raster/raster_device.h"
 #include "tests/graphics/graphics_fixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/values.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -121,7 +122,7 @@ TEST_F(TellTest, TellInsideAskOrEachIsRefused) {
   spec.tell = true;
   TellMask = 2;
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_EQ(ErrorCode, 272);
+  EXPECT_EQ(ErrorCode, kErrorTellInsideAsk);
   TellMask = 1;
 }
 

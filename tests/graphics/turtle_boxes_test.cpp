@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 // Before Qt's headers: the queue's field `slots` is a word Qt's headers define away.
+#include "core/codes/error_numbers.h"
 #include "core/names/click_input.h"
 
 #include <QMenu>
@@ -91,11 +92,11 @@ TEST_F(TurtleBoxesTest, EachKindRendersItsTextFrameTitleAndBackground) {
   };
   const uint32_t white = BasicColourRgb(15), black = BasicColourRgb(0);
   const std::vector<Case> cases = {
-      {"[a [b c]]", "[pp 1]", 9, 1, true, true, white, black},                // as show prints it
-      {"[a [b c]]", "[pp 2 bg 14]", 9, 1, true, true, BasicColourRgb(14), black},
-      {"[a [b c]]", "[pp 3 title 0 frame 0]", 7, 1, false, false, white, black},  // as print prints it
-      {"[[1 2] [3 4] x]", "[pp 4]", 3, 3, true, true, white, black},          // one item a line
-      {"[abc]", "[pp 3 bg 0 title 0]", 3, 1, false, true, black, white},       // black: white text
+      {"[a [b c]]", "[pp 1]", kErrorOutOfMemory, 1, true, true, white, black},                // as show prints it
+      {"[a [b c]]", "[pp 2 bg 14]", kErrorOutOfMemory, 1, true, true, BasicColourRgb(14), black},
+      {"[a [b c]]", "[pp 3 title 0 frame 0]", kErrorTooFewInputs, 1, false, false, white, black},  // as print prints it
+      {"[[1 2] [3 4] x]", "[pp 4]", kErrorNoValue, 3, true, true, white, black},          // one item a line
+      {"[abc]", "[pp 3 bg 0 title 0]", kErrorNoValue, 1, false, true, black, white},       // black: white text
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -380,11 +381,11 @@ TEST_F(TurtleBoxesTest, AVariableDroppedOnTheDrawingAreaBecomesABoxThere) {
 TEST_F(TurtleBoxesTest, SetBoxRefusesBadInputBeforeChangingAnyTurtle) {
   MakeBox("b");
   RunRows({
-      {"[setbox [size]]", "", 3074, "[size]"},
-      {"[setbox [colour 3]]", "", 2818, "colour"},
-      {"[setbox [size [1 1] bg 16]]", "", 6},
-      {"[setbox [asize [1 1]]]", "", 2818, "asize"},
-      {"[print getbox \"colour]", "", 2818, "colour"},
+      {"[setbox [size]]", "", kErrorBadListItem, "[size]"},
+      {"[setbox [colour 3]]", "", kErrorBadWord, "colour"},
+      {"[setbox [size [1 1] bg 16]]", "", kErrorOutOfRange},
+      {"[setbox [asize [1 1]]]", "", kErrorBadWord, "asize"},
+      {"[print getbox \"colour]", "", kErrorBadWord, "colour"},
   });
   EXPECT_EQ(BoxSizeX(Box("b")), 0);
   RunRows({
@@ -449,6 +450,20 @@ TEST_F(DistanceRulerTest, AnOverlayOnTheWindowOnlyUntilHidden) {
   HideDistanceRuler();
   EXPECT_FALSE(Window().ShowsRuler());
   EXPECT_EQ(WindowPixel(x, y), PaperPixel(x, y));
+  // Each label beside its own tick, clear of the ticks: 180 near the far end, -180 near
+  // the near end, not all nineteen run together from where the last tick ended.
+  const auto blackIn = [&](int fromX, int toX) {
+    int n = 0;
+    for (int px = AreaX(fromX); px <= AreaX(toX); ++px) {
+      for (int py = AreaY(0) + 13; py <= AreaY(0) + 29; ++py) n += WindowPixel(px, py) == BasicColourRgb(0);
+    }
+    return n;
+  };
+  Ok("[setpc 0 setbg 15]");
+  ASSERT_TRUE(ShowDistanceRuler(1));
+  EXPECT_GT(blackIn(174, 196), 0);
+  EXPECT_GT(blackIn(-186, -164), 0);
+  HideDistanceRuler();
   // Nobody told: nothing is shown and no error remains.
   Ok("[tell []]");
   EXPECT_FALSE(ShowDistanceRuler(1));

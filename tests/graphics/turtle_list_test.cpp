@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -84,14 +85,14 @@ TEST_F(TurtleListTest, ShapeSources) {
   spec.name = ByteString::Ascii("v");
   spec.shapeSource = ByteString::Ascii(":nothing");
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_EQ(ErrorCode, 3);
+  EXPECT_EQ(ErrorCode, kErrorNoValue);
   EXPECT_EQ(DescribeValue(ErrorDatum), "nothing");
   EXPECT_EQ(BatchOpen, 0);
   ClearError();
   SetVariable(ByteString::Ascii("word"), MakeWord(ByteString::Ascii("x")));
   spec.shapeSource = ByteString::Ascii(":word");
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_EQ(ErrorCode, 1794);
+  EXPECT_EQ(ErrorCode, kErrorNeedsImage);
   ClearError();
 
   // Any other text names an image file: every phase of it, or an error when it is not
@@ -133,7 +134,7 @@ TEST_F(TurtleListTest, EraseTurtlesUnlinksTheNamedOnes) {
   PushOperand(MakeWord(ByteString::Ascii("zz")));
   const int depth = OperandCount();
   EraseTurtles(2);
-  EXPECT_EQ(ErrorCode, 31);
+  EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
   EXPECT_EQ(OperandCount(), depth - 2);
   EXPECT_EQ(Names(), "0 a c");
   EXPECT_EQ(BatchOpen, 0);
@@ -198,7 +199,7 @@ TEST_F(ManyTurtlesTest, TheListHoldsAt4000Turtles) {
     ASSERT_TRUE(MakeTurtle(spec)) << i;
   }
   EXPECT_FALSE(Make("one.more"));
-  EXPECT_EQ(ErrorCode, 30);
+  EXPECT_EQ(ErrorCode, kErrorTooManyTurtles);
   ClearError();
   // Re-making one that exists still works.
   EXPECT_TRUE(Make("t17"));

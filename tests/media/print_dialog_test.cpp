@@ -113,7 +113,7 @@ TEST_F(PrintDialogTest, SetUpKeepingTheDefaultPrinterKeepsThePaperChosenWithIt) 
   EXPECT_TRUE(Run({Click(1024), Click(1057), [](LogoDialog& dialog) { dialog.View()->SetSelection(1137, 1); },
                    Click(kIdOk), Click(kIdOk)},
                   &options));
-  EXPECT_EQ(printer_.Status(), 0);
+  EXPECT_EQ(printer_.Status(), kPrinterReady);
   EXPECT_EQ(printer_.Device(), Printer().Device());
   EXPECT_FALSE(printer_.Port().empty());
   EXPECT_EQ(printer_.PageLayout().orientation(), QPageLayout::Landscape);

@@ -54,7 +54,7 @@ class PrintJobTest : public PrintTest {
 };
 
 TEST_F(PrintJobTest, APdfFileGetsEveryPageOfEveryCopy) {
-  ASSERT_EQ(printer_.Status(), 0);
+  ASSERT_EQ(printer_.Status(), kPrinterReady);
   MemoryPrintout measured(entries_, PrintOptions{});
   const size_t pages = PrintPages(measured, 105, 148).size();
   ASSERT_EQ(pages, 2u);

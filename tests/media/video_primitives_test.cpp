@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/codes/error_numbers.h"
 #include "core/codes/primitive_codes.h"
 #include "core/data/values.h"
 #include "core/eval/primitive_handlers.h"
@@ -60,9 +61,9 @@ TEST_F(VideoPrimitivesTest, RepliesAreWordsListsOrNothing) {
       {"[show mci [where f source]]", "[0 0 64 48]\n"},
       {"[print mci [status f ready]]", "false\n"},
       {"[mci [realize f normal]]", ""},
-      {"[print mci [realize f normal]]", "", 15},
-      {"[( mci )]", "", 7},
-      {"[( mci [status f mode] [print 1] [print 2] )]", "", 17},
+      {"[print mci [realize f normal]]", "", kErrorNoOutput},
+      {"[( mci )]", "", kErrorTooFewInputs},
+      {"[( mci [status f mode] [print 1] [print 2] )]", "", kErrorTooManyInputs},
   });
   Root none(MciReplyValue(""));
   EXPECT_TRUE(none.get().IsNull());
@@ -74,21 +75,21 @@ TEST_F(VideoPrimitivesTest, RepliesAreWordsListsOrNothing) {
 
 TEST_F(VideoPrimitivesTest, MediaErrorsAreError48WithTheirTextAsAList) {
   Run("[print mci [status nosuch mode]]");
-  ASSERT_EQ(ErrorCode, 48);
+  ASSERT_EQ(ErrorCode, kErrorDevice);
   ASSERT_TRUE(IsList(ErrorDatum));
   Root datum(ErrorDatum);
   ByteString printed = ValueToString(datum);
   EXPECT_EQ(printed.bytes(), ErrorText(kMediaUnknownDevice));
   Run("[closevideo \"nosuch]");
-  EXPECT_EQ(ErrorCode, 48) << "an alias without a window is closed by the command";
+  EXPECT_EQ(ErrorCode, kErrorDevice) << "an alias without a window is closed by the command";
   Run("[closevideo \"]");
-  EXPECT_EQ(ErrorCode, 1026);
+  EXPECT_EQ(ErrorCode, kErrorEmptyWord);
   Run("[print openvideo \"stillvideo!x.film \"f []]");
   EXPECT_EQ(output, "1\n") << "the empty placement opens without a window";
   Run("[print openvideo \"stillvideo!y.film \"g \"CHILD]");
-  EXPECT_EQ(ErrorCode, 1538) << "a placement that is no list";
+  EXPECT_EQ(ErrorCode, kErrorNeedsList) << "a placement that is no list";
   Run("[print mci [status g mode]]");
-  EXPECT_EQ(ErrorCode, 48) << "the failed openvideo closed its device";
+  EXPECT_EQ(ErrorCode, kErrorDevice) << "the failed openvideo closed its device";
 }
 
 TEST_F(VideoPrimitivesTest, PlacementLists) {

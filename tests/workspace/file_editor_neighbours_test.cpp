@@ -15,6 +15,7 @@
 #include "frame/cascade_positions.h"
 #include "frame/lesson_window.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "platform/host_path.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
@@ -107,7 +108,7 @@ TEST_F(FileEditorNeighbours, ArrangingSendsTheEditorToTheCascade) {
   editor->MoveFileWindow(500, 400);
   const QSize size = editor->Widget()->size();
   ResetCascade();
-  platform::SendMessage(main_, platform::kWmCommand, 305);
+  platform::SendMessage(main_, platform::kWmCommand, kCmdArrangeWindows);
   EXPECT_EQ(editor->Widget()->pos(), first);
   EXPECT_EQ(editor->Widget()->size(), size);
   platform::SendMessage(editor, platform::kWmClose);

@@ -22,6 +22,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/file_names.h"
 #include "core/services/image_edit_services.h"
+#include "frame/menu_commands.h"
 #include "platform/file_bytes.h"
 #include "platform/host_path.h"
 #include "platform/temp_files.h"
@@ -135,7 +136,7 @@ TEST_F(ImageLinkTest, StoreAndCloseReadsBackWhatTheImageEditorSaved) {
   EXPECT_EQ(args[0], "-x");
   EXPECT_EQ(args[1], gHanded);
   EXPECT_EQ(args[3], "pic");
-  platform::SendMessage(&Memory(), platform::kWmCommand, 907);
+  platform::SendMessage(&Memory(), platform::kWmCommand, kCmdKeepAndClose);
   WaitForNoEditor();
   EXPECT_EQ(Memory().ActiveEditor(), nullptr);
   EXPECT_EQ(ValueText("pic"), "edited");
@@ -216,7 +217,7 @@ TEST_F(ImageLinkTest, ACommandWithoutAnswerDropsTheLinkWithError1029) {
   ItemEditWindow* editor = OpenImage();
   ASSERT_NE(editor, nullptr);
   const auto start = std::chrono::steady_clock::now();
-  platform::SendMessage(&Memory(), platform::kWmCommand, 907);
+  platform::SendMessage(&Memory(), platform::kWmCommand, kCmdKeepAndClose);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(350));
   EXPECT_EQ(reports, (std::vector<uint16_t>{kErrorImageEditorSilent}));

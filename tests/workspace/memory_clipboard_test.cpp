@@ -17,6 +17,7 @@
 #include "core/services/project_info_service.h"
 #include "frame/console_services.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "platform/program_folders.h"
 #include "platform/window_messages.h"
 #include "tests/core/heap_fixture.h"
@@ -64,12 +65,12 @@ TEST_F(MemoryClipboardTest, CopiedItemsComeBackFromTheClipboardAsAProject) {
   memory->List().SelectMemoryEntry(ByteString::Ascii("2side "), false);
   memory->List().SelectMemoryEntry(ByteString::Ascii("3pen "), false);
   ASSERT_EQ(memory->SelectedEntryCount(), 3);
-  platform::SendMessage(memory, platform::kWmCommand, 24321);
+  platform::SendMessage(memory, platform::kWmCommand, kCmdCopy);
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_NE(QApplication::clipboard()->text().toStdString().find("make \"side 42"), std::string::npos);
   Ok("[erall make \"other 2]");
   RefreshMemoryWindow();
-  platform::SendMessage(memory, platform::kWmCommand, 24322);
+  platform::SendMessage(memory, platform::kWmCommand, kCmdPaste);
   Pump();
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(Described("sq", name_record::kProcedure), "[[] [fd 10 rt 90]]");

@@ -116,6 +116,17 @@ TEST_F(MemoryListModelTest, RangesAndScrollingFollowTheCaret) {
   EXPECT_EQ(list.SelectedCount(), 0);
 }
 
+TEST_F(MemoryListModelTest, SelectingOneRowKeepsTheAnchor) {
+  for (int i = 0; i < 6; ++i) list.AddEntryFromText(ByteString::Ascii("1p" + std::to_string(100 + i) + " 1"));
+  list.SetAnchorIndex(1);
+  list.SelectRangeTo(3);
+  list.SelectOnly(5);
+  EXPECT_EQ(list.SelectedCount(), 1);
+  EXPECT_TRUE(list.Selected(5));
+  EXPECT_EQ(list.CaretIndex(), 5);
+  EXPECT_EQ(list.AnchorIndex(), 1);
+}
+
 // A window that is nothing but its list, installed as the interpreter's memory window.
 class ListOnlyWindow : public MemoryWindowServices {
  public:

@@ -20,6 +20,7 @@
 #include "core/services/project_info_service.h"
 #include "core/services/run_state.h"
 #include "frame/memory_window_link.h"
+#include "frame/menu_commands.h"
 #include "frame/project_commands.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
@@ -69,7 +70,7 @@ class MemoryLoadPartsTest : public InterpreterFrameTest {
   void LoadParts(std::vector<DialogStep> steps) {
     LogoMemoryWindow* memory = TheLogoMemoryWindow();
     ASSERT_NE(memory, nullptr);
-    WithDialogSteps(std::move(steps), [&] { platform::SendMessage(memory, platform::kWmCommand, 24330); });
+    WithDialogSteps(std::move(steps), [&] { platform::SendMessage(memory, platform::kWmCommand, kCmdOpenFile); });
     Pump();
   }
   // The items of the workspace, as "name=value" for each kind that has one.

@@ -12,22 +12,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 xvfb_program_start "$tavrino" -m
 
-fail() {
-  echo "$1"
-  echo "picture kept as ${TMPDIR:-/tmp}/colour_chooser_screenshot.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/colour_chooser_screenshot.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
-
 xdotool type --delay 10 'show chooser "setpc'
 xdotool key Return
 # The base colours other than black, white and light grey, which any window shows.
 "$check" "$scratch/shot.png" 0000BF 00BF00 BFBF00 BF0000 BF00BF 00BFBF 808080 0000FF 00FF00 FFFF00 FF0000 FF00FF \
-  00FFFF || fail "the colour chooser does not show its 16 colours"
+  00FFFF || xvfb_fail "the colour chooser does not show its 16 colours"
 # The field has the focus and its text selected: a typed colour replaces it.
 xdotool type --delay 20 '[0 128 255]'
-"$check" "$scratch/shot.png" 0080FF || fail "the swatch does not show the typed colour"
+"$check" "$scratch/shot.png" 0080FF || xvfb_fail "the swatch does not show the typed colour"
 xdotool key Return
 xdotool type --delay 10 'setbg 7'
 xdotool key Return

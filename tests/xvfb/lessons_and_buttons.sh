@@ -14,13 +14,6 @@ xvfb_session_start "$fonts"
 xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
 
-fail() {
-  echo "$1"
-  echo "picture: kept as ${TMPDIR:-/tmp}/lessons_and_buttons.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/lessons_and_buttons.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
 say() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool type --delay 10 "$1"
@@ -28,9 +21,9 @@ say() {
 }
 
 say 'loadproblem "kvadratas'
-"$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" || fail "the first lesson's picture is not on the screen"
+"$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" || xvfb_fail "the first lesson's picture is not on the screen"
 say 'closeproblem [] loadproblem "sukimasis'
-"$check" "$problems/sukasi.lgw" 2 "$scratch/shot.png" || fail "the second lesson's image is not on the screen"
+"$check" "$problems/sukasi.lgw" 2 "$scratch/shot.png" || xvfb_fail "the second lesson's image is not on the screen"
 # Button 1 stands at the screen's right edge below the menu: its client corner is at
 # (1024 - 176 - 4 + 1, 40 + 18 + 20 + 4 + 20) and the button one pixel up and left of it.
 say 'setbuttons [[Baigti [bye]]] showbuttons'
@@ -42,9 +35,9 @@ for _ in $(seq 100); do
 done
 if kill -0 "$program" 2>/dev/null; then
   "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" >/dev/null
-  fail "the button's instructions did not end the program"
+  xvfb_fail "the button's instructions did not end the program"
 fi
 wait "$program"
 code=$?
-[ "$code" -eq 0 ] || fail "the program ended with code $code"
+[ "$code" -eq 0 ] || xvfb_fail "the program ended with code $code"
 echo "both lessons shown with their pictures; the button ran its instructions"

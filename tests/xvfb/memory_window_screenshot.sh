@@ -14,40 +14,28 @@ xvfb_session_start "$fonts"
 mkdir -p "$scratch/work/project"
 xvfb_program_start "$tavrino" -m -i"$scratch/work/"
 
-fail() {
-  echo "$1"
-  echo "picture kept as ${TMPDIR:-/tmp}/memory_window_screenshot.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/memory_window_screenshot.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
-say() {
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
-
-say "to square :n"
-say "fd :n"
-say "end"
+xvfb_say "to square :n"
+xvfb_say "fd :n"
+xvfb_say "end"
 xdotool key F4
-"$check" PROCE1 "$scratch/shot.png" >/dev/null || fail "the memory window does not list the procedure"
+"$check" PROCE1 "$scratch/shot.png" >/dev/null || xvfb_fail "the memory window does not list the procedure"
 xdotool key Return
-"$check" PROCE11 "$scratch/shot.png" >/dev/null || fail "Enter did not open the procedure's view"
+"$check" PROCE11 "$scratch/shot.png" >/dev/null || xvfb_fail "Enter did not open the procedure's view"
 xdotool key F11
 # The editor lies over the list; its caption names the procedure.
 editor=$(timeout 10 xdotool search --sync --onlyvisible --name " - .*square" | head -n1)
-[ -n "$editor" ] || fail "F11 did not open the procedure's editor"
+[ -n "$editor" ] || xvfb_fail "F11 did not open the procedure's editor"
 sleep 0.3
 xdotool type --delay 10 "rt 90"
 xdotool key Return
 xdotool key F12
-"$check" PROCE11 "$scratch/shot.png" >/dev/null || fail "F12 did not store and close the editor"
+"$check" PROCE11 "$scratch/shot.png" >/dev/null || xvfb_fail "F12 did not store and close the editor"
 # Back at the prompt, the stored procedure answers for what it became.
 xdotool key F4
-say 'save "squares'
+xvfb_say 'save "squares'
 for _ in $(seq 50); do
   grep -q "rt 90" "$scratch/work/project/squares.lgo" 2>/dev/null && break
   sleep 0.1
 done
-grep -q "rt 90" "$scratch/work/project/squares.lgo" || fail "the stored procedure did not take the edited line"
+grep -q "rt 90" "$scratch/work/project/squares.lgo" || xvfb_fail "the stored procedure did not take the edited line"
 echo "the memory window lists the procedure and its view and editor open and store"

@@ -12,24 +12,16 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 xvfb_program_start "$tavrino" -m
 
-fail() {
-  echo "$1"
-  echo "picture kept as ${TMPDIR:-/tmp}/message_box_screenshot.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/message_box_screenshot.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
-
 # "Ąžuolas ir šilas" and the caption "Žinutė", spelled with the code page's characters so
 # that the keyboard types only plain keys.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool type --delay 10 '(messagebox (se (word char 192 char 254 "uolas) "ir (word char 240 "ilas)) (word char 222 "inut char 235))'
 xdotool key Return
-"$check" "Ąžuolas ir šilas" "Azuolas ir silas" "$scratch/shot.png" || fail "the message box does not show its Lithuanian text"
+"$check" "Ąžuolas ir šilas" "Azuolas ir silas" "$scratch/shot.png" || xvfb_fail "the message box does not show its Lithuanian text"
 # Enter presses OK; the program is back at its prompt and draws the answer of the next line.
 xdotool key Return
 xdotool type --delay 10 'messagebox [Baigta]'
 xdotool key Return
-"$check" "Baigta" "Baigtas" "$scratch/shot.png" || fail "the box did not close, or the next one did not open"
+"$check" "Baigta" "Baigtas" "$scratch/shot.png" || xvfb_fail "the box did not close, or the next one did not open"
 xdotool key Return
 echo "the message box shows its Lithuanian text; Enter closes it"

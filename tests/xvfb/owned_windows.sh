@@ -18,10 +18,6 @@ fail() {
   cat "$scratch/program.log"
   exit 1
 }
-say() {
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
 # The managed windows from the bottom up, as decimal ids.
 stacking() {
   local id
@@ -48,12 +44,12 @@ click_command_window() {
 xdotool key F4
 wait_above_main "^Atmintis$" "the memory window did not open above the main window"
 click_command_window
-say 'loadproblem "kvadratas'
+xvfb_say 'loadproblem "kvadratas'
 wait_above_main "kvadrat" "the lesson did not open above the main window"
 click_command_window
 wait_above_main "^Atmintis$" "a click in the command window put the memory window behind the main window"
 wait_above_main "kvadrat" "a click in the command window put the lesson behind the main window"
-say 'loadproblem "sukimasis'
+xvfb_say 'loadproblem "sukimasis'
 wait_above_main "sukasi" "the second lesson did not open above the main window"
 click_command_window
 wait_above_main "kvadrat" "the second lesson hid the first"

@@ -18,10 +18,6 @@ fail() {
   cat "$scratch/program.log"
   exit 1
 }
-say() {
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
 # A window whose name matches, once it is shown.
 await_window() {
   timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null
@@ -36,9 +32,9 @@ await_pdf() {
   [ "$(grep -a -c "/Type /Page$" "$1")" = 1 ]
 }
 
-say "to square :n"
-say "repeat 4 [fd :n rt 90]"
-say "end"
+xvfb_say "to square :n"
+xvfb_say "repeat 4 [fd :n rt 90]"
+xvfb_say "end"
 xdotool key F4
 await_window "^Atmintis$" || fail "F4 showed no memory window"
 xdotool key alt+p
@@ -52,14 +48,14 @@ await_pdf "$scratch/work/memory.pdf" || fail "the memory printout did not write 
 
 xdotool key F4
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-say "square 100"
-say "printgraphics []"
+xvfb_say "square 100"
+xvfb_say "printgraphics []"
 await_window "Spausdinti į bylą" || fail "printgraphics asked for no file name"
 xdotool type --delay 10 "$scratch/work/drawing.pdf"
 xdotool key Return
 await_pdf "$scratch/work/drawing.pdf" || fail "printgraphics did not write a PDF file of one page"
 # The command window's lines, as text on a page of their own.
-say "printtext []"
+xvfb_say "printtext []"
 await_window "Spausdinti į bylą" || fail "printtext asked for no file name"
 xdotool type --delay 10 "$scratch/work/text.pdf"
 xdotool key Return

@@ -11,18 +11,10 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 xvfb_program_start "$tavrino" -m
 
-fail() {
-  echo "$1"
-  echo "picture: $scratch/shot.png kept as ${TMPDIR:-/tmp}/speed_bar_screenshot.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/speed_bar_screenshot.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
-
-"$check" idle "$scratch/shot.png" || fail "the idle look is not drawn"
+"$check" idle "$scratch/shot.png" || xvfb_fail "the idle look is not drawn"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool type --delay 10 "wait 2500"
 xdotool key Return
-"$check" running "$scratch/shot.png" || fail "the running look did not appear"
-"$check" idle "$scratch/shot.png" || fail "the prompt did not bring the menus back"
+"$check" running "$scratch/shot.png" || xvfb_fail "the running look did not appear"
+"$check" idle "$scratch/shot.png" || xvfb_fail "the prompt did not bring the menus back"
 echo "menu bar and speed bar drawn; running look shown and undone"

@@ -12,26 +12,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 xvfb_program_start "$tavrino" -m
 
-fail() {
-  echo "$1"
-  echo "picture kept as ${TMPDIR:-/tmp}/turtle_screenshot.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/turtle_screenshot.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
-say() {
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
-
-say "st"
-at=$("$check" phase 1 "$scratch/shot.png") || fail "the shown turtle is not the built-in turtle facing up"
+xvfb_say "st"
+at=$("$check" phase 1 "$scratch/shot.png") || xvfb_fail "the shown turtle is not the built-in turtle facing up"
 read -r x y <<<"$at"
-say "rt 90"
-[ "$("$check" phase 7 "$scratch/shot.png")" = "$x $y" ] || fail "turned right, the turtle does not face right"
-say "setpc 4 fd 60"
-[ "$("$check" phase 7 "$scratch/shot.png")" = "$((x + 60)) $y" ] || fail "the turtle did not move 60 pixels right"
-"$check" pixel $((x + 30)) "$y" BF0000 "$scratch/shot.png" || fail "the line is not in the pen colour"
-say "setshapecolour 2"
-[ "$("$check" phase 7 BF0000 "$scratch/shot.png")" = "$((x + 60)) $y" ] || fail "the tinted shell is not in the pen colour"
+xvfb_say "rt 90"
+[ "$("$check" phase 7 "$scratch/shot.png")" = "$x $y" ] || xvfb_fail "turned right, the turtle does not face right"
+xvfb_say "setpc 4 fd 60"
+[ "$("$check" phase 7 "$scratch/shot.png")" = "$((x + 60)) $y" ] || xvfb_fail "the turtle did not move 60 pixels right"
+"$check" pixel $((x + 30)) "$y" BF0000 "$scratch/shot.png" || xvfb_fail "the line is not in the pen colour"
+xvfb_say "setshapecolour 2"
+[ "$("$check" phase 7 BF0000 "$scratch/shot.png")" = "$((x + 60)) $y" ] || xvfb_fail "the tinted shell is not in the pen colour"
 echo "the built-in turtle shows, turns, moves with its pen and takes the pen colour"

@@ -18,24 +18,12 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:
   { echo "ffmpeg could not make the clip"; exit 1; }
 xvfb_program_start "$tavrino" -m "-i$work/"
 
-fail() {
-  echo "$1"
-  echo "picture kept as ${TMPDIR:-/tmp}/video_screenshot.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/video_screenshot.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
-say() {
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
-
-say "st"
-at=$("$check" phase 1 "$scratch/shot.png") || fail "the turtle at the origin is not shown"
+xvfb_say "st"
+at=$("$check" phase 1 "$scratch/shot.png") || xvfb_fail "the turtle at the origin is not shown"
 read -r x y <<<"$at"
-say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]]"
-"$check" near $((x + 2)) $((y + 2)) FF0000 "$scratch/shot.png" || fail "the video's top left is not at the turtle origin"
-"$check" near $((x + 62)) $((y + 46)) FF0000 "$scratch/shot.png" || fail "the video does not reach 64 x 48"
-"$check" pixel $((x - 2)) $((y - 2)) FFFFFF "$scratch/shot.png" || fail "the video begins above or left of the origin"
-"$check" pixel $((x + 66)) $((y + 50)) FFFFFF "$scratch/shot.png" || fail "the video window is larger than 64 x 48"
+xvfb_say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]]"
+"$check" near $((x + 2)) $((y + 2)) FF0000 "$scratch/shot.png" || xvfb_fail "the video's top left is not at the turtle origin"
+"$check" near $((x + 62)) $((y + 46)) FF0000 "$scratch/shot.png" || xvfb_fail "the video does not reach 64 x 48"
+"$check" pixel $((x - 2)) $((y - 2)) FFFFFF "$scratch/shot.png" || xvfb_fail "the video begins above or left of the origin"
+"$check" pixel $((x + 66)) $((y + 50)) FFFFFF "$scratch/shot.png" || xvfb_fail "the video window is larger than 64 x 48"
 echo "the video shows in a child window of 64 x 48 at the turtle origin"

@@ -17,10 +17,6 @@ fail() {
   cat "$scratch/program.log"
   exit 1
 }
-say() {
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
 # The client area of the shown window whose name matches: "x y width height".
 client_of() {
   local w
@@ -36,7 +32,7 @@ client_of() {
   return 1
 }
 
-say 'setlogo [stepping 1] fd 10 rt 90 fd 20 rt 90'
+xvfb_say 'setlogo [stepping 1] fd 10 rt 90 fd 20 rt 90'
 first=$(client_of "ingsnis$") || fail "the step dialog did not appear"
 for step in 2 3 4; do
   w=$(xdotool search --onlyvisible --name "ingsnis$" | head -n1)
@@ -49,13 +45,13 @@ for step in 2 3 4; do
   [ "$now" = "$first" ] || fail "the step dialog moved from ($first) to ($now) at step $step"
 done
 xdotool key Return
-say 'setlogo [stepping 0]'
+xvfb_say 'setlogo [stepping 0]'
 
-say 'to sq'
-say 'repeat 4 [fd 50 rt 90]'
-say 'end'
-say 'debug [sq]'
-say 'sq'
+xvfb_say 'to sq'
+xvfb_say 'repeat 4 [fd 50 rt 90]'
+xvfb_say 'end'
+xvfb_say 'debug [sq]'
+xvfb_say 'sq'
 read -r x y width height < <(client_of "^Koregavimas$") || fail "the debugger's window did not appear"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1024 ] && [ $((y + height)) -le 768 ] ||
   fail "the debugger's window ($x $y $width $height) is not inside the screen"

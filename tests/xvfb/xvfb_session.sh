@@ -8,6 +8,11 @@
 #   xvfb_program_start PROGRAM ARGS starts the program in the background, sets
 #                                   `xvfb_program_pid` to its process and `window` to its
 #                                   main window, or exits 1
+#   xvfb_say LINE                   types LINE and Return into the focused window
+#   xvfb_fail MESSAGE               for the scripts that check the screen: says MESSAGE,
+#                                   keeps the last picture ($scratch/shot.png) in TMPDIR
+#                                   under the script's name, shows the program's log and
+#                                   exits 1
 # Everything started is ended, and the scratch folder `scratch` removed, on exit.
 xvfb_session_start() {
   local fonts=$1 tool display
@@ -73,4 +78,19 @@ xvfb_program_start() {
     echo "the main window did not appear"; cat "$scratch/program.log"; exit 1
   fi
   xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+xvfb_say() {
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+
+xvfb_fail() {
+  local kept
+  kept=${TMPDIR:-/tmp}/$(basename "$0" .sh).png
+  echo "$1"
+  echo "picture kept as $kept"
+  cp "$scratch/shot.png" "$kept" 2>/dev/null
+  cat "$scratch/program.log"
+  exit 1
 }

@@ -1,4 +1,4 @@
-#include "platform/cursor_image.h"
+#include "platform/raster/cursor_image.h"
 
 #include <QImage>
 #include <QPixmap>

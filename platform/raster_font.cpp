@@ -1,4 +1,4 @@
-#include "platform/raster/raster_font.h"
+#include "platform/raster_font.h"
 
 #include <QFontMetrics>
 #include <algorithm>
