@@ -390,8 +390,9 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
           main_.reset();
           return;
         }
-        // Yes now finds no handed file: the image stays, unsaved, for a save of its own.
-        if (!window_->Linked()) d.Press(kIdYes);
+        // Yes now finds no handed file: the image, of no name, asks for one, and a
+        // cancelled Save as leaves it unsaved, for a save of its own.
+        if (!window_->Linked()) d.Press(d.TemplateName() == "1" ? kIdYes : kIdCancel);
       };
       answer_ = -1;
       Send(2);
