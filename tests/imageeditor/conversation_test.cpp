@@ -385,14 +385,20 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     StartLinked();
     ChangeImage();
     if (inQuestion) {
+      bool answered = false;
       during_ = [&](EditorDialog& d) {
         if (main_) {
           main_.reset();
           return;
         }
-        // Yes now finds no handed file: the image, of no name, asks for one, and a
-        // cancelled Save as leaves it unsaved, for a save of its own.
-        if (!window_->Linked()) d.Press(d.TemplateName() == "1" ? kIdYes : kIdCancel);
+        // Yes now finds no handed file: the image stays, unsaved, for a save of its own,
+        // whose file dialog is cancelled.
+        if (answered) {
+          d.Press(kIdCancel);
+        } else if (!window_->Linked()) {
+          answered = true;
+          d.Press(kIdYes);
+        }
       };
       answer_ = -1;
       Send(2);
