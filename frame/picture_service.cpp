@@ -23,7 +23,9 @@ ByteString NoShapeName(const ByteString&) { return ByteString(); }
 
 bool NoCursor(Value, QCursor*) { return false; }
 
-const PictureService kStandIn = {NoBitmap, NoImageFile, NoShapeName, NoFaces, NoCursor};
+bool NoPlanes(Value, std::unique_ptr<Bitmap>*, std::unique_ptr<Bitmap>*) { return false; }
+
+const PictureService kStandIn = {NoBitmap, NoImageFile, NoShapeName, NoFaces, NoCursor, NoPlanes};
 const PictureService* gService = &kStandIn;
 
 }  // namespace

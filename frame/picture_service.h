@@ -32,6 +32,10 @@ struct PictureService {
   // The mouse cursor made of a phase (its colour, its mask and its hot spot); false when
   // none can be made of it.
   bool (*phaseCursor)(Value phase, QCursor* cursor);
+  // The two planes of cursor size that the mouse cursor of a phase is made of (1 in the
+  // AND plane keeps the screen, 1 in the XOR plane inverts it); false when they cannot
+  // be made.
+  bool (*cursorPlanes)(Value phase, std::unique_ptr<Bitmap>* andPlane, std::unique_ptr<Bitmap>* xorPlane);
 };
 
 // Null puts the stand-in back.

@@ -116,6 +116,9 @@ void Draw(LogoGraphWindow& window) {
     const int t = -kHalfLength + 20 * k;
     const long double x = r.far.x + stepX + k * labelX + 0.5L * r.width.x;
     const long double y = r.far.y + stepY + k * labelY + 0.5L * r.width.y;
+    // The window's device writes text at its current position (turtle text relies on
+    // that), so each label starts by moving there: else all nineteen run together.
+    dc.MoveTo(Round(x) - sx, Round(y) - sy);
     dc.TextOut(Round(x) - sx, Round(y) - sy, ByteString::Ascii(std::to_string(-t)));
   }
   dc.SetTextColor(savedText);

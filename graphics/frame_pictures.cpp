@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "core/data/image_phases.h"
 #include "core/services/image_file_services.h"
 #include "frame/picture_service.h"
 #include "graphics/bitmap_files.h"
 #include "core/heap/graphic_objects.h"
 #include "graphics/pictures/button_faces.h"
+#include "graphics/image_cursor.h"
 #include "graphics/image_files.h"
 #include "graphics/mouse_cursors.h"
 #include "graphics/pictures/lgw_format.h"
@@ -58,7 +60,18 @@ bool CursorOf(Value phase, QCursor* cursor) {
   return true;
 }
 
-const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, ReadShapeName, Faces, CursorOf};
+bool PlanesOf(Value phase, std::unique_ptr<Bitmap>* andPlane, std::unique_ptr<Bitmap>* xorPlane) {
+  const Bitmap* colour = PhaseColourBitmap(phase);
+  if (colour == nullptr) return false;
+  const PhaseFields f = ReadPhaseFields(phase);
+  CursorPlanes planes = MakeCursorFromBitmaps(f.hotX, f.hotY, *colour, PhaseMaskBitmap(phase));
+  if (!planes) return false;
+  *andPlane = std::move(planes.andPlane);
+  *xorPlane = std::move(planes.xorPlane);
+  return true;
+}
+
+const PictureService kService = {LoadBitmapFrom, ReadNamedImageFile, ReadShapeName, Faces, CursorOf, PlanesOf};
 
 }  // namespace
 

@@ -299,12 +299,6 @@ bool RunEditCommand(PaintWindow& window, int command) {
       window.RefreshViews(false);
       break;
     case 471: case 472: case 473: case 474: case 475: tools.SetPenWidth(command - 470); break;
-    case 240:
-    case 246:
-      // FIXME: pasting a picture file needs the open dialog of other kinds, and the text
-      // tool its dialog; both come with the file dialogs and the text tool.
-      platform::SystemBeep();
-      break;
     default: return false;
   }
   return true;

@@ -7,7 +7,8 @@ namespace tav::paint {
 namespace {
 
 // 1 question (Yes, No, Cancel), 9 question (Yes, No; its Cancel only answers Escape),
-// 2 message, 1001 information, 999 about, 13 options, 3 two numbers, 11 one number.
+// 2 message, 1001 information, 999 about, 13 options, 3 two numbers, 11 one number;
+// the file dialogs below.
 constexpr std::string_view kTemplates = R"(
 dialog 1 190 66 font Helv 8
   static 101 10 8 170 30 noprefix
@@ -77,6 +78,141 @@ dialog 11 111 46 font Helv 8
   edit 101 52 6 50 12 autohscroll
   button 1 6 26 46 14 default
   button 2 58 26 46 14
+end
+# 6 the image open dialog (the folder controls show on "more"), 7 the open dialog of
+# other kinds, 8 the save dialog.
+dialog 6 250 186 font Helv 8
+  static 1090 6 4 100 9
+  edit 1152 6 14 110 12 autohscroll
+  list 1120 6 30 180 100
+  check 122 6 134 120 10
+  list 110 6 146 180 36
+  button 1 192 14 52 14 default
+  button 2 192 32 52 14
+  button 900 192 50 52 14
+  button 112 192 68 52 14
+  check 123 192 134 56 10
+  static 1100 256 4 90 9 hidden
+  static 1088 256 14 90 9 hidden noprefix
+  list 1121 256 26 90 94 hidden
+  static 1091 256 124 90 9 hidden
+  combo 1137 256 134 90 40 hidden
+  static 1089 0 0 1 1 hidden
+  combo 1136 0 0 1 1 hidden
+end
+
+dialog 7 276 140 font Helv 8
+  static 1090 6 6 94 9
+  edit 1152 6 16 94 12 autohscroll
+  list 1120 6 32 94 68 vscroll
+  static 1100 108 6 100 9
+  static 1088 108 16 100 9 noprefix
+  list 1121 108 32 100 68 vscroll
+  static 1089 6 104 94 9
+  combo 1136 6 114 94 60
+  static 1091 108 104 100 9
+  combo 1137 108 114 100 40
+  button 1 216 6 54 14 default
+  button 2 216 24 54 14
+  button 900 216 42 54 14
+  check 123 6 128 202 10
+end
+
+dialog 8 276 140 font Helv 8
+  static 1090 6 6 94 9
+  edit 1152 6 16 94 12 autohscroll
+  list 1120 6 32 94 68 vscroll
+  static 1100 108 6 100 9
+  static 1088 108 16 100 9 noprefix
+  list 1121 108 32 100 68 vscroll
+  static 1089 6 104 94 9
+  combo 1136 6 114 94 60
+  static 1091 108 104 100 9
+  combo 1137 108 114 100 40
+  button 1 216 6 54 14 default
+  button 2 216 24 54 14
+  button 900 216 42 54 14
+  static 901 216 66 56 9
+  edit 902 216 76 54 12 autohscroll
+end
+# 5 the phase list.
+dialog 5 300 150 font Helv 8
+  static 201 6 4 100 9
+  list 100 6 14 288 96
+  button 101 6 114 56 14 disabled
+  button 102 66 114 56 14 disabled
+  check 105 126 116 10 10 disabled notabstop
+  button 103 140 114 56 14
+  button 104 200 114 56 14
+  static 200 6 132 80 12 centre border
+  button 1 140 132 48 14 default
+  button 2 192 132 48 14
+  button 900 246 132 48 14
+end
+# 15 the animation preview (the preview box is placed between the two bars).
+dialog 15 214 190 font Helv 8
+  static 112 6 4 30 9
+  static 113 40 4 30 9
+  scrollbar 114 6 14 202 10
+  blackframe 100 4 28 206 90
+  static 102 6 124 40 9
+  scrollbar 104 6 134 202 10
+  check 105 6 150 96 10
+  check 106 108 150 96 10
+  button 101 6 168 48 14 default
+  button 110 58 168 48 14
+  button 2 110 168 48 14
+  button 900 162 168 48 14
+end
+# 14 the colour chooser, 16 the base colours.
+dialog 14 277 99 font Helv 8
+  edit 104 6 6 70 12 autohscroll
+  list 106 6 24 70 68
+  scrollbar 116 84 8 120 10
+  scrollbar 117 84 24 120 10
+  scrollbar 118 84 40 120 10
+  blackframe 115 84 58 120 34
+  button 1 214 6 56 14 default
+  button 2 214 24 56 14
+  button 105 214 42 56 14 hidden
+end
+
+dialog 16 110 99 font Helv 8
+  list 106 6 6 98 68
+  button 1 6 80 48 14 default
+  button 2 56 80 48 14
+end
+# 12 the desktop icon.
+dialog 12 260 124 font Helv 8
+  static 101 6 4 100 9
+  list 103 6 14 100 84 vscroll
+  static 102 112 4 100 9
+  list 106 112 14 100 84 vscroll
+  static 107 218 4 40 9
+  blackframe 104 218 14 24 24
+  static 108 218 46 40 9
+  blackframe 100 218 56 24 24
+  static 105 6 104 200 9 noprefix
+  button 1 160 104 48 14 default
+  button 2 210 104 48 14
+end
+# 10 the text tool.
+dialog 10 250 150 font Helv 8
+  static 1088 6 4 100 9
+  list 1136 6 14 100 60 vscroll
+  static 1090 112 4 40 9
+  list 1138 112 14 40 60 vscroll
+  static 1089 158 4 86 9
+  check 1139 158 14 86 10
+  check 1140 158 28 86 10
+  static 1100 6 78 100 9
+  edit 1101 6 88 238 12 autohscroll
+  button 901 6 104 10 8 ownerdraw notabstop
+  button 902 6 130 10 8 ownerdraw notabstop
+  blackframe 1102 18 104 120 42
+  button 1 196 104 48 14 default
+  button 2 196 122 48 14
+  button 900 146 122 46 14
 end
 )";
 

@@ -180,6 +180,11 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
   std::vector<uint8_t> bytes;
   if (!ReadWhole(name, &bytes)) return false;
   if (kind != LgwOpenKind::kPhaseList) ShapeName() = {BaseShapeName(name), false};
+  return ReadLgwBytes(std::move(bytes), table, kind, phaseLimit, true);
+}
+
+bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer) {
+  FreePhaseTable(table);
   const int greatest = kind == LgwOpenKind::kPreview ? 1 : kind == LgwOpenKind::kNameOnly ? 0 : phaseLimit;
   MayGrowPalette = kind == LgwOpenKind::kEdit;
   BinaryFile file(std::move(bytes));
@@ -206,7 +211,7 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
     table.count = i;
   }
   table.count = n;
-  if (kind != LgwOpenKind::kPhaseList) {
+  if (kind != LgwOpenKind::kPhaseList && trailer) {
     if (!reader.Skip(count - n)) return fail();
     const uint64_t place = reader.Place();
     if (place < file.Size()) {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "graphics/pictures/bmp_file.h"
 #include "imageeditor/image_document.h"
@@ -52,6 +53,9 @@ BmpWriteOptions PaintBmpWriteOptions();
 
 // Reads the file into `table`; the name gets ".lgw" when it has no extension.
 bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit);
+// The same from the bytes of an image (the clipboard's); without `trailer` what follows
+// the records is not read as a shape name.
+bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer);
 // The image's bytes as an .lgw file, with the trailer rule for `name` (none: no trailer).
 bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_t>* bytes);
 

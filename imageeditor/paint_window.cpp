@@ -1,8 +1,5 @@
 #include "imageeditor/paint_window.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -15,17 +12,20 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <climits>
-#include <cstdlib>
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/command_table.h"
+#include "imageeditor/conversation.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/linked_start.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"
+#include "imageeditor/paint_clipboard.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
 #include "imageeditor/tool_cursors.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
@@ -90,22 +90,6 @@ QFont PaneFont() {
   font.setPixelSize(12);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
-}
-
-// Whether a host path is a regular file of this user directly inside the runtime folder.
-bool IsHandedFile(const std::string& path) {
-  const std::string& runtime = RuntimeFolderPath();
-  if (runtime.empty()) return false;
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) return false;
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return false;
-  char* folder = realpath(path.substr(0, slash).c_str(), nullptr);
-  char* own = realpath(runtime.c_str(), nullptr);
-  const bool inside = folder != nullptr && own != nullptr && std::string(folder) == own;
-  std::free(folder);
-  std::free(own);
-  return inside;
 }
 
 // A whole number of the command line; 0 when it is none.
@@ -188,10 +172,7 @@ PaintWindow::PaintWindow() {
                    [this] { platform::PostMessage(this, kClipboardChanged); });
 }
 
-bool PaintWindow::PastePossible() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data != nullptr && (data->hasFormat(kLgwMimeType) || data->hasImage());
-}
+bool PaintWindow::PastePossible() { return ClipboardHasImage(); }
 
 void PaintWindow::ShowPastePossible() {
   auto it = actions_.find(233);
@@ -271,26 +252,36 @@ void PaintWindow::BuildMenuBar() {
   }
   ShowPastePossible();
   SetSelectionCommands(!Tools().Selection().Empty());
-  // The desktop of today has no Program Manager whose icons the command would change.
-  if (QAction* icon = actions_[207]) icon->setEnabled(false);
   const ImageDocument& doc = Document();
   ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
 }
 
 void PaintWindow::ReadLinkedCommandLine(const std::vector<ByteString>& arguments) {
-  // -x file id item [phase]
-  if (arguments.size() < 4) return CloseWithoutSaving();
-  const ByteString& file = arguments[1];
-  commandLinePhase_ = NumberArgument(arguments, 4);
-  if (!IsHandedFile(HostPath(file))) return CloseWithoutSaving();
-  const bool empty = IsEmptyFile(file);
+  LinkedArguments start;
+  if (!ReadLinkedArguments(arguments, &start)) return CloseWithoutSaving();
+  commandLinePhase_ = start.phase;
   ImageDocument& doc = Document();
   doc.phaseLimit = kLinkedPhaseLimit;
-  if (!empty && !LoadLgwFile(doc, file, false, false)) return CloseWithoutSaving();
-  if (NumberArgument(arguments, 2) == 0 || arguments[3].empty()) return CloseWithoutSaving();
-  // FIXME: the conversation with the main program is not opened yet, and a start it made
-  // cannot go on without it: the main program is told by the window's going.
-  CloseWithoutSaving();
+  if (!IsEmptyFile(start.file) && !LoadLgwFile(doc, start.file, false, false)) return CloseWithoutSaving();
+  link_ = std::make_unique<PaintConversation>();
+  link_->closeCommand = [this](int code) {
+    link_->pendingClose = code;
+    platform::PostMessage(this, platform::kWmSysCommand, platform::kScClose);
+  };
+  link_->ended = [this] { LinkEnded(); };
+  if (!link_->Open(start.rendezvous, static_cast<uint32_t>(winId()), ExpectedMainProgram())) return CloseWithoutSaving();
+  linked_ = true;
+  handedFile_ = start.file;
+  itemName_ = start.item;
+  SetFileCaption(itemName_, ByteString());
+}
+
+// The main program went: the image stays, as a new image of no name.
+void PaintWindow::LinkEnded() {
+  linked_ = false;
+  handedFile_.clear();
+  fileKind_ = kKindLgw;
+  SetFileCaption(ByteString(), ByteString());
 }
 
 void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& arguments) {
@@ -326,7 +317,8 @@ void PaintWindow::HandleMessage(const platform::Message& message) {
   switch (message.code) {
     case platform::kWmCommand: Command(static_cast<int>(message.wParam)); break;
     case platform::kWmSysCommand:
-      if (message.wParam == platform::kScClose) TryClose();
+      // Linked, a minimise stands for the close: the image goes back to the main program.
+      if (message.wParam == platform::kScClose || (message.wParam == platform::kScMinimize && linked_)) TryClose();
       break;
     case kHintMessage: ShowHint(static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case kClipboardChanged: ShowPastePossible(); break;
@@ -340,6 +332,10 @@ void PaintWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PaintWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this && event->type() == QEvent::WindowStateChange && linked_ && isMinimized()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    platform::PostMessage(this, platform::kWmSysCommand, platform::kScMinimize);
+  }
   if (event->type() != QEvent::KeyPress || closed_ || QApplication::activeModalWidget() != nullptr)
     return QWidget::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
@@ -353,12 +349,68 @@ bool PaintWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PaintWindow::TryClose() {
   if (closed_) return;
-  if (CanClose()) CloseWithoutSaving();
+  if (CanCloseTavPaintWindow()) CloseWithoutSaving();
 }
 
-// The decision to close, stand-alone: an unchanged image goes; a changed one is saved,
-// dropped or kept on the user's word.
-bool PaintWindow::CanClose() { return AskToKeepChanges(13); }
+// An unchanged image, or one the main program wants closed unsaved, is dropped; save and
+// return, or the main program's save and close, save; otherwise the user is asked. Only
+// this path saves into the handed file, and only a save that was written is told to the
+// main program. A pending command of the main program gets its answer here.
+bool PaintWindow::CanCloseTavPaintWindow() {
+  ImageDocument& doc = Document();
+  // A floating selection is put down first: it is part of the image that may be saved.
+  ResetToPenTool(doc);
+  const int pending = link_ ? link_->pendingClose : 0;
+  enum class Decision { kDiscard, kSave, kStay } decision;
+  if (pending == kCloseUnsaved || (!doc.work.phaseModified && !doc.work.imageModified)) {
+    decision = Decision::kDiscard;
+  } else if (quit_ || pending == kSaveAndClose) {
+    decision = Decision::kSave;
+  } else {
+    if (pending != 0 && linked_) {
+      link_->questionOpen = true;
+      link_->Answer(platform::kAckBusy);
+    }
+    const int answer = AskYesNoCancel(P(13), P(17));
+    decision = answer == kIdYes ? Decision::kSave : answer == kIdNo ? Decision::kDiscard : Decision::kStay;
+  }
+  // The link may have ended while the question was open.
+  if (decision == Decision::kSave) {
+    doc.StorePhase();
+    if (linked_) {
+      fileKind_ = kKindLgw;
+      saveIncomplete_ = !SaveIntoHandedFile(doc, handedFile_);
+      if (!saveIncomplete_) doc.work.phaseModified = doc.work.imageModified = false;
+    } else {
+      SaveCurrentFile();
+    }
+    if (saveIncomplete_) {
+      decision = Decision::kStay;
+    } else if (linked_) {
+      link_->PokeSaved();
+    }
+  }
+  if (decision == Decision::kDiscard && linked_) DeleteFileIfPresent(handedFile_);
+  quit_ = false;
+  const bool answering = pending != 0 && linked_;
+  if (link_) link_->questionOpen = false;
+  if (decision == Decision::kStay) {
+    if (answering) link_->Answer(0);
+    return false;
+  }
+  if (answering) link_->Answer(platform::kAckDone);
+  if (linked_) {
+    link_->Terminate();
+    linked_ = false;
+  }
+  return true;
+}
+
+// Save and return (F12): the image is saved without a question and the window closes.
+void PaintWindow::SaveAndReturn() {
+  quit_ = true;
+  platform::PostMessage(this, platform::kWmSysCommand, platform::kScClose);
+}
 
 // Before a changed image goes: the question (its caption P `caption`, its text P17);
 // Yes saves, No drops the changes, Cancel keeps the image. True when it may go: a save
@@ -379,12 +431,7 @@ bool PaintWindow::AskToKeepChanges(int caption) {
 void PaintWindow::SaveCurrentFile() {
   ImageDocument& doc = Document();
   saveIncomplete_ = true;
-  if (fileName_.empty()) {
-    // FIXME: a new image gets its name in the save dialog, which comes with the file
-    // dialogs; until then it cannot be saved, and the save stays incomplete.
-    platform::SystemBeep();
-    return;
-  }
+  if (fileName_.empty()) return SaveAsCommand();
   bool saved = false;
   switch (fileKind_) {
     case kKindLgw:
@@ -427,14 +474,22 @@ void PaintWindow::Command(int command) {
   if (StartsWithPenTool(command) || (command == 230 && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
   switch (command) {
     case 201: NewImage(); break;
-    case 203: SaveCurrentFile(); break;
-    case 204:
-    case 202:
-    case 206:
-      // FIXME: the open and save dialogs come with the file dialogs.
-      platform::SystemBeep();
+    case 202: OpenCommand(false); break;
+    case 203:
+      if (linked_) SaveAsCommand();
+      else SaveCurrentFile();
       break;
+    case 204: SaveAsCommand(); break;
+    case 205: PhaseListCommand(); break;
+    case 207: DesktopIconCommand(); break;
+    case 208: AnimationCommand(); break;
+    case 246: TextToolCommand(); break;
+    case 303: TogglePaletteWindow(this); break;
+    case 480: ScreenCaptureCommand(); break;
+    case 240: PasteBmpCommand(); break;
+    case 206: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
+    case 301: SaveAndReturn(); break;
     case 211:
       doc.ReloadPhase();
       RefreshViews(true);

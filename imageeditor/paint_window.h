@@ -19,6 +19,7 @@
 
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "imageeditor/image_document.h"
@@ -33,6 +34,7 @@ class QMenuBar;
 
 namespace tav::paint {
 
+class PaintConversation;
 class PaintWindow;
 class ZoomedView;
 
@@ -70,6 +72,8 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   const ByteString& FileName() const { return fileName_; }
   int FileKind() const { return fileKind_; }
   bool Linked() const { return linked_; }
+  // The conversation of a linked start (none stand-alone); it stays after the link ended.
+  PaintConversation* Conversation() const { return link_.get(); }
   const ByteString& CaptionText() const { return caption_; }
   int CommandLinePhase() const { return commandLinePhase_; }
   // The text of a tool-bar or status-bar field (224 size, 225 hot spot, 300 hint, 450
@@ -116,8 +120,23 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ReadStandAloneCommandLine(const std::vector<ByteString>& arguments);
   void CloseWithoutSaving();
   void TryClose();
-  bool CanClose();
+  // The close decision, linked or stand-alone: true when the window may go.
+  bool CanCloseTavPaintWindow();
+  void SaveAndReturn();
+  void LinkEnded();
   void SaveCurrentFile();
+  // The commands with the larger dialogs (dialog_commands.cpp).
+  void SaveAsCommand();
+  void OpenCommand(bool otherKinds);
+  bool AskToKeepImage();
+  void AfterImageRead();
+  void PhaseListCommand();
+  void TakePhaseListChoice();
+  void AnimationCommand();
+  void DesktopIconCommand();
+  void TextToolCommand();
+  void ScreenCaptureCommand();
+  void PasteBmpCommand();
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
@@ -146,6 +165,12 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   int fileKind_ = 0;
   int commandLinePhase_ = 0;
   bool linked_ = false;
+  std::unique_ptr<PaintConversation> link_;
+  // Linked: the file the main program handed over, and the variable's name.
+  ByteString handedFile_;
+  ByteString itemName_;
+  // Save and return: the close saves without asking.
+  bool quit_ = false;
   bool closed_ = false;
   bool saveIncomplete_ = false;
   int zoomHeight_ = 321;  // H

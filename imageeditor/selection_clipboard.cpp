@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "graphics/pictures/lgw_format.h"
 #include "imageeditor/drawing_tools.h"
 #include "imageeditor/image_document.h"
+#include "imageeditor/paint_clipboard.h"
 #include "imageeditor/paint_files.h"
-#include "platform/binary_file.h"
-#include "platform/clipboard_data.h"
 
 namespace tav::paint {
 namespace {
@@ -24,41 +22,31 @@ std::unique_ptr<Bitmap> CutToLargest(std::unique_ptr<Bitmap> bitmap, bool* cut) 
 
 }  // namespace
 
+// Both go through the editor's clipboard, as an image of one phase.
 bool PutPictureOnClipboard(const Bitmap& colour, const Bitmap* mask) {
   if (mask != nullptr && MaskIsEmpty(*mask)) mask = nullptr;
-  std::unique_ptr<Bitmap> stored = mask ? SplitMaskForm(colour, *mask) : colour.Clone();
-  if (!stored) return false;
-  BinaryFile file{std::vector<uint8_t>()};
-  LgwWriter writer;
-  if (!writer.Begin(file) ||
-      !writer.AppendPhase(0, 0, colour.width(), colour.height(), stored.get(), mask, 24, PaintBmpWriteOptions()) ||
-      !writer.Commit())
-    return false;
-  if (!SetClipboardPicture(colour.ToImage())) return false;
-  return SetClipboardBlock(kLgwMimeType, file.TakeBytes(), false);
+  PhaseTable buffer;
+  PhaseRecord& r = buffer[1];
+  r.width = colour.width();
+  r.height = colour.height();
+  r.working = colour.Clone();
+  if (mask != nullptr) r.mask = mask->Clone();
+  if (!r.working) return false;
+  buffer.count = 1;
+  return CopyTableToClipboard(buffer);
 }
 
 bool TakePictureFromClipboard(std::unique_ptr<Bitmap>* colour, std::unique_ptr<Bitmap>* mask, bool* cut) {
   *cut = false;
   colour->reset();
   mask->reset();
-  if (std::optional<std::vector<uint8_t>> block = ClipboardBlock(kLgwMimeType)) {
-    BinaryFile file(std::move(*block));
-    LgwReader reader(file, PaintBmpReadOptions());
-    uint16_t count = 0;
-    LgwPhase phase;
-    if (reader.ReadCount(&count) && count > 0 && reader.ReadPhase(&phase) && phase.colour) {
-      *colour = phase.mask ? SplitMaskForm(*phase.colour, *phase.mask) : ColourBitmapOf(*phase.colour);
-      *mask = std::move(phase.mask);
-    }
-  }
-  if (!*colour) {
-    const QImage picture = ClipboardPicture();
-    if (picture.isNull()) return false;
-    *colour = Bitmap::FromImage(picture, BitmapKind::Colour);
-  }
-  *colour = CutToLargest(std::move(*colour), cut);
-  *mask = CutToLargest(std::move(*mask), cut);
+  PhaseTable buffer;
+  const int result = LoadTableFromClipboard(buffer, 1);
+  if (result == kPasteNothing || buffer.count < 1 || !buffer[1].working) return false;
+  *cut = result == kPasteCutPicture;
+  *colour = CutToLargest(ColourBitmapOf(*buffer[1].working), cut);
+  *mask = CutToLargest(std::move(buffer[1].mask), cut);
+  FreePhaseTable(buffer);
   return *colour != nullptr;
 }
 

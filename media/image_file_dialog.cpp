@@ -123,6 +123,7 @@ class ImageFileDialog : public LogoDialog {
                     PicturePlacement::kCentredWithGrid, false);
     MakePictureList(view->Control(kPhases), kPictureColumnWidth, itemHeight, textHeight_, PicturePlacement::kTopLeft,
                     true);
+    if (request_.cursorMode) SetCursorBackground(view->Control(kPhases));
     SetListHeight(kPhases, 1);
     if (request_.primitive != kLoadImageCode && AnyImageVariable()) {
       SetListHeight(kFiles, 1);
@@ -339,7 +340,8 @@ class ImageFileDialog : public LogoDialog {
     WritePhaseLabel();
   }
 
-  // The phases of the chosen file or variable, each a picture with its number.
+  // The phases of the chosen file or variable, each a picture with its number; in cursor
+  // mode each phase as the cursor made of it would show.
   void FillPhases() {
     platform::DialogView* view = View();
     view->ClearItems(kPhases);
@@ -356,13 +358,20 @@ class ImageFileDialog : public LogoDialog {
     QWidget* list = view->Control(kPhases);
     for (int i = 0; i < n; ++i) {
       Value phase = ImagePhase(image, i);
-      width = std::max<int>(width, ReadPhaseFields(phase).width);
+      QImage picture = request_.cursorMode ? CursorPreview(phase) : PhaseStripPicture(phase);
+      width = std::max<int>(width, request_.cursorMode ? picture.width() : ReadPhaseFields(phase).width);
       const ByteString number = ByteString::Ascii(std::to_string(i + 1));
       const int at = view->AddItem(kPhases, number);
-      SetItemPicture(list, at, PhaseStripPicture(phase), number);
+      SetItemPicture(list, at, picture, number);
     }
     SetPictureColumnWidth(list, width);
     Environment().PopWaitCursor();
+  }
+
+  static QImage CursorPreview(Value phase) {
+    std::unique_ptr<Bitmap> andPlane, xorPlane;
+    if (!Pictures().cursorPlanes(phase, &andPlane, &xorPlane)) return QImage();
+    return CursorPreviewPicture(*andPlane, *xorPlane);
   }
 
   // The chosen phases tried as the mouse cursor: the first two selected (one serves for

@@ -18,6 +18,7 @@ namespace {
 constexpr int kPictureRole = Qt::UserRole + 1;
 constexpr int kLabelRole = Qt::UserRole + 2;
 constexpr uint32_t kWhite = 0xFFFFFF;
+const QColor kCursorLight(240, 240, 240);
 
 QColor System(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
@@ -28,6 +29,7 @@ class PictureItemDelegate : public QStyledItemDelegate {
 
   void SetWidth(int width) { width_ = width; }
   void SetSelectable(bool selectable) { selectable_ = selectable; }
+  void SetCursorBackground() { cursorLight_ = true; }
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {width_, height_}; }
 
@@ -35,7 +37,7 @@ class PictureItemDelegate : public QStyledItemDelegate {
     using namespace platform::metrics;
     const QRect r(option.rect.topLeft(), QSize(width_, height_));
     painter->save();
-    painter->fillRect(r, System(kColourWindow));
+    painter->fillRect(r, cursorLight_ ? kCursorLight : System(kColourWindow));
     const QImage picture = index.data(kPictureRole).value<QImage>();
     if (!picture.isNull()) {
       QPoint at = r.topLeft();
@@ -46,10 +48,17 @@ class PictureItemDelegate : public QStyledItemDelegate {
       painter->drawImage(at, picture);
       painter->setClipping(false);
     }
-    // The label's band along the bottom, less the grid's column and row.
+    // The label's band along the bottom, less the grid's column and row; among cursor
+    // previews an unselected band is light grey and one row taller.
     const QRect band(r.left(), r.top() + r.height() - textHeight_ - 1, r.width() - 1, textHeight_);
     const bool selected = selectable_ && (option.state & QStyle::State_Selected);
-    painter->fillRect(band, System(selected ? kColourHighlight : kColourWindow));
+    if (selected) {
+      painter->fillRect(band, System(kColourHighlight));
+    } else if (cursorLight_) {
+      painter->fillRect(QRect(r.left(), band.top() - 1, r.width() - 1, textHeight_ + 1), kCursorLight);
+    } else {
+      painter->fillRect(band, System(kColourWindow));
+    }
     QFont font = option.font;
     font.setStyleStrategy(QFont::NoAntialias);
     painter->setFont(font);
@@ -72,6 +81,7 @@ class PictureItemDelegate : public QStyledItemDelegate {
   int width_, height_, textHeight_;
   PicturePlacement placement_;
   bool selectable_ = true;
+  bool cursorLight_ = false;
 };
 
 QListWidget* ListOf(QWidget* w) { return qobject_cast<QListWidget*>(w); }
@@ -155,6 +165,18 @@ void SetLabelsSelectable(QWidget* control, bool selectable) {
   }
 }
 
+void SetCursorBackground(QWidget* control) {
+  QListWidget* list = ListOf(control);
+  PictureItemDelegate* delegate = DelegateOf(list);
+  if (delegate == nullptr) return;
+  delegate->SetCursorBackground();
+  QPalette palette = list->viewport()->palette();
+  palette.setColor(QPalette::Base, kCursorLight);
+  list->viewport()->setPalette(palette);
+  list->viewport()->setAutoFillBackground(true);
+  list->viewport()->update();
+}
+
 int SelectedCount(QWidget* control) {
   QListWidget* list = ListOf(control);
   return list != nullptr ? static_cast<int>(list->selectedItems().size()) : 0;
@@ -190,6 +212,19 @@ QImage PhaseStripPicture(Value phase) {
   // Cut, not scaled: the rows below 64 are left out.
   QImage full = Compose(phase, f.width, f.height);
   return full.isNull() ? full : full.copy(0, 0, f.width, std::min<int>(f.height, kPicturePlace));
+}
+
+QImage CursorPreviewPicture(const Bitmap& andPlane, const Bitmap& xorPlane) {
+  const int w = std::min(andPlane.width(), xorPlane.width()), h = std::min(andPlane.height(), xorPlane.height());
+  QImage out(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = andPlane.PixelIndex(x, y) == 1 ? kCursorLight.rgb() & kWhite : 0;
+      if (xorPlane.PixelIndex(x, y) == 1) c ^= kWhite;
+      out.setPixel(x, y, 0xFF000000 | c);
+    }
+  }
+  return out;
 }
 
 }  // namespace tav

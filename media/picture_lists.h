@@ -13,6 +13,7 @@
 
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 
@@ -37,6 +38,10 @@ int PictureListHeight(QWidget* list, int rows);
 void SetItemPicture(QWidget* list, int index, const QImage& picture, const ByteString& label);
 // Whether the labels show the selection (otherwise every band looks unselected).
 void SetLabelsSelectable(QWidget* list, bool selectable);
+// The list of cursor previews: the list, its items and their bands light grey, so that
+// the parts of a cursor that invert the screen or leave it show; the bands one row
+// taller.
+void SetCursorBackground(QWidget* list);
 
 // Selection of several items.
 int SelectedCount(QWidget* list);
@@ -48,5 +53,7 @@ void SelectAllItems(QWidget* list);
 QImage PhaseThumbnail(Value phase);
 // The phase at its full width and at most 64 pixels high, drawn through its mask.
 QImage PhaseStripPicture(Value phase);
+// A cursor's two planes (AND, then XOR) drawn over the light grey of the cursor previews.
+QImage CursorPreviewPicture(const Bitmap& andPlane, const Bitmap& xorPlane);
 
 }  // namespace tav

@@ -21,7 +21,7 @@
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
 #include "media/chooser_menu.h"
-#include "platform/metrics.h"
+#include "platform/caption_frame.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
 
@@ -48,8 +48,7 @@ QCursor CrossCursor() {
 class ScreenPicker : public QWidget {
  public:
   ScreenPicker(GraphicsArea* graph, ByteString* text, uint16_t caption, int width)
-      : QWidget(MainWindow != nullptr ? MainWindow->Widget() : nullptr,
-                Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      : QWidget(MainWindow != nullptr ? MainWindow->Widget() : nullptr, Qt::Tool | Qt::FramelessWindowHint),
         graph_(graph),
         text_(text) {
     setObjectName(QStringLiteral("ScreenPicker"));
@@ -57,15 +56,24 @@ class ScreenPicker : public QWidget {
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(ToQString(ByteString(std::string(reinterpret_cast<const char*>(GetText(caption))))));
-    setFixedSize(width, kPickerHeight - platform::metrics::kCaptionHeight);
+    setFixedSize(width, kPickerHeight);
     QWidget* outer = graph_->Widget();
     const QPoint corner = outer->mapToGlobal(QPoint(outer->width(), 0));
     move(corner.x() - width, std::max(0, corner.y() - kPickerHeight));
     pointer_ = QCursor::pos();
-    label_ = new QLabel(this);
+    // The picker draws its own frame, its caption always in the active colours: the user
+    // works in the graphics window, and the caption says the picker is still listening.
+    // Every press and move goes to the picker itself.
+    frame_ = new platform::CaptionFrame(this, nullptr);
+    frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame_->setGeometry(rect());
+    frame_->SetCaption(windowTitle());
+    frame_->SetActive(true);
+    label_ = new QLabel(frame_);
     label_->setObjectName(QStringLiteral("PickerText"));
     label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label_->setGeometry(rect());
+    label_->setAutoFillBackground(true);
+    frame_->SetClient(label_);
   }
 
   // Set-up: the mouse, the keys and the focus come here; then keys and mouse count.
@@ -232,6 +240,7 @@ class ScreenPicker : public QWidget {
   ByteString* text_;
   QPoint pointer_;
   PickerOverlay overlay_;
+  platform::CaptionFrame* frame_ = nullptr;
   QLabel* label_ = nullptr;
   bool active_ = false;
   bool pointerMoves_ = false;

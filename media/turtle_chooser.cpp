@@ -38,6 +38,7 @@
 #include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/raster/raster_device.h"
+#include "platform/message_queue.h"
 #include "platform/window_messages.h"
 
 namespace tav {
@@ -46,6 +47,8 @@ namespace {
 constexpr int kName = 200, kX = 201, kY = 202, kHeading = 203;
 constexpr int kPenDown = 204, kShown = 205, kShape = 206, kTold = 207, kHeadingButton = 208, kPhaseMode = 209;
 constexpr int kPreview = 121;
+// The preview's notification of a double click.
+constexpr int kPreviewDoubleClick = 5;
 constexpr int kDoIt = 107, kInsert = 1, kCancelled = 2, kHelp = 132;
 constexpr int kNameLimit = 16;
 constexpr int kNumberLimit = 7;
@@ -182,7 +185,9 @@ class MakeTurtleChooser : public LogoDialog {
     view->EnableControl(kInsert, ChooserInsertAllowed);
     if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
     view->EnableControl(kShape, !facts_->boxTurtle);
-    view->Control(kPreview)->installEventFilter(new PreviewClicks(view, [this] { EditShape(); }));
+    // The edit waits for the image editor: it runs from the queue, never under Qt's handler.
+    view->Control(kPreview)->installEventFilter(new PreviewClicks(
+        view, [this] { platform::PostMessage(this, platform::kWmCommand, kPreview, kPreviewDoubleClick); }));
     BuildDialogSysMenu(SysMenu());
     ShowPreview();
     view->FocusControl(facts_->exists ? kX : kName);
@@ -199,6 +204,10 @@ class MakeTurtleChooser : public LogoDialog {
         case kHeadingButton: ChooseTurtleHeading(); return;
         default: break;
       }
+    }
+    if (id == kPreview && notification == kPreviewDoubleClick) {
+      EditShape();
+      return;
     }
     LogoDialog::OnControl(id, notification);
   }

@@ -66,7 +66,7 @@ void NoFaces(const Bitmap&, int, int, std::unique_ptr<Bitmap>*, std::unique_ptr<
 
 ByteString NoShapeName(const ByteString&) { return ByteString(); }
 
-const PictureService kTestPictures = {LoadTestBitmap, ReadTestImage, NoShapeName, NoFaces, nullptr};
+const PictureService kTestPictures = {LoadTestBitmap, ReadTestImage, NoShapeName, NoFaces, nullptr, nullptr};
 
 class LessonWindowTest : public InterpreterFrameTest {
  protected:

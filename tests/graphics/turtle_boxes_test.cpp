@@ -450,6 +450,20 @@ TEST_F(DistanceRulerTest, AnOverlayOnTheWindowOnlyUntilHidden) {
   HideDistanceRuler();
   EXPECT_FALSE(Window().ShowsRuler());
   EXPECT_EQ(WindowPixel(x, y), PaperPixel(x, y));
+  // Each label beside its own tick, clear of the ticks: 180 near the far end, -180 near
+  // the near end, not all nineteen run together from where the last tick ended.
+  const auto blackIn = [&](int fromX, int toX) {
+    int n = 0;
+    for (int px = AreaX(fromX); px <= AreaX(toX); ++px) {
+      for (int py = AreaY(0) + 13; py <= AreaY(0) + 29; ++py) n += WindowPixel(px, py) == BasicColourRgb(0);
+    }
+    return n;
+  };
+  Ok("[setpc 0 setbg 15]");
+  ASSERT_TRUE(ShowDistanceRuler(1));
+  EXPECT_GT(blackIn(174, 196), 0);
+  EXPECT_GT(blackIn(-186, -164), 0);
+  HideDistanceRuler();
   // Nobody told: nothing is shown and no error remains.
   Ok("[tell []]");
   EXPECT_FALSE(ShowDistanceRuler(1));

@@ -18,6 +18,7 @@
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_texts.h"
+#include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
 
@@ -29,27 +30,9 @@ struct Recorder : DocumentHooks {
   void ShowMessage(const ByteString& text) override { messages.push_back(text.bytes()); }
 };
 
-std::unique_ptr<Bitmap> Picture(int w, int h, unsigned seed) {
-  auto b = Bitmap::MakeColour(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b->SetPixel(x, y, Rgb((x * 37 + seed) & 0xFF, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF));
-  return b;
-}
-
-std::unique_ptr<Bitmap> Mask(int w, int h) {
-  auto m = Bitmap::MakeMono(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) m->SetPixelIndex(x, y, (x + y) % 3 == 0);
-  return m;
-}
-
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
-}
+using test_support::Mask;
+using test_support::Picture;
+using test_support::SamePixels;
 
 class Files : public ::testing::Test {
  protected:

@@ -1,7 +1,11 @@
 #pragma once
-// What the editor's window and dialog tests share: one Qt application for the run.
+// What the editor's tests share: one Qt application for the run, and pictures to read
+// and write.
 
 #include <QApplication>
+#include <memory>
+
+#include "platform/raster/raster_bitmap.h"
 
 namespace tav::paint::test_support {
 
@@ -10,6 +14,30 @@ inline void StartQtOnce() {
   static char name[] = "imageeditor_tests";
   static char* argv[] = {name, nullptr};
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
+// A colour picture whose pixels all differ from their neighbours.
+inline std::unique_ptr<Bitmap> Picture(int w, int h, unsigned seed) {
+  auto b = Bitmap::MakeColour(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b->SetPixel(x, y, Rgb((x * 37 + seed) & 0xFF, (y * 11 + seed) & 0xFF, (x ^ y) & 0xFF));
+  return b;
+}
+
+// A mask with every third pixel transparent.
+inline std::unique_ptr<Bitmap> Mask(int w, int h) {
+  auto m = Bitmap::MakeMono(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) m->SetPixelIndex(x, y, (x + y) % 3 == 0);
+  return m;
+}
+
+inline bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
 }
 
 }  // namespace tav::paint::test_support

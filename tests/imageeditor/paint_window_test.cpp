@@ -118,7 +118,7 @@ TEST_F(Window, PasteIsOfferedWhileTheClipboardHoldsAPicture) {
   for (int i = 0; i < 5; ++i) platform::pump(platform::PumpWait::kNoWait);
   EXPECT_TRUE(w->MenuItemEnabled(233));
   EXPECT_FALSE(w->MenuItemEnabled(230)) << "nothing to undo yet";
-  EXPECT_FALSE(w->MenuItemEnabled(207)) << "the new shell's menu item is greyed";
+  EXPECT_TRUE(w->MenuItemEnabled(207)) << "the desktop icon command";
   EXPECT_TRUE(w->MenuItemEnabled(203));
   QGuiApplication::clipboard()->clear();
   w.reset();

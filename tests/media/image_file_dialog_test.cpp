@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -416,6 +417,46 @@ TEST_F(ImageFileDialogTest, CursorModeTriesThePhasesAsTheMouseCursor) {
   EXPECT_FALSE(after);
   EXPECT_EQ(afterText, before);
   EXPECT_FALSE(ticked);
+}
+
+
+// In cursor mode the phases show as the cursors made of them would, on light grey: the
+// light grey of a picture inverts the screen, and the cursor's size sets the columns.
+TEST_F(ImageFileDialogTest, CursorModeShowsThePhasesAsCursorsOnLightGrey) {
+  WriteImageFile("grey.lgw", 2, Rgb(192, 192, 192));
+  ImageFileRequest request;
+  request.primitive = 235;
+  request.folder = Folder();
+  request.cursorMode = true;
+  request.doItAllowed = true;
+  ByteString name;
+  PhaseSet phases;
+  QImage pixels;
+  int secondColumn = 0, textHeight = 0;
+  WithDialogSteps({[&](LogoDialog& d) { ClickControl(d, kShowPhases); },
+                   [&](LogoDialog& d) {
+                     QListWidget* list = List(d, kPhases);
+                     ASSERT_EQ(list->count(), 2);
+                     secondColumn = list->visualItemRect(list->item(1)).left();
+                     const QFontMetrics metrics(list->font());
+                     textHeight = metrics.height() + metrics.leading();
+                     pixels = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                     ClickControl(d, 2);
+                   }},
+                  [&] { OpenLogoImageFile(nullptr, &name, request, &phases); });
+  ASSERT_FALSE(pixels.isNull());
+  const QRgb light = qRgb(240, 240, 240);
+  EXPECT_EQ(secondColumn, 32);
+  // The picture (5 x 6) inverts the light grey; the rest of the cursor leaves it.
+  EXPECT_EQ(pixels.pixel(0, 0), qRgb(15, 15, 15));
+  EXPECT_EQ(pixels.pixel(4, 5), qRgb(15, 15, 15));
+  EXPECT_EQ(pixels.pixel(5, 0), light);
+  EXPECT_EQ(pixels.pixel(20, 20), light);
+  // The label's band (its right end, clear of the number) and the list beyond the items.
+  const int itemHeight = textHeight + 68;
+  EXPECT_EQ(pixels.pixel(30, itemHeight - textHeight - 2), light);
+  EXPECT_EQ(pixels.pixel(30, itemHeight - 2), light);
+  EXPECT_EQ(pixels.pixel(pixels.width() - 2, 10), light);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "media/chooser_dispatch.h"
 #include "media/screen_pickers.h"
 #include "platform/beep.h"
+#include "platform/metrics.h"
 #include "platform/text_codec.h"
 #include "tests/frame/dialog_driver.h"
 #include "tests/frame/interpreter_frame_fixture.h"
@@ -196,6 +197,29 @@ TEST_F(ScreenPickersTest, CoordinatesFollowTheMouseAndTheArrowKeys) {
   EXPECT_FALSE(out.chosen);
   EXPECT_EQ(out.end, kChooserCancel);
   EXPECT_EQ(out.text, "");
+}
+
+// The picker draws its own frame, 40 pixels high over the graphics window's top right
+// corner, with the caption in the active colours even while the graphics window has
+// the focus.
+TEST_F(ScreenPickersTest, ThePickersCaptionStaysActive) {
+  QImage pixels;
+  QRect placed;
+  Pick(kCodeSetPos, TextWindowFlags(), [&] {
+    QWidget* graph = main_->GraphWindow()->Widget();
+    graph->activateWindow();
+    QApplication::sendPostedEvents();
+    placed = Picker()->frameGeometry();
+    pixels = Picker()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Key(Qt::Key_Escape);
+  });
+  ASSERT_FALSE(pixels.isNull());
+  const QPoint corner = main_->GraphWindow()->Widget()->mapToGlobal(QPoint(main_->GraphWindow()->Widget()->width(), 0));
+  EXPECT_EQ(placed.height(), 40);
+  EXPECT_EQ(placed.right() + 1, corner.x());
+  const QRgb active = 0xFF000000 | platform::metrics::SystemColour(platform::metrics::kColourActiveCaption);
+  EXPECT_EQ(pixels.pixel(3, 3), active);
+  EXPECT_EQ(pixels.pixel(pixels.width() - 4, 3), active);
 }
 
 // Where the desktop lets the program move the pointer, the arrow keys move it.

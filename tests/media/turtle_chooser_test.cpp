@@ -24,6 +24,7 @@
 #include "media/intern_shape.h"
 #include "media/chooser_texts.h"
 #include "media/shape_sources.h"
+#include "platform/pump.h"
 #include "platform/beep.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -407,6 +408,8 @@ TEST_F(TurtleShapeTest, ABoxTurtleRefusesTheDoubleClick) {
     const int before = platform::SystemBeepCount();
     QWidget* preview = d.View()->Control(121);
     QTest::mouseDClick(preview, Qt::LeftButton, Qt::NoModifier, preview->rect().center());
+    // The double click is taken from the queue.
+    platform::pump(platform::PumpWait::kNoWait);
     beeps = platform::SystemBeepCount() - before;
     PressKey(d, Qt::Key_Escape);
   }});

@@ -2,6 +2,7 @@
 // picture units:
 //   paint_file_check make FILE    writes an image of three phases (narrow, masked, wide)
 //   paint_file_check same A B     succeeds when both files hold the same phases
+//   paint_file_check solid FILE RRGGBB   writes one phase of 40 x 40 in that colour
 //   paint_file_check white FILE   writes an image of one white 20 x 12 phase
 //   paint_file_check line FILE X0 X1 Y
 //                                 succeeds when the file's one phase is white but for
@@ -44,6 +45,18 @@ int Make(const char* path) {
   bool ok = writer.AppendPhase(1, 2, 16, 16, a.get(), nullptr, 24, o) &&
             writer.AppendPhase(5, 6, 24, 12, b.get(), mask.get(), 24, o) &&
             writer.AppendPhase(-150, 3, 70, 8, c.get(), nullptr, 24, o) && writer.Commit();
+  return ok && file.Close() ? 0 : 1;
+}
+
+int Solid(const char* path, const char* colour) {
+  const unsigned long rgb = std::strtoul(colour, nullptr, 16);
+  BinaryFile file;
+  if (!file.Create(path)) return 1;
+  LgwWriter writer;
+  if (!writer.Begin(file)) return 1;
+  auto b = Bitmap::MakeColour(40, 40);
+  b->Fill(Rgb(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)));
+  const bool ok = writer.AppendPhase(0, 0, 40, 40, b.get(), nullptr, 24, BmpWriteOptions()) && writer.Commit();
   return ok && file.Close() ? 0 : 1;
 }
 
@@ -126,9 +139,10 @@ int Line(const char* path, int x0, int x1, int row) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "same") == 0) return Compare(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "solid") == 0) return Solid(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "white") == 0) return White(argv[2]);
   if (argc == 6 && std::strcmp(argv[1], "line") == 0)
     return Line(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-  std::fprintf(stderr, "usage: paint_file_check make FILE | same A B\n");
+  std::fprintf(stderr, "usage: paint_file_check make FILE | same A B | solid FILE RRGGBB | white FILE | line FILE X0 X1 Y\n");
   return 2;
 }

@@ -1,0 +1,475 @@
+#include "imageeditor/image_file_dialogs.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/image_document.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
+#include "imageeditor/thumbnail_list.h"
+#include "platform/beep.h"
+#include "platform/directory_search.h"
+#include "platform/host_path.h"
+#include "platform/letter_case.h"
+
+namespace tav::paint {
+namespace {
+
+// The controls, by the numbers the common dialogs gave them.
+constexpr int kNameLabel = 1090;
+constexpr int kNameField = 1152;
+constexpr int kFileList = 1120;
+constexpr int kFolderLabel = 1100;
+constexpr int kFolderText = 1088;
+constexpr int kFolderList = 1121;
+constexpr int kTypeLabel = 1089;
+constexpr int kTypeBox = 1136;
+constexpr int kDriveLabel = 1091;
+constexpr int kDriveBox = 1137;
+constexpr int kHelpButton = 900;
+constexpr int kOpenContentsBox = 123;
+constexpr int kShapeLabel = 901;
+constexpr int kShapeField = 902;
+constexpr int kMoreButton = 112;
+constexpr int kShowPhasesBox = 122;
+constexpr int kPhaseStrip = 110;
+
+int openFilterIndex = 1;
+
+struct FileType {
+  ByteString description;
+  ByteString patterns;  // "*.exe;*.dll"
+};
+
+FileType Type(const ByteString& description, const char* patterns) {
+  ByteString d = description;
+  d.appendAscii(" (");
+  for (const char* c = patterns; *c != 0; ++c) d.push_back(*c == ';' ? ',' : static_cast<uint8_t>(*c));
+  d.appendAscii(")");
+  return {d, ByteString::Ascii(patterns)};
+}
+
+std::vector<ByteString> SplitPatterns(const ByteString& patterns) {
+  std::vector<ByteString> out;
+  size_t from = 0;
+  while (from <= patterns.size()) {
+    size_t to = patterns.view().find(';', from);
+    if (to == std::string_view::npos) to = patterns.size();
+    if (to > from) out.push_back(patterns.substr(from, to - from));
+    from = to + 1;
+  }
+  return out;
+}
+
+bool LessIgnoringCase(const ByteString& a, const ByteString& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t x = UpperLetter1257(a[i]), y = UpperLetter1257(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool IsFolder(const std::string& host) {
+  std::error_code ec;
+  return std::filesystem::is_directory(host, ec);
+}
+
+bool IsPlainFile(const std::string& host) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(host, ec);
+}
+
+size_t LastBackslash(const ByteString& name) {
+  const size_t at = name.view().find_last_of('\\');
+  return at == std::string_view::npos ? ByteString::npos : at;
+}
+
+ByteString Trimmed(ByteString text) {
+  while (!text.empty() && text[0] == ' ') text = text.substr(1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// What every file dialog of the editor shares: the folder, its folders and its files by
+// the chosen type, and the file-name field.
+class FileChooser : public EditorDialog {
+ public:
+  FileChooser(std::string_view templateName, int caption, std::vector<FileType> types, int typeIndex,
+              bool mustExist)
+      : EditorDialog(templateName), caption_(caption), types_(std::move(types)), mustExist_(mustExist),
+        folder_(CurrentFolderPath()) {
+    type_ = std::clamp(typeIndex - 1, 0, static_cast<int>(types_.size()) - 1);
+    patterns_ = types_[type_].patterns;
+  }
+
+  void ReportTo(ByteString* name, int* type) {
+    out_ = name;
+    outType_ = type;
+  }
+  void SetStartName(const ByteString& name) { start_ = name; }
+  void SetStartFolder(const std::string& host) {
+    if (IsFolder(host)) folder_ = NormalPath(host);
+  }
+
+ protected:
+  void SetupWindow() override {
+    platform::DialogView* v = View();
+    SetCaption(DialogTextCopy(caption_));
+    SetItemText(kIdOk, S(1));
+    SetItemText(kIdCancel, S(2));
+    // The editor has no help file of its own: its dialogs offer no Help.
+    v->ShowControl(kHelpButton, false);
+    SetItemText(kNameLabel, S(24));
+    SetItemText(kFolderLabel, S(25));
+    SetItemText(kDriveLabel, S(28));
+    SetItemText(kOpenContentsBox, S(31));
+    v->CheckControl(kOpenContentsBox, Settings().openContents);
+    for (int id : {kNameLabel, kFolderLabel, kTypeLabel, kDriveLabel, kOpenContentsBox}) v->FitControlToText(id);
+    v->ClearItems(kTypeBox);
+    for (const FileType& t : types_) v->AddItem(kTypeBox, t.description);
+    v->SetSelection(kTypeBox, type_);
+    v->ClearItems(kDriveBox);
+    v->AddItem(kDriveBox, ByteString::Ascii("/"));
+    v->SetSelection(kDriveBox, 0);
+    SetItemText(kNameField, start_);
+    Refresh();
+    v->FocusControl(kNameField);
+  }
+
+  void Refresh() {
+    platform::DialogView* v = View();
+    SetItemText(kFolderText, ShownName(folder_));
+    v->ClearItems(kFolderList);
+    std::vector<ByteString> folders;
+    for (const FolderEntry& e : SearchFolder(folder_, ByteString::Ascii("*.*"), true)) folders.push_back(e.name);
+    std::sort(folders.begin(), folders.end(), LessIgnoringCase);
+    if (folder_ != "/") v->AddItem(kFolderList, ByteString::Ascii(".."));
+    for (const ByteString& f : folders) v->AddItem(kFolderList, f);
+    files_.clear();
+    for (const ByteString& pattern : SplitPatterns(patterns_))
+      for (const FolderEntry& e : SearchFolder(folder_, pattern, false))
+        if (std::find(files_.begin(), files_.end(), e.name) == files_.end()) files_.push_back(e.name);
+    std::sort(files_.begin(), files_.end(), LessIgnoringCase);
+    v->ClearItems(kFileList);
+    for (const ByteString& f : files_) v->AddItem(kFileList, f);
+    FilesListed();
+  }
+
+  // The file list was filled again.
+  virtual void FilesListed() {}
+  virtual void FileSelected() {}
+  // The choice was made: the dialog's own fields go into the settings.
+  virtual void Taken() {}
+
+  void OpenFolder(const ByteString& name) {
+    const std::string next = name.view() == ".." ? NormalPath(folder_ + "/..") : HostPath(name, folder_);
+    if (!IsFolder(next)) return platform::SystemBeep();
+    folder_ = NormalPath(next);
+    Refresh();
+  }
+
+  void OnControl(int id, int notification) override {
+    platform::DialogView* v = View();
+    if (id == kFolderList && notification == platform::kLbnDblClk) {
+      if (v->Selection(kFolderList) >= 0) OpenFolder(v->ItemText(kFolderList, v->Selection(kFolderList)));
+      return;
+    }
+    if (id == kFileList && notification == platform::kLbnSelChange) {
+      if (v->Selection(kFileList) >= 0) SetItemText(kNameField, v->ItemText(kFileList, v->Selection(kFileList)));
+      FileSelected();
+      return;
+    }
+    if (id == kFileList && notification == platform::kLbnDblClk) return Ok();
+    if (id == kTypeBox && notification == platform::kCbnSelChange) {
+      type_ = std::clamp(v->Selection(kTypeBox), 0, static_cast<int>(types_.size()) - 1);
+      patterns_ = types_[type_].patterns;
+      return Refresh();
+    }
+    if (id == kIdOk && notification == platform::kBnClicked) {
+      if (v->focusWidget() == v->Control(kFolderList) && v->Selection(kFolderList) >= 0)
+        return OpenFolder(v->ItemText(kFolderList, v->Selection(kFolderList)));
+      return Ok();
+    }
+    if (id == kIdCancel && notification == platform::kBnClicked) {
+      Settings().openContents = v->IsChecked(kOpenContentsBox);
+    }
+    EditorDialog::OnControl(id, notification);
+  }
+
+  void Ok() {
+    const ByteString typed = Trimmed(ItemText(kNameField));
+    if (typed.empty()) return platform::SystemBeep();
+    if (typed.view().find_first_of("*?") != std::string_view::npos) {
+      patterns_ = typed;
+      return Refresh();
+    }
+    std::string host = HostPath(typed, folder_);
+    if (IsFolder(host)) {
+      folder_ = NormalPath(host);
+      SetItemText(kNameField, ByteString());
+      return Refresh();
+    }
+    // A name without extension gets the type's, as the common dialogs give it.
+    const size_t dot = typed.view().find_last_of('.');
+    const size_t slash = typed.view().find_last_of("\\/");
+    if (defaultExtension_ && (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))) {
+      const ByteString p = SplitPatterns(types_[type_].patterns).front();
+      if (p.size() > 2 && p[2] != '*') host += p.substr(1).bytes();
+    }
+    if (mustExist_ && !IsPlainFile(host)) return platform::SystemBeep();
+    const size_t cut = host.find_last_of('/');
+    SetCurrentFolderPath(cut == 0 ? std::string("/") : host.substr(0, cut));
+    *out_ = DosName(host);
+    *outType_ = type_ + 1;
+    Settings().openContents = View()->IsChecked(kOpenContentsBox);
+    Taken();
+    EndDialog(kIdOk);
+  }
+
+  int caption_;
+  std::vector<FileType> types_;
+  int type_ = 0;
+  bool mustExist_;
+  bool defaultExtension_ = true;
+  std::string folder_;
+  ByteString patterns_;
+  ByteString start_;
+  ByteString* out_ = nullptr;
+  int* outType_ = nullptr;
+  std::vector<ByteString> files_;
+};
+
+// Templates 7 and 8: the picture, icon and program files, the palettes, and saving.
+class PlainFileChooser : public FileChooser {
+ public:
+  PlainFileChooser(bool save, int caption, std::vector<FileType> types, int typeIndex, bool mustExist,
+                   bool offerContents)
+      : FileChooser(save ? "8" : "7", caption, std::move(types), typeIndex, mustExist), save_(save),
+        offerContents_(offerContents) {
+    defaultExtension_ = !save;
+  }
+
+ protected:
+  void SetupWindow() override {
+    FileChooser::SetupWindow();
+    platform::DialogView* v = View();
+    SetItemText(kTypeLabel, S(save_ ? 27 : 26));
+    v->FitControlToText(kTypeLabel);
+    if (!offerContents_) v->ShowControl(kOpenContentsBox, false);
+    if (save_) {
+      SetItemText(kShapeLabel, S(39));
+      v->FitControlToText(kShapeLabel);
+      v->LimitText(kShapeField, static_cast<int>(kMaxShapeName));
+      if (ShapeName().fromFile) SetItemText(kShapeField, ShapeName().name);
+    }
+  }
+  void Taken() override {
+    if (!save_) return;
+    ShapeName().name = ItemText(kShapeField, kMaxShapeName);
+    ShapeName().fromFile = !ShapeName().name.empty();
+  }
+
+ public:
+  static constexpr size_t kMaxShapeName = 8;
+
+ private:
+  bool save_;
+  bool offerContents_;
+};
+
+// Template 6: the images of the folder as pictures of their first phases.
+class LgwFileChooser : public FileChooser {
+ public:
+  LgwFileChooser() : FileChooser("6", 11, {Type(P(34), "*.lgw")}, 1, true) {}
+
+ protected:
+  void SetupWindow() override {
+    platform::DialogView* v = View();
+    SetItemText(kMoreButton, S(13));
+    SetItemText(kShowPhasesBox, S(12));
+    v->FitControlToText(kShowPhasesBox);
+    const int th = QFontMetrics(v->Control(kFileList)->font()).height();
+    labelHeight_ = th;
+    MakeThumbnailList(v->Control(kFileList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
+    MakeThumbnailList(v->Control(kPhaseStrip), 66, 66, 0, ThumbnailLayout::kPhaseTopLeft);
+    // The lists take the height of their pictures (two rows of files, one of phases); what
+    // lies below them moves down, and the dialog grows by as much.
+    QRect files = v->ControlRect(kFileList);
+    const int filesGrow = ThumbnailListHeight(v->Control(kFileList), 2) - files.height();
+    files.setHeight(files.height() + filesGrow);
+    v->MoveControl(kFileList, files);
+    for (int id : {kShowPhasesBox, kOpenContentsBox}) v->MoveControl(id, v->ControlRect(id).translated(0, filesGrow));
+    QRect strip = v->ControlRect(kPhaseStrip).translated(0, filesGrow);
+    const int stripGrow = ThumbnailListHeight(v->Control(kPhaseStrip), 1) - strip.height();
+    strip.setHeight(strip.height() + stripGrow);
+    v->MoveControl(kPhaseStrip, strip);
+    QRect window = v->WindowRect();
+    window.setHeight(window.height() + filesGrow + stripGrow);
+    v->SetWindowRect(window);
+    FileChooser::SetupWindow();
+  }
+
+  void FilesListed() override {
+    platform::DialogView* v = View();
+    // Reading the pictures must not change the shape name of the image being edited.
+    const ShapeNameState kept = ShapeName();
+    PhaseTable& table = previews_;
+    for (int i = 0; i < v->ItemCount(kFileList); ++i) {
+      ByteString full = DosName(HostPath(v->ItemText(kFileList, i), folder_));
+      QImage picture;
+      if (OpenLgwFile(full, table, LgwOpenKind::kPreview, 1) && table.count > 0 && table[1].stored)
+        picture = table[1].stored->ToImage().copy(0, 0, std::min(table[1].width, kThumbnailPlace),
+                                                  std::min(table[1].height, kThumbnailPlace));
+      SetThumbnail(v->Control(kFileList), i, picture, ShapeName().name);
+      FreePhaseTable(table);
+    }
+    ShapeName() = kept;
+    v->ClearItems(kPhaseStrip);
+  }
+
+  void FileSelected() override {
+    if (View()->IsChecked(kShowPhasesBox)) ListFilePhases();
+  }
+
+  void ListFilePhases() {
+    platform::DialogView* v = View();
+    v->ClearItems(kPhaseStrip);
+    const int selected = v->Selection(kFileList);
+    if (selected < 0) return;
+    ByteString full = DosName(HostPath(v->ItemText(kFileList, selected), folder_));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ShapeNameState kept = ShapeName();
+    int widest = 1;
+    if (OpenLgwFile(full, previews_, LgwOpenKind::kPhaseList, kPhaseCapacity)) {
+      for (int i = 1; i <= previews_.count; ++i) {
+        const PhaseRecord& r = previews_[i];
+        const int at = v->AddItem(kPhaseStrip, ByteString::Ascii(std::to_string(i)));
+        SetThumbnail(v->Control(kPhaseStrip), at, r.stored ? r.stored->ToImage() : QImage(), ByteString());
+        widest = std::max(widest, std::min(r.width, kThumbnailPlace));
+      }
+    }
+    FreePhaseTable(previews_);
+    ShapeName() = kept;
+    SetThumbnailColumnWidth(v->Control(kPhaseStrip), widest + 2);
+    QApplication::restoreOverrideCursor();
+  }
+
+  void OnControl(int id, int notification) override {
+    platform::DialogView* v = View();
+    if (id == kMoreButton && notification == platform::kBnClicked) {
+      v->EnableControl(kMoreButton, false);
+      for (int c : {kDriveBox, kFolderText, kFolderList, kDriveLabel, kFolderLabel}) v->ShowControl(c, true);
+      QRect window = v->WindowRect();
+      const QRect list = v->ControlRect(kFolderList);
+      window.setWidth(window.width() + std::max(0, list.right() + 12 - v->Client()->width()));
+      v->SetWindowRect(window);
+      v->FocusControl(kFolderList);
+      return;
+    }
+    if (id == kShowPhasesBox && notification == platform::kBnClicked) {
+      if (v->IsChecked(kShowPhasesBox)) return ListFilePhases();
+      v->ClearItems(kPhaseStrip);
+      SetThumbnailColumnWidth(v->Control(kPhaseStrip), 1);
+      return;
+    }
+    FileChooser::OnControl(id, notification);
+  }
+
+ private:
+  PhaseTable previews_;
+  int labelHeight_ = 13;
+};
+
+bool Run(FileChooser* chooser, ByteString* name, int* type = nullptr) {
+  // The dialog goes when it ends: its answer comes back through these.
+  ByteString chosen;
+  int chosenType = 1;
+  chooser->ReportTo(&chosen, &chosenType);
+  // The palette window stays out of the way while a file is chosen.
+  ShowPaletteWindow(false);
+  const int code = ExecEditorDialog(chooser);
+  ShowPaletteWindow(true);
+  if (code != kIdOk || chosen.empty()) return false;
+  *name = chosen;
+  if (type != nullptr) *type = chosenType;
+  return true;
+}
+
+}  // namespace
+
+bool RunLgwOpenDialog(ByteString* name) {
+  name->clear();
+  return Run(new LgwFileChooser, name);
+}
+
+bool RunOpenImageDialog(ByteString* name, bool allKinds) {
+  name->clear();
+  if (!allKinds) return Run(new PlainFileChooser(false, 22, {Type(P(35), "*.bmp")}, 1, true, false), name);
+  std::vector<FileType> types = {Type(P(35), "*.bmp"), Type(P(36), "*.ico"), Type(P(38), "*.exe;*.dll"),
+                                 Type(P(34), "*.lgw")};
+  int chosenType = 1;
+  const int caption = Settings().appendBmp ? 71 : 43;
+  if (!Run(new PlainFileChooser(false, caption, std::move(types), openFilterIndex, true, true), name, &chosenType))
+    return false;
+  openFilterIndex = std::max(1, chosenType);
+  return true;
+}
+
+SaveDialogStart SaveDialogStartOf(const ByteString& current) {
+  SaveDialogStart start;
+  if (current.empty()) return start;
+  const size_t slash = LastBackslash(current);
+  start.folder = slash == ByteString::npos ? ByteString() : current.substr(0, slash);
+  start.file = slash == ByteString::npos ? current : current.substr(slash + 1);
+  const size_t dot = start.file.view().find_last_of('.');
+  if (dot != std::string_view::npos) {
+    ByteString extension = start.file.substr(dot + 1);
+    for (size_t i = 0; i < extension.size(); ++i) extension.at(i) = UpperLetter1257(extension[i]);
+    if (extension.view() == "BMP") start.typeIndex = 2;
+    if (extension.view() == "ICO") start.typeIndex = 3;
+  }
+  return start;
+}
+
+ByteString SaveDialogResultName(const ByteString& chosen, int typeIndex) {
+  static constexpr const char* kExtensions[] = {".LGW", ".BMP", ".ICO"};
+  ByteString name = chosen;
+  const size_t slash = LastBackslash(name);
+  const size_t dot = name.view().find_last_of('.');
+  if (dot != std::string_view::npos && (slash == ByteString::npos || dot > slash)) name = name.substr(0, dot);
+  name.appendAscii(kExtensions[std::clamp(typeIndex, 1, 3) - 1]);
+  return name;
+}
+
+bool RunSaveImageDialog(ByteString* name) {
+  const SaveDialogStart start = SaveDialogStartOf(*name);
+  auto* chooser = new PlainFileChooser(true, 23, {Type(P(34), "*.lgw"), Type(P(35), "*.bmp"), Type(P(36), "*.ico")},
+                                       start.typeIndex, false, false);
+  if (!start.folder.empty()) chooser->SetStartFolder(HostPath(start.folder));
+  chooser->SetStartName(start.file);
+  ByteString chosen;
+  int type = 1;
+  if (!Run(chooser, &chosen, &type)) return false;
+  *name = SaveDialogResultName(chosen, type);
+  return true;
+}
+
+bool RunPaletteFileDialog(ByteString* name, int kind) {
+  name->clear();
+  return Run(new PlainFileChooser(false, 72 + std::clamp(kind, 0, 2), {Type(P(47), "*.pal")}, 1, kind != 2, false),
+             name);
+}
+
+int OpenFilterIndex() { return openFilterIndex; }
+
+}  // namespace tav::paint

@@ -1,0 +1,288 @@
+#include "imageeditor/paint_colour_chooser.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/thumbnail_list.h"
+#include "platform/beep.h"
+#include "platform/scroll_bar_control.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+constexpr int kField = 104;
+constexpr int kHiddenHelp = 105;
+constexpr int kBaseList = 106;
+constexpr int kSample = 115;
+// The red, green and blue bars.
+constexpr int kBars[3] = {116, 117, 118};
+
+PaletteEntry EntryOf(ColorRef c) {
+  return {static_cast<uint8_t>(RedOf(c)), static_cast<uint8_t>(GreenOf(c)), static_cast<uint8_t>(BlueOf(c)), 0};
+}
+bool SameRgb(const PaletteEntry& a, const PaletteEntry& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// The base colour whose colour this is, or -1.
+int BaseIndexOf(const PaletteEntry& e) {
+  for (int n = 0; n < kBaseColours; ++n)
+    if (SameRgb(EntryOf(PaletteColor(n)), e)) return n;
+  return -1;
+}
+
+// The 16 base colours as a list of 4 x 4 swatches.
+void FillBaseList(platform::DialogView* v) {
+  QWidget* list = v->Control(kBaseList);
+  const QRect r = v->ControlRect(kBaseList);
+  const int w = std::max(8, (r.width() - 4) / 4), h = std::max(8, (r.height() - 4) / 4);
+  MakeThumbnailList(list, w, h, 0, ThumbnailLayout::kPhaseTopLeft);
+  if (auto* l = qobject_cast<QListWidget*>(list)) {
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setFlow(QListView::LeftToRight);
+  }
+  v->ClearItems(kBaseList);
+  for (int n = 0; n < kBaseColours; ++n) {
+    QImage swatch(w, h, QImage::Format_RGB32);
+    swatch.fill(0xFFFFFFFF);
+    QPainter painter(&swatch);
+    const PaletteEntry e = EntryOf(PaletteColor(n));
+    painter.fillRect(3, 3, w - 6, h - 6, QColor(e.red, e.green, e.blue));
+    painter.end();
+    const int at = v->AddItem(kBaseList, ByteString::Ascii(std::to_string(n)));
+    SetThumbnail(list, at, swatch, ByteString());
+  }
+}
+
+class ColourChooserDialog;
+
+// A colour bar: the shared scroll-bar control that runs the dialog's bar rule after each
+// change of its position.
+class ColourBar : public platform::ScrollBarControl {
+ public:
+  ColourBar(platform::DialogView* view, int id, ColourChooserDialog* owner) : ScrollBarControl(view, id), owner_(owner) {}
+  void SetPosition(int position) override;
+
+ private:
+  ColourChooserDialog* owner_;
+};
+
+class ColourChooserDialog : public EditorDialog {
+ public:
+  ColourChooserDialog(int index, LogicalPalette* copy, bool* accepted)
+      : EditorDialog("14"), index_(index), copy_(copy), accepted_(accepted) {
+    start_ = index < copy->count ? copy->entries[index] : PaletteEntry();
+  }
+
+  void BarsChanged() {
+    if (!barsFollow_) return;
+    const PaletteEntry c{static_cast<uint8_t>(bars_[0]->GetPosition()), static_cast<uint8_t>(bars_[1]->GetPosition()),
+                         static_cast<uint8_t>(bars_[2]->GetPosition()), 0};
+    if (haveColour_ && SameRgb(c, colour_)) return;
+    colour_ = c;
+    haveColour_ = true;
+    SetItemText(kField, ColourText(c));
+    SelectBase();
+    DrawSample();
+  }
+
+ protected:
+  void SetupWindow() override {
+    platform::DialogView* v = View();
+    SetCaption(DialogTextCopy(94));
+    SetItemText(kIdOk, S(1));
+    SetItemText(kIdCancel, S(2));
+    SetItemText(kHiddenHelp, S(5));
+    v->ShowControl(kHiddenHelp, false);
+    v->LimitText(kField, 13);
+    const QColor barColours[3] = {QColor(128, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128)};
+    for (int i = 0; i < 3; ++i) {
+      bars_[i] = std::make_unique<ColourBar>(v, kBars[i], this);
+      bars_[i]->Setup();
+      bars_[i]->SetRange(0, 255);
+      if (QWidget* bar = v->Control(kBars[i])) {
+        QPalette p = bar->palette();
+        p.setColor(QPalette::Window, barColours[i]);
+        p.setColor(QPalette::Button, barColours[i]);
+        bar->setPalette(p);
+      }
+    }
+    FillBaseList(v);
+    lastText_ = ColourText(start_);
+    SetItemText(kField, lastText_);
+    FieldChanged();
+  }
+
+  void OnControl(int id, int notification) override {
+    platform::DialogView* v = View();
+    if (id == kField && notification == platform::kEnChange) return FieldChanged();
+    if (id == kBaseList && notification == platform::kLbnSelChange) {
+      const int n = v->Selection(kBaseList);
+      if (n >= 0 && n < kBaseColours) {
+        SetItemText(kField, ColourText(EntryOf(PaletteColor(n))));
+        FieldChanged();
+      }
+      return;
+    }
+    if (id == kBaseList && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
+    EditorDialog::OnControl(id, notification);
+  }
+
+  void HandleMessage(const platform::Message& m) override {
+    if (m.code == platform::kWmHScroll) {
+      const int id = platform::HighHalf(m.lParam);
+      for (auto& bar : bars_)
+        if (bar && bar->Id() == id) bar->Scroll(static_cast<int>(m.wParam), platform::LowHalf(m.lParam));
+      return;
+    }
+    EditorDialog::HandleMessage(m);
+  }
+
+  bool CanClose() override {
+    PaletteEntry c;
+    if (!ParseColourText(ItemText(kField), &c)) {
+      platform::SystemBeep();
+      return false;
+    }
+    for (int i = 0; i < Palette().count; ++i)
+      if (SameRgb(EntryOf(PaletteColor(i)), c)) {
+        platform::SystemBeep();
+        return false;
+      }
+    copy_->entries[index_] = c;
+    if (index_ == copy_->count) ++copy_->count;
+    *accepted_ = true;
+    return true;
+  }
+
+ private:
+  void FieldChanged() {
+    const ByteString text = ItemText(kField);
+    // The field takes only what still reads as at most three numbers of 0..255.
+    if (!ValidRgbText(text)) {
+      platform::SystemBeep();
+      SetItemText(kField, lastText_);
+      return;
+    }
+    lastText_ = text;
+    PaletteEntry c = colour_;
+    if (!text.empty()) ParseColourNumbers(text, &c);
+    if (haveColour_ && SameRgb(c, colour_)) return SelectBase();
+    colour_ = c;
+    haveColour_ = true;
+    SelectBase();
+    barsFollow_ = false;
+    bars_[0]->SetPosition(c.red);
+    bars_[1]->SetPosition(c.green);
+    bars_[2]->SetPosition(c.blue);
+    barsFollow_ = true;
+    DrawSample();
+  }
+  // What a partial text gives: missing numbers count as 0.
+  static void ParseColourNumbers(const ByteString& text, PaletteEntry* c) {
+    int values[3] = {0, 0, 0};
+    size_t i = 0;
+    for (int& v : values) {
+      while (i < text.size() && text[i] == ' ') ++i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') v = (v * 10 + (text[i++] - '0')) & 0xFF;
+    }
+    *c = {static_cast<uint8_t>(values[0]), static_cast<uint8_t>(values[1]), static_cast<uint8_t>(values[2]), 0};
+  }
+  void SelectBase() {
+    const int n = BaseIndexOf(colour_);
+    if (View()->Selection(kBaseList) != n) View()->SetSelection(kBaseList, n);
+  }
+  void DrawSample() {
+    const QRect r = View()->ControlRect(kSample);
+    QImage sample(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
+    sample.fill(QColor(colour_.red, colour_.green, colour_.blue));
+    View()->SetFramePicture(kSample, sample);
+  }
+
+  int index_;
+  LogicalPalette* copy_;
+  bool* accepted_;
+  PaletteEntry start_;
+  PaletteEntry colour_;
+  bool haveColour_ = false;
+  bool barsFollow_ = false;
+  ByteString lastText_;
+  std::unique_ptr<ColourBar> bars_[3];
+};
+
+void ColourBar::SetPosition(int position) {
+  ScrollBarControl::SetPosition(position);
+  owner_->BarsChanged();
+}
+
+class BaseColourDialog : public EditorDialog {
+ public:
+  BaseColourDialog(int* index, bool* accepted) : EditorDialog("16"), index_(index), accepted_(accepted) {}
+
+ protected:
+  void SetupWindow() override {
+    SetCaption(DialogTextCopy(95));
+    SetItemText(kIdOk, S(1));
+    SetItemText(kIdCancel, S(2));
+    FillBaseList(View());
+    const int n = BaseIndexOf(EntryOf(PaletteColor(*index_)));
+    View()->SetSelection(kBaseList, n >= 0 ? n : 15);
+  }
+  void OnControl(int id, int notification) override {
+    if (id == kBaseList && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
+    EditorDialog::OnControl(id, notification);
+  }
+  bool CanClose() override {
+    const int n = View()->Selection(kBaseList);
+    *index_ = n >= 0 ? n : 15;
+    *accepted_ = true;
+    return true;
+  }
+
+ private:
+  int* index_;
+  bool* accepted_;
+};
+
+}  // namespace
+
+bool ParseColourText(const ByteString& text, PaletteEntry* colour) {
+  if (!ValidRgbText(text)) return false;
+  int values[3];
+  size_t i = 0;
+  for (int& v : values) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size() || text[i] < '0' || text[i] > '9') return false;
+    v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') v = v * 10 + (text[i++] - '0');
+  }
+  *colour = {static_cast<uint8_t>(values[0]), static_cast<uint8_t>(values[1]), static_cast<uint8_t>(values[2]), 0};
+  return true;
+}
+
+ByteString ColourText(const PaletteEntry& c) {
+  return ByteString::Ascii(std::to_string(c.red) + " " + std::to_string(c.green) + " " + std::to_string(c.blue));
+}
+
+bool ColorChooser(int index, LogicalPalette* copy) {
+  if (index < kBaseColours || index > copy->count || index >= kMaxPaletteEntries) return false;
+  bool accepted = false;
+  ExecEditorDialog(new ColourChooserDialog(index, copy, &accepted));
+  CheckPaletteStack("ColorChooser");
+  return accepted;
+}
+
+bool RunBaseColorDialog(int* index) {
+  bool accepted = false;
+  ExecEditorDialog(new BaseColourDialog(index, &accepted));
+  return accepted;
+}
+
+}  // namespace tav::paint

@@ -1,0 +1,292 @@
+#include "imageeditor/phase_list_dialog.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <algorithm>
+#include <string>
+
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_clipboard.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/thumbnail_list.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+constexpr int kList = 100;
+constexpr int kInsertBefore = 101;
+constexpr int kInsertAfter = 102;
+constexpr int kDelete = 103;
+constexpr int kCopy = 104;
+constexpr int kIndicator = 105;
+constexpr int kHelp = 900;
+constexpr int kLabel = 201;
+constexpr int kSize = 200;
+constexpr uint32_t kClipboardChanged = platform::kWmUser + 7;
+
+std::unique_ptr<Bitmap> Copied(const std::unique_ptr<Bitmap>& b) { return b ? b->Clone() : nullptr; }
+
+ByteString Decimal(int n) { return ByteString::Ascii(std::to_string(n)); }
+
+// The phase as the list shows it: the colour as drawn, no side longer than 64.
+QImage ListPicture(const PhaseRecord& r) {
+  const Bitmap* colour = r.working ? r.working.get() : r.stored.get();
+  if (colour == nullptr) return QImage();
+  QImage picture = colour->ToImage().convertToFormat(QImage::Format_RGB32);
+  const int longer = std::max(picture.width(), picture.height());
+  if (longer <= kThumbnailPlace) return picture;
+  return picture.scaled(std::max(1, picture.width() * kThumbnailPlace / longer),
+                        std::max(1, picture.height() * kThumbnailPlace / longer), Qt::IgnoreAspectRatio,
+                        Qt::FastTransformation);
+}
+
+}  // namespace
+
+PhaseListEdit::PhaseListEdit(ImageDocument& doc) : doc_(doc) {
+  for (int i = 1; i <= doc.image.count; ++i) {
+    PhaseRecord& r = doc.image[i];
+    r.previous = i;
+    if (!r.working) SplitPhaseRecord(r);
+    entries_.push_back(Entry{i, PhaseRecord()});
+  }
+  selected_ = std::clamp(doc.current, 1, std::max(1, doc.image.count));
+  FreePhaseTable(doc.clipboard);
+}
+
+PhaseListEdit::~PhaseListEdit() {
+  if (!finished_) Finish(false);
+}
+
+const PhaseRecord& PhaseListEdit::Record(int position) const {
+  const Entry& e = entries_[position - 1];
+  return e.previous > 0 ? doc_.image[e.previous] : e.own;
+}
+
+PhaseRecord PhaseListEdit::CopyOfRecord(const PhaseRecord& r) const {
+  PhaseRecord copy;
+  copy.hotX = r.hotX;
+  copy.hotY = r.hotY;
+  copy.width = r.width;
+  copy.height = r.height;
+  copy.stored = Copied(r.stored);
+  copy.working = Copied(r.working);
+  copy.mask = Copied(r.mask);
+  return copy;
+}
+
+bool PhaseListEdit::Insert(bool after, int caret, bool* empty) {
+  *empty = false;
+  if (doc_.clipboard.count == 0) LoadFromClipboard(doc_, doc_.phaseLimit);
+  PhaseTable& buffer = doc_.clipboard;
+  if (buffer.count == 0) {
+    *empty = true;
+    return false;
+  }
+  if (Count() + buffer.count > doc_.phaseLimit) {
+    doc_.Hooks().ShowMessage(FormatText(P(18), {Decimal(doc_.phaseLimit)}));
+    return false;
+  }
+  int p = caret;
+  if (Count() == 0) p = after ? 0 : 1;
+  const int at = after ? p : std::max(0, p - 1);
+  std::vector<Entry> inserted;
+  for (int i = 1; i <= buffer.count; ++i) inserted.push_back(Entry{0, CopyOfRecord(buffer[i])});
+  entries_.insert(entries_.begin() + std::clamp(at, 0, Count()), std::make_move_iterator(inserted.begin()),
+                  std::make_move_iterator(inserted.end()));
+  changed_ = true;
+  selected_ = std::max(1, p);
+  return true;
+}
+
+void PhaseListEdit::Delete(const std::vector<int>& positions) {
+  if (positions.empty() || Count() == 0) return;
+  std::vector<Entry> kept;
+  int next = 0;
+  bool afterDeleted = false;
+  for (int i = 1; i <= Count(); ++i) {
+    const bool gone = std::find(positions.begin(), positions.end(), i) != positions.end();
+    if (gone) {
+      afterDeleted = true;
+      continue;  // a phase from the clipboard goes with its entry
+    }
+    if (afterDeleted && next == 0) next = static_cast<int>(kept.size()) + 1;
+    kept.push_back(std::move(entries_[i - 1]));
+  }
+  entries_ = std::move(kept);
+  selected_ = next > 0 ? next : std::max(1, Count());
+  changed_ = true;
+}
+
+bool PhaseListEdit::Copy(const std::vector<int>& positions) {
+  FreePhaseTable(doc_.clipboard);
+  PhaseTable& buffer = doc_.clipboard;
+  for (int p : positions) {
+    if (p < 1 || p > Count() || buffer.count >= kPhaseCapacity) continue;
+    buffer[++buffer.count] = CopyOfRecord(Record(p));
+  }
+  return buffer.count > 0 && CopyImageToClipboard(doc_);
+}
+
+void PhaseListEdit::Finish(bool accepted) {
+  finished_ = true;
+  FreePhaseTable(doc_.clipboard);
+  if (accepted && changed_) {
+    std::vector<PhaseRecord> phases;
+    for (Entry& e : entries_) phases.push_back(e.previous > 0 ? std::move(doc_.image[e.previous]) : std::move(e.own));
+    FreePhaseTable(doc_.image);
+    doc_.image.count = static_cast<int>(phases.size());
+    for (int i = 1; i <= doc_.image.count; ++i) doc_.image[i] = std::move(phases[i - 1]);
+    doc_.work.imageModified = true;
+  }
+  entries_.clear();
+  if (accepted) doc_.current = std::clamp(selected_, doc_.image.count > 0 ? 1 : 0, doc_.image.count);
+}
+
+namespace {
+
+class PhaseListDialog : public EditorDialog {
+ public:
+  PhaseListDialog(PhaseListEdit& edit, bool* keep) : EditorDialog("5"), edit_(edit), keep_(keep) {}
+
+ protected:
+  void SetupWindow() override {
+    platform::DialogView* v = View();
+    SetCaption(DialogTextCopy(16));
+    SetItemText(kInsertBefore, S(18));
+    SetItemText(kInsertAfter, S(19));
+    SetItemText(kDelete, S(20));
+    SetItemText(kCopy, S(21));
+    SetItemText(kIdOk, S(1));
+    SetItemText(kIdCancel, S(2));
+    SetItemText(kLabel, S(17));
+    // The editor has no help file of its own: no Help.
+    v->ShowControl(kHelp, false);
+    const int th = QFontMetrics(v->Control(kList)->font()).height();
+    MakeThumbnailList(v->Control(kList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
+    List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QRect rect = v->ControlRect(kList);
+    rect.setHeight(std::max(rect.height(), ThumbnailListHeight(v->Control(kList), 1)));
+    v->MoveControl(kList, rect);
+    ShowClipboardState(ClipboardHasImage());
+    if (QGuiApplication::instance() != nullptr)
+      QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, v,
+                       [this] { platform::PostMessage(this, kClipboardChanged); });
+    Fill();
+  }
+
+  void HandleMessage(const platform::Message& message) override {
+    if (message.code == kClipboardChanged) {
+      if (!active_) return;
+      edit_.ForgetBuffer();
+      return ShowClipboardState(ClipboardHasImage());
+    }
+    EditorDialog::HandleMessage(message);
+  }
+
+  void OnControl(int id, int notification) override {
+    platform::DialogView* v = View();
+    if (id == kList && notification == platform::kLbnSelChange) return ShowSize();
+    if (id == kList && notification == platform::kLbnDblClk) return Accept();
+    if (notification != platform::kBnClicked) return;
+    switch (id) {
+      case kIdOk: return Accept();
+      case kIdCancel:
+        if (edit_.Changed()) {
+          const int answer = AskYesNoCancel(S(16), P(31));
+          if (answer == kIdCancel) return;
+          *keep_ = answer == kIdYes;
+        }
+        return EndDialog(kIdCancel);
+      case kInsertBefore:
+      case kInsertAfter: {
+        active_ = false;
+        bool empty = false;
+        const int caret = v->ItemCount(kList) > 0 ? v->Selection(kList) + 1 : 0;
+        if (edit_.Insert(id == kInsertAfter, std::max(caret, v->ItemCount(kList) > 0 ? 1 : 0), &empty)) Fill();
+        if (empty) ShowClipboardState(false);
+        active_ = true;
+        v->FocusControl(kList);
+        return;
+      }
+      case kDelete:
+        if (v->ItemCount(kList) == 0) return;
+        edit_.Delete(SelectedPositions());
+        Fill();
+        v->FocusControl(kList);
+        return;
+      case kCopy: {
+        if (v->ItemCount(kList) == 0) return;
+        active_ = false;
+        const bool copied = edit_.Copy(SelectedPositions());
+        if (copied) ShowClipboardState(true);
+        active_ = true;
+        return;
+      }
+      default: EditorDialog::OnControl(id, notification);
+    }
+  }
+
+ private:
+  QListWidget* List() const { return qobject_cast<QListWidget*>(View()->Control(kList)); }
+
+  std::vector<int> SelectedPositions() const {
+    std::vector<int> positions;
+    QListWidget* list = List();
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->isSelected()) positions.push_back(i + 1);
+    if (positions.empty() && list->currentRow() >= 0) positions.push_back(list->currentRow() + 1);
+    return positions;
+  }
+
+  void Accept() {
+    const int caret = View()->Selection(kList);
+    if (caret >= 0) edit_.Select(caret + 1);
+    EndDialog(kIdOk);
+  }
+
+  void ShowClipboardState(bool holdsImage) {
+    View()->EnableControl(kInsertBefore, holdsImage);
+    View()->EnableControl(kInsertAfter, holdsImage);
+    View()->CheckControl(kIndicator, holdsImage);
+  }
+
+  void Fill() {
+    platform::DialogView* v = View();
+    v->ClearItems(kList);
+    for (int p = 1; p <= edit_.Count(); ++p) {
+      const int at = v->AddItem(kList, Decimal(p));
+      SetThumbnail(v->Control(kList), at, ListPicture(edit_.Record(p)), Decimal(p));
+    }
+    if (edit_.Count() > 0) {
+      v->SetSelection(kList, std::clamp(edit_.Selected(), 1, edit_.Count()) - 1);
+      List()->scrollToItem(List()->currentItem());
+    }
+    ShowSize();
+  }
+
+  void ShowSize() {
+    const int caret = View()->Selection(kList);
+    if (caret < 0 || caret >= edit_.Count()) return SetItemText(kSize, ByteString());
+    const PhaseRecord& r = edit_.Record(caret + 1);
+    SetItemText(kSize, Decimal(r.width) + ByteString::Ascii(" x ") + Decimal(r.height));
+  }
+
+  PhaseListEdit& edit_;
+  bool* keep_;
+  bool active_ = true;
+};
+
+}  // namespace
+
+bool RunPhaseListDialog(ImageDocument& doc) {
+  PhaseListEdit edit(doc);
+  bool keep = false;
+  const bool accepted = ExecEditorDialog(new PhaseListDialog(edit, &keep)) == kIdOk || keep;
+  edit.Finish(accepted);
+  return accepted;
+}
+
+}  // namespace tav::paint

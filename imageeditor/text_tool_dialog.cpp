@@ -1,0 +1,297 @@
+#include "imageeditor/text_tool_dialog.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <string>
+
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_texts.h"
+#include "platform/beep.h"
+#include "platform/text_codec.h"
+#include "platform/timers.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+constexpr int kFontLabel = 1088;
+constexpr int kKindLabel = 1089;
+constexpr int kSizeLabel = 1090;
+constexpr int kTextLabel = 1100;
+constexpr int kFonts = 1136;
+constexpr int kSizes = 1138;
+constexpr int kBold = 1139;
+constexpr int kItalic = 1140;
+constexpr int kText = 1101;
+constexpr int kPreview = 1102;
+constexpr int kHelp = 900;
+constexpr int kUp = 901;
+constexpr int kDown = 902;
+constexpr int kLargest = 255;
+constexpr int kSizesOffered[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 48, 64, 72};
+
+QColor ColorOf(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Our arrow art: a black triangle on a grey face, sunken while pressed.
+QImage ArrowFace(bool up, bool pressed) {
+  QImage face(15, 12, QImage::Format_RGB32);
+  face.fill(0xFFC0C0C0);
+  QPainter p(&face);
+  p.setPen(pressed ? Qt::black : Qt::white);
+  p.drawLine(0, 0, 14, 0);
+  p.drawLine(0, 0, 0, 11);
+  p.setPen(pressed ? Qt::white : QColor(0x80, 0x80, 0x80));
+  p.drawLine(14, 0, 14, 11);
+  p.drawLine(0, 11, 14, 11);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  const int d = pressed ? 1 : 0;
+  const QPoint upward[] = {QPoint(7 + d, 3 + d), QPoint(3 + d, 8 + d), QPoint(11 + d, 8 + d)};
+  const QPoint downward[] = {QPoint(3 + d, 3 + d), QPoint(11 + d, 3 + d), QPoint(7 + d, 8 + d)};
+  p.drawPolygon(up ? upward : downward, 3);
+  return face;
+}
+
+}  // namespace
+
+TextToolState& RememberedText() {
+  static TextToolState state;
+  return state;
+}
+
+QSize TextPreviewVisible(int phaseWidth) { return QSize(std::max(64, phaseWidth), 64); }
+
+QSize TextPreviewBitmap(int phaseWidth, int phaseHeight) {
+  return QSize(std::min(std::max(64, 2 * phaseWidth), kLargest), std::min(std::max(64, 2 * phaseHeight), kLargest));
+}
+
+std::unique_ptr<Bitmap> DrawTextPreview(const TextToolState& state, QSize size, ColorRef left, ColorRef right,
+                                        int* textHeight) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(ColorOf(right));
+  QFont font(state.family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : state.family);
+  font.setPixelSize(std::max(1, state.pixelSize));
+  font.setBold(state.bold);
+  font.setItalic(state.italic);
+  // The picture goes into an image: its pixels are the slots' colours alone.
+  font.setStyleStrategy(QFont::NoAntialias);
+  QPainter painter(&picture);
+  painter.setFont(font);
+  painter.setPen(ColorOf(left));
+  const QFontMetrics metrics(font);
+  painter.drawText(QPoint(1, 1 - state.offset + metrics.ascent()), ToQString(state.text));
+  painter.end();
+  *textHeight = metrics.height() - state.offset;
+  return Bitmap::FromImage(picture, BitmapKind::Colour);
+}
+
+bool TextPhase(const Bitmap& preview, int textHeight, ColorRef left, bool leftTransparent, ColorRef right,
+               bool rightTransparent, PhaseRecord* phase) {
+  const int height = std::clamp(textHeight, 0, preview.height());
+  const uint32_t ground = PixelOfColour(right);
+  int x0 = preview.width(), y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < preview.width(); ++x)
+      if (PixelOfColour(preview.Pixel(x, y)) != ground) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return false;
+  const int w = std::min(x1 - x0 + 1, kLargest), h = std::min(y1 - y0 + 1, kLargest);
+  auto colour = Bitmap::MakeColour(w, h);
+  if (!colour) return false;
+  std::unique_ptr<Bitmap> mask;
+  if (leftTransparent || rightTransparent) mask = Bitmap::MakeMono(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const ColorRef c = preview.Pixel(x0 + x, y0 + y);
+      colour->SetPixel(x, y, c);
+      if (!mask) continue;
+      const uint32_t p = PixelOfColour(c);
+      const bool clear = (rightTransparent && p == ground) || (leftTransparent && p == PixelOfColour(left));
+      mask->SetPixelIndex(x, y, clear ? 1 : 0);
+    }
+  *phase = PhaseRecord();
+  phase->width = w;
+  phase->height = h;
+  phase->working = std::move(colour);
+  phase->mask = std::move(mask);
+  return true;
+}
+
+namespace {
+
+class TextToolDialog : public EditorDialog {
+ public:
+  TextToolDialog(QSize visible, QSize bitmap, std::unique_ptr<Bitmap>* result, int* textHeight)
+      : EditorDialog("10"), visible_(visible), bitmapSize_(bitmap), result_(result), textHeight_(textHeight),
+        state_(RememberedText()) {}
+  ~TextToolDialog() override {
+    platform::KillTimer(this, 1);
+    platform::KillTimer(this, 2);
+  }
+
+ protected:
+  void SetupWindow() override {
+    platform::DialogView* v = View();
+    SetCaption(DialogTextCopy(32));
+    SetItemText(kFontLabel, S(33));
+    SetItemText(kKindLabel, S(34));
+    SetItemText(kSizeLabel, S(35));
+    SetItemText(kTextLabel, S(36));
+    SetItemText(kBold, S(101));
+    SetItemText(kItalic, S(102));
+    SetItemText(kIdOk, S(1));
+    SetItemText(kIdCancel, S(2));
+    v->ShowControl(kHelp, false);
+    for (int id : {kFontLabel, kKindLabel, kSizeLabel, kTextLabel, kBold, kItalic}) v->FitControlToText(id);
+    families_ = QFontDatabase::families();
+    if (state_.family.isEmpty() && !families_.isEmpty())
+      state_.family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    int chosen = 0;
+    for (int i = 0; i < families_.size(); ++i) {
+      v->AddItem(kFonts, FromQString(families_[i]));
+      if (families_[i] == state_.family) chosen = i;
+    }
+    if (!families_.isEmpty()) v->SetSelection(kFonts, chosen);
+    int size = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kSizesOffered)); ++i) {
+      v->AddItem(kSizes, ByteString::Ascii(std::to_string(kSizesOffered[i])));
+      if (kSizesOffered[i] == state_.pixelSize) size = i;
+    }
+    v->SetSelection(kSizes, size);
+    v->CheckControl(kBold, state_.bold);
+    v->CheckControl(kItalic, state_.italic);
+    v->LimitText(kText, 256);
+    SetItemText(kText, state_.text);
+    const QRect box = v->ControlRect(kPreview);
+    v->MoveControl(kPreview, QRect(box.topLeft(), visible_ + QSize(2, 2)));
+    const QImage up = ArrowFace(true, false);
+    v->MoveControl(kUp, QRect(QPoint(box.left() - 1 - up.width(), box.top()), up.size()));
+    v->MoveControl(kDown, QRect(QPoint(box.left() - 1 - up.width(), box.top() + visible_.height() + 3 - up.height()),
+                                up.size()));
+    v->SetButtonFaces(kUp, up, ArrowFace(true, true));
+    v->SetButtonFaces(kDown, ArrowFace(false, false), ArrowFace(false, true));
+    for (int id : {kUp, kDown}) v->Control(id)->installEventFilter(new HoldFilter(v, this, id));
+    Redraw();
+    v->FocusControl(kText);
+  }
+
+  void HandleMessage(const platform::Message& m) override {
+    if (m.code == platform::kWmTimer && (m.wParam == 1 || m.wParam == 2)) {
+      // A held arrow repeats every 100 ms after the first 700.
+      Arrow(m.wParam == 1 ? kUp : kDown);
+      platform::SetTimer(this, static_cast<int>(m.wParam), 100);
+      return;
+    }
+    if (m.code == kHold) {
+      const int timer = m.wParam == kUp ? 1 : 2;
+      if (m.lParam != 0) platform::SetTimer(this, timer, 700);
+      else platform::KillTimer(this, timer);
+      return;
+    }
+    EditorDialog::HandleMessage(m);
+  }
+
+  void OnControl(int id, int notification) override {
+    platform::DialogView* v = View();
+    if (id == kText && notification == platform::kEnChange) {
+      state_.text = ItemText(kText, 256);
+      return Redraw();
+    }
+    if ((id == kFonts || id == kSizes) && notification == platform::kLbnSelChange) {
+      const int f = v->Selection(kFonts);
+      if (f >= 0 && f < families_.size()) state_.family = families_[f];
+      const int s = v->Selection(kSizes);
+      if (s >= 0) state_.pixelSize = kSizesOffered[s];
+      state_.offset = 0;
+      return Redraw();
+    }
+    if ((id == kBold || id == kItalic) && notification == platform::kBnClicked) {
+      state_.bold = v->IsChecked(kBold);
+      state_.italic = v->IsChecked(kItalic);
+      state_.offset = 0;
+      return Redraw();
+    }
+    if ((id == kUp || id == kDown) && notification == platform::kBnClicked) return Arrow(id);
+    EditorDialog::OnControl(id, notification);
+  }
+
+  bool CanClose() override {
+    state_.text = ItemText(kText, 256);
+    Redraw();
+    RememberedText() = state_;
+    *result_ = std::move(preview_);
+    *textHeight_ = height_;
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kHold = platform::kWmUser + 30;
+
+  // Pressing and releasing an arrow start and stop its repeat.
+  class HoldFilter : public QObject {
+   public:
+    HoldFilter(QObject* parent, platform::MessageTarget* owner, int id) : QObject(parent), owner_(owner), id_(id) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::MouseButtonPress) platform::PostMessage(owner_, kHold, id_, 1);
+      if (event->type() == QEvent::MouseButtonRelease) platform::PostMessage(owner_, kHold, id_, 0);
+      return QObject::eventFilter(watched, event);
+    }
+
+   private:
+    platform::MessageTarget* owner_;
+    int id_;
+  };
+
+  void Arrow(int id) {
+    if (id == kUp) {
+      ++state_.offset;
+    } else if (state_.offset > 0) {
+      --state_.offset;
+    } else {
+      platform::KillTimer(this, 2);
+      return platform::SystemBeep();
+    }
+    Redraw();
+  }
+
+  void Redraw() {
+    preview_ = DrawTextPreview(state_, bitmapSize_, LeftSlot().colour, RightSlot().colour, &height_);
+    if (preview_) View()->SetFramePicture(kPreview, preview_->ToImage().copy(QRect(QPoint(0, 0), visible_)));
+  }
+
+  QSize visible_, bitmapSize_;
+  std::unique_ptr<Bitmap>* result_;
+  int* textHeight_;
+  TextToolState state_;
+  QStringList families_;
+  std::unique_ptr<Bitmap> preview_;
+  int height_ = 0;
+};
+
+}  // namespace
+
+bool RunTextToolDialog(ImageDocument& doc) {
+  std::unique_ptr<Bitmap> preview;
+  int textHeight = 0;
+  const QSize visible = TextPreviewVisible(doc.work.width);
+  const QSize bitmap = TextPreviewBitmap(doc.work.width, doc.work.height);
+  if (ExecEditorDialog(new TextToolDialog(visible, bitmap, &preview, &textHeight)) != kIdOk || !preview) return false;
+  PhaseRecord phase;
+  if (!TextPhase(*preview, textHeight, LeftSlot().colour, LeftSlot().transparent, RightSlot().colour,
+                 RightSlot().transparent, &phase))
+    return false;
+  FreePhaseTable(doc.clipboard);
+  doc.clipboard[1] = std::move(phase);
+  doc.clipboard.count = 1;
+  return true;
+}
+
+}  // namespace tav::paint

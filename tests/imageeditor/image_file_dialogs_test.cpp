@@ -1,0 +1,234 @@
+// The editor's file dialogs on the offscreen platform: the save dialog's names and types,
+// the image open dialog's pictures and names against files good and broken, the phase
+// strip, the remembered type of the all-kinds open dialog and the palette-file kinds.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QListWidget>
+#include <fstream>
+#include <string>
+
+#include "graphics/pictures/lgw_format.h"
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/image_file_dialogs.h"
+#include "imageeditor/paint_files.h"
+#include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/paint_window.h"
+#include "imageeditor/thumbnail_list.h"
+#include "paint_test_support.h"
+#include "platform/binary_file.h"
+#include "platform/host_path.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+class FileDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartQtOnce(); }
+  void SetUp() override {
+    LoadStringTables();
+    InitColourModel();
+    char pattern[] = "/tmp/paint_dialogs_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    kept_ = CurrentFolderPath();
+    SetCurrentFolderPath(folder_);
+  }
+  void TearDown() override {
+    EditorDialog::SetDriver(nullptr);
+    SetCurrentFolderPath(kept_);
+    std::system(("rm -rf " + folder_).c_str());
+  }
+  void MakeImage(const std::string& file, int phases, int side, const char* trailer = nullptr) const {
+    BinaryFile f;
+    ASSERT_TRUE(f.Create(folder_ + "/" + file));
+    LgwWriter w;
+    w.Begin(f);
+    auto b = Bitmap::MakeColour(side, side);
+    b->Fill(Rgb(200, 10, 10));
+    for (int i = 0; i < phases; ++i) w.AppendPhase(0, 0, side, side, b.get(), nullptr, 24, PaintBmpWriteOptions());
+    w.Commit();
+    if (trailer != nullptr) w.WriteTrailer(reinterpret_cast<const uint8_t*>(trailer), std::string(trailer).size());
+    f.Close();
+  }
+  void MakeFile(const std::string& file, const std::string& bytes) const {
+    std::ofstream(folder_ + "/" + file, std::ios::binary) << bytes;
+  }
+  static void Notify(EditorDialog& d, int id, int notification) {
+    platform::PostMessage(&d, platform::kWmCommand, id, notification);
+  }
+  std::string folder_, kept_;
+};
+
+TEST_F(FileDialogs, SaveNamesTakeTheTypeOfTheChosenFilter) {
+  struct Row {
+    const char* chosen;
+    int type;
+    const char* expected;
+  };
+  for (Row r : {Row{"picture", 2, "picture.BMP"}, Row{"C:\\x\\picture.lgw", 3, "C:\\x\\picture.ICO"},
+                Row{"pic.", 1, "pic.LGW"}, Row{"a.b\\pic", 2, "a.b\\pic.BMP"}, Row{"x.bmp", 1, "x.LGW"}})
+    EXPECT_EQ(SaveDialogResultName(ByteString::Ascii(r.chosen), r.type).view(), r.expected) << r.chosen;
+  struct Start {
+    const char* current;
+    int type;
+    const char* folder;
+    const char* file;
+  };
+  for (Start s : {Start{"", 1, "", ""}, Start{"C:\\d\\x.bmp", 2, "C:\\d", "x.bmp"}, Start{"x.IcO", 3, "", "x.IcO"},
+                  Start{"d.bmp\\x", 1, "d.bmp", "x"}}) {
+    const SaveDialogStart got = SaveDialogStartOf(ByteString::Ascii(s.current));
+    EXPECT_EQ(got.typeIndex, s.type) << s.current;
+    EXPECT_EQ(got.folder.view(), s.folder) << s.current;
+    EXPECT_EQ(got.file.view(), s.file) << s.current;
+  }
+}
+
+TEST_F(FileDialogs, TheSaveDialogGivesTheNameTypeAndShapeName) {
+  int step = 0;
+  ByteString seenField;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    ASSERT_EQ(d.TemplateName(), "8");
+    if (step++ == 0) {
+      seenField = d.ItemText(1152);
+      EXPECT_EQ(d.View()->Selection(1136), 0) << "an .lgw name starts with the .lgw type";
+      d.SetItemText(1152, ByteString::Ascii("picture"));
+      d.SetItemText(902, ByteString::Ascii("kitas"));
+      d.View()->SetSelection(1136, 1);
+      return Notify(d, 1136, platform::kCbnSelChange);
+    }
+    d.Press(kIdOk);
+  });
+  ByteString name = DosName(folder_ + "/old.lgw");
+  ASSERT_TRUE(RunSaveImageDialog(&name));
+  EXPECT_EQ(seenField.view(), "old.lgw");
+  EXPECT_EQ(name, DosName(folder_ + "/picture.BMP"));
+  EXPECT_EQ(ShapeName().name.view(), "kitas");
+  // Cancel leaves the name as it was.
+  EditorDialog::SetDriver([](EditorDialog& d) { d.Press(kIdCancel); });
+  ByteString kept = ByteString::Ascii("keep.lgw");
+  EXPECT_FALSE(RunSaveImageDialog(&kept));
+  EXPECT_EQ(kept.view(), "keep.lgw");
+}
+
+TEST_F(FileDialogs, TheImageListShowsPicturesAndShapeNamesAndSurvivesBrokenFiles) {
+  MakeImage("a.lgw", 3, 20, "vezys");
+  MakeImage("B.LGW", 1, 100);
+  MakeFile("broken.lgw", std::string("\x05\x00\xff\xff garbage", 13));
+  MakeFile("empty.lgw", "");
+  MakeFile("notes.txt", "text");
+  ShapeName() = {ByteString::Ascii("mine"), true};
+  int step = 0;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    ASSERT_EQ(d.TemplateName(), "6");
+    QWidget* files = d.View()->Control(1120);
+    QWidget* strip = d.View()->Control(110);
+    if (step++ == 0) {
+      ASSERT_EQ(d.View()->ItemCount(1120), 4) << "only .lgw files, in either case";
+      std::map<std::string, int> at;
+      for (int i = 0; i < 4; ++i) at[d.View()->ItemText(1120, i).bytes()] = i;
+      EXPECT_EQ(ThumbnailLabel(files, at["a.lgw"]).view(), "vezys") << "the trailer's name";
+      EXPECT_EQ(ThumbnailOf(files, at["a.lgw"]).size(), QSize(20, 20));
+      EXPECT_EQ(ThumbnailLabel(files, at["B.LGW"]).view(), "b") << "the lower-cased file name";
+      EXPECT_EQ(ThumbnailOf(files, at["B.LGW"]).size(), QSize(64, 64)) << "no side longer than 64";
+      EXPECT_TRUE(ThumbnailOf(files, at["broken.lgw"]).isNull());
+      EXPECT_EQ(ThumbnailLabel(files, at["broken.lgw"]).view(), "broken");
+      EXPECT_TRUE(ThumbnailOf(files, at["empty.lgw"]).isNull());
+      // The phases of the chosen file fill the strip while the box is checked.
+      d.View()->CheckControl(122, true);
+      d.View()->SetSelection(1120, at["a.lgw"]);
+      return Notify(d, 1120, platform::kLbnSelChange);
+    }
+    if (step == 2) {
+      EXPECT_EQ(d.View()->ItemCount(110), 3);
+      EXPECT_EQ(ThumbnailOf(strip, 0).size(), QSize(20, 20));
+      EXPECT_EQ(d.ItemText(1152).view(), "a.lgw");
+      d.View()->CheckControl(122, false);
+      return Notify(d, 122, platform::kBnClicked);
+    }
+    EXPECT_EQ(d.View()->ItemCount(110), 0) << "turning the box off empties the strip";
+    d.Press(kIdOk);
+  });
+  ByteString name;
+  ASSERT_TRUE(RunLgwOpenDialog(&name));
+  EXPECT_EQ(name, DosName(folder_ + "/a.lgw"));
+  EXPECT_EQ(ShapeName().name.view(), "mine") << "reading the pictures keeps the image's shape name";
+}
+
+TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
+  MakeImage("one.lgw", 1, 8);
+  std::vector<int> startTypes;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    if (d.View()->ItemCount(1120) == 0 && startTypes.size() < 2) {
+      startTypes.push_back(d.View()->Selection(1136));
+      d.View()->SetSelection(1136, 3);
+      return Notify(d, 1136, platform::kCbnSelChange);
+    }
+    d.SetItemText(1152, ByteString::Ascii("one"));  // the type's extension is added
+    d.Press(kIdOk);
+    if (!d.Ended()) d.Press(kIdCancel);
+  });
+  ByteString name;
+  ASSERT_TRUE(RunOpenImageDialog(&name, true));
+  EXPECT_EQ(name, DosName(folder_ + "/one.lgw"));
+  EXPECT_EQ(OpenFilterIndex(), 4);
+  startTypes.clear();
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    startTypes.push_back(d.View()->Selection(1136));
+    d.Press(kIdCancel);
+  });
+  EXPECT_FALSE(RunOpenImageDialog(&name, true));
+  EXPECT_TRUE(name.empty());
+  ASSERT_EQ(startTypes.size(), 1u);
+  EXPECT_EQ(startTypes[0], 3);
+}
+
+TEST_F(FileDialogs, OnlyAPaletteToSaveMayBeANewFile) {
+  for (int kind : {0, 1, 2}) {
+    int tries = 0;
+    EditorDialog::SetDriver([&](EditorDialog& d) {
+      if (tries++ > 0) return d.Press(kIdCancel);  // still open: the name was refused
+      d.SetItemText(1152, ByteString::Ascii("new.pal"));
+      d.Press(kIdOk);
+    });
+    ByteString name;
+    EXPECT_EQ(RunPaletteFileDialog(&name, kind), kind == 2) << kind;
+    if (kind == 2) {
+      EXPECT_EQ(name, DosName(folder_ + "/new.pal"));
+    }
+  }
+}
+
+TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
+  setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+  {
+    PaintWindow window;
+    SetDialogParent(&window);
+    window.Setup({});
+    std::vector<std::string> seen;
+    EditorDialog::SetDriver([&](EditorDialog& d) {
+      seen.push_back(d.TemplateName());
+      if (d.TemplateName() == "8") d.SetItemText(1152, ByteString::Ascii("new"));
+      if (d.TemplateName() == "6") d.SetItemText(1152, ByteString::Ascii("new.lgw"));
+      d.Press(d.TemplateName() == "8" || d.TemplateName() == "6" ? kIdOk : kIdCancel);
+    });
+    window.Command(203);
+    EXPECT_EQ(seen, std::vector<std::string>{"8"});
+    EXPECT_EQ(window.FileName().bytes(), DosName(folder_ + "/new.LGW").bytes());
+    std::ifstream written(folder_ + "/new.LGW", std::ios::binary);
+    EXPECT_TRUE(written.good());
+    window.Command(201);
+    window.Command(202);
+    EXPECT_EQ(window.FileName().bytes(), DosName(folder_ + "/new.LGW").bytes()) << "the file as the folder has it";
+    SetDialogParent(nullptr);
+  }
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace tav::paint

@@ -1,0 +1,225 @@
+// The palette window's operations as tables (the sort keys and sorts, the reduction of
+// similar colours, palette files taken in), the window's clicks and marking, and the colour
+// chooser driven on the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_colour_chooser.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
+#include "paint_test_support.h"
+#include "platform/message_queue.h"
+#include "platform/window_messages.h"
+
+namespace tav::paint {
+namespace {
+
+LogicalPalette WithExtended(std::initializer_list<PaletteEntry> extended) {
+  ResetLogicalPalette();
+  LogicalPalette p = Palette();
+  for (const PaletteEntry& e : extended) p.entries[p.count++] = e;
+  return p;
+}
+
+std::vector<int> Reds(const LogicalPalette& p) {
+  std::vector<int> r;
+  for (int i = kBaseColours; i < p.count; ++i) r.push_back(p.entries[i].red);
+  return r;
+}
+
+class PaletteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartQtOnce(); }
+  void SetUp() override {
+    LoadStringTables();
+    InitColourModel();
+  }
+  void TearDown() override {
+    EditorDialog::SetDriver(nullptr);
+    if (PaletteWindowOpen()) TogglePaletteWindow(nullptr);
+    ResetLogicalPalette();
+  }
+};
+
+TEST_F(PaletteTest, KeysClipSmallComponentsAndFindTheNearestBaseColour) {
+  struct Row {
+    int a, b, diff;
+  };
+  for (Row r : {Row{0, 7, 0}, Row{3, 5, 0}, Row{0, 8, 0}, Row{0, 9, 1}, Row{10, 20, 100}, Row{255, 0, 247 * 247}})
+    EXPECT_EQ(ClippedSquareDiff(r.a, r.b), r.diff) << r.a << " " << r.b;
+  EXPECT_EQ(BrightnessKey({18, 7, 10, 0}), 100u + 0u + 4u);
+  const PaletteEntry white = BaseColour(15);
+  EXPECT_EQ(BaseColourKey(white) >> 18, 15u);
+  EXPECT_EQ(BaseColourKey({0, 0, 0, 0}), 0u) << "black is base colour 0, brightness 0";
+}
+
+TEST_F(PaletteTest, SortsPutKeysInAscendingOrderFromEntry16) {
+  LogicalPalette p = WithExtended({{200, 200, 200, 0}, {50, 50, 50, 0}, {120, 0, 0, 0}, {5, 5, 5, 0}});
+  LogicalPalette bright = p;
+  SortExtendedColours(bright, false);
+  EXPECT_EQ(Reds(bright), (std::vector<int>{5, 50, 120, 200}));
+  LogicalPalette base = p;
+  SortExtendedColours(base, true);
+  for (int i = kBaseColours + 1; i < base.count; ++i)
+    EXPECT_LE(BaseColourKey(base.entries[i - 1]), BaseColourKey(base.entries[i]));
+  LogicalPalette one = WithExtended({{9, 9, 9, 0}});
+  LogicalPalette same = one;
+  SortExtendedColours(same, false);
+  EXPECT_EQ(Reds(same), Reds(one)) << "with 17 colours nothing changes";
+  // Of equal keys the first found counts as the largest and goes to the end.
+  LogicalPalette ties = WithExtended({{100, 1, 0, 0}, {100, 2, 0, 0}});
+  SortExtendedColours(ties, false);
+  EXPECT_EQ(ties.entries[16].green, 2);
+}
+
+TEST_F(PaletteTest, SimilarColoursAreMarkedAroundTheEntryWithTheMostNeighbours) {
+  struct Row {
+    std::vector<PaletteEntry> extended;
+    int threshold;
+    std::vector<int> marked;
+  };
+  const std::vector<Row> rows = {
+      // Components below 8 count as equal: near black goes, as black is a base colour.
+      {{{3, 7, 0, 0}, {100, 100, 100, 0}}, 10, {16}},
+      // 100/102/104: the middle one has two neighbours under 10 and stays.
+      {{{100, 50, 50, 0}, {102, 50, 50, 0}, {104, 50, 50, 0}}, 10, {16, 18}},
+      {{{100, 50, 50, 0}, {103, 50, 50, 0}}, 9, {}},
+      {{{100, 50, 50, 0}, {103, 50, 50, 0}}, 10, {17}},
+  };
+  for (const Row& r : rows) {
+    LogicalPalette p = WithExtended({});
+    for (const PaletteEntry& e : r.extended) p.entries[p.count++] = e;
+    const MarkSet marks = SimilarColours(p, r.threshold);
+    std::vector<int> got;
+    for (int i = 0; i < kMaxPaletteEntries; ++i)
+      if (marks[i]) got.push_back(i);
+    EXPECT_EQ(got, r.marked) << r.threshold;
+    MarkSet none;
+    EXPECT_EQ(WithoutMarked(p, marks).count, p.count - static_cast<int>(got.size()));
+    EXPECT_EQ(WithoutMarked(p, none).count, p.count);
+  }
+}
+
+TEST_F(PaletteTest, FileColoursSkipKnownOnesAndReplacingKeepsAt240) {
+  LogicalPalette current = WithExtended({{1, 2, 3, 0}});
+  LogicalPalette file;
+  file.count = 0;
+  file.entries[file.count++] = BaseColour(4);        // a base colour again
+  file.entries[file.count++] = {1, 2, 3, 0};          // in the palette
+  file.entries[file.count++] = {9, 9, 9, 0};
+  file.entries[file.count++] = {9, 9, 9, 0};          // twice in the file
+  LogicalPalette out;
+  ASSERT_TRUE(TakeFileColours(current, file, true, &out));
+  EXPECT_EQ(out.count, 18);
+  ASSERT_TRUE(TakeFileColours(current, file, false, &out));
+  EXPECT_EQ(Reds(out), (std::vector<int>{1, 9}));
+  LogicalPalette many;
+  many.count = 0;
+  for (int i = 0; i < 256; ++i) many.entries[many.count++] = {static_cast<uint8_t>(i), 77, 77, 0};
+  ASSERT_TRUE(TakeFileColours(current, many, false, &out));
+  EXPECT_EQ(out.count, 256);
+  EXPECT_EQ(out.entries[255].red, 239) << "the first 240 new ones";
+  LogicalPalette nothing;
+  nothing.count = 0;
+  EXPECT_FALSE(TakeFileColours(current, nothing, true, &out));
+}
+
+TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
+  QWidget main;
+  ChangePalette(WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}));
+  TogglePaletteWindow(&main);
+  ASSERT_TRUE(PaletteWindowOpen());
+  PalettePage = 0;
+  ClickPaletteCell(17, true, false);
+  EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60));
+  EXPECT_EQ(PalettePage, 0);
+  ClickPaletteCell(3, false, false);
+  EXPECT_EQ(LeftSlot().colour, BaseColourRef(3));
+  EXPECT_FALSE(PaletteMenuItemEnabled(801)) << "needs a palette display";
+  EXPECT_FALSE(PaletteMenuItemEnabled(808));
+  EXPECT_TRUE(PaletteMenuItemEnabled(802));
+  PaletteWindowCommand(807);
+  EXPECT_FALSE(main.isEnabled()) << "marking holds the main window";
+  ClickPaletteCell(16, false, false);
+  ClickPaletteCell(18, false, false);
+  ClickPaletteCell(4, false, false);  // base colours cannot be marked
+  PaletteWindowCommand(888);
+  EXPECT_TRUE(main.isEnabled());
+  EXPECT_EQ(Reds(Palette()), (std::vector<int>{40}));
+  EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60)) << "the slot follows its colour to entry 16";
+  EXPECT_EQ(RightSlot().index, 16);
+  ShowColorInPalette(Rgb(40, 50, 60));
+  EXPECT_EQ(PaletteInfoText().view(), "40 50 60");
+  PaletteWindowCommand(800);
+  EXPECT_EQ(Palette().count, kBaseColours);
+  TogglePaletteWindow(nullptr);
+  EXPECT_FALSE(PaletteWindowOpen());
+}
+
+TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {
+  LogicalPalette copy = WithExtended({{10, 20, 30, 0}});
+  ChangePalette(copy);
+  EXPECT_FALSE(ColorChooser(5, &copy)) << "base colours are not edited";
+  EXPECT_FALSE(ColorChooser(18, &copy)) << "past the count";
+  int step = 0;
+  std::vector<int> baseSelection;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    ASSERT_EQ(d.TemplateName(), "14");
+    switch (step++) {
+      case 0:
+        EXPECT_EQ(d.ItemText(104).view(), "0 0 0");
+        baseSelection.push_back(d.View()->Selection(106));
+        d.SetItemText(104, ByteString::Ascii("12 34 56 7"));  // a fourth number is refused
+        return platform::PostMessage(&d, platform::kWmCommand, 104, platform::kEnChange);
+      case 1:
+        EXPECT_EQ(d.ItemText(104).view(), "0 0 0");
+        d.SetItemText(104, ByteString::Ascii("10 20 30"));  // entry 16 has it
+        d.Press(kIdOk);
+        return platform::PostMessage(&d, platform::kWmCommand, 104, platform::kEnChange);
+      case 2:
+        d.SetItemText(104, ByteString::Ascii("12 34 56 "));
+        return d.Press(kIdOk);
+      default: d.Press(kIdCancel);
+    }
+  });
+  ASSERT_TRUE(ColorChooser(17, &copy));
+  EXPECT_EQ(baseSelection, (std::vector<int>{0})) << "black is base colour 0";
+  EXPECT_EQ(copy.count, 18);
+  EXPECT_EQ(copy.entries[17], (PaletteEntry{12, 34, 56, 0}));
+  EXPECT_EQ(step, 3) << "the known colour kept the dialog open";
+}
+
+TEST_F(PaletteTest, TheFieldReadsThreeNumbersOnly) {
+  struct Row {
+    const char* text;
+    bool ok;
+  };
+  for (Row r : {Row{"12 34 56", true}, Row{"12 34 56 ", true}, Row{" 1 2 3", true}, Row{"12 34", false},
+                Row{"12 34 56 7", false}, Row{"256 0 0", false}, Row{"1 x 3", false}}) {
+    PaletteEntry e;
+    EXPECT_EQ(ParseColourText(ByteString::Ascii(r.text), &e), r.ok) << r.text;
+  }
+}
+
+TEST_F(PaletteTest, TheBaseColourDialogStartsAt15ForOtherColours) {
+  std::vector<int> seen;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    seen.push_back(d.View()->Selection(106));
+    d.View()->SetSelection(106, 9);
+    d.Press(kIdOk);
+  });
+  ChangePalette(WithExtended({{10, 20, 30, 0}}));
+  int index = 16;
+  ASSERT_TRUE(RunBaseColorDialog(&index));
+  EXPECT_EQ(index, 9);
+  index = 4;
+  ASSERT_TRUE(RunBaseColorDialog(&index));
+  EXPECT_EQ(seen, (std::vector<int>{15, 4}));
+}
+
+}  // namespace
+}  // namespace tav::paint

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Both programs under a window manager on a private X server (Xvfb): while the image
+# editor holds a changed image of a variable, the user closes the memory window; the main
+# program asks the editor to close, the editor asks whether to keep the change, and Yes
+# brings the changed image back into the variable before the memory window closes.
+#   image_editor_close_question.sh TAVRINO FILE_CHECK FONTS_CONF
+set -u
+tavrino=$1
+check=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+xvfb_window_manager_start
+
+fail() {
+  echo "$1"
+  cat "$scratch/program.log"
+  exit 1
+}
+
+"$check" make "$scratch/shape.lgw" || fail "the image could not be made"
+xvfb_program_start "$tavrino" -m
+program=$xvfb_program_pid
+say() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+sleep 1
+logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
+say "make \"pic loadimage \"$logo_name []"
+# F4 opens the memory window.
+xdotool key F4
+memory=$(timeout 10 xdotool search --sync --onlyvisible --name '^Atmintis$' | head -n1)
+[ -n "$memory" ] || fail "the memory window did not open"
+say 'edit ":pic'
+paint=
+for _ in $(seq 100); do
+  paint=$(pgrep -P "$program" | head -n1)
+  [ -n "$paint" ] && break
+  sleep 0.05
+done
+[ -n "$paint" ] || fail "the image editor was not started"
+editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+[ -n "$editor" ] || fail "the image editor's window did not appear"
+sleep 0.3
+xdotool windowactivate --sync "$editor" 2>/dev/null || true
+xdotool key Insert
+sleep 0.3
+xdotool windowactivate --sync "$memory" 2>/dev/null || true
+xdotool key alt+F4
+# The editor's question, in a window of its own.
+question=
+for _ in $(seq 100); do
+  question=$(xdotool search --onlyvisible --pid "$paint" 2>/dev/null | grep -vx "$editor" | head -n1)
+  [ -n "$question" ] && break
+  sleep 0.05
+done
+[ -n "$question" ] || fail "the image editor did not ask about its changed image"
+kill -0 "$program" 2>/dev/null || fail "the main program did not wait for the answer"
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+# Yes is the question's first button.
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$paint" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$paint" 2>/dev/null && fail "Yes did not end the image editor"
+sleep 0.5
+say 'if equal? count :pic 4 [bye]'
+for _ in $(seq 100); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$program" 2>/dev/null && fail "the variable does not hold the image kept at the question"
+echo "Closing the memory window asked in the image editor, and Yes kept the change"
+exit 0

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Both programs on a private X server (Xvfb): the main program edits an image variable
+# (`edit ":pic`) in the image editor, which it starts linked; in the editor the user adds
+# a phase (Insert) and saves and returns (F12); the editor ends, and the variable holds
+# the image with the new phase. The handed file is gone afterwards. A pixel drawn with the
+# pen in a white image comes back the same way. Then a double click on
+# the shape in the turtle-making chooser (the paper's popup menu) edits the shape in the
+# image editor: the empty shape comes back with its new phase, and the chooser makes the
+# turtle. Last, the button editor's "edit the picture" gives a button a picture of three
+# phases, drawn there.
+#   image_editor_link.sh TAVRINO FILE_CHECK FONTS_CONF
+# The image editor is looked for beside the main program.
+set -u
+tavrino=$1
+check=$2
+fonts=$3
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+
+fail() {
+  echo "$1"
+  cat "$scratch/program.log"
+  exit 1
+}
+
+"$check" make "$scratch/shape.lgw" || fail "the image could not be made"
+xvfb_program_start "$tavrino" -m
+program=$xvfb_program_pid
+say() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+# The prompt comes up; a line typed before it is lost.
+sleep 1
+logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
+say "make \"pic loadimage \"$logo_name []"
+say 'if not equal? count :pic 3 [bye]'
+say 'edit ":pic'
+paint=
+for _ in $(seq 100); do
+  paint=$(pgrep -P "$program" | head -n1)
+  [ -n "$paint" ] && break
+  sleep 0.05
+done
+[ -n "$paint" ] || fail "the image editor was not started"
+editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+[ -n "$editor" ] || fail "the image editor's window did not appear"
+case $(xdotool getwindowname "$editor") in
+  *pic*) ;;
+  *) fail "the image editor's caption does not name the variable" ;;
+esac
+handed=$(find "$scratch/run" -name 'LGW*' | head -n1)
+[ -n "$handed" ] || fail "no handed file in the private folder"
+xdotool windowfocus --sync "$editor" 2>/dev/null || true
+xdotool key --window "$editor" Insert
+sleep 0.2
+# The window goes with the key: the key-up may find it gone.
+xdotool key --window "$editor" F12 2>/dev/null
+for _ in $(seq 100); do
+  kill -0 "$paint" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$paint" 2>/dev/null && fail "F12 did not end the image editor"
+# The main program reads the file back and deletes it.
+for _ in $(seq 100); do
+  [ -e "$handed" ] || break
+  sleep 0.05
+done
+[ -e "$handed" ] && { find "$scratch/run" -ls; echo "$handed"; fail "the handed file was left behind"; }
+say 'make "edited count :pic'
+
+# F12 in the image editor's window, and the editor ends.
+# FIXME: the main program takes the focus back from the image editor while it waits;
+# until it no longer does, the key is pressed again, as a user clicks the editor's window
+# again.
+return_from_paint() {
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$editor" 2>/dev/null || true
+    xdotool key F12
+    for _ in $(seq 40); do
+      kill -0 "$paint" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$paint" 2>/dev/null || return 0
+  done
+  fail "F12 did not end the image editor started by $1"
+}
+
+# A pixel drawn with the pen: a click on cell (3, 4) of a white image's zoomed view. The
+# variable holds the black pixel afterwards (saved by the main program, read back here).
+"$check" white "$scratch/white.lgw" || fail "the white image could not be made"
+white_name=$(printf '%s' "$scratch/white.lgw" | sed 's|/|\\\\|g')
+dot_name=$(printf '%s' "$scratch/dot.lgw" | sed 's|/|\\\\|g')
+say "make \"dot loadimage \"$white_name []"
+say 'edit ":dot'
+before=$paint
+paint=
+for _ in $(seq 100); do
+  paint=$(pgrep -P "$program" | grep -vx "$before" | head -n1)
+  [ -n "$paint" ] && break
+  sleep 0.05
+done
+[ -n "$paint" ] || fail "the image editor was not started for the white image"
+editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+[ -n "$editor" ] || fail "the image editor's window did not appear for the white image"
+sleep 0.3
+# The client area lies under the menu bar, at the window's bottom; the zoomed view at
+# (6, 34) of it, cells of 8 pixels.
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+top=$((HEIGHT - 434))
+xdotool windowfocus --sync "$editor" 2>/dev/null || true
+xdotool mousemove --window "$editor" $((6 + 3 * 8 + 4)) $((top + 34 + 4 * 8 + 4)) click 1
+sleep 0.2
+return_from_paint "the white image"
+sleep 0.3
+say "saveimage \"$dot_name :dot"
+for _ in $(seq 50); do
+  [ -s "$scratch/dot.lgw" ] && break
+  sleep 0.1
+done
+"$check" line "$scratch/dot.lgw" 3 3 4 || fail "the variable does not hold the pixel drawn in the image editor"
+
+# The image editor that the chooser's preview starts (a new one each time).
+edit_in_paint() {
+  local before=$1 child
+  paint=
+  for _ in $(seq 100); do
+    for child in $(pgrep -P "$program"); do
+      [ "$child" != "$before" ] && paint=$child
+    done
+    [ -n "$paint" ] && break
+    sleep 0.05
+  done
+  [ -n "$paint" ] || fail "$2 did not start the image editor"
+  editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+  [ -n "$editor" ] || fail "the image editor's window did not appear for $2"
+  # Each key as the user types it, into the editor's window (the main program may take
+  # the focus back while the editor starts).
+  press() {
+    xdotool windowfocus --sync "$editor" 2>/dev/null || true
+    xdotool key "$1"
+    sleep 0.2
+  }
+  for _ in $(seq "$3"); do press Insert; done
+  return_from_paint "$2"
+  sleep 0.3
+}
+
+xdotool mousemove 500 300 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.8
+xdotool type --delay 5 zz
+# The preview of the chooser that opens in the middle of the screen.
+xdotool mousemove 488 427 click --repeat 2 --delay 80 1
+edit_in_paint "$paint" "a double click on the chooser's shape" 1
+xdotool key Return
+sleep 0.5
+say 'make "shaped count :intern.shape'
+
+# A right click on the button opens its editor; "More", the picture, "Edit the picture".
+say 'setbuttons [[Baigti [bye]]] showbuttons'
+sleep 0.8
+xdotool mousemove 959 111 click 3
+sleep 0.8
+xdotool mousemove 620 357 click 1
+sleep 0.5
+xdotool mousemove 451 396 click 1
+sleep 0.3
+xdotool mousemove 620 464 click 1
+edit_in_paint "$paint" "the button editor's edit the picture" 2
+# OK.
+xdotool mousemove 620 289 click 1
+sleep 0.5
+say 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
+for _ in $(seq 100); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$program" 2>/dev/null && fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
+echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
+exit 0

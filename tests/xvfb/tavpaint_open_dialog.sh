@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The image editor's open dialog on a private X server (Xvfb): F3 shows the images of the
+# folder as pictures of their first phases, and Escape closes it again.
+#   tavpaint_open_dialog.sh TAVPAINT FILE_CHECK SQUARES_CHECK FONTS_CONF
+set -u
+tavpaint=$1
+check=$2
+squares=$3
+fonts=$4
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session_start "$fonts"
+
+fail() {
+  echo "$1"
+  echo "picture kept as ${TMPDIR:-/tmp}/tavpaint_open_dialog.png"
+  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/tavpaint_open_dialog.png" 2>/dev/null
+  cat "$scratch/program.log"
+  exit 1
+}
+
+"$check" solid "$scratch/raudonas.lgw" D01070 || fail "an image could not be made"
+"$check" solid "$scratch/zalias.lgw" 20C040 || fail "an image could not be made"
+printf 'broken' >"$scratch/sugedes.lgw"
+cd "$scratch"
+xvfb_program_start "$tavpaint"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" F3
+# The dialog opens in the editor's own folder; a folder typed as the name opens.
+xdotool search --sync --name "Atverti paveiksl" >/dev/null
+xdotool type --delay 5 "$scratch"
+xdotool key Return
+"$squares" "$scratch/shot.png" D01070 20C040 ${EXTRA_COLOUR:-} || fail "the open dialog does not show the images' pictures"
+xdotool key Escape
+echo "The open dialog shows each image's first phase"
+exit 0
