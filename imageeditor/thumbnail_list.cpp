@@ -2,11 +2,11 @@
 
 #include <QListWidget>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "platform/column_list.h"
 #include "platform/metrics.h"
 #include "platform/text_codec.h"
 
@@ -69,20 +69,8 @@ QListWidget* AsList(QWidget* w) { return qobject_cast<QListWidget*>(w); }
 }  // namespace
 
 void MakeThumbnailList(QWidget* control, int width, int height, int labelHeight, ThumbnailLayout layout) {
-  QListWidget* list = AsList(control);
-  if (list == nullptr) return;
-  list->setViewMode(QListView::ListMode);
-  list->setFlow(QListView::TopToBottom);
-  list->setWrapping(true);
-  list->setResizeMode(QListView::Adjust);
-  list->setUniformItemSizes(true);
-  list->setSpacing(0);
-  list->setGridSize(QSize(width, height));
-  list->setItemDelegate(new ThumbnailDelegate(list, QSize(width, height), labelHeight, layout));
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  platform::MakeColumnFlowList(control, QSize(width, height),
+                               new ThumbnailDelegate(nullptr, QSize(width, height), labelHeight, layout), false);
 }
 
 void SetThumbnailColumnWidth(QWidget* control, int width) {
@@ -93,15 +81,7 @@ void SetThumbnailColumnWidth(QWidget* control, int width) {
   list->setGridSize(QSize(width, list->gridSize().height()));
 }
 
-int ThumbnailListHeight(QWidget* control, int rows) {
-  QListWidget* list = AsList(control);
-  if (list == nullptr) return 0;
-  // A row that does not fit whole wraps into the next column: the scroll bar counts at
-  // its largest, with a pixel to spare.
-  const int bar = std::max(list->horizontalScrollBar()->sizeHint().height(),
-                           list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
-  return rows * list->gridSize().height() + 2 * list->frameWidth() + bar + 1;
-}
+int ThumbnailListHeight(QWidget* control, int rows) { return platform::ColumnFlowListHeight(control, rows); }
 
 void SetThumbnail(QWidget* control, int index, const QImage& picture, const ByteString& label) {
   QListWidget* list = AsList(control);

@@ -9,6 +9,7 @@
 
 #include "core/data/char_case.h"
 #include "core/data/image_phases.h"
+#include "platform/column_list.h"
 #include "platform/metrics.h"
 #include "platform/text_codec.h"
 
@@ -113,20 +114,8 @@ QImage Compose(Value phase, int width, int height) {
 
 void MakePictureList(QWidget* control, int columnWidth, int itemHeight, int textHeight, PicturePlacement placement,
                      bool extended) {
-  QListWidget* list = ListOf(control);
-  if (list == nullptr) return;
-  list->setViewMode(QListView::ListMode);
-  list->setFlow(QListView::TopToBottom);
-  list->setWrapping(true);
-  list->setResizeMode(QListView::Adjust);
-  list->setUniformItemSizes(true);
-  list->setSpacing(0);
-  list->setGridSize(QSize(columnWidth, itemHeight));
-  list->setItemDelegate(new PictureItemDelegate(list, columnWidth, itemHeight, textHeight, placement));
-  list->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  platform::MakeColumnFlowList(control, QSize(columnWidth, itemHeight),
+                               new PictureItemDelegate(nullptr, columnWidth, itemHeight, textHeight, placement), extended);
 }
 
 void SetPictureColumnWidth(QWidget* control, int columnWidth) {
@@ -137,15 +126,7 @@ void SetPictureColumnWidth(QWidget* control, int columnWidth) {
   list->setGridSize(QSize(columnWidth, list->gridSize().height()));
 }
 
-int PictureListHeight(QWidget* control, int rows) {
-  QListWidget* list = ListOf(control);
-  if (list == nullptr) return 0;
-  // A row that does not fit whole would be wrapped into the next column, leaving the
-  // first one empty: the scroll bar is counted at its largest, with a pixel to spare.
-  const int bar = std::max(list->horizontalScrollBar()->sizeHint().height(),
-                           list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
-  return rows * list->gridSize().height() + 2 * list->frameWidth() + bar + 1;
-}
+int PictureListHeight(QWidget* control, int rows) { return platform::ColumnFlowListHeight(control, rows); }
 
 void SetItemPicture(QWidget* control, int index, const QImage& picture, const ByteString& label) {
   QListWidget* list = ListOf(control);

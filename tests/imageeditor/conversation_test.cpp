@@ -384,14 +384,21 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     dialogs_.clear();
     StartLinked();
     ChangeImage();
+    bool answered = false;  // lives as long as during_ may be called
     if (inQuestion) {
       during_ = [&](EditorDialog& d) {
         if (main_) {
           main_.reset();
           return;
         }
-        // Yes now finds no handed file: the image stays, unsaved, for a save of its own.
-        if (!window_->Linked()) d.Press(kIdYes);
+        // Yes now finds no handed file: the image stays, unsaved, for a save of its own,
+        // whose file dialog is cancelled.
+        if (answered) {
+          d.Press(kIdCancel);
+        } else if (!window_->Linked()) {
+          answered = true;
+          d.Press(kIdYes);
+        }
       };
       answer_ = -1;
       Send(2);
