@@ -44,68 +44,58 @@ ByteString Join(const ByteString& folder, const ByteString& name) {
 
 ByteString Ascii(const char* s) { return ByteString::Ascii(s); }
 
-}  // namespace
-
-StartupSettings ParseCommandLine(const ByteString& programPath, const ByteString& workFolder,
-                                 const std::vector<ByteString>& arguments) {
-  StartupSettings s;
-  // 1. The program's name and folder.
-  ByteString file = programPath;
-  size_t slash = LastOf(file, '\\');
-  s.programFolder = slash == ByteString::npos ? ByteString() : file.substr(0, slash);
-  ByteString name = slash == ByteString::npos ? file : file.substr(slash + 1);
+// The program's folder and its name (lower case, without the extension).
+void TakeProgramPath(const ByteString& programPath, StartupSettings& s) {
+  size_t slash = LastOf(programPath, '\\');
+  s.programFolder = slash == ByteString::npos ? ByteString() : programPath.substr(0, slash);
+  ByteString name = slash == ByteString::npos ? programPath : programPath.substr(slash + 1);
   size_t dot = LastOf(name, '.');
   if (dot != ByteString::npos) name = name.substr(0, dot);
   s.programName = LowerAscii(name);
-  s.workFolder = workFolder.empty() ? s.programFolder : workFolder;
+}
 
-  // 4. A program whose name ends in "!" presents the project of the same name.
-  if (!s.programName.empty() && s.programName.back() == '!') {
-    s.presentation = s.runTimeMode = true;
-    s.singleInstance = false;
-    s.projectName = Join(s.programFolder, s.programName.substr(0, s.programName.size() - 1) + Ascii(".lgp"));
-  }
-
-  // 5. The arguments.
-  for (const ByteString& arg : arguments) {
-    if (arg.empty()) continue;
-    if (arg[0] == '-' && arg.size() >= 2) {
-      switch (UpperLetter1257(arg[1])) {
-        case 'N': s.noClose = true; break;
-        case 'M': s.singleInstance = false; break;
-        case 'S': s.saveAllowed = false; break;
-        case 'L': s.loadOnly = true; break;
-        case 'P': s.printOptionOff = true; break;
-        case 'R':
-          s.presentation = s.runTimeMode = true;
-          s.singleInstance = false;
-          s.projectName = Join(s.programFolder, s.programName + Ascii(".lgp"));
-          break;
-        case 'X':
-          s.presentation = true;
-          s.singleInstance = false;
-          break;
-        case 'I': {
-          ByteString rest = arg.substr(2);
-          if (!rest.empty() && rest[0] == ':') rest = rest.substr(1);
-          s.startFile = rest;
-          break;
-        }
-        default: break;
-      }
-      continue;
+// A switch: "-" and its letter, "-I" with the start-up file after it.
+void TakeSwitch(const ByteString& arg, StartupSettings& s) {
+  switch (UpperLetter1257(arg[1])) {
+    case 'N': s.noClose = true; break;
+    case 'M': s.singleInstance = false; break;
+    case 'S': s.saveAllowed = false; break;
+    case 'L': s.loadOnly = true; break;
+    case 'P': s.printOptionOff = true; break;
+    case 'R':
+      s.presentation = s.runTimeMode = true;
+      s.singleInstance = false;
+      s.projectName = Join(s.programFolder, s.programName + Ascii(".lgp"));
+      break;
+    case 'X':
+      s.presentation = true;
+      s.singleInstance = false;
+      break;
+    case 'I': {
+      ByteString rest = arg.substr(2);
+      if (!rest.empty() && rest[0] == ':') rest = rest.substr(1);
+      s.startFile = rest;
+      break;
     }
-    ByteString ext = Extension(arg);
-    if (ext.size() == 3 && UpperLetter1257(ext[0]) == 'I' && UpperLetter1257(ext[1]) == 'N' &&
-        UpperLetter1257(ext[2]) == 'I') {
-      s.startFile = arg;
-    } else if (!s.runTimeMode) {
-      s.projectName = arg;
-      s.runTimeMode = true;
-    }
+    default: break;
   }
+}
 
-  // 6. Consistency.
+// Any other argument: an .ini file is the start-up file, the first other file the project.
+void TakeFileArgument(const ByteString& arg, StartupSettings& s) {
+  ByteString ext = Extension(arg);
+  if (ext.size() == 3 && UpperLetter1257(ext[0]) == 'I' && UpperLetter1257(ext[1]) == 'N' &&
+      UpperLetter1257(ext[2]) == 'I') {
+    s.startFile = arg;
+  } else if (!s.runTimeMode) {
+    s.projectName = arg;
+    s.runTimeMode = true;
+  }
+}
+
+// The switches that only mean something together: without a project there is nothing to
+// keep open or load only; a presentation has no start-up file.
+void MakeConsistent(StartupSettings& s) {
   if (!s.runTimeMode) s.noClose = s.loadOnly = s.presentation = false;
   if (s.presentation) {
     s.noClose = s.loadOnly = false;
@@ -113,8 +103,11 @@ StartupSettings ParseCommandLine(const ByteString& programPath, const ByteString
   }
   if (s.loadOnly) s.runTimeMode = s.presentation = false;
   s.speedBarHidden = s.runTimeMode && !s.loadOnly;
+}
 
-  // 7. The start-up file.
+// The start-up file as a full name, which also moves the work folder to its own; without
+// one given, the program's name with ".ini" in the work folder.
+void ResolveStartFile(StartupSettings& s) {
   if (!s.startFile.empty()) {
     ByteString f = s.startFile;
     if (!HasDrive(f) && f[0] != '\\') {
@@ -130,8 +123,35 @@ StartupSettings ParseCommandLine(const ByteString& programPath, const ByteString
   } else if (!s.presentation) {
     s.startFile = Join(s.workFolder, s.programName + Ascii(".ini"));
   }
+}
 
-  // 8. A project named on the command line is a project file.
+}  // namespace
+
+StartupSettings ParseCommandLine(const ByteString& programPath, const ByteString& workFolder,
+                                 const std::vector<ByteString>& arguments) {
+  StartupSettings s;
+  TakeProgramPath(programPath, s);
+  s.workFolder = workFolder.empty() ? s.programFolder : workFolder;
+
+  // A program whose name ends in "!" presents the project of the same name.
+  if (!s.programName.empty() && s.programName.back() == '!') {
+    s.presentation = s.runTimeMode = true;
+    s.singleInstance = false;
+    s.projectName = Join(s.programFolder, s.programName.substr(0, s.programName.size() - 1) + Ascii(".lgp"));
+  }
+
+  for (const ByteString& arg : arguments) {
+    if (arg.empty()) continue;
+    if (arg[0] == '-' && arg.size() >= 2) {
+      TakeSwitch(arg, s);
+    } else {
+      TakeFileArgument(arg, s);
+    }
+  }
+  MakeConsistent(s);
+  ResolveStartFile(s);
+
+  // A project named on the command line is a project file.
   if ((s.runTimeMode || s.loadOnly) && !s.projectName.empty() && Extension(s.projectName).empty())
     s.projectName += Ascii(".lgp");
   return s;

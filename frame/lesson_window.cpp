@@ -77,6 +77,47 @@ struct PaintPictures {
   RootedList images;                              // an image line's image, else null
 };
 
+// Loads the picture or image of a lesson line into `pictures`; its height, -1 when it
+// cannot be shown.
+int LoadLessonPicture(const LessonLine& line, PaintPictures& pictures) {
+  ByteString name = line.name;
+  if (line.kind == LessonLineKind::kPicture) {
+    CompletePath(name, ProblemFolder, ".bmp");
+    std::unique_ptr<Bitmap> bitmap = Pictures().loadBitmap(name);
+    if (!bitmap) return -1;
+    const int height = bitmap->height();
+    pictures.bitmaps.push_back(std::move(bitmap));
+    pictures.images.push_back(Value());
+    return height;
+  }
+  CompletePath(name, ProblemFolder, ".lgw");
+  Value read = Pictures().readImageFile(name, line.first - 1, line.count);
+  if (read.IsNull() || ErrorCode != 0 || ImagePhaseCount(read) == 0) {
+    ClearError();
+    return -1;
+  }
+  int width = 0, height = 0;
+  MeasureImagePhases(read, line.gap, &width, &height);
+  if (width <= 0 || height <= 0) return -1;
+  pictures.bitmaps.push_back(nullptr);
+  pictures.images.push_back(read);
+  return height;
+}
+
+// An image line's phases side by side on the window's colour.
+void DrawLessonImage(QPainter& painter, QPoint at, const LessonLine& line, Value shown, uint32_t back) {
+  int width = 0, height = 0;
+  MeasureImagePhases(shown, line.gap, &width, &height);
+  std::unique_ptr<Bitmap> strip = Bitmap::MakeColour(width, height);
+  if (!strip) return;
+  strip->Fill(Rgb((back >> 16) & 0xFF, (back >> 8) & 0xFF, back & 0xFF));
+  {
+    DeviceContext dc(strip.get());
+    DrawImagePhases(dc, 0, 0, line.gap, shown, 1, ImagePhaseCount(shown));
+  }
+  painter.drawImage(at, strip->image());
+}
+
 }  // namespace
 
 // The client: its Qt handlers only post messages to the window.
@@ -243,6 +284,23 @@ void ProblemWindow::Show(bool activate) {
 
 // ---- Painting ----------------------------------------------------------------------
 
+bool ProblemWindow::FitScrollBar(int documentLines) {
+  documentLines_ = documentLines;
+  vmax_ = std::max(0, documentLines_ - clientLines_);
+  vpos_ = std::min(vpos_, vmax_);
+  const bool wantBar = vmax_ > 0;
+  bar_->setRange(0, vmax_);
+  bar_->setPageStep(std::max(1, clientLines_));
+  bar_->setValue(vpos_);
+  if (wantBar == barShown_) return true;
+  // The client changes its width: the size change paints it again.
+  barShown_ = wantBar;
+  bar_->setVisible(wantBar);
+  if (QLayout* row = frame_->layout()) row->activate();
+  view_->InvalidateAll();
+  return false;
+}
+
 void ProblemWindow::Paint(const QRect& area) {
   QImage& image = view_->Backing();
   const int scale = view_->Scale();
@@ -253,47 +311,9 @@ void ProblemWindow::Paint(const QRect& area) {
   if (!ReadLessonBytes(fileName_, kLessonByteLimit, &bytes)) return;
   const int lineHeight = cell_.height;
   PaintPictures pictures;
-  auto measure = [&](const LessonLine& line) -> int {
-    ByteString name = line.name;
-    if (line.kind == LessonLineKind::kPicture) {
-      CompletePath(name, ProblemFolder, ".bmp");
-      std::unique_ptr<Bitmap> bitmap = Pictures().loadBitmap(name);
-      if (!bitmap) return -1;
-      const int height = bitmap->height();
-      pictures.bitmaps.push_back(std::move(bitmap));
-      pictures.images.push_back(Value());
-      return height;
-    }
-    CompletePath(name, ProblemFolder, ".lgw");
-    Value read = Pictures().readImageFile(name, line.first - 1, line.count);
-    if (read.IsNull() || ErrorCode != 0 || ImagePhaseCount(read) == 0) {
-      ClearError();
-      return -1;
-    }
-    int width = 0, height = 0;
-    MeasureImagePhases(read, line.gap, &width, &height);
-    if (width <= 0 || height <= 0) return -1;
-    pictures.bitmaps.push_back(nullptr);
-    pictures.images.push_back(read);
-    return height;
-  };
-  const LessonPage layout =
-      LayOutLesson(LessonBody(bytes), LessonLineWidth(view_->width(), cell_.width), lineHeight, measure);
-  documentLines_ = layout.lineCount;
-  vmax_ = std::max(0, documentLines_ - clientLines_);
-  vpos_ = std::min(vpos_, vmax_);
-  const bool wantBar = vmax_ > 0;
-  bar_->setRange(0, vmax_);
-  bar_->setPageStep(std::max(1, clientLines_));
-  bar_->setValue(vpos_);
-  if (wantBar != barShown_) {
-    // The client changes its width: the size change paints it again.
-    barShown_ = wantBar;
-    bar_->setVisible(wantBar);
-    if (QLayout* row = frame_->layout()) row->activate();
-    view_->InvalidateAll();
-    return;
-  }
+  const LessonPage layout = LayOutLesson(LessonBody(bytes), LessonLineWidth(view_->width(), cell_.width), lineHeight,
+                                         [&](const LessonLine& line) { return LoadLessonPicture(line, pictures); });
+  if (!FitScrollBar(layout.lineCount)) return;
   const int x = LessonTextMargin(cell_.width);
   const int top = vpos_ * lineHeight;
   size_t picture = 0;
@@ -313,19 +333,9 @@ void ProblemWindow::Paint(const QRect& area) {
     if (!visible || index >= pictures.bitmaps.size()) continue;
     if (pictures.bitmaps[index]) {
       painter.drawImage(QPoint(x, y), pictures.bitmaps[index]->image());
-      continue;
+    } else {
+      DrawLessonImage(painter, QPoint(x, y), line, pictures.images[index], back);
     }
-    Value shown = pictures.images[index];
-    int width = 0, height = 0;
-    MeasureImagePhases(shown, line.gap, &width, &height);
-    std::unique_ptr<Bitmap> strip = Bitmap::MakeColour(width, height);
-    if (!strip) continue;
-    strip->Fill(Rgb((back >> 16) & 0xFF, (back >> 8) & 0xFF, back & 0xFF));
-    {
-      DeviceContext dc(strip.get());
-      DrawImagePhases(dc, 0, 0, line.gap, shown, 1, ImagePhaseCount(shown));
-    }
-    painter.drawImage(QPoint(x, y), strip->image());
   }
 }
 

@@ -76,6 +76,9 @@ class ProblemWindow : public LogoFrameWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
+  // The scroll bar over the lesson's lines; false when it came or went, which changes
+  // the client's width and paints the window again.
+  bool FitScrollBar(int documentLines);
   ProblemWindow(LogoWindow* parent, const ByteString& fileName);
   void BuildWidgets(const ByteString& caption, QRect outer);
   void Scroll(int code, int thumb);

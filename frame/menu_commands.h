@@ -114,6 +114,10 @@ enum MenuCommand : int {
   kCmdSaveFile = 24333,
   kCmdSaveFileAs = 24334,
   kCmdClose = 24340,
+  // The same numbers in the memory window's menu.
+  kCmdMemoryNewProject = kCmdNewFile,
+  kCmdLoadParts = kCmdOpenFile,
+  kCmdSaveSelected = kCmdSaveFileAs,
 };
 
 }  // namespace tav

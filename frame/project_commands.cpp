@@ -451,7 +451,7 @@ void ProjectCommand(int command) {
     case kCmdSaveProjectKey: SaveProject(); return;
     case kCmdSaveProjectAs: SaveProjectAs(); return;
     case kCmdDemos: RunDemo(); return;
-    case kCmdOpenFile: LoadProjectParts(); return;
+    case kCmdLoadParts: LoadProjectParts(); return;
     case kCmdRunStartup:
       if (Idle()) RunStartProcedure(true);
       return;

@@ -415,6 +415,9 @@ bool RunPicker(ScreenPicker* picker) {
   picker->Finish();
   delete picker;
   ModalLoopDone = true;
+  // A pick ended by STOP stops the program at once, as every wait does: nothing after
+  // the chooser runs.
+  if (StopRequested()) TakeStopRequest();
   return accepted;
 }
 

@@ -99,7 +99,8 @@ LogoMCIWindow* LogoMCIWindow::Create(LogoWindow* parent, QWidget* parentWidget, 
     const QSize client(std::max(1, rect.width() - grown.width()), std::max(1, rect.height() - grown.height()));
     top->resize(client);
     window->view_->setGeometry(QRect(QPoint(0, 0), client));
-    if (rect.isValid()) top->move(rect.topLeft());
+    // (-1, -1): no place was given, and the window system places the window itself.
+    if (rect.isValid() && rect.topLeft() != QPoint(-1, -1)) top->move(rect.topLeft());
   }
   if (style & kWsSysMenu) BuildFrameSysMenu(window->systemMenu_);
   window->handle_ = RegisterMediaWindow(window);

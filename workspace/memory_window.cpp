@@ -199,7 +199,7 @@ const QImage& LogoMemoryWindow::Icon(uint8_t kind, uint8_t state) const {
 
 void LogoMemoryWindow::SetActiveEditor(ItemEditWindow* editor) {
   const bool open = editor != nullptr;
-  for (uint16_t id : {kCmdBury, kCmdUnbury, kCmdShowBuried, kCmdOpenFile, kCmdNewFile, kCmdSaveFileAs}) menu_.EnableMenuItem(id, !open);
+  for (uint16_t id : {kCmdBury, kCmdUnbury, kCmdShowBuried, kCmdLoadParts, kCmdMemoryNewProject, kCmdSaveSelected}) menu_.EnableMenuItem(id, !open);
   menu_.EnableMenuItem(kCmdKeepAndClose, open);
   if (open) externalEditor_ = editor->External();
   activeEditor_ = editor;
@@ -505,14 +505,14 @@ void LogoMemoryWindow::InitMenu() {
   MemoryList& list = List();
   const int selected = list.SelectedCount();
   const bool any = selected > 0;
-  for (uint16_t id : {kCmdOpenEntry, kCmdCloseAllEntries, kCmdCloseEntries, kCmdMemoryErase, kCmdEditEntry, kCmdBury, kCmdUnbury, kCmdSaveFileAs, kCmdCut, kCmdCopy}) menu_.EnableMenuItem(id, any);
+  for (uint16_t id : {kCmdOpenEntry, kCmdCloseAllEntries, kCmdCloseEntries, kCmdMemoryErase, kCmdEditEntry, kCmdBury, kCmdUnbury, kCmdSaveSelected, kCmdCut, kCmdCopy}) menu_.EnableMenuItem(id, any);
   if (selected > 1) menu_.EnableMenuItem(kCmdEditEntry, false);
   const bool printer = Printing().PrinterUsable() && !Printing().PrinterBusy();
   menu_.EnableMenuItem(kCmdPrintMemory, any && printer && (selected > 1 || LogoOptions.print == 1));
   menu_.EnableMenuItem(kCmdPaste, ClipboardHasItems());
-  if (!LogoOptions.save) menu_.EnableMenuItem(kCmdSaveFileAs, false);
+  if (!LogoOptions.save) menu_.EnableMenuItem(kCmdSaveSelected, false);
   if (activeEditor_ != nullptr) {
-    for (uint16_t id : {kCmdBury, kCmdUnbury, kCmdSaveFileAs, kCmdShowBuried, kCmdNewFile, kCmdOpenFile}) menu_.EnableMenuItem(id, false);
+    for (uint16_t id : {kCmdBury, kCmdUnbury, kCmdSaveSelected, kCmdShowBuried, kCmdMemoryNewProject, kCmdLoadParts}) menu_.EnableMenuItem(id, false);
   }
 }
 
@@ -547,7 +547,7 @@ void LogoMemoryWindow::NextWindow() {
   main_->Widget()->activateWindow();
 }
 
-void LogoMemoryWindow::OnCommand(int id) {
+bool LogoMemoryWindow::EntryCommand(int id) {
   MemoryList& list = List();
   switch (id) {
     case kCmdMemoryErase:
@@ -587,19 +587,28 @@ void LogoMemoryWindow::OnCommand(int id) {
       PrintMemoryWindow(true);
       frame_->activateWindow();
       break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+void LogoMemoryWindow::OnCommand(int id) {
+  if (EntryCommand(id)) return;
+  switch (id) {
     case kCmdCut:
       if (CopySelection(*this) == 0) DeleteSelectedEntries(*this);
       ClearError();
       break;
     case kCmdCopy: CopySelection(*this); break;
     case kCmdPaste: PasteIntoWorkspace(*this); break;
-    case kCmdNewFile:
+    case kCmdMemoryNewProject:
       RunMainCommand(kCmdNewProject);
       if (main_ != nullptr && main_->TextWindow() != nullptr) main_->TextWindow()->KillFocus();
       frame_->activateWindow();
       break;
-    case kCmdOpenFile: Neighbours().projectCommand(kCmdOpenFile); break;
-    case kCmdSaveFileAs: SaveSelection(*this); break;
+    case kCmdLoadParts: Neighbours().projectCommand(kCmdLoadParts); break;
+    case kCmdSaveSelected: SaveSelection(*this); break;
     case kCmdOpenProject:
     case kCmdAttachProject:
     case kCmdSaveProject:
@@ -629,7 +638,7 @@ void LogoMemoryWindow::OnCommand(int id) {
       break;
     case kCmdNextWindow: NextWindow(); break;
     default:
-      if (id >= 2000 && id <= 2009) Neighbours().offerCommandToLibraries(id);
+      if (id >= kCmdFirstLibrary && id <= kCmdLastLibrary) Neighbours().offerCommandToLibraries(id);
       break;
   }
 }

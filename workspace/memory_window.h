@@ -141,6 +141,9 @@ class LogoMemoryWindow : public LogoFrameWindow, public MemoryWindowServices, pu
   void OnMessage(const platform::Message& message) override;
 
  private:
+  // The commands on the selected entries and the list (erase, new, open, close, edit,
+  // bury, print, where new windows go); false for any other, which OnCommand runs.
+  bool EntryCommand(int id);
   LogoMemoryWindow(LogoMainWindow* main, const ByteString& title);
   bool MakeParts();
   void Size();

@@ -188,6 +188,11 @@ class ContentsReader {
   bool ReadItem(const SectionSpan& s, size_t images, ItemSection* item);
   bool ReadTurtles(const SectionSpan& s, size_t images, TurtlesSection* turtles);
   bool ReadButtons(const SectionSpan& s, size_t images, ButtonsSection* buttons);
+  // The steps of Read: the header's mask, record and image offset; the sections before
+  // the images; one section after them.
+  bool ReadHeader(const ProjectLayout& layout, uint16_t maskGiven, ProjectContents* contents, uint32_t* imageOffset);
+  bool ReadFrontSection(const SectionSpan& s, ProjectContents* contents);
+  bool ReadLaterSection(const SectionSpan& s, size_t images, ProjectContents* contents);
 
   BinaryFile& file_;
   const uint8_t* bytes_;
@@ -320,12 +325,8 @@ bool ContentsReader::ReadButtons(const SectionSpan& s, size_t images, ButtonsSec
   return CheckValue(c, images, ignoreFaults_);
 }
 
-bool ContentsReader::Read(uint16_t maskGiven, ProjectContents* contents) {
-  const std::vector<uint8_t>& all = file_.Bytes();
-  const ProjectLayout layout = ReadProjectLayout(all.data(), all.size(), ignoreFaults_);
-  if (!layout.isProject) return false;
-  if (!layout.chainComplete && !ignoreFaults_) return false;
-
+bool ContentsReader::ReadHeader(const ProjectLayout& layout, uint16_t maskGiven, ProjectContents* contents,
+                                uint32_t* imageOffset) {
   const HeaderPayload header = ReadHeaderPayload(bytes_, layout.header);
   uint16_t mask = maskGiven;
   if (!header.maskRead) {
@@ -342,7 +343,62 @@ bool ContentsReader::Read(uint16_t maskGiven, ProjectContents* contents) {
     if (!contents->settings && !ignoreFaults_) return false;
   }
   if (!header.imageOffsetRead && !ignoreFaults_) return false;
-  const uint32_t imageOffset = header.imageOffsetRead ? header.imageOffset : 0;
+  *imageOffset = header.imageOffsetRead ? header.imageOffset : 0;
+  return true;
+}
+
+bool ContentsReader::ReadFrontSection(const SectionSpan& s, ProjectContents* contents) {
+  if (s.type == kTextsSection && !merging_) {
+    Texts texts;
+    if (!ReadTexts(s, &texts)) return false;
+    contents->texts = std::move(texts);
+    contents->hasTexts = true;
+  } else if (s.type == kIconSection && !merging_) {
+    return ReadIcon(s, contents);
+  } else if (s.type == kScreenSection) {
+    size_t at = s.begin;
+    contents->screen = ReadBmpWithin(file_, &at, s.end);
+    return contents->screen != nullptr;
+  }
+  return true;
+}
+
+bool ContentsReader::ReadLaterSection(const SectionSpan& s, size_t images, ProjectContents* contents) {
+  switch (s.type) {
+    case kTurtlesSection: {
+      TurtlesSection t;
+      if (!ReadTurtles(s, images, &t)) return false;
+      contents->later.emplace_back(std::move(t));
+      return true;
+    }
+    case kProcedureSection:
+    case kVariableSection:
+    case kPropertyListSection: {
+      ItemSection item;
+      if (!ReadItem(s, images, &item)) return false;
+      contents->later.emplace_back(std::move(item));
+      return true;
+    }
+    case kButtonsSection: {
+      if (merging_) return true;
+      ButtonsSection b;
+      if (!ReadButtons(s, images, &b)) return false;
+      contents->later.emplace_back(b);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+bool ContentsReader::Read(uint16_t maskGiven, ProjectContents* contents) {
+  const std::vector<uint8_t>& all = file_.Bytes();
+  const ProjectLayout layout = ReadProjectLayout(all.data(), all.size(), ignoreFaults_);
+  if (!layout.isProject) return false;
+  if (!layout.chainComplete && !ignoreFaults_) return false;
+  uint32_t imageOffset = 0;
+  if (!ReadHeader(layout, maskGiven, contents, &imageOffset)) return false;
+  const uint16_t mask = contents->mask;
 
   // The first pass: the texts, the icon and the screen that come before the rest.
   const std::vector<SectionSpan>& sections = layout.sections;
@@ -351,22 +407,7 @@ bool ContentsReader::Read(uint16_t maskGiven, ProjectContents* contents) {
     const SectionSpan& s = sections[next];
     if (s.type != kTextsSection && s.type != kScreenSection && s.type != kIconSection) break;
     if (!(mask & SectionBit(s.type))) continue;
-    bool ok = true;
-    if (s.type == kTextsSection && !merging_) {
-      Texts texts;
-      ok = ReadTexts(s, &texts);
-      if (ok) {
-        contents->texts = std::move(texts);
-        contents->hasTexts = true;
-      }
-    } else if (s.type == kIconSection && !merging_) {
-      ok = ReadIcon(s, contents);
-    } else if (s.type == kScreenSection) {
-      size_t at = s.begin;
-      contents->screen = ReadBmpWithin(file_, &at, s.end);
-      ok = contents->screen != nullptr;
-    }
-    if (!ok) Faulty();
+    if (!ReadFrontSection(s, contents)) Faulty();
     if (failed_) return false;
   }
 
@@ -387,33 +428,7 @@ bool ContentsReader::Read(uint16_t maskGiven, ProjectContents* contents) {
   for (; next < sections.size(); ++next) {
     const SectionSpan& s = sections[next];
     if (!(mask & SectionBit(s.type))) continue;
-    bool ok = true;
-    switch (s.type) {
-      case kTurtlesSection: {
-        TurtlesSection t;
-        ok = ReadTurtles(s, images, &t);
-        if (ok) contents->later.emplace_back(std::move(t));
-        break;
-      }
-      case kProcedureSection:
-      case kVariableSection:
-      case kPropertyListSection: {
-        ItemSection item;
-        ok = ReadItem(s, images, &item);
-        if (ok) contents->later.emplace_back(std::move(item));
-        break;
-      }
-      case kButtonsSection: {
-        if (merging_) break;
-        ButtonsSection b;
-        ok = ReadButtons(s, images, &b);
-        if (ok) contents->later.emplace_back(b);
-        break;
-      }
-      default:
-        break;
-    }
-    if (!ok) Faulty();
+    if (!ReadLaterSection(s, images, contents)) Faulty();
     if (failed_) return false;
   }
   return true;

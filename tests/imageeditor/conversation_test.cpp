@@ -400,8 +400,8 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     dialogs_.clear();
     StartLinked();
     ChangeImage();
+    bool answered = false;  // lives as long as during_ may be called
     if (inQuestion) {
-      bool answered = false;
       during_ = [&](EditorDialog& d) {
         if (main_) {
           main_.reset();

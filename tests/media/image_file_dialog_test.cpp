@@ -135,6 +135,16 @@ class ImageFileDialogTest : public InterpreterFrameTest {
     return out;
   }
 
+  // The dialog for `setmousecursor`.
+  ImageFileRequest CursorRequest() const {
+    ImageFileRequest request;
+    request.primitive = 235;
+    request.folder = Folder();
+    request.cursorMode = true;
+    request.doItAllowed = true;
+    return request;
+  }
+
   QTemporaryDir folder_;
 };
 
@@ -375,11 +385,7 @@ namespace {
 // key ends the trial; elsewhere the box is hidden.
 TEST_F(ImageFileDialogTest, CursorModeTriesThePhasesAsTheMouseCursor) {
   WriteImageFile("two.lgw", 2, Rgb(255, 0, 0));
-  ImageFileRequest request;
-  request.primitive = 235;
-  request.folder = Folder();
-  request.cursorMode = true;
-  request.doItAllowed = true;
+  const ImageFileRequest request = CursorRequest();
   ByteString name;
   PhaseSet phases;
   bool shown = false, trying = false, after = true, ticked = true;
@@ -424,11 +430,7 @@ TEST_F(ImageFileDialogTest, CursorModeTriesThePhasesAsTheMouseCursor) {
 // light grey of a picture inverts the screen, and the cursor's size sets the columns.
 TEST_F(ImageFileDialogTest, CursorModeShowsThePhasesAsCursorsOnLightGrey) {
   WriteImageFile("grey.lgw", 2, Rgb(192, 192, 192));
-  ImageFileRequest request;
-  request.primitive = 235;
-  request.folder = Folder();
-  request.cursorMode = true;
-  request.doItAllowed = true;
+  const ImageFileRequest request = CursorRequest();
   ByteString name;
   PhaseSet phases;
   QImage pixels;

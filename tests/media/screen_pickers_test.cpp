@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "core/codes/error_numbers.h"
 #include "core/codes/primitive_codes.h"
+#include "core/heap/error_state.h"
 #include "core/services/chooser_services.h"
 #include "core/services/desk_window_services.h"
 #include "core/services/message_poll.h"
@@ -362,6 +364,7 @@ TEST_F(ScreenPickersTest, GetimageMeasuresFromTheTurtleWithinTheLargestImage) {
 
 TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
   // STOP from elsewhere (the speed bar's button) ends the wait.
+  // The request becomes the stop error at once, so nothing after the chooser runs.
   Outcome out = Pick(kCodeSetXY, TextWindowFlags(), [&] {
     Move(1, 1);
     RequestStop();
@@ -369,13 +372,16 @@ TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
   EXPECT_FALSE(out.chosen);
   EXPECT_EQ(out.text, "");
   EXPECT_EQ(Picker(), nullptr);
-  ClearStopRequest();
+  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_FALSE(StopRequested());
+  ClearError();
   // F12 reaches the picker, which holds the keys: a running program is stopped too.
   const uint8_t state = RunState;
   RunState = kRunRunning;
   out = Pick(kCodeForward, TextWindowFlags(), [&] { Key(Qt::Key_F12); });
   EXPECT_FALSE(out.chosen);
-  EXPECT_TRUE(StopRequested());
+  EXPECT_EQ(ErrorCode, kErrorStop);
+  ClearError();
   ClearStopRequest();
   RunState = state;
 }

@@ -70,7 +70,7 @@ class MemoryLoadPartsTest : public InterpreterFrameTest {
   void LoadParts(std::vector<DialogStep> steps) {
     LogoMemoryWindow* memory = TheLogoMemoryWindow();
     ASSERT_NE(memory, nullptr);
-    WithDialogSteps(std::move(steps), [&] { platform::SendMessage(memory, platform::kWmCommand, kCmdOpenFile); });
+    WithDialogSteps(std::move(steps), [&] { platform::SendMessage(memory, platform::kWmCommand, kCmdLoadParts); });
     Pump();
   }
   // The items of the workspace, as "name=value" for each kind that has one.

@@ -2,7 +2,8 @@
 # A video in the real program on a private X server: a red clip of 64 x 48 (made here
 # with ffmpeg) opened with [CHILD [] [0 0]] shows inside the graphics window with its
 # top-left corner at the turtle origin (found on the screen from the shown turtle),
-# showing its first picture before it plays.
+# showing its first picture before it plays; then, under a window manager, a top-level
+# video window opened with no place is placed by it, away from the screen's corner.
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
 #   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
 set -u
@@ -26,4 +27,15 @@ xvfb_say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]]"
 "$check" near $((x + 62)) $((y + 46)) FF0000 "$scratch/shot.png" || xvfb_fail "the video does not reach 64 x 48"
 "$check" pixel $((x - 2)) $((y - 2)) FFFFFF "$scratch/shot.png" || xvfb_fail "the video begins above or left of the origin"
 "$check" pixel $((x + 66)) $((y + 50)) FFFFFF "$scratch/shot.png" || xvfb_fail "the video window is larger than 64 x 48"
-echo "the video shows in a child window of 64 x 48 at the turtle origin"
+# A top-level video window opened with no place is placed by the window manager (beside
+# or over its owner), not pushed into the screen's corner over the main window's menu.
+xvfb_window_manager_start
+# The manager takes the main window over first; a line typed before that may be lost.
+sleep 0.5
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+xvfb_say "ignore openvideo \"clip.avi \"w [OVERLAP [Filmas]]"
+top=$(timeout 10 xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
+[ -n "$top" ] || xvfb_fail "the top-level video window did not appear"
+read -r wx wy < <(xdotool getwindowgeometry "$top" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
+[ "$wx" -gt 100 ] && [ "$wy" -gt 100 ] || xvfb_fail "the video window with no place stands at $wx,$wy, in the screen's corner"
+echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager"
