@@ -520,6 +520,7 @@ void PaintWindow::Command(int command) {
     case kCommandExit: TryClose(); break;
     case 301: SaveAndReturn(); break;
     case 211:
+    case 455:  // a right click on the phase number: the phase as it was stored
       doc.ReloadPhase();
       RefreshViews(true);
       ShowImageSize();

@@ -107,6 +107,19 @@ TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
   EXPECT_EQ(window_->ItemText(224).bytes(), "  2 x 1");
 }
 
+TEST_F(Commands, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStore) {
+  for (int command : {211, 455}) {
+    SetPhase(Document().work, {"r#..", "#...", "...b"});
+    Document().work.phaseModified = true;
+    Document().StorePhase();
+    const Grid stored = Phase();
+    SetPhase(Document().work, {"bbbb", "bbbb", "bbbb"});
+    Document().work.phaseModified = true;
+    window_->Command(command);
+    EXPECT_EQ(Phase(), stored) << command;
+  }
+}
+
 TEST_F(Commands, ChoosingToolsPressesTheirButtons) {
   const PaintBars& bars = window_->Bars();
   EXPECT_TRUE(bars.tools->ItemPressed(462));
