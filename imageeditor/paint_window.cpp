@@ -141,6 +141,7 @@ void PaintClient::mouseReleaseEvent(QMouseEvent* event) {
 
 PaintWindow::PaintWindow() {
   ReadSettings(SettingsFilePath(), ImageFolderPath());
+  help_ = ChooseHelpFile(ProgramFolderPath());
   setWindowTitle(QtText(P(9)));
   setWindowIcon(QIcon(QPixmap::fromImage(EditorIcon(32))));
   auto* layout = new QVBoxLayout(this);
@@ -556,6 +557,7 @@ void PaintWindow::Command(int command) {
         ShowImageSize();
       }
       break;
+    case 401: case 402: case 403: case 404: HelpCommand(this, help_, command); break;
     default: RunEditCommand(*this, command); break;
   }
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "imageeditor/image_document.h"
+#include "imageeditor/paint_help.h"
 #include "imageeditor/tool_bar_layout.h"
 #include "imageeditor/tool_engine.h"
 #include "platform/backed_widget.h"
@@ -165,6 +166,7 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   int fileKind_ = 0;
   int commandLinePhase_ = 0;
   bool linked_ = false;
+  PaintHelp help_;
   std::unique_ptr<PaintConversation> link_;
   // Linked: the file the main program handed over, and the variable's name.
   ByteString handedFile_;

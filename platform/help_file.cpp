@@ -1,9 +1,9 @@
-#include "frame/help_file.h"
+#include "platform/help_file.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace tav {
+namespace tav::platform {
 
 std::optional<HelpFile> HelpFile::Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,4 +64,4 @@ std::string HelpFile::Label(const std::string& key) const {
   return it == labels_.end() ? key : it->second;
 }
 
-}  // namespace tav
+}  // namespace tav::platform

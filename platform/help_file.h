@@ -1,6 +1,6 @@
 #pragma once
-// A help file of the program as the help window reads it: its pages (HTML, UTF-8) by id,
-// the page each help context opens, the index of terms, and the words of the help window
+// A help file as the help viewer reads it: its pages (HTML, UTF-8) by id,
+// the page each help context opens, the index of terms, and the words of the help viewer
 // in the file's own language. The build writes the files (tools/help_file_generator.cpp
 // says the format); a file that is not one reads as none.
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace tav {
+namespace tav::platform {
 
 struct HelpPage {
   std::string title;
@@ -42,4 +42,4 @@ class HelpFile {
   std::map<std::string, std::string> labels_;
 };
 
-}  // namespace tav
+}  // namespace tav::platform

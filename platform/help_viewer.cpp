@@ -1,0 +1,290 @@
+#include "platform/help_viewer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "platform/help_file.h"
+
+namespace tav::platform {
+namespace {
+
+const char kScheme[] = "help";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QUrl PageUrl(const std::string& target) { return QUrl(Q(std::string(kScheme) + ":/" + target)); }
+
+// The page id of a help URL: its path without the leading "/".
+std::string PageOf(const QUrl& url) {
+  QString path = url.path();
+  while (path.startsWith('/')) path.remove(0, 1);
+  return path.toStdString();
+}
+
+// Serves the pages of the help file to the browser, which resolves links against the
+// page it shows and keeps the history of back and forward.
+class HelpBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+  void SetFile(const HelpFile* file) { file_ = file; }
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type != QTextDocument::HtmlResource || file_ == nullptr) return QTextBrowser::loadResource(type, name);
+    const HelpPage* page = file_->Page(PageOf(name));
+    if (page == nullptr) page = file_->Page(HelpFile::kContentsPage);
+    return page != nullptr ? QVariant(Q(page->html)) : QVariant();
+  }
+
+ private:
+  const HelpFile* file_ = nullptr;
+};
+
+HelpViewerHooks gHooks;
+
+// The window the viewer belongs to: it closes with it.
+QWidget* MainParent() { return gHooks.owner ? gHooks.owner() : nullptr; }
+
+class HelpView : public QWidget {
+ public:
+  HelpView() : QWidget(MainParent(), Qt::Window) {
+    setObjectName("HelpWindow");
+    // Keys typed here are the help window's own, not the main window's accelerators.
+    setProperty("tavOwnKeys", true);
+    resize(720, 520);
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    contents_ = new QPushButton(this);
+    back_ = new QPushButton(this);
+    forward_ = new QPushButton(this);
+    for (QPushButton* b : {contents_, back_, forward_}) buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    auto* split = new QSplitter(this);
+    auto* left = new QWidget(split);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    search_ = new QLineEdit(left);
+    search_->setObjectName("HelpSearch");
+    index_ = new QListWidget(left);
+    index_->setObjectName("HelpIndex");
+    leftLayout->addWidget(search_);
+    leftLayout->addWidget(index_);
+    browser_ = new HelpBrowser(split);
+    browser_->setObjectName("HelpPage");
+    browser_->setOpenLinks(false);
+    browser_->document()->setDefaultStyleSheet(
+        "pre, code { font-family: 'Liberation Mono', monospace; } th { text-align: left; padding-right: 8px; }");
+    split->addWidget(left);
+    split->addWidget(browser_);
+    split->setStretchFactor(1, 3);
+    layout->addWidget(split);
+
+    connect(contents_, &QPushButton::clicked, this, [this] { Go(HelpFile::kContentsPage); });
+    connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { Follow(link); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl&) { UpdateTitle(); });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { Narrow(text); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { OpenItem(index_->currentItem()); });
+    connect(index_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenItem(item); });
+    connect(index_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OpenItem(item); });
+  }
+
+  // Takes the file (read again when it changed on disc); false when it is no help file.
+  bool Load(const std::string& path) {
+    QFileInfo info(Q(path));
+    if (!info.isFile()) return false;
+    const QDateTime modified = info.lastModified();
+    if (file_ && path == path_ && modified == modified_) return true;
+    std::optional<HelpFile> file = HelpFile::Read(path);
+    if (!file) return false;
+    file_ = std::move(file);
+    path_ = path;
+    modified_ = modified;
+    browser_->SetFile(&*file_);
+    browser_->clearHistory();
+    contents_->setText(Q(file_->Label("contents")));
+    back_->setText(Q(file_->Label("back")));
+    forward_->setText(Q(file_->Label("forward")));
+    search_->setPlaceholderText(Q(file_->Label("search")));
+    index_->clear();
+    for (const auto& [term, page] : file_->Index()) {
+      auto* item = new QListWidgetItem(Q(term), index_);
+      item->setData(Qt::UserRole, Q(page));
+    }
+    index_->sortItems();
+    Narrow(search_->text());
+    return true;
+  }
+
+  // Shows the page the request asks for.
+  void Open(HelpRequest request, uint32_t context) {
+    switch (request) {
+      case HelpRequest::kContext: Go(file_->TargetOfContext(context)); break;
+      case HelpRequest::kUsingHelp:
+        Go(file_->Page(HelpFile::kUsingHelpPage) != nullptr ? HelpFile::kUsingHelpPage : HelpFile::kContentsPage);
+        break;
+      default: Go(HelpFile::kContentsPage); break;
+    }
+    Present(request == HelpRequest::kPartialKey);
+  }
+
+  void Go(const std::string& target) {
+    browser_->setSource(PageUrl(target));
+    UpdateTitle();
+  }
+
+  void Present(bool search) {
+    PlaceOverModalDialog();
+    if (!placed_) {
+      // The first time beside the main window's top left, as a window of its own.
+      placed_ = true;
+      if (QWidget* main = MainParent()) move(main->geometry().topLeft() + QPoint(48, 48));
+    }
+    show();
+    raise();
+    activateWindow();
+    if (search) {
+      search_->setFocus();
+      search_->selectAll();
+    } else {
+      browser_->setFocus();
+    }
+  }
+
+  std::string Page() const {
+    const QUrl url = browser_->source();
+    std::string page = PageOf(url);
+    if (url.hasFragment()) page += "#" + url.fragment().toStdString();
+    return page;
+  }
+
+ protected:
+  // Letters typed over the page go to the search field, so the index narrows as one
+  // types wherever the focus is; Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) {
+      hide();
+      return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) {
+      search_->setFocus();
+      search_->insert(text);
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The dialog the window was put over ends: the window goes back to the main window.
+    if (watched == over_ && event->type() == QEvent::Hide) {
+      over_->removeEventFilter(this);
+      over_ = nullptr;
+      const bool shown = isVisible();
+      const QRect place = geometry();
+      setParent(MainParent(), Qt::Window);
+      setGeometry(place);
+      if (shown) show();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void PlaceOverModalDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == over_ || modal == this) return;
+    if (over_ != nullptr) over_->removeEventFilter(this);
+    over_ = modal;
+    const QRect place = geometry();
+    setParent(modal, Qt::Window);
+    setGeometry(place);
+    modal->installEventFilter(this);
+  }
+
+  void Follow(const QUrl& link) {
+    if (link.scheme() == "copy") {
+      if (gHooks.copyLink) gHooks.copyLink(link.path(QUrl::FullyDecoded));
+      return;
+    }
+    browser_->setSource(link.isRelative() ? browser_->source().resolved(link) : link);
+  }
+
+  void Narrow(const QString& text) {
+    const QString wanted = text.trimmed();
+    QListWidgetItem* first = nullptr;
+    for (int i = 0; i < index_->count(); ++i) {
+      QListWidgetItem* item = index_->item(i);
+      const bool match = wanted.isEmpty() || item->text().startsWith(wanted, Qt::CaseInsensitive);
+      item->setHidden(!match);
+      if (match && first == nullptr) first = item;
+    }
+    index_->setCurrentItem(first);
+    if (first != nullptr) index_->scrollToItem(first);
+  }
+
+  void OpenItem(QListWidgetItem* item) {
+    if (item == nullptr || item->isHidden()) return;
+    Go(item->data(Qt::UserRole).toString().toStdString());
+  }
+
+  void UpdateTitle() {
+    if (!file_) return;
+    std::string page = PageOf(browser_->source());
+    const HelpPage* shown = file_->Page(page);
+    QString title = Q(file_->Label("title"));
+    if (shown != nullptr && !shown->title.empty()) title += " – " + Q(shown->title);
+    setWindowTitle(title);
+  }
+
+  QPushButton* contents_;
+  QPushButton* back_;
+  QPushButton* forward_;
+  QLineEdit* search_;
+  QListWidget* index_;
+  HelpBrowser* browser_;
+  std::optional<HelpFile> file_;
+  std::string path_;
+  QDateTime modified_;
+  QPointer<QWidget> over_;
+  bool placed_ = false;
+};
+
+QPointer<HelpView> gView;
+
+}  // namespace
+
+bool ShowHelpViewer(const std::string& file, HelpRequest request, uint32_t context, const HelpViewerHooks& hooks) {
+  gHooks = hooks;
+  if (!gView) gView = new HelpView();
+  if (!gView->Load(file)) {
+    // A window that never showed a file is no use to keep.
+    if (!gView->isVisible()) delete gView.data();
+    return false;
+  }
+  gView->Open(request, context);
+  return true;
+}
+
+void CloseHelpViewer() {
+  if (gView) delete gView.data();
+}
+
+QWidget* HelpViewerWidget() { return gView.data(); }
+
+std::string HelpViewerPage() { return gView ? gView->Page() : std::string(); }
+
+}  // namespace tav::platform

@@ -1,0 +1,92 @@
+// The editor's help commands open the help viewer on the right file and page.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "imageeditor/paint_help.h"
+#include "imageeditor/paint_texts.h"
+#include "imageeditor/paint_window.h"
+#include "paint_test_support.h"
+#include "platform/help_viewer.h"
+#include "platform/program_folders.h"
+
+namespace tav::paint {
+namespace {
+
+// A help file with a page for each of the editor's two contexts.
+void WriteHelpFile(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "TAVRINO HELP 1\n@label title Help\n"
+         "@page contents\tContents\n<p>contents</p>\n"
+         "@page p601\tThe editor\n<p>editor</p>\n"
+         "@page p602\tA topic\n<p>topic</p>\n"
+         "@context 601 p601\n@context 602 p602\n";
+}
+
+class PaintHelpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_support::StartQtOnce(); }
+  void SetUp() override {
+    char pattern[] = "/tmp/paint_help_XXXXXX";
+    folder_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    platform::CloseHelpViewer();
+    std::filesystem::remove_all(folder_);
+  }
+  std::string folder_;
+};
+
+TEST_F(PaintHelpTest, Command401OpensTheMainProgramsHelpAtItsPageOnTheEditor) {
+  LoadStringTables();
+  char pattern[] = "/tmp/paint_help_config_XXXXXX";
+  const std::string config = mkdtemp(pattern);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // The program folder holds the main program's help file and none of the editor's own.
+  const std::string file = ProgramFolderPath() + "/tavrino.hlp";
+  ASSERT_FALSE(std::filesystem::exists(ProgramFolderPath() + "/tavpaint.hlp"));
+  WriteHelpFile(file);
+  {
+    PaintWindow window;
+    window.Command(401);
+    ASSERT_NE(platform::HelpViewerWidget(), nullptr);
+    EXPECT_TRUE(platform::HelpViewerWidget()->isVisible());
+    EXPECT_EQ(platform::HelpViewerPage(), "p601");
+    EXPECT_TRUE(platform::HelpViewerWidget()->windowTitle().contains("The editor"));
+    // The topic too opens the main program's page on the editor.
+    window.Command(404);
+    EXPECT_EQ(platform::HelpViewerPage(), "p601");
+    platform::CloseHelpViewer();
+  }
+  std::filesystem::remove(file);
+  unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(config);
+}
+
+TEST_F(PaintHelpTest, TheEditorsOwnHelpFileKeepsTheContextsAndAMissingFileOpensNothing) {
+  EXPECT_TRUE(ChooseHelpFile(folder_).mainProgramFile);
+  EXPECT_TRUE(HelpCommand(nullptr, ChooseHelpFile(folder_), 401));
+  EXPECT_EQ(platform::HelpViewerWidget(), nullptr);
+
+  WriteHelpFile(folder_ + "/tavpaint.hlp");
+  const PaintHelp own = ChooseHelpFile(folder_);
+  EXPECT_FALSE(own.mainProgramFile);
+  EXPECT_EQ(own.file, folder_ + "/tavpaint.hlp");
+  struct Case { int command; const char* page; };
+  for (const Case& c : {Case{401, "p601"}, Case{404, "p602"}, Case{402, "contents"}}) {
+    EXPECT_TRUE(HelpCommand(nullptr, own, c.command));
+    EXPECT_EQ(platform::HelpViewerPage(), c.page) << c.command;
+  }
+  EXPECT_FALSE(HelpCommand(nullptr, own, 405));
+}
+
+}  // namespace
+}  // namespace tav::paint
