@@ -13,6 +13,7 @@
 #include "imageeditor/image_document.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
 #include "imageeditor/thumbnail_list.h"
@@ -127,8 +128,7 @@ class FileChooser : public EditorDialog {
     SetCaption(DialogTextCopy(caption_));
     SetItemText(kIdOk, S(1));
     SetItemText(kIdCancel, S(2));
-    // The editor has no help file of its own: its dialogs offer no Help.
-    v->ShowControl(kHelpButton, false);
+    SetItemText(kHelpButton, S(5));
     SetItemText(kNameLabel, S(24));
     SetItemText(kFolderLabel, S(25));
     SetItemText(kDriveLabel, S(28));
@@ -180,6 +180,7 @@ class FileChooser : public EditorDialog {
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
+    if (id == kHelpButton && notification == platform::kBnClicked) return ShowEditorHelp(608);
     if (id == kFolderList && notification == platform::kLbnDblClk) {
       if (v->Selection(kFolderList) >= 0) OpenFolder(v->ItemText(kFolderList, v->Selection(kFolderList)));
       return;

@@ -1,6 +1,7 @@
 #include "imageeditor/paint_help.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/help_viewer.h"
@@ -12,6 +13,9 @@ using platform::HelpRequest;
 
 constexpr uint32_t kEditorPage = 601;  // the contents, and the main program's page on the editor
 constexpr uint32_t kTopicPage = 602;
+
+QPointer<QWidget> gOwner;
+PaintHelp gHelp;
 
 void Open(QWidget* owner, const PaintHelp& help, HelpRequest request, uint32_t context) {
   platform::HelpViewerHooks hooks;
@@ -33,6 +37,15 @@ PaintHelp ChooseHelpFile(const std::string& programFolder) {
 
 void ShowHelp(QWidget* owner, const PaintHelp& help, uint32_t context) {
   Open(owner, help, HelpRequest::kContext, help.mainProgramFile ? kEditorPage : context);
+}
+
+void SetEditorHelp(QWidget* owner, const PaintHelp& help) {
+  gOwner = owner;
+  gHelp = help;
+}
+
+void ShowEditorHelp(uint32_t context) {
+  if (!gHelp.file.empty()) ShowHelp(gOwner.data(), gHelp, context);
 }
 
 bool HelpCommand(QWidget* owner, const PaintHelp& help, int command) {

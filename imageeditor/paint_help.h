@@ -23,6 +23,11 @@ PaintHelp ChooseHelpFile(const std::string& programFolder);
 // the editor whatever the context.
 void ShowHelp(QWidget* owner, const PaintHelp& help, uint32_t context);
 
+// The help the editor's window chose, for the Help buttons of its dialogs, and the page
+// of a help context on it (nothing before a window chose one).
+void SetEditorHelp(QWidget* owner, const PaintHelp& help);
+void ShowEditorHelp(uint32_t context);
+
 // The Help menu's commands 401 (contents), 402 (search), 403 (how to use the help) and
 // 404 (the topic); false for any other command.
 bool HelpCommand(QWidget* owner, const PaintHelp& help, int command);

@@ -142,6 +142,7 @@ void PaintClient::mouseReleaseEvent(QMouseEvent* event) {
 PaintWindow::PaintWindow() {
   ReadSettings(SettingsFilePath(), ImageFolderPath());
   help_ = ChooseHelpFile(ProgramFolderPath());
+  SetEditorHelp(this, help_);
   setWindowTitle(QtText(P(9)));
   setWindowIcon(QIcon(QPixmap::fromImage(EditorIcon(32))));
   auto* layout = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
 #include "platform/text_codec.h"
@@ -149,7 +150,7 @@ class TextToolDialog : public EditorDialog {
     SetItemText(kItalic, S(102));
     SetItemText(kIdOk, S(1));
     SetItemText(kIdCancel, S(2));
-    v->ShowControl(kHelp, false);
+    SetItemText(kHelp, S(5));
     for (int id : {kFontLabel, kKindLabel, kSizeLabel, kTextLabel, kBold, kItalic}) v->FitControlToText(id);
     families_ = QFontDatabase::families();
     if (state_.family.isEmpty() && !families_.isEmpty())
@@ -201,6 +202,7 @@ class TextToolDialog : public EditorDialog {
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
+    if (id == kHelp && notification == platform::kBnClicked) return ShowEditorHelp(606);
     if (id == kText && notification == platform::kEnChange) {
       state_.text = ItemText(kText, 256);
       return Redraw();

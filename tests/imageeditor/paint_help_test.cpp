@@ -11,9 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/text_tool_dialog.h"
 #include "paint_test_support.h"
 #include "platform/help_viewer.h"
 #include "platform/program_folders.h"
@@ -28,7 +31,8 @@ void WriteHelpFile(const std::string& path) {
          "@page contents\tContents\n<p>contents</p>\n"
          "@page p601\tThe editor\n<p>editor</p>\n"
          "@page p602\tA topic\n<p>topic</p>\n"
-         "@context 601 p601\n@context 602 p602\n";
+         "@page p606\tThe text tool\n<p>text</p>\n"
+         "@context 601 p601\n@context 602 p602\n@context 606 p606\n";
 }
 
 class PaintHelpTest : public ::testing::Test {
@@ -86,6 +90,25 @@ TEST_F(PaintHelpTest, TheEditorsOwnHelpFileKeepsTheContextsAndAMissingFileOpensN
     EXPECT_EQ(platform::HelpViewerPage(), c.page) << c.command;
   }
   EXPECT_FALSE(HelpCommand(nullptr, own, 405));
+}
+
+TEST_F(PaintHelpTest, TheTextToolsHelpButtonOpensItsPage) {
+  LoadStringTables();
+  InitColourModel();
+  WriteHelpFile(folder_ + "/tavpaint.hlp");
+  SetEditorHelp(nullptr, ChooseHelpFile(folder_));
+  ImageDocument doc;
+  doc.work.width = doc.work.height = 32;
+  std::string shown;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    d.Press(900);
+    shown = platform::HelpViewerPage();
+    d.Press(kIdCancel);
+  });
+  RunTextToolDialog(doc);
+  EditorDialog::SetDriver(nullptr);
+  SetEditorHelp(nullptr, PaintHelp());
+  EXPECT_EQ(shown, "p606");
 }
 
 }  // namespace
