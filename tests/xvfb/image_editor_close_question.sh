@@ -12,13 +12,8 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 xvfb_window_manager_start
 
-fail() {
-  echo "$1"
-  cat "$scratch/program.log"
-  exit 1
-}
 
-"$check" make "$scratch/shape.lgw" || fail "the image could not be made"
+"$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"
 xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
 say() {
@@ -32,7 +27,7 @@ say "make \"pic loadimage \"$logo_name []"
 # F4 opens the memory window.
 xdotool key F4
 memory=$(timeout 10 xdotool search --sync --onlyvisible --name '^Atmintis$' | head -n1)
-[ -n "$memory" ] || fail "the memory window did not open"
+[ -n "$memory" ] || xvfb_fail "the memory window did not open"
 say 'edit ":pic'
 paint=
 for _ in $(seq 100); do
@@ -40,10 +35,10 @@ for _ in $(seq 100); do
   [ -n "$paint" ] && break
   sleep 0.05
 done
-[ -n "$paint" ] || fail "the image editor was not started"
+[ -n "$paint" ] || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
-[ -n "$editor" ] || fail "the image editor's window did not appear"
+[ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
 sleep 0.3
 xdotool windowactivate --sync "$editor" 2>/dev/null || true
 xdotool key Insert
@@ -57,8 +52,8 @@ for _ in $(seq 100); do
   [ -n "$question" ] && break
   sleep 0.05
 done
-[ -n "$question" ] || fail "the image editor did not ask about its changed image"
-kill -0 "$program" 2>/dev/null || fail "the main program did not wait for the answer"
+[ -n "$question" ] || xvfb_fail "the image editor did not ask about its changed image"
+kill -0 "$program" 2>/dev/null || xvfb_fail "the main program did not wait for the answer"
 xdotool windowactivate --sync "$question" 2>/dev/null || true
 # Yes is the question's first button.
 xdotool key Return
@@ -66,13 +61,13 @@ for _ in $(seq 100); do
   kill -0 "$paint" 2>/dev/null || break
   sleep 0.05
 done
-kill -0 "$paint" 2>/dev/null && fail "Yes did not end the image editor"
+kill -0 "$paint" 2>/dev/null && xvfb_fail "Yes did not end the image editor"
 sleep 0.5
 say 'if equal? count :pic 4 [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.05
 done
-kill -0 "$program" 2>/dev/null && fail "the variable does not hold the image kept at the question"
+kill -0 "$program" 2>/dev/null && xvfb_fail "the variable does not hold the image kept at the question"
 echo "Closing the memory window asked in the image editor, and Yes kept the change"
 exit 0

@@ -18,13 +18,8 @@ fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 
-fail() {
-  echo "$1"
-  cat "$scratch/program.log"
-  exit 1
-}
 
-"$check" make "$scratch/shape.lgw" || fail "the image could not be made"
+"$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"
 xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
 say() {
@@ -44,16 +39,16 @@ for _ in $(seq 100); do
   [ -n "$paint" ] && break
   sleep 0.05
 done
-[ -n "$paint" ] || fail "the image editor was not started"
+[ -n "$paint" ] || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
-[ -n "$editor" ] || fail "the image editor's window did not appear"
+[ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
 case $(xdotool getwindowname "$editor") in
   *pic*) ;;
-  *) fail "the image editor's caption does not name the variable" ;;
+  *) xvfb_fail "the image editor's caption does not name the variable" ;;
 esac
 handed=$(find "$scratch/run" -name 'LGW*' | head -n1)
-[ -n "$handed" ] || fail "no handed file in the private folder"
+[ -n "$handed" ] || xvfb_fail "no handed file in the private folder"
 xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool key --window "$editor" Insert
 sleep 0.2
@@ -63,13 +58,13 @@ for _ in $(seq 100); do
   kill -0 "$paint" 2>/dev/null || break
   sleep 0.05
 done
-kill -0 "$paint" 2>/dev/null && fail "F12 did not end the image editor"
+kill -0 "$paint" 2>/dev/null && xvfb_fail "F12 did not end the image editor"
 # The main program reads the file back and deletes it.
 for _ in $(seq 100); do
   [ -e "$handed" ] || break
   sleep 0.05
 done
-[ -e "$handed" ] && { find "$scratch/run" -ls; echo "$handed"; fail "the handed file was left behind"; }
+[ -e "$handed" ] && { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
 say 'make "edited count :pic'
 
 # F12 in the image editor's window, and the editor ends.
@@ -86,12 +81,12 @@ return_from_paint() {
     done
     kill -0 "$paint" 2>/dev/null || return 0
   done
-  fail "F12 did not end the image editor started by $1"
+  xvfb_fail "F12 did not end the image editor started by $1"
 }
 
 # A pixel drawn with the pen: a click on cell (3, 4) of a white image's zoomed view. The
 # variable holds the black pixel afterwards (saved by the main program, read back here).
-"$check" white "$scratch/white.lgw" || fail "the white image could not be made"
+"$check" white "$scratch/white.lgw" || xvfb_fail "the white image could not be made"
 white_name=$(printf '%s' "$scratch/white.lgw" | sed 's|/|\\\\|g')
 dot_name=$(printf '%s' "$scratch/dot.lgw" | sed 's|/|\\\\|g')
 say "make \"dot loadimage \"$white_name []"
@@ -103,9 +98,9 @@ for _ in $(seq 100); do
   [ -n "$paint" ] && break
   sleep 0.05
 done
-[ -n "$paint" ] || fail "the image editor was not started for the white image"
+[ -n "$paint" ] || xvfb_fail "the image editor was not started for the white image"
 editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
-[ -n "$editor" ] || fail "the image editor's window did not appear for the white image"
+[ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for the white image"
 sleep 0.3
 # The client area lies under the menu bar, at the window's bottom; the zoomed view at
 # (6, 34) of it, cells of 8 pixels.
@@ -121,7 +116,7 @@ for _ in $(seq 50); do
   [ -s "$scratch/dot.lgw" ] && break
   sleep 0.1
 done
-"$check" line "$scratch/dot.lgw" 3 3 4 || fail "the variable does not hold the pixel drawn in the image editor"
+"$check" line "$scratch/dot.lgw" 3 3 4 || xvfb_fail "the variable does not hold the pixel drawn in the image editor"
 
 # The image editor that the chooser's preview starts (a new one each time).
 edit_in_paint() {
@@ -134,9 +129,9 @@ edit_in_paint() {
     [ -n "$paint" ] && break
     sleep 0.05
   done
-  [ -n "$paint" ] || fail "$2 did not start the image editor"
+  [ -n "$paint" ] || xvfb_fail "$2 did not start the image editor"
   editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
-  [ -n "$editor" ] || fail "the image editor's window did not appear for $2"
+  [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for $2"
   # Each key as the user types it, into the editor's window (the main program may take
   # the focus back while the editor starts).
   press() {
@@ -180,6 +175,6 @@ for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.05
 done
-kill -0 "$program" 2>/dev/null && fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
+kill -0 "$program" 2>/dev/null && xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
 echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
 exit 0

@@ -13,11 +13,6 @@ xvfb_session_start "$fonts"
 mkdir -p "$scratch/work/project"
 xvfb_program_start "$tavrino" -m -i"$scratch/work/"
 
-fail() {
-  echo "$1"
-  cat "$scratch/program.log"
-  exit 1
-}
 # A window whose name matches, once it is shown.
 await_window() {
   timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null
@@ -36,28 +31,28 @@ xvfb_say "to square :n"
 xvfb_say "repeat 4 [fd :n rt 90]"
 xvfb_say "end"
 xdotool key F4
-await_window "^Atmintis$" || fail "F4 showed no memory window"
+await_window "^Atmintis$" || xvfb_fail "F4 showed no memory window"
 xdotool key alt+p
 xdotool key s
-await_window "Spausdinti atminties" || fail "the memory window's print item showed no print dialog"
+await_window "Spausdinti atminties" || xvfb_fail "the memory window's print item showed no print dialog"
 xdotool key Return
-await_window "Spausdinti į bylą" || fail "printing into a PDF file asked for no file name"
+await_window "Spausdinti į bylą" || xvfb_fail "printing into a PDF file asked for no file name"
 xdotool type --delay 10 "$scratch/work/memory.pdf"
 xdotool key Return
-await_pdf "$scratch/work/memory.pdf" || fail "the memory printout did not write a PDF file of one page"
+await_pdf "$scratch/work/memory.pdf" || xvfb_fail "the memory printout did not write a PDF file of one page"
 
 xdotool key F4
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xvfb_say "square 100"
 xvfb_say "printgraphics []"
-await_window "Spausdinti į bylą" || fail "printgraphics asked for no file name"
+await_window "Spausdinti į bylą" || xvfb_fail "printgraphics asked for no file name"
 xdotool type --delay 10 "$scratch/work/drawing.pdf"
 xdotool key Return
-await_pdf "$scratch/work/drawing.pdf" || fail "printgraphics did not write a PDF file of one page"
+await_pdf "$scratch/work/drawing.pdf" || xvfb_fail "printgraphics did not write a PDF file of one page"
 # The command window's lines, as text on a page of their own.
 xvfb_say "printtext []"
-await_window "Spausdinti į bylą" || fail "printtext asked for no file name"
+await_window "Spausdinti į bylą" || xvfb_fail "printtext asked for no file name"
 xdotool type --delay 10 "$scratch/work/text.pdf"
 xdotool key Return
-await_pdf "$scratch/work/text.pdf" || fail "printtext did not write a PDF file of one page"
+await_pdf "$scratch/work/text.pdf" || xvfb_fail "printtext did not write a PDF file of one page"
 echo "the memory window, printgraphics and printtext print into PDF files"

@@ -11,11 +11,6 @@ fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 
-fail() {
-  echo "$1"
-  cat "$scratch/program.log"
-  exit 1
-}
 
 # Saves with Shift+F2 and waits until the file is newer than the marker.
 save() {
@@ -26,10 +21,10 @@ save() {
     [ "$scratch/white.lgw" -nt "$scratch/marker" ] && return 0
     sleep 0.1
   done
-  fail "Shift+F2 did not write the file"
+  xvfb_fail "Shift+F2 did not write the file"
 }
 
-"$check" white "$scratch/white.lgw" || fail "the image could not be made"
+"$check" white "$scratch/white.lgw" || xvfb_fail "the image could not be made"
 cp "$scratch/white.lgw" "$scratch/original.lgw"
 cd "$scratch"
 xvfb_program_start "$tavpaint" white.lgw
@@ -46,9 +41,9 @@ done
 xdotool mouseup 1
 sleep 0.2
 save
-"$check" line "$scratch/white.lgw" 2 9 5 || fail "the line is not exactly the cells under the drag"
+"$check" line "$scratch/white.lgw" 2 9 5 || xvfb_fail "the line is not exactly the cells under the drag"
 xdotool key --window "$window" ctrl+z
 save
-"$check" same "$scratch/original.lgw" "$scratch/white.lgw" || fail "undo did not put the cells back"
+"$check" same "$scratch/original.lgw" "$scratch/white.lgw" || xvfb_fail "undo did not put the cells back"
 echo "The zoomed view drew the line under the drag, and undo took it back"
 exit 0

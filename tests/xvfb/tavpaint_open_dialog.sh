@@ -10,16 +10,9 @@ fonts=$4
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 
-fail() {
-  echo "$1"
-  echo "picture kept as ${TMPDIR:-/tmp}/tavpaint_open_dialog.png"
-  cp "$scratch/shot.png" "${TMPDIR:-/tmp}/tavpaint_open_dialog.png" 2>/dev/null
-  cat "$scratch/program.log"
-  exit 1
-}
 
-"$check" solid "$scratch/raudonas.lgw" D01070 || fail "an image could not be made"
-"$check" solid "$scratch/zalias.lgw" 20C040 || fail "an image could not be made"
+"$check" solid "$scratch/raudonas.lgw" D01070 || xvfb_fail "an image could not be made"
+"$check" solid "$scratch/zalias.lgw" 20C040 || xvfb_fail "an image could not be made"
 printf 'broken' >"$scratch/sugedes.lgw"
 cd "$scratch"
 xvfb_program_start "$tavpaint"
@@ -29,7 +22,7 @@ xdotool key --window "$window" F3
 xdotool search --sync --name "Atverti paveiksl" >/dev/null
 xdotool type --delay 5 "$scratch"
 xdotool key Return
-"$squares" "$scratch/shot.png" D01070 20C040 ${EXTRA_COLOUR:-} || fail "the open dialog does not show the images' pictures"
+"$squares" "$scratch/shot.png" D01070 20C040 ${EXTRA_COLOUR:-} || xvfb_fail "the open dialog does not show the images' pictures"
 xdotool key Escape
 echo "The open dialog shows each image's first phase"
 exit 0

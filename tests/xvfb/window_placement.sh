@@ -12,11 +12,6 @@ xvfb_session_start "$fonts"
 xvfb_window_manager_start
 xvfb_program_start "$tavrino" -m
 
-fail() {
-  echo "$1"
-  cat "$scratch/program.log"
-  exit 1
-}
 # The client area of the shown window whose name matches: "x y width height".
 client_of() {
   local w
@@ -33,7 +28,7 @@ client_of() {
 }
 
 xvfb_say 'setlogo [stepping 1] fd 10 rt 90 fd 20 rt 90'
-first=$(client_of "ingsnis$") || fail "the step dialog did not appear"
+first=$(client_of "ingsnis$") || xvfb_fail "the step dialog did not appear"
 for step in 2 3 4; do
   w=$(xdotool search --onlyvisible --name "ingsnis$" | head -n1)
   xdotool key --window "$w" Return 2>/dev/null || xdotool key Return
@@ -41,8 +36,8 @@ for step in 2 3 4; do
     [ "$(xdotool search --onlyvisible --name "ingsnis$" | head -n1)" != "$w" ] && break
     sleep 0.05
   done
-  now=$(client_of "ingsnis$") || fail "the step dialog did not come back for step $step"
-  [ "$now" = "$first" ] || fail "the step dialog moved from ($first) to ($now) at step $step"
+  now=$(client_of "ingsnis$") || xvfb_fail "the step dialog did not come back for step $step"
+  [ "$now" = "$first" ] || xvfb_fail "the step dialog moved from ($first) to ($now) at step $step"
 done
 xdotool key Return
 xvfb_say 'setlogo [stepping 0]'
@@ -52,9 +47,9 @@ xvfb_say 'repeat 4 [fd 50 rt 90]'
 xvfb_say 'end'
 xvfb_say 'debug [sq]'
 xvfb_say 'sq'
-read -r x y width height < <(client_of "^Koregavimas$") || fail "the debugger's window did not appear"
+read -r x y width height < <(client_of "^Koregavimas$") || xvfb_fail "the debugger's window did not appear"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1024 ] && [ $((y + height)) -le 768 ] ||
-  fail "the debugger's window ($x $y $width $height) is not inside the screen"
+  xvfb_fail "the debugger's window ($x $y $width $height) is not inside the screen"
 debugger=$(xdotool search --onlyvisible --name "^Koregavimas$" | head -n1)
 stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g')
 order=""
@@ -62,5 +57,5 @@ for id in $stack; do
   [ $((id)) -eq "$window" ] && order="${order}main "
   [ $((id)) -eq "$debugger" ] && order="${order}debugger "
 done
-[ "$order" = "main debugger " ] || fail "the debugger's window is not above the main window ($order)"
+[ "$order" = "main debugger " ] || xvfb_fail "the debugger's window is not above the main window ($order)"
 echo "the step dialog keeps its place; the debugger's window lies inside the screen, above the main window"

@@ -9,10 +9,9 @@
 #                                   `xvfb_program_pid` to its process and `window` to its
 #                                   main window, or exits 1
 #   xvfb_say LINE                   types LINE and Return into the focused window
-#   xvfb_fail MESSAGE               for the scripts that check the screen: says MESSAGE,
-#                                   keeps the last picture ($scratch/shot.png) in TMPDIR
-#                                   under the script's name, shows the program's log and
-#                                   exits 1
+#   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
+#                                   one ($scratch/shot.png), in TMPDIR under the script's
+#                                   name, shows the program's log and exits 1
 # Everything started is ended, and the scratch folder `scratch` removed, on exit.
 xvfb_session_start() {
   local fonts=$1 tool display
@@ -89,8 +88,9 @@ xvfb_fail() {
   local kept
   kept=${TMPDIR:-/tmp}/$(basename "$0" .sh).png
   echo "$1"
-  echo "picture kept as $kept"
-  cp "$scratch/shot.png" "$kept" 2>/dev/null
+  if [ -f "$scratch/shot.png" ] && cp "$scratch/shot.png" "$kept" 2>/dev/null; then
+    echo "picture kept as $kept"
+  fi
   cat "$scratch/program.log"
   exit 1
 }
