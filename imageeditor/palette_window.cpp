@@ -18,6 +18,7 @@
 #include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "platform/font_table.h"
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
@@ -174,6 +175,25 @@ constexpr int kCancelMarks = 889;
 constexpr uint32_t kCellClick = platform::kWmUser + 20;
 constexpr uint32_t kMenuAt = platform::kWmUser + 21;
 
+// The font of the window's texts: 8-point Helv, in whole pixels of the screen.
+QFont WindowFont() {
+  LogFont f;
+  f.height = static_cast<int16_t>(-(8 * kScreenLogPixels / 72));
+  f.weight = 400;
+  f.pitchAndFamily = kVariablePitch | kFamilySwiss;
+  f.outPrecision = 4;
+  f.faceName = ByteString::Ascii("Helv");
+  QFont font = SubstituteFace(f);
+  font.setPixelSize(-f.height);
+  return font;
+}
+
+// Alt and Ctrl held together turn loading a palette file into taking the system's.
+bool AltAndCtrlHeld() {
+  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+  return (held & Qt::AltModifier) && (held & Qt::ControlModifier);
+}
+
 ByteString EntryText(const PaletteEntry& e) {
   return ByteString::Ascii(std::to_string(e.red) + " " + std::to_string(e.green) + " " + std::to_string(e.blue));
 }
@@ -202,6 +222,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     confirm_->setGeometry(120, 261, 60, 16);
     cancel_ = new QPushButton(ToQString(S(82)), this);
     cancel_->setGeometry(190, 261, 60, 16);
+    for (QWidget* control : {static_cast<QWidget*>(info_), static_cast<QWidget*>(confirm_),
+                             static_cast<QWidget*>(cancel_)})
+      control->setFont(WindowFont());
     confirm_->hide();
     cancel_->hide();
     QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kConfirm); });
@@ -225,7 +248,8 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     }
   }
 
-  void Command(int command) {
+  void Command(int command, bool altAndCtrl = false) {
+    if (command == 804 && altAndCtrl) command = 810;
     if (!PaletteMenuItemEnabled(command) && command != kConfirm && command != kCancelMarks) return;
     const LogicalPalette& p = Palette();
     switch (command) {
@@ -318,10 +342,14 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       }
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
       if (marking_ && marks_[i] && i >= kBaseColours && i < p.count) {
+        // The cross in white, exclusive-or on the cell: the diagonals and a frame.
+        const int x = kCellSide * (i % 16), y = kCellSide * (i / 16);
         painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.drawLine(cell.left() + 2, cell.top() + 2, cell.left() + 13, cell.top() + 13);
-        painter.drawLine(cell.left() + 2, cell.top() + 13, cell.left() + 13, cell.top() + 2);
+        painter.drawLine(x + 2, y + 2, x + 14, y + 14);
+        painter.drawLine(x + 2, y + 14, x + 14, y + 2);
+        painter.drawRect(x + 2, y + 2, 14, 14);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
       }
     }
@@ -421,7 +449,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     item(89, 804);
     item(90, 805);
     item(91, 806);
-    if (QAction* chosen = menu.exec(at)) Command(chosen->data().toInt());
+    if (QAction* chosen = menu.exec(at)) Command(chosen->data().toInt(), AltAndCtrlHeld());
     if (main_ != nullptr) main_->activateWindow();
   }
 
@@ -490,8 +518,8 @@ void ShowColorInPalette(ColorRef colour) {
 
 QWidget* PaletteWindowWidget() { return window; }
 ByteString PaletteInfoText() { return window != nullptr ? window->Info() : ByteString(); }
-void PaletteWindowCommand(int command) {
-  if (window != nullptr) window->Command(command);
+void PaletteWindowCommand(int command, bool altAndCtrl) {
+  if (window != nullptr) window->Command(command, altAndCtrl);
 }
 void ClickPaletteCell(int cell, bool right, bool control) {
   if (window != nullptr) window->Click(cell, right, control);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "imageeditor/colour_model.h"
@@ -12,6 +13,7 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
 #include "paint_test_support.h"
+#include "platform/dialog_view.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
 
@@ -158,6 +160,41 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   EXPECT_EQ(Palette().count, kBaseColours);
   TogglePaletteWindow(nullptr);
   EXPECT_FALSE(PaletteWindowOpen());
+}
+
+TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
+  QWidget main;
+  ChangePalette(WithExtended({{10, 20, 30, 0}}));
+  TogglePaletteWindow(&main);
+  PaletteWindowCommand(807);
+  const QList<QPushButton*> buttons = PaletteWindowWidget()->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  for (const QPushButton* b : buttons) {
+    EXPECT_TRUE(b->isVisibleTo(PaletteWindowWidget()));
+    EXPECT_EQ(b->font().pixelSize(), 10) << "8-point Helv";
+    EXPECT_EQ(b->size(), QSize(60, 16));
+    EXPECT_LE(platform::PushButtonTextWidth(b), b->width()) << b->text().toStdString() << " is cut";
+  }
+  PaletteWindowCommand(889);
+  TogglePaletteWindow(nullptr);
+}
+
+TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteWhichOursHasNot) {
+  QWidget main;
+  ChangePalette(WithExtended({{10, 20, 30, 0}}));
+  TogglePaletteWindow(&main);
+  std::vector<std::string> opened;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    opened.push_back(d.TemplateName());
+    d.Press(kIdCancel);
+  });
+  EXPECT_FALSE(PaletteMenuItemEnabled(810)) << "a display without a palette";
+  PaletteWindowCommand(804, true);
+  EXPECT_EQ(opened.size(), 0u) << "no file dialog: the command is the system palette's";
+  PaletteWindowCommand(804);
+  EXPECT_EQ(opened.size(), 1u) << "the palette file dialog";
+  EXPECT_EQ(Palette().count, kBaseColours + 1);
+  TogglePaletteWindow(nullptr);
 }
 
 TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {
