@@ -179,13 +179,15 @@ TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
   TogglePaletteWindow(nullptr);
 }
 
-TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteWhichOursHasNot) {
+TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteAndDialogsHideTheWindow) {
   QWidget main;
   ChangePalette(WithExtended({{10, 20, 30, 0}}));
   TogglePaletteWindow(&main);
   std::vector<std::string> opened;
+  std::vector<bool> shownMeanwhile;
   EditorDialog::SetDriver([&](EditorDialog& d) {
     opened.push_back(d.TemplateName());
+    shownMeanwhile.push_back(PaletteWindowWidget()->isVisible());
     d.Press(kIdCancel);
   });
   EXPECT_FALSE(PaletteMenuItemEnabled(810)) << "a display without a palette";
@@ -194,6 +196,11 @@ TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteWhichOursHasNot) {
   PaletteWindowCommand(804);
   EXPECT_EQ(opened.size(), 1u) << "the palette file dialog";
   EXPECT_EQ(Palette().count, kBaseColours + 1);
+  // Every dialog of the editor, the colour chooser of a Ctrl+click too, hides the window.
+  ClickPaletteCell(16, false, true);
+  EXPECT_EQ(opened.size(), 2u) << "the colour chooser";
+  EXPECT_EQ(shownMeanwhile, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(PaletteWindowWidget()->isVisible()) << "and shows it again";
   TogglePaletteWindow(nullptr);
 }
 
