@@ -79,7 +79,7 @@ std::string EvalTest::Run(const std::string& instructions) {
   ClearError();
   PrimitivesFirstCount = 0;  // as the top-level loop resets it
   Root list(BuildValue(instructions));
-  RunList(5, list);
+  RunList(EvalContext::kRunList, list);
   return output;
 }
 

@@ -151,7 +151,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     }
     if (IsEmptyList(line)) return;
     PrimitivesFirstCount = 0;
-    RunList(5, line);
+    RunList(EvalContext::kRunList, line);
     if (ErrorCode) ReportNow();
   }
 
