@@ -64,7 +64,7 @@ const DefinitionServices kDefinitionServices{
 void ResetAfterError() {
   DefiningProcedure = false;
   ResetTellLevels();
-  PrimitivesFirstCount = 0;
+  Evaluator.PrimitivesFirstCount = 0;
   CutRootStack(SavedRootDepth);
 }
 
@@ -182,7 +182,7 @@ void FinishStartup() {
   InputFromFile = false;
   gNoCloseForLine = Startup.noClose;
   SavedRootDepth = RootStackDepth();
-  PrimitivesFirstCount = 0;
+  Evaluator.PrimitivesFirstCount = 0;
 }
 
 void TopLevelLoop() {

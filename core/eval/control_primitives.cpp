@@ -357,7 +357,7 @@ Next Run(EvalLevel& L, uint16_t code, int inputs) {
   if (CheckList(v)) Fail(code);
   if (IsEmptyList(v)) return Finish(L, false);
   // The end of the frame lowers the count again (its mark in place of generated numbers).
-  if (code == kCodeDotPrimitives) ++PrimitivesFirstCount;
+  if (code == kCodeDotPrimitives) ++Evaluator.PrimitivesFirstCount;
   return RunFrame(L, kFrameRun, v, Value(),
                   code == kCodeDotPrimitives ? static_cast<int32_t>(kPrimitivesFirstMark) : 0, 0);
 }

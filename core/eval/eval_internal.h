@@ -29,9 +29,6 @@ struct EvalLevel {
   EvalLevel* outer = nullptr;
 };
 
-// The innermost level, null outside any.
-extern EvalLevel* CurrentLevel;
-
 // What the loop does after a frame was carried out.
 enum class Next {
   kToken,      // read the next token

@@ -32,9 +32,7 @@ namespace tav {
 // (LeaveLevel). An error at any step takes the level's error path (error_recovery.cpp),
 // back into the loop at a `catch` or out of the level.
 
-int32_t PrimitivesFirstCount = 0;
-bool EditRunning = false;
-EvalLevel* CurrentLevel = nullptr;
+EvaluatorState Evaluator;
 
 namespace {
 
@@ -201,7 +199,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   bool hasProcedure = record && GetRef(record, name_record::kProcedure);
   if (!record || (!code && !hasProcedure)) RaiseError(kErrorNoProcedure, e);
-  if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+  if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
   if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
   L.tokenCode = code;
   L.tokenInputs = GetU8(record, name_record::kInputs);
@@ -336,7 +334,7 @@ void NextElement(EvalLevel& L) {
       uint16_t code = GetU16(element, name_record::kCode);
       bool hasProcedure = static_cast<bool>(GetRef(element, name_record::kProcedure));
       if (code || hasProcedure) {
-        if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+        if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
         L.lastCell = cell;
         L.tokenCode = code;
         L.tokenInputs = GetU8(element, name_record::kInputs);
@@ -471,7 +469,7 @@ Next StartDebugRun(Value f) {
     if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeDebug);
     if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeDebug);
   }
-  EditRunning = false;
+  Evaluator.EditRunning = false;
   PrimitiveHandlerTable[kCodeDebug](kCodeDebug, inputs);
   if (ErrorCode) {
     if (!ErrorPrimitive) ErrorPrimitive = kCodeDebug;
@@ -495,10 +493,10 @@ Next StartEditRun(EvalLevel& L, Value f) {
     if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeEdit);
   }
   Root subject(FSubject(f));
-  EditRunning = true;
+  Evaluator.EditRunning = true;
   PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
   if (ErrorCode) {
-    EditRunning = false;
+    Evaluator.EditRunning = false;
     if (!ErrorPrimitive) ErrorPrimitive = kCodeEdit;
     RaiseError();
   }
@@ -506,7 +504,7 @@ Next StartEditRun(EvalLevel& L, Value f) {
     Unwind(Value());
     return Next::kLevelDone;
   }
-  EditRunning = false;
+  Evaluator.EditRunning = false;
   DropOperator();
   DeliverResult(L, false, subject);
   return Next::kLookAgain;
@@ -599,8 +597,8 @@ bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
   caller.procedureDepth = ProcedureDepth;
 
   L.record = &R;
-  L.outer = CurrentLevel;
-  CurrentLevel = &L;
+  L.outer = Evaluator.CurrentLevel;
+  Evaluator.CurrentLevel = &L;
   Stack = R.stackTop;
   OpStack = R.opStackTop;
   ProcedureDepth = R.depth;
@@ -662,7 +660,7 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
     R.stackTop = Value();
     R.opStackTop = Value();
   }
-  CurrentLevel = L.outer;
+  Evaluator.CurrentLevel = L.outer;
   Stack = caller.stack;
   OpStack = caller.opStack;
   PopTempSt(1);

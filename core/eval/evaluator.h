@@ -43,10 +43,24 @@ struct EvalContext {
   Value opStackTop;
 };
 
-// While not 0, a name that is both a procedure and a primitive runs as the primitive.
-extern int32_t PrimitivesFirstCount;
-// Set while `edit` runs: item editors then leave their errors in the error state.
-extern bool EditRunning;
+struct EvalLevel;
+
+// The evaluator's own state, kept between runs; start-up and a test set it back whole
+// (`Evaluator = EvaluatorState{}`). Only the evaluator's units (core/eval) change it,
+// save the reset of the whole system and the top-level loop, which set
+// `PrimitivesFirstCount` back after an error.
+struct EvaluatorState {
+  // While not 0, a name that is both a procedure and a primitive runs as the primitive.
+  int32_t PrimitivesFirstCount = 0;
+  // Set while `edit` runs: item editors then leave their errors in the error state.
+  bool EditRunning = false;
+  // The number of the last generated procedure (higher_order.h); 0 at start and after a
+  // reset.
+  uint32_t GeneratedProcedureCounter = 0;
+  // The innermost level, null outside any.
+  EvalLevel* CurrentLevel = nullptr;
+};
+extern EvaluatorState Evaluator;
 
 // Runs an instruction list at a new level. Nothing for an empty list; a value that is no
 // list sets the error of `run`. Afterwards `ErrorCode` tells whether it failed. Allocates.

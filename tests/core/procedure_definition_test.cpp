@@ -150,7 +150,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
       return;
     }
     if (IsEmptyList(line)) return;
-    PrimitivesFirstCount = 0;
+    Evaluator.PrimitivesFirstCount = 0;
     RunList(EvalContext::kRunList, line);
     if (ErrorCode) ReportNow();
   }
