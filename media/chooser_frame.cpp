@@ -19,6 +19,21 @@ void SetupChooserButtons(LogoDialog& dialog) {
   if (!ChooserDoItAllowed) view->SetDefaultId(kChooserInsertButton);
 }
 
+void SetupFileChooserButtons(LogoDialog& dialog, int insertId) {
+  platform::DialogView* view = dialog.View();
+  if (ChooserDoItAllowed || ChooserInsertAllowed) {
+    dialog.SetItemTextId(kChooserDoItButton, 3);
+    dialog.SetItemTextId(insertId, 4);
+    view->EnableControl(kChooserDoItButton, ChooserDoItAllowed);
+    view->EnableControl(insertId, ChooserInsertAllowed);
+    if (!ChooserDoItAllowed) view->SetDefaultId(insertId);
+  } else {
+    dialog.SetItemTextId(kChooserDoItButton, 1);
+    view->EnableControl(insertId, false);
+    view->ShowControl(insertId, false);
+  }
+}
+
 ByteString ChooserText(ByteString text) {
   if (text.size() > kChooserTextLimit) text.resize(kChooserTextLimit);
   return text;

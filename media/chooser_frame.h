@@ -40,6 +40,11 @@ inline constexpr size_t kChooserTextLimit = 255;
 // Insert the default without Do it.
 void SetupChooserButtons(LogoDialog& dialog);
 
+// Do it (107) and Insert (`insertId`) of a file dialog that serves as a chooser: texts 3
+// and 4, enabled by the flags, Insert the default without Do it; with neither flag set
+// the dialog is a plain file dialog, Do it its OK (text 1) and Insert hidden.
+void SetupFileChooserButtons(LogoDialog& dialog, int insertId);
+
 // The text cut to the longest chooser text.
 ByteString ChooserText(ByteString text);
 

@@ -16,6 +16,7 @@
 #include "frame/frame_options.h"
 #include "frame/main_commands.h"
 #include "frame/wait_cursor.h"
+#include "media/chooser_frame.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
 
@@ -63,17 +64,7 @@ class ScreenFileDialog : public FileNameDialog {
       SetItemTextId(kPreviewBox, 37);
       view->CheckControl(kPreviewBox, false);
     }
-    if (ChooserDoItAllowed || ChooserInsertAllowed) {
-      SetItemTextId(kDoIt, 3);
-      SetItemTextId(kInsert, 4);
-      view->EnableControl(kDoIt, ChooserDoItAllowed);
-      view->EnableControl(kInsert, ChooserInsertAllowed);
-      if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
-    } else {
-      SetItemTextId(kDoIt, 1);
-      view->EnableControl(kInsert, false);
-      view->ShowControl(kInsert, false);
-    }
+    SetupFileChooserButtons(*this, kInsert);
     ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
     Refresh();
     ClearPreview();
