@@ -2,6 +2,9 @@
 // dialog with the arrows.
 
 #include <QListWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "imageeditor/colour_model.h"
@@ -155,6 +158,30 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
   EXPECT_TRUE(seen->font.italic);
   EXPECT_EQ(seen->offset, 0) << "a new size puts the text back";
   FreePhaseTable(doc.clipboard);
+}
+
+TEST_F(TextTool, ARememberedSizeThatIsNotOfferedIsListedInItsPlace) {
+  ImageDocument doc;
+  doc.work.width = doc.work.height = 32;
+  SelectColor(LeftSlot(), 0);
+  SelectColor(RightSlot(), 15);
+  for (int points : {13, 100}) {
+    RememberedText().font.points = points;
+    std::vector<std::string> sizes;
+    std::string selected;
+    EditorDialog::SetDriver([&](EditorDialog& d) {
+      for (int i = 0; i < d.View()->ItemCount(1138); ++i) sizes.emplace_back(d.View()->ItemText(1138, i).view());
+      selected = d.View()->ItemText(1138, d.View()->Selection(1138)).view();
+      d.Press(kIdCancel);
+    });
+    EXPECT_FALSE(RunTextToolDialog(doc));
+    const auto at = std::find(sizes.begin(), sizes.end(), std::to_string(points));
+    ASSERT_NE(at, sizes.end()) << points;
+    EXPECT_EQ(selected, std::to_string(points));
+    if (points == 13) EXPECT_EQ(*(at - 1) + " " + *(at + 1), "12 14");
+    else EXPECT_EQ(at + 1, sizes.end()) << "past the largest offered";
+    EXPECT_EQ(sizes.size(), 17u);
+  }
 }
 
 }  // namespace
