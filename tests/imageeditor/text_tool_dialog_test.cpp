@@ -114,6 +114,7 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
   std::vector<std::string> elided;
   std::vector<std::string> styles;
   int startStyle = -1;
+  bool textFocused = false;
   ByteString startFace, startSize;
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
@@ -138,6 +139,7 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
         return platform::PostMessage(&d, platform::kWmCommand, 1137, platform::kLbnSelChange);
       }
       case 1:
+        textFocused = v->focusWidget() == v->Control(1101);
         d.Press(901);
         v->SetSelection(1138, ItemIndex(d, 1138, "24"));
         return platform::PostMessage(&d, platform::kWmCommand, 1138, platform::kLbnSelChange);
@@ -152,6 +154,7 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
   EXPECT_EQ(startFace.view(), "Liberation Sans");
   EXPECT_EQ(startStyle, 2) << "the system font is bold";
   EXPECT_EQ(startSize.view(), "10");
+  EXPECT_TRUE(textFocused) << "the text field has the focus once the dialog is drawn";
   EXPECT_EQ(seen->font.face.view(), "Liberation Serif");
   EXPECT_EQ(seen->font.points, 24);
   EXPECT_EQ(seen->font.weight, 700);
