@@ -404,14 +404,29 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     highlight_ = -1;
     confirm_->show();
     cancel_->show();
-    if (main_ != nullptr) main_->setEnabled(false);
+    HoldMain(true);
     update();
   }
   void EndMarking() {
     marking_ = false;
     confirm_->hide();
     cancel_->hide();
-    if (main_ != nullptr) main_->setEnabled(true);
+    HoldMain(false);
+  }
+  // Marking holds the main window: this window becomes modal to it, so that it alone takes
+  // input. (Disabling the main window would disable this one too, a window of its own.)
+  // A window takes a new modality only when shown again.
+  void HoldMain(bool hold) {
+    if ((windowModality() == Qt::WindowModal) == hold) return;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    if (shown) hide();
+    setWindowModality(hold ? Qt::WindowModal : Qt::NonModal);
+    if (!shown) return;
+    move(at);
+    show();
+    if (hold) activateWindow();
+    else if (main_ != nullptr) main_->activateWindow();
   }
   void LoadFile(bool append) {
     ByteString name;
@@ -450,7 +465,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     item(90, 805);
     item(91, 806);
     if (QAction* chosen = menu.exec(at)) Command(chosen->data().toInt(), AltAndCtrlHeld());
-    if (main_ != nullptr) main_->activateWindow();
+    if (main_ != nullptr && !marking_) main_->activateWindow();
   }
 
   QWidget* main_;
@@ -496,7 +511,6 @@ bool PaletteMenuItemEnabled(int command) {
 void TogglePaletteWindow(QWidget* mainWindow) {
   if (window != nullptr) {
     window->hide();
-    if (QWidget* main = window->parentWidget()) main->setEnabled(true);
     window->deleteLater();
     window = nullptr;
     return;

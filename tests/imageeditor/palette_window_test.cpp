@@ -145,12 +145,13 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   EXPECT_FALSE(PaletteMenuItemEnabled(808));
   EXPECT_TRUE(PaletteMenuItemEnabled(802));
   PaletteWindowCommand(807);
-  EXPECT_FALSE(main.isEnabled()) << "marking holds the main window";
+  EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::WindowModal) << "marking holds the main window";
+  EXPECT_TRUE(PaletteWindowWidget()->isEnabled());
   ClickPaletteCell(16, false, false);
   ClickPaletteCell(18, false, false);
   ClickPaletteCell(4, false, false);  // base colours cannot be marked
   PaletteWindowCommand(888);
-  EXPECT_TRUE(main.isEnabled());
+  EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::NonModal);
   EXPECT_EQ(Reds(Palette()), (std::vector<int>{40}));
   EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60)) << "the slot follows its colour to entry 16";
   EXPECT_EQ(RightSlot().index, 16);
