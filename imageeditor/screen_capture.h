@@ -7,12 +7,14 @@
 // to the clipboard as a one-phase image, for the drawing tools to paste as a selection.
 //
 // The screenshot is taken directly under X11. Under Wayland a program may not read the
-// screen, and the desktop's screenshot portal is not spoken here: the tool only beeps.
+// screen: the desktop's screenshot portal takes it (imageeditor/screenshot_portal), and
+// where there is no portal, or it refuses, the tool only beeps.
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "imageeditor/image_document.h"
 
@@ -50,6 +52,13 @@ class ScreenGrab {
 
 // The phase the rectangle of the screenshot gives (no mask).
 bool CapturedPhase(const QImage& screen, const QRect& band, PhaseRecord* phase);
+
+// How the screenshot is taken on the window system Qt runs on (its platform name).
+enum class ScreenshotRoute { kDirect, kPortal };
+ScreenshotRoute RouteForPlatform(const QString& platformName);
+// The platform name the route is chosen by, for tests on the offscreen platform; empty
+// (as in the program) for Qt's own.
+void SetCapturePlatformForTest(const QString& platformName);
 
 // The command: true when a picture was put on the clipboard.
 bool RunScreenCapture(ImageDocument& doc, QWidget* mainWindow);
