@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -200,6 +203,21 @@ QImage TakeScreenshot(QScreen* screen, ScreenshotRoute route) {
   return shot;
 }
 
+// Other programs repaint what the editor's window uncovers in their own time, not while
+// we run our messages: the screenshot waits until the window is off the screen and a
+// moment more (at most a second in all).
+void LetTheScreenRepaint(QWidget* mainWindow) {
+  constexpr int kMoment = 250, kLongest = 1000;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick;
+  tick.start(10);
+  auto shown = [mainWindow] {
+    return mainWindow != nullptr && mainWindow->windowHandle() != nullptr && mainWindow->windowHandle()->isExposed();
+  };
+  while (clock.elapsed() < kLongest && (shown() || clock.elapsed() < kMoment)) platform::pump(platform::PumpWait::kWait);
+}
+
 }  // namespace
 
 void SetCapturePlatformForTest(const QString& platformName) { PlatformForTest() = platformName; }
@@ -213,7 +231,7 @@ bool RunScreenCapture(ImageDocument& doc, QWidget* mainWindow) {
   const bool paletteShown = PaletteWindowOpen();
   ShowPaletteWindow(false);
   if (mainWindow != nullptr) mainWindow->hide();
-  for (int i = 0; i < 10; ++i) platform::pump(platform::PumpWait::kNoWait);
+  LetTheScreenRepaint(mainWindow);
   const QString platform = PlatformForTest().isEmpty() ? QGuiApplication::platformName() : PlatformForTest();
   const ScreenshotRoute route = RouteForPlatform(platform);
   const QImage shot = TakeScreenshot(screen, route);

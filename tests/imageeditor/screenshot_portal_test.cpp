@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -231,10 +232,16 @@ TEST_F(PortalCapture, WithoutAPictureTheToolBeepsAndPastesNothing) {
 
 TEST_F(PortalCapture, EscapeGivesTheWaitUpAndClosesTheRequest) {
   StartPortal({"silent"});
-  // Escape arrives while the editor waits for the portal's answer, in a window of ours.
-  QTimer::singleShot(50, [this] { Key(window_.get(), Qt::Key_Escape); });
+  // Escape, pressed again and again in a window of ours, reaches the wait for the answer
+  // long before its timeout.
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [this] { Key(window_.get(), Qt::Key_Escape); });
+  escape.start(20);
+  QElapsedTimer clock;
+  clock.start();
   const int beeps = platform::SystemBeepCount();
   EXPECT_FALSE(RunPhotoTool([](QWidget*) {}));
+  EXPECT_LT(clock.elapsed(), kPortalTimeoutMs / 2);
   EXPECT_EQ(platform::SystemBeepCount(), beeps + 1);
   ExpectNothingPasted();
   ASSERT_TRUE(portal_.waitForReadyRead(5000));
