@@ -1,6 +1,7 @@
 #pragma once
 // The photo tool: a picture of up to 255 x 255 pixels taken from anything on the screen.
-// The editor gets out of the way, one screenshot of the whole screen is taken and shown
+// The editor gets out of the way (and waits a moment, for the other programs to repaint
+// what its window covered), one screenshot of the whole screen is taken and shown
 // frozen over the screen, and the user drags a rectangle on it with the mouse, or with
 // the keyboard alone (Enter starts and ends, the arrows move by 1 pixel, with Ctrl by
 // 16; Shift while dragging moves the whole rectangle; Escape gives up). The picture goes
