@@ -156,7 +156,7 @@ inline Value GetRef(Value cell, unsigned off) {
   std::memcpy(&raw, CellPtr(cell) + off, 4);
   return Value::FromRaw(raw);
 }
-// Region numbers by selector (cell_heap.cpp); a reference between regions of different
+// Region numbers by selector (heap_regions.cpp); a reference between regions of different
 // age is noted for the collector. Name regions, the reserve and selectors without a
 // region read as kNoRegionNumber.
 extern uint16_t gRegionNumber[65536];
