@@ -112,11 +112,11 @@ inline void SetFreshRef(Value cell, unsigned off, Value v) {
 #endif
   const uint32_t raw = v.raw();
   const uint16_t sel = cell.selector();
-  heap_detail::gCellsWritten[sel] = true;
+  heap_detail::gSelectorTables.cellsWritten[sel] = true;
   StoreCellBytes(CellPtr(cell) + off, raw);
   if ((raw >> 16) == sel) return;
   // Null and name regions read as kNoRegion, above every cell region.
-  if (gRegionNumber[raw >> 16] < gRegionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
+  if (gSelectorTables.regionNumber[raw >> 16] < gSelectorTables.regionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
 }
 
 [[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,
@@ -215,7 +215,7 @@ void FreeImageBitmaps(Value image) {
 
 void DeleteAllPhaseBitmaps() {
   for (Region* r = gHeap.cellRegions; r; r = r->older) {
-    uint8_t* mem = gBlockMem[r->block];
+    uint8_t* mem = gSelectorTables.blockMem[r->block];
     for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
       ReleasePhaseBitmaps(mem + (c & 0xFFFF));
   }

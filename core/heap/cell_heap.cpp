@@ -45,7 +45,7 @@ Region* NewNewest(Region* r) {
 
 }  // namespace
 
-void NoteCellsWritten(Value cell) { heap_detail::gCellsWritten[cell.selector()] = true; }
+void NoteCellsWritten(Value cell) { heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true; }
 
 bool IsMovableRef(Value v) {
   const Block& b = gHostBlocks.blocks[v.selector()];
@@ -55,7 +55,7 @@ bool IsMovableRef(Value v) {
 // ---- Set-up ---------------------------------------------------------------------------
 
 void ReleaseHeap() {
-  ++gGeneration;
+  ++gClock.generation;
   ForgetLastIncoming();
   if (!gHeap.initialised) return;
   DeleteAllPhaseBitmaps();
@@ -69,13 +69,13 @@ void ReleaseHeap() {
   const uint32_t used = ReleaseHostBlocks();
   DropSpareRegions();
   gHeap = HeapState{};
-  std::fill_n(gRegionNumber, used, kNoRegion);
-  std::fill_n(gNameRecordRefs, used, 0u);
+  std::fill_n(gSelectorTables.regionNumber, used, kNoRegion);
+  std::fill_n(gSelectorTables.nameRecordRefs, used, 0u);
   // A selector at or past `used` was not handed out since the last release, which moved
   // its count on.
-  for (uint32_t sel = 0; sel < used; ++sel) ++heap_detail::gRegionEnds[sel];
-  for (uint32_t sel = 0; sel < std::min<size_t>(used, gFeeds.size()); ++sel) {
-    gFeeds[sel].clear();
+  for (uint32_t sel = 0; sel < used; ++sel) ++heap_detail::gSelectorTables.regionEnds[sel];
+  for (uint32_t sel = 0; sel < std::min<size_t>(used, gNotes.feeds.size()); ++sel) {
+    gNotes.feeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
   }
   TurtleList = Value();
@@ -85,7 +85,7 @@ void ReleaseHeap() {
 
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
-  std::fill(std::begin(gRegionNumber), std::end(gRegionNumber), kNoRegion);
+  std::fill(std::begin(gSelectorTables.regionNumber), std::end(gSelectorTables.regionNumber), kNoRegion);
   if (!MakeBlockTable()) return false;
   gHeap.options = options;
   gHostBlocks.limit = options.memoryLimit;
@@ -220,7 +220,7 @@ std::string HeapDump() {
          ", Difference=" + std::to_string(int64_t(gHeap.createdImages) - gHeap.deletedImages) + "\n";
   long images = 0;
   for (Region* r = gHeap.cellRegions; r; r = r->older) {
-    uint8_t* mem = gBlockMem[r->block];
+    uint8_t* mem = gSelectorTables.blockMem[r->block];
     for (uint32_t c = r->phaseChain; c;) {
       uint8_t* p = mem + (c & 0xFFFF);
       if (p[0] != kTagPhase) {

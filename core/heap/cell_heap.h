@@ -115,18 +115,24 @@ extern Value DefaultTurtle;
 
 HeapStats GetHeapStats();
 namespace heap_detail {
-extern uint64_t gGeneration;
-}
+// What moves on with every collection. Owned by the collector (collector.cpp); the
+// heap's set-up and release move `generation` on too.
+struct CollectionClock {
+  // Grows with every collection and every set-up of the heap, never goes back.
+  uint64_t generation = 1;
+  // The epoch that checked builds stamp every Value with: a Value of another epoch is
+  // stale, but for one into a name region.
+  uint32_t epoch = 1;
+};
+extern CollectionClock gClock;
+}  // namespace heap_detail
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
-inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
-namespace heap_detail {
-extern uint32_t gRegionEnds[65536];
-}
+inline uint64_t CollectionCount() { return heap_detail::gClock.generation; }
 // Changes whenever the cells of the selector's region may move (its region copied into
 // another, or the release of the heap), and only then: a cell of that region stays at its
 // address while this stays the same.
-inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gRegionEnds[selector]; }
+inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gSelectorTables.regionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();

@@ -18,9 +18,7 @@
 namespace tav {
 
 namespace heap_detail {
-// Grows with every collection and every set-up of the heap, never goes back.
-uint64_t gGeneration = 1;
-uint32_t gEpoch = 1;
+CollectionClock gClock;
 Collection gC;
 
 namespace {
@@ -140,7 +138,7 @@ inline void ForwardVar(Value* v) {
   HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
 }
 
-uint8_t* MemOf(uint32_t raw) { return gBlockMem[raw >> 16] + (raw & 0xFFFF); }
+uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
 
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
@@ -242,12 +240,12 @@ void ForwardRegisteredVariables() {
 // stay listed for the selector, which the destination takes over.)
 template <Pass P>
 void ForwardNameRecords() {
-  if (gNameRecordRefs[gC.fromSel]) {
+  if (gSelectorTables.nameRecordRefs[gC.fromSel]) {
     TidyNameRecordList(gC.fromSel);
-    std::vector<uint32_t>& records = gNameRecordsInto[gC.fromSel];
+    std::vector<uint32_t>& records = gNotes.nameRecordsInto[gC.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
-    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNameRecordsInto[gC.toSel].empty();
+    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNotes.nameRecordsInto[gC.toSel].empty();
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
@@ -256,9 +254,9 @@ void ForwardNameRecords() {
         if (!takeList) NoteNameRecordInto(record, gC.toSel);
     }
     if constexpr (P == Pass::kCopy) {
-      if (takeList) gNameRecordsInto[gC.toSel].swap(records);
-      gNameRecordRefs[gC.toSel] += gNameRecordRefs[gC.fromSel];
-      gNameRecordRefs[gC.fromSel] = 0;
+      if (takeList) gNotes.nameRecordsInto[gC.toSel].swap(records);
+      gSelectorTables.nameRecordRefs[gC.toSel] += gSelectorTables.nameRecordRefs[gC.fromSel];
+      gSelectorTables.nameRecordRefs[gC.fromSel] = 0;
     }
   }
   if constexpr (P == Pass::kCopy) ForgetNameRecordList(gC.fromSel);
@@ -277,11 +275,11 @@ void ForwardIncomingCells() {
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck)
       if (!gSame.ok) return;  // the check has failed already
-    uint8_t* mem = gBlockMem[it->first];
+    uint8_t* mem = gSelectorTables.blockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
     const auto after = std::next(it);
-    const uint8_t* nextMem = after != incoming.end() ? gBlockMem[after->first] : nullptr;
+    const uint8_t* nextMem = after != incoming.end() ? gSelectorTables.blockMem[after->first] : nullptr;
     const size_t n = offsets.size(), nextN = nextMem ? after->second.size() : 0;
     for (size_t i = 0; i < n; ++i) {
       const size_t ahead = i + kAhead;
@@ -334,7 +332,7 @@ template <Pass P>
       uint8_t* q = st.fromMem + (raw & 0xFFFF);
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
-  } else if (gRegionNumber[sel] < st.number) {
+  } else if (gSelectorTables.regionNumber[sel] < st.number) {
     if constexpr (P == Pass::kCheckCells) {
       gC.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
     } else {
@@ -417,11 +415,11 @@ void TradeSelectors(Region* a, Region* b) {
 // collection follows the map instead of scanning the cells again. In stress mode it scans
 // them anyway and checks that the map told the same.
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
-  const bool cellsWritten = heap_detail::gCellsWritten[r->block];
+  const bool cellsWritten = heap_detail::gSelectorTables.cellsWritten[r->block];
   const Collection copying = gC;
   TradeSelectors(r, d);
   gC.fromSel = gC.toSel = d->block;
-  gC.fromMem = gC.toMem = gBlockMem[d->block];
+  gC.fromMem = gC.toMem = gSelectorTables.blockMem[d->block];
   d->used = r->used;
   // Back to the collection by copy that CollectRegion set up.
   auto undo = [&] {
@@ -457,7 +455,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
     }
   }
   // As in any region a collection makes, no cell was written since.
-  heap_detail::gCellsWritten[d->block] = false;
+  heap_detail::gSelectorTables.cellsWritten[d->block] = false;
   return true;
 }
 
@@ -487,9 +485,9 @@ Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold)
 void BeginCollection(Region* r, Region* d) {
   gHeap.collecting = true;
   ForgetLastIncoming();
-  gC = {r, r->block, gBlockMem[r->block], d, gBlockMem[d->block], d->block, r->number};
-  ++gEpoch;
-  ++gGeneration;
+  gC = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
+  ++gClock.epoch;
+  ++gClock.generation;
   ++gHeap.collections;
 }
 

@@ -12,8 +12,8 @@
 //   it.
 // - A collection in place ends exactly as the copy cell by cell would have: the same
 //   survivors at the same offsets, the same notes, the same figures.
-// - Every collection moves gEpoch and heap_detail::gGeneration on, and only a collection
-//   or a set-up of the heap does.
+// - Every collection moves heap_detail::gClock on (its epoch and generation), and only a
+//   collection or a set-up of the heap does.
 
 #include <cstdint>
 
@@ -32,9 +32,6 @@ struct Collection {
   uint16_t fromNumber;
 };
 extern Collection gC;
-
-// The collection epoch that checked builds stamp every Value with.
-extern uint32_t gEpoch;
 
 enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
 

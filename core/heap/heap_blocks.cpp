@@ -11,8 +11,6 @@
 
 namespace tav {
 
-uint8_t* gBlockMem[65536];
-
 namespace heap_detail {
 
 HostBlocks gHostBlocks;
@@ -65,7 +63,7 @@ uint32_t ReleaseHostBlocks() {
   for (uint8_t* mem : gHostBlocks.spareBuffers) std::free(mem);
   gHostBlocks = HostBlocks{};
   gHostBlocks.blocks = blocks;
-  std::fill_n(gBlockMem, used, nullptr);
+  std::fill_n(gSelectorTables.blockMem, used, nullptr);
   return used;
 }
 
@@ -117,7 +115,7 @@ uint16_t AllocBlock(uint32_t size) {
     return 0;
   }
   gHostBlocks.blocks[h] = {mem, size, nullptr};
-  gBlockMem[h] = mem;
+  gSelectorTables.blockMem[h] = mem;
   gHostBlocks.memoryInUse += size;
   return h;
 }
@@ -125,7 +123,7 @@ uint16_t AllocBlock(uint32_t size) {
 void FreeBlock(uint16_t h) {
   Block& b = gHostBlocks.blocks[h];
   gHostBlocks.memoryInUse -= b.size;
-  gBlockMem[h] = nullptr;
+  gSelectorTables.blockMem[h] = nullptr;
   if (gHeap.stress) {
     // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
     std::memset(b.mem, kPoison, kBlockBytes);
@@ -135,10 +133,10 @@ void FreeBlock(uint16_t h) {
       gHostBlocks.poisoned.pop_front();
       GiveBackBuffer(gHostBlocks.blocks[old].mem);
       gHostBlocks.blocks[old].mem = nullptr;
-      gBlockMem[old] = nullptr;
+      gSelectorTables.blockMem[old] = nullptr;
       gHostBlocks.selectors.Give(old);
     }
-    gBlockMem[h] = b.mem;  // still readable, never valid
+    gSelectorTables.blockMem[h] = b.mem;  // still readable, never valid
     b.region = nullptr;
     b.size = 0;
     return;

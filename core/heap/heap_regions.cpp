@@ -8,14 +8,8 @@
 
 namespace tav {
 
-// The number of the region of every selector, so that the age of two cells compares by
-// one lookup each: cell regions count from 1 (the oldest) up; name regions, the reserve
-// and selectors without a region read as kNoRegion, above every cell region.
-uint16_t gRegionNumber[65536];
 namespace heap_detail {
-uint16_t gNewestCellSelector = 0;
-uint32_t gRegionEnds[65536];
-bool gCellsWritten[65536];
+SelectorTables gSelectorTables;
 
 namespace {
 
@@ -75,8 +69,8 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->kind = kind;
   r->capacity = capacity;
   r->number = number;
-  gRegionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
-  heap_detail::gCellsWritten[h] = false;
+  gSelectorTables.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
+  heap_detail::gSelectorTables.cellsWritten[h] = false;
   r->collections = collections;
   r->block = h;
   r->younger = younger;
@@ -98,20 +92,20 @@ void UnlinkRegion(Region* r) {
   if (head == r) head = r->older;
   for (Region* y = r->younger; y; y = y->younger) {
     --y->number;
-    if (!(y->kind & kNameRegionKind)) gRegionNumber[y->block] = y->number;
+    if (!(y->kind & kNameRegionKind)) gSelectorTables.regionNumber[y->block] = y->number;
   }
   r->younger = r->older = nullptr;
 }
 
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
-  ++heap_detail::gRegionEnds[h];
-  gRegionNumber[h] = kNoRegion;
+  ++heap_detail::gSelectorTables.regionEnds[h];
+  gSelectorTables.regionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
-  for (uint16_t target : gFeeds[h])
+  for (uint16_t target : gNotes.feeds[h])
     if (Region* z = gHostBlocks.blocks[target].region) z->incoming.erase(h);
-  gFeeds[h].clear();
+  gNotes.feeds[h].clear();
   ForgetNameRecordList(h);
   if (r->capacity > gHeap.reserveCapacity) {
     if (gHeap.reserveBlock) FreeReserve();
@@ -120,7 +114,7 @@ void FreeRegion(Region* r) {
     gHeap.reserveHandle = r->handle;
     gHeap.reserveCapacity = r->capacity;
     gHostBlocks.blocks[h].region = nullptr;
-    gBlockMem[h] = nullptr;  // the reserve holds no cells
+    gSelectorTables.blockMem[h] = nullptr;  // the reserve holds no cells
     // The reserve stays allocated; it keeps its counted size.
   } else {
     FreeBlock(h);

@@ -8,17 +8,17 @@
 // Invariants:
 // - Cell regions are numbered from 1 (the oldest) up their chain, name regions from
 //   kFirstNameRegionNumber; a region that leaves its chain lowers the number of every
-//   younger one. gRegionNumber[selector] is the number of the cell region of the
+//   younger one. gSelectorTables.regionNumber[selector] is the number of the cell region of the
 //   selector, and kNoRegion for a name region, the reserve or a selector without a
 //   region, so that comparing the age of two cells is one lookup each.
-// - The head of the cell chain is mirrored into heap_detail::gNewestCellSelector at every
+// - The head of the cell chain is mirrored into heap_detail::gSelectorTables.newestCellSelector at every
 //   change (ChainHeadVar), so that IsInNewestRegion is one comparison.
 // - A region is either the newest of its chain (never queued), or an older cell region,
 //   queued with a deadline while it waits, or a name region (never collected, never
 //   queued). A region queued is exactly one entry of `CollectionQueue`, at `queuePlace`.
 // - `incoming` of a region lists every cell of a younger region that may refer into it
 //   (core/heap/region_notes.h); no other younger cell does.
-// - gRegionEnds[selector] moves on whenever the cells of its region may move, and only
+// - gSelectorTables.regionEnds[selector] moves on whenever the cells of its region may move, and only
 //   then.
 
 #include <algorithm>
@@ -121,7 +121,7 @@ struct Region {
 };
 
 // The head of a region chain. The head of the cell chain mirrors its region's selector
-// into heap_detail::gNewestCellSelector at every change, so that IsInNewestRegion is one
+// into heap_detail::gSelectorTables.newestCellSelector at every change, so that IsInNewestRegion is one
 // comparison; every write of a head goes through here.
 class ChainHeadVar {
  public:

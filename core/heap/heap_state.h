@@ -21,7 +21,6 @@
 #include <unordered_set>
 
 #include "core/heap/cell_heap.h"
-#include "core/heap/collector.h"
 #include "core/heap/heap_regions.h"
 #include "core/heap/value.h"
 
@@ -33,7 +32,7 @@ struct HeapState {
   HeapOptions options;
   bool stress = false;
 
-  ChainHeadVar cellRegions{&heap_detail::gNewestCellSelector};  // newest cell region
+  ChainHeadVar cellRegions{&heap_detail::gSelectorTables.newestCellSelector};  // newest cell region
   ChainHeadVar nameRegions;                                      // newest name region
   CollectionQueue queue;
   uint64_t queuings = 0;
@@ -67,14 +66,14 @@ class HeapAccess {
     Value v;
     v.raw_ = raw;
 #if TAVRINO_CHECK_REFS
-    v.epoch_ = heap_detail::gEpoch;
+    v.epoch_ = heap_detail::gClock.epoch;
 #endif
     return v;
   }
   static void Refresh(Value& v, uint32_t raw) {
     v.raw_ = raw;
 #if TAVRINO_CHECK_REFS
-    v.epoch_ = heap_detail::gEpoch;
+    v.epoch_ = heap_detail::gClock.epoch;
 #endif
   }
 };

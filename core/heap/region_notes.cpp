@@ -9,23 +9,18 @@
 namespace tav {
 namespace heap_detail {
 
-uint32_t gNameRecordRefs[65536];
-LastIncoming gLastIncoming[kLastIncomingWays];
-NotedCell gNotedCells[1u << kNotedCellsBits];
-uint32_t gNotedStamp = 1;
-std::vector<std::vector<uint16_t>> gFeeds;
-std::vector<std::vector<uint32_t>> gNameRecordsInto;
+RegionNotes gNotes;
 
 // No collection is under way when a selector is handed out, so no entry is held while
 // the tables grow.
 void GrowSelectorTables(uint32_t end) {
-  if (end <= gFeeds.size()) return;
-  const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gFeeds.size()));
-  gFeeds.resize(size);
-  gNameRecordsInto.resize(size);
+  if (end <= gNotes.feeds.size()) return;
+  const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gNotes.feeds.size()));
+  gNotes.feeds.resize(size);
+  gNotes.nameRecordsInto.resize(size);
 }
 
-void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNameRecordsInto[sel]); }
+void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNotes.nameRecordsInto[sel]); }
 
 // The list of the cells of `sourceSel` that refer into `t`, made when missing. A list
 // made for the destination of a collection takes the buffer of the collected region's
@@ -59,14 +54,14 @@ inline uint32_t ScanOrderKey(uint32_t record) {
 }  // namespace
 
 void TidyNameRecordList(uint16_t sel) {
-  std::vector<uint32_t>& list = gNameRecordsInto[sel];
+  std::vector<uint32_t>& list = gNotes.nameRecordsInto[sel];
   auto inScanOrder = [](uint32_t a, uint32_t b) { return ScanOrderKey(a) < ScanOrderKey(b); };
   // Mostly the list is in order from its last tidying.
   if (!std::is_sorted(list.begin(), list.end(), inScanOrder)) std::sort(list.begin(), list.end(), inScanOrder);
   list.erase(std::unique(list.begin(), list.end()), list.end());
   list.erase(std::remove_if(list.begin(), list.end(),
                             [sel](uint32_t record) {
-                              const uint8_t* p = gBlockMem[record >> 16] + (record & 0xFFFF);
+                              const uint8_t* p = gSelectorTables.blockMem[record >> 16] + (record & 0xFFFF);
                               for (unsigned field : kNameRecordRefFields)
                                 if ((Rd32(p + field) >> 16) == sel) return false;
                               return true;
@@ -75,7 +70,7 @@ void TidyNameRecordList(uint16_t sel) {
 }
 
 void NoteNameRecordInto(uint32_t record, uint16_t sel) {
-  std::vector<uint32_t>& list = gNameRecordsInto[sel];
+  std::vector<uint32_t>& list = gNotes.nameRecordsInto[sel];
   // A record listed among the last few is listed: the inputs of a procedure that calls
   // itself are bound and unbound in turn, a handful of records over and over.
   constexpr size_t kLookBack = 8;
@@ -128,7 +123,7 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
 // Clears the notes of the cells of `source` in the older regions' lists (their buffers are
 // kept for the notes that follow).
 void ClearNotesFrom(uint16_t source) {
-  for (uint16_t target : gFeeds[source])
+  for (uint16_t target : gNotes.feeds[source])
     if (Region* z = gHostBlocks.blocks[target].region) {
       auto it = z->incoming.find(source);
       if (it != z->incoming.end()) it->second.clear();
@@ -139,7 +134,7 @@ namespace {
 
 [[gnu::noinline]] void NoteNewCrossRegionRef(Value cell, uint32_t raw, NotedCell& noted) {
   uint8_t* p = CellPtr(cell);
-  uint16_t target = gRegionNumber[raw >> 16], here = gRegionNumber[cell.selector()];
+  uint16_t target = gSelectorTables.regionNumber[raw >> 16], here = gSelectorTables.regionNumber[cell.selector()];
   switch (p[0]) {
     case kTagFrame:
     case kTagOperand:
@@ -152,7 +147,7 @@ namespace {
     case kTagSavedBinding:
       if (target < here) {
         NoteIncoming(raw, cell.selector(), cell.offset());
-        noted = {cell.raw(), static_cast<uint16_t>(raw >> 16), gNotedStamp};
+        noted = {cell.raw(), static_cast<uint16_t>(raw >> 16), gNotes.notedStamp};
       }
       break;
     default: break;
@@ -169,8 +164,8 @@ void NoteCrossRegionRef(Value cell, uint32_t raw) {
   // into is still the older one.
   const uint16_t into = static_cast<uint16_t>(raw >> 16);
   NotedCell& noted =
-      gNotedCells[((cell.raw() ^ (uint32_t(into) * 0x9E3779B1u)) * 2654435761u) >> (32 - kNotedCellsBits)];
-  if (noted.cell == cell.raw() && noted.target == into && noted.stamp == gNotedStamp) return;
+      gNotes.notedCells[((cell.raw() ^ (uint32_t(into) * 0x9E3779B1u)) * 2654435761u) >> (32 - kNotedCellsBits)];
+  if (noted.cell == cell.raw() && noted.target == into && noted.stamp == gNotes.notedStamp) return;
   NoteNewCrossRegionRef(cell, raw, noted);
 }
 

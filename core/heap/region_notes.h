@@ -7,11 +7,11 @@
 // - Every cell of a younger cell region that refers into an older one is listed in the
 //   older region's `incoming`, under the selector of its own region (a listed cell may no
 //   longer refer there). Turtles are roots of their own and are not listed.
-// - gFeeds[source] names every region whose `incoming` may hold `source`.
-// - gNameRecordsInto[selector] lists every name record with a field into that cell
-//   region; heap_detail::gNameRecordRefs[selector] counts those fields exactly.
-// - An entry of gLastIncoming or gNotedCells holds only while the lists it points into
-//   stay as they are: ForgetLastIncoming runs wherever they may change.
+// - gNotes.feeds[source] names every region whose `incoming` may hold `source`.
+// - gNotes.nameRecordsInto[selector] lists every name record with a field into that
+//   cell region; gSelectorTables.nameRecordRefs[selector] counts those fields exactly.
+// - An entry of gNotes.lastIncoming or gNotes.notedCells holds only while the lists it
+//   points into stay as they are: ForgetLastIncoming runs wherever they may change.
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,6 @@ struct LastIncoming {
 // A few of them, by the target's selector: a frame refers to a procedure's text in one
 // region and to bindings in another, so notes alternate between targets.
 constexpr unsigned kLastIncomingWays = 4;
-extern LastIncoming gLastIncoming[kLastIncomingWays];
 
 // Cells noted lately as referring into an older region, with that region's block: a
 // frame or operand cell taken again from its free list mostly gets the same references
@@ -42,34 +41,42 @@ struct NotedCell {
   uint32_t stamp = 0;
 };
 constexpr unsigned kNotedCellsBits = 10;
-extern NotedCell gNotedCells[1u << kNotedCellsBits];
-extern uint32_t gNotedStamp;
+
+// The notes besides those each region holds. Owned by region_notes.cpp; the heap's
+// release empties the tables of the selectors handed out.
+struct RegionNotes {
+  LastIncoming lastIncoming[kLastIncomingWays];
+  NotedCell notedCells[1u << kNotedCellsBits];
+  uint32_t notedStamp = 1;
+  // For each selector, the blocks of the regions whose `incoming` may hold it as a
+  // source, so that freeing a region finds the notes about its cells without visiting
+  // every region. An entry can outlive its region; dropping the notes of a freed source
+  // from whatever region holds the block later is right too, since none of its cells
+  // remain. (Both tables, by selector, grow with the selectors handed out.)
+  std::vector<std::vector<uint16_t>> feeds;
+  // By selector of a cell region: the name records that refer into it. Every record with
+  // a field into the region is listed; a listed record may no longer refer into it, or
+  // be listed twice. A collection forwards the fields of the records listed for the
+  // region it collects instead of scanning every name region, which a large workspace
+  // makes costly.
+  std::vector<std::vector<uint32_t>> nameRecordsInto;
+};
+extern RegionNotes gNotes;
 
 inline void ForgetLastIncoming() {
-  for (LastIncoming& last : gLastIncoming) last = {};
-  if (++gNotedStamp == 0) {
-    for (NotedCell& noted : gNotedCells) noted = {};
-    gNotedStamp = 1;
+  for (LastIncoming& last : gNotes.lastIncoming) last = {};
+  if (++gNotes.notedStamp == 0) {
+    for (NotedCell& noted : gNotes.notedCells) noted = {};
+    gNotes.notedStamp = 1;
   }
 }
 
-// For each selector, the blocks of the regions whose `incoming` may hold it as a source,
-// so that freeing a region finds the notes about its cells without visiting every
-// region. An entry can outlive its region; dropping the notes of a freed source from
-// whatever region holds the block later is right too, since none of its cells remain.
-// (Both tables below, by selector, grow with the selectors handed out.)
-extern std::vector<std::vector<uint16_t>> gFeeds;
 
 inline void NoteFeed(uint16_t source, uint16_t target) {
-  std::vector<uint16_t>& feeds = gFeeds[source];
+  std::vector<uint16_t>& feeds = gNotes.feeds[source];
   if (std::find(feeds.begin(), feeds.end(), target) == feeds.end()) feeds.push_back(target);
 }
 
-// By selector of a cell region: the name records that refer into it. Every record with
-// a field into the region is listed; a listed record may no longer refer into it, or be
-// listed twice. A collection forwards the fields of the records listed for the region it
-// collects instead of scanning every name region, which a large workspace makes costly.
-extern std::vector<std::vector<uint32_t>> gNameRecordsInto;
 
 
 // Grows the tables above, by selector, to hold `end` selectors.
@@ -82,7 +89,7 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel);
 // Notes that the cell at `offset` of `source` refers into the older region of `target`.
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   Region* t = gHostBlocks.blocks[target >> 16].region;
-  LastIncoming& last = gLastIncoming[(target >> 16) % kLastIncomingWays];
+  LastIncoming& last = gNotes.lastIncoming[(target >> 16) % kLastIncomingWays];
   if (last.target != t || last.source != sourceSel) last = {t, sourceSel, &IncomingList(t, sourceSel)};
   std::vector<uint16_t>& list = *last.list;
   if (list.empty() || list.back() != offset) list.push_back(offset);
