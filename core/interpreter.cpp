@@ -140,7 +140,7 @@ void TopLevelTurn() {
   if (RunState == kRunTimeMode) EndRunTimeProgram();
   if (!Startup.runTimeMode && !Startup.loadOnly) {
     RefreshMemoryWindowForDefinition();
-  } else if (!InputFromFile) {
+  } else if (!TextIo.InputFromFile) {
     // The first turn loads the project named on the command line (and starts it in
     // run-time mode); the load-only switch then gives way to the prompt.
     Environment().LoadCommandLineProject(Startup.runTimeMode);
@@ -179,7 +179,7 @@ void FinishStartup() {
   ClearError();
   LastErrorCode = 0;
   Startup.projectName.clear();
-  InputFromFile = false;
+  TextIo.InputFromFile = false;
   gNoCloseForLine = Startup.noClose;
   SavedRootDepth = RootStackDepth();
   Evaluator.PrimitivesFirstCount = 0;

@@ -561,7 +561,7 @@ bool ProjectLoad::ApplySettings() {
   ProjectGraphics().setBackground(h.background != 0 ? (h.background & 0x0FFFFFFFu) : 0x01000000u + h.colourIndex);
   CaseFolding = h.caseFolding;
   NumberPrecision = h.precision;
-  Prompt = h.prompt;
+  TextIo.Prompt = h.prompt;
   SetTextAttribute(h.textAttribute != 0 ? h.textAttribute : 0xF0);
   if (h.decimalSeparator != 0 && IsDecimalSeparatorAllowed(h.decimalSeparator)) DecimalSeparator = h.decimalSeparator;
   SetPrimitiveLanguage(h.language != 0 ? 1 : 0);

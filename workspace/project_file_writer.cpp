@@ -127,7 +127,7 @@ void ProjectWriter::Header(uint16_t mask) {
   h.caseFolding = CaseFolding;
   h.precision = NumberPrecision;
   h.language = PrimitiveLanguage != NameLanguage::English ? GetLanguageTag() : 0;
-  h.prompt = Prompt;
+  h.prompt = TextIo.Prompt;
   const uint32_t background = ProjectGraphics().background();
   if ((background >> 24) == 0) {
     h.colourIndex = 15;

@@ -119,7 +119,7 @@ Value EditFile(int inputs) {
     return Value();
   }
   Root input(inputs == 1 ? PopOperand() : Value());
-  if (InputFromFile) {
+  if (TextIo.InputFromFile) {
     SetError(kErrorEditWhileLoading);
     return Value();
   }

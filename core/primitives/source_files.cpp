@@ -194,8 +194,8 @@ class LoadScope {
   ~LoadScope() {
     CloseInputFile();
     DefiningProcedure = false;
-    InputFromFile = false;
-    InputFileEnded = false;
+    TextIo.InputFromFile = false;
+    TextIo.InputFileEnded = false;
     DefinitionsAnnounced = announced_;
     CutRootStack(rootDepth_);
     SetCatchPointExists(catchPoint_);
@@ -223,7 +223,7 @@ class LoadScope {
 void RunLines(int rootDepth) {
   // A file of definitions alone runs no line that would take a stop request: the loop
   // takes it itself, so STOP ends a long load too.
-  while (!PollKeyboard() && InputFromFile && !InputFileEnded) {
+  while (!PollKeyboard() && TextIo.InputFromFile && !TextIo.InputFileEnded) {
     try {
       Root line(ReadCommandLine());
       if (!ErrorCode && line.get() && !IsEmptyList(line)) RunSourceLine(line);
@@ -282,8 +282,8 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
 
 ByteString StartupFileName;
 
-bool SourceFileInput() { return InputFromFile; }
-void StopSourceFileInput() { InputFileEnded = true; }
+bool SourceFileInput() { return TextIo.InputFromFile; }
+void StopSourceFileInput() { TextIo.InputFileEnded = true; }
 
 bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases) {
   if (gSave == nullptr) return false;
@@ -391,7 +391,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
 }
 
 void RunSourceFile(const ByteString& givenName) {
-  if (InputFromFile) {
+  if (TextIo.InputFromFile) {
     SetError(kErrorLoadWhileLoading);
     return;
   }
@@ -413,7 +413,7 @@ void RunSourceFile(const ByteString& givenName) {
   LoadFolder = FolderOfName(name);
   if (!clipboard) SetSourceFileName(name);
   LgwFileName = clipboard ? name : CompanionName(name);
-  InputFileEnded = false;
+  TextIo.InputFileEnded = false;
   DefiningProcedure = false;
   WorkspaceChanged = true;
   Environment().StopDebugging();

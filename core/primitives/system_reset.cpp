@@ -52,7 +52,7 @@ void ResetSystem(bool full) {
   EraseWholeWorkspace();
   ForgetCurrentProject();
   environment.ClearProjectName();
-  ReadListPrompt = ByteString::Ascii(": ");
+  TextIo.ReadListPrompt = ByteString::Ascii(": ");
   ClearCodeAreaCache();
   InitFolders();
   Evaluator.GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh

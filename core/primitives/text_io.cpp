@@ -19,15 +19,8 @@
 
 namespace tav {
 
-ByteString Prompt = ByteString::Ascii("? ");
-ByteString ReadListPrompt = ByteString::Ascii(": ");
-bool InputFromFile = false;
-bool InputFileEnded = false;
-bool SubstitutedLine = false;
+TextIoState TextIo;
 bool WorkspaceChanged = false;
-uint8_t ReadFromMode = kReadFromKeyboard;
-uint8_t PrintToMode = kPrintToWindow;
-Value PendingReadList;
 
 namespace {
 
@@ -73,13 +66,13 @@ bool ReadInputFileLine() {
 
 // The next line of the input file, or at its end the end of an open definition.
 size_t InputFileLine() {
-  if (InputFileEnded || !ReadInputFileLine()) {
+  if (TextIo.InputFileEnded || !ReadInputFileLine()) {
     LineFromFile = false;
     if (DefiningProcedure) {
       LineBuffer = EndWord;
-      SubstitutedLine = true;
+      TextIo.SubstitutedLine = true;
     } else {
-      InputFileEnded = true;
+      TextIo.InputFileEnded = true;
       LineBuffer.clear();
     }
     return 1;
@@ -108,7 +101,7 @@ size_t TypedLine(bool continuation) {
     return 1;
   }
   if (position == 1) {
-    ByteString prompt = continuation ? ByteString::Ascii("~") + Prompt : Prompt;
+    ByteString prompt = continuation ? ByteString::Ascii("~") + TextIo.Prompt : TextIo.Prompt;
     environment.SetRunState(kRunIdle);
     ClearMouseEvents();
     LineBuffer = EditCommandLine(prompt, true, true);
@@ -133,7 +126,7 @@ CommandLineSource gCommandLineSource;
 ReadListSource gReadListSource;
 
 void EndOfParsedList() {
-  if (ReadFromMode != kReadFromFile) PendingReadList = Value();
+  if (TextIo.ReadFromMode != kReadFromFile) TextIo.PendingReadList = Value();
 }
 
 ByteString MakeVersionText() {
@@ -156,10 +149,10 @@ const ByteString& GetVersionText() {
 }
 
 void InitTextIo() {
-  PrintToMode = kPrintToWindow;
-  ReadFromMode = kReadFromKeyboard;
-  PendingReadList = Value();
-  ReadListPrompt = ByteString::Ascii(": ");
+  TextIo.PrintToMode = kPrintToWindow;
+  TextIo.ReadFromMode = kReadFromKeyboard;
+  TextIo.PendingReadList = Value();
+  TextIo.ReadListPrompt = ByteString::Ascii(": ");
   GetVersionText();
   SetLineSource(kSourceCommandLine, &gCommandLineSource);
   SetLineSource(kSourceReadList, &gReadListSource);
@@ -167,13 +160,13 @@ void InitTextIo() {
 }
 
 bool MakeTextBuffers() {
-  InputFromFile = false;
-  InputFileEnded = false;
-  SubstitutedLine = false;
+  TextIo.InputFromFile = false;
+  TextIo.InputFileEnded = false;
+  TextIo.SubstitutedLine = false;
   WorkspaceChanged = false;
   DefiningProcedure = false;
   PrintGreeting();
-  PushRoot(&PendingReadList);
+  PushRoot(&TextIo.PendingReadList);
   return true;
 }
 
@@ -196,18 +189,18 @@ void PrintGreeting() {
   }
   WriteText(out);
   WriteNewLine();
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
 }
 
 size_t NextInputLine(bool continuation) {
-  SubstitutedLine = false;
-  if (InputFromFile && InputFileEnded && !DefiningProcedure) {
+  TextIo.SubstitutedLine = false;
+  if (TextIo.InputFromFile && TextIo.InputFileEnded && !DefiningProcedure) {
     CloseInputFile();
     LineBuffer.clear();
   }
   LineFromFile = false;
   size_t position;
-  if (InputFromFile) {
+  if (TextIo.InputFromFile) {
     position = InputFileLine();
   } else if (DefiningProcedure) {
     position = DefinitionLine(continuation);
@@ -218,19 +211,19 @@ size_t NextInputLine(bool continuation) {
 }
 
 size_t ReadListSourceLine(bool continuation) {
-  switch (ReadFromMode) {
+  switch (TextIo.ReadFromMode) {
     case kReadFromFile:
       if (!ReadFromFileLine(&LineBuffer)) {
         LineBuffer.clear();
-        ReadFromMode = kReadFromKeyboard;  // back to the keyboard
+        TextIo.ReadFromMode = kReadFromKeyboard;  // back to the keyboard
       }
       break;
     case kReadFromVariable:
       LineBuffer.clear();
-      ReadFromMode = kReadFromKeyboard;
+      TextIo.ReadFromMode = kReadFromKeyboard;
       break;
     default:
-      LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + ReadListPrompt : ReadListPrompt,
+      LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + TextIo.ReadListPrompt : TextIo.ReadListPrompt,
                                    false, false);
       break;
   }
@@ -243,8 +236,8 @@ bool OpenInputFile(const std::string& hostPath) {
   if (!file->reader.Open(hostPath)) return false;
   file->path = hostPath;
   gInputFile = std::move(file);
-  InputFromFile = true;
-  InputFileEnded = false;
+  TextIo.InputFromFile = true;
+  TextIo.InputFileEnded = false;
   return true;
 }
 
@@ -255,8 +248,8 @@ void CloseInputFile() {
     DeleteTempFile(gInputFile->path);
     gInputFile.reset();
   }
-  InputFromFile = false;
-  InputFileEnded = false;
+  TextIo.InputFromFile = false;
+  TextIo.InputFileEnded = false;
 }
 
 }  // namespace tav

@@ -135,7 +135,7 @@ void ProjectTest::SetUp() {
   ForgetCurrentProject();
   CurrentProjectMask = 0;
   SaveBuriedItems = false;
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
   DecimalSeparator = '.';
   CaseFolding = 1;
 }
@@ -152,7 +152,7 @@ void ProjectTest::TearDown() {
   ForgetCurrentProject();
   CaseFolding = 1;
   NumberPrecision = 2;
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
   DecimalSeparator = '.';
   SetPrimitiveLanguage(0);
   GraphicsTest::TearDown();
@@ -186,7 +186,7 @@ std::string ProjectTest::Snapshot() {
     out += " shape " + d.Of(GetRef(t, turtle::kShape)) + "\n";
   }
   out += "case " + std::to_string(CaseFolding) + " precision " + std::to_string(NumberPrecision) + " prompt '" +
-         Prompt.bytes() + "' decimal " + std::to_string(DecimalSeparator) + " attribute " +
+         TextIo.Prompt.bytes() + "' decimal " + std::to_string(DecimalSeparator) + " attribute " +
          std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(PrimitiveLanguage)) +
          " background " + std::to_string(GetBackgroundColour()) + " area " +
          std::to_string(Window().AreaWidth()) + "x" + std::to_string(Window().AreaHeight()) + "\n";
@@ -202,7 +202,7 @@ void ProjectTest::ResetProject() {
   buttonsShown = buttonsPlaced = false;
   CaseFolding = 1;
   NumberPrecision = 2;
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
   console.attribute = 0xF0;
   ForgetCurrentProject();
   ClearError();

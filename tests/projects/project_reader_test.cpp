@@ -256,7 +256,7 @@ TEST_F(ProjectReaderTest, SettingsOfTheHeader) {
   EXPECT_EQ(console.attribute, 0xF0);
   EXPECT_EQ(CaseFolding, 0);
   EXPECT_EQ(NumberPrecision, 6);
-  EXPECT_EQ(Prompt.bytes(), ">>");
+  EXPECT_EQ(TextIo.Prompt.bytes(), ">>");
   EXPECT_EQ(DecimalSeparator, '.');
   EXPECT_EQ(Window().AreaWidth(), 320);
   EXPECT_EQ(CurrentProjectMask, 0x04F0);

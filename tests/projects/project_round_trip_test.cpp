@@ -107,7 +107,7 @@ class ProjectRoundTrip : public ProjectTest {
     ProjectDescription = ByteString::Ascii("What it does");
     CaseFolding = 0;
     NumberPrecision = 5;
-    Prompt = ByteString::Ascii("> ");
+    TextIo.Prompt = ByteString::Ascii("> ");
     console.attribute = 0x1E;
     DecimalSeparator = ',';
     RelayoutTurtles();
