@@ -157,6 +157,11 @@ void InitTextIo() {
   SetLineSource(kSourceCommandLine, &gCommandLineSource);
   SetLineSource(kSourceReadList, &gReadListSource);
   SetParseListEndHook(EndOfParsedList);
+  SetWindowlessCloseHook([] {
+    if (!KeepPrintToFile()) return false;
+    CloseRedirections();
+    return true;
+  });
 }
 
 bool MakeTextBuffers() {
