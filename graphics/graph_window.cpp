@@ -102,7 +102,7 @@ QWidget* LogoGraphWindow::Widget() { return frame_; }
 
 QWidget* LogoGraphWindow::ChildHostWidget() { return view_; }
 
-QPoint LogoGraphWindow::AreaCentre() const { return QPoint(AreaCentreX, AreaCentreY); }
+QPoint LogoGraphWindow::AreaCentre() const { return QPoint(Area.AreaCentreX, Area.AreaCentreY); }
 
 bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
 
@@ -351,8 +351,8 @@ void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase, const PhaseTint& ti
 
 void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& own,
                                        uint16_t* tinted) {
-  RasterRect clip{AreaCentreX + own.left - composeRect_.left(), AreaCentreY - own.top - composeRect_.top(),
-                  AreaCentreX + own.right - composeRect_.left() + 1, AreaCentreY - own.bottom - composeRect_.top() + 1};
+  RasterRect clip{Area.AreaCentreX + own.left - composeRect_.left(), Area.AreaCentreY - own.top - composeRect_.top(),
+                  Area.AreaCentreX + own.right - composeRect_.left() + 1, Area.AreaCentreY - own.bottom - composeRect_.top() + 1};
   clip = clip.Intersected(RasterRect{0, 0, composeRect_.width(), composeRect_.height()});
   if (clip.IsEmpty()) return;
   Region region(clip);

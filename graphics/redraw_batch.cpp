@@ -61,8 +61,8 @@ Value TurtlePhase(Value turtle) {
 
 // The top left of the phase when the hot spot lies on the turtle's point.
 void PhaseOrigin(Value turtle, Value phase, int64_t& left, int64_t& top) {
-  left = AreaCentreX + Pixel(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
-  top = AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
+  left = Area.AreaCentreX + Pixel(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
+  top = Area.AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
 }
 
 // The slot of the turtle's tint cache for the phase (from 1); null without one.
@@ -277,10 +277,10 @@ void PlaceTurtle(Value turtle) {
   int64_t bottom = top + GetI16(p, phase::kHeight) - 1;
   if (GetU8(turtle, turtle::kOwnRectState) != kOwnRectNone) {
     AreaRect own = OwnRect(turtle);
-    left = std::max<int64_t>(left, AreaCentreX + own.left);
-    top = std::max<int64_t>(top, AreaCentreY - own.top);
-    right = std::min<int64_t>(right, AreaCentreX + own.right);
-    bottom = std::min<int64_t>(bottom, AreaCentreY - own.bottom);
+    left = std::max<int64_t>(left, Area.AreaCentreX + own.left);
+    top = std::max<int64_t>(top, Area.AreaCentreY - own.top);
+    right = std::min<int64_t>(right, Area.AreaCentreX + own.right);
+    bottom = std::min<int64_t>(bottom, Area.AreaCentreY - own.bottom);
   }
   AreaRect r{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
   SetScreenRect(turtle, r);
@@ -288,11 +288,11 @@ void PlaceTurtle(Value turtle) {
 }
 
 void AddDirtyRect(AreaRect r) {
-  if (r.left > AreaRight || r.right < 0 || r.top > AreaBottom || r.bottom < 0 || r.IsEmpty()) return;
+  if (r.left > Area.AreaRight || r.right < 0 || r.top > Area.AreaBottom || r.bottom < 0 || r.IsEmpty()) return;
   r.left = std::max<int16_t>(r.left, 0);
   r.top = std::max<int16_t>(r.top, 0);
-  r.right = std::min<int16_t>(r.right, AreaRight);
-  r.bottom = std::min<int16_t>(r.bottom, AreaBottom);
+  r.right = std::min<int16_t>(r.right, Area.AreaRight);
+  r.bottom = std::min<int16_t>(r.bottom, Area.AreaBottom);
   const unsigned size = static_cast<unsigned>(std::max(r.right - r.left + 1, r.bottom - r.top + 1)) + kSizeAllowance;
   const uint16_t onEntry = MergeThreshold;
   MergeThreshold = static_cast<uint16_t>(std::max<unsigned>(MergeThreshold, size));
@@ -406,11 +406,11 @@ void RedrawWholeArea() {
     return;
   }
   BeginRedraw();
-  for (int top = 0; top <= AreaBottom; top += kComposeSize) {
-    for (int left = 0; left <= AreaRight; left += kComposeSize) {
+  for (int top = 0; top <= Area.AreaBottom; top += kComposeSize) {
+    for (int left = 0; left <= Area.AreaRight; left += kComposeSize) {
       gDirty.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top),
-                        static_cast<int16_t>(std::min<int>(AreaRight, left + kComposeSize - 1)),
-                        static_cast<int16_t>(std::min<int>(AreaBottom, top + kComposeSize - 1))});
+                        static_cast<int16_t>(std::min<int>(Area.AreaRight, left + kComposeSize - 1)),
+                        static_cast<int16_t>(std::min<int>(Area.AreaBottom, top + kComposeSize - 1))});
     }
   }
   FlushRedraw();

@@ -218,8 +218,8 @@ void MakeVariableBox(const ByteString& fullName, int areaX, int areaY) {
   const bool told = old && (SelectionMask(old) & TellMask);
   TurtleSpec spec;
   spec.name = name;
-  spec.homeX = areaX - AreaCentreX;
-  spec.homeY = AreaCentreY - areaY;
+  spec.homeX = areaX - Area.AreaCentreX;
+  spec.homeY = Area.AreaCentreY - areaY;
   spec.homeHeading = 0;
   spec.penDown = false;
   spec.shown = true;

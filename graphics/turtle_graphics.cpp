@@ -54,14 +54,14 @@ void InstallTurtleGraphics() {
   InstallTurtleBoxes();
   InstallTurtleChooserTurtles();
   InstallTurtleFactsForChoosers();
-  SetActiveTurtleChain(&ActiveChain);
+  SetActiveTurtleChain(&TellChain.ActiveChain);
 }
 
 void InitTurtleMotionUnit() {
   BackgroundColour = kBasicColourValue + 15;
   TellMask = 1;
-  ActiveChainKey = 1;
-  ActiveChain = Value();
+  TellChain.ActiveChainKey = 1;
+  TellChain.ActiveChain = Value();
   ImageMode = 0;
   BatchOpen = 0;
   // The extents are computed from the window's area before the first turtle is placed.
@@ -71,10 +71,10 @@ void InitTurtleMotionUnit() {
 void InitTurtleGraphics() {
   EmptyImageNode = NewWordNode(kWordImage, 0);
   PushRoot(&EmptyImageNode);
-  PushRoot(&ActiveChain);
-  PushRoot(&LookupPredecessor);
+  PushRoot(&TellChain.ActiveChain);
+  PushRoot(&TurtleLookup.LookupPredecessor);
   ResetActiveChain();
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   BatchOpen = 0;
   RefreshAreaIfStale();
   InitBoxMetrics();

@@ -26,9 +26,7 @@
 
 namespace tav {
 
-ByteString TurtleNameBuffer;
-Value LookupPredecessor;
-uint16_t LookupPosition = 0;
+TurtleLookupState TurtleLookup;
 
 namespace {
 
@@ -50,15 +48,15 @@ bool HasName(Value turtle, const ByteString& name) {
 
 // Walks the list keeping the predecessor and the position; the match or 0.
 Value Lookup(const ByteString& name) {
-  TurtleNameBuffer = name;
-  LookupPredecessor = Value();
-  LookupPosition = 1;
+  TurtleLookup.TurtleNameBuffer = name;
+  TurtleLookup.LookupPredecessor = Value();
+  TurtleLookup.LookupPosition = 1;
   for (Value t = TurtleList; t; t = NextTurtle(t)) {
     if (HasName(t, name)) return t;
-    LookupPredecessor = t;
-    ++LookupPosition;
+    TurtleLookup.LookupPredecessor = t;
+    ++TurtleLookup.LookupPosition;
   }
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   return Value();
 }
 
@@ -164,7 +162,7 @@ Value FindTurtle(const ByteString& name) {
 }
 
 bool CheckTurtleLimit() {
-  if (LookupPosition <= kMaxTurtles) return false;
+  if (TurtleLookup.LookupPosition <= kMaxTurtles) return false;
   SetError(kErrorTooManyTurtles);
   return true;
 }
@@ -178,7 +176,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
     InvalidateTurtle(turtle);
     if (NextTurtle(turtle)) {
       ResetActiveChain();
-      Unchain(turtle, LookupPredecessor);
+      Unchain(turtle, TurtleLookup.LookupPredecessor);
       AppendTurtle(turtle);
     }
   } else {
@@ -250,7 +248,7 @@ void UnlinkTurtle(Value t) {
     ClearBoxMark(turtle);
     SetU8(turtle, turtle::kBoxKind, 0);
   }
-  Unchain(turtle, LookupPredecessor);
+  Unchain(turtle, TurtleLookup.LookupPredecessor);
   SetRef(turtle, turtle::kShape, Value());
   SetRef(turtle, turtle::kNextTold, Value());
   if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectRegion) {
@@ -291,7 +289,7 @@ void EraseTurtles(int n) {
 void EraseAllTurtles() {
   BeginRedraw();
   ResetActiveChain();
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   while (TurtleList) UnlinkTurtle(TurtleList);
   BatchOpen = 0;
 }
@@ -376,7 +374,7 @@ void ResetGraphics() {
   }
   RefreshAreaIfStale();
   BeginRedraw();
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   while (TurtleList) UnlinkTurtle(TurtleList);
   BatchOpen = 0;
   MakeFirstTurtle();

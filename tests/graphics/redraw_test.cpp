@@ -241,7 +241,7 @@ TEST_F(TurtleRedrawTest, AStaleAreaIsBroughtUpToDateBeforeTheNextPrimitive) {
   AreaStale = 1;
   Ok("[fd 0]");
   EXPECT_EQ(AreaStale, 0);
-  EXPECT_EQ(AreaRight, 399);
+  EXPECT_EQ(Area.AreaRight, 399);
 }
 
 }  // namespace
