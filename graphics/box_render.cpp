@@ -258,7 +258,7 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
   int printWidth = l.columns ? l.columns : kDefaultPrintWidth;
   if (l.title) printWidth = std::max<int>(printWidth, static_cast<int>(l.titleText.size()));
 
-  BoxBuffer.Clear();
+  PrintOutput.BoxBuffer.Clear();
   if (value) {
     constexpr uint8_t kRaw = kPrintToBoxBuffer, kQuoted = kPrintToBoxBufferQuoted;
     uint8_t flags = kRaw | kPrintNoWidthMark;
@@ -270,15 +270,15 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
       case 5: flags = kRaw | kPrintOnePerLine; break;
       default: break;
     }
-    const uint8_t savedFlags = PrintFlags;
-    const uint16_t savedWidth = LineWidth;
-    PrintFlags = flags;
-    LineWidth = l.kind == 1 ? static_cast<uint16_t>(printWidth) : 0;
+    const uint8_t savedFlags = PrintOutput.PrintFlags;
+    const uint16_t savedWidth = PrintOutput.LineWidth;
+    PrintOutput.PrintFlags = flags;
+    PrintOutput.LineWidth = l.kind == 1 ? static_cast<uint16_t>(printWidth) : 0;
     PrintValue(value, brackets);
-    PrintFlags = savedFlags;
-    LineWidth = savedWidth;
+    PrintOutput.PrintFlags = savedFlags;
+    PrintOutput.LineWidth = savedWidth;
   }
-  l.text = BoxBuffer.Text();
+  l.text = PrintOutput.BoxBuffer.Text();
 
   // Measure: the longest line (at least 3) and the number of lines.
   for (size_t i = 0; i < l.text.size(); ++i) {

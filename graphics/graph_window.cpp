@@ -320,9 +320,9 @@ uint32_t GetBackgroundColour() { return BackgroundColour; }
 ByteString ValueToTextLimited(Value value, uint16_t limit) {
   Root v(value);
   CaptureOutput();
-  OutputLimit = limit;
+  PrintOutput.OutputLimit = limit;
   PrintValue(v, false);
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
   return EndCaptureOutput();
 }
 

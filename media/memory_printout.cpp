@@ -319,9 +319,9 @@ bool MemoryPrintout::PrintItem(const ByteString& entry) {
         pending_.clear();
       }
     });
-    PrintFlags = kItemStyle;
-    LineWidth = 0;
-    Column = 0;
+    PrintOutput.PrintFlags = kItemStyle;
+    PrintOutput.LineWidth = 0;
+    PrintOutput.Column = 0;
     switch (kind) {
       case '0':
       case '1':

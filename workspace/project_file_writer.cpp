@@ -313,7 +313,7 @@ void ProjectWriter::WriteWord(Value word) {
   }
   if (tag != kTagWord && tag != kTagJoinedWord && tag != kTagNameRecord) InternalError(kInternalNotAWord);
   ByteString text = tag == kTagWord && GetU8(word, word_node::kSubtype) != kWordText
-                        ? NumberToText(word, FormatOption != 0)
+                        ? NumberToText(word, PrintOutput.FormatOption != 0)
                         : WordText(word);
   ByteString saved;
   AppendSavedWord(saved, text, coded_);

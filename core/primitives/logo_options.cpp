@@ -210,7 +210,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
       if (LogoOptions.print != 2) LogoOptions.print = static_cast<uint8_t>(n);
       return true;
     case LogoOption::Case: CaseFolding = n ? 0 : 1; return true;
-    case LogoOption::Format: FormatOption = static_cast<uint8_t>(n); return true;
+    case LogoOption::Format: PrintOutput.FormatOption = static_cast<uint8_t>(n); return true;
     case LogoOption::Save16:
       LogoOptions.bmpColourBits = LogoOptions.imageColourBits = n ? 4 : 8;
       return true;
@@ -242,7 +242,7 @@ Value OptionValue(LogoOption option) {
       return MakeWord(&c, 1);
     }
     case LogoOption::Case: return IntegerWord(CaseFolding ? 0 : 1);
-    case LogoOption::Format: return IntegerWord(FormatOption);
+    case LogoOption::Format: return IntegerWord(PrintOutput.FormatOption);
     case LogoOption::Save16: return IntegerWord(LogoOptions.imageColourBits == 4 ? 1 : 0);
     case LogoOption::MaxBmpColourBits: return IntegerWord(LogoOptions.bmpColourBits);
     case LogoOption::MaxImageColourBits: return IntegerWord(LogoOptions.imageColourBits);

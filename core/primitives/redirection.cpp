@@ -166,19 +166,19 @@ Value CurrentItem(Value value) {
 uint32_t ItemCount(Value item) { return IsList(item) ? CountOf(item) : 1; }
 
 void PrintWithFlags(uint16_t code, int inputs) {
-  PrintDestination = TextIo.PrintToMode;
+  PrintOutput.PrintDestination = TextIo.PrintToMode;
   if (code == kCodePrintLine) {
     if (inputs == 0) {
       NewLine();
     } else {
-      PrintFlags = kPrintOnePerLine;
+      PrintOutput.PrintFlags = kPrintOnePerLine;
       PrintInputs(inputs, false, false);
-      PrintFlags = 0;
+      PrintOutput.PrintFlags = 0;
     }
   } else {
     PrintInputs(inputs, code == kCodeShow, code != kCodeType);
   }
-  PrintDestination = 0;
+  PrintOutput.PrintDestination = 0;
 }
 
 // The text of a box variable as a list of lines.

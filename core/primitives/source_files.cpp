@@ -93,15 +93,15 @@ class SaveFilePrinting {
   explicit SaveFilePrinting(SaveInProgress& save)
       : previous_(SetSaveFileSink([&save](uint8_t c) { save.text.push_back(c); })) {
     gSave = &save;
-    PrintFlags = kPrintToSaveFile;
-    LineWidth = kSaveFileLineWidth;
+    PrintOutput.PrintFlags = kPrintToSaveFile;
+    PrintOutput.LineWidth = kSaveFileLineWidth;
     PrintMode = kPrintWholeProcedure;
-    Column = 0;
-    Separator = kSeparatorNone;
+    PrintOutput.Column = 0;
+    PrintOutput.Separator = kSeparatorNone;
   }
   ~SaveFilePrinting() {
-    PrintFlags = 0;
-    LineWidth = 0;
+    PrintOutput.PrintFlags = 0;
+    PrintOutput.LineWidth = 0;
     SetSaveFileSink(std::move(previous_));
     gSave = nullptr;
   }

@@ -115,13 +115,13 @@ void Announce(Value record) {
   } else {
     message = message.substr(0, mark) + name + message.substr(mark + 1);
   }
-  const uint8_t flags = PrintFlags, destination = PrintDestination;
-  PrintFlags = 0;
-  PrintDestination = 0;
+  const uint8_t flags = PrintOutput.PrintFlags, destination = PrintOutput.PrintDestination;
+  PrintOutput.PrintFlags = 0;
+  PrintOutput.PrintDestination = 0;
   PrintString(message);
   NewLine();
-  PrintFlags = flags;
-  PrintDestination = destination;
+  PrintOutput.PrintFlags = flags;
+  PrintOutput.PrintDestination = destination;
 }
 
 // Clears `DefiningProcedure` however the reading ends, a jump to the catch point included.

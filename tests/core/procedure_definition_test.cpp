@@ -587,13 +587,13 @@ TEST_F(ProcedureDefinitionTest, SavedSourceLoadsBackToTheSameItems) {
   const std::string original = TextOf("f");
 
   saved.clear();
-  PrintFlags = kPrintToSaveFile;
-  LineWidth = kSaveFileLineWidth;
+  PrintOutput.PrintFlags = kPrintToSaveFile;
+  PrintOutput.LineWidth = kSaveFileLineWidth;
   PrintMode = kPrintWholeProcedure;
   for (Value r : ListedProcedures()) PrintProcedure(r);
   for (Value r : ListedVariables()) PrintVariable(r);
-  PrintFlags = 0;
-  LineWidth = 0;
+  PrintOutput.PrintFlags = 0;
+  PrintOutput.LineWidth = 0;
   EXPECT_EQ(ErrorCode, 0);
   // Long lines were broken at the width, and every break is marked.
   EXPECT_NE(saved.find(" ~\r\n item"), std::string::npos) << saved;
@@ -634,21 +634,21 @@ TEST_F(ProcedureDefinitionTest, SavedVariablesAndPropertyListsWithImages) {
   SetRef(a, name_record::kProperties, MakeList(4));
 
   saved.clear();
-  PrintFlags = kPrintToSaveFile;
+  PrintOutput.PrintFlags = kPrintToSaveFile;
   PrintVariable(pic);
   PrintVariable(inside);
   PrintPropertyListNamed(a);
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(saved, "make \"pic loadimage \"* [3 2]\r\npprop \"a \"q \"two\\ words\r\n");
 
   // Elsewhere than in a save file an image value is not written at all.
   window.clear();
-  PrintFlags = kPrintToCaptureQuoted;
-  CaptureText.clear();
+  PrintOutput.PrintFlags = kPrintToCaptureQuoted;
+  PrintOutput.CaptureText.clear();
   PrintVariable(pic);
-  EXPECT_EQ(CaptureText.bytes(), "");
-  PrintFlags = 0;
+  EXPECT_EQ(PrintOutput.CaptureText.bytes(), "");
+  PrintOutput.PrintFlags = 0;
 }
 
 TEST_F(ProcedureDefinitionTest, EditPreparesTheItemAndOpensItsEditor) {

@@ -85,10 +85,10 @@ class Lines {
 
 std::string PrintQuoted(Value v, uint8_t flags, uint16_t width) {
   gSaved.clear();
-  PrintFlags = kPrintToSaveFile | flags;
-  LineWidth = width;
+  PrintOutput.PrintFlags = kPrintToSaveFile | flags;
+  PrintOutput.LineWidth = width;
   PrintValue(v, false);
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   return gSaved.bytes();
 }
 
