@@ -45,8 +45,8 @@ const ByteString& ContinuedDefinitionPrompt() {
 
 // Whether nothing but blanks is left of the current line.
 bool RestIsBlank() {
-  for (size_t i = LinePosition; i <= LineBuffer.size(); ++i) {
-    uint8_t c = LineBuffer[i - 1];
+  for (size_t i = LineReader.LinePosition; i <= LineReader.LineBuffer.size(); ++i) {
+    uint8_t c = LineReader.LineBuffer[i - 1];
     if (c == 0) break;
     if (c != ' ') return false;
   }
@@ -60,43 +60,43 @@ bool ReadInputFileLine() {
   // while reading, so that a file without line ends costs no more memory than a line.
   if (!gInputFile->reader.ReadLine(&line, kParseLineLimit)) return false;
   if (line.size() == kParseLineLimit) gInputFile->reader.SkipRestOfLine();
-  LineBuffer = std::move(line);
+  LineReader.LineBuffer = std::move(line);
   return true;
 }
 
 // The next line of the input file, or at its end the end of an open definition.
 size_t InputFileLine() {
   if (TextIo.InputFileEnded || !ReadInputFileLine()) {
-    LineFromFile = false;
+    LineReader.LineFromFile = false;
     if (DefiningProcedure) {
-      LineBuffer = EndWord;
+      LineReader.LineBuffer = EndWord;
       TextIo.SubstitutedLine = true;
     } else {
       TextIo.InputFileEnded = true;
-      LineBuffer.clear();
+      LineReader.LineBuffer.clear();
     }
     return 1;
   }
-  LineFromFile = true;
+  LineReader.LineFromFile = true;
   return 1;
 }
 
 size_t DefinitionLine(bool continuation) {
-  if (continuation && !RestIsBlank()) return LinePosition;
-  LineBuffer = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
+  if (continuation && !RestIsBlank()) return LineReader.LinePosition;
+  LineReader.LineBuffer = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
                             : EditCommandLine(ByteString::Ascii("> "), true, true);
   return 1;
 }
 
 size_t TypedLine(bool continuation) {
-  size_t position = continuation && !RestIsBlank() ? LinePosition : 1;
+  size_t position = continuation && !RestIsBlank() ? LineReader.LinePosition : 1;
   EnvironmentServices& environment = Environment();
   if (environment.RunTimeMode() || environment.LoadOnlyMode()) {
     // Nothing is typed: a project runs by itself.
     if (RunState == kRunTimeMode) {
-      LineBuffer = EditCommandLine(ByteString(), true, true);
+      LineReader.LineBuffer = EditCommandLine(ByteString(), true, true);
     } else {
-      LineBuffer.clear();
+      LineReader.LineBuffer.clear();
     }
     return 1;
   }
@@ -104,7 +104,7 @@ size_t TypedLine(bool continuation) {
     ByteString prompt = continuation ? ByteString::Ascii("~") + TextIo.Prompt : TextIo.Prompt;
     environment.SetRunState(kRunIdle);
     ClearMouseEvents();
-    LineBuffer = EditCommandLine(prompt, true, true);
+    LineReader.LineBuffer = EditCommandLine(prompt, true, true);
     environment.SetRunState(kRunRunning);
   }
   return position;
@@ -201,9 +201,9 @@ size_t NextInputLine(bool continuation) {
   TextIo.SubstitutedLine = false;
   if (TextIo.InputFromFile && TextIo.InputFileEnded && !DefiningProcedure) {
     CloseInputFile();
-    LineBuffer.clear();
+    LineReader.LineBuffer.clear();
   }
-  LineFromFile = false;
+  LineReader.LineFromFile = false;
   size_t position;
   if (TextIo.InputFromFile) {
     position = InputFileLine();
@@ -218,21 +218,21 @@ size_t NextInputLine(bool continuation) {
 size_t ReadListSourceLine(bool continuation) {
   switch (TextIo.ReadFromMode) {
     case kReadFromFile:
-      if (!ReadFromFileLine(&LineBuffer)) {
-        LineBuffer.clear();
+      if (!ReadFromFileLine(&LineReader.LineBuffer)) {
+        LineReader.LineBuffer.clear();
         TextIo.ReadFromMode = kReadFromKeyboard;  // back to the keyboard
       }
       break;
     case kReadFromVariable:
-      LineBuffer.clear();
+      LineReader.LineBuffer.clear();
       TextIo.ReadFromMode = kReadFromKeyboard;
       break;
     default:
-      LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + TextIo.ReadListPrompt : TextIo.ReadListPrompt,
+      LineReader.LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + TextIo.ReadListPrompt : TextIo.ReadListPrompt,
                                    false, false);
       break;
   }
-  LineFromFile = false;
+  LineReader.LineFromFile = false;
   return 1;
 }
 

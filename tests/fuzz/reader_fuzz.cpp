@@ -140,14 +140,14 @@ void RunOne(const std::string& input) {
   }
   // The whole input as one string, in every reader mode.
   for (uint8_t mode = kReadLogo; mode <= kReadRestOfLine; ++mode) {
-    ReaderMode = mode;
+    LineReader.ReaderMode = mode;
     ClearError();
     Root list(ParseLine(ByteString(input)));
     if (mode == kReadLogo) CheckRoundTrip(list, input);
-    ReaderMode = mode;
+    LineReader.ReaderMode = mode;
     ClearError();
     ParseString(ByteString(input));
-    ReaderMode = kReadLogo;
+    LineReader.ReaderMode = kReadLogo;
   }
   ClearError();
   ParseText(ByteString(input));

@@ -172,7 +172,7 @@ TEST_F(FileEditorTest, RunHandsTheSelectionOrTheWholeTextToTheInterpreter) {
     for (int i = 0; i < 3 && TextIo.InputFromFile; ++i) {
       const size_t start = NextInputLine(false);
       if (!TextIo.InputFromFile || TextIo.InputFileEnded) break;
-      read += LineBuffer.substr(start - 1).bytes() + "\n";
+      read += LineReader.LineBuffer.substr(start - 1).bytes() + "\n";
     }
     EXPECT_EQ(read, row.read) << row.from;
     CloseInputFile();
