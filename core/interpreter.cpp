@@ -192,7 +192,7 @@ bool InitInterpreter() {
   InstallSourceLineRunner(RunSourceLine);
   ResetReader();
   ProgramFolder = Startup.programFolder;
-  WorkFolder = Startup.workFolder;
+  Folders.WorkFolder = Startup.workFolder;
   StartupFileName = Startup.startFile;
   InitFolders();
   if (!StartTextUnits()) return false;

@@ -570,9 +570,9 @@ bool ProjectLoad::ApplySettings() {
 
 void ProjectLoad::ApplyTexts() {
   if (!contents_.hasTexts) return;
-  ProjectTitle = contents_.texts.title;
-  ProjectShortName = contents_.texts.shortName;
-  ProjectDescription = contents_.texts.description;
+  CurrentProject.ProjectTitle = contents_.texts.title;
+  CurrentProject.ProjectShortName = contents_.texts.shortName;
+  CurrentProject.ProjectDescription = contents_.texts.description;
 }
 
 void ProjectLoad::ApplyIcon() {
@@ -735,7 +735,7 @@ void CannotRead(const ByteString& name) {
 }
 
 ByteString ProjectFileOf(const ByteString& name) {
-  return AddProjectExtension(name.empty() ? CurrentProjectFile : name);
+  return AddProjectExtension(name.empty() ? CurrentProject.CurrentProjectFile : name);
 }
 
 // Reads a file whole into a file in memory.
@@ -785,13 +785,13 @@ void LoadProjectData(const ByteString& name, std::vector<uint8_t>* bytes, uint16
   const bool merging = (flags & kProjectMerge) != 0;
   const bool ignoreFaults = (flags & kProjectIgnoreFaults) != 0;
   if (!merging) {
-    ProjectName = name;
-    CurrentProjectFile = name;
+    CurrentProject.ProjectName = name;
+    CurrentProject.CurrentProjectFile = name;
   }
   auto fail = [&] {
     if (!merging && !ignoreFaults) {
-      ProjectName.clear();
-      CurrentProjectFile.clear();
+      CurrentProject.ProjectName.clear();
+      CurrentProject.CurrentProjectFile.clear();
     }
     CannotRead(name);
   };
@@ -804,14 +804,14 @@ void LoadProjectData(const ByteString& name, std::vector<uint8_t>* bytes, uint16
     if (!reader.Read(maskGiven, &contents)) return fail();
   }
   ClearError();
-  if (!merging) CurrentProjectMask = contents.mask;
+  if (!merging) CurrentProject.CurrentProjectMask = contents.mask;
 
   ProjectLoad load(file.Bytes().data(), flags, contents);
   if ((flags & kProjectApplySettings) && contents.settings && !load.ApplySettings()) return fail();
   if (!merging) {
-    ProjectTitle.clear();
-    ProjectShortName.clear();
-    ProjectDescription.clear();
+    CurrentProject.ProjectTitle.clear();
+    CurrentProject.ProjectShortName.clear();
+    CurrentProject.ProjectDescription.clear();
     load.ApplyTexts();
     load.ApplyIcon();
   }
@@ -859,11 +859,11 @@ uint8_t ReadProjectScreen(const ByteString& given, std::unique_ptr<Bitmap>* bitm
 }
 
 void NoteStartupProject(const ByteString& given, bool dontRead) {
-  const ByteString name = given.empty() ? CurrentProjectFile : given;
+  const ByteString name = given.empty() ? CurrentProject.CurrentProjectFile : given;
   if (name.empty()) return;
-  CurrentProjectFile = AddProjectExtension(name);
+  CurrentProject.CurrentProjectFile = AddProjectExtension(name);
   BinaryFile file;
-  if (!dontRead && ReadProjectBytes(CurrentProjectFile, &file)) {
+  if (!dontRead && ReadProjectBytes(CurrentProject.CurrentProjectFile, &file)) {
     const std::vector<uint8_t>& bytes = file.Bytes();
     const ProjectLayout layout = ReadProjectLayout(bytes.data(), bytes.size(), false);
     if (layout.isProject) {

@@ -185,7 +185,7 @@ class LoadScope {
   LoadScope(bool clipboard, std::string companionTemp)
       : clipboard_(clipboard),
         companionTemp_(std::move(companionTemp)),
-        loadFolder_(LoadFolder),
+        loadFolder_(Folders.LoadFolder),
         sourceFile_(SourceFileName()),
         lgwFile_(LgwFileName),
         announced_(DefinitionsAnnounced),
@@ -200,7 +200,7 @@ class LoadScope {
     CutRootStack(rootDepth_);
     SetCatchPointExists(catchPoint_);
     if (clipboard_) {
-      LoadFolder = loadFolder_;
+      Folders.LoadFolder = loadFolder_;
       SetSourceFileName(sourceFile_);
       LgwFileName = lgwFile_;
     }
@@ -390,7 +390,7 @@ void RunSourceFile(const ByteString& givenName) {
     SetError(kErrorCannotOpenFile, MakeWord(datum));
     return;
   }
-  LoadFolder = FolderOfName(name);
+  Folders.LoadFolder = FolderOfName(name);
   if (!clipboard) SetSourceFileName(name);
   LgwFileName = clipboard ? name : CompanionName(name);
   TextIo.InputFileEnded = false;

@@ -81,7 +81,7 @@ void ResetSystem(bool full) {
   StartStatus = kStatusAfterReset;
   RunStartupSourceFile();
 
-  ProjectName.clear();
+  CurrentProject.ProjectName.clear();
   environment.ClearProjectName();
   WorkspaceChanged = false;
   ClearError();

@@ -254,7 +254,7 @@ TEST_F(SourceFilesTest, LoadingRunsTheLinesUntilAnError) {
   EXPECT_EQ(ErrorCode, kErrorNoProcedure);
   EXPECT_FALSE(TextIo.InputFromFile);
   EXPECT_EQ(Run("[f]"), "f\n") << "the definition before the error stays";
-  EXPECT_EQ(LoadFolder, DosName(scratch / "project"));
+  EXPECT_EQ(Folders.LoadFolder, DosName(scratch / "project"));
   EXPECT_EQ(SourceFileName(), DosName(Project("x.lgo")));
   EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
   Run("[load \"nosuch]");

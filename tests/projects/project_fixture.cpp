@@ -122,7 +122,7 @@ void ProjectTest::SetUp() {
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   EstablishRuntimeFolder();
   ProgramFolder = DosName(scratch.path());
-  WorkFolder = ProgramFolder;
+  Folders.WorkFolder = ProgramFolder;
   InitFolders();
   LogoOptions.save = 1;
   LogoOptions.codedSave = 0;
@@ -133,8 +133,8 @@ void ProjectTest::SetUp() {
   InstallProjectFiles();
   InstallProjectPictures();
   ForgetCurrentProject();
-  CurrentProjectMask = 0;
-  SaveBuriedItems = false;
+  CurrentProject.CurrentProjectMask = 0;
+  CurrentProject.SaveBuriedItems = false;
   TextIo.Prompt = ByteString::Ascii("? ");
   DecimalSeparator = '.';
   CaseFolding = 1;
@@ -147,7 +147,7 @@ void ProjectTest::TearDown() {
   InstallButtonsWindowService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
   SetCurrentFolderPath(savedFolder_);
-  ProgramFolder = WorkFolder = CurrentFolder = ByteString();
+  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
   ForgetCurrentProject();
   CaseFolding = 1;
