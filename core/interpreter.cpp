@@ -71,7 +71,7 @@ const DefinitionServices kDefinitionServices{
 // Reset after an error was reported: the definition being read is dropped, the tell
 // levels and the root stack go back to where the loop keeps them.
 void ResetAfterError() {
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   ResetTellLevels();
   Evaluator.PrimitivesFirstCount = 0;
   CutRootStack(SavedRootDepth);
@@ -139,7 +139,7 @@ void TopLevelTurn() {
   if (ErrorCode) return;
   if (CommandLine && !IsEmptyList(CommandLine)) {
     if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
-      DefinitionsAnnounced = true;
+      Definitions.DefinitionsAnnounced = true;
     if (RunState != kRunTimeMode) RunState = kRunRunning;
     RunSourceLine(CommandLine);
     if (RunState == kRunRunning) RunState = kRunIdle;

@@ -38,8 +38,8 @@ RasterFont FontOrDefault(uint16_t handle, bool fixed) {
   if (const FontObject* font = FontOfHandle(handle)) return font->raster();
   return fixed ? FontOfHandle(StockFont(StockFontKind::kSystemFixed))->raster() : RasterFont();
 }
-RasterFont BoxFont() { return FontOrDefault(FixedFont, true); }
-RasterFont TitleFont() { return FontOrDefault(SystemFont, false); }
+RasterFont BoxFont() { return FontOrDefault(ProgramFonts.FixedFont, true); }
+RasterFont TitleFont() { return FontOrDefault(ProgramFonts.SystemFont, false); }
 
 ColorRef Basic(int n) { return BasicColourRgb(n); }
 ColorRef SystemRgb(int index) {

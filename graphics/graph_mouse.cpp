@@ -70,7 +70,7 @@ void DragTurtleTo(bool dropping, int x, int y) {
     (void)SetReal48Field(turtle, turtle::kY, GraphMouse.startY);
     MoveWithPen(turtle, tx, ty);
   }
-  if (BatchOpen) {
+  if (RedrawBatch.BatchOpen) {
     PlaceTurtle(turtle);
     FlushRedraw();
   }

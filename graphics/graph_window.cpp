@@ -277,7 +277,7 @@ bool LogoGraphWindow::ReplacePaper(std::unique_ptr<Bitmap> picture) {
   areaWidth_ = picture->width();
   areaHeight_ = picture->height();
   paper_.SetPaperBitmap(std::move(picture));
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
   if (MainWindow != nullptr) MainWindow->ApplyLayout();
   OnSize();
   view_->InvalidateAll();

@@ -260,7 +260,7 @@ Value ReadListTurtle(int inputs) {
       description.faceName = font.face;
       description.weight = font.weight;
       description.italic = font.italic ? 1 : 0;
-      description.charSet = ProgramCharset;
+      description.charSet = ProgramFonts.ProgramCharset;
       QFont face = SubstituteFace(description);
       const int pixels = PointsToPixels(font.size);
       if (pixels > 0) face.setPixelSize(pixels);

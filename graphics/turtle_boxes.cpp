@@ -191,7 +191,7 @@ void RenderChangedBoxes() {
   gRenderPosted = false;
   // A batch left open under a message (the step dialog of a motion) keeps its own
   // rectangles: the boxes wait for the next turtle primitive.
-  if (gChanged.empty() || BatchOpen) return;
+  if (gChanged.empty() || RedrawBatch.BatchOpen) return;
   std::vector<ByteString> names;
   names.swap(gChanged);
   for (const ByteString& name : names) {
@@ -234,7 +234,7 @@ void MakeVariableBox(const ByteString& fullName, int areaX, int areaY) {
 }
 
 Value BoxEditTarget(Value turtle, LogoWindow* window, uint32_t code, intptr_t wParam, intptr_t lParam) {
-  if (BatchOpen) {
+  if (RedrawBatch.BatchOpen) {
     DeferMessage(window, code, wParam, lParam);
     return Value();
   }

@@ -63,9 +63,9 @@ void InitTurtleMotionUnit() {
   TellChain.ActiveChainKey = 1;
   TellChain.ActiveChain = Value();
   ImageMode = 0;
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   // The extents are computed from the window's area before the first turtle is placed.
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
 }
 
 void InitTurtleGraphics() {
@@ -75,7 +75,7 @@ void InitTurtleGraphics() {
   PushRoot(&TurtleLookup.LookupPredecessor);
   ResetActiveChain();
   TurtleLookup.LookupPredecessor = Value();
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   RefreshAreaIfStale();
   InitBoxMetrics();
   LoadDefaultShape();

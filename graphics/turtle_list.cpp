@@ -201,7 +201,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
   if (spec.tell) {
     if (TellMask != 1) {
       SetError(kErrorTellInsideAsk);
-      BatchOpen = 0;
+      RedrawBatch.BatchOpen = 0;
       return Value();
     }
     SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
@@ -210,7 +210,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
   Root shape;
   bool keep = true;
   if (!ShapeOfSource(spec.shapeSource, shape.address(), &keep)) {
-    BatchOpen = 0;
+    RedrawBatch.BatchOpen = 0;
     return Value();
   }
   if (!keep && !IsBox(turtle)) {
@@ -291,7 +291,7 @@ void EraseAllTurtles() {
   ResetActiveChain();
   TurtleLookup.LookupPredecessor = Value();
   while (TurtleList) UnlinkTurtle(TurtleList);
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 void MakeFirstTurtle() {
@@ -348,11 +348,11 @@ void RebuildTintCache(Value t) {
 // ---- Whole-list operations -------------------------------------------------------------
 
 void ClearScreen() {
-  if (AreaStale) {
+  if (RedrawBatch.AreaStale) {
     ComputeAreaExtents();
     ComputeWrapBounds();
   }
-  if (BatchOpen) return;
+  if (RedrawBatch.BatchOpen) return;
   BeginRedraw();
   if (GraphWindow != nullptr) GraphWindow->ClearPaper();
   ForEveryTurtle([](Value t) {
@@ -376,7 +376,7 @@ void ResetGraphics() {
   BeginRedraw();
   TurtleLookup.LookupPredecessor = Value();
   while (TurtleList) UnlinkTurtle(TurtleList);
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   MakeFirstTurtle();
   if (GraphWindow != nullptr) {
     int width = 0, height = 0;
@@ -385,7 +385,7 @@ void ResetGraphics() {
     GraphWindow->ResizePaper(width, height, centre, scrollBars);
   }
   if (MainWindow != nullptr) MainWindow->SplitLayout();
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
   if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
   ClearScreen();
   ImageMode = 0;

@@ -253,7 +253,7 @@ void MakeTurtleCommand(int inputs) {
   if (!turtle.get()) return;
   bool shapeSet = false;
   if (!ApplyProperties(turtle, properties, &shapeSet)) {
-    BatchOpen = 0;
+    RedrawBatch.BatchOpen = 0;
     return;
   }
   if (given) {

@@ -364,7 +364,7 @@ Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
   RenderChangedBoxes();
   gFault = false;
   Value result = RunPrimitive(code, inputCount);
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   if (gFault) {
     gFault = false;
     JumpToCatchPoint();

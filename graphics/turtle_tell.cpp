@@ -90,7 +90,7 @@ void ServiceReset() {
   ResetActiveChain();
   // A batch left open by an error that jumped out of a turtle primitive would make the
   // next show or hide defer itself for ever.
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 void ServiceUpdateBox(Value record) { RefreshVariableBox(record); }

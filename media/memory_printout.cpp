@@ -106,7 +106,7 @@ void MemoryPrintout::OpenPage() {
   LogFont description;
   description.height = kFontHeight;
   description.weight = 400;
-  description.charSet = ProgramCharset;
+  description.charSet = ProgramFonts.ProgramCharset;
   description.outPrecision = 4;
   description.pitchAndFamily = 0x35;
   savedViewport_ = dc.mapping().viewportOrg();

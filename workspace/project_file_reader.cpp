@@ -615,10 +615,10 @@ void ProjectLoad::Procedure(const ItemSection& s) {
   const bool buried = Buried(s.marks);
   const bool secret = (s.marks & kMarkSecret) && Startup.saveAllowed;
   Root text(BuildValueAt(bytes_, s.valueAt, s.end, images_));
-  const uint8_t redefinable = PrimitivesRedefinable;
-  if (s.marks & kMarkPrimitiveName) PrimitivesRedefinable = 1;
+  const uint8_t redefinable = Definitions.PrimitivesRedefinable;
+  if (s.marks & kMarkPrimitiveName) Definitions.PrimitivesRedefinable = 1;
   Value defined = DefineProcedure(s.name, text);
-  PrimitivesRedefinable = redefinable;
+  Definitions.PrimitivesRedefinable = redefinable;
   if (!defined || ErrorCode) return;
   Root record(defined);
   const uint8_t flags = GetU8(record, name_record::kFlags);
@@ -664,7 +664,7 @@ void ProjectLoad::Turtles(const TurtlesSection& s) {
   for (const TurtleEntry& e : s.entries) {
     Root t(CloneDefaultTurtle());
     StoreTurtleFields(t, kBlockAFields, std::size(kBlockAFields), bytes_ + e.blockAt, kBlockASize);
-    uint8_t charset = TtCharsetOption;
+    uint8_t charset = ProgramFonts.TtCharsetOption;
     const uint8_t* face = CellPtr(t) + turtle::kTextFace;
     if (face[0] != 0) {
       ByteString family(face + 1, std::min<uint8_t>(face[0], kTurtleFaceLimit));

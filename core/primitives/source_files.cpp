@@ -188,15 +188,15 @@ class LoadScope {
         loadFolder_(Folders.LoadFolder),
         sourceFile_(SourceFileName()),
         lgwFile_(LgwFileName),
-        announced_(DefinitionsAnnounced),
+        announced_(Definitions.DefinitionsAnnounced),
         rootDepth_(RootStackDepth()),
         catchPoint_(CatchPointExists()) {}
   ~LoadScope() {
     CloseInputFile();
-    DefiningProcedure = false;
+    Definitions.DefiningProcedure = false;
     TextIo.InputFromFile = false;
     TextIo.InputFileEnded = false;
-    DefinitionsAnnounced = announced_;
+    Definitions.DefinitionsAnnounced = announced_;
     CutRootStack(rootDepth_);
     SetCatchPointExists(catchPoint_);
     if (clipboard_) {
@@ -394,11 +394,11 @@ void RunSourceFile(const ByteString& givenName) {
   if (!clipboard) SetSourceFileName(name);
   LgwFileName = clipboard ? name : CompanionName(name);
   TextIo.InputFileEnded = false;
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   WorkspaceChanged = true;
   Environment().StopDebugging();
   if (!clipboard && RunState != kRunStarting) UpdateSourceFileCaption();
-  DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
+  Definitions.DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
   SetCatchPointExists(true);
 
   RunLines(scope.rootDepth());

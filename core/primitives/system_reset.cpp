@@ -48,7 +48,7 @@ void ResetSystem(bool full) {
   if (RunState == kRunStarting) return;
 
   environment.StopDebugging();
-  PrimitivesRedefinable = 0;
+  Definitions.PrimitivesRedefinable = 0;
   EraseWholeWorkspace();
   ForgetCurrentProject();
   environment.ClearProjectName();

@@ -68,7 +68,7 @@ bool ReadInputFileLine() {
 size_t InputFileLine() {
   if (TextIo.InputFileEnded || !ReadInputFileLine()) {
     LineReader.LineFromFile = false;
-    if (DefiningProcedure) {
+    if (Definitions.DefiningProcedure) {
       LineReader.LineBuffer = EndWord;
       TextIo.SubstitutedLine = true;
     } else {
@@ -169,7 +169,7 @@ bool MakeTextBuffers() {
   TextIo.InputFileEnded = false;
   TextIo.SubstitutedLine = false;
   WorkspaceChanged = false;
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   PrintGreeting();
   PushRoot(&TextIo.PendingReadList);
   return true;
@@ -199,7 +199,7 @@ void PrintGreeting() {
 
 size_t NextInputLine(bool continuation) {
   TextIo.SubstitutedLine = false;
-  if (TextIo.InputFromFile && TextIo.InputFileEnded && !DefiningProcedure) {
+  if (TextIo.InputFromFile && TextIo.InputFileEnded && !Definitions.DefiningProcedure) {
     CloseInputFile();
     LineReader.LineBuffer.clear();
   }
@@ -207,7 +207,7 @@ size_t NextInputLine(bool continuation) {
   size_t position;
   if (TextIo.InputFromFile) {
     position = InputFileLine();
-  } else if (DefiningProcedure) {
+  } else if (Definitions.DefiningProcedure) {
     position = DefinitionLine(continuation);
   } else {
     position = TypedLine(continuation);

@@ -93,7 +93,7 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
     EXPECT_EQ(Option(c.name), c.reported) << c.name << " " << c.value;
   }
   // What the options are kept as.
-  EXPECT_EQ(PrimitivesRedefinable, 1);
+  EXPECT_EQ(Definitions.PrimitivesRedefinable, 1);
   EXPECT_EQ(CaseFolding, 0);
   EXPECT_EQ(PrintOutput.FormatOption, 1);
   EXPECT_EQ(DecimalSeparator, ',');

@@ -343,10 +343,10 @@ TEST_F(TextIoTest, TheCommandLineSourcePromptsAndTypes) {
   Root line(ReadCommandLine());
   EXPECT_EQ(DescribeValue(line), "[print 1 + 2]");
   EXPECT_EQ(console.prompts, (std::vector<std::string>{"? ", "~? "}));
-  DefiningProcedure = true;
+  Definitions.DefiningProcedure = true;
   console.lines = {"fd 10"};
   line = ReadCommandLine();
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   EXPECT_EQ(console.prompts.back(), "> ");
 }
 
@@ -354,11 +354,11 @@ TEST_F(TextIoTest, AnInputFileEndsAnOpenDefinitionAndIsClosed) {
   std::string path = folder.MakeFile("load.TMP", "to sq\r\nfd 1\r\n");
   ASSERT_TRUE(OpenInputFile(path));
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[to sq]");
-  DefiningProcedure = true;
+  Definitions.DefiningProcedure = true;
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[fd 1]");
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[end]");
   EXPECT_TRUE(TextIo.SubstitutedLine);
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   EXPECT_EQ(DescribeValue(EmptyIfNil(ReadCommandLine())), "[]");
   EXPECT_TRUE(TextIo.InputFileEnded);
   console.lines = {"typed"};
