@@ -280,15 +280,15 @@ OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize) {
     const bool rasterChanged = s.rasterPalette != bit(6);
     s.extendedPalette = bit(5);
     s.rasterPalette = bit(6);
-    RasterPalette = s.rasterPalette;
+    ColourSettings.RasterPalette = s.rasterPalette;
     if (rasterChanged) {
       // A slot of an extended colour is chosen again, so that it draws in the new mode.
       for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) {
         if (slot->index <= 15) continue;
-        const int page = PalettePage;
-        PalettePage = slot->index - 16;
+        const int page = ColourSettings.PalettePage;
+        ColourSettings.PalettePage = slot->index - 16;
         SelectColor(*slot, 16);
-        PalettePage = page;
+        ColourSettings.PalettePage = page;
       }
     }
   }

@@ -159,7 +159,7 @@ int RunImageChooser(LogoWindow* owner, uint16_t code, ByteString* text, const By
 
 int RunScreenChooser(LogoWindow* owner, ByteString* text, bool loading, const Value* initial) {
   ByteString folder;
-  if (!FolderOfWord(initial, ScreenFolder, &folder)) return -1;
+  if (!FolderOfWord(initial, Folders.ScreenFolder, &folder)) return -1;
   ByteString name;
   const int end = loading ? LoadScreenDialog(owner, &name, folder) : SaveScreenDialog(owner, &name, folder);
   *text = ScreenFileText(name, loading, CurrentFolder, folder);
@@ -237,11 +237,11 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       if (RefuseInitial(initial)) return -1;
       return pickers ? PickCoordinates(owner, code, text) : RunUniversal(owner, code, text, flags);
     case kCodeSetShape:
-    case kCodePutImage: return RunImageChooser(owner, code, text, LgwFolder, 703, false);
-    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, LgwFolder, 716, true);
+    case kCodePutImage: return RunImageChooser(owner, code, text, Folders.LgwFolder, 703, false);
+    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, Folders.LgwFolder, 716, true);
     case kCodeLoadImage: {
       ByteString folder;
-      if (!FolderOfWord(initial, LgwFolder, &folder)) return -1;
+      if (!FolderOfWord(initial, Folders.LgwFolder, &folder)) return -1;
       return RunImageChooser(owner, code, text, folder, 703, false);
     }
     case kCodeSetPenWidth:
@@ -280,7 +280,7 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
     }
     case kCodePlayWave: {
       ByteString folder;
-      if (!FolderOfWord(initial, WaveFolder, &folder)) return -1;
+      if (!FolderOfWord(initial, Folders.WaveFolder, &folder)) return -1;
       return RunWave(owner, text, folder);
     }
     case kCodeMakeTurtle: {
@@ -408,7 +408,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetPenWidth: end = RunPenWidthChooser(owner, text, kCodeSetPenWidth, 1); break;
     case kCodeSetPattern: end = RunLineStyleChooser(owner, text, kCodeSetPattern, 0); break;
     case kCodeSetFillPattern: end = RunFillPatternChooser(owner, text, kCodeSetFillPattern, 0); break;
-    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, LgwFolder, 703, false, true); break;
+    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, Folders.LgwFolder, 703, false, true); break;
     case kCodeLoadScreen: {
       const Value* none = nullptr;
       end = RunScreenChooser(owner, text, true, none);
@@ -418,7 +418,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetXY:
     case kCodeSetPos: end = PickCoordinates(owner, static_cast<uint16_t>(picked), text); break;
     case kCodeWindow: end = PickRectangle(owner, kCodeWindow, text); break;
-    case kCodePlayWave: end = RunWave(owner, text, WaveFolder); break;
+    case kCodePlayWave: end = RunWave(owner, text, Folders.WaveFolder); break;
     default: break;
   }
   if (end != kChooserInsert && end != kChooserDoIt) {
