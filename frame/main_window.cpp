@@ -651,4 +651,14 @@ void LogoMainWindow::CloseWindow() {
   platform::PostQuitMessage(0);
 }
 
+LogoWindow* MainWindowBase() { return MainWindow; }
+
+std::string MainWindowHelpFile() { return MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string(); }
+
+ByteString MainWindowProjectFileName() { return MainWindow != nullptr ? MainWindow->ProjectFileName : ByteString(); }
+
+void CheckMainMenuItem(int command, bool checked) {
+  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(command, checked);
+}
+
 }  // namespace tav

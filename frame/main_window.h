@@ -33,6 +33,7 @@
 #include "frame/console_services.h"
 #include "frame/frame_environment.h"
 #include "frame/logo_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/menu_bar.h"
 #include "frame/run_look.h"
 #include "core/heap/value.h"
@@ -291,8 +292,6 @@ void WindowOffsets(int* left, int* top);
 extern LogoMainWindow* MainWindow;
 // 40 while the speed bar shows, 0 otherwise.
 extern int SpeedBarHeight;
-// Set once the main window has agreed to close.
-extern bool MainClosingFlag;
 // The instructions `mci` left to be run when its command completes (null or a list).
 // The video unit registers it as a heap root at start-up.
 extern Value MediaNotifyList;
