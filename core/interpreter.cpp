@@ -73,7 +73,7 @@ const DefinitionServices kDefinitionServices{
 void ResetAfterError() {
   DefiningProcedure = false;
   ResetTellLevels();
-  PrimitivesFirstCount = 0;
+  Evaluator.PrimitivesFirstCount = 0;
   CutRootStack(SavedRootDepth);
 }
 
@@ -208,7 +208,7 @@ void FinishStartup() {
   InputFromFile = false;
   gNoCloseForLine = Startup.noClose;
   SavedRootDepth = RootStackDepth();
-  PrimitivesFirstCount = 0;
+  Evaluator.PrimitivesFirstCount = 0;
 }
 
 void TopLevelLoop() {

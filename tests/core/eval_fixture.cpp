@@ -74,16 +74,16 @@ void EvalTest::TearDown() {
   InstallGroupDispatcher(PrimitiveGroup::TextIo, nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Workspace, nullptr);
   gCurrent = nullptr;
-  EditRunning = false;  // a top-level `edit` leaves it set
+  Evaluator.EditRunning = false;  // a top-level `edit` leaves it set
   HeapTest::TearDown();
 }
 
 std::string EvalTest::Run(const std::string& instructions) {
   output.clear();
   ClearError();
-  PrimitivesFirstCount = 0;  // as the top-level loop resets it
+  Evaluator.PrimitivesFirstCount = 0;  // as the top-level loop resets it
   Root list(BuildValue(instructions));
-  RunList(5, list);
+  RunList(EvalContext::kRunList, list);
   return output;
 }
 
