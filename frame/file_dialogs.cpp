@@ -20,8 +20,8 @@
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
-#include "frame/main_window.h"
+#include "frame/help_window.h"
+#include "frame/main_window_handle.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
 
@@ -175,8 +175,8 @@ class OpenSaveDialog : public FileNameDialog {
     if (selected >= 0) {
       name = View()->ItemText(kFiles, selected);
       full = DosName(HostPath(name, folder_));
-    } else if (MainWindow != nullptr) {
-      name = NamePart(MainWindow->ProjectFileName);
+    } else if (MainWindowBase() != nullptr) {
+      name = NamePart(MainWindowProjectFileName());
     }
     Enable(false);
     ExecDialog(new FileInfoDialog(this, request_.options, request_.open ? &full : nullptr, name));
