@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/text_utils.h"
 #include "core/heap/error_state.h"
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
@@ -20,15 +21,8 @@ namespace {
 
 constexpr int kLineBufferSize = 10001;
 
-bool IsDelimiter(uint8_t c) {
-  switch (c) {
-    case 0: case ' ': case '"': case '(': case ')': case '*': case '+': case '-': case '/':
-    case ';': case '<': case '=': case '>': case '[': case ']': case '~':
-      return true;
-    default:
-      return false;
-  }
-}
+// The line editor cuts words where the editors do.
+bool IsDelimiter(uint8_t c) { return IsWordDelimiter(c); }
 
 // Help looks past these to the word on the left.
 bool SkippedForHelp(uint8_t c) { return c == 0 || c == ' ' || c == '[' || c == ']' || c == '~'; }

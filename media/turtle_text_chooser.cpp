@@ -111,20 +111,13 @@ class TurtleTextChooser : public LogoDialog {
 
   // The text on white inside the preview's frame, from its top left corner.
   void ShowText(const ByteString& text) {
-    platform::DialogView* view = View();
-    const QSize size = view->ControlRect(kPreview).size();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter p(&area);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    p.fillRect(inside, Qt::white);
-    p.setClipRect(inside);
-    p.setFont(PreviewFont());
-    p.setPen(Qt::black);
-    p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
-    p.end();
-    view->SetFramePicture(kPreview, area);
+    ShowFramedPicture(View(), kPreview, [&](QPainter& p, const QRect& inside) {
+      p.fillRect(inside, Qt::white);
+      p.setClipRect(inside);
+      p.setFont(PreviewFont());
+      p.setPen(Qt::black);
+      p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
+    });
   }
 
   ByteString* text_;
