@@ -170,7 +170,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     const std::vector<ByteString> lines = TextLines(l.text);
     int y = 2 + t;
     for (size_t i = static_cast<size_t>(std::max(0, l.offset)); i < lines.size() && y < H - 1; ++i) {
-      const bool markers = l.kind == 5;
+      const bool markers = l.kind == kMarkedLinesKind;
       DrawBoxLine(dc, x, y, LineCells(lines[i], markers), skip, columns, markers && !mask, mask ? Basic(0) : textColour);
       y += BoxCellHeight;
     }
@@ -264,16 +264,16 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
     uint8_t flags = kRaw | kPrintNoWidthMark;
     bool brackets = false;
     switch (l.kind) {
-      case 1: flags = kQuoted | kPrintNoWidthMark; brackets = true; break;
-      case 2: brackets = true; break;
-      case 4:
-      case 5: flags = kRaw | kPrintOnePerLine; break;
+      case kShowQuotedKind: flags = kQuoted | kPrintNoWidthMark; brackets = true; break;
+      case kShowKind: brackets = true; break;
+      case kLinesKind:
+      case kMarkedLinesKind: flags = kRaw | kPrintOnePerLine; break;
       default: break;
     }
     const uint8_t savedFlags = PrintFlags;
     const uint16_t savedWidth = LineWidth;
     PrintFlags = flags;
-    LineWidth = l.kind == 1 ? static_cast<uint16_t>(printWidth) : 0;
+    LineWidth = l.kind == kShowQuotedKind ? static_cast<uint16_t>(printWidth) : 0;
     PrintValue(value, brackets);
     PrintFlags = savedFlags;
     LineWidth = savedWidth;
@@ -285,12 +285,12 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
     if (l.text[i] < 32 && l.text[i] != '\r' && l.text[i] != '\n') l.text.at(i) = ' ';
   }
   std::vector<ByteString> lines = TextLines(l.text);
-  if ((l.kind == 4 || l.kind == 5) && l.text.size() >= 2 && l.text[l.text.size() - 2] == '\r' &&
+  if ((l.kind == kLinesKind || l.kind == kMarkedLinesKind) && l.text.size() >= 2 && l.text[l.text.size() - 2] == '\r' &&
       l.text.back() == '\n')
     lines.pop_back();
   int longest = 3;
   for (const ByteString& line : lines) {
-    const int n = static_cast<int>(l.kind == 5 && countMarkers ? LineCells(line, true).size() : line.size());
+    const int n = static_cast<int>(l.kind == kMarkedLinesKind && countMarkers ? LineCells(line, true).size() : line.size());
     longest = std::max(longest, n);
   }
   l.totalLines = static_cast<int>(lines.size());
