@@ -380,20 +380,8 @@ void LogoFileWindow::OnSysCommand(int command) {
 }
 
 void LogoFileWindow::OnMessage(const platform::Message& message) {
-  switch (message.code) {
-    case platform::kWmNcActivate:
-      if (message.wParam != 0) {
-        if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-      }
-      return;
-    case kWmInitMenu:
-      InitEditMenu(menu_);
-      menuBar_->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
-      return;
-    default:
-      LogoProcWindow::OnMessage(message);
-      return;
-  }
+  if (MenuBarMessage(message, menu_, menuBar_.get(), accelerators_)) return;
+  LogoProcWindow::OnMessage(message);
 }
 
 }  // namespace tav
