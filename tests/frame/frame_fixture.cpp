@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
 
 #include "core/heap/error_state.h"
 #include "core/services/message_poll.h"
@@ -13,8 +11,6 @@
 #include "frame/line_editor.h"
 #include "frame/recent_lines.h"
 #include "frame/text_window_view.h"
-#include "platform/host_application.h"
-#include "platform/program_folders.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
 
@@ -23,38 +19,6 @@ void PrintTo(const ByteString& text, std::ostream* out) { *out << '"' << ToUtf8(
 }  // namespace tav
 
 namespace tav::testing {
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string pattern = "/tmp/tavframe-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) runtimeBase_ = pattern;
-    setenv("XDG_RUNTIME_DIR", runtimeBase_.c_str(), 1);
-    EstablishRuntimeFolder();
-    platform::PrepareQtPlatform();
-    static int argc = 1;
-    static char name[] = "frame_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new platform::HostApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    std::error_code ignored;
-    if (!runtimeBase_.empty()) std::filesystem::remove_all(runtimeBase_, ignored);
-  }
-
- private:
-  platform::HostApplication* app_ = nullptr;
-  std::string runtimeBase_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
-
 void FrameTest::SetUp() {
   ErrorCode = 0;
   ClearStopRequest();

@@ -1,8 +1,5 @@
 #include "tests/graphics/graphics_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "core/eval/primitive_handlers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -13,35 +10,9 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
-#include "platform/host_application.h"
-#include "platform/program_folders.h"
 #include "platform/pump.h"
 
 namespace tav::testing {
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    platform::PrepareQtPlatform();
-    static int argc = 1;
-    static char name[] = "graphics_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new platform::HostApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  platform::HostApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
 
 void GraphicsTest::SetUp() {
   EvalTest::SetUp();
