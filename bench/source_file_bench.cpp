@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_setup.h"
 #include "core/data/values.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
@@ -53,18 +54,7 @@ struct Workspace {
   Workspace() {
     char pattern[] = "/tmp/tavbench-XXXXXX";
     folder = mkdtemp(pattern);
-    HeapOptions options;
-    options.memoryLimit = 256u << 20;
-    InitHeap(options);
-    InitValues();
-    InitNameTree();
-    InitPrimitiveNames();
-    EnterEnglishPrimitiveNames();
-    InstallPrimitiveGroups();
-    ResetReader();
-    SetTextSink([](const ByteString&) {});
-    StartTextUnits();
-    SetCatchPointExists(true);
+    bench::StartInterpreter(256u << 20);
     WorkFolder = DosName(folder);
     InitFolders();
     SetProjectFolder(WorkFolder);
