@@ -4,7 +4,10 @@
 // is a program of its own and calls these once.
 
 #include <QApplication>
+#include <stdlib.h>
+
 #include <cstdint>
+#include <string>
 
 #include "core/data/values.h"
 #include "core/heap/catch_point.h"
@@ -13,8 +16,11 @@
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
+#include "core/primitives/folders.h"
+#include "core/services/run_state.h"
 #include "core/services/text_output.h"
 #include "core/syntax/reader.h"
+#include "platform/host_path.h"
 
 namespace tav::bench {
 
@@ -47,6 +53,18 @@ inline void StartInterpreter(uint64_t memoryLimit = 0) {
   SetTextSink([](const ByteString&) {});
   StartTextUnits();
   SetCatchPointExists(true);
+}
+
+// A fresh folder under /tmp as the work and project folder, the run state idle, as at
+// the prompt: answers the folder's host path.
+inline std::string StartInWorkFolder() {
+  char pattern[] = "/tmp/tavbench-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  WorkFolder = DosName(folder);
+  InitFolders();
+  SetProjectFolder(WorkFolder);
+  RunState = kRunIdle;
+  return folder;
 }
 
 }  // namespace tav::bench

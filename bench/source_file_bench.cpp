@@ -52,13 +52,8 @@ struct Workspace {
   ByteString file;
 
   Workspace() {
-    char pattern[] = "/tmp/tavbench-XXXXXX";
-    folder = mkdtemp(pattern);
     bench::StartInterpreter(256u << 20);
-    WorkFolder = DosName(folder);
-    InitFolders();
-    SetProjectFolder(WorkFolder);
-    RunState = kRunIdle;
+    folder = bench::StartInWorkFolder();
     std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
     for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
     file = DosName(folder + "/lessons.lgo");
