@@ -3,13 +3,18 @@
 #include "core/eval/primitive_handlers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
+#include "core/primitives/file_names.h"
+#include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/image_file_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
+#include "platform/host_path.h"
+#include "platform/program_folders.h"
 #include "platform/pump.h"
 
 namespace tav::testing {
@@ -74,6 +79,25 @@ void GraphicsTest::SetPen(uint8_t pen) { SetU8(TurtleList, turtle::kPen, pen); }
 
 void GraphicsTest::Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) platform::pump();
+}
+
+void ProgramFolderTest::SetUp() {
+  GraphicsTest::SetUp();
+  for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
+  savedFolder_ = CurrentFolderPath();
+  ProgramFolder = DosName(scratch.path());
+  WorkFolder = ProgramFolder;
+  InitFolders();
+  LogoOptions.save = 1;
+  EstablishRuntimeFolder();
+}
+
+void ProgramFolderTest::TearDown() {
+  SetCurrentFolderPath(savedFolder_);
+  ProgramFolder = WorkFolder = CurrentFolder = ByteString();
+  SetImageFolderReference(nullptr);
+  LgwFileName.clear();
+  GraphicsTest::TearDown();
 }
 
 }  // namespace tav::testing
