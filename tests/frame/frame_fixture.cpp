@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/heap/error_state.h"
+#include "core/services/halt_request.h"
 #include "core/services/message_poll.h"
 #include "core/services/run_state.h"
 #include "frame/console_services.h"
@@ -53,6 +54,16 @@ QWidget* FrameTest::TextView() { return Text().View(); }
 
 void FrameTest::Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) platform::pump();
+}
+
+void FrameTest::ExpectProgramEnds() {
+  try {
+    Pump();
+    FAIL() << "the quit message did not halt";
+  } catch (const LogoHalt& halt) {
+    EXPECT_EQ(halt.code, 0);
+  }
+  EXPECT_TRUE(MainClosingFlag);
 }
 
 std::vector<uint16_t> FrameTest::TakeKeys() {
