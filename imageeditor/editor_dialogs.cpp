@@ -206,15 +206,7 @@ int ExecEditorDialog(EditorDialog* dialog) {
   view->show();
   view->activateWindow();
   view->FocusFirstTabStop();
-  while (!dialog->Ended()) {
-    if (QuitRequested()) {
-      dialog->EndDialog(kIdCancel);
-      break;
-    }
-    if (const EditorDialog::Driver& driver = EditorDialog::CurrentDriver()) driver(*dialog);
-    if (dialog->Ended()) break;
-    platform::pump(platform::PumpWait::kWait);
-  }
+  platform::PumpModal(*dialog, kIdCancel, [] { return QuitRequested(); });
   const int code = dialog->EndCode();
   view->hide();
   if (dialogParent != nullptr) dialogParent->activateWindow();
