@@ -1,5 +1,4 @@
-#include "media/video_device.h"
-
+// The video device, built as a module of its own (media/video_device.h says why).
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -13,7 +12,6 @@
 #include <memory>
 
 #include "media/media_control.h"
-#include "platform/text_codec.h"
 
 namespace tav {
 namespace {
@@ -205,13 +203,9 @@ class VideoDevice : public QObject, public MediaDevice {
   bool muted_ = false;
 };
 
-std::unique_ptr<MediaDevice> MakeVideoDevice() { return std::make_unique<VideoDevice>(); }
-
 }  // namespace
 
-void InstallVideoDevice() {
-  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-  RegisterMediaDeviceType("digitalvideo", MakeVideoDevice);
-}
-
 }  // namespace tav
+
+// The module's one entry: a new device, owned by the caller.
+extern "C" [[gnu::visibility("default")]] tav::MediaDevice* TavrinoMakeVideoDevice() { return new tav::VideoDevice; }
