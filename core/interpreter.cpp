@@ -42,6 +42,15 @@ int SavedRootDepth = 0;
 
 namespace {
 
+// The primitive code of the line's first word, 0 when it names none.
+uint16_t FirstCodeOfLine(Value line) {
+  if (IsEmptyList(line)) return 0;
+  Value first = ListFirst(line);
+  if (!IsWord(first) || IsImage(first)) return 0;
+  Value record = FindNameOfValue(first);
+  return record ? GetU16(record, name_record::kCode) : 0;
+}
+
 // What definitions need of the interpreter itself: errors of typed definitions (a bad
 // title, a stray bracket, a stop while lines are awaited) are reported as the loop reports
 // errors, the memory window is brought up to date after each line, and a property list
@@ -64,7 +73,7 @@ const DefinitionServices kDefinitionServices{
 void ResetAfterError() {
   DefiningProcedure = false;
   ResetTellLevels();
-  PrimitivesFirstCount = 0;
+  Evaluator.PrimitivesFirstCount = 0;
   CutRootStack(SavedRootDepth);
 }
 
@@ -153,6 +162,22 @@ void TopLevelTurn() {
 
 }  // namespace
 
+void RunSourceLine(Value lineValue) {
+  Root line(lineValue);
+  switch (FirstCodeOfLine(line)) {
+    case kCodeTo:
+      ReadToDefinition(ListNext(line), true);
+      return;
+    case kCodeEnd:
+      SetError(kErrorEndOutsideDefinition);
+      SetErrorText(GetString(ListFirst(line)));
+      return;
+    default:
+      break;
+  }
+  if (!IsEmptyList(line)) RunList(EvalContext::kRunList, line);
+}
+
 bool InitInterpreter() {
   if (!InitHeap()) return false;
   InitValues();
@@ -164,6 +189,7 @@ bool InitInterpreter() {
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
   InstallDefinitionServices(&kDefinitionServices);
+  InstallSourceLineRunner(RunSourceLine);
   ResetReader();
   ProgramFolder = Startup.programFolder;
   WorkFolder = Startup.workFolder;
@@ -182,7 +208,7 @@ void FinishStartup() {
   InputFromFile = false;
   gNoCloseForLine = Startup.noClose;
   SavedRootDepth = RootStackDepth();
-  PrimitivesFirstCount = 0;
+  Evaluator.PrimitivesFirstCount = 0;
 }
 
 void TopLevelLoop() {

@@ -26,6 +26,10 @@ bool InitInterpreter();
 void RunStartupFile();
 // The last steps before the first prompt.
 void FinishStartup();
+// One line as the loop runs a typed one, and `load` each line of a file (installed into
+// the loader, core/primitives/source_files.h, by InitInterpreter): `to` reads the
+// definition that follows, `end` is error 1040, anything else runs. Allocates.
+void RunSourceLine(Value line);
 // Each turn: report an error left by the last, read a line, define or run it. Allocates.
 void TopLevelLoop();
 

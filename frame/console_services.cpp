@@ -50,7 +50,7 @@ class FrameConsole : public Console {
 
   uint16_t ReadTextKey() override {
     LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->ReadKey() : 13;
+    return window != nullptr ? window->ReadKey() : kCharEnter;
   }
   bool TextKeyPressed() override {
     LogoTextWindow* window = TheTextWindow();

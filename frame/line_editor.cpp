@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/text_utils.h"
 #include "core/heap/error_state.h"
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
 #include "frame/frame_options.h"
+#include "frame/key_queue.h"
+#include "frame/menu_commands.h"
 #include "frame/recent_lines.h"
 #include "frame/text_window.h"
 #include "platform/message_queue.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 
 namespace tav {
@@ -17,15 +21,8 @@ namespace {
 
 constexpr int kLineBufferSize = 10001;
 
-bool IsDelimiter(uint8_t c) {
-  switch (c) {
-    case 0: case ' ': case '"': case '(': case ')': case '*': case '+': case '-': case '/':
-    case ';': case '<': case '=': case '>': case '[': case ']': case '~':
-      return true;
-    default:
-      return false;
-  }
-}
+// The line editor cuts words where the editors do.
+bool IsDelimiter(uint8_t c) { return IsWordDelimiter(c); }
 
 // Help looks past these to the word on the left.
 bool SkippedForHelp(uint8_t c) { return c == 0 || c == ' ' || c == '[' || c == ']' || c == '~'; }
@@ -237,21 +234,21 @@ void LineEditor::MoveBy(uint8_t code) {
   const int columns = window_->Columns();
   int i = editIndex_;
   switch (code) {
-    case 72: i = std::max(1, i - columns); break;
-    case 80: i = std::min(lineEnd_, i + columns); break;
-    case 75: if (i > 1) --i; break;
-    case 77: if (i < lineEnd_) ++i; break;
-    case 115:
+    case platform::kScanUp: i = std::max(1, i - columns); break;
+    case platform::kScanDown: i = std::min(lineEnd_, i + columns); break;
+    case platform::kScanLeft: if (i > 1) --i; break;
+    case platform::kScanRight: if (i < lineEnd_) ++i; break;
+    case platform::kScanCtrlLeft:
       while (i > 1 && IsDelimiter(Ch(i))) --i;
       while (i > 1 && !IsDelimiter(Ch(i))) --i;
       if (IsDelimiter(Ch(i)) && i < lineEnd_) ++i;
       break;
-    case 116:
+    case platform::kScanCtrlRight:
       while (i < lineEnd_ && !IsDelimiter(Ch(i))) ++i;
       while (i < lineEnd_ && IsDelimiter(Ch(i)) && Ch(i) != 0) ++i;
       break;
-    case 79: i = lineEnd_; break;
-    case 71: i = 1; break;
+    case platform::kScanEnd: i = lineEnd_; break;
+    case platform::kScanHome: i = 1; break;
     default: break;
   }
   editIndex_ = i;
@@ -276,7 +273,7 @@ LineEditor::Input LineEditor::ReadInput() {
     return Input{true, static_cast<uint8_t>(second & 0xFF), (second >> 8) != 0};
   }
   uint8_t c = static_cast<uint8_t>(entry & 0xFF);
-  if (c == 22) return Input{true, 76, false};  // Ctrl+V pastes
+  if (c == kCharCtrlV) return Input{true, platform::kScanKeypad5, false};  // as Shift+Insert
   return Input{false, c, (entry >> 8) != 0};
 }
 
@@ -306,22 +303,22 @@ ByteString LineEditor::EditCommandLine(const ByteString& prompt, bool offerChoos
 
 LineEditor::Outcome LineEditor::Character(uint8_t code) {
   switch (code) {
-    case 8:
+    case kCharBackspace:
       if (selectionActive_) {
         DeleteSelection();
       } else if (editIndex_ > 1) {
         Remove(editIndex_ - 1, 1);
       }
       return Outcome::kGoOn;
-    case 11:
+    case kCharCtrlK:
       ClearSelection();
       PutBlanksAt(editIndex_, lineEnd_ - editIndex_);
       lineEnd_ = editIndex_;
       PlaceCursor();
       return Outcome::kGoOn;
-    case 13:
+    case kCharEnter:
       return Enter();
-    case 20:
+    case kCharCtrlT:
       if (selectionActive_) {
         DeleteSelection();
       } else {
@@ -331,22 +328,22 @@ LineEditor::Outcome LineEditor::Character(uint8_t code) {
         Remove(editIndex_, j - editIndex_);
       }
       return Outcome::kGoOn;
-    case 26:
+    case kCharAbandonLine:
       StartLine();
       return Outcome::kGoOn;
-    case 27:
+    case kCharEscape:
       Erase();
       return Outcome::kGoOn;
-    case 28:
+    case kCharRestartLine:
       Erase();
       window_->GotoXY(promptColumn_, lineStartRow_);
       StartLine();
       return Outcome::kGoOn;
-    case 29:
+    case kCharEmptyLine:
       lineEnd_ = editIndex_ = 1;
       selectionActive_ = false;
       return Outcome::kDone;
-    case 31:
+    case kCharPendingInstruction:
       return PendingInstruction();
     default:
       if (code >= 32) InsertCharacter(code);
@@ -521,125 +518,141 @@ void LineEditor::Recall(bool back) {
   PlaceCursor();
 }
 
-LineEditor::Outcome LineEditor::Extended(uint8_t code, bool shift) {
+LineEditor::Outcome LineEditor::HelpForWord() {
+  int i = editIndex_;
+  if (i == lineEnd_ && i > 1) --i;
+  while (i > 1 && SkippedForHelp(Ch(i))) --i;
+  if (IsDelimiter(Ch(i))) {
+    Beep();
+    return Outcome::kGoOn;
+  }
+  while (i > 1 && !IsDelimiter(Ch(i - 1))) --i;
+  int end = i;
+  while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
+  if (services_.showHelpForWord) services_.showHelpForWord(ByteString(&line_[i], static_cast<size_t>(end - i)));
+  return Outcome::kGoOn;
+}
+
+// F9 opens the chooser for the word at the cursor, Alt+F9 the menu of choosers; a chosen
+// text ending in a carriage return enters the line.
+LineEditor::Outcome LineEditor::ChooseForWord(bool menu) {
+  if (ErrorPending()) return Outcome::kGoOn;
+  int start = 0;
+  int length = 0;
+  WordAtCursor(&start, &length);
+  ByteString text;
+  if (!menu) {
+    ByteString word(&line_[start], static_cast<size_t>(length));
+    if (services_.chooseInputForWord) services_.chooseInputForWord(word, &text, true);
+  } else if (services_.popupChooserMenu) {
+    services_.popupChooserMenu(&text);
+  }
+  if (!text.empty() && InsertChosenText(start, length, text)) {
+    offerChooser_ = false;
+    return Enter();
+  }
+  return Outcome::kGoOn;
+}
+
+ByteString LineEditor::SelectedText() const {
+  return ByteString(&line_[selectionStart_], static_cast<size_t>(selectionEnd_ - selectionStart_));
+}
+
+void LineEditor::DeleteForward() {
+  if (selectionActive_) {
+    DeleteSelection();
+  } else if (editIndex_ < lineEnd_) {
+    Remove(editIndex_, 1);
+  }
+}
+
+// Up and Down move between the rows of a line that runs over several; from its first or
+// last row they recall the history.
+LineEditor::Outcome LineEditor::UpOrDown(uint8_t code, bool shift) {
+  const bool up = code == platform::kScanUp;
+  int row = PlaceOf(editIndex_).row;
+  bool withinLine = up ? row > lineStartRow_ : row != PlaceOf(lineEnd_).row;
+  if (withinLine) return Movement(code, shift);
+  if (!shift) Recall(up);
+  return Outcome::kGoOn;
+}
+
+void LineEditor::MouseClick(int index, bool shift) {
+  if (shift) {
+    SelectRange(selectionActive_ ? selectionAnchor_ : editIndex_, index);
+  } else {
+    ClearSelection();
+    editIndex_ = index;
+    PlaceCursor();
+  }
+}
+
+// A double click selects the word under it, which a drag then extends by whole words.
+void LineEditor::MouseDoubleClick(int index) {
+  ClearSelection();
+  editIndex_ = index;
+  dragWordStart_ = dragWordEnd_ = index;
+  if (index > 1 && !IsDelimiter(Ch(index)) && !IsDelimiter(Ch(index - 1))) {
+    int start = index;
+    while (start > 1 && !IsDelimiter(Ch(start - 1))) --start;
+    int end = index;
+    while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
+    dragWordStart_ = start;
+    dragWordEnd_ = end;
+    SelectRange(start, end);
+  } else {
+    PlaceCursor();
+  }
+}
+
+// A mouse code is followed in the queue by the cell it happened in; cells well away from
+// the line are ignored.
+void LineEditor::Mouse(uint8_t code, bool shift) {
+  uint16_t position = window_->ReadKey();
+  int index = 0;
+  if (!PlaceByMouse(position, &index)) return;
   switch (code) {
-    case 30: {
-      if (shift) return Outcome::kGoOn;
-      int i = editIndex_;
-      if (i == lineEnd_ && i > 1) --i;
-      while (i > 1 && SkippedForHelp(Ch(i))) --i;
-      if (IsDelimiter(Ch(i))) {
-        Beep();
-        return Outcome::kGoOn;
-      }
-      while (i > 1 && !IsDelimiter(Ch(i - 1))) --i;
-      int end = i;
-      while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
-      if (services_.showHelpForWord) services_.showHelpForWord(ByteString(&line_[i], static_cast<size_t>(end - i)));
-      return Outcome::kGoOn;
-    }
-    case 45:
+    case kQueueMouseClick: MouseClick(index, shift); break;
+    case kQueueMouseDoubleClick: MouseDoubleClick(index); break;
+    case kQueueMouseWordDrag: WordDrag(index); break;
+    default: SelectRange(1, lineEnd_); break;  // Ctrl+click selects the whole line
+  }
+}
+
+LineEditor::Outcome LineEditor::Extended(uint8_t code, bool shift) {
+  using namespace platform;
+  switch (code) {
+    case kScanAltA: return shift ? Outcome::kGoOn : HelpForWord();
+    case kScanAltX:
       if (services_.closeMainWindow) services_.closeMainWindow();
       return Outcome::kGoOn;
-    case 67:
-    case 112: {
-      if (shift || ErrorPending()) return Outcome::kGoOn;
-      int start = 0;
-      int length = 0;
-      WordAtCursor(&start, &length);
-      ByteString text;
-      if (code == 67) {
-        ByteString word(&line_[start], static_cast<size_t>(length));
-        if (services_.chooseInputForWord) services_.chooseInputForWord(word, &text, true);
-      } else if (services_.popupChooserMenu) {
-        services_.popupChooserMenu(&text);
-      }
-      if (!text.empty() && InsertChosenText(start, length, text)) {
-        offerChooser_ = false;
-        return Enter();
-      }
-      return Outcome::kGoOn;
-    }
-    case 135:
+    case kScanF9:
+    case kScanAltF9: return shift ? Outcome::kGoOn : ChooseForWord(code == kScanAltF9);
+    case kQueueDemos:
       Beep();
-      if (services_.mainWindowCommand) services_.mainWindowCommand(998);
+      if (services_.mainWindowCommand) services_.mainWindowCommand(kCmdDemos);
       return Outcome::kGoOn;
-    case 76:
-      Paste();
+    case kScanKeypad5: Paste(); return Outcome::kGoOn;
+    case kQueueCtrlInsert:
+      if (selectionActive_) PutClipboardText(SelectedText());
       return Outcome::kGoOn;
-    case 131:
-      if (selectionActive_) {
-        PutClipboardText(ByteString(&line_[selectionStart_], static_cast<size_t>(selectionEnd_ - selectionStart_)));
-      }
+    case kQueueShiftDelete:
+      if (selectionActive_ && PutClipboardText(SelectedText())) DeleteSelection();
       return Outcome::kGoOn;
-    case 130:
-      if (selectionActive_ &&
-          PutClipboardText(ByteString(&line_[selectionStart_], static_cast<size_t>(selectionEnd_ - selectionStart_)))) {
-        DeleteSelection();
-      }
-      return Outcome::kGoOn;
-    case 83:
-      if (selectionActive_) {
-        DeleteSelection();
-      } else if (editIndex_ < lineEnd_) {
-        Remove(editIndex_, 1);
-      }
-      return Outcome::kGoOn;
-    case 72:
-    case 80: {
-      int row = PlaceOf(editIndex_).row;
-      bool withinLine = code == 72 ? row > lineStartRow_ : row != PlaceOf(lineEnd_).row;
-      if (withinLine) return Movement(code, shift);
-      if (!shift) Recall(code == 72);
-      return Outcome::kGoOn;
-    }
-    case 75:
-    case 77:
-    case 115:
-    case 116:
-    case 79:
-    case 71:
-      return Movement(code, shift);
-    case 129:
-    case 132:
-    case 133:
-    case 134: {
-      uint16_t position = window_->ReadKey();
-      int index = 0;
-      if (!PlaceByMouse(position, &index)) return Outcome::kGoOn;
-      if (code == 129) {
-        int before = editIndex_;
-        if (shift) {
-          SelectRange(selectionActive_ ? selectionAnchor_ : before, index);
-        } else {
-          ClearSelection();
-          editIndex_ = index;
-          PlaceCursor();
-        }
-      } else if (code == 132) {
-        ClearSelection();
-        editIndex_ = index;
-        dragWordStart_ = dragWordEnd_ = index;
-        if (index > 1 && !IsDelimiter(Ch(index)) && !IsDelimiter(Ch(index - 1))) {
-          int start = index;
-          while (start > 1 && !IsDelimiter(Ch(start - 1))) --start;
-          int end = index;
-          while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
-          dragWordStart_ = start;
-          dragWordEnd_ = end;
-          SelectRange(start, end);
-        } else {
-          PlaceCursor();
-        }
-      } else if (code == 134) {
-        WordDrag(index);
-      } else {
-        SelectRange(1, lineEnd_);
-      }
-      return Outcome::kGoOn;
-    }
-    default:
-      return Outcome::kGoOn;
+    case kScanDelete: DeleteForward(); return Outcome::kGoOn;
+    case kScanUp:
+    case kScanDown: return UpOrDown(code, shift);
+    case kScanLeft:
+    case kScanRight:
+    case kScanCtrlLeft:
+    case kScanCtrlRight:
+    case kScanEnd:
+    case kScanHome: return Movement(code, shift);
+    case kQueueMouseClick:
+    case kQueueMouseDoubleClick:
+    case kQueueMouseCtrlClick:
+    case kQueueMouseWordDrag: Mouse(code, shift); return Outcome::kGoOn;
+    default: return Outcome::kGoOn;
   }
 }
 

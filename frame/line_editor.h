@@ -94,6 +94,14 @@ class LineEditor {
   void StartLine();
   Outcome Character(uint8_t code);
   Outcome Extended(uint8_t code, bool shift);
+  Outcome HelpForWord();
+  Outcome ChooseForWord(bool menu);
+  Outcome UpOrDown(uint8_t code, bool shift);
+  void DeleteForward();
+  void Mouse(uint8_t code, bool shift);
+  void MouseClick(int index, bool shift);
+  void MouseDoubleClick(int index);
+  ByteString SelectedText() const;
   Outcome Enter();
   Outcome Movement(uint8_t code, bool shift);
   void Recall(bool back);

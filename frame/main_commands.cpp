@@ -152,7 +152,7 @@ void ClearText(LogoMainWindow& main) {
   if (text->WaitingForKey()) {
     // A fresh prompt where the cleared one stood.
     text->SetFocus();
-    platform::PostMessage(text, kTypingMessage, 0, 0, ByteString(std::string(1, '\x1c')));
+    platform::PostMessage(text, kTypingMessage, 0, 0, ByteString(std::string(1, static_cast<char>(kCharRestartLine))));
   }
 }
 
@@ -183,7 +183,7 @@ void PageSize(LogoMainWindow& main) {
     ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
   }
   main.SetCommandLines(choice.commandLines);
-  if (Prompt != oldPrompt) QueueCodes(main, 27, 13);
+  if (Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
 }
 
 void NextWindow(LogoMainWindow& main) {
@@ -284,7 +284,7 @@ const CommandRow kCommands[] = {
     {kCmdShowTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
     {kCmdHideAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, false, true); }},
     {kCmdShowAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
-    {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 112); }},
+    {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanAltF9); }},
     {kCmdHelpContents, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
     {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
     {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
@@ -298,13 +298,13 @@ const CommandRow kCommands[] = {
     {kCmdClose, When::kAlways, [](LogoMainWindow& m, int) { m.CloseWindow(); }},
     {kCmdNextWindow, When::kAlways, [](LogoMainWindow& m, int) { NextWindow(m); }},
     {kCmdLessons, When::kIdle, [](LogoMainWindow& m, int) { Lessons(); }},
-    {kCmdChooserForWord, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, 67); }},
+    {kCmdChooserForWord, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanF9); }},
     {kCmdButtons, When::kAlways,
      [](LogoMainWindow& m, int) {
        if (RunState == kRunIdle) {
          Neighbours().toggleButtonsWindow();
        } else if (RunState == kRunRunning && LogoOptions.functionKeys != 1) {
-         QueueCodes(m, 0, 68);
+         QueueCodes(m, 0, platform::kScanF10);
        }
      }},
     {kCmdCut, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkDelete, true, false); }},

@@ -9,6 +9,7 @@
 #include "core/services/run_state.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
+#include "frame/menu_commands.h"
 #include "frame/text_window_view.h"
 #include "platform/beep.h"
 #include "platform/child_frame.h"
@@ -269,21 +270,21 @@ void LogoTextWindow::KeyDown(const platform::KeyStroke& key) {
   const uint8_t vk = key.virtualKey;
   int code = 0;
   switch (vk) {
-    case kVkPrior: code = control ? 0 : 73; break;
-    case kVkNext: code = control ? 0 : 81; break;
-    case kVkEnd: code = control ? 0 : 79; break;
-    case kVkHome: code = control ? 0 : 71; break;
-    case kVkLeft: code = control ? 115 : 75; break;
-    case kVkUp: code = control ? 117 : 72; break;
-    case kVkRight: code = control ? 116 : 77; break;
-    case kVkDown: code = control ? 118 : 80; break;
-    case kVkInsert: code = control ? (shift ? 76 : 131) : (shift ? 76 : 82); break;
-    case kVkDelete: code = control ? 0 : (shift ? 130 : 83); break;
+    case kVkPrior: code = control ? 0 : kScanPageUp; break;
+    case kVkNext: code = control ? 0 : kScanPageDown; break;
+    case kVkEnd: code = control ? 0 : kScanEnd; break;
+    case kVkHome: code = control ? 0 : kScanHome; break;
+    case kVkLeft: code = control ? kScanCtrlLeft : kScanLeft; break;
+    case kVkUp: code = control ? kScanCtrlUp : kScanUp; break;
+    case kVkRight: code = control ? kScanCtrlRight : kScanRight; break;
+    case kVkDown: code = control ? kScanCtrlDown : kScanDown; break;
+    case kVkInsert: code = shift ? kScanKeypad5 : (control ? kQueueCtrlInsert : kScanInsert); break;
+    case kVkDelete: code = control ? 0 : (shift ? kQueueShiftDelete : kScanDelete); break;
     case kVkF1:
       if (control) {
-        code = 30;
+        code = kScanAltA;
       } else if (!shift && functionKeys != 1) {
-        code = 59;
+        code = kScanF1;
       }
       break;
     case kVkCancel:
@@ -291,11 +292,11 @@ void LogoTextWindow::KeyDown(const platform::KeyStroke& key) {
       return;
     default:
       if (vk >= kVkF1 + 1 && vk <= kVkF1 + 10 && vk != kVkF1 + 9) {  // F2 to F11; F10 is a system key
-        if (!control && !shift && functionKeys != 1) code = 59 + (vk - kVkF1);
+        if (!control && !shift && functionKeys != 1) code = kScanF1 + (vk - kVkF1);
       } else if (vk == kVkF1 + 11) {  // F12
         if (control || shift) return;
         if (functionKeys == 12) {
-          code = 70;
+          code = kScanF12;
         } else if (RunState >= kRunRunning) {
           RequestStop();
         }
@@ -327,7 +328,7 @@ void LogoTextWindow::MouseDown(QPoint p, bool shift, bool control) {
   QPoint cell = CellOf(p);
   lastMouseColumn_ = cell.x();
   lastMouseRow_ = cell.y();
-  QueueMouse(static_cast<uint16_t>(129 + (control ? 4 : 0) + (shift ? 256 : 0)), cell);
+  QueueMouse(static_cast<uint16_t>((control ? kQueueMouseCtrlClick : kQueueMouseClick) + (shift ? 256 : 0)), cell);
 }
 
 void LogoTextWindow::MouseDoubleClick(QPoint p, bool shift, bool control) {
@@ -335,7 +336,7 @@ void LogoTextWindow::MouseDoubleClick(QPoint p, bool shift, bool control) {
   lastMouseColumn_ = cell.x();
   lastMouseRow_ = cell.y();
   if (shift || control) return;
-  QueueMouse(132, cell);
+  QueueMouse(kQueueMouseDoubleClick, cell);
   wordDrag_ = true;
 }
 
@@ -345,7 +346,7 @@ void LogoTextWindow::MouseMove(QPoint p, bool leftHeld) {
   if (cell.x() == lastMouseColumn_ && cell.y() == lastMouseRow_) return;
   lastMouseColumn_ = cell.x();
   lastMouseRow_ = cell.y();
-  QueueMouse(wordDrag_ ? 134 : 385, cell);
+  QueueMouse(wordDrag_ ? kQueueMouseWordDrag : kQueueMouseDrag, cell);
 }
 
 void LogoTextWindow::MouseUp() {
@@ -354,7 +355,7 @@ void LogoTextWindow::MouseUp() {
 }
 
 void LogoTextWindow::RightButtonDown() {
-  if (host_ != nullptr) host_->PostCommand(504);
+  if (host_ != nullptr) host_->PostCommand(kCmdChooserMenu);
 }
 
 void LogoTextWindow::RequestStop() {

@@ -65,17 +65,7 @@ void BlitPhase(DeviceContext& target, int x, int y, Value phase, const PhaseTint
   DeviceContext& colourDC = ColourSource();
   if (!colourDC.SelectBitmap(colour)) return;
   DeviceContext& maskDC = MaskSource();
-  if (mask != nullptr && maskDC.SelectBitmap(mask)) {
-    ColorRef text = target.SetTextColor(Rgb(0, 0, 0));
-    ColorRef back = target.SetBkColor(Rgb(255, 255, 255));
-    target.BitBlt(x, y, width, height, maskDC, 0, 0, kSrcAnd);
-    target.SetTextColor(text);
-    target.SetBkColor(back);
-    target.BitBlt(x, y, width, height, colourDC, 0, 0, kSrcInvert);
-    maskDC.SelectBitmap(nullptr);
-  } else {
-    target.BitBlt(x, y, width, height, colourDC, 0, 0, kSrcCopy);
-  }
+  BlitThroughMask(target, x, y, width, height, colourDC, maskDC, mask, kSrcInvert);
   colourDC.SelectBitmap(nullptr);
 }
 

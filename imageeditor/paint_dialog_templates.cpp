@@ -197,22 +197,21 @@ dialog 12 260 124 font Helv 8
   button 2 210 104 48 14
 end
 # 10 the text tool.
-dialog 10 250 150 font Helv 8
-  static 1088 6 4 100 9
-  list 1136 6 14 100 60 vscroll
-  static 1090 112 4 40 9
-  list 1138 112 14 40 60 vscroll
-  static 1089 158 4 86 9
-  check 1139 158 14 86 10
-  check 1140 158 28 86 10
-  static 1100 6 78 100 9
-  edit 1101 6 88 238 12 autohscroll
+dialog 10 280 160 font Helv 8
+  static 1088 6 4 130 9
+  list 1136 6 14 130 60 sort vscroll hscroll
+  static 1089 142 4 84 9
+  list 1137 142 14 84 60
+  static 1090 232 4 42 9
+  list 1138 232 14 42 60 vscroll
+  static 1100 6 78 130 9
+  edit 1101 6 88 268 12 autohscroll
   button 901 6 104 10 8 ownerdraw notabstop
   button 902 6 130 10 8 ownerdraw notabstop
   blackframe 1102 18 104 120 42
-  button 1 196 104 48 14 default
-  button 2 196 122 48 14
-  button 900 146 122 46 14
+  button 1 226 104 48 14 default
+  button 2 226 122 48 14
+  button 900 226 140 48 14
 end
 )";
 

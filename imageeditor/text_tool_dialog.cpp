@@ -1,7 +1,6 @@
 #include "imageeditor/text_tool_dialog.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
+#include "platform/font_table.h"
 #include "platform/text_codec.h"
 #include "platform/timers.h"
 #include "platform/window_messages.h"
@@ -23,19 +23,24 @@ constexpr int kFontLabel = 1088;
 constexpr int kKindLabel = 1089;
 constexpr int kSizeLabel = 1090;
 constexpr int kTextLabel = 1100;
-constexpr int kFonts = 1136;
-constexpr int kSizes = 1138;
-constexpr int kBold = 1139;
-constexpr int kItalic = 1140;
 constexpr int kText = 1101;
 constexpr int kPreview = 1102;
 constexpr int kHelp = 900;
 constexpr int kUp = 901;
 constexpr int kDown = 902;
 constexpr int kLargest = 255;
-constexpr int kSizesOffered[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 48, 64, 72};
+constexpr int kPointsPerInch = 72;
+// The style names in the order of the font dialog's list.
+constexpr int kStyleTexts[] = {101, 102, 103, 104};
 
 QColor ColorOf(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// The font the preview draws with; no face chosen: the system font's.
+QFont PreviewFont(const platform::FontChoice& choice) {
+  LogFont font = platform::ChoiceLogFont(choice, kDefaultCharset);
+  if (font.faceName.empty()) font.faceName = StockLogFont(StockFontKind::kSystem).faceName;
+  return platform::SampleFont(font, std::max(1, choice.points * kScreenLogPixels / kPointsPerInch));
+}
 
 // Our arrow art: a black triangle on a grey face, sunken while pressed.
 QImage ArrowFace(bool up, bool pressed) {
@@ -74,12 +79,8 @@ std::unique_ptr<Bitmap> DrawTextPreview(const TextToolState& state, QSize size, 
                                         int* textHeight) {
   QImage picture(size, QImage::Format_RGB32);
   picture.fill(ColorOf(right));
-  QFont font(state.family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : state.family);
-  font.setPixelSize(std::max(1, state.pixelSize));
-  font.setBold(state.bold);
-  font.setItalic(state.italic);
-  // The picture goes into an image: its pixels are the slots' colours alone.
-  font.setStyleStrategy(QFont::NoAntialias);
+  // Drawn without smoothing: the picture goes into an image, its pixels the slots' colours.
+  const QFont font = PreviewFont(state.font);
   QPainter painter(&picture);
   painter.setFont(font);
   painter.setPen(ColorOf(left));
@@ -146,29 +147,16 @@ class TextToolDialog : public EditorDialog {
     SetItemText(kKindLabel, S(34));
     SetItemText(kSizeLabel, S(35));
     SetItemText(kTextLabel, S(36));
-    SetItemText(kBold, S(101));
-    SetItemText(kItalic, S(102));
     SetItemText(kIdOk, S(1));
     SetItemText(kIdCancel, S(2));
     SetItemText(kHelp, S(5));
-    for (int id : {kFontLabel, kKindLabel, kSizeLabel, kTextLabel, kBold, kItalic}) v->FitControlToText(id);
-    families_ = QFontDatabase::families();
-    if (state_.family.isEmpty() && !families_.isEmpty())
-      state_.family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    int chosen = 0;
-    for (int i = 0; i < families_.size(); ++i) {
-      v->AddItem(kFonts, FromQString(families_[i]));
-      if (families_[i] == state_.family) chosen = i;
-    }
-    if (!families_.isEmpty()) v->SetSelection(kFonts, chosen);
-    int size = 0;
-    for (int i = 0; i < static_cast<int>(std::size(kSizesOffered)); ++i) {
-      v->AddItem(kSizes, ByteString::Ascii(std::to_string(kSizesOffered[i])));
-      if (kSizesOffered[i] == state_.pixelSize) size = i;
-    }
-    v->SetSelection(kSizes, size);
-    v->CheckControl(kBold, state_.bold);
-    v->CheckControl(kItalic, state_.italic);
+    for (int id : {kFontLabel, kKindLabel, kSizeLabel, kTextLabel}) v->FitControlToText(id);
+    platform::FontStyleNames styles;
+    for (size_t i = 0; i < styles.size(); ++i) styles[i] = S(kStyleTexts[i]);
+    const QString start = state_.font.face.empty() ? SubstituteFace(StockLogFont(StockFontKind::kSystem)).family()
+                                                   : ToQString(state_.font.face);
+    lists_.Fill(v, start, state_.font, styles);
+    state_.font = lists_.Chosen();
     v->LimitText(kText, 256);
     SetItemText(kText, state_.text);
     const QRect box = v->ControlRect(kPreview);
@@ -201,23 +189,13 @@ class TextToolDialog : public EditorDialog {
   }
 
   void OnControl(int id, int notification) override {
-    platform::DialogView* v = View();
     if (id == kHelp && notification == platform::kBnClicked) return ShowEditorHelp(606);
     if (id == kText && notification == platform::kEnChange) {
       state_.text = ItemText(kText, 256);
       return Redraw();
     }
-    if ((id == kFonts || id == kSizes) && notification == platform::kLbnSelChange) {
-      const int f = v->Selection(kFonts);
-      if (f >= 0 && f < families_.size()) state_.family = families_[f];
-      const int s = v->Selection(kSizes);
-      if (s >= 0) state_.pixelSize = kSizesOffered[s];
-      state_.offset = 0;
-      return Redraw();
-    }
-    if ((id == kBold || id == kItalic) && notification == platform::kBnClicked) {
-      state_.bold = v->IsChecked(kBold);
-      state_.italic = v->IsChecked(kItalic);
+    if (platform::FontDialogLists::IsListChange(id, notification)) {
+      state_.font = lists_.Chosen();
       state_.offset = 0;
       return Redraw();
     }
@@ -273,7 +251,7 @@ class TextToolDialog : public EditorDialog {
   std::unique_ptr<Bitmap>* result_;
   int* textHeight_;
   TextToolState state_;
-  QStringList families_;
+  platform::FontDialogLists lists_;
   std::unique_ptr<Bitmap> preview_;
   int height_ = 0;
 };

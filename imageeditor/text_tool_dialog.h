@@ -1,26 +1,24 @@
 #pragma once
-// The text tool: the user types a line of text and chooses its font, style and size in a
-// dialog of the editor's own; a preview draws it in the two slot colours (the left slot's
+// The text tool: the user types a line of text and chooses its font, style and size in
+// the program's font dialog (the lists the main program's font chooser has too); a preview draws it in the two slot colours (the left slot's
 // colour on the right slot's), and two arrow buttons move it up and down in the preview
 // (held, an arrow repeats after 700 ms and then every 100 ms). After OK the drawn part of
 // the preview (where it differs from the right slot's colour) goes to the clipboard as a
 // one-phase image, transparent where a transparent slot drew, for the drawing tools to
 // paste as a selection. The font, the text and the offset are remembered for the run.
 
-#include <QFont>
 #include <QSize>
 #include <memory>
 
 #include "imageeditor/image_document.h"
 #include "platform/byte_string.h"
+#include "platform/font_dialog.h"
 
 namespace tav::paint {
 
 struct TextToolState {
-  QString family;  // empty: none chosen yet
-  int pixelSize = 16;
-  bool bold = false;
-  bool italic = false;
+  // No face: none chosen yet, and the dialog starts on the system font (bold, 10 points).
+  platform::FontChoice font{ByteString(), 10, 700, false};
   ByteString text;
   int offset = 0;  // pixels the text is moved up
 };

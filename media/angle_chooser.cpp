@@ -14,6 +14,7 @@
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/system_menu.h"
+#include "media/chooser_frame.h"
 #include "media/filtered_edit.h"
 #include "platform/dialog_view.h"
 #include "platform/metrics.h"
@@ -172,18 +173,12 @@ class AngleChooser : public LogoDialog {
 
   void DrawPointer() {
     if (dial_.isNull()) return;
-    platform::DialogView* view = View();
-    const QSize size = view->ControlRect(kDial).size();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter painter(&area);
-    painter.setClipRect(QRect(1, 1, size.width() - 2, size.height() - 2));
-    painter.drawImage(QPoint(1, 1), dial_, QRect(1, 1, kDialSide - 2, kDialSide - 2));
-    painter.setPen(QPen(QColor(255, 0, 0), 3));
-    painter.drawLine(QPoint(kCentre, kCentre), AtRadius(kPointerLength, base_ + angle_ * direction_));
-    painter.end();
-    view->SetFramePicture(kDial, area);
+    ShowFramedPicture(View(), kDial, [&](QPainter& painter, const QRect& inside) {
+      painter.setClipRect(inside);
+      painter.drawImage(QPoint(1, 1), dial_, QRect(1, 1, kDialSide - 2, kDialSide - 2));
+      painter.setPen(QPen(QColor(255, 0, 0), 3));
+      painter.drawLine(QPoint(kCentre, kCentre), AtRadius(kPointerLength, base_ + angle_ * direction_));
+    });
   }
 
   void ShowAngle() {

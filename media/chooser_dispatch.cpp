@@ -328,7 +328,7 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
 
 // The text window erases the line a cancelled Enter left.
 void SendEscapeToMainWindow() {
-  if (LogoTextWindow* window = TheTextWindow()) window->Char(27, false);
+  if (LogoTextWindow* window = TheTextWindow()) window->Char(kCharEscape, false);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "media/chooser_frame.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include "frame/logo_dialog.h"
 #include "frame/system_menu.h"
+#include "platform/dialog_view.h"
 
 namespace tav {
 
@@ -17,6 +21,32 @@ void SetupChooserButtons(LogoDialog& dialog) {
   view->EnableControl(kChooserDoItButton, ChooserDoItAllowed);
   view->EnableControl(kChooserInsertButton, ChooserInsertAllowed);
   if (!ChooserDoItAllowed) view->SetDefaultId(kChooserInsertButton);
+}
+
+void SetupFileChooserButtons(LogoDialog& dialog, int insertId) {
+  platform::DialogView* view = dialog.View();
+  if (ChooserDoItAllowed || ChooserInsertAllowed) {
+    dialog.SetItemTextId(kChooserDoItButton, 3);
+    dialog.SetItemTextId(insertId, 4);
+    view->EnableControl(kChooserDoItButton, ChooserDoItAllowed);
+    view->EnableControl(insertId, ChooserInsertAllowed);
+    if (!ChooserDoItAllowed) view->SetDefaultId(insertId);
+  } else {
+    dialog.SetItemTextId(kChooserDoItButton, 1);
+    view->EnableControl(insertId, false);
+    view->ShowControl(insertId, false);
+  }
+}
+
+void ShowFramedPicture(platform::DialogView* view, int id, const FramedDraw& draw) {
+  const QSize size = view->ControlRect(id).size();
+  if (size.width() < 3 || size.height() < 3) return;
+  QImage area(size, QImage::Format_RGB32);
+  area.fill(Qt::black);
+  QPainter painter(&area);
+  draw(painter, QRect(1, 1, size.width() - 2, size.height() - 2));
+  painter.end();
+  view->SetFramePicture(id, area);
 }
 
 ByteString ChooserText(ByteString text) {

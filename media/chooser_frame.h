@@ -17,11 +17,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/services/chooser_services.h"
 #include "platform/byte_string.h"
 
+class QPainter;
+class QRect;
+
 namespace tav {
+
+namespace platform {
+class DialogView;
+}
 
 class LogoDialog;
 
@@ -39,6 +47,17 @@ inline constexpr size_t kChooserTextLimit = 255;
 // menu, texts 3, 5, 4, 2 on 107, 132, 1, 2, the two buttons enabled by the flags and
 // Insert the default without Do it.
 void SetupChooserButtons(LogoDialog& dialog);
+
+// Do it (107) and Insert (`insertId`) of a file dialog that serves as a chooser: texts 3
+// and 4, enabled by the flags, Insert the default without Do it; with neither flag set
+// the dialog is a plain file dialog, Do it its OK (text 1) and Insert hidden.
+void SetupFileChooserButtons(LogoDialog& dialog, int insertId);
+
+// A chooser's preview or sample: the picture of frame control `id`, black, with `draw`
+// painting what stands inside the one-pixel frame (it fills that area itself). Nothing is
+// drawn while the control is too small to hold anything inside its frame.
+using FramedDraw = std::function<void(QPainter& painter, const QRect& inside)>;
+void ShowFramedPicture(platform::DialogView* view, int id, const FramedDraw& draw);
 
 // The text cut to the longest chooser text.
 ByteString ChooserText(ByteString text);

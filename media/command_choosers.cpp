@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/heap/cell_layout.h"
+#include "core/names/chooser_commands.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/services/chooser_services.h"
-#include "core/services/environment_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"

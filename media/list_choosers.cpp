@@ -178,23 +178,17 @@ class PenWidthChooser : public ListChooser {
  private:
   // A vertical line of the width at the middle of the preview, inside its frame.
   void DrawPreview() {
-    platform::DialogView* view = View();
-    const QSize size = view->ControlRect(kPreview).size();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter p(&area);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    p.fillRect(inside, Window());
-    p.setClipRect(inside);
-    const int w = previewWidth_;
-    const int top = w / 2 + 2, bottom = size.height() - w / 2 - 3;
-    if (w > 0 && bottom > top) {
-      const int left = size.width() / 2 - w / 2;
-      p.fillRect(QRect(left, top, w, bottom - top), WindowText());
-    }
-    p.end();
-    view->SetFramePicture(kPreview, area);
+    ShowFramedPicture(View(), kPreview, [&](QPainter& p, const QRect& inside) {
+      p.fillRect(inside, Window());
+      p.setClipRect(inside);
+      const int w = previewWidth_;
+      const int height = inside.height() + 2;
+      const int top = w / 2 + 2, bottom = height - w / 2 - 3;
+      if (w > 0 && bottom > top) {
+        const int left = (inside.width() + 2) / 2 - w / 2;
+        p.fillRect(QRect(left, top, w, bottom - top), WindowText());
+      }
+    });
   }
 
   int start_;

@@ -16,6 +16,7 @@
 #include "frame/frame_options.h"
 #include "frame/main_commands.h"
 #include "frame/wait_cursor.h"
+#include "media/chooser_frame.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
 
@@ -63,17 +64,7 @@ class ScreenFileDialog : public FileNameDialog {
       SetItemTextId(kPreviewBox, 37);
       view->CheckControl(kPreviewBox, false);
     }
-    if (ChooserDoItAllowed || ChooserInsertAllowed) {
-      SetItemTextId(kDoIt, 3);
-      SetItemTextId(kInsert, 4);
-      view->EnableControl(kDoIt, ChooserDoItAllowed);
-      view->EnableControl(kInsert, ChooserInsertAllowed);
-      if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
-    } else {
-      SetItemTextId(kDoIt, 1);
-      view->EnableControl(kInsert, false);
-      view->ShowControl(kInsert, false);
-    }
+    SetupFileChooserButtons(*this, kInsert);
     ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
     Refresh();
     ClearPreview();
@@ -124,26 +115,17 @@ class ScreenFileDialog : public FileNameDialog {
     EndDialog(code);
   }
 
-  QSize AreaSize() const { return View()->ControlRect(kPreviewArea).size(); }
-
   void ShowPicture(const QImage* picture) {
-    const QSize size = AreaSize();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter painter(&area);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    painter.fillRect(inside, Qt::white);
-    if (picture != nullptr && !picture->isNull()) {
+    ShowFramedPicture(View(), kPreviewArea, [&](QPainter& painter, const QRect& inside) {
+      painter.fillRect(inside, Qt::white);
+      if (picture == nullptr || picture->isNull()) return;
       double scale = std::min(double(inside.width()) / picture->width(), double(inside.height()) / picture->height());
       scale = std::min(scale, 1.0);
       const int w = std::max(1, int(std::lround(scale * picture->width())));
       const int h = std::max(1, int(std::lround(scale * picture->height())));
       const QRect place((inside.width() - w) / 2 + 1, (inside.height() - h) / 2 + 1, w, h);
       painter.drawImage(place, *picture);
-    }
-    painter.end();
-    View()->SetFramePicture(kPreviewArea, area);
+    });
   }
 
   void ClearPreview() { ShowPicture(nullptr); }

@@ -106,16 +106,11 @@ class TextColourChooser : public ListChooser {
   // The text window's sample letters in the two colours, in its fixed font; a cleared
   // frame without a number.
   void DrawSample(std::optional<int> value) {
-    platform::DialogView* view = View();
-    const QSize size = view->ControlRect(kSample).size();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter p(&area);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    if (!value) {
-      p.fillRect(inside, QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(platform::metrics::kColourWindow))));
-    } else {
+    ShowFramedPicture(View(), kSample, [&](QPainter& p, const QRect& inside) {
+      if (!value) {
+        p.fillRect(inside, QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(platform::metrics::kColourWindow))));
+        return;
+      }
       p.fillRect(inside, BaseQColour((*value >> 4) & 15));
       const FontObject* fixed = FontOfHandle(FixedFont);
       QFont font = SubstituteFace(fixed != nullptr ? fixed->logFont() : StockLogFont(StockFontKind::kSystemFixed));
@@ -123,9 +118,7 @@ class TextColourChooser : public ListChooser {
       p.setFont(font);
       p.setPen(BaseQColour(*value & 15));
       p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kSampleText)));
-    }
-    p.end();
-    view->SetFramePicture(kSample, area);
+    });
   }
 
   int attribute_;

@@ -301,29 +301,21 @@ class MakeTurtleChooser : public LogoDialog {
   }
 
   void ShowPreview() {
-    platform::DialogView* view = View();
-    const QSize size = view->ControlRect(kPreview).size();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter painter(&area);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    painter.fillRect(inside, Qt::white);
-    Root shown(PreviewImage(*shapeText_, shape_->get()));
-    const QImage picture = PhasePicture(shown, facts_->boxTurtle);
-    if (!picture.isNull()) {
+    ShowFramedPicture(View(), kPreview, [&](QPainter& painter, const QRect& inside) {
+      painter.fillRect(inside, Qt::white);
+      Root shown(PreviewImage(*shapeText_, shape_->get()));
+      const QImage picture = PhasePicture(shown, facts_->boxTurtle);
+      if (picture.isNull()) return;
       int w = picture.width(), h = picture.height();
       const int longer = std::max(w, h);
       if (longer > kPreviewLimit) {
         w = w * kPreviewLimit / longer;
         h = h * kPreviewLimit / longer;
       }
-      const QRect place((size.width() - w - 2) / 2 + 1, (size.height() - h - 2) / 2 + 1, std::max(w, 1), std::max(h, 1));
+      const QRect place((inside.width() - w) / 2 + 1, (inside.height() - h) / 2 + 1, std::max(w, 1), std::max(h, 1));
       painter.setClipRect(inside);
       painter.drawImage(place, picture);
-    }
-    painter.end();
-    view->SetFramePicture(kPreview, area);
+    });
   }
 
   TurtleFacts* facts_;

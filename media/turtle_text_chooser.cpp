@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPainter>
 
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
@@ -15,6 +14,7 @@
 #include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "platform/dialog_view.h"
+#include "platform/font_dialog.h"
 #include "platform/font_table.h"
 #include "platform/text_codec.h"
 
@@ -90,41 +90,19 @@ class TurtleTextChooser : public LogoDialog {
 
  private:
   QFont PreviewFont() const {
-    LogFont description;
     if (font_.face.empty()) {
       const FontObject* system = FontOfHandle(SystemFont != 0 ? SystemFont : StockFont(StockFontKind::kSystem));
-      description = system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem);
-      QFont face = SubstituteFace(description);
-      face.setStyleStrategy(QFont::NoAntialias);
-      return face;
+      return platform::SampleFont(system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem), 0);
     }
-    description.faceName = font_.face;
-    description.weight = font_.weight;
-    description.italic = font_.italic ? 1 : 0;
-    description.charSet = font_.charSet;
-    QFont face = SubstituteFace(description);
-    const int pixels = PointsToPixels(font_.size);
-    if (pixels > 0) face.setPixelSize(pixels);
-    face.setStyleStrategy(QFont::NoAntialias);
-    return face;
+    const platform::FontChoice choice{font_.face, font_.size, font_.weight, font_.italic != 0};
+    return platform::SampleFont(platform::ChoiceLogFont(choice, font_.charSet), PointsToPixels(font_.size));
   }
 
   // The text on white inside the preview's frame, from its top left corner.
   void ShowText(const ByteString& text) {
-    platform::DialogView* view = View();
-    const QSize size = view->ControlRect(kPreview).size();
-    if (size.width() < 3 || size.height() < 3) return;
-    QImage area(size, QImage::Format_RGB32);
-    area.fill(Qt::black);
-    QPainter p(&area);
-    const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-    p.fillRect(inside, Qt::white);
-    p.setClipRect(inside);
-    p.setFont(PreviewFont());
-    p.setPen(Qt::black);
-    p.drawText(inside, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
-    p.end();
-    view->SetFramePicture(kPreview, area);
+    const QImage area = platform::FramedTextPicture(View()->ControlRect(kPreview).size(), PreviewFont(),
+                                                    ToQString(text), Qt::AlignLeft | Qt::AlignTop);
+    if (!area.isNull()) View()->SetFramePicture(kPreview, area);
   }
 
   ByteString* text_;

@@ -37,17 +37,7 @@ class WaveFileDialog : public FileNameDialog {
                                                           {kPlay, 42},          {kHelpButton, 5},
                                                           {kIdCancel, 2}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    if (ChooserDoItAllowed || ChooserInsertAllowed) {
-      SetItemTextId(kDoIt, 3);
-      SetItemTextId(kInsert, 4);
-      view->EnableControl(kDoIt, ChooserDoItAllowed);
-      view->EnableControl(kInsert, ChooserInsertAllowed);
-      if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
-    } else {
-      SetItemTextId(kDoIt, 1);
-      view->EnableControl(kInsert, false);
-      view->ShowControl(kInsert, false);
-    }
+    SetupFileChooserButtons(*this, kInsert);
     PlaceNetworkButton(view);
     ShowFileTypes(ProgramTexts().Text(kWaveFilter), 0);
     Refresh();

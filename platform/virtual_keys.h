@@ -56,4 +56,31 @@ inline constexpr uint8_t kVkOem6 = 0xDD;       // ]
 inline constexpr uint8_t kVkOem7 = 0xDE;       // '
 inline constexpr uint8_t kVkOem102 = 0xE2;     // the extra key beside left Shift
 
+// Extended key codes: the PC keyboard's scan codes (with their Ctrl, Alt and Shift forms)
+// that the text window queues after a 0 for a key that types no character, and that the
+// line editor and the console's key reading take from the queue. Each is named after the
+// key that gives it; Shift adds 256 to the queued entry.
+inline constexpr uint8_t kScanAltA = 30;  // queued for Ctrl+F1: help for the word
+inline constexpr uint8_t kScanAltX = 45;  // closes the main window
+inline constexpr uint8_t kScanF1 = 59;    // to kScanF1 + 9 (F10); F11 is kScanF1 + 10
+inline constexpr uint8_t kScanF9 = 67;
+inline constexpr uint8_t kScanF10 = 68;
+inline constexpr uint8_t kScanF12 = 70;
+inline constexpr uint8_t kScanHome = 71;
+inline constexpr uint8_t kScanUp = 72;
+inline constexpr uint8_t kScanPageUp = 73;
+inline constexpr uint8_t kScanLeft = 75;
+inline constexpr uint8_t kScanKeypad5 = 76;  // queued for Shift+Insert and Ctrl+V: paste
+inline constexpr uint8_t kScanRight = 77;
+inline constexpr uint8_t kScanEnd = 79;
+inline constexpr uint8_t kScanDown = 80;
+inline constexpr uint8_t kScanPageDown = 81;
+inline constexpr uint8_t kScanInsert = 82;
+inline constexpr uint8_t kScanDelete = 83;
+inline constexpr uint8_t kScanAltF9 = 112;
+inline constexpr uint8_t kScanCtrlLeft = 115;
+inline constexpr uint8_t kScanCtrlRight = 116;
+inline constexpr uint8_t kScanCtrlUp = 117;
+inline constexpr uint8_t kScanCtrlDown = 118;
+
 }  // namespace tav::platform

@@ -2,16 +2,6 @@
 
 namespace tav {
 
-bool IsWordDelimiter(uint8_t c) {
-  switch (c) {
-    case 0: case ' ': case '"': case '(': case ')': case '*': case '+': case '-': case '/':
-    case ';': case '<': case '=': case '>': case '[': case ']': case '~':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsVisibleDelimiter(uint8_t c) { return c != 0 && IsWordDelimiter(c); }
 
 bool IsTextDelimiter(uint8_t c) { return c == 10 || c == 13 || IsWordDelimiter(c); }

@@ -9,12 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "core/data/text_utils.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-// The delimiters, NUL included.
-bool IsWordDelimiter(uint8_t c);
+// The delimiters, NUL included, are IsWordDelimiter of core/data/text_utils.h.
 // The delimiters without NUL.
 bool IsVisibleDelimiter(uint8_t c);
 // The delimiters and the line-break bytes CR and LF: where a word of the text ends.

@@ -319,8 +319,8 @@ void LogoFileWindow::RunAsInput() {
   if (LogoTextWindow* window = MainWindow->TextWindow()) {
     // The line waiting at the prompt is given up, and the interpreter reads on from the
     // input file.
-    window->Char(27);
-    window->Char(13);
+    window->Char(kCharEscape);
+    window->Char(kCharEnter);
   }
   SetWindowToActivate(this);
   MainWindow->Widget()->activateWindow();

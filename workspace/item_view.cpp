@@ -63,7 +63,7 @@ bool ControlHeld(const platform::Message& m) { return (m.lParam & platform::kKey
 }  // namespace
 
 void ReportOrDeferError(uint8_t messageKind) {
-  if (EditRunning) {
+  if (Evaluator.EditRunning) {
     ErrorPrimitive = 0;
     return;
   }

@@ -63,17 +63,7 @@ void DrawImagePhases(DeviceContext& dc, int x, int y, int gap, Value image, int 
     Bitmap* mask = PhaseMaskBitmap(phase);
     if (colour && f.width > 0 && f.height > 0 && colourDC.SelectBitmap(colour)) {
       const int w = std::min<int>(f.width, colour->width()), h = std::min<int>(f.height, colour->height());
-      if (mask && maskDC.SelectBitmap(mask)) {
-        ColorRef text = dc.SetTextColor(Rgb(0, 0, 0));
-        ColorRef back = dc.SetBkColor(Rgb(255, 255, 255));
-        dc.BitBlt(x, y, w, h, maskDC, 0, 0, kSrcAnd);
-        dc.SetTextColor(text);
-        dc.SetBkColor(back);
-        dc.BitBlt(x, y, w, h, colourDC, 0, 0, kSrcPaint);
-        maskDC.SelectBitmap(nullptr);
-      } else {
-        dc.BitBlt(x, y, w, h, colourDC, 0, 0, kSrcCopy);
-      }
+      BlitThroughMask(dc, x, y, w, h, colourDC, maskDC, mask, kSrcPaint);
       colourDC.SelectBitmap(nullptr);
     }
     x += f.width + gap;

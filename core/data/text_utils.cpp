@@ -106,4 +106,14 @@ ByteString LowerString(const ByteString& text) {
   return result;
 }
 
+bool IsWordDelimiter(uint8_t c) {
+  switch (c) {
+    case 0: case ' ': case '"': case '(': case ')': case '*': case '+': case '-': case '/':
+    case ';': case '<': case '=': case '>': case '[': case ']': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace tav

@@ -42,4 +42,10 @@ uint8_t LowerChar(uint8_t c);
 ByteString UpperString(const ByteString& text);
 ByteString LowerString(const ByteString& text);
 
+// The characters that end a word where a user edits text (the line editor and the
+// editors' word-wise moves, double clicks and colouring): NUL, blank, the double quote
+// and ( ) * + - / ; < = > [ ] ~. Letters, digits, ":", ".", "," and every byte above 127
+// belong to words.
+bool IsWordDelimiter(uint8_t c);
+
 }  // namespace tav

@@ -149,8 +149,8 @@ Next If(EvalLevel& L, int inputs) {
 Next IfTest(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, 1);
   Root list(PopList(code));
-  if (L.testState == 2) RaisePrimitiveError(kErrorUsedWithout, code, PrimitiveNameRecord(kCodeTest, 2));
-  bool run = (code == kCodeIfTrue) == (L.testState == 1);
+  if (L.testState == kNoTest) RaisePrimitiveError(kErrorUsedWithout, code, PrimitiveNameRecord(kCodeTest, 2));
+  bool run = (code == kCodeIfTrue) == (L.testState == kTestTrue);
   if (!run || IsEmptyList(list)) return Finish(L, false);
   return RunFrame(L, kFrameChosen, list);
 }
@@ -357,7 +357,7 @@ Next Run(EvalLevel& L, uint16_t code, int inputs) {
   if (CheckList(v)) Fail(code);
   if (IsEmptyList(v)) return Finish(L, false);
   // The end of the frame lowers the count again (its mark in place of generated numbers).
-  if (code == kCodeDotPrimitives) ++PrimitivesFirstCount;
+  if (code == kCodeDotPrimitives) ++Evaluator.PrimitivesFirstCount;
   return RunFrame(L, kFrameRun, v, Value(),
                   code == kCodeDotPrimitives ? static_cast<int32_t>(kPrimitivesFirstMark) : 0, 0);
 }
@@ -474,7 +474,7 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
       CheckCount(kCodeTest, inputs, 1);
       bool b = GetBoolean(PopOperand());
       if (ErrorCode) Fail(kCodeTest);
-      L.testState = b ? 1 : 0;
+      L.testState = b ? kTestTrue : kTestFalse;
       return Finish(L, false);
     }
     case kCodeWhile: return While(L, inputs);
@@ -533,114 +533,151 @@ bool NextIteration(EvalLevel& L) {
   return false;
 }
 
-Next EndLoopFrame(EvalLevel& L) {
-  Value f = OpStack;
-  uint16_t code = FCode(f);
-  if (PollKeyboard()) RaiseError();
-  if (code == kFrameWaitUntil) {
-    if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
-    bool done = GetBoolean(PopOperand());
-    if (ErrorCode) Fail(kCodeWaitUntil);
-    SetFGathered(f, 0);
-    SetFCollected(f, 0);
-    if (!done) {
-      StartReading(L, FBindings(f));
-      return Next::kToken;
-    }
-  } else if (code == kFrameAsk) {  // `each`
-    FoldInputs(f);
-    if (EachNextTurtle()) {
-      StartReading(L, FBindings(f));
-      return Next::kToken;
-    }
-    PopTellLevel();
-  } else {
-    int32_t mode = FCount(f);
-    if (mode == kWhileCondition) {
-      if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
-      bool go = GetBoolean(PopOperand());
-      if (ErrorCode) Fail(kCodeWhile);
-      SetFGathered(f, 0);
-      SetFCollected(f, 0);
-      if (go) {
-        SetFCount(f, kWhileBody);
-        SetFWanted(f, 0);
-        SetFLimit(f, 0);
-        Value body = ListNext(FBindings(f));
-        if (body) {
-          StartReading(L, body);
-          return Next::kToken;
-        }
-        // An empty body: straight back to the condition.
-        SetFCounter(f, FCounter(f) + 1);
-      }
-      if (go) {
-        SetFCount(f, kWhileCondition);
-        SetFWanted(f, 1);
-        SetFLimit(f, 1);
-        StartReading(L, ListFirst(FBindings(f)));
-        return Next::kToken;
-      }
-    } else {
-      FoldInputs(f);
-      if (mode == kWhileBody) {
-        SetFCounter(f, FCounter(f) + 1);
-        Value condition = ListFirst(FBindings(f));
-        if (IsEmptyList(condition)) {
-          StartReading(L, ListNext(FBindings(f)) ? ListNext(FBindings(f)) : EmptyList);
-          return Next::kToken;
-        }
-        SetFCount(f, kWhileCondition);
-        SetFWanted(f, 1);
-        SetFLimit(f, 1);
-        StartReading(L, condition);
-        return Next::kToken;
-      }
-      SetFCounter(f, FCounter(f) + 1);
-      if (mode == kForLoop) {
-        Value state = FBindings(f);
-        Root record(ListFirst(state));
-        Root rest(ListFirst(ListNext(state)));
-        bool again = ForStep(record, rest);
-        if (ErrorCode) Fail(kCodeFor);
-        if (again) {
-          StartReading(L, ListFirst(ListNext(ListNext(FBindings(OpStack)))));
-          return Next::kToken;
-        }
-      } else if (mode == kForeachLoop) {
-        Value state = FBindings(f);
-        Root record(ListFirst(state));
-        Root rest(ListFirst(ListNext(state)));
-        Root body(ListFirst(ListNext(ListNext(state))));
-        if (IsEmptyValue(rest)) {
-          ClearError();
-          SetVariableRecord(record, rest);
-        } else {
-          AssignFirst(record, rest);
-          Root next(RestOf(rest));
-          PushOperand(record);
-          PushOperand(next);
-          PushOperand(body);
-          SetFBindings(OpStack, MakeList(3));
-          StartReading(L, body);
-          return Next::kToken;
-        }
-      } else {
-        SetFCount(f, FCount(f) - 1);
-        if (FCount(f) > 0) {
-          StartReading(L, FBindings(f));
-          return Next::kToken;
-        }
-      }
-    }
+namespace {
+
+// The steps that end the list of one kind of loop frame: each answers true when it
+// started reading the next list (the loop goes round again), false when the loop is over.
+// A step that can allocate reads the frame from `OpStack` afterwards.
+
+// `waituntil`: its condition gave its answer.
+bool WaitUntilGoesOn(EvalLevel& L, Value f) {
+  if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
+  bool done = GetBoolean(PopOperand());
+  if (ErrorCode) Fail(kCodeWaitUntil);
+  SetFGathered(f, 0);
+  SetFCollected(f, 0);
+  if (done) return false;
+  StartReading(L, FBindings(f));
+  return true;
+}
+
+// `each`: the list runs again for the next turtle told.
+bool EachGoesOn(EvalLevel& L, Value f) {
+  FoldInputs(f);
+  if (EachNextTurtle()) {
+    StartReading(L, FBindings(f));
+    return true;
   }
-  // The loop is over: back to where the primitive stood, without a value.
+  PopTellLevel();
+  return false;
+}
+
+// `while` reads its condition next: a list that must give a value.
+void ReadWhileCondition(EvalLevel& L, Value f, Value condition) {
+  SetFCount(f, kWhileCondition);
+  SetFWanted(f, 1);
+  SetFLimit(f, 1);
+  StartReading(L, condition);
+}
+
+// `while` after its condition: the body runs when it held (an empty body straight back
+// to the condition).
+bool WhileConditionGoesOn(EvalLevel& L, Value f) {
+  if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
+  bool go = GetBoolean(PopOperand());
+  if (ErrorCode) Fail(kCodeWhile);
+  SetFGathered(f, 0);
+  SetFCollected(f, 0);
+  if (!go) return false;
+  SetFCount(f, kWhileBody);
+  SetFWanted(f, 0);
+  SetFLimit(f, 0);
+  Value body = ListNext(FBindings(f));
+  if (body) {
+    StartReading(L, body);
+    return true;
+  }
+  SetFCounter(f, FCounter(f) + 1);
+  ReadWhileCondition(L, f, ListFirst(FBindings(f)));
+  return true;
+}
+
+// `while` after its body: the condition again, or the body again when there is none.
+bool WhileBodyGoesOn(EvalLevel& L, Value f) {
+  SetFCounter(f, FCounter(f) + 1);
+  Value condition = ListFirst(FBindings(f));
+  if (IsEmptyList(condition)) {
+    StartReading(L, ListNext(FBindings(f)) ? ListNext(FBindings(f)) : EmptyList);
+    return true;
+  }
+  ReadWhileCondition(L, f, condition);
+  return true;
+}
+
+// `for`: the control variable takes its next step, and the body runs while it is in range.
+bool ForGoesOn(EvalLevel& L, Value f) {
+  Value state = FBindings(f);
+  Root record(ListFirst(state));
+  Root rest(ListFirst(ListNext(state)));
+  bool again = ForStep(record, rest);
+  if (ErrorCode) Fail(kCodeFor);
+  if (!again) return false;
+  StartReading(L, ListFirst(ListNext(ListNext(FBindings(OpStack)))));
+  return true;
+}
+
+// `foreach`: the variable takes the next item, and the body runs for it; after the last
+// the variable holds the empty rest.
+bool ForeachGoesOn(EvalLevel& L, Value f) {
+  Value state = FBindings(f);
+  Root record(ListFirst(state));
+  Root rest(ListFirst(ListNext(state)));
+  Root body(ListFirst(ListNext(ListNext(state))));
+  if (IsEmptyValue(rest)) {
+    ClearError();
+    SetVariableRecord(record, rest);
+    return false;
+  }
+  AssignFirst(record, rest);
+  Root next(RestOf(rest));
+  PushOperand(record);
+  PushOperand(next);
+  PushOperand(body);
+  SetFBindings(OpStack, MakeList(3));
+  StartReading(L, body);
+  return true;
+}
+
+// `repeat` and `forever`: the count of rounds left.
+bool RepeatGoesOn(EvalLevel& L, Value f) {
+  SetFCount(f, FCount(f) - 1);
+  if (FCount(f) <= 0) return false;
+  StartReading(L, FBindings(f));
+  return true;
+}
+
+// A loop frame of `while`, `for`, `foreach` or `repeat`, by the mode in its count.
+bool LoopGoesOn(EvalLevel& L, Value f) {
+  int32_t mode = FCount(f);
+  if (mode == kWhileCondition) return WhileConditionGoesOn(L, f);
+  FoldInputs(f);
+  if (mode == kWhileBody) return WhileBodyGoesOn(L, f);
+  SetFCounter(f, FCounter(f) + 1);
+  if (mode == kForLoop) return ForGoesOn(L, f);
+  if (mode == kForeachLoop) return ForeachGoesOn(L, f);
+  return RepeatGoesOn(L, f);
+}
+
+// The loop is over: back to where the primitive stood, without a value.
+Next LeaveLoop(EvalLevel& L) {
   RestoreReadingState(L, OpStack);
   L.tokenValue = PopOperator();
   Root subject(FSubject(OpStack));
   DropOperator();
   DeliverResult(L, false, subject);
   return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
+}
+
+}  // namespace
+
+Next EndLoopFrame(EvalLevel& L) {
+  Value f = OpStack;
+  uint16_t code = FCode(f);
+  if (PollKeyboard()) RaiseError();
+  bool again = code == kFrameWaitUntil ? WaitUntilGoesOn(L, f)
+               : code == kFrameAsk     ? EachGoesOn(L, f)
+                                       : LoopGoesOn(L, f);
+  return again ? Next::kToken : LeaveLoop(L);
 }
 
 }  // namespace tav

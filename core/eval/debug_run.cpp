@@ -167,7 +167,7 @@ bool ArmDebugRun(Value list) {
   DebugControl.stackTop = Value();
   DebugControl.opStackTop = frames;
   DebugControl.depth = ProcedureDepth;
-  DebugControl.testState = 2;
+  DebugControl.testState = kNoTest;
   DebugFlags.on = true;
   DebugFlags.stopRequested = false;
   DebugFlags.firstStepPending = true;

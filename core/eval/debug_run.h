@@ -12,7 +12,7 @@
 // between steps moves the run with everything else.
 //
 // Invariants: a run exists exactly while `DebugFlags.on` is set; while it is set and its
-// mode is below 7 the record holds a run that the next step continues; when it ends or is
+// mode is below `EvalContext::kEnded` the record holds a run that the next step continues; when it ends or is
 // abandoned the record's references are null again. The window side of the debugger
 // (frame/debugger.h) arms a run, asks for its steps, shows where it stands and closes it.
 
@@ -31,6 +31,7 @@ enum DebugMode : uint8_t {
   kDebugRun = 3,          // to the end, unless paused
   kDebugAnimateStep = 4,  // a step of Animate
 };
+static_assert(int{kDebugAnimateStep} < int{EvalContext::kRunList}, "a step's mode is no mode a run leaves with");
 
 struct DebugFlagSet {
   bool on = false;              // a debug run exists

@@ -67,7 +67,7 @@ ErrorLineHook gErrorLineHook = nullptr;
 void SetErrorLineHook(ErrorLineHook hook) { gErrorLineHook = hook; }
 
 uint16_t FindErrorLine(bool skipOne) {
-  EvalLevel* L = CurrentLevel;
+  EvalLevel* L = Evaluator.CurrentLevel;
   if (!L) return 0;
   if (gErrorLineHook) {
     ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, OpStack,
@@ -123,7 +123,7 @@ bool Unwind(Value tag) {
     Value f = OpStack;
     switch (FCode(f)) {
       case kFrameProcedure:
-        if (CurrentLevel && CurrentLevel->record->traceCalls) TraceExit(FSubject(FNext(f)));
+        if (Evaluator.CurrentLevel && Evaluator.CurrentLevel->record->traceCalls) TraceExit(FSubject(FNext(f)));
         UndoBindings(f);
         DropOperator();
         DropOperator();  // its call frame

@@ -19,8 +19,7 @@
 
 namespace tav {
 
-uint8_t ErrorDestination = kReportToTextWindow;
-LogoWindow* ErrorDestinationWindow = nullptr;
+ErrorReportState ErrorReport;
 
 namespace {
 
@@ -121,8 +120,8 @@ void ReportInDialog(uint16_t error, uint8_t kind) {
     message = std::move(*title);
     title.reset();
   }
-  if (ErrorDestination < kReportNowhere) {
-    ShowErrorDialogModal(OwnerOf(ErrorDestination), ErrorDestinationWindow, title, message, detail);
+  if (ErrorReport.ErrorDestination < kReportNowhere) {
+    ShowErrorDialogModal(OwnerOf(ErrorReport.ErrorDestination), ErrorReport.ErrorDestinationWindow, title, message, detail);
   }
 }
 
@@ -144,7 +143,7 @@ void EndReport() {
   ErrorPrimitive = 0;
   LeaveGraphicsLayout();
   EndInputFile();
-  ErrorDestination = kReportToTextWindow;
+  ErrorReport.ErrorDestination = kReportToTextWindow;
   ClearPasteBuffer();
 }
 
@@ -185,7 +184,7 @@ ErrorReportHooks SetErrorReportHooks(ErrorReportHooks hooks) { return std::excha
 
 void ReportError(uint16_t error, uint8_t kind, uint16_t primitive) {
   if (gHooks.librarySayError &&
-      gHooks.librarySayError(ErrorsInDialogs(), ErrorDestination, ErrorDestinationWindow, error, kind, primitive)) {
+      gHooks.librarySayError(ErrorsInDialogs(), ErrorReport.ErrorDestination, ErrorReport.ErrorDestinationWindow, error, kind, primitive)) {
     EndReport();
     return;
   }
@@ -195,7 +194,7 @@ void ReportError(uint16_t error, uint8_t kind, uint16_t primitive) {
     // Nothing to report; the destination still goes back to the text window, so that a
     // wrapper's choice does not carry over to the next real report.
     ErrorPrimitive = 0;
-    ErrorDestination = kReportToTextWindow;
+    ErrorReport.ErrorDestination = kReportToTextWindow;
     return;
   }
 
@@ -214,7 +213,7 @@ void ReportError(uint16_t error, uint8_t kind, uint16_t primitive) {
   }
   if (kind == kKindChosen) kind = ChosenKind(e);
 
-  if (ErrorDestination != kReportToTextWindow || ErrorsInDialogs()) {
+  if (ErrorReport.ErrorDestination != kReportToTextWindow || ErrorsInDialogs()) {
     ReportInDialog(e, kind);
   } else {
     ReportInTextWindow(kind);
@@ -223,12 +222,12 @@ void ReportError(uint16_t error, uint8_t kind, uint16_t primitive) {
 }
 
 void ReportErrorToMainWindow(uint16_t error, uint8_t kind, uint16_t primitive) {
-  ErrorDestination = kReportToMainWindow;
+  ErrorReport.ErrorDestination = kReportToMainWindow;
   ReportError(error, kind, primitive);
 }
 
 void ReportErrorToMemoryWindow(uint16_t error, uint8_t kind, uint16_t primitive) {
-  ErrorDestination = MemoryWindowVisible() ? kReportToMemoryWindow : kReportToMainWindow;
+  ErrorReport.ErrorDestination = MemoryWindowVisible() ? kReportToMemoryWindow : kReportToMainWindow;
   ReportError(error, kind, primitive);
 }
 
@@ -237,10 +236,10 @@ void ReportErrorToEditor(LogoWindow* window, uint16_t error, uint8_t kind, uint1
 }
 
 void ReportErrorTo(uint8_t destination, LogoWindow* window, uint16_t error, uint8_t kind, uint16_t primitive) {
-  ErrorDestination = destination;
-  ErrorDestinationWindow = window;
+  ErrorReport.ErrorDestination = destination;
+  ErrorReport.ErrorDestinationWindow = window;
   ReportError(error, kind, primitive);
-  ErrorDestinationWindow = nullptr;
+  ErrorReport.ErrorDestinationWindow = nullptr;
 }
 
 void ExpandErrorTemplate(const ByteString& text) {

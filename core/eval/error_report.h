@@ -59,8 +59,12 @@ enum ErrorDestinationCode : uint8_t {
   kReportToWindow = 3,      // over `ErrorDestinationWindow`
   kReportNowhere = 4,       // and above: nothing is shown, the error is still consumed
 };
-extern uint8_t ErrorDestination;
-extern LogoWindow* ErrorDestinationWindow;
+// The error report's own state, a record that a test sets back whole.
+struct ErrorReportState {
+  uint8_t ErrorDestination = kReportToTextWindow;
+  LogoWindow* ErrorDestinationWindow = nullptr;
+};
+extern ErrorReportState ErrorReport;
 
 // The help topic of an error kind without a failing primitive is 530 + the kind.
 inline constexpr uint16_t kErrorHelpTopicBase = 530;

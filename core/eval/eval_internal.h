@@ -19,7 +19,7 @@ namespace tav {
 struct EvalLevel {
   EvalContext* record = nullptr;
   Root position, lines, tokenValue, lastCell;
-  uint8_t testState = 2;
+  uint8_t testState = kNoTest;
   uint8_t prevClass = kClassEndOfLine;
   uint8_t tokenClass = 0;
   uint8_t tokenInputs = 0;
@@ -28,9 +28,6 @@ struct EvalLevel {
   bool firstLine = true;
   EvalLevel* outer = nullptr;
 };
-
-// The innermost level, null outside any.
-extern EvalLevel* CurrentLevel;
 
 // What the loop does after a frame was carried out.
 enum class Next {
@@ -75,7 +72,7 @@ inline Value FSavedStack(Value f) { return GetRef(f, frame::kSavedStack); }
 [[noreturn]] void RaisePrimitiveError(uint16_t code, uint16_t primitive, Value datum = Value());
 // More inputs than the frame takes: error 7 in parentheses, else error 12 for the last.
 [[noreturn]] void TooManyInputsFolded(Value f, int gathered);
-// C.2: folds the inputs counted since the last end of expression into the frame.
+// Folds the inputs counted since the last end of expression into the frame.
 inline void FoldInputs(Value f) {
   // The counts through one pointer: a byte store would make the compiler find the cell again.
   uint8_t* p = CellPtr(f);

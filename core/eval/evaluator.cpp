@@ -24,9 +24,15 @@
 
 namespace tav {
 
-int32_t PrimitivesFirstCount = 0;
-bool EditRunning = false;
-EvalLevel* CurrentLevel = nullptr;
+// A level runs in named steps, each a function below: entering (EnterLevel), then the
+// loop (RunLoop) that takes turns at reading the next element into a token
+// (NextElement), starting what the token opens (StartToken) and carrying out the top
+// frame once it is complete (CarryOut: a procedure call, the end of a list or loop frame,
+// a control primitive, or calling a primitive, CallPrimitive), and at last leaving
+// (LeaveLevel). An error at any step takes the level's error path (error_recovery.cpp),
+// back into the loop at a `catch` or out of the level.
+
+EvaluatorState Evaluator;
 
 namespace {
 
@@ -193,7 +199,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   bool hasProcedure = record && GetRef(record, name_record::kProcedure);
   if (!record || (!code && !hasProcedure)) RaiseError(kErrorNoProcedure, e);
-  if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+  if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
   if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
   L.tokenCode = code;
   L.tokenInputs = GetU8(record, name_record::kInputs);
@@ -313,7 +319,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   AcceptToken(L, false);
 }
 
-// B: reads the next element into the token state.
+// Reading: the next element of the line into the token state.
 void NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
@@ -328,7 +334,7 @@ void NextElement(EvalLevel& L) {
       uint16_t code = GetU16(element, name_record::kCode);
       bool hasProcedure = static_cast<bool>(GetRef(element, name_record::kProcedure));
       if (code || hasProcedure) {
-        if (hasProcedure && code && PrimitivesFirstCount == 0) code = kCodeProcedure;
+        if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
         L.lastCell = cell;
         L.tokenCode = code;
         L.tokenInputs = GetU8(element, name_record::kInputs);
@@ -373,7 +379,8 @@ void NextElement(EvalLevel& L) {
   ReadOtherElement(L, cell, element);
 }
 
-// C.5: the token starts something new.
+// Starting: the token opens something new on the frame stack (a call, a line, a
+// parenthesis or an operator).
 void StartToken(EvalLevel& L) {
   Value top = OpStack;
   switch (L.tokenClass) {
@@ -423,7 +430,7 @@ void StartToken(EvalLevel& L) {
   }
 }
 
-// E: a call of a primitive through the handler table.
+// Calling: a complete call of a primitive, through the handler table.
 Next CallPrimitive(EvalLevel& L, Value f) {
   uint16_t code = FCode(f);
   int inputs = FInputs(f);
@@ -462,7 +469,7 @@ Next StartDebugRun(Value f) {
     if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeDebug);
     if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeDebug);
   }
-  EditRunning = false;
+  Evaluator.EditRunning = false;
   PrimitiveHandlerTable[kCodeDebug](kCodeDebug, inputs);
   if (ErrorCode) {
     if (!ErrorPrimitive) ErrorPrimitive = kCodeDebug;
@@ -486,10 +493,10 @@ Next StartEditRun(EvalLevel& L, Value f) {
     if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeEdit);
   }
   Root subject(FSubject(f));
-  EditRunning = true;
+  Evaluator.EditRunning = true;
   PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
   if (ErrorCode) {
-    EditRunning = false;
+    Evaluator.EditRunning = false;
     if (!ErrorPrimitive) ErrorPrimitive = kCodeEdit;
     RaiseError();
   }
@@ -497,13 +504,13 @@ Next StartEditRun(EvalLevel& L, Value f) {
     Unwind(Value());
     return Next::kLevelDone;
   }
-  EditRunning = false;
+  Evaluator.EditRunning = false;
   DropOperator();
   DeliverResult(L, false, subject);
   return Next::kLookAgain;
 }
 
-// D: carries out the complete top frame.
+// Carrying out: the top frame is complete.
 Next CarryOut(EvalLevel& L) {
   Value f = OpStack;
   uint16_t code = FCode(f);
@@ -565,6 +572,102 @@ void RunLoop(EvalLevel& L, bool haveToken) {
       RaiseError(kFrameErrors[decision], datum ? datum : EmptyList);
     }
   }
+}
+
+// What a level keeps of its caller's state, to put back when it ends. The two stack
+// tops are registered as temporary roots while the level runs.
+struct CallerState {
+  bool catchPoint = false;
+  Value stack, opStack;
+  int rootDepth = 0;
+  int32_t procedureDepth = 0;
+};
+
+// Entering: the caller's state is kept, the record's run becomes the current one, and a
+// new run gets its bottom frames. False when there was no room for them: the record has
+// failed.
+bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
+  caller.catchPoint = CatchPointExists();
+  SetCatchPointExists(true);
+  caller.stack = Stack;
+  caller.opStack = OpStack;
+  PushTempSt(&caller.stack);
+  PushTempOp(&caller.opStack);
+  caller.rootDepth = RootStackDepth();
+  caller.procedureDepth = ProcedureDepth;
+
+  L.record = &R;
+  L.outer = Evaluator.CurrentLevel;
+  Evaluator.CurrentLevel = &L;
+  Stack = R.stackTop;
+  OpStack = R.opStackTop;
+  ProcedureDepth = R.depth;
+  L.position = R.position;
+  L.lines = R.lines;
+  L.testState = R.testState;
+  L.prevClass = kClassEndOfLine;
+
+  bool started = true;
+  try {
+    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(Stack);
+  } catch (const LogoJump&) {
+    R.mode = EvalContext::kFailed;
+    started = false;
+  }
+  L.rootDepth = RootStackDepth();
+  return started;
+}
+
+// Running: the loop, with every error taken down the level's error path. True when the
+// debugger suspended the run at the start of a line.
+bool RunLevel(EvalLevel& L) {
+  // A `catch` that caught an error ends its frame inside the loop's protection: its
+  // caller may want a value it does not give, and that error must take this level's
+  // error path too, not leave the level without its exit below.
+  bool caught = false;
+  bool haveToken = false;
+  for (;;) {
+    try {
+      if (caught) {
+        caught = false;
+        haveToken = EndListFrame(L) == Next::kLookAgain;
+      }
+      RunLoop(L, haveToken);
+      return false;
+    } catch (const LogoJump&) {
+      CutRootStack(L.rootDepth);
+      if (!TakeErrorPath(L)) return false;
+      caught = true;
+    } catch (const DebugSuspend&) {
+      return true;
+    }
+  }
+}
+
+// Leaving: a suspended run keeps its state in the record for the next step, and the
+// caller's state comes back.
+void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspended) {
+  if (suspended) {
+    R.position = L.position;
+    R.lines = L.lines;
+    R.testState = L.testState;
+    R.depth = ProcedureDepth;
+    R.stackTop = Stack;
+    R.opStackTop = OpStack;
+  } else {
+    R.position = Value();
+    R.lines = Value();
+    R.stackTop = Value();
+    R.opStackTop = Value();
+  }
+  Evaluator.CurrentLevel = L.outer;
+  Stack = caller.stack;
+  OpStack = caller.opStack;
+  PopTempSt(1);
+  PopTempOp(1);
+  CutRootStack(caller.rootDepth);
+  ProcedureDepth = caller.procedureDepth;
+  SetCatchPointExists(caller.catchPoint);
 }
 
 }  // namespace
@@ -676,83 +779,11 @@ void RunList(uint8_t kind, Value list) {
 
 void Evaluate(EvalContext& R) {
   if (IsEmptyList(R.lines)) return;
-  // A: enter the level.
-  bool callerCatch = CatchPointExists();
-  SetCatchPointExists(true);
-  Value savedStack = Stack, savedOpStack = OpStack;
-  PushTempSt(&savedStack);
-  PushTempOp(&savedOpStack);
-  int callerRoots = RootStackDepth();
-  int32_t callerDepth = ProcedureDepth;
-
   EvalLevel L;
-  L.record = &R;
-  L.outer = CurrentLevel;
-  CurrentLevel = &L;
-  Stack = R.stackTop;
-  OpStack = R.opStackTop;
-  ProcedureDepth = R.depth;
-  L.position = R.position;
-  L.lines = R.lines;
-  L.testState = R.testState;
-  L.prevClass = kClassEndOfLine;
-
-  bool haveToken = false;
-  try {
-    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(Stack);
-  } catch (const LogoJump&) {
-    R.mode = EvalContext::kFailed;  // no room for the level's own frames
-    haveToken = true;
-  }
-  L.rootDepth = RootStackDepth();
-
-  bool suspended = false;
-  if (!haveToken) {
-    // A `catch` that caught an error ends its frame inside the loop's protection: its
-    // caller may want a value it does not give, and that error must take this level's
-    // error path too, not leave the level without its exit below.
-    bool caught = false;
-    for (;;) {
-      try {
-        if (caught) {
-          caught = false;
-          haveToken = EndListFrame(L) == Next::kLookAgain;
-        }
-        RunLoop(L, haveToken);
-        break;
-      } catch (const LogoJump&) {
-        CutRootStack(L.rootDepth);
-        if (!TakeErrorPath(L)) break;
-        caught = true;
-      } catch (const DebugSuspend&) {
-        suspended = true;
-        break;
-      }
-    }
-  }
-
-  // I: leave the level. A suspended run keeps its state in the record for the next step.
-  if (suspended) {
-    R.position = L.position;
-    R.lines = L.lines;
-    R.testState = L.testState;
-    R.depth = ProcedureDepth;
-    R.stackTop = Stack;
-    R.opStackTop = OpStack;
-  } else {
-    R.position = Value();
-    R.lines = Value();
-    R.stackTop = Value();
-    R.opStackTop = Value();
-  }
-  CurrentLevel = L.outer;
-  Stack = savedStack;
-  OpStack = savedOpStack;
-  PopTempSt(1);
-  PopTempOp(1);
-  CutRootStack(callerRoots);
-  ProcedureDepth = callerDepth;
-  SetCatchPointExists(callerCatch);
+  CallerState caller;
+  bool started = EnterLevel(L, R, caller);
+  bool suspended = started && RunLevel(L);
+  LeaveLevel(L, R, caller, suspended);
 }
 
 }  // namespace tav

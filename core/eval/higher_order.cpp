@@ -23,7 +23,6 @@
 
 namespace tav {
 
-uint32_t GeneratedProcedureCounter = 0;
 
 namespace {
 
@@ -54,10 +53,10 @@ void Abandon(uint32_t* generated) {
 // Puts the counter back unless the definition is kept, a jump to the catch point
 // included.
 struct CounterRestore {
-  uint32_t before = GeneratedProcedureCounter;
+  uint32_t before = Evaluator.GeneratedProcedureCounter;
   bool kept = false;
   ~CounterRestore() {
-    if (!kept) GeneratedProcedureCounter = before;
+    if (!kept) Evaluator.GeneratedProcedureCounter = before;
   }
 };
 
@@ -66,18 +65,18 @@ Value DefineGenerated(Value textValue, uint32_t* number) {
   Root text(textValue);
   CounterRestore restore;
   for (;;) {
-    ++GeneratedProcedureCounter;
-    Value r = LookupName(NameTree, GeneratedName(GeneratedProcedureCounter));
+    ++Evaluator.GeneratedProcedureCounter;
+    Value r = LookupName(NameTree, GeneratedName(Evaluator.GeneratedProcedureCounter));
     if (!r || !GetRef(r, name_record::kProcedure)) break;
   }
-  if (GeneratedProcedureCounter > kLastGeneratedNumber) {
+  if (Evaluator.GeneratedProcedureCounter > kLastGeneratedNumber) {
     SetError(kErrorOutOfMemory);
     return Value();
   }
-  Value record = DefineProcedure(GeneratedName(GeneratedProcedureCounter), text);
+  Value record = DefineProcedure(GeneratedName(Evaluator.GeneratedProcedureCounter), text);
   if (!record) return Value();
   restore.kept = true;
-  *number = GeneratedProcedureCounter;
+  *number = Evaluator.GeneratedProcedureCounter;
   return record;
 }
 
@@ -465,7 +464,7 @@ void ForgetGeneratedProcedures(uint32_t numbers) {
     // As erasing it would, by the change protocol: a procedure the memory window never
     // listed leaves no trace there.
     ForgetProcedure(GeneratedName(number));
-    if (number == GeneratedProcedureCounter) --GeneratedProcedureCounter;
+    if (number == Evaluator.GeneratedProcedureCounter) --Evaluator.GeneratedProcedureCounter;
   }
 }
 
@@ -473,7 +472,7 @@ void EraseGeneratedProcedures(Value frame) {
   const uint32_t numbers = static_cast<uint32_t>(GetI32(frame, frame::kCount));
   SetI32(frame, frame::kCount, 0);
   if (numbers == kPrimitivesFirstMark) {
-    if (PrimitivesFirstCount > 0) --PrimitivesFirstCount;
+    if (Evaluator.PrimitivesFirstCount > 0) --Evaluator.PrimitivesFirstCount;
     return;
   }
   ForgetGeneratedProcedures(numbers);

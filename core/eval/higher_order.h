@@ -33,9 +33,6 @@
 
 namespace tav {
 
-// The number of the last generated procedure; 0 at start and after a reset.
-extern uint32_t GeneratedProcedureCounter;
-
 // The frame value that marks a frame of `.primitives` rather than generated numbers.
 inline constexpr uint32_t kPrimitivesFirstMark = 0xFFFFFFFFu;
 

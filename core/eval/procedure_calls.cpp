@@ -130,7 +130,7 @@ void StartBody(EvalLevel& L, Value record) {
   L.lines = ListNext(ProcedureText(record));
   L.position = Value();
   L.prevClass = kClassEndOfLine;
-  L.testState = 2;
+  L.testState = kNoTest;
 }
 
 Next TailCall(EvalLevel& L, Value newRecord) {

@@ -23,7 +23,6 @@
 namespace tav {
 namespace {
 
-
 // Moves a number routine's error into the error state; a floating-point fault leaves
 // for the catch point. True when there was an error.
 bool Failed(int error) {
@@ -44,29 +43,18 @@ long double Checked(long double (*fn)(long double), long double x) {
   return out;
 }
 
-long double Times(long double a, long double b) {
+// One of the fault-checked operations of two reals, its error moved into the error state.
+template <int (*Operation)(long double, long double, long double&)>
+long double Must2(long double a, long double b) {
   long double r = 0.0L;
-  Must(CheckedMultiply(a, b, r));
+  Must(Operation(a, b, r));
   return r;
 }
 
-long double Plus(long double a, long double b) {
-  long double r = 0.0L;
-  Must(CheckedAdd(a, b, r));
-  return r;
-}
-
-long double Minus(long double a, long double b) {
-  long double r = 0.0L;
-  Must(CheckedSubtract(a, b, r));
-  return r;
-}
-
-long double Over(long double a, long double b) {
-  long double r = 0.0L;
-  Must(CheckedDivide(a, b, r));
-  return r;
-}
+constexpr auto Times = Must2<CheckedMultiply>;
+constexpr auto Plus = Must2<CheckedAdd>;
+constexpr auto Minus = Must2<CheckedSubtract>;
+constexpr auto Over = Must2<CheckedDivide>;
 
 long double Real48(long double x) {
   Must(RoundToReal48(x, x));

@@ -13,6 +13,7 @@
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
+#include "core/names/chooser_commands.h"
 #include "core/names/click_input.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
@@ -187,7 +188,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
   switch (row.option) {
     case LogoOption::Picker:
       if (CheckList(v)) return false;
-      Environment().SetChooserCommands(v);
+      SetChooserCommands(v);
       return !ErrorCode;
     case LogoOption::Secret: return SetSecret(v);
     case LogoOption::Decimal: return SetDecimal(v);
@@ -232,7 +233,7 @@ Value OptionValue(LogoOption option) {
   EnvironmentServices& environment = Environment();
   switch (option) {
     case LogoOption::Version: return IntegerWord(PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0);
-    case LogoOption::Picker: return environment.GetChooserCommands();
+    case LogoOption::Picker: return ChooserCommandsList();
     case LogoOption::Secret: return Value();
     case LogoOption::Primitives: return IntegerWord(PrimitivesRedefinable ? 0 : 1);
     case LogoOption::Print: return IntegerWord(LogoOptions.print == 1 ? 1 : 0);

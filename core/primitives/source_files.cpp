@@ -220,13 +220,15 @@ class LoadScope {
   bool catchPoint_;
 };
 
+SourceLineRunner gRunLine = nullptr;
+
 void RunLines(int rootDepth) {
   // A file of definitions alone runs no line that would take a stop request: the loop
   // takes it itself, so STOP ends a long load too.
   while (!PollKeyboard() && InputFromFile && !InputFileEnded) {
     try {
       Root line(ReadCommandLine());
-      if (!ErrorCode && line.get() && !IsEmptyList(line)) RunSourceLine(line);
+      if (!ErrorCode && line.get() && !IsEmptyList(line) && gRunLine) gRunLine(line);
     } catch (const LogoJump&) {
       // Out of memory while reading or defining: the error stays in the error state.
       CutRootStack(rootDepth);
@@ -301,29 +303,7 @@ bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases)
   return true;
 }
 
-uint16_t FirstCodeOfLine(Value line) {
-  if (IsEmptyList(line)) return 0;
-  Value first = ListFirst(line);
-  if (!IsWord(first) || IsImage(first)) return 0;
-  Value record = FindNameOfValue(first);
-  return record ? GetU16(record, name_record::kCode) : 0;
-}
-
-void RunSourceLine(Value lineValue) {
-  Root line(lineValue);
-  switch (FirstCodeOfLine(line)) {
-    case kCodeTo:
-      ReadToDefinition(ListNext(line), true);
-      return;
-    case kCodeEnd:
-      SetError(kErrorEndOutsideDefinition);
-      SetErrorText(GetString(ListFirst(line)));
-      return;
-    default:
-      break;
-  }
-  if (!IsEmptyList(line)) RunList(EvalContext::kRunList, line);
-}
+void InstallSourceLineRunner(SourceLineRunner run) { gRunLine = run; }
 
 void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   ByteString name = givenName;

@@ -50,11 +50,11 @@ extern ByteString StartupFileName;
 void RunStartupSourceFile(const ByteString& name);
 void RunStartupSourceFile();
 
-// One line as the top-level loop runs a typed one: `to` reads the definition that
-// follows, `end` is error 1040, anything else runs. Allocates.
-void RunSourceLine(Value line);
-// The primitive code of the line's first word, 0 when it names none.
-uint16_t FirstCodeOfLine(Value line);
+// How each line of a loaded file runs: as the top-level loop runs a typed one, which
+// installs its own (RunSourceLine, core/interpreter.h) at start-up. Until then a file's
+// lines are read and left unrun. Null takes it away again.
+using SourceLineRunner = void (*)(Value line);
+void InstallSourceLineRunner(SourceLineRunner run);
 
 // The primitives, with their inputs on the operand stack. Allocate.
 Value PrimitiveSave(int inputCount);

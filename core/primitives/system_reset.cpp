@@ -1,6 +1,7 @@
 #include "core/primitives/system_reset.h"
 
 #include "core/codes/error_numbers.h"
+#include "core/eval/evaluator.h"
 #include "core/eval/higher_order.h"
 
 #include "core/heap/cell_heap.h"
@@ -54,7 +55,7 @@ void ResetSystem(bool full) {
   ReadListPrompt = ByteString::Ascii(": ");
   ClearCodeAreaCache();
   InitFolders();
-  GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh
+  Evaluator.GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh
   environment.ResetButtonsWindow();
 
   if (full) {

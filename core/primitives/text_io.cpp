@@ -164,6 +164,11 @@ void InitTextIo() {
   SetLineSource(kSourceCommandLine, &gCommandLineSource);
   SetLineSource(kSourceReadList, &gReadListSource);
   SetParseListEndHook(EndOfParsedList);
+  SetWindowlessCloseHook([] {
+    if (!KeepPrintToFile()) return false;
+    CloseRedirections();
+    return true;
+  });
 }
 
 bool MakeTextBuffers() {

@@ -1,5 +1,6 @@
 #include "core/services/dialog_services.h"
 
+#include "core/services/service_slot.h"
 #include "core/services/text_output.h"
 
 namespace tav {
@@ -27,17 +28,12 @@ class PrintedDialogs : public DialogServices {
   }
 };
 
-PrintedDialogs gPrintedDialogs;
-DialogServices* gServices = nullptr;
+ServiceSlot<DialogServices, PrintedDialogs> gServices;
 
 }  // namespace
 
-DialogServices* SetDialogServices(DialogServices* services) {
-  DialogServices* old = gServices;
-  gServices = services;
-  return old;
-}
+DialogServices* SetDialogServices(DialogServices* services) { return gServices.Install(services); }
 
-DialogServices& CurrentDialogServices() { return gServices ? *gServices : gPrintedDialogs; }
+DialogServices& CurrentDialogServices() { return gServices.Current(); }
 
 }  // namespace tav

@@ -2,13 +2,13 @@
 // What the workspace primitives, the reset of the whole system, `bye`, the options and
 // the printing primitives ask of the environment around the interpreter: the main
 // window and its menus, the debugger, the speed bar and the buttons window, the
-// graphics, the music, the chooser menu, the printer. The interpreter calls only the
+// graphics, the music, the printer. The interpreter calls only the
 // operations below; the frame installs its services when the main window exists.
 //
 // Until then, and in the core's own tests, the defaults stand for a program without
 // windows: closing the main window ends the program (after the `printto` and `readfrom`
-// files are closed, so what was printed is kept), the run state is only recorded, the
-// chooser menu keeps its list of commands here, and everything else does nothing.
+// files are closed, so what was printed is kept), the run state is only recorded, and
+// everything else does nothing.
 
 #include <cstdint>
 #include <vector>
@@ -64,12 +64,6 @@ class EnvironmentServices {
   virtual int ScreenColourBits() { return 24; }
   virtual bool PaletteDisplay() { return false; }
 
-  // The commands of the chooser menu. Set: a list of primitive names (at most 30 kept,
-  // duplicates dropped; the empty list restores the built-in list); a name that is no
-  // primitive is error 3074 with the list as datum. Get: the names, as a new list.
-  virtual void SetChooserCommands(Value list);
-  virtual Value GetChooserCommands();  // Allocates.
-
   // Whether the record names the project's start procedure.
   virtual bool IsStartProcedure(Value record) { (void)record; return false; }
 
@@ -87,6 +81,13 @@ class EnvironmentServices {
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services);
 EnvironmentServices& Environment();
 
+// What the windowless close asks of the redirections above the services
+// (core/primitives/text_io installs it as it starts): keep the `printto` file and close
+// both redirections; false, with the error set, when the file could not be kept. Until
+// it is installed nothing is redirected. Null takes it away again.
+using WindowlessCloseHook = bool (*)();
+void SetWindowlessCloseHook(WindowlessCloseHook hook);
+
 // The hourglass for the time of a scope: pushed as it begins, popped as it ends (the
 // frame's hourglass stack, frame/wait_cursor.h, once the frame has installed itself).
 class WaitCursor {
@@ -96,10 +97,5 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// The primitive codes of the chooser menu's list in the order they were set (the built-in
-// list of 20 while none is set), and a number that moves on whenever the list is set.
-std::vector<uint16_t> ChooserCommandCodes();
-uint32_t ChooserCommandsSerial();
 
 }  // namespace tav

@@ -1,17 +1,13 @@
 #include "core/services/input_dialogs.h"
 
 #include "core/services/console.h"
+#include "core/services/service_slot.h"
 #include "core/services/text_output.h"
 
 namespace tav {
 namespace {
 
-InputDialogs& ConsoleDialogs() {
-  static InputDialogs dialogs;
-  return dialogs;
-}
-
-InputDialogs* gDialogs = nullptr;
+ServiceSlot<InputDialogs> gDialogs;
 
 void ShowCaptionAndPrompt(const InputBoxRequest& request) {
   if (!request.caption.empty()) {
@@ -38,12 +34,8 @@ void InputDialogs::RunMessageBox(const InputBoxRequest& request) { ShowCaptionAn
 
 int InputDialogs::AskYesNo(int, int) { return kAnswerNo; }
 
-InputDialogs* SetInputDialogs(InputDialogs* dialogs) {
-  InputDialogs* old = gDialogs;
-  gDialogs = dialogs;
-  return old;
-}
+InputDialogs* SetInputDialogs(InputDialogs* dialogs) { return gDialogs.Install(dialogs); }
 
-InputDialogs& CurrentInputDialogs() { return gDialogs != nullptr ? *gDialogs : ConsoleDialogs(); }
+InputDialogs& CurrentInputDialogs() { return gDialogs.Current(); }
 
 }  // namespace tav

@@ -1,23 +1,16 @@
 #include "core/services/memory_window_services.h"
 
+#include "core/services/service_slot.h"
+
 namespace tav {
 namespace {
 
-MemoryWindowServices& NoWindow() {
-  static MemoryWindowServices none;
-  return none;
-}
-
-MemoryWindowServices* gServices = nullptr;
+ServiceSlot<MemoryWindowServices> gServices;
 
 }  // namespace
 
-MemoryWindowServices* SetMemoryWindowServices(MemoryWindowServices* services) {
-  MemoryWindowServices* old = gServices;
-  gServices = services;
-  return old;
-}
+MemoryWindowServices* SetMemoryWindowServices(MemoryWindowServices* services) { return gServices.Install(services); }
 
-MemoryWindowServices& MemoryWindow() { return gServices != nullptr ? *gServices : NoWindow(); }
+MemoryWindowServices& MemoryWindow() { return gServices.Current(); }
 
 }  // namespace tav

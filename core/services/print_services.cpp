@@ -1,23 +1,16 @@
 #include "core/services/print_services.h"
 
+#include "core/services/service_slot.h"
+
 namespace tav {
 namespace {
 
-PrintServices& StandIn() {
-  static PrintServices standIn;
-  return standIn;
-}
-
-PrintServices* gServices = nullptr;
+ServiceSlot<PrintServices> gServices;
 
 }  // namespace
 
-PrintServices* SetPrintServices(PrintServices* services) {
-  PrintServices* previous = gServices;
-  gServices = services;
-  return previous;
-}
+PrintServices* SetPrintServices(PrintServices* services) { return gServices.Install(services); }
 
-PrintServices& Printing() { return gServices != nullptr ? *gServices : StandIn(); }
+PrintServices& Printing() { return gServices.Current(); }
 
 }  // namespace tav

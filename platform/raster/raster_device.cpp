@@ -650,4 +650,19 @@ bool DeviceContext::TextOut(int x, int y, const ByteString& text) {
   return true;
 }
 
+void BlitThroughMask(DeviceContext& target, int x, int y, int width, int height, const DeviceContext& colourDC,
+                     DeviceContext& maskDC, Bitmap* mask, uint32_t colourRop) {
+  if (mask == nullptr || !maskDC.SelectBitmap(mask)) {
+    target.BitBlt(x, y, width, height, colourDC, 0, 0, kSrcCopy);
+    return;
+  }
+  const ColorRef text = target.SetTextColor(Rgb(0, 0, 0));
+  const ColorRef back = target.SetBkColor(Rgb(255, 255, 255));
+  target.BitBlt(x, y, width, height, maskDC, 0, 0, kSrcAnd);
+  target.SetTextColor(text);
+  target.SetBkColor(back);
+  target.BitBlt(x, y, width, height, colourDC, 0, 0, colourRop);
+  maskDC.SelectBitmap(nullptr);
+}
+
 }  // namespace tav

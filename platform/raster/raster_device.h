@@ -183,4 +183,11 @@ class DeviceContext {
   std::vector<RasterRect> clipRects_;
 };
 
+// A picture drawn through its mask: the monochrome mask in `maskDC` ANDed onto the target
+// (its 0 bits black, its 1 bits white, whatever the target's colours), then the colour
+// picture of `colourDC` by `colourRop` (kSrcPaint, kSrcInvert). Without a mask, or when
+// `maskDC` cannot take it, the colour picture is copied. `maskDC` is left without a bitmap.
+void BlitThroughMask(DeviceContext& target, int x, int y, int width, int height, const DeviceContext& colourDC,
+                     DeviceContext& maskDC, Bitmap* mask, uint32_t colourRop);
+
 }  // namespace tav

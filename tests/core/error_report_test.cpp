@@ -85,7 +85,7 @@ class ErrorReportTest : public testing::EvalTest {
     SetDialogServices(nullptr);
     SetErrorReportHooks(std::move(oldHooks_));
     SetTextSink(std::move(oldSink_));
-    ErrorDestination = kReportToTextWindow;
+    ErrorReport.ErrorDestination = kReportToTextWindow;
     EvalTest::TearDown();
   }
 
@@ -109,7 +109,7 @@ class ErrorReportTest : public testing::EvalTest {
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(LastErrorCode, 0);
     EXPECT_EQ(ErrorPrimitive, 0);
-    EXPECT_EQ(ErrorDestination, kReportToTextWindow);
+    EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow);
     EXPECT_EQ(ErrorDatum, EmptyList);
     EXPECT_EQ(LastErrorDatum, EmptyList);
     EXPECT_EQ(ErrorProcedure, EmptyList);
@@ -246,13 +246,13 @@ TEST_F(ErrorReportTest, PrintedReportReachesTheTextWindowWhateverPrinttoDoes) {
 
 TEST_F(ErrorReportTest, NoErrorReportsNothing) {
   ErrorPrimitive = 17;
-  ErrorDestination = kReportToMainWindow;
+  ErrorReport.ErrorDestination = kReportToMainWindow;
   printed.clear();
   ReportError(0, 0, 0);
   EXPECT_EQ(printed, "");
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(ErrorPrimitive, 0);
-  EXPECT_EQ(ErrorDestination, kReportToTextWindow) << "the choice does not carry over to the next report";
+  EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow) << "the choice does not carry over to the next report";
   EXPECT_EQ(console.layoutsLeft, 0);
 }
 
@@ -406,8 +406,8 @@ TEST_F(ErrorReportTest, DestinationsOfDialogs) {
   EXPECT_EQ(dialogs.shown[1].owner, DialogOwner::kWindow);
   EXPECT_EQ(dialogs.shown[1].window, editor);
   EXPECT_EQ(dialogs.shown[2].owner, DialogOwner::kMemoryWindow);
-  EXPECT_EQ(ErrorDestinationWindow, nullptr) << "the window is forgotten after the report";
-  EXPECT_EQ(ErrorDestination, kReportToTextWindow);
+  EXPECT_EQ(ErrorReport.ErrorDestinationWindow, nullptr) << "the window is forgotten after the report";
+  EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow);
 
   // The given kind chooses the title.
   SetError(4, BuildValue("x"));
@@ -472,7 +472,7 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
   EXPECT_EQ(ErrorCode, kErrorNoValue);
   EXPECT_EQ(DescribeValue(ErrorDatum), "x");
   EXPECT_EQ(ErrorPrimitive, 0);
-  EXPECT_EQ(ErrorDestination, kReportToTextWindow);
+  EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(console.layoutsLeft, 1) << "the common ending still runs";
   EXPECT_EQ(console.pasteCleared, 1);

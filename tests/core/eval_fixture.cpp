@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/words.h"
+#include "core/interpreter.h"
 #include "core/eval/evaluator.h"
 #include "core/eval/primitive_handlers.h"
 #include "core/heap/cell_layout.h"
@@ -15,6 +16,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/data_primitives.h"
 #include "core/primitives/redirection.h"
+#include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/text_io_primitives.h"
 #include "core/primitives/workspace_primitives.h"
@@ -53,6 +55,7 @@ void EvalTest::StartInterpreter(const HeapOptions& options) {
   InstallDataPrimitives();
   InstallTextIoPrimitives();
   InstallWorkspacePrimitives();
+  InstallSourceLineRunner(RunSourceLine);  // a loaded file runs its lines as typed ones
   output.clear();
   SetCatchPointExists(true);
 }
@@ -62,6 +65,7 @@ void EvalTest::TearDown() {
   SetLineSource(kSourceCommandLine, nullptr);
   SetLineSource(kSourceReadList, nullptr);
   SetParseListEndHook(nullptr);
+  InstallSourceLineRunner(nullptr);
   if (sinkInstalled_) {
     SetTextSink(std::move(previousSink_));
     sinkInstalled_ = false;
@@ -70,16 +74,16 @@ void EvalTest::TearDown() {
   InstallGroupDispatcher(PrimitiveGroup::TextIo, nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Workspace, nullptr);
   gCurrent = nullptr;
-  EditRunning = false;  // a top-level `edit` leaves it set
+  Evaluator.EditRunning = false;  // a top-level `edit` leaves it set
   HeapTest::TearDown();
 }
 
 std::string EvalTest::Run(const std::string& instructions) {
   output.clear();
   ClearError();
-  PrimitivesFirstCount = 0;  // as the top-level loop resets it
+  Evaluator.PrimitivesFirstCount = 0;  // as the top-level loop resets it
   Root list(BuildValue(instructions));
-  RunList(5, list);
+  RunList(EvalContext::kRunList, list);
   return output;
 }
 

@@ -23,7 +23,7 @@ class HigherOrderTest : public testing::EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
-    GeneratedProcedureCounter = 0;  // as a fresh start leaves it
+    Evaluator.GeneratedProcedureCounter = 0;  // as a fresh start leaves it
   }
 
   // Whether the name has a procedure now.
@@ -34,7 +34,7 @@ class HigherOrderTest : public testing::EvalTest {
 
   // No generated procedure is left and the counter is back at its start.
   void ExpectNothingGenerated(const std::string& line) {
-    EXPECT_EQ(GeneratedProcedureCounter, 0u) << line;
+    EXPECT_EQ(Evaluator.GeneratedProcedureCounter, 0u) << line;
     for (const char* name : {"internal.proc1", "internal.proc2", "internal.proc3"})
       EXPECT_FALSE(Defined(name)) << line << ": " << name;
   }
@@ -217,14 +217,14 @@ TEST_F(HigherOrderTest, StopAndOutputLeaveThroughTheIterationFrame) {
                       {"[apply \"stop []]", "", kErrorNotHere},
                   });
   ExpectNothingGenerated("stop and output");
-  EXPECT_EQ(PrimitivesFirstCount, 0);
+  EXPECT_EQ(Evaluator.PrimitivesFirstCount, 0);
 }
 
 TEST_F(HigherOrderTest, PrimitivesFirstEndsWithItsList) {
   Define("print", "[[x] [.primitives [print \"mine]]]");
   for (const char* line : {"[.primitives [print 1]]", "[.primitives [print 1 / 0]]"}) {
     Run(line);
-    EXPECT_EQ(PrimitivesFirstCount, 0) << line;
+    EXPECT_EQ(Evaluator.PrimitivesFirstCount, 0) << line;
   }
   // After the list, the procedure wins again within the same line.
   RunRows({{"[.primitives [print 1] print 2]", "1\nmine\n", 0}});
@@ -242,12 +242,12 @@ TEST_F(HigherOrderTest, RunningOutOfMemoryLeavesNoGeneratedProcedure) {
       o.freeMemoryAtStart = 200000;
     }
     StartInterpreter(o);
-    GeneratedProcedureCounter = 0;
+    Evaluator.GeneratedProcedureCounter = 0;
     Define("deep", "[[n] [print ( map [deep :%1] ( list :n + 1 ) [a] )]]");
     Run("[deep 1]");
     EXPECT_EQ(ErrorCode, kErrorOutOfMemory) << round;
     EXPECT_EQ(OperatorCount(), 0) << round;
-    EXPECT_EQ(GeneratedProcedureCounter, 0u) << round;
+    EXPECT_EQ(Evaluator.GeneratedProcedureCounter, 0u) << round;
     int left = 0;
     WalkNameTree(NameTree, [&](Value r) {
       if (GetRef(r, name_record::kProcedure) && GetString(r).view().starts_with("internal.proc")) ++left;

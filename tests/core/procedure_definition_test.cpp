@@ -150,8 +150,8 @@ class ProcedureDefinitionTest : public testing::EvalTest {
       return;
     }
     if (IsEmptyList(line)) return;
-    PrimitivesFirstCount = 0;
-    RunList(5, line);
+    Evaluator.PrimitivesFirstCount = 0;
+    RunList(EvalContext::kRunList, line);
     if (ErrorCode) ReportNow();
   }
 

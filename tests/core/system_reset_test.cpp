@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/eval/evaluator.h"
 #include "core/eval/higher_order.h"
 
 #include "core/data/numbers.h"
@@ -72,11 +73,11 @@ TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
       "run state 1", OptionEvent(LogoOption::RightClicks), OptionEvent(LogoOption::FunctionKeys),
       "run state 2",
   };
-  GeneratedProcedureCounter = 5;
+  Evaluator.GeneratedProcedureCounter = 5;
   Run("[erall]");
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(log, expected);
-  EXPECT_EQ(GeneratedProcedureCounter, 0u) << "generated names start afresh";
+  EXPECT_EQ(Evaluator.GeneratedProcedureCounter, 0u) << "generated names start afresh";
   EXPECT_NE(output.find("versija 3.0"), std::string::npos);
 }
 

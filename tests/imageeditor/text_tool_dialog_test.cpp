@@ -1,6 +1,7 @@
 // The text tool: the preview's sizes, the drawn part and its mask, and a run of the
 // dialog with the arrows.
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include "imageeditor/colour_model.h"
@@ -9,6 +10,7 @@
 #include "imageeditor/text_tool_dialog.h"
 #include "paint_test_support.h"
 #include "platform/message_queue.h"
+#include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
 namespace tav::paint {
@@ -38,7 +40,7 @@ TEST_F(TextTool, ThePreviewIsAtLeast64AndAtMost255) {
 TEST_F(TextTool, TheDrawnPartCarriesAMaskWhereATransparentSlotDrew) {
   TextToolState state;
   state.text = ByteString::Ascii("Hi");
-  state.pixelSize = 20;
+  state.font.points = 15;
   int height = 0;
   auto preview = DrawTextPreview(state, QSize(64, 64), kBlack, kWhite, &height);
   ASSERT_TRUE(preview);
@@ -63,6 +65,13 @@ TEST_F(TextTool, TheDrawnPartCarriesAMaskWhereATransparentSlotDrew) {
   full->Fill(kBlack);
   ASSERT_TRUE(TextPhase(*full, 64, kBlack, false, kWhite, false, &phase));
   EXPECT_EQ(QSize(phase.width, phase.height), QSize(64, 64));
+}
+
+// The index of the item with the text in a list of the dialog, or -1.
+int ItemIndex(EditorDialog& d, int id, const char* text) {
+  for (int i = 0; i < d.View()->ItemCount(id); ++i)
+    if (d.View()->ItemText(id, i).view() == text) return i;
+  return -1;
 }
 
 TEST_F(TextTool, TheArrowsMoveTheTextAndStopAtZero) {
@@ -90,6 +99,61 @@ TEST_F(TextTool, TheArrowsMoveTheTextAndStopAtZero) {
   EXPECT_EQ(RememberedText().offset, 1);
   ASSERT_EQ(doc.clipboard.count, 1);
   EXPECT_TRUE(doc.clipboard[1].working);
+  FreePhaseTable(doc.clipboard);
+}
+
+TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
+  ImageDocument doc;
+  doc.work.width = doc.work.height = 32;
+  SelectColor(LeftSlot(), 0);
+  SelectColor(RightSlot(), 15);
+  std::vector<int> cut;
+  std::vector<std::string> elided;
+  std::vector<std::string> styles;
+  int startStyle = -1;
+  ByteString startFace, startSize;
+  int step = 0;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    platform::DialogView* v = d.View();
+    switch (step++) {
+      case 0: {
+        cut = v->ClippedTexts(false);
+        for (int i = 0; i < v->ItemCount(1137); ++i) styles.emplace_back(ToUtf8(v->ItemText(1137, i)));
+        startFace = v->ItemText(1136, v->Selection(1136));
+        startStyle = v->Selection(1137);
+        startSize = v->ItemText(1138, v->Selection(1138));
+        // Every face shows whole: its row is as wide as its name.
+        auto* faces = static_cast<QListWidget*>(v->Control(1136));
+        for (int i = 0; i < faces->count(); ++i) {
+          const QListWidgetItem* item = faces->item(i);
+          if (faces->visualItemRect(item).width() < faces->fontMetrics().horizontalAdvance(item->text()))
+            elided.push_back(item->text().toStdString());
+        }
+        d.Press(901);
+        v->SetSelection(1136, ItemIndex(d, 1136, "Liberation Serif"));
+        v->SetSelection(1137, 3);
+        return platform::PostMessage(&d, platform::kWmCommand, 1137, platform::kLbnSelChange);
+      }
+      case 1:
+        d.Press(901);
+        v->SetSelection(1138, ItemIndex(d, 1138, "24"));
+        return platform::PostMessage(&d, platform::kWmCommand, 1138, platform::kLbnSelChange);
+      default: d.Press(kIdOk);
+    }
+  });
+  RunTextToolDialog(doc);
+  const TextToolState* seen = &RememberedText();
+  EXPECT_EQ(cut, std::vector<int>{}) << "texts cut in the text tool";
+  EXPECT_EQ(elided, std::vector<std::string>{}) << "faces cut in the list";
+  EXPECT_EQ(styles, (std::vector<std::string>{"Paprastos", "Pasvirusios", "Storos", "Storos pasvirusios"}));
+  EXPECT_EQ(startFace.view(), "Liberation Sans");
+  EXPECT_EQ(startStyle, 2) << "the system font is bold";
+  EXPECT_EQ(startSize.view(), "10");
+  EXPECT_EQ(seen->font.face.view(), "Liberation Serif");
+  EXPECT_EQ(seen->font.points, 24);
+  EXPECT_EQ(seen->font.weight, 700);
+  EXPECT_TRUE(seen->font.italic);
+  EXPECT_EQ(seen->offset, 0) << "a new size puts the text back";
   FreePhaseTable(doc.clipboard);
 }
 
