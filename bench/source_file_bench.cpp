@@ -65,9 +65,9 @@ struct Workspace {
     SetTextSink([](const ByteString&) {});
     StartTextUnits();
     SetCatchPointExists(true);
-    WorkFolder = DosName(folder);
+    Folders.WorkFolder = DosName(folder);
     InitFolders();
-    SetProjectFolder(WorkFolder);
+    SetProjectFolder(Folders.WorkFolder);
     RunState = kRunIdle;
     std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
     for (int i = 0; i < kProcedures; ++i) out << Procedure(i);

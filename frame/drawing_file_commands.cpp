@@ -76,14 +76,14 @@ void LoadDrawing(const ByteString& name, const ByteString& datum) {
 
 void LoadDrawingFromFile() {
   if (!Idle()) return;
-  ByteString name = ScreenFolder;
+  ByteString name = Folders.ScreenFolder;
   if (ChooseScreenToLoad(Main(), &name) != kScreenChosen) return;
   if (LogoOptions.autopath) {
     if (HasExtension(name, ".LGP")) {
       SetProjectFolder(FolderOfName(name.substr(1)));
     } else {
-      ScreenFolder = FolderOfName(name);
-      SetImageFolderReference(&ScreenFolder);
+      Folders.ScreenFolder = FolderOfName(name);
+      SetImageFolderReference(&Folders.ScreenFolder);
     }
   }
   LoadDrawing(name, ShortName(name));
@@ -94,7 +94,7 @@ void SaveDrawingToFile() {
     platform::SystemBeep();
     return;
   }
-  ByteString name = ScreenFolder;
+  ByteString name = Folders.ScreenFolder;
   if (ChooseScreenToSave(Main(), &name) != kScreenChosen) return;
   ClearError();
   PushWaitCursor(false);

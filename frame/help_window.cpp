@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
@@ -79,7 +80,7 @@ void ShowHelpForWord(const ByteString& word) {
   if (code != 0) {
     context = code;
   } else if (record) {
-    for (uint16_t keyword : {270, 268, 267, 269}) {
+    for (uint16_t keyword : {kCodeCodeArea, kCodeTrue, kCodeFalse, kCodeTopLevel}) {
       if (IsPrimitiveWord(record, keyword)) {
         context = keyword;
         break;

@@ -82,7 +82,7 @@ struct PaintPictures {
 int LoadLessonPicture(const LessonLine& line, PaintPictures& pictures) {
   ByteString name = line.name;
   if (line.kind == LessonLineKind::kPicture) {
-    CompletePath(name, ProblemFolder, ".bmp");
+    CompletePath(name, Folders.ProblemFolder, ".bmp");
     std::unique_ptr<Bitmap> bitmap = Pictures().loadBitmap(name);
     if (!bitmap) return -1;
     const int height = bitmap->height();
@@ -90,7 +90,7 @@ int LoadLessonPicture(const LessonLine& line, PaintPictures& pictures) {
     pictures.images.push_back(Value());
     return height;
   }
-  CompletePath(name, ProblemFolder, ".lgw");
+  CompletePath(name, Folders.ProblemFolder, ".lgw");
   Value read = Pictures().readImageFile(name, line.first - 1, line.count);
   if (read.IsNull() || ErrorCode != 0 || ImagePhaseCount(read) == 0) {
     ClearError();

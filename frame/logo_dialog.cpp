@@ -52,7 +52,7 @@ bool LogoDialog::Create() {
   return true;
 }
 
-void LogoDialog::SetupWindow() { dialogFont_ = ApplyDialogFont(view_, ProgramCharset); }
+void LogoDialog::SetupWindow() { dialogFont_ = ApplyDialogFont(view_, ProgramFonts.ProgramCharset); }
 
 void LogoDialog::EndDialog(int code) {
   ended_ = true;

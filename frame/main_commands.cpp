@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
@@ -167,13 +168,13 @@ void PageSize(LogoMainWindow& main) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr) return;
   PageSizeChoice choice;
-  const ByteString oldPrompt = Prompt;
+  const ByteString oldPrompt = TextIo.Prompt;
   for (;;) {
     graph->GetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
-    choice.prompt = Prompt;
+    choice.prompt = TextIo.Prompt;
     if (Text(main) != nullptr) choice.commandLines = Text(main)->GetTextWindowLines();
     if (!Neighbours().pageSizeDialog(&choice)) return;
-    Prompt = choice.prompt.substr(0, kPromptLength);
+    TextIo.Prompt = choice.prompt.substr(0, kPromptLength);
     WorkspaceChanged = true;
     PushWaitCursor(false);
     bool made = graph->SetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
@@ -183,7 +184,7 @@ void PageSize(LogoMainWindow& main) {
     ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
   }
   main.SetCommandLines(choice.commandLines);
-  if (Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
+  if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
 }
 
 void NextWindow(LogoMainWindow& main) {

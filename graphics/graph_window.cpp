@@ -102,7 +102,7 @@ QWidget* LogoGraphWindow::Widget() { return frame_; }
 
 QWidget* LogoGraphWindow::ChildHostWidget() { return view_; }
 
-QPoint LogoGraphWindow::AreaCentre() const { return QPoint(AreaCentreX, AreaCentreY); }
+QPoint LogoGraphWindow::AreaCentre() const { return QPoint(Area.AreaCentreX, Area.AreaCentreY); }
 
 bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
 
@@ -277,7 +277,7 @@ bool LogoGraphWindow::ReplacePaper(std::unique_ptr<Bitmap> picture) {
   areaWidth_ = picture->width();
   areaHeight_ = picture->height();
   paper_.SetPaperBitmap(std::move(picture));
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
   if (MainWindow != nullptr) MainWindow->ApplyLayout();
   OnSize();
   view_->InvalidateAll();
@@ -320,9 +320,9 @@ uint32_t GetBackgroundColour() { return BackgroundColour; }
 ByteString ValueToTextLimited(Value value, uint16_t limit) {
   Root v(value);
   CaptureOutput();
-  OutputLimit = limit;
+  PrintOutput.OutputLimit = limit;
   PrintValue(v, false);
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
   return EndCaptureOutput();
 }
 
@@ -351,8 +351,8 @@ void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase, const PhaseTint& ti
 
 void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& own,
                                        uint16_t* tinted) {
-  RasterRect clip{AreaCentreX + own.left - composeRect_.left(), AreaCentreY - own.top - composeRect_.top(),
-                  AreaCentreX + own.right - composeRect_.left() + 1, AreaCentreY - own.bottom - composeRect_.top() + 1};
+  RasterRect clip{Area.AreaCentreX + own.left - composeRect_.left(), Area.AreaCentreY - own.top - composeRect_.top(),
+                  Area.AreaCentreX + own.right - composeRect_.left() + 1, Area.AreaCentreY - own.bottom - composeRect_.top() + 1};
   clip = clip.Intersected(RasterRect{0, 0, composeRect_.width(), composeRect_.height()});
   if (clip.IsEmpty()) return;
   Region region(clip);

@@ -243,12 +243,12 @@ class MakeTurtleChooser : public LogoDialog {
     PhaseSet phases;
     ImageFileRequest request;
     request.primitive = kSetShapeCode;
-    request.folder = LgwFolder;
+    request.folder = Folders.LgwFolder;
     request.helpContext = kShapeHelp;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
     View()->FocusControl(kDoIt);
     if (code == kImageChoiceCancelled) return;
-    if (name.empty() || name[0] != ':') name = MakeRelativeName(name, LgwFolder, ByteString::Ascii(".lgw"));
+    if (name.empty() || name[0] != ':') name = MakeRelativeName(name, Folders.LgwFolder, ByteString::Ascii(".lgw"));
     *shapeText_ = name;
     *shape_ = Value();
     if (phases.any()) {

@@ -91,7 +91,7 @@ class TurtleTextChooser : public LogoDialog {
  private:
   QFont PreviewFont() const {
     if (font_.face.empty()) {
-      const FontObject* system = FontOfHandle(SystemFont != 0 ? SystemFont : StockFont(StockFontKind::kSystem));
+      const FontObject* system = FontOfHandle(ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem));
       return platform::SampleFont(system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem), 0);
     }
     const platform::FontChoice choice{font_.face, font_.size, font_.weight, font_.italic != 0};

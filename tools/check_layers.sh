@@ -132,6 +132,41 @@ check_links() {
 [ -f graphics/pictures/CMakeLists.txt ] && check_links tavpictures graphics/pictures/CMakeLists.txt "tavplatform"
 [ -f imageeditor/CMakeLists.txt ] && check_links tavimageeditor imageeditor/CMakeLists.txt "tavpictures tavplatform"
 
+# No header declares a mutable global that tools/extern_globals.txt does not list: a
+# subsystem's state lives in a record of its own (or in its .cpp), so a new `extern`
+# variable in a header fails here. The list holds the ones left from before; it may only
+# shrink, so an entry whose global is gone fails too, until its line is removed.
+extern_globals_in_headers() {
+  # Every `extern` variable of a header, as "header: Name". Skipped: extern "C", constants
+  # (a line naming const or constexpr) and functions.
+  find "${tops[@]}" -name '*.h' -print0 | sort -z | xargs -0 perl -ne '
+    s{//.*}{};
+    while (/\bextern\s+(?!"C")([^;]*);/g) {
+      my $decl = $1;
+      next if $decl =~ /\b(const|constexpr|constinit)\b/;
+      if ($decl =~ /\(\s*\*\s*(\w+)\s*\)/) { print "$ARGV: $1\n"; next; }  # a function pointer
+      next if $decl =~ /\(/;
+      1 while $decl =~ s/<[^<>]*>//;
+      $decl =~ s/\[[^\]]*\]//g;
+      for my $d (split /,/, $decl) { print "$ARGV: $1\n" if $d =~ /(\w+)\s*$/; }
+    }
+  '
+}
+check_extern_globals() {
+  local list=tools/extern_globals.txt entry
+  [ -f "$list" ] || { fail "$list is missing"; return; }
+  local allowed found
+  allowed=$(grep -v '^#' "$list" | sed '/^[[:space:]]*$/d' | sort)
+  found=$(extern_globals_in_headers | sort)
+  while IFS= read -r entry; do
+    [ -n "$entry" ] && fail "$entry: a new mutable global in a header; keep the state in its subsystem's record (the list $list may only shrink)"
+  done < <(comm -13 <(echo "$allowed") <(echo "$found"))
+  while IFS= read -r entry; do
+    [ -n "$entry" ] && fail "$list: \"$entry\" is declared no more; remove its line"
+  done < <(comm -23 <(echo "$allowed") <(echo "$found"))
+}
+check_extern_globals
+
 # --- Include circles ------------------------------------------------------------------
 # A unit is a file pair (x.h and x.cpp), named by its path without the extension. No units
 # may include each other, directly or around a circle, within a folder or across folders:

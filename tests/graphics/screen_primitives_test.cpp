@@ -33,7 +33,7 @@ class ScreenPrimitivesTest : public GraphicsTest {
     for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
     savedFolder_ = CurrentFolderPath();
     ProgramFolder = DosName(scratch.path());
-    WorkFolder = ProgramFolder;
+    Folders.WorkFolder = ProgramFolder;
     InitFolders();
     LogoOptions.save = 1;
     LogoOptions.bmpColourBits = 24;
@@ -43,7 +43,7 @@ class ScreenPrimitivesTest : public GraphicsTest {
   }
   void TearDown() override {
     SetCurrentFolderPath(savedFolder_);
-    ProgramFolder = WorkFolder = CurrentFolder = ByteString();
+    ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
     SetImageFolderReference(nullptr);
     LgwFileName.clear();
     LogoOptions = LogoOptionValues();

@@ -138,7 +138,7 @@ TEST_F(MemoryLoadPartsTest, TheChosenPartsAreMergedAndTheOthersLeft) {
     EXPECT_TRUE(Listed("2other ")) << c.name;
   }
   // The project's name is not taken over by a merge of its parts.
-  EXPECT_TRUE(CurrentProjectFile.empty());
+  EXPECT_TRUE(CurrentProject.CurrentProjectFile.empty());
 }
 
 TEST_F(MemoryLoadPartsTest, ItemsComeBuriedWhenAsked) {
