@@ -91,6 +91,53 @@ if [ -f ARCHITECTURE.md ]; then
   done < <(comm -13 <(echo "$documented") <(echo "$checked"))
 fi
 
+# --- The "May use" column -------------------------------------------------------------
+# The folders a row of ARCHITECTURE.md's table names in its last column, and the table
+# above, grant the same: every folder a row names (before a remark in brackets, and not
+# after "never" or "except") is one the check lets the folder use, and a row that lists
+# its folders one by one (no "the above", "every", "everything") grants no more than it
+# names. "core/" stands for every folder of the interpreter, "platform/" for the platform
+# layer with platform/raster/.
+named_folders() {
+  local column=$1 word
+  column=${column%%(*}
+  column=${column%%never*}
+  column=${column%%except*}
+  for word in $column; do
+    word=${word%,}
+    [[ $word == */ ]] && echo "${word%/}"
+  done
+}
+check_may_use_column() {
+  [ -f ARCHITECTURE.md ] || return 0
+  local folder column f g granted listed
+  while IFS='|' read -r _ folder _ column _; do
+    folder=${folder// /}
+    folder=${folder%/}
+    [ -n "${may[$folder]+set}" ] || continue
+    granted=" ${may[$folder]} "
+    listed=" "
+    for f in $(named_folders "$column"); do
+      if [ "$f" = core ]; then
+        listed="$listed core ${all_core} "
+      elif [ "$f" = platform ]; then
+        listed="$listed platform platform/raster "
+      else
+        listed="$listed $f "
+      fi
+      [ "$f" = "$folder" ] && continue
+      [[ $granted == *" $f "* ]] ||
+        fail "ARCHITECTURE.md: $folder/ may use $f/ by its table, but tools/check_layers.sh does not let it"
+    done
+    [[ $column == *"the above"* || $column == *every* ]] && continue
+    for g in ${may[$folder]}; do
+      [[ $listed == *" $g "* ]] ||
+        fail "tools/check_layers.sh: $folder/ may use $g/, which its row in ARCHITECTURE.md does not name"
+    done
+  done < <(grep -E '^\| [a-z][a-z_/]*/ \|' ARCHITECTURE.md)
+}
+check_may_use_column
+
 # Every include of ours, as file:line:path.
 while IFS=: read -r file line include; do
   folder_of "$file"
