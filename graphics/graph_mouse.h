@@ -30,12 +30,6 @@ namespace tav {
 
 class LogoGraphWindow;
 
-// The buttons held, as the view adds them to the lParam of its mouse messages next to
-// the keys (platform/window_messages.h).
-inline constexpr intptr_t kMouseLeftHeld = 4;
-inline constexpr intptr_t kMouseRightHeld = 8;
-inline constexpr intptr_t kMouseMiddleHeld = 16;
-
 struct GraphMouseState {
   int x = 0, y = 0;      // the area point of the last mouse message
   uint8_t buttons = 0;   // of the last message: bit 0 left, bit 1 right, bit 2 middle
