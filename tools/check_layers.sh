@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a unit includes a header of a folder it may not use (ARCHITECTURE.md):
 # every include of "folder/unit.h" must point into the unit's own folder or one below it.
+# Each rule of ARCHITECTURE.md is one check below, down to the sub-folders:
+#   - every file lies in a folder of the layer order, and the table there names the same
+#     folders and grants the same "May use" as the one here;
+#   - no include points upwards (so the interpreter includes nothing above core/; the
+#     frame includes none of graphics/, workspace/, media/; those three never include each
+#     other; no folder includes imageeditor/; the shared pictures and tavpaint use only
+#     the platform layer);
+#   - the interpreter declares no class of a folder above it but LogoWindow;
+#   - the libraries of the shared pictures and of tavpaint link only what they may;
+#   - no new mutable global in a header (tools/extern_globals.txt);
+#   - no new include circle between units (tools/include_cycles_allowed.txt).
 # Usage: tools/check_layers.sh [source-root]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
