@@ -15,7 +15,7 @@
 #include "frame/main_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
-#include "graphics/turtle_motion.h"
+#include "graphics/area_geometry.h"
 #include "platform/handle_table.h"
 #include "platform/metrics.h"
 #include "platform/text_codec.h"
