@@ -103,8 +103,8 @@ class OpenSaveDialog : public FileNameDialog {
       view->ShowControl(kOptionsButton, false);
       view->ShowControl(kInfoButton, false);
     }
-    if (request_.helpContext != 0) SetItemTextId(kHelpButton, 5);
-    else view->ShowControl(kHelpButton, false);
+    if (request_.helpContext != 0) SetItemTextId(kIdHelp, 5);
+    else view->ShowControl(kIdHelp, false);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     ShowFileTypes(filter_, firstType_);
@@ -121,7 +121,7 @@ class OpenSaveDialog : public FileNameDialog {
     switch (id) {
       case kOptionsButton: return Options();
       case kInfoButton: return Info();
-      case kHelpButton: return ShowHelpContext(request_.helpContext);
+      case kIdHelp: return ShowHelpContext(request_.helpContext);
       default: FileNameDialog::OnControl(id, notification);
     }
   }
@@ -206,7 +206,7 @@ class FolderDialog : public FileBrowserDialog {
     SetItemTextId(kFoldersLabel, 49);
     SetItemTextId(kFolderLabel, 54);
     SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdHelp, 5);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     // The hidden name lets OK answer without a file.
@@ -216,7 +216,7 @@ class FolderDialog : public FileBrowserDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelpButton && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
+    if (id == kIdHelp && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
     FileBrowserDialog::OnControl(id, notification);
   }
 

@@ -13,7 +13,6 @@ constexpr int kAllParts = 104;
 constexpr int kFirstOption = 120;
 constexpr int kTitle = 130;
 constexpr int kShortText = 140;
-constexpr int kHelp = 132;
 constexpr int kTemplateParts = 6;    // boxes 104 to 109
 constexpr int kTemplateOptions = 4;  // boxes 120 to 123 (three on saving)
 constexpr size_t kTitleLength = 80;
@@ -51,7 +50,7 @@ void FileOptionsDialog::SetupWindow() {
     SetItemTextId(1104, 85);
     SetItemTextId(1105, 11);
   }
-  SetItemTextId(kHelp, 5);
+  SetItemTextId(kIdHelp, 5);
   SetItemTextId(kIdOk, 1);
   SetItemTextId(kIdCancel, 2);
   platform::DialogView* view = View();
@@ -107,7 +106,7 @@ void FileOptionsDialog::OnControl(int id, int notification) {
     view->CheckControl(kAllParts, AllPartsChecked());
     return;
   }
-  if (id == kHelp) {
+  if (id == kIdHelp) {
     ShowHelpContext(open_ ? 578 : 579);
     return;
   }

@@ -16,7 +16,6 @@ namespace tav {
 namespace {
 
 constexpr int kList = 102;
-constexpr int kHelp = 132;
 constexpr uint16_t kCaptionText = 89;
 constexpr uint16_t kHelpText = 5;
 constexpr uint32_t kHelpContext = 513;
@@ -35,7 +34,7 @@ class ProblemChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kCaptionText);
-    SetItemTextId(kHelp, kHelpText);
+    SetItemTextId(kIdHelp, kHelpText);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     const std::string_view pattern = path_->view();
@@ -74,7 +73,7 @@ class ProblemChooser : public LogoDialog {
       Ok();
       return;
     }
-    if (id == kHelp && notification == platform::kBnClicked) {
+    if (id == kIdHelp && notification == platform::kBnClicked) {
       ShowHelpContext(kHelpContext);
       return;
     }

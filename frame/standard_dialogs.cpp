@@ -37,7 +37,7 @@ void PageSizeDialog::SetupWindow() {
   BuildDialogSysMenu(SysMenu());
   SetCaptionId(44);
   static constexpr std::pair<int, uint16_t> kTexts[] = {{109, 46}, {110, 47}, {101, 64}, {103, 65}, {107, 68},
-                                                       {112, 69}, {105, 66}, {106, 67}, {111, 45}, {132, 5},
+                                                       {112, 69}, {105, 66}, {106, 67}, {111, 45}, {kIdHelp, 5},
                                                        {kIdOk, 1}, {kIdCancel, 2}};
   for (auto [id, text] : kTexts) SetItemTextId(id, text);
   SetItemText(102, NumberText(record_->width));
@@ -59,7 +59,7 @@ void PageSizeDialog::OnControl(int id, int notification) {
     SetItemText(113, ByteString::Ascii("? "));
     return;
   }
-  if (notification == platform::kBnClicked && id == 132) {
+  if (notification == platform::kBnClicked && id == kIdHelp) {
     ShowHelpContext(kPageSizeHelp);
     return;
   }

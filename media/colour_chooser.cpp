@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/codes/primitive_codes.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
 #include "media/chooser_frame.h"
@@ -75,10 +76,14 @@ class ColourBar : public platform::ScrollBarControl {
   ColourValueChooser* owner_;
 };
 
+// The help pages of the chooser: the text's colours, the others.
+constexpr uint32_t kTextColourHelp = 714;
+constexpr uint32_t kColourHelp = 706;
+
 class ColourValueChooser : public ListChooser {
  public:
   ColourValueChooser(LogoWindow* parent, ByteString* text, uint16_t code, uint32_t colour)
-      : ListChooser(parent, text, code, "CHCOLOR", code == 82 ? 714 : 706) {
+      : ListChooser(parent, text, code, "CHCOLOR", code == kCodeSetTc ? kTextColourHelp : kColourHelp) {
     if (((colour >> 24) & 0x0F) == 1) {
       mode_ = static_cast<uint8_t>(colour & 15);
     } else {

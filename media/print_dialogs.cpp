@@ -21,7 +21,6 @@
 namespace tav {
 namespace {
 
-constexpr int kHelp = 132;
 constexpr int kSetupButton = 1024;
 constexpr int kMarginsButton = 205;
 constexpr int kPrinterName = 1088;
@@ -58,7 +57,7 @@ class PrintSetupDialog : public LogoDialog {
     SetCaptionId(kSetupTitle);
     static constexpr std::pair<int, uint16_t> kTexts[] = {{1074, 127}, {1058, 128}, {1059, 130}, {1072, 131},
                                                           {1056, 132}, {1057, 133}, {1073, 134}, {1089, 135},
-                                                          {1090, 136}, {1, 1},      {2, 2},      {kHelp, 5}};
+                                                          {1090, 136}, {1, 1},      {2, 2},      {kIdHelp, 5}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     Printer standard;
@@ -87,7 +86,7 @@ class PrintSetupDialog : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelp && notification == platform::kBnClicked) {
+    if (id == kIdHelp && notification == platform::kBnClicked) {
       ShowHelpContext(kSetupHelp);
       return;
     }
@@ -135,7 +134,7 @@ class PrintDialog : public LogoDialog {
     SetCaptionId(request_.titleText);
     static constexpr std::pair<int, uint16_t> kTexts[] = {{1093, 109}, {1091, 111},         {1092, 112},
                                                           {kToFile, 113}, {kCollate, 114},   {kSetupButton, 115},
-                                                          {kMarginsButton, 116}, {1, 1}, {2, 2}, {kHelp, 5}};
+                                                          {kMarginsButton, 116}, {1, 1}, {2, 2}, {kIdHelp, 5}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     SetItemText(kPrinterName, PrinterLabel(*printer_));
@@ -174,7 +173,7 @@ class PrintDialog : public LogoDialog {
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
-        case kHelp: ShowHelpContext(request_.helpContext); return;
+        case kIdHelp: ShowHelpContext(request_.helpContext); return;
         case kSetupButton:
           if (ExecDialog(new PrintSetupDialog(this, printer_)) == kIdOk) SetItemText(kPrinterName, PrinterLabel(*printer_));
           return;
@@ -241,7 +240,7 @@ class MarginsDialogWindow : public LogoDialog {
     SetItemTextId(108, 107);
     SetItemTextId(1, 1);
     SetItemTextId(2, 2);
-    SetItemTextId(kHelp, 5);
+    SetItemTextId(kIdHelp, 5);
     for (int k = 0; k < 4; ++k) View()->LimitText(101 + k, 6);
     ShowMargins(Margins());
   }
@@ -261,7 +260,7 @@ class MarginsDialogWindow : public LogoDialog {
       }
       return;
     }
-    if (notification == platform::kBnClicked && id == kHelp) {
+    if (notification == platform::kBnClicked && id == kIdHelp) {
       ShowHelpContext(kMarginsHelp);
       return;
     }

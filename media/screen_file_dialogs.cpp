@@ -58,7 +58,7 @@ class ScreenFileDialog : public FileNameDialog {
     SetItemTextId(kFoldersLabel, 49);
     SetItemTextId(kTypesLabel, open_ ? 50 : 15);
     SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdHelp, 5);
     SetItemTextId(kIdCancel, 2);
     if (open_) {
       SetItemTextId(kPreviewBox, 37);
@@ -87,7 +87,7 @@ class ScreenFileDialog : public FileNameDialog {
       case kDoIt: return Choose(kDoIt);
       case kInsert: return Choose(kScreenChosen);
       case kCommonOk: return Choose(kDoIt);
-      case kHelpButton: {
+      case kIdHelp: {
         const bool chooser = ChooserDoItAllowed || ChooserInsertAllowed;
         return ShowHelpContext(open_ ? (chooser ? 710 : 580) : (chooser ? 718 : 581));
       }

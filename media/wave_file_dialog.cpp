@@ -34,7 +34,7 @@ class WaveFileDialog : public FileNameDialog {
     SetCaptionId(41);
     static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, 48}, {kFoldersLabel, 49},
                                                           {kTypesLabel, 50},    {kDrivesLabel, 51},
-                                                          {kPlay, 42},          {kHelpButton, 5},
+                                                          {kPlay, 42},          {kIdHelp, 5},
                                                           {kIdCancel, 2}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     SetupFileChooserButtons(*this, kInsert);
@@ -51,7 +51,7 @@ class WaveFileDialog : public FileNameDialog {
       case kCommonOk: return Choose(kDoIt);
       case kInsert: return Choose(kChooserInsert);
       case kPlay: return Play();
-      case kHelpButton: return ShowHelpContext(kHelpContext);
+      case kIdHelp: return ShowHelpContext(kHelpContext);
       default: FileNameDialog::OnControl(id, notification);
     }
   }
