@@ -21,8 +21,8 @@
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
-#include "frame/main_window.h"
+#include "frame/help_window.h"
+#include "frame/main_window_handle.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
 
@@ -175,8 +175,8 @@ class OpenSaveDialog : public FileNameDialog {
     if (selected >= 0) {
       name = View()->ItemText(kFiles, selected);
       full = DosName(HostPath(name, folder_));
-    } else if (MainWindow != nullptr) {
-      name = NamePart(MainWindow->ProjectFileName);
+    } else if (MainWindowBase() != nullptr) {
+      name = NamePart(MainWindowProjectFileName());
     }
     Enable(false);
     ExecDialog(new FileInfoDialog(this, request_.options, request_.open ? &full : nullptr, name));
@@ -271,6 +271,16 @@ ByteString CompleteAgainstWorkFolder(const ByteString& pattern) {
 ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::min(n, text.size())); }
 
 }  // namespace
+
+FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options) {
+  FileDialogRequest request;
+  request.open = open;
+  request.captionText = captionText;
+  request.logoFiles = true;
+  request.helpContext = helpContext;
+  request.options = options;
+  return request;
+}
 
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
   return ExecDialog(new OpenSaveDialog(owner, path, request)) == kIdOk ? kIdOk : kIdCancel;

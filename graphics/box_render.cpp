@@ -21,9 +21,7 @@
 
 namespace tav {
 
-int BoxCellWidth = 8;
-int BoxCellHeight = 15;
-int BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
+BoxMetricsRecord BoxMetrics;
 BoxTextLayout BoxLayoutState;
 
 namespace {
@@ -38,8 +36,8 @@ RasterFont FontOrDefault(uint16_t handle, bool fixed) {
   if (const FontObject* font = FontOfHandle(handle)) return font->raster();
   return fixed ? FontOfHandle(StockFont(StockFontKind::kSystemFixed))->raster() : RasterFont();
 }
-RasterFont BoxFont() { return FontOrDefault(FixedFont, true); }
-RasterFont TitleFont() { return FontOrDefault(SystemFont, false); }
+RasterFont BoxFont() { return FontOrDefault(ProgramFonts.FixedFont, true); }
+RasterFont TitleFont() { return FontOrDefault(ProgramFonts.SystemFont, false); }
 
 ColorRef Basic(int n) { return BasicColourRgb(n); }
 ColorRef SystemRgb(int index) {
@@ -130,7 +128,7 @@ void DrawBoxLine(DeviceContext& dc, int x, int y, const std::vector<Cell>& cells
     const Cell& cell = cells[skip + k];
     if (cell.c == ' ') continue;
     dc.SetTextColor(colours && cell.colour >= 0 ? Basic(cell.colour) : text);
-    dc.TextOut(x + k * BoxCellWidth, y, ByteString(&cell.c, 1));
+    dc.TextOut(x + k * BoxMetrics.BoxCellWidth, y, ByteString(&cell.c, 1));
   }
   dc.SetTextColor(text);
 }
@@ -145,7 +143,7 @@ struct BoxPicture {
 void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l, bool mask, ColorRef textColour,
                   const ByteString& titleText) {
   const int W = p.width, H = p.height;
-  const int t = l.title ? BoxTitleHeight : 0;
+  const int t = l.title ? BoxMetrics.BoxTitleHeight : 0;
   if (l.frame) {
     dc.SelectPen(Pen(kPsSolid, 1, Basic(0)));
     dc.SelectBrush(Brush::Null());
@@ -154,7 +152,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
   if (l.title) {
     dc.SelectPen(Pen(kPsSolid, 1, Basic(0)));
     dc.SelectBrush(Brush::Solid(mask ? Basic(0) : SystemRgb(platform::metrics::kColourActiveCaption)));
-    dc.Rectangle(0, 0, W, BoxTitleHeight + 1);
+    dc.Rectangle(0, 0, W, BoxMetrics.BoxTitleHeight + 1);
   }
   if (!p.slider) {
     dc.SelectFont(BoxFont());
@@ -162,7 +160,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     dc.SetTextColor(mask ? Basic(0) : textColour);
     int x = 2, columns = p.columns, skip = 0;
     if (l.margin > 0) {
-      x = l.margin * BoxCellWidth + 2;
+      x = l.margin * BoxMetrics.BoxCellWidth + 2;
       columns -= l.margin;
     } else {
       skip = -l.margin;
@@ -172,7 +170,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     for (size_t i = static_cast<size_t>(std::max(0, l.offset)); i < lines.size() && y < H - 1; ++i) {
       const bool markers = l.kind == kMarkedLinesKind;
       DrawBoxLine(dc, x, y, LineCells(lines[i], markers), skip, columns, markers && !mask, mask ? Basic(0) : textColour);
-      y += BoxCellHeight;
+      y += BoxMetrics.BoxCellHeight;
     }
   } else if (l.background != kTransparentBox && !mask) {
     const int B = H - t;
@@ -188,7 +186,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     dc.SetBkMode(kTransparent);
     dc.SetTextColor(mask ? Basic(0) : SystemRgb(platform::metrics::kColourCaptionText));
     TextExtent e = dc.GetTextExtent(titleText);
-    dc.TextOut((W - e.width) / 2, (BoxTitleHeight - e.height) / 2, titleText);
+    dc.TextOut((W - e.width) / 2, (BoxMetrics.BoxTitleHeight - e.height) / 2, titleText);
   }
 }
 
@@ -199,11 +197,11 @@ void InitBoxMetrics() {
   DeviceContext dc(probe.get());
   dc.SelectFont(BoxFont());
   TextMetrics m = dc.GetTextMetrics();
-  if (m.aveCharWidth > 0) BoxCellWidth = m.aveCharWidth;
-  if (m.height > 0) BoxCellHeight = m.height + m.externalLeading;
-  BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
-  gHorizontalKnob = DrawKnob(BoxCellHeight);
-  gVerticalKnob = DrawKnob(2 * BoxCellWidth - 1);
+  if (m.aveCharWidth > 0) BoxMetrics.BoxCellWidth = m.aveCharWidth;
+  if (m.height > 0) BoxMetrics.BoxCellHeight = m.height + m.externalLeading;
+  BoxMetrics.BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
+  gHorizontalKnob = DrawKnob(BoxMetrics.BoxCellHeight);
+  gVerticalKnob = DrawKnob(2 * BoxMetrics.BoxCellWidth - 1);
 }
 
 Bitmap* HorizontalKnob() { return gHorizontalKnob.get(); }
@@ -258,7 +256,7 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
   int printWidth = l.columns ? l.columns : kDefaultPrintWidth;
   if (l.title) printWidth = std::max<int>(printWidth, static_cast<int>(l.titleText.size()));
 
-  BoxBuffer.Clear();
+  PrintOutput.BoxBuffer.Clear();
   if (value) {
     constexpr uint8_t kRaw = kPrintToBoxBuffer, kQuoted = kPrintToBoxBufferQuoted;
     uint8_t flags = kRaw | kPrintNoWidthMark;
@@ -270,15 +268,15 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
       case kMarkedLinesKind: flags = kRaw | kPrintOnePerLine; break;
       default: break;
     }
-    const uint8_t savedFlags = PrintFlags;
-    const uint16_t savedWidth = LineWidth;
-    PrintFlags = flags;
-    LineWidth = l.kind == kShowQuotedKind ? static_cast<uint16_t>(printWidth) : 0;
+    const uint8_t savedFlags = PrintOutput.PrintFlags;
+    const uint16_t savedWidth = PrintOutput.LineWidth;
+    PrintOutput.PrintFlags = flags;
+    PrintOutput.LineWidth = l.kind == kShowQuotedKind ? static_cast<uint16_t>(printWidth) : 0;
     PrintValue(value, brackets);
-    PrintFlags = savedFlags;
-    LineWidth = savedWidth;
+    PrintOutput.PrintFlags = savedFlags;
+    PrintOutput.LineWidth = savedWidth;
   }
-  l.text = BoxBuffer.Text();
+  l.text = PrintOutput.BoxBuffer.Text();
 
   // Measure: the longest line (at least 3) and the number of lines.
   for (size_t i = 0; i < l.text.size(); ++i) {
@@ -357,14 +355,14 @@ void PlaceKnob(Value turtle, const BoxTextLayout& l, int width, int height, int3
     SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(position + 2));
   } else {
     SetI16(turtle, turtle::kKnob, static_cast<int16_t>(position + 2));
-    SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(l.title ? BoxTitleHeight + 2 : 2));
+    SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(l.title ? BoxMetrics.BoxTitleHeight + 2 : 2));
   }
 }
 
 // The box drawn into a one-phase image: on its background colour, or through a mask
 // where the box is transparent; text is white on the first basic colour, else black.
 Value PaintBoxImage(const BoxTextLayout& l, int width, int bodyHeight, bool slider) {
-  const int height = bodyHeight + (l.title ? BoxTitleHeight : 0);
+  const int height = bodyHeight + (l.title ? BoxMetrics.BoxTitleHeight : 0);
   BoxPicture picture{width, height, l.columns, slider};
   auto colour = Bitmap::MakeColour(width, height);
   std::unique_ptr<Bitmap> mask;
@@ -409,8 +407,8 @@ Value RenderBoxImage(bool quick, Value turtleValue, Value recordValue) {
   const bool vertical = slider && SizeSlider(l, turtle);
   SetU8(turtle, turtle::kBoxActualSize, static_cast<uint8_t>(l.columns));
   SetU8(turtle, turtle::kBoxActualSize + 1, static_cast<uint8_t>(l.rows));
-  const int width = l.columns * BoxCellWidth + 3;
-  const int bodyHeight = l.rows * BoxCellHeight + 4;
+  const int width = l.columns * BoxMetrics.BoxCellWidth + 3;
+  const int bodyHeight = l.rows * BoxMetrics.BoxCellHeight + 4;
 
   if (slider) {
     PlaceKnob(turtle, l, width, bodyHeight, number, vertical);

@@ -215,7 +215,7 @@ void EditCellColor(PaintWindow& window, int cell) {
 void ChooseCell(PaintWindow& window, ColorSlot& slot) {
   const int cell = ToolBar::ClickedItemValue();
   if (ToolBar::ClickedWithControl()) EditCellColor(window, cell);
-  if (cell > 15 && PalettePage + cell >= Palette().count) return;
+  if (cell > 15 && ColourSettings.PalettePage + cell >= Palette().count) return;
   SelectColor(slot, cell);
   window.ShowColourSlots();
 }
@@ -223,8 +223,8 @@ void ChooseCell(PaintWindow& window, ColorSlot& slot) {
 // The colour-cell bar's page of the palette moves by `step` entries.
 void MovePage(PaintWindow& window, int step) {
   const int count = Palette().count;
-  if (step < 0 ? PalettePage == 0 : (PalettePage + 31 >= count || (count == 256 && PalettePage + 32 == 256))) return;
-  PalettePage += step;
+  if (step < 0 ? ColourSettings.PalettePage == 0 : (ColourSettings.PalettePage + 31 >= count || (count == 256 && ColourSettings.PalettePage + 32 == 256))) return;
+  ColourSettings.PalettePage += step;
   if (ToolBar* cells = window.Bars().cells)
     for (int c = 16; c < 32; ++c) cells->RefreshCell(c);
 }

@@ -206,15 +206,7 @@ int ExecEditorDialog(EditorDialog* dialog) {
   view->show();
   view->activateWindow();
   view->FocusFirstTabStop();
-  while (!dialog->Ended()) {
-    if (QuitRequested()) {
-      dialog->EndDialog(kIdCancel);
-      break;
-    }
-    if (const EditorDialog::Driver& driver = EditorDialog::CurrentDriver()) driver(*dialog);
-    if (dialog->Ended()) break;
-    platform::pump(platform::PumpWait::kWait);
-  }
+  platform::PumpModal(*dialog, kIdCancel, [] { return QuitRequested(); });
   const int code = dialog->EndCode();
   view->hide();
   if (dialogParent != nullptr) dialogParent->activateWindow();
@@ -281,15 +273,15 @@ OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize) {
     const bool rasterChanged = s.rasterPalette != bit(6);
     s.extendedPalette = bit(5);
     s.rasterPalette = bit(6);
-    RasterPalette = s.rasterPalette;
+    ColourSettings.RasterPalette = s.rasterPalette;
     if (rasterChanged) {
       // A slot of an extended colour is chosen again, so that it draws in the new mode.
       for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) {
         if (slot->index <= 15) continue;
-        const int page = PalettePage;
-        PalettePage = slot->index - 16;
+        const int page = ColourSettings.PalettePage;
+        ColourSettings.PalettePage = slot->index - 16;
         SelectColor(*slot, 16);
-        PalettePage = page;
+        ColourSettings.PalettePage = page;
       }
     }
   }

@@ -641,7 +641,7 @@ void PaintWindow::SetSelectionCommands(bool enabled) {
 }
 
 // The cell a slot shows: its index, less the page for the palette's cells.
-static int SlotCell(const ColorSlot& slot) { return slot.index > 15 ? slot.index - PalettePage : slot.index; }
+static int SlotCell(const ColorSlot& slot) { return slot.index > 15 ? slot.index - ColourSettings.PalettePage : slot.index; }
 
 void PaintWindow::ShowColourSlots() {
   bars_.colourSlots->SetCellColor(103, SlotCell(LeftSlot()));

@@ -152,14 +152,14 @@ void ChangePalette(const LogicalPalette& palette) {
       if (Palette().entries[i].red == kept[k].red && Palette().entries[i].green == kept[k].green &&
           Palette().entries[i].blue == kept[k].blue)
         found = i;
-    const int page = PalettePage;
+    const int page = ColourSettings.PalettePage;
     if (found >= 0) {
-      PalettePage = found - kBaseColours;
+      ColourSettings.PalettePage = found - kBaseColours;
       SelectColor(slot, kBaseColours);
     } else {
       SelectColor(slot, k == 0 ? 0 : -1);
     }
-    PalettePage = page;
+    ColourSettings.PalettePage = page;
   }
   doc.Hooks().RefreshPaletteViews();
 }
@@ -272,14 +272,14 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       LogicalPalette copy = p;
       if (ColorChooser(std::min<int>(cell, p.count), &copy)) Change(copy);
     } else if (cell < p.count) {
-      const int kept = PalettePage;
+      const int kept = ColourSettings.PalettePage;
       int index = cell;
       if (cell > 15) {
-        PalettePage = cell - kBaseColours;
+        ColourSettings.PalettePage = cell - kBaseColours;
         index = kBaseColours;
       }
       SelectColor(right ? RightSlot() : LeftSlot(), index);
-      PalettePage = kept;
+      ColourSettings.PalettePage = kept;
       Document().Hooks().RefreshPaletteViews();
     }
     if (main_ != nullptr) main_->activateWindow();

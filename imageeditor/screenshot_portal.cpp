@@ -120,7 +120,7 @@ PortalScreenshot TakePortalScreenshot(int timeoutMs) {
 
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kScreenshot, QStringLiteral("Screenshot"));
   call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}};
-  bool failed = false, accepted = false, timedOut = false;
+  bool failed = false, timedOut = false;
   QDBusPendingCallWatcher watcher(bus.asyncCall(call, timeoutMs));
   QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* w) {
     const QDBusPendingReply<QDBusObjectPath> reply = *w;
@@ -133,7 +133,6 @@ PortalScreenshot TakePortalScreenshot(int timeoutMs) {
                            : PortalOutcome::kRefused;
       return;
     }
-    accepted = true;
     // Older portals chose the path themselves: listen there instead.
     const QString given = reply.value().path();
     if (given != path && !request.Answered()) {
@@ -154,8 +153,9 @@ PortalScreenshot TakePortalScreenshot(int timeoutMs) {
 
   if (!request.Answered()) {
     if (failed) return result;
-    if (accepted)
-      bus.call(QDBusMessage::createMethodCall(kService, path, kRequest, QStringLiteral("Close")), QDBus::NoBlock);
+    // Given up before the portal's reply came: the request lives at the path that our
+    // token names, and the portal reads the Close after the call that made it.
+    bus.call(QDBusMessage::createMethodCall(kService, path, kRequest, QStringLiteral("Close")), QDBus::NoBlock);
     result.outcome = PortalOutcome::kGivenUp;
     return result;
   }

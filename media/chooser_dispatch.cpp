@@ -119,11 +119,7 @@ int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial
   if (!FolderOfWord(initial, CurrentFolder, &folder)) return -1;
   ByteString path = ByteString::Ascii("*");
   CompletePath(path, folder, ".lgo");
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kEditFileCaption;
-  request.helpContext = kEditFileHelp;
-  request.logoFiles = true;
+  const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kEditFileHelp);
   const int code = FileDialog(owner, &path, request);
   *text = EditFileText(path);
   // The file dialog's OK is the chooser's Insert.
@@ -159,7 +155,7 @@ int RunImageChooser(LogoWindow* owner, uint16_t code, ByteString* text, const By
 
 int RunScreenChooser(LogoWindow* owner, ByteString* text, bool loading, const Value* initial) {
   ByteString folder;
-  if (!FolderOfWord(initial, ScreenFolder, &folder)) return -1;
+  if (!FolderOfWord(initial, Folders.ScreenFolder, &folder)) return -1;
   ByteString name;
   const int end = loading ? LoadScreenDialog(owner, &name, folder) : SaveScreenDialog(owner, &name, folder);
   *text = ScreenFileText(name, loading, CurrentFolder, folder);
@@ -331,13 +327,13 @@ int OpenFileChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Va
       return kChooserInsert;
     }
     case kCodeSetShape:
-    case kCodePutImage: return RunImageChooser(owner, code, text, LgwFolder, kShapeHelp, false);
-    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, LgwFolder, kMouseCursorHelp, true);
+    case kCodePutImage: return RunImageChooser(owner, code, text, Folders.LgwFolder, kShapeHelp, false);
+    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, Folders.LgwFolder, kMouseCursorHelp, true);
     case kCodeLoadImage:
-      if (!FolderOfWord(initial, LgwFolder, &folder)) return -1;
+      if (!FolderOfWord(initial, Folders.LgwFolder, &folder)) return -1;
       return RunImageChooser(owner, code, text, folder, kShapeHelp, false);
     case kCodePlayWave:
-      if (!FolderOfWord(initial, WaveFolder, &folder)) return -1;
+      if (!FolderOfWord(initial, Folders.WaveFolder, &folder)) return -1;
       return RunWave(owner, text, folder);
     case kCodeSaveScreen: return RunScreenChooser(owner, text, false, initial);
     default: return RunScreenChooser(owner, text, true, initial);
@@ -474,7 +470,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetPenWidth: end = RunPenWidthChooser(owner, text, kCodeSetPenWidth, 1); break;
     case kCodeSetPattern: end = RunLineStyleChooser(owner, text, kCodeSetPattern, 0); break;
     case kCodeSetFillPattern: end = RunFillPatternChooser(owner, text, kCodeSetFillPattern, 0); break;
-    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, LgwFolder, kShapeHelp, false, true); break;
+    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, Folders.LgwFolder, kShapeHelp, false, true); break;
     case kCodeLoadScreen: {
       const Value* none = nullptr;
       end = RunScreenChooser(owner, text, true, none);
@@ -484,7 +480,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetXY:
     case kCodeSetPos: end = PickCoordinates(owner, static_cast<uint16_t>(picked), text); break;
     case kCodeWindow: end = PickRectangle(owner, kCodeWindow, text); break;
-    case kCodePlayWave: end = RunWave(owner, text, WaveFolder); break;
+    case kCodePlayWave: end = RunWave(owner, text, Folders.WaveFolder); break;
     default: break;
   }
   if (end != kChooserInsert && end != kChooserDoIt) {

@@ -76,7 +76,7 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
     size_t at = 0;
     while (!ErrorCode) {
       const size_t end = std::min(text.view().find('\r', at), text.size());
-      ReaderMode = kReadBlankWordsKeep;
+      LineReader.ReaderMode = kReadBlankWordsKeep;
       PushOperand(EmptyIfNil(ParseLine(text.substr(at, end - at))));
       ++lines;
       if (end >= text.size()) break;
@@ -88,7 +88,7 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
         break;
       }
     }
-    ReaderMode = kReadLogo;
+    LineReader.ReaderMode = kReadLogo;
     if (ErrorCode) {
       DropOperands(lines);
       return Value();
@@ -99,9 +99,9 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
     if (text[i] == '\r') text.at(i) = ' ';
     if (text[i] == '\n') text.at(i) = kCharTextBreak;
   }
-  ReaderMode = ReaderModeOf(kind);
+  LineReader.ReaderMode = ReaderModeOf(kind);
   Root list(EmptyIfNil(ParseLine(text)));
-  ReaderMode = kReadLogo;
+  LineReader.ReaderMode = kReadLogo;
   if (ErrorCode) return Value();
   if (IsEmptyList(list)) return EmptyWord;
   if (!ListNext(list)) return ListFirst(list);
@@ -272,12 +272,7 @@ void BoxEditWindow::OnSysCommand(int command) {
 }
 
 void BoxEditWindow::OnMessage(const platform::Message& message) {
-  if (message.code == platform::kWmNcActivate) {
-    if (message.wParam != 0) {
-      if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-    }
-    return;
-  }
+  if (AcceleratorMessage(message, accelerators_)) return;
   LogoProcWindow::OnMessage(message);
 }
 

@@ -133,10 +133,10 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   ChangePalette(WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}));
   TogglePaletteWindow(&main);
   ASSERT_TRUE(PaletteWindowOpen());
-  PalettePage = 0;
+  ColourSettings.PalettePage = 0;
   ClickPaletteCell(17, true, false);
   EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60));
-  EXPECT_EQ(PalettePage, 0);
+  EXPECT_EQ(ColourSettings.PalettePage, 0);
   ClickPaletteCell(3, false, false);
   EXPECT_EQ(LeftSlot().colour, BaseColourRef(3));
   EXPECT_FALSE(PaletteMenuItemEnabled(801)) << "needs a palette display";
