@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "core/codes/error_numbers.h"
-#include "core/codes/primitive_codes.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
