@@ -20,6 +20,7 @@
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/help_window.h"
 #include "frame/main_window_handle.h"
@@ -38,7 +39,6 @@ constexpr int kNetworkButton = 1037;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
-constexpr uint16_t kSavePathHelp = 512;
 constexpr size_t kFilterPartLength = 40;
 
 ByteString Upper(ByteString text) {
@@ -216,7 +216,7 @@ class FolderDialog : public FileBrowserDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kIdHelp && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
+    if (id == kIdHelp && notification == platform::kBnClicked) return ShowHelpContext(kHelpChooseFolder);
     FileBrowserDialog::OnControl(id, notification);
   }
 

@@ -3,6 +3,7 @@
 #include "core/services/project_info_service.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/help_contexts.h"
 #include "frame/help_window.h"
 #include "platform/letter_case.h"
 
@@ -107,7 +108,7 @@ void FileOptionsDialog::OnControl(int id, int notification) {
     return;
   }
   if (id == kIdHelp) {
-    ShowHelpContext(open_ ? 578 : 579);
+    ShowHelpContext(open_ ? kHelpOpenProjectParts : kHelpSaveProjectParts);
     return;
   }
   LogoDialog::OnControl(id, notification);

@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/lesson_chooser.h"
 
 #include <QListWidget>
@@ -18,7 +19,6 @@ namespace {
 constexpr int kList = 102;
 constexpr uint16_t kCaptionText = 89;
 constexpr uint16_t kHelpText = 5;
-constexpr uint32_t kHelpContext = 513;
 constexpr size_t kFolderLimit = 79;
 constexpr size_t kExtensionLimit = 4;
 // Enough of a lesson file to read its header line.
@@ -74,7 +74,7 @@ class ProblemChooser : public LogoDialog {
       return;
     }
     if (id == kIdHelp && notification == platform::kBnClicked) {
-      ShowHelpContext(kHelpContext);
+      ShowHelpContext(kHelpLessons);
       return;
     }
     LogoDialog::OnControl(id, notification);

@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 
 #include <QClipboard>
@@ -276,9 +277,9 @@ const CommandRow kCommands[] = {
     {kCmdShowAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
     {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanAltF9); }},
     {kCmdHelpContents, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
-    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
-    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
-    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
+    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpFirstSteps); }},
+    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpCommands); }},
+    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpKeyboard); }},
     // How to use the help is a page of the program's own help file.
     {kCmdHelpHowTo, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
     {kCmdHelpSearch, When::kAlways,

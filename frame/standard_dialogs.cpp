@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/standard_dialogs.h"
 
 #include <charconv>
@@ -11,7 +12,6 @@ namespace {
 constexpr int kMinimumSide = 8;
 constexpr int kMaximumSide = 2048;
 constexpr size_t kPromptLength = 16;
-constexpr uint16_t kPageSizeHelp = 521;
 
 // An unsigned whole number, as the dialog manager reads one from an edit.
 bool ReadUnsigned(const ByteString& text, unsigned& value) {
@@ -60,7 +60,7 @@ void PageSizeDialog::OnControl(int id, int notification) {
     return;
   }
   if (notification == platform::kBnClicked && id == kIdHelp) {
-    ShowHelpContext(kPageSizeHelp);
+    ShowHelpContext(kHelpPageSize);
     return;
   }
   LogoDialog::OnControl(id, notification);

@@ -9,6 +9,7 @@
 #include "core/codes/primitive_codes.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "media/chooser_frame.h"
 #include "media/colour_swatches.h"
 #include "media/list_chooser.h"
@@ -76,14 +77,11 @@ class ColourBar : public platform::ScrollBarControl {
   ColourValueChooser* owner_;
 };
 
-// The help pages of the chooser: the text's colours, the others.
-constexpr uint32_t kTextColourHelp = 714;
-constexpr uint32_t kColourHelp = 706;
 
 class ColourValueChooser : public ListChooser {
  public:
   ColourValueChooser(LogoWindow* parent, ByteString* text, uint16_t code, uint32_t colour)
-      : ListChooser(parent, text, code, "CHCOLOR", code == kCodeSetTc ? kTextColourHelp : kColourHelp) {
+      : ListChooser(parent, text, code, "CHCOLOR", code == kCodeSetTc ? kHelpTextColour : kHelpColour) {
     if (((colour >> 24) & 0x0F) == 1) {
       mode_ = static_cast<uint8_t>(colour & 15);
     } else {

@@ -8,6 +8,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -35,8 +36,6 @@ constexpr int kHeadings = 204;
 constexpr int kGraphicsTitle = 108;
 constexpr int kMaxCopies = 9999;
 constexpr uint16_t kSetupTitle = 126;
-constexpr uint32_t kSetupHelp = 517;
-constexpr uint32_t kMarginsHelp = 518;
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
 
@@ -87,7 +86,7 @@ class PrintSetupDialog : public LogoDialog {
 
   void OnControl(int id, int notification) override {
     if (id == kIdHelp && notification == platform::kBnClicked) {
-      ShowHelpContext(kSetupHelp);
+      ShowHelpContext(kHelpPrinterSetup);
       return;
     }
     // Choosing from the list chooses another printer than the default.
@@ -261,7 +260,7 @@ class MarginsDialogWindow : public LogoDialog {
       return;
     }
     if (notification == platform::kBnClicked && id == kIdHelp) {
-      ShowHelpContext(kMarginsHelp);
+      ShowHelpContext(kHelpMargins);
       return;
     }
     LogoDialog::OnControl(id, notification);

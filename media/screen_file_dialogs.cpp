@@ -14,6 +14,7 @@
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 #include "frame/wait_cursor.h"
 #include "media/chooser_frame.h"
@@ -89,7 +90,8 @@ class ScreenFileDialog : public FileNameDialog {
       case kCommonOk: return Choose(kDoIt);
       case kIdHelp: {
         const bool chooser = ChooserDoItAllowed || ChooserInsertAllowed;
-        return ShowHelpContext(open_ ? (chooser ? 710 : 580) : (chooser ? 718 : 581));
+        return ShowHelpContext(open_ ? (chooser ? kHelpOpenDrawingChooser : kHelpOpenDrawing)
+                                     : (chooser ? kHelpSaveDrawingChooser : kHelpSaveDrawing));
       }
       case kPreviewBox:
         if (open_) Preview();

@@ -8,6 +8,7 @@
 #include "frame/file_dialogs.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "media/sound_output.h"
@@ -20,7 +21,6 @@ using namespace file_dialog_controls;
 
 constexpr int kDoIt = 107, kInsert = 113, kPlay = 112, kCommonOk = 1;
 constexpr uint16_t kWaveFilter = 498;
-constexpr uint32_t kHelpContext = 707;
 
 class WaveFileDialog : public FileNameDialog {
  public:
@@ -51,7 +51,7 @@ class WaveFileDialog : public FileNameDialog {
       case kCommonOk: return Choose(kDoIt);
       case kInsert: return Choose(kChooserInsert);
       case kPlay: return Play();
-      case kIdHelp: return ShowHelpContext(kHelpContext);
+      case kIdHelp: return ShowHelpContext(kHelpWaveFile);
       default: FileNameDialog::OnControl(id, notification);
     }
   }
