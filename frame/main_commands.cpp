@@ -229,8 +229,8 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(1); }},
-    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(1); }},
+    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(kPrintAfterDialog); }},
+    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(kPrintAfterDialog); }},
     {kCmdSetPath, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
     {kCmdPrinterSetup, When::kIdle,
      [](LogoMainWindow&, int) {

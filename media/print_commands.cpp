@@ -44,9 +44,9 @@ bool AnySelected(const std::vector<MemoryEntryText>& entries) {
   return false;
 }
 
-// The printer a command's mode asks for: a new one for mode 0, else the shared one.
+// The printer a command's mode asks for: a new one to print at once, else the shared one.
 Printer* PrinterOfMode(int mode, std::unique_ptr<Printer>& temporary) {
-  if (mode != 0) return gPrinter.get();
+  if (mode != kPrintAtOnce) return gPrinter.get();
   temporary = std::make_unique<Printer>();
   return temporary->Status() == kPrinterReady ? temporary.get() : nullptr;
 }
@@ -140,7 +140,9 @@ class MediaPrintServices : public PrintServices {
     if (printer == nullptr) return;
     GraphicsArea* area = MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr;
     const bool turtleShown = area != nullptr && area->AnyTurtleShown();
-    if (mode == 1 && !AskGraphicsChoices(printer, kGraphicsDialogTitle, kHelpPrintDrawing, turtleShown)) return;
+    if (mode == kPrintAfterDialog &&
+        !AskGraphicsChoices(printer, kGraphicsDialogTitle, kHelpPrintDrawing, turtleShown))
+      return;
     std::optional<QRect> shown;
     if (part != nullptr) shown = QRect(part->left, part->top, part->right - part->left, part->bottom - part->top);
     GraphicsPrintout printout(CopyMessageText(kGraphicsTitleMessage), DrawingArea(), gOptions, gOptions.turtles,
@@ -152,7 +154,7 @@ class MediaPrintServices : public PrintServices {
     std::unique_ptr<Printer> temporary;
     Printer* printer = PrinterOfMode(mode, temporary);
     if (printer == nullptr) return;
-    if (mode == 1 && !AskGraphicsChoices(printer, kTextDialogTitle, kHelpPrintText, false)) return;
+    if (mode == kPrintAfterDialog && !AskGraphicsChoices(printer, kTextDialogTitle, kHelpPrintText, false)) return;
     TextPrintout printout(CopyMessageText(kTextTitleMessage), TextWindowPrintable(), gOptions);
     PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
   }
@@ -171,7 +173,7 @@ class MediaPrintServices : public PrintServices {
     // The words are read now: a dialog may run the collector before the job starts.
     std::vector<ByteString> given = entriesGiven ? EntryTexts(entries) : std::vector<ByteString>();
     const std::vector<MemoryEntryText> list = MemoryWindowEntries();
-    if (mode == 1 && !AskMemoryChoices(printer, false, !entriesGiven && AnySelected(list))) return;
+    if (mode == kPrintAfterDialog && !AskMemoryChoices(printer, false, !entriesGiven && AnySelected(list))) return;
     PrintEntries(printer, entriesGiven ? std::move(given) : EntriesToPrint(list, gOptions));
   }
 
