@@ -603,7 +603,7 @@ void ProjectLoad::SetBuried(Value record, WorkspaceItem item, uint8_t flag, bool
   if (static_cast<bool>(flags & flag) == buried) return;
   SetU8(record, name_record::kFlags, buried ? (flags | flag) : (flags & ~flag));
   if (ShowBuried) {
-    MemoryWindowRepaint = true;
+    MemoryWindowFlags.MemoryWindowRepaint = true;
   } else if (buried) {
     MarkItemHidden(record, item);
   } else {
