@@ -18,7 +18,7 @@
 #include "frame/button_editor.h"
 #include "frame/button_pictures.h"
 #include "frame/logo_application.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/text_window.h"
 #include "platform/font_table.h"
 #include "platform/metrics.h"

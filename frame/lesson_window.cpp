@@ -22,7 +22,7 @@
 #include "core/primitives/folders.h"
 #include "frame/cascade_positions.h"
 #include "frame/logo_application.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_commands.h"
 #include "frame/picture_service.h"
@@ -219,7 +219,7 @@ ProblemWindow* ProblemWindow::Create(LogoWindow* parent, const ByteString& fileN
   window->BuildWidgets(header.caption.empty() ? DefaultLessonCaption(fileName) : header.caption, window->outer_);
   BuildFrameSysMenu(window->systemMenu_);
   if (window->fixed_) window->systemMenu_.Remove(platform::kScMove);
-  if (MainWindow != nullptr) MainWindow->Menus().main.EnableMenuItem(kCmdNextWindow, true);
+  EnableMainMenuItem(kCmdNextWindow, true);
   return window;
 }
 
@@ -474,8 +474,7 @@ void ProblemWindow::CloseWindow() {
   if (closing_ || frame_ == nullptr) return;
   closing_ = true;
   LogoWindow* owner = Parent();
-  if (owner != nullptr && CountFrameWindows(owner) < 2 && MainWindow != nullptr)
-    MainWindow->Menus().main.EnableMenuItem(kCmdNextWindow, false);
+  if (owner != nullptr && CountFrameWindows(owner) < 2) EnableMainMenuItem(kCmdNextWindow, false);
   frame_->hide();
   LogoWindow* back = owner != nullptr ? WindowToReturnTo(owner) : nullptr;
   if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();

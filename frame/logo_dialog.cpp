@@ -6,7 +6,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "frame/dialog_resources.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/modal_lock.h"
 #include "platform/font_table.h"
 #include "platform/handle_table.h"
@@ -22,7 +22,7 @@ LogoDialog::Driver& TheDriver() {
 }
 
 QWidget* OwnerWidget(LogoWindow* parent) {
-  LogoWindow* owner = parent != nullptr ? parent : MainWindow;
+  LogoWindow* owner = parent != nullptr ? parent : MainWindowBase();
   if (owner == nullptr || owner->Widget() == nullptr) return nullptr;
   return owner->Widget()->window();
 }

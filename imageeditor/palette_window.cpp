@@ -16,6 +16,7 @@
 #include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_colour_chooser.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/host_path.h"
@@ -229,26 +230,26 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     if (!PaletteMenuItemEnabled(command) && command != kConfirm && command != kCancelMarks) return;
     const LogicalPalette& p = Palette();
     switch (command) {
-      case 800: {
+      case kPaletteBaseColours: {
         LogicalPalette base = p;
         base.count = kBaseColours;
         return Change(base);
       }
-      case 802:
-      case 803: {
+      case kPaletteSortByLightness:
+      case kPaletteSortByBaseColours: {
         LogicalPalette sorted = p;
-        SortExtendedColours(sorted, command == 803);
+        SortExtendedColours(sorted, command == kPaletteSortByBaseColours);
         return Change(sorted);
       }
-      case 804:
-      case 806: return LoadFile(command == 806);
-      case 805: {
+      case kPaletteOpen:
+      case kPaletteAppend: return LoadFile(command == kPaletteAppend);
+      case kPaletteSave: {
         ByteString name;
         if (RunPaletteFileDialog(&name, 2)) WritePaletteFile(HostPath(name), p);
         return;
       }
-      case 807: return StartMarking(MarkSet());
-      case 808: return Reduce();
+      case kPaletteMark: return StartMarking(MarkSet());
+      case kPaletteMarkSimilar: return Reduce();
       case kConfirm: {
         const MarkSet marks = marks_;
         EndMarking();
@@ -410,17 +411,17 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       a->setEnabled(PaletteMenuItemEnabled(command));
       a->setData(command);
     };
-    item(83, 800);
-    item(84, 807);
+    item(83, kPaletteBaseColours);
+    item(84, kPaletteMark);
     menu.addSeparator();
-    item(85, 801);
-    item(86, 808);
-    item(87, 802);
-    item(88, 803);
+    item(85, kPaletteDropUnused);
+    item(86, kPaletteMarkSimilar);
+    item(87, kPaletteSortByLightness);
+    item(88, kPaletteSortByBaseColours);
     menu.addSeparator();
-    item(89, 804);
-    item(90, 805);
-    item(91, 806);
+    item(89, kPaletteOpen);
+    item(90, kPaletteSave);
+    item(91, kPaletteAppend);
     if (QAction* chosen = menu.exec(at)) Command(chosen->data().toInt());
     if (main_ != nullptr) main_->activateWindow();
   }
@@ -450,17 +451,17 @@ bool PaletteMenuItemEnabled(int command) {
   const LogicalPalette& p = Palette();
   const bool extended = p.count > kBaseColours;
   switch (command) {
-    case 800:
-    case 807:
-    case 805: return extended;
-    case 802:
-    case 803: return p.count > kBaseColours + 1;
+    case kPaletteBaseColours:
+    case kPaletteMark:
+    case kPaletteSave: return extended;
+    case kPaletteSortByLightness:
+    case kPaletteSortByBaseColours: return p.count > kBaseColours + 1;
     // These need a display with a palette.
-    case 801:
-    case 808:
+    case kPaletteDropUnused:
+    case kPaletteMarkSimilar:
     case 810: return Display().paletteDisplay && extended;
-    case 806: return p.count < kMaxPaletteEntries;
-    case 804: return true;
+    case kPaletteAppend: return p.count < kMaxPaletteEntries;
+    case kPaletteOpen: return true;
     default: return false;
   }
 }

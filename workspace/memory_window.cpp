@@ -281,9 +281,9 @@ void LogoMemoryWindow::DoubleClicked() {
   MemoryList& list = List();
   if (list.SelectedCount() != 1) return;
   switch (list.Entry(list.FirstSelected()).state) {
-    case kStateEditorOpen: OnCommand(906); break;
-    case kStateNoWindow: OnCommand(904); break;
-    default: OnCommand(905); break;
+    case kStateEditorOpen: OnCommand(kCmdEditEntry); break;
+    case kStateNoWindow: OnCommand(kCmdOpenEntry); break;
+    default: OnCommand(kCmdCloseEntries); break;
   }
 }
 

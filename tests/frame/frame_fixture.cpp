@@ -65,7 +65,7 @@ void FrameTest::SetUp() {
   InitRecentLines();
   app_ = LogoApplication::Create("tavrino-test", ByteString::Ascii("Tavrelius Logo"), false);
   ASSERT_NE(app_, nullptr);
-  main_ = app_->InitMainWindow(FrameStartOptions{});
+  main_ = InitMainWindow(*app_, FrameStartOptions{});
   ASSERT_NE(main_, nullptr);
   InstallFrameConsole(main_);
   Pump(6);
