@@ -272,6 +272,16 @@ ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::mi
 
 }  // namespace
 
+FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options) {
+  FileDialogRequest request;
+  request.open = open;
+  request.captionText = captionText;
+  request.logoFiles = true;
+  request.helpContext = helpContext;
+  request.options = options;
+  return request;
+}
+
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
   return ExecDialog(new OpenSaveDialog(owner, path, request)) == kIdOk ? kIdOk : kIdCancel;
 }

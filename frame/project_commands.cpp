@@ -178,12 +178,7 @@ void OpenProject(bool merge) {
   options.partCount = 6;
   options.optionCount = 4;
   options.options = merge ? 0 : kOptionRunStart;
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kOpenCaption;
-  request.helpContext = kOpenHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kOpenHelp, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   const bool merging = (options.options & kOptionMerge) != 0;
   const bool source = IsSourceFileName(name);
@@ -239,12 +234,7 @@ void LoadProjectParts() {
   options.optionCount = 4;
   options.options = kOptionMerge;
   options.fixedOptions = kOptionMerge | kOptionRunStart;
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kOpenCaption;
-  request.helpContext = kLoadPartsHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kLoadPartsHelp, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   if (IsSourceFileName(name)) {
     // Its `load` instruction becomes the next command line, which only the prompt takes.
@@ -410,12 +400,7 @@ bool SaveProjectAs() {
   options.title = &title;
   options.shortText = &shortText;
   options.description = &description;
-  FileDialogRequest request;
-  request.open = false;
-  request.captionText = kSaveAsCaption;
-  request.helpContext = kSaveAsHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(false, kSaveAsCaption, kSaveAsHelp, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return false;
   CurrentProject.ProjectTitle = title;
   CurrentProject.ProjectShortName = shortText;

@@ -24,6 +24,7 @@
 #include "graphics/turtle_motion.h"
 #include "platform/handle_table.h"
 #include "platform/metrics.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -181,21 +182,13 @@ void LogoGraphWindow::ScrollTo(int x, int y) {
 }
 
 void LogoGraphWindow::OnScroll(bool vertical, int code, int thumb) {
-  int position = vertical ? paper_.ScrollY() : paper_.ScrollX();
-  const int range = vertical ? rangeY_ : rangeX_;
-  const int page = vertical ? clientHeight_ : clientWidth_ / 2;
-  switch (code) {
-    case platform::kSbLineUp: position -= 1; break;
-    case platform::kSbLineDown: position += 1; break;
-    case platform::kSbPageUp: position -= page; break;
-    case platform::kSbPageDown: position += page; break;
-    case platform::kSbThumbPosition: position = thumb; break;
-    case platform::kSbTop: position = 0; break;
-    case platform::kSbBottom: position = range; break;
-    default: return;
-  }
-  if (vertical) ScrollTo(paper_.ScrollX(), position);
-  else ScrollTo(position, paper_.ScrollY());
+  const platform::ScrollSteps steps = vertical ? platform::ScrollSteps{clientHeight_, rangeY_}
+                                               : platform::ScrollSteps{clientWidth_ / 2, rangeX_};
+  const std::optional<int> position =
+      platform::ScrolledPosition(code, vertical ? paper_.ScrollY() : paper_.ScrollX(), thumb, steps);
+  if (!position) return;
+  if (vertical) ScrollTo(paper_.ScrollX(), *position);
+  else ScrollTo(*position, paper_.ScrollY());
 }
 
 void LogoGraphWindow::CentreAfterResize() {

@@ -119,11 +119,7 @@ int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial
   if (!FolderOfWord(initial, CurrentFolder, &folder)) return -1;
   ByteString path = ByteString::Ascii("*");
   CompletePath(path, folder, ".lgo");
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kEditFileCaption;
-  request.helpContext = kEditFileHelp;
-  request.logoFiles = true;
+  const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kEditFileHelp);
   const int code = FileDialog(owner, &path, request);
   *text = EditFileText(path);
   // The file dialog's OK is the chooser's Insert.

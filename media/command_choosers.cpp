@@ -134,14 +134,7 @@ class DebugChooser : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
-      if (CanClose()) EndDialog(kChooserDoItButton);
-      return;
-    }
-    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
-      ShowHelpContext(kDebugHelp);
-      return;
-    }
+    if (ChooserDoItOrHelp(*this, id, notification, kDebugHelp)) return;
     LogoDialog::OnControl(id, notification);
   }
 

@@ -11,7 +11,6 @@
 #include "core/texts/program_fonts.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "platform/dialog_view.h"
 #include "platform/font_dialog.h"
@@ -61,14 +60,7 @@ class TurtleTextChooser : public LogoDialog {
       }
       return;
     }
-    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
-      if (CanClose()) EndDialog(kChooserDoItButton);
-      return;
-    }
-    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
-      ShowHelpContext(kHelpContext);
-      return;
-    }
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpContext)) return;
     LogoDialog::OnControl(id, notification);
   }
 

@@ -272,12 +272,7 @@ void BoxEditWindow::OnSysCommand(int command) {
 }
 
 void BoxEditWindow::OnMessage(const platform::Message& message) {
-  if (message.code == platform::kWmNcActivate) {
-    if (message.wParam != 0) {
-      if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-    }
-    return;
-  }
+  if (AcceleratorMessage(message, accelerators_)) return;
   LogoProcWindow::OnMessage(message);
 }
 

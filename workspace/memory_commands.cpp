@@ -288,10 +288,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
   ByteString path = CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
-  FileDialogRequest request;
-  request.open = false;
-  request.logoFiles = true;
-  request.helpContext = 523;
+  const FileDialogRequest request = LogoFilesRequest(false, 0, 523);
   if (FileDialog(&memory, &path, request) != kIdOk || !ConfirmOverwrite(&memory, path)) return;
   WaitCursor wait;
   ClearError();

@@ -455,13 +455,7 @@ TEST_F(ProcedureDefinitionTest, ARunningProcedureCannotBeRedefined) {
 }
 
 TEST_F(ProcedureDefinitionTest, RecursionWithoutEndLeavesTheWorkspaceUsable) {
-  HeapOptions o;
-  o.memoryLimit = 2u << 20;
-  if (HeapStressMode()) {
-    o.memoryLimit = 60000;
-    o.freeMemoryAtStart = 200000;
-  }
-  StartInterpreter(o);
+  StartInterpreter(RecursionHeap());
   Type({"to deep :n", "print deep :n + 1", "end", "deep 1"});
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, kErrorOutOfMemory);
