@@ -39,14 +39,8 @@ menu() {
 # The strip's menu under the grid loads a palette file: its new colours follow the base ones.
 menu
 xdotool key a
-# The file dialog: typing starts once it has the keyboard. (A search may fail on the menu's
-# window going away meanwhile: it is tried again.)
-dialog=
-for _ in $(seq 200); do
-  dialog=$(xdotool search --onlyvisible --name "Atverti palet" 2>/dev/null | head -n1)
-  [ -n "$dialog" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
-  sleep 0.05
-done
+# The file dialog: typing starts once it has the keyboard.
+dialog=$(xvfb_wait_focused "Atverti palet")
 [ -n "$dialog" ] || xvfb_fail "the menu's Open item opened no file dialog"
 xdotool type --delay 5 "$scratch/two.pal"
 xdotool key Return
