@@ -10,6 +10,7 @@
 #include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
 #include "platform/pump.h"
 #include "platform/window_messages.h"
 
@@ -198,8 +199,29 @@ void EditorDialog::OnControl(int id, int notification) {
 void EditorDialog::SetDriver(Driver driver) { DriverSlot() = std::move(driver); }
 const EditorDialog::Driver& EditorDialog::CurrentDriver() { return DriverSlot(); }
 
+namespace {
+
+// While any of the editor's dialogs is open, the palette window stays out of the way.
+class PaletteWindowHidden {
+ public:
+  PaletteWindowHidden() {
+    if (depth_++ == 0) ShowPaletteWindow(false);
+  }
+  ~PaletteWindowHidden() {
+    if (--depth_ == 0) ShowPaletteWindow(true);
+  }
+  PaletteWindowHidden(const PaletteWindowHidden&) = delete;
+  PaletteWindowHidden& operator=(const PaletteWindowHidden&) = delete;
+
+ private:
+  static inline int depth_ = 0;
+};
+
+}  // namespace
+
 int ExecEditorDialog(EditorDialog* dialog) {
   std::unique_ptr<EditorDialog> owned(dialog);
+  const PaletteWindowHidden hidden;
   if (dialog == nullptr || !dialog->Create()) return kIdCancel;
   platform::DialogView* view = dialog->View();
   view->setWindowModality(Qt::ApplicationModal);

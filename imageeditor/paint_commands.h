@@ -117,6 +117,7 @@ enum PaletteCommand : int {
   kPaletteAppend = 806,
   kPaletteMark = 807,
   kPaletteMarkSimilar = 808,
+  kPaletteGrabSystem = 810,  // also 804 with Alt and Ctrl held
 };
 
 }  // namespace tav::paint

@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <cstdlib>
 
+#include "platform/font_configuration.h"
 #include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/qt_handler_depth.h"
@@ -75,6 +76,7 @@ void PrepareQtPlatform() {
   if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QGuiApplication::setDesktopSettingsAware(false);
+  LoadFontConfiguration();
 }
 
 HostApplication::HostApplication(int& argc, char** argv) : QApplication(argc, argv) {

@@ -30,6 +30,7 @@ may[graphics]="$all_core frame graphics/pictures"
 may[workspace]="$all_core frame"
 may[media/audio]="platform"
 may[media]="$all_core frame media/audio"
+may[media/video]="media"
 may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
 # platform/raster/ is part of the platform layer for every folder above it.

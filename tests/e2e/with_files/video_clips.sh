@@ -7,7 +7,9 @@
 # and a file that holds no video give the device error, and the latter leaves neither a
 # device nor a window. A list run on a notification that notifies again meanwhile has
 # the next list run after it, not inside it. Compares what the text window showed with
-# video_clips.out.
+# video_clips.out. Without the video module beside the program (a link of the runner in
+# a folder of its own) the clip's open gives the device error, and the program says why
+# on standard error.
 # Skipped (77) without ffmpeg (tools/packages.txt lists it).
 set -u
 runner=$1
@@ -49,3 +51,15 @@ if ! diff -u "$expected" "$scratch/out"; then
   exit 1
 fi
 [ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }
+
+# The runner is linked into a folder without the video module: its program folder is
+# where the link is.
+mkdir "$scratch/bare"
+if ln "$runner" "$scratch/bare/run_logo" 2>/dev/null; then
+  printf 'print openvideo "clip.avi "v [CHILD [] [0 0]]\nprint 1\n' > "$scratch/bare.lgo"
+  HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
+    timeout 40 "$scratch/bare/run_logo" "$scratch/bare.lgo" "-i$work/" > "$scratch/bare.out" 2> "$scratch/bare.err"
+  grep -q "^Klaida: Įrenginio klaida: " "$scratch/bare.out" && grep -q "^1$" "$scratch/bare.out" ||
+    { echo "without the module:"; cat "$scratch/bare.out"; exit 1; }
+  grep -q "video module cannot be loaded" "$scratch/bare.err" || { echo "no reason given:"; cat "$scratch/bare.err"; exit 1; }
+fi
