@@ -10,11 +10,8 @@ set -u
 runner=$1
 expected=${0%.sh}.out
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
-scratch=$(mktemp -d /tmp/msXXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch ms
 ffmpeg -hide_banner -loglevel error -f lavfi -i sine=f=440:d=0.5 -ar 22050 "$work/project/beep.wav" ||
   { echo "ffmpeg could not make the wave file"; exit 1; }
 # One format-0 track at 96 ticks a beat and 120 beats a minute: middle C for one beat.

@@ -9,11 +9,8 @@ set -u
 runner=$1
 here=$(cd "$(dirname "$0")" && pwd)
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/shXXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch sh
 cp "$here/three_phases.lgw" "$work/image/three.lgw"
 printf 'tell []\r\nsetshape "three\r\ntell 0\r\n' > "$work/start.lgo"
 cat > "$scratch/script.lgo" <<'LOGO'

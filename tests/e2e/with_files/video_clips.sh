@@ -15,11 +15,8 @@ set -u
 runner=$1
 expected=${0%.sh}.out
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
-scratch=$(mktemp -d /tmp/vcXXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch vc
 ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||
   { echo "ffmpeg could not make the clip"; exit 1; }
 echo "no video here" > "$work/project/note.avi"
