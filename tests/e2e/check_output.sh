@@ -13,13 +13,4 @@ if [ -f "${script%.lgo}.ini" ]; then cp "${script%.lgo}.ini" "$work/tavrino.ini"
 HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   "$runner" "$script" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-if [ "$code" -ne 0 ]; then
-  echo "exit code $code; standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
+e2e_check_run "$expected" "$code"

@@ -9,3 +9,19 @@ e2e_scratch() {
   work=$scratch/work
   mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 }
+
+# e2e_check_run EXPECTED CODE: what the text window showed ($scratch/out) against the
+# expected output, then the run's exit code CODE against 0; either off shows standard
+# error ($scratch/err) and ends the test as failed.
+e2e_check_run() {
+  if ! diff -u "$1" "$scratch/out"; then
+    echo "output differs (exit code $2); standard error:"
+    cat "$scratch/err"
+    exit 1
+  fi
+  if [ "$2" -ne 0 ]; then
+    echo "exit code $2; standard error:"
+    cat "$scratch/err"
+    exit 1
+  fi
+}

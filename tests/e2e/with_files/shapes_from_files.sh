@@ -26,9 +26,4 @@ LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   "$runner" "$scratch/script.lgo" "-i$work/start.lgo" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }
+e2e_check_run "$expected" "$code"

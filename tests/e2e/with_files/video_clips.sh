@@ -42,12 +42,7 @@ LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }
+e2e_check_run "$expected" "$code"
 
 # The runner is linked into a folder without the video module: its program folder is
 # where the link is.
