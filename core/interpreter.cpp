@@ -71,7 +71,7 @@ const DefinitionServices kDefinitionServices{
 // Reset after an error was reported: the definition being read is dropped, the tell
 // levels and the root stack go back to where the loop keeps them.
 void ResetAfterError() {
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   ResetTellLevels();
   Evaluator.PrimitivesFirstCount = 0;
   CutRootStack(SavedRootDepth);
@@ -139,7 +139,7 @@ void TopLevelTurn() {
   if (ErrorCode) return;
   if (CommandLine && !IsEmptyList(CommandLine)) {
     if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
-      DefinitionsAnnounced = true;
+      Definitions.DefinitionsAnnounced = true;
     if (RunState != kRunTimeMode) RunState = kRunRunning;
     RunSourceLine(CommandLine);
     if (RunState == kRunRunning) RunState = kRunIdle;
@@ -149,7 +149,7 @@ void TopLevelTurn() {
   if (RunState == kRunTimeMode) EndRunTimeProgram();
   if (!Startup.runTimeMode && !Startup.loadOnly) {
     RefreshMemoryWindowForDefinition();
-  } else if (!InputFromFile) {
+  } else if (!TextIo.InputFromFile) {
     // The first turn loads the project named on the command line (and starts it in
     // run-time mode); the load-only switch then gives way to the prompt.
     Environment().LoadCommandLineProject(Startup.runTimeMode);
@@ -192,7 +192,7 @@ bool InitInterpreter() {
   InstallSourceLineRunner(RunSourceLine);
   ResetReader();
   ProgramFolder = Startup.programFolder;
-  WorkFolder = Startup.workFolder;
+  Folders.WorkFolder = Startup.workFolder;
   StartupFileName = Startup.startFile;
   InitFolders();
   if (!StartTextUnits()) return false;
@@ -205,7 +205,7 @@ void FinishStartup() {
   ClearError();
   LastErrorCode = 0;
   Startup.projectName.clear();
-  InputFromFile = false;
+  TextIo.InputFromFile = false;
   gNoCloseForLine = Startup.noClose;
   SavedRootDepth = RootStackDepth();
   Evaluator.PrimitivesFirstCount = 0;

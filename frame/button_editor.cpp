@@ -312,7 +312,7 @@ class ChooserButtonDialog : public QuestionDialog {
     PhaseSet chosen;
     ImageFileRequest request;
     request.primitive = kSetShapeCode;
-    request.folder = LgwFolder;
+    request.folder = Folders.LgwFolder;
     request.helpContext = kHelpContext;
     if (OpenLogoImageFile(this, &name, request, &chosen) == kImageChoiceCancelled) return;
     std::set<int> phases;

@@ -18,7 +18,7 @@
 #include "frame/button_editor.h"
 #include "frame/button_pictures.h"
 #include "frame/logo_application.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/text_window.h"
 #include "platform/font_table.h"
 #include "platform/metrics.h"
@@ -57,7 +57,7 @@ Insets InsetsFor(bool caption) {
 }  // namespace
 
 QFont ButtonCaptionFont() {
-  uint16_t handle = SystemFont != 0 ? SystemFont : StockFont(StockFontKind::kSystem);
+  uint16_t handle = ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem);
   const FontObject* font = FontOfHandle(handle);
   return font != nullptr ? font->raster().Realize(1.0) : QFont();
 }

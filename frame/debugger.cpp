@@ -9,7 +9,7 @@
 #include "frame/debug_marker.h"
 #include "frame/debug_window.h"
 #include "frame/line_editor.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/memory_window_link.h"
 #include "frame/run_look.h"
 #include "frame/text_window.h"
@@ -222,7 +222,7 @@ void AnimateDebugger() {
   for (;;) {
     DebugAction(kDebugAnimateStep);
     if (DebugRunFinished()) break;
-    if (MainWindow != nullptr) MainWindow->WaitForTimer(kAnimateIntervalMs);
+    MainWindowWaitForTimer(kAnimateIntervalMs);
     if (DebugFlags.pauseRequested) break;
   }
   AbandonTypedLine();

@@ -16,7 +16,7 @@
 #include "core/services/run_state.h"
 #include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/wait_cursor.h"
@@ -28,7 +28,7 @@ namespace {
 // The help topic of the reports: the drawing's load and save commands.
 constexpr uint16_t kReportTopic = 1;
 
-LogoMainWindow* Main() { return MainWindow != nullptr && !MainWindow->Destroyed() ? MainWindow : nullptr; }
+LogoWindow* Main() { return LiveMainWindow(); }
 
 bool Idle() { return RunState == kRunIdle; }
 
@@ -76,14 +76,14 @@ void LoadDrawing(const ByteString& name, const ByteString& datum) {
 
 void LoadDrawingFromFile() {
   if (!Idle()) return;
-  ByteString name = ScreenFolder;
+  ByteString name = Folders.ScreenFolder;
   if (ChooseScreenToLoad(Main(), &name) != kScreenChosen) return;
   if (LogoOptions.autopath) {
     if (HasExtension(name, ".LGP")) {
       SetProjectFolder(FolderOfName(name.substr(1)));
     } else {
-      ScreenFolder = FolderOfName(name);
-      SetImageFolderReference(&ScreenFolder);
+      Folders.ScreenFolder = FolderOfName(name);
+      SetImageFolderReference(&Folders.ScreenFolder);
     }
   }
   LoadDrawing(name, ShortName(name));
@@ -94,7 +94,7 @@ void SaveDrawingToFile() {
     platform::SystemBeep();
     return;
   }
-  ByteString name = ScreenFolder;
+  ByteString name = Folders.ScreenFolder;
   if (ChooseScreenToSave(Main(), &name) != kScreenChosen) return;
   ClearError();
   PushWaitCursor(false);

@@ -7,8 +7,8 @@
 #include "core/services/dialog_services.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
-#include "frame/main_commands.h"
-#include "frame/main_window.h"
+#include "frame/help_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/menu_commands.h"
 
 namespace tav {
@@ -77,7 +77,7 @@ int ShowErrorDialogModal(LogoWindow* parent, const std::optional<ByteString>& ti
   const int code = ExecDialog(new ErrorDialog(parent, title, message, second, &help));
   LogoWindow* active = parent;
   if (active == nullptr && Application() != nullptr) active = Application()->AcceleratorWindow();
-  if (active == nullptr) active = MainWindow;
+  if (active == nullptr) active = MainWindowBase();
   if (active != nullptr && active->Widget() != nullptr) active->Widget()->window()->activateWindow();
   if (help != 0) ShowHelpContext(help);
   return code;
@@ -85,7 +85,7 @@ int ShowErrorDialogModal(LogoWindow* parent, const std::optional<ByteString>& ti
 
 void SetErrorDialogMode(uint8_t mode) {
   LogoOptions.error = mode;
-  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(kCmdErrorsInWindow, mode == 1);
+  CheckMainMenuItem(kCmdErrorsInWindow, mode == 1);
 }
 
 }  // namespace tav

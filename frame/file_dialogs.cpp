@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -20,8 +21,8 @@
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
-#include "frame/main_window.h"
+#include "frame/help_window.h"
+#include "frame/main_window_handle.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
 
@@ -38,7 +39,6 @@ constexpr int kNetworkButton = 1037;
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
 constexpr uint16_t kSavePathHelp = 512;
-constexpr uint16_t kFileInputCode = 45;
 constexpr size_t kFilterPartLength = 40;
 
 ByteString Upper(ByteString text) {
@@ -175,8 +175,8 @@ class OpenSaveDialog : public FileNameDialog {
     if (selected >= 0) {
       name = View()->ItemText(kFiles, selected);
       full = DosName(HostPath(name, folder_));
-    } else if (MainWindow != nullptr) {
-      name = NamePart(MainWindow->ProjectFileName);
+    } else if (MainWindowBase() != nullptr) {
+      name = NamePart(MainWindowProjectFileName());
     }
     Enable(false);
     ExecDialog(new FileInfoDialog(this, request_.options, request_.open ? &full : nullptr, name));
@@ -272,6 +272,16 @@ ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::mi
 
 }  // namespace
 
+FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options) {
+  FileDialogRequest request;
+  request.open = open;
+  request.captionText = captionText;
+  request.logoFiles = true;
+  request.helpContext = helpContext;
+  request.options = options;
+  return request;
+}
+
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
   return ExecDialog(new OpenSaveDialog(owner, path, request)) == kIdOk ? kIdOk : kIdCancel;
 }
@@ -290,7 +300,7 @@ void PlaceNetworkButton(platform::DialogView* view) {
 int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
   FileDialogRequest request;
   request.open = true;
-  ByteString caption = PrimitiveNameText(kFileInputCode, 1);
+  ByteString caption = PrimitiveNameText(kCodeFileP, 1);
   if (!caption.empty()) caption.at(0) = AnsiUpperChar(caption[0]);
   request.caption = caption;
 

@@ -3,7 +3,7 @@
 #include "core/services/project_info_service.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
-#include "frame/main_commands.h"
+#include "frame/help_window.h"
 #include "platform/letter_case.h"
 
 namespace tav {

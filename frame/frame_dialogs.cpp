@@ -15,7 +15,8 @@
 #include "frame/file_dialogs.h"
 #include "frame/history_dialog.h"
 #include "frame/input_box_dialog.h"
-#include "frame/main_window.h"
+#include "frame/graphics_area_service.h"
+#include "frame/main_window_handle.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/memory_window_link.h"
 #include "frame/message_boxes.h"
@@ -29,13 +30,13 @@ constexpr uint16_t kInputBoxSize = 256;
 
 LogoWindow* OwnerWindow(DialogOwner owner, LogoWindow* window) {
   switch (owner) {
-    case DialogOwner::kWindow: return window != nullptr ? window : MainWindow;
+    case DialogOwner::kWindow: return window != nullptr ? window : MainWindowBase();
     case DialogOwner::kMemoryWindow:
       if (MemoryWindowFace* memory = TheMemoryWindow()) return memory->Window();
-      return MainWindow;
-    case DialogOwner::kMainWindow: return MainWindow;
+      return MainWindowBase();
+    case DialogOwner::kMainWindow: return MainWindowBase();
   }
-  return MainWindow;
+  return MainWindowBase();
 }
 
 class FrameDialogServices : public DialogServices {
@@ -67,15 +68,15 @@ class FrameInputDialogs : public InputDialogs {
  public:
   ByteString RunInputBox(const InputBoxRequest& request) override {
     ByteString answer = request.defaultAnswer.substr(0, kInputBoxSize - 1);
-    ExecDialog(new InputBoxDialog(MainWindow, "INPUT", request.caption, request.prompt, &answer, kInputBoxSize,
+    ExecDialog(new InputBoxDialog(MainWindowBase(), "INPUT", request.caption, request.prompt, &answer, kInputBoxSize,
                                   LayoutOf(request)));
     return answer;
   }
   void RunMessageBox(const InputBoxRequest& request) override {
-    ExecDialog(new InputBoxDialog(MainWindow, "BOX", request.caption, request.prompt, nullptr, 0, LayoutOf(request)));
+    ExecDialog(new InputBoxDialog(MainWindowBase(), "BOX", request.caption, request.prompt, nullptr, 0, LayoutOf(request)));
   }
   int AskYesNo(int messageText, int captionText) override {
-    return ::tav::AskYesNo(MainWindow, ProgramTexts().Text(static_cast<uint16_t>(messageText)),
+    return ::tav::AskYesNo(MainWindowBase(), ProgramTexts().Text(static_cast<uint16_t>(messageText)),
                            ProgramTexts().Text(static_cast<uint16_t>(captionText)));
   }
 };
@@ -89,7 +90,7 @@ std::function<bool()> gPreviousErrorsInDialogs;
 std::function<bool()> gPreviousMemoryWindowVisible;
 
 bool PageSize(PageSizeChoice* choice) {
-  if (MainWindow == nullptr) return false;
+  if (MainWindowBase() == nullptr) return false;
   PageSizeRecord record;
   record.width = static_cast<int16_t>(choice->width);
   record.height = static_cast<int16_t>(choice->height);
@@ -99,8 +100,8 @@ bool PageSize(PageSizeChoice* choice) {
   record.prompt = choice->prompt;
   int width = choice->width, height = choice->height;
   bool centre = true, scrollBars = false;
-  if (GraphicsArea* graph = MainWindow->GraphWindow()) graph->DefaultAreaSize(width, height, centre, scrollBars);
-  auto* dialog = new PageSizeDialog(MainWindow, &record, static_cast<int16_t>(width), static_cast<int16_t>(height));
+  if (GraphicsArea* graph = MainGraphicsArea()) graph->DefaultAreaSize(width, height, centre, scrollBars);
+  auto* dialog = new PageSizeDialog(MainWindowBase(), &record, static_cast<int16_t>(width), static_cast<int16_t>(height));
   if (ExecDialog(dialog) != kIdOk) return false;
   choice->width = record.width;
   choice->height = record.height;
@@ -113,7 +114,7 @@ bool PageSize(PageSizeChoice* choice) {
 
 bool ChooseFolder(const ByteString& start, ByteString* folder) {
   ByteString path = start;
-  if (SavePathDialog(MainWindow, &path) != kIdOk) return false;
+  if (SavePathDialog(MainWindowBase(), &path) != kIdOk) return false;
   *folder = path;
   return true;
 }
@@ -148,8 +149,8 @@ void InstallDialogCommands() {
   n.pageSizeDialog = PageSize;
   n.savePathDialog = ChooseFolder;
   n.setPath = SetPathTo;
-  n.showHistoryDialog = [] { ShowHistoryDialog(MainWindow); };
-  n.showAboutBox = [] { ShowAboutBox(MainWindow); };
+  n.showHistoryDialog = [] { ShowHistoryDialog(MainWindowBase()); };
+  n.showAboutBox = [] { ShowAboutBox(MainWindowBase()); };
 }
 
 void RemoveFrameDialogs() {

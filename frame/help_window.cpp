@@ -3,10 +3,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QWidget>
+#include <filesystem>
 
-#include "frame/main_window.h"
+#include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
+#include "core/data/words.h"
+#include "core/eval/error_report.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "frame/logo_window.h"
+#include "frame/main_window_handle.h"
+#include "frame/main_window_neighbours.h"
 #include "frame/menu_commands.h"
 #include "platform/message_queue.h"
+#include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
 namespace tav {
@@ -16,14 +29,18 @@ namespace {
 // would put it there.
 void CopyToCommandLine(const QString& text) {
   QApplication::clipboard()->setText(text);
-  if (MainWindow == nullptr) return;
-  platform::PostMessage(MainWindow, platform::kWmCommand, kCmdPaste);
-  if (QWidget* main = MainWindow->Widget()) main->activateWindow();
+  LogoWindow* main = MainWindowBase();
+  if (main == nullptr) return;
+  platform::PostMessage(main, platform::kWmCommand, kCmdPaste);
+  if (QWidget* widget = main->Widget()) widget->activateWindow();
 }
 
 platform::HelpViewerHooks Hooks() {
   platform::HelpViewerHooks hooks;
-  hooks.owner = [] { return MainWindow != nullptr ? MainWindow->Widget() : nullptr; };
+  hooks.owner = []() -> QWidget* {
+    LogoWindow* main = MainWindowBase();
+    return main != nullptr ? main->Widget() : nullptr;
+  };
   hooks.copyLink = CopyToCommandLine;
   return hooks;
 }
@@ -35,6 +52,43 @@ bool ShowHelpWindow(const std::string& file, HelpRequest request, uint32_t conte
 }
 
 void CloseHelpWindow() { platform::CloseHelpViewer(); }
+
+// A help file that is not there is said to be not installed, with its name (when there
+// is a heap to make the name in: windows tested without the interpreter have none).
+void ReportHelpFileMissing(const std::string& file) {
+  Value name;
+  if (DefaultTurtle) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
+  SetError(kErrorHelpFileMissing, name);
+  ReportErrorToMainWindow(0, kKindFileMissing, 0);
+  ClearError();
+}
+
+bool OpenHelp(const std::string& file, HelpRequest request, uint32_t context) {
+  return ShowHelpWindow(file, request, context);
+}
+
+void ShowHelpContext(uint32_t context) {
+  if (Neighbours().askLibrariesForHelp(context)) return;
+  std::string file = MainWindowHelpFile();
+  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportHelpFileMissing(file);
+}
+
+void ShowHelpForWord(const ByteString& word) {
+  uint32_t context = 1;
+  Value record = LookupName(NameTree, word);
+  uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
+  if (code != 0) {
+    context = code;
+  } else if (record) {
+    for (uint16_t keyword : {kCodeCodeArea, kCodeTrue, kCodeFalse, kCodeTopLevel}) {
+      if (IsPrimitiveWord(record, keyword)) {
+        context = keyword;
+        break;
+      }
+    }
+  }
+  ShowHelpContext(context);
+}
 
 QWidget* HelpWindowWidget() { return platform::HelpViewerWidget(); }
 

@@ -22,7 +22,7 @@
 #include "core/primitives/folders.h"
 #include "frame/cascade_positions.h"
 #include "frame/logo_application.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_commands.h"
 #include "frame/picture_service.h"
@@ -82,7 +82,7 @@ struct PaintPictures {
 int LoadLessonPicture(const LessonLine& line, PaintPictures& pictures) {
   ByteString name = line.name;
   if (line.kind == LessonLineKind::kPicture) {
-    CompletePath(name, ProblemFolder, ".bmp");
+    CompletePath(name, Folders.ProblemFolder, ".bmp");
     std::unique_ptr<Bitmap> bitmap = Pictures().loadBitmap(name);
     if (!bitmap) return -1;
     const int height = bitmap->height();
@@ -90,7 +90,7 @@ int LoadLessonPicture(const LessonLine& line, PaintPictures& pictures) {
     pictures.images.push_back(Value());
     return height;
   }
-  CompletePath(name, ProblemFolder, ".lgw");
+  CompletePath(name, Folders.ProblemFolder, ".lgw");
   Value read = Pictures().readImageFile(name, line.first - 1, line.count);
   if (read.IsNull() || ErrorCode != 0 || ImagePhaseCount(read) == 0) {
     ClearError();
@@ -219,7 +219,7 @@ ProblemWindow* ProblemWindow::Create(LogoWindow* parent, const ByteString& fileN
   window->BuildWidgets(header.caption.empty() ? DefaultLessonCaption(fileName) : header.caption, window->outer_);
   BuildFrameSysMenu(window->systemMenu_);
   if (window->fixed_) window->systemMenu_.Remove(platform::kScMove);
-  if (MainWindow != nullptr) MainWindow->Menus().main.EnableMenuItem(kCmdNextWindow, true);
+  EnableMainMenuItem(kCmdNextWindow, true);
   return window;
 }
 
@@ -474,8 +474,7 @@ void ProblemWindow::CloseWindow() {
   if (closing_ || frame_ == nullptr) return;
   closing_ = true;
   LogoWindow* owner = Parent();
-  if (owner != nullptr && CountFrameWindows(owner) < 2 && MainWindow != nullptr)
-    MainWindow->Menus().main.EnableMenuItem(kCmdNextWindow, false);
+  if (owner != nullptr && CountFrameWindows(owner) < 2) EnableMainMenuItem(kCmdNextWindow, false);
   frame_->hide();
   LogoWindow* back = owner != nullptr ? WindowToReturnTo(owner) : nullptr;
   if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();

@@ -9,7 +9,6 @@
 #include "core/texts/text_names.h"
 #include "frame/instance_lock.h"
 #include "frame/logo_window.h"
-#include "frame/main_window.h"
 #include "frame/modal_lock.h"
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
@@ -98,16 +97,12 @@ LogoApplication::~LogoApplication() {
   gApplication = nullptr;
 }
 
-LogoMainWindow* LogoApplication::InitMainWindow(const FrameStartOptions& options) {
-  if (!firstInstance_ && singleInstance_) {
-    auto* box = new QMessageBox(QMessageBox::Warning, ToQString(CopyMessageText(kMessageProgramTitle)),
-                                ToQString(CopyMessageText(kMessageAlreadyRunning)), QMessageBox::Ok);
-    ExecDialog(box);
-    RequestHalt(0);
-  }
-  mainWindow_ = LogoMainWindow::Create(options, title_);
-  if (mainWindow_ != nullptr) mainWindow_->SetupWindow();
-  return mainWindow_;
+void LogoApplication::RefuseSecondCopy() {
+  if (firstInstance_ || !singleInstance_) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, ToQString(CopyMessageText(kMessageProgramTitle)),
+                              ToQString(CopyMessageText(kMessageAlreadyRunning)), QMessageBox::Ok);
+  ExecDialog(box);
+  RequestHalt(0);
 }
 
 void LogoApplication::ProcessPendingMessages() { platform::pump(platform::PumpWait::kNoWait); }

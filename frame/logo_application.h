@@ -1,6 +1,6 @@
 #pragma once
 // LogoApplication: the program's application object. It refuses a second running copy
-// when asked to, creates the main window, translates the keyboard accelerators of the
+// when asked to, owns the main window (InitMainWindow, frame/main_window.h), translates the keyboard accelerators of the
 // window whose table is active, and offers the two pumps every wait uses: the drain of
 // waiting messages and the one blocking step. No framework run loop is ever entered: the
 // interpreter's top-level loop drives the program and pumps only through these.
@@ -22,8 +22,6 @@
 namespace tav {
 
 class InstanceLock;
-class LogoMainWindow;
-struct FrameStartOptions;
 
 // The application watches every window: it forgets one as it goes.
 class LogoApplication : public WindowWatcher {
@@ -39,11 +37,11 @@ class LogoApplication : public WindowWatcher {
   bool FirstInstance() const { return firstInstance_; }
   bool SingleInstance() const { return singleInstance_; }
 
-  // Creates the main window as LogoMainWindow. A second copy with SingleInstance set gets
-  // the notice that the program runs already and halts with code 0. Null when the main
-  // window could not be made.
-  LogoMainWindow* InitMainWindow(const FrameStartOptions& options);
-  LogoMainWindow* MainWindow() const { return mainWindow_; }
+  // A second copy with SingleInstance set gets the notice that the program runs already
+  // and halts with code 0; the first goes on.
+  void RefuseSecondCopy();
+  // The main window, destroyed with the application unless it has gone before.
+  void AdoptMainWindow(LogoWindow* window) { mainWindow_ = window; }
 
   // Dispatches every waiting message and returns when none is left.
   void ProcessPendingMessages();
@@ -75,7 +73,7 @@ class LogoApplication : public WindowWatcher {
   bool firstInstance_ = true;
   bool singleInstance_ = false;
   std::unique_ptr<InstanceLock> instanceLock_;
-  LogoMainWindow* mainWindow_ = nullptr;
+  LogoWindow* mainWindow_ = nullptr;
   LogoWindow* acceleratorWindow_ = nullptr;
   const AcceleratorTable* accelerators_ = nullptr;
   QObject* acceleratorFilter_ = nullptr;

@@ -6,7 +6,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "frame/dialog_resources.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/modal_lock.h"
 #include "platform/font_table.h"
 #include "platform/handle_table.h"
@@ -22,7 +22,7 @@ LogoDialog::Driver& TheDriver() {
 }
 
 QWidget* OwnerWidget(LogoWindow* parent) {
-  LogoWindow* owner = parent != nullptr ? parent : MainWindow;
+  LogoWindow* owner = parent != nullptr ? parent : MainWindowBase();
   if (owner == nullptr || owner->Widget() == nullptr) return nullptr;
   return owner->Widget()->window();
 }
@@ -52,7 +52,7 @@ bool LogoDialog::Create() {
   return true;
 }
 
-void LogoDialog::SetupWindow() { dialogFont_ = ApplyDialogFont(view_, ProgramCharset); }
+void LogoDialog::SetupWindow() { dialogFont_ = ApplyDialogFont(view_, ProgramFonts.ProgramCharset); }
 
 void LogoDialog::EndDialog(int code) {
   ended_ = true;
@@ -139,16 +139,8 @@ int ExecDialog(LogoDialog* dialog) {
   view->show();
   view->activateWindow();
   if (focus != nullptr) focus->setFocus(Qt::TabFocusReason);
-  while (!dialog->Ended()) {
-    // STOP ends every wait.
-    if (StopRequested()) {
-      dialog->EndDialog(kIdCancel);
-      break;
-    }
-    if (const LogoDialog::Driver& driver = LogoDialog::CurrentDriver()) driver(*dialog);
-    if (dialog->Ended()) break;
-    platform::pump(platform::PumpWait::kWait);
-  }
+  // STOP ends every wait.
+  platform::PumpModal(*dialog, kIdCancel, [] { return StopRequested(); });
   const int code = dialog->EndCode();
   view->hide();
   return code;

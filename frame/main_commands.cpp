@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
@@ -167,13 +168,13 @@ void PageSize(LogoMainWindow& main) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr) return;
   PageSizeChoice choice;
-  const ByteString oldPrompt = Prompt;
+  const ByteString oldPrompt = TextIo.Prompt;
   for (;;) {
     graph->GetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
-    choice.prompt = Prompt;
+    choice.prompt = TextIo.Prompt;
     if (Text(main) != nullptr) choice.commandLines = Text(main)->GetTextWindowLines();
     if (!Neighbours().pageSizeDialog(&choice)) return;
-    Prompt = choice.prompt.substr(0, kPromptLength);
+    TextIo.Prompt = choice.prompt.substr(0, kPromptLength);
     WorkspaceChanged = true;
     PushWaitCursor(false);
     bool made = graph->SetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
@@ -183,7 +184,7 @@ void PageSize(LogoMainWindow& main) {
     ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
   }
   main.SetCommandLines(choice.commandLines);
-  if (Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
+  if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
 }
 
 void NextWindow(LogoMainWindow& main) {
@@ -209,16 +210,6 @@ void Lessons() {
 void SetPath() {
   ByteString folder;
   if (Neighbours().savePathDialog(ByteString::Ascii("*.*"), &folder)) Neighbours().setPath(folder);
-}
-
-// A help file that is not there is said to be not installed, with its name (when there
-// is a heap to make the name in: windows tested without the interpreter have none).
-void ReportHelpFileMissing(const std::string& file) {
-  Value name;
-  if (DefaultTurtle) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
-  SetError(kErrorHelpFileMissing, name);
-  ReportErrorToMainWindow(0, kKindOver, 0);
-  ClearError();
 }
 
 void HelpIndex(const std::string& file, HelpRequest request) {
@@ -356,35 +347,6 @@ void SetOptionCheckMarks(MenuModel& menu) {
   menu.CheckMenuItem(kCmdIndent, LogoOptions.indent != 0);
   menu.CheckMenuItem(kCmdAutoPath, LogoOptions.autopath != 0);
   menu.CheckMenuItem(kCmdStepping, LogoOptions.stepping != 0);
-}
-
-// ---- Help ---------------------------------------------------------------------------
-
-bool OpenHelp(const std::string& file, HelpRequest request, uint32_t context) {
-  return ShowHelpWindow(file, request, context);
-}
-
-void ShowHelpContext(uint32_t context) {
-  if (Neighbours().askLibrariesForHelp(context)) return;
-  std::string file = MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string();
-  if (!OpenHelp(file, HelpRequest::kContext, context)) ReportHelpFileMissing(file);
-}
-
-void ShowHelpForWord(const ByteString& word) {
-  uint32_t context = 1;
-  Value record = LookupName(NameTree, word);
-  uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
-  if (code != 0) {
-    context = code;
-  } else if (record) {
-    for (uint16_t keyword : {270, 268, 267, 269}) {
-      if (IsPrimitiveWord(record, keyword)) {
-        context = keyword;
-        break;
-      }
-    }
-  }
-  ShowHelpContext(context);
 }
 
 // ---- Option setters -----------------------------------------------------------------

@@ -10,8 +10,7 @@
 // printing items follow option print and the printer, cut and copy the line editor's
 // selection, paste the clipboard, the save items option save.
 //
-// Help: no help file is installed with the program, so a help request that finds none
-// reports error 9 over the main window; an extension library may show its own help first.
+// Help on contexts and words is in frame/help_window.h.
 
 #include <QRect>
 #include <cstdint>
@@ -31,13 +30,6 @@ void MainWindowCommand(LogoMainWindow& main, int command);
 void InitMainMenu(LogoMainWindow& main);
 // The check marks of the option items, from the options.
 void SetOptionCheckMarks(MenuModel& menu);
-
-// Help on a context of the help file, and on a word (its primitive's context, the four
-// keywords' own, else the contents).
-void ShowHelpContext(uint32_t context);
-void ShowHelpForWord(const ByteString& word);
-// Opens a help file in the help window; false when there is none to open.
-bool OpenHelp(const std::string& file, HelpRequest request, uint32_t context);
 
 // The option setters the menus and `setlogo` share; each sets its check mark.
 void SetHelpFileOption(uint8_t value);

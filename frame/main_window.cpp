@@ -651,4 +651,34 @@ void LogoMainWindow::CloseWindow() {
   platform::PostQuitMessage(0);
 }
 
+LogoMainWindow* InitMainWindow(LogoApplication& app, const FrameStartOptions& options) {
+  app.RefuseSecondCopy();
+  LogoMainWindow* main = LogoMainWindow::Create(options, app.Title());
+  app.AdoptMainWindow(main);
+  if (main != nullptr) main->SetupWindow();
+  return main;
+}
+
+LogoWindow* MainWindowBase() { return MainWindow; }
+
+LogoWindow* LiveMainWindow() { return MainWindow != nullptr && !MainWindow->Destroyed() ? MainWindow : nullptr; }
+
+GraphicsArea* MainGraphicsArea() { return MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr; }
+
+std::string MainWindowHelpFile() { return MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string(); }
+
+ByteString MainWindowProjectFileName() { return MainWindow != nullptr ? MainWindow->ProjectFileName : ByteString(); }
+
+void CheckMainMenuItem(int command, bool checked) {
+  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(command, checked);
+}
+
+void EnableMainMenuItem(int command, bool enabled) {
+  if (MainWindow != nullptr) MainWindow->Menus().main.EnableMenuItem(command, enabled);
+}
+
+void MainWindowWaitForTimer(uint32_t ms) {
+  if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
+}
+
 }  // namespace tav

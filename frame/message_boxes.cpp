@@ -8,7 +8,7 @@
 #include "core/heap/error_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "platform/host_path.h"
 #include "platform/window_messages.h"
 
@@ -69,7 +69,7 @@ class NoticeDialog : public LogoDialog {
 };
 
 // A box without a parent belongs to the main window.
-LogoWindow* OwnerOf(LogoWindow* parent) { return parent != nullptr ? parent : MainWindow; }
+LogoWindow* OwnerOf(LogoWindow* parent) { return parent != nullptr ? parent : MainWindowBase(); }
 
 // After a box, the window that opened it is the active one again.
 int RunAndReactivate(LogoWindow* owner, LogoDialog* dialog) {

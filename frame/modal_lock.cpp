@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "frame/logo_window.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 
 namespace tav {
 namespace {
@@ -59,7 +59,7 @@ class ModalInputFilter : public QObject {
 std::unique_ptr<ModalLockList> DisableOtherWindows(LogoWindow* keep) {
   auto list = std::make_unique<ModalLockList>();
   ++gLocks;
-  LogoMainWindow* main = MainWindow;
+  LogoWindow* main = MainWindowBase();
   if (main != nullptr) {
     if (main->IsEnabled() && main != keep) {
       main->Enable(false);

@@ -139,10 +139,10 @@ void EnterLoadInstruction(const ByteString& name) {
 
 // The reset before a project replaces the workspace keeps the project and load folders.
 void ResetSystemKeepingFolders() {
-  const ByteString project = CurrentFolder, load = LoadFolder;
+  const ByteString project = CurrentFolder, load = Folders.LoadFolder;
   ResetSystem(false);
   SetProjectFolder(project);
-  LoadFolder = load;
+  Folders.LoadFolder = load;
 }
 
 // A Logo source file chosen in a project dialog: loaded when it exists, else error 1050
@@ -178,12 +178,7 @@ void OpenProject(bool merge) {
   options.partCount = 6;
   options.optionCount = 4;
   options.options = merge ? 0 : kOptionRunStart;
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kOpenCaption;
-  request.helpContext = kOpenHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kOpenHelp, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   const bool merging = (options.options & kOptionMerge) != 0;
   const bool source = IsSourceFileName(name);
@@ -193,8 +188,8 @@ void OpenProject(bool merge) {
   const bool run = (options.options & kOptionRunStart) != 0;
   if (!run) SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
-  LoadFolder = FolderOfName(name);
-  if (LogoOptions.autopath) CurrentFolder = LoadFolder;
+  Folders.LoadFolder = FolderOfName(name);
+  if (LogoOptions.autopath) CurrentFolder = Folders.LoadFolder;
   if (source) {
     LoadSourceFile(name);
     return;
@@ -239,12 +234,7 @@ void LoadProjectParts() {
   options.optionCount = 4;
   options.options = kOptionMerge;
   options.fixedOptions = kOptionMerge | kOptionRunStart;
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kOpenCaption;
-  request.helpContext = kLoadPartsHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kLoadPartsHelp, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   if (IsSourceFileName(name)) {
     // Its `load` instruction becomes the next command line, which only the prompt takes.
@@ -280,15 +270,15 @@ void LoadProjectParts() {
 // Saves into the file; false (the error reported) when that failed.
 bool SaveInto(const ByteString& name, uint16_t mask, uint16_t flags, bool buried) {
   ClearError();
-  SaveBuriedItems = buried;
+  CurrentProject.SaveBuriedItems = buried;
   if (IsSourceFileName(name)) {
     const uint8_t parts = static_cast<uint8_t>(mask & kSourceSections);
     if (parts != 0) SaveLgoFile(name, 0, parts);
   } else {
     ProjectFiles().save(name, kSaveProject, mask, flags, false);
-    if (!ErrorCode) CurrentProjectMask = mask;
+    if (!ErrorCode) CurrentProject.CurrentProjectMask = mask;
   }
-  SaveBuriedItems = false;
+  CurrentProject.SaveBuriedItems = false;
   if (ErrorCode) {
     ReportErrorToMainWindow(0, kKindSaveFailed, 0);
     ClearError();
@@ -304,13 +294,13 @@ void SaveProject() {
     return;
   }
   const ByteString source = SourceFileName();
-  if (CurrentProjectFile.empty() && source.empty()) {
+  if (CurrentProject.CurrentProjectFile.empty() && source.empty()) {
     SaveProjectAs();
     return;
   }
   PushWaitCursor(false);
-  if (!CurrentProjectFile.empty()) {
-    SaveInto(CurrentProjectFile, CurrentProjectMask ? CurrentProjectMask : kFirstSaveMask, 0, true);
+  if (!CurrentProject.CurrentProjectFile.empty()) {
+    SaveInto(CurrentProject.CurrentProjectFile, CurrentProject.CurrentProjectMask ? CurrentProject.CurrentProjectMask : kFirstSaveMask, 0, true);
   } else {
     SaveInto(source, kSourceSections, 0, true);
   }
@@ -351,10 +341,10 @@ void RunDemo() {
   PushWaitCursor(false);
   // The reset keeps the demo folder as it was set.
   ResetSystem(false);
-  DemoFolder = folder;
+  Folders.DemoFolder = folder;
   RefreshMemoryWindow();
   CompletePath(name, folder, ".lgp");
-  LoadFolder = FolderOfName(name);
+  Folders.LoadFolder = FolderOfName(name);
   ClearError();
   ProjectFiles().load(name, kProjectApplySettings, 0);
   WorkspaceChanged = false;
@@ -377,7 +367,7 @@ void RunDemo() {
 bool IsDemoProject() {
   ByteString demo = ProblemOrDemoFolder(0);
   if (demo.empty()) return false;
-  return Upper(CurrentProjectFile).view().starts_with(Upper(demo).view());
+  return Upper(CurrentProject.CurrentProjectFile).view().starts_with(Upper(demo).view());
 }
 
 bool SaveProjectAs() {
@@ -387,9 +377,9 @@ bool SaveProjectAs() {
   }
   ByteString name;
   uint16_t mask = kFirstSaveMask;
-  if (!CurrentProjectFile.empty()) {
-    name = CurrentProjectFile;
-    if (CurrentProjectMask) mask = CurrentProjectMask;
+  if (!CurrentProject.CurrentProjectFile.empty()) {
+    name = CurrentProject.CurrentProjectFile;
+    if (CurrentProject.CurrentProjectMask) mask = CurrentProject.CurrentProjectMask;
   } else {
     name = SourceFileName();
     if (name.empty()) name = ByteString::Ascii("*");
@@ -405,21 +395,16 @@ bool SaveProjectAs() {
   if (!buried) options.fixedOptions |= kOptionBuried;
   if (!ProjectFiles().hasIcon(1, true)) options.fixedOptions |= kOptionIconFile;
   if (!HasProcedure(StartProcedureName())) options.fixedOptions |= kOptionInstall;
-  ByteString title = ::tav::ProjectTitle.substr(0, 80), shortText = ProjectShortName.substr(0, 9),
-             description = ProjectDescription.substr(0, 250);
+  ByteString title = CurrentProject.ProjectTitle.substr(0, 80), shortText = CurrentProject.ProjectShortName.substr(0, 9),
+             description = CurrentProject.ProjectDescription.substr(0, 250);
   options.title = &title;
   options.shortText = &shortText;
   options.description = &description;
-  FileDialogRequest request;
-  request.open = false;
-  request.captionText = kSaveAsCaption;
-  request.helpContext = kSaveAsHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(false, kSaveAsCaption, kSaveAsHelp, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return false;
-  ::tav::ProjectTitle = title;
-  ProjectShortName = shortText;
-  ProjectDescription = description;
+  CurrentProject.ProjectTitle = title;
+  CurrentProject.ProjectShortName = shortText;
+  CurrentProject.ProjectDescription = description;
   bool saved = false;
   PushWaitCursor(false);
   if (ConfirmOverwrite(Main(), name)) {
@@ -483,8 +468,8 @@ bool IsStartProcedureRecord(Value record) {
 void UpdateProjectCaption() {
   LogoMainWindow* main = MainWindow;
   if (main == nullptr || main->Destroyed()) return;
-  main->ProjectFileName = CurrentProjectFile;
-  main->ProjectTitle = ::tav::ProjectTitle;
+  main->ProjectFileName = CurrentProject.CurrentProjectFile;
+  main->ProjectTitle = CurrentProject.ProjectTitle;
   main->UpdateMainCaption();
 }
 
@@ -515,7 +500,7 @@ void LoadCommandLineProject(bool runTime) {
   PushWaitCursor(false);
   ClearError();
   ProjectFiles().load(ByteString(), kProjectApplySettings, 0);
-  LoadFolder = FolderOfName(CurrentProjectFile);
+  Folders.LoadFolder = FolderOfName(CurrentProject.CurrentProjectFile);
   PopWaitCursor(false);
   if (ErrorCode) {
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "frame/frame_options.h"
-#include "frame/main_commands.h"
+#include "frame/help_window.h"
 
 namespace tav {
 namespace {

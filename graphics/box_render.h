@@ -19,25 +19,28 @@
 #include <cstdint>
 
 #include "core/heap/value.h"
+#include "core/services/turtle_box_services.h"
 #include "platform/byte_string.h"
+#include "platform/metrics.h"
 #include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 
-inline constexpr uint8_t kBoxKindBits = 0x0F;
 inline constexpr uint8_t kBoxNoFrame = 0x10;
 inline constexpr uint8_t kBoxNoTitle = 0x20;
 inline constexpr uint8_t kBoxNotEditable = 0x40;
-inline constexpr uint8_t kSliderKind = 6;
 inline constexpr uint8_t kTransparentBox = 255;
 inline constexpr int kBoxMaxColumns = 80;
 inline constexpr int kBoxMaxRows = 25;
 
-// The cell of box text, the title strip's height and the knobs' sides, in pixels; set by
-// InitBoxMetrics.
-extern int BoxCellWidth;
-extern int BoxCellHeight;
-extern int BoxTitleHeight;
+// The cell of box text and the title strip's height, in pixels, one record that
+// InitBoxMetrics sets from the fixed font.
+struct BoxMetricsRecord {
+  int BoxCellWidth = 8;
+  int BoxCellHeight = 15;
+  int BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
+};
+extern BoxMetricsRecord BoxMetrics;
 // Reads the fixed font's metrics and draws the two knobs. Needs the Qt application.
 void InitBoxMetrics();
 // The knob of a horizontal slider (a square of the cell height) and of a vertical one

@@ -143,7 +143,7 @@ bool ShowDistanceRuler(int direction) {
   long double h = TurtleHeading(turtle);
   if (direction <= 0) h += 180;
   const long double x = TurtleX(turtle), y = TurtleY(turtle);
-  const int cx = AreaCentreX, cy = AreaCentreY;
+  const int cx = Area.AreaCentreX, cy = Area.AreaCentreY;
   gRuler.far = {cx + Round(x + kHalfLength * std::sin(h * kRadians)), cy - Round(y + kHalfLength * std::cos(h * kRadians))};
   gRuler.near = {cx + Round(x + kHalfLength * std::sin((h + 180) * kRadians)),
                  cy - Round(y + kHalfLength * std::cos((h + 180) * kRadians))};

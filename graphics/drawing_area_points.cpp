@@ -11,15 +11,15 @@ namespace tav {
 namespace {
 
 void TurtleToScreen(int x, int y, int* screenX, int* screenY) {
-  QPoint area(AreaCentreX + x, AreaCentreY - y);
+  QPoint area(Area.AreaCentreX + x, Area.AreaCentreY - y);
   QPoint screen = GraphWindow != nullptr ? GraphWindow->AreaToScreen(area) : area;
   *screenX = screen.x();
   *screenY = screen.y();
 }
 
 void TopLeftTurtlePoint(int* x, int* y) {
-  *x = -AreaCentreX;
-  *y = AreaCentreY;
+  *x = -Area.AreaCentreX;
+  *y = Area.AreaCentreY;
 }
 
 bool MovePointer(int screenX, int screenY) {

@@ -41,8 +41,8 @@ void BeginDrag(LogoGraphWindow* window, Value turtle, int x, int y) {
   GraphMouse.dragging = true;
   GraphMouse.picking = false;
   GraphMouse.dragged = TurtleName(turtle);
-  GraphMouse.offsetX = static_cast<int>(AreaCentreX + RoundToEven(TurtleX(turtle))) - x;
-  GraphMouse.offsetY = static_cast<int>(AreaCentreY - RoundToEven(TurtleY(turtle))) - y;
+  GraphMouse.offsetX = static_cast<int>(Area.AreaCentreX + RoundToEven(TurtleX(turtle))) - x;
+  GraphMouse.offsetY = static_cast<int>(Area.AreaCentreY - RoundToEven(TurtleY(turtle))) - y;
   GraphMouse.startX = TurtleX(turtle);
   GraphMouse.startY = TurtleY(turtle);
   SetViewCursor(window, Qt::CrossCursor);
@@ -54,8 +54,8 @@ void BeginDrag(LogoGraphWindow* window, Value turtle, int x, int y) {
 void DragTurtleTo(bool dropping, int x, int y) {
   Root turtle(FindTurtle(GraphMouse.dragged));
   if (!turtle.get()) return;
-  const long double tx = x + GraphMouse.offsetX - AreaCentreX;
-  const long double ty = AreaCentreY - y - GraphMouse.offsetY;
+  const long double tx = x + GraphMouse.offsetX - Area.AreaCentreX;
+  const long double ty = Area.AreaCentreY - y - GraphMouse.offsetY;
   const uint8_t pen = GetU8(turtle, turtle::kPen);
   if (!dropping) {
     BeginRedraw();
@@ -70,7 +70,7 @@ void DragTurtleTo(bool dropping, int x, int y) {
     (void)SetReal48Field(turtle, turtle::kY, GraphMouse.startY);
     MoveWithPen(turtle, tx, ty);
   }
-  if (BatchOpen) {
+  if (RedrawBatch.BatchOpen) {
     PlaceTurtle(turtle);
     FlushRedraw();
   }
@@ -203,8 +203,8 @@ bool IsMouseMessage(uint32_t code) {
 }
 
 void TurtlePoint(int16_t x, int16_t y, long double* tx, long double* ty) {
-  *tx = x - AreaCentreX;
-  *ty = AreaCentreY - y;
+  *tx = x - Area.AreaCentreX;
+  *ty = Area.AreaCentreY - y;
 }
 
 void ForgetPress() { GraphMouse.recording = false; }

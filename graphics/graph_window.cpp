@@ -24,6 +24,7 @@
 #include "graphics/turtle_motion.h"
 #include "platform/handle_table.h"
 #include "platform/metrics.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -102,7 +103,7 @@ QWidget* LogoGraphWindow::Widget() { return frame_; }
 
 QWidget* LogoGraphWindow::ChildHostWidget() { return view_; }
 
-QPoint LogoGraphWindow::AreaCentre() const { return QPoint(AreaCentreX, AreaCentreY); }
+QPoint LogoGraphWindow::AreaCentre() const { return QPoint(Area.AreaCentreX, Area.AreaCentreY); }
 
 bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
 
@@ -181,21 +182,13 @@ void LogoGraphWindow::ScrollTo(int x, int y) {
 }
 
 void LogoGraphWindow::OnScroll(bool vertical, int code, int thumb) {
-  int position = vertical ? paper_.ScrollY() : paper_.ScrollX();
-  const int range = vertical ? rangeY_ : rangeX_;
-  const int page = vertical ? clientHeight_ : clientWidth_ / 2;
-  switch (code) {
-    case platform::kSbLineUp: position -= 1; break;
-    case platform::kSbLineDown: position += 1; break;
-    case platform::kSbPageUp: position -= page; break;
-    case platform::kSbPageDown: position += page; break;
-    case platform::kSbThumbPosition: position = thumb; break;
-    case platform::kSbTop: position = 0; break;
-    case platform::kSbBottom: position = range; break;
-    default: return;
-  }
-  if (vertical) ScrollTo(paper_.ScrollX(), position);
-  else ScrollTo(position, paper_.ScrollY());
+  const platform::ScrollSteps steps = vertical ? platform::ScrollSteps{clientHeight_, rangeY_}
+                                               : platform::ScrollSteps{clientWidth_ / 2, rangeX_};
+  const std::optional<int> position =
+      platform::ScrolledPosition(code, vertical ? paper_.ScrollY() : paper_.ScrollX(), thumb, steps);
+  if (!position) return;
+  if (vertical) ScrollTo(paper_.ScrollX(), *position);
+  else ScrollTo(*position, paper_.ScrollY());
 }
 
 void LogoGraphWindow::CentreAfterResize() {
@@ -277,7 +270,7 @@ bool LogoGraphWindow::ReplacePaper(std::unique_ptr<Bitmap> picture) {
   areaWidth_ = picture->width();
   areaHeight_ = picture->height();
   paper_.SetPaperBitmap(std::move(picture));
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
   if (MainWindow != nullptr) MainWindow->ApplyLayout();
   OnSize();
   view_->InvalidateAll();
@@ -320,9 +313,9 @@ uint32_t GetBackgroundColour() { return BackgroundColour; }
 ByteString ValueToTextLimited(Value value, uint16_t limit) {
   Root v(value);
   CaptureOutput();
-  OutputLimit = limit;
+  PrintOutput.OutputLimit = limit;
   PrintValue(v, false);
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
   return EndCaptureOutput();
 }
 
@@ -351,8 +344,8 @@ void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase, const PhaseTint& ti
 
 void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& own,
                                        uint16_t* tinted) {
-  RasterRect clip{AreaCentreX + own.left - composeRect_.left(), AreaCentreY - own.top - composeRect_.top(),
-                  AreaCentreX + own.right - composeRect_.left() + 1, AreaCentreY - own.bottom - composeRect_.top() + 1};
+  RasterRect clip{Area.AreaCentreX + own.left - composeRect_.left(), Area.AreaCentreY - own.top - composeRect_.top(),
+                  Area.AreaCentreX + own.right - composeRect_.left() + 1, Area.AreaCentreY - own.bottom - composeRect_.top() + 1};
   clip = clip.Intersected(RasterRect{0, 0, composeRect_.width(), composeRect_.height()});
   if (clip.IsEmpty()) return;
   Region region(clip);

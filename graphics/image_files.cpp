@@ -209,15 +209,15 @@ const ImageFileService kWriterService = {AppendImagesService};
 
 void LgwError(uint16_t error) {
   ByteString name = LgwFileName;
-  const ByteString folder = UpperString(LgwFolder) + ByteString::Ascii("\\");
-  if (!LgwFolder.empty() && UpperString(name.substr(0, folder.size())) == folder) name = name.substr(folder.size());
+  const ByteString folder = UpperString(Folders.LgwFolder) + ByteString::Ascii("\\");
+  if (!Folders.LgwFolder.empty() && UpperString(name.substr(0, folder.size())) == folder) name = name.substr(folder.size());
   SetError(error, MakeWord(name));
 }
 
 Value ReadImageFile(int first, int count) {
   if (count == 0) return EmptyImage();
   ByteString name = LgwFileName;
-  const bool clipboard = ResolveFileName(name, LgwFolder, kLgwExtension, kTempPrefix, ClipboardFormat::kImageFile);
+  const bool clipboard = ResolveFileName(name, Folders.LgwFolder, kLgwExtension, kTempPrefix, ClipboardFormat::kImageFile);
   LgwFileName = name;
   Value image;
   if (!ErrorCode) {
@@ -282,7 +282,7 @@ void SaveImageCommand(int inputs, bool toTemp) {
   for (int i = 2; i <= inputs; ++i)
     if (CheckImage(in[i])) return;
   ByteString name = LgwFileName;
-  const bool clipboard = !toTemp && ResolveFileName(name, LgwFolder, kLgwExtension, kTempPrefix);
+  const bool clipboard = !toTemp && ResolveFileName(name, Folders.LgwFolder, kLgwExtension, kTempPrefix);
   LgwFileName = name;
   if (ErrorCode) return;
   WaitCursor wait;

@@ -72,7 +72,7 @@ Value PointList(long double x, long double y) {
   return MakeList(2);
 }
 
-Value Mouse() { return PointList(GraphMouse.x - AreaCentreX, AreaCentreY - GraphMouse.y); }
+Value Mouse() { return PointList(GraphMouse.x - Area.AreaCentreX, Area.AreaCentreY - GraphMouse.y); }
 
 Value MouseState() {
   const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
@@ -85,7 +85,7 @@ Value MouseState() {
   }
   PushOperand(IntegerWord(GraphMouse.buttons));
   PushOperand(IntegerWord(keys));
-  PushOperand(PointList(x - AreaCentreX, AreaCentreY - y));
+  PushOperand(PointList(x - Area.AreaCentreX, Area.AreaCentreY - y));
   return MakeList(3);
 }
 
@@ -111,7 +111,7 @@ bool NamedTurtle(Value name, Value* turtle) {
 bool PointRect(Value list, AreaRect* r) {
   NumberRecord nx, ny;
   if (GetNumberPair(list, nx, ny)) return false;  // true on error
-  const long double x = std::trunc(nx.AsReal()) + AreaCentreX, y = AreaCentreY - std::trunc(ny.AsReal());
+  const long double x = std::trunc(nx.AsReal()) + Area.AreaCentreX, y = Area.AreaCentreY - std::trunc(ny.AsReal());
   if (!(std::fabs(x) <= INT16_MAX && std::fabs(y) <= INT16_MAX)) {
     SetError(kErrorBadInput, list);
     return false;
@@ -158,8 +158,8 @@ Value ShapePos() {
     r.bottom = static_cast<int16_t>(r.top - 1);
     SetScreenRect(turtle, r);
   }
-  PushOperand(IntegerWord(r.left - AreaCentreX));
-  PushOperand(IntegerWord(AreaCentreY - r.top));
+  PushOperand(IntegerWord(r.left - Area.AreaCentreX));
+  PushOperand(IntegerWord(Area.AreaCentreY - r.top));
   PushOperand(IntegerWord(r.right - r.left + 1));
   PushOperand(IntegerWord(r.bottom - r.top + 1));
   return MakeList(4);
@@ -242,14 +242,14 @@ Value ReadListTurtle(int inputs) {
     }
     request.text = ValueToTextLimited(text, kTextLimit);
   }
-  QPoint area(AreaCentreX, AreaCentreY);
+  QPoint area(Area.AreaCentreX, Area.AreaCentreY);
   Value turtle = ActiveTurtles();
   using namespace platform::metrics;
   request.textColour = SystemColour(kColourWindowText);
   request.background = SystemColour(kColourWindow);
   if (turtle) {
-    area = QPoint(static_cast<int>(AreaCentreX + RoundToEven(TurtleX(turtle))),
-                  static_cast<int>(AreaCentreY - RoundToEven(TurtleY(turtle))));
+    area = QPoint(static_cast<int>(Area.AreaCentreX + RoundToEven(TurtleX(turtle))),
+                  static_cast<int>(Area.AreaCentreY - RoundToEven(TurtleY(turtle))));
     request.textColour = ScreenRgb(ColourForDevice(TurtleColourValue(turtle, turtle::kPenColour, turtle::kPenRgb)));
     request.background = ScreenRgb(ColourForDevice(TurtleColourValue(turtle, turtle::kFillColour, turtle::kFillRgb)));
     if (request.background == request.textColour) request.background = SystemColour(kColourWindow);
@@ -260,7 +260,7 @@ Value ReadListTurtle(int inputs) {
       description.faceName = font.face;
       description.weight = font.weight;
       description.italic = font.italic ? 1 : 0;
-      description.charSet = ProgramCharset;
+      description.charSet = ProgramFonts.ProgramCharset;
       QFont face = SubstituteFace(description);
       const int pixels = PointsToPixels(font.size);
       if (pixels > 0) face.setPixelSize(pixels);

@@ -22,11 +22,7 @@
 
 namespace tav {
 
-uint8_t BatchOpen = 0;
-uint16_t MergeThreshold = 128;
-uint8_t DeferredOp = kDeferNone;
-ByteString DeferredBoxName;
-uint8_t AreaStale = 0;
+RedrawBatchState RedrawBatch;
 
 namespace {
 
@@ -61,8 +57,8 @@ Value TurtlePhase(Value turtle) {
 
 // The top left of the phase when the hot spot lies on the turtle's point.
 void PhaseOrigin(Value turtle, Value phase, int64_t& left, int64_t& top) {
-  left = AreaCentreX + Pixel(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
-  top = AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
+  left = Area.AreaCentreX + Pixel(TurtleX(turtle)) - GetI16(phase, phase::kHotX);
+  top = Area.AreaCentreY - Pixel(TurtleY(turtle)) - GetI16(phase, phase::kHotY);
 }
 
 // The slot of the turtle's tint cache for the phase (from 1); null without one.
@@ -121,8 +117,8 @@ void ComposeRect(const AreaRect& r) {
 // The box turtle named by the deferred name, or 0, and its variable's record; clears
 // the variable's box mark when the turtle is gone or no box any more.
 Value DeferredBoxTurtle(Value* record) {
-  ByteString name = DeferredBoxName;
-  DeferredBoxName.clear();
+  ByteString name = RedrawBatch.DeferredBoxName;
+  RedrawBatch.DeferredBoxName.clear();
   *record = LookupName(NameTree, name);
   if (!*record || !(GetU8(*record, name_record::kFlags) & kBoxMark)) return Value();
   Value turtle = FindTurtle(name);
@@ -159,8 +155,8 @@ void SendDeferredMessage() {
 }
 
 void RunDeferred() {
-  uint8_t op = DeferredOp;
-  DeferredOp = kDeferNone;
+  uint8_t op = RedrawBatch.DeferredOp;
+  RedrawBatch.DeferredOp = kDeferNone;
   switch (op) {
     case kDeferShowTold: ShowTurtles(false); break;
     case kDeferHideTold: HideTurtles(false); break;
@@ -238,12 +234,12 @@ long double NormaliseTurtleHeading(Value turtle) {
 }
 
 void BeginRedraw() {
-  BatchOpen = 1;
-  DeferredOp = kDeferNone;
-  DeferredBoxName.clear();
+  RedrawBatch.BatchOpen = 1;
+  RedrawBatch.DeferredOp = kDeferNone;
+  RedrawBatch.DeferredBoxName.clear();
   gDeferredMessage = {};
   gDirty.clear();
-  MergeThreshold = kStartThreshold;
+  RedrawBatch.MergeThreshold = kStartThreshold;
 }
 
 void InvalidateTurtle(Value turtle) {
@@ -277,10 +273,10 @@ void PlaceTurtle(Value turtle) {
   int64_t bottom = top + GetI16(p, phase::kHeight) - 1;
   if (GetU8(turtle, turtle::kOwnRectState) != kOwnRectNone) {
     AreaRect own = OwnRect(turtle);
-    left = std::max<int64_t>(left, AreaCentreX + own.left);
-    top = std::max<int64_t>(top, AreaCentreY - own.top);
-    right = std::min<int64_t>(right, AreaCentreX + own.right);
-    bottom = std::min<int64_t>(bottom, AreaCentreY - own.bottom);
+    left = std::max<int64_t>(left, Area.AreaCentreX + own.left);
+    top = std::max<int64_t>(top, Area.AreaCentreY - own.top);
+    right = std::min<int64_t>(right, Area.AreaCentreX + own.right);
+    bottom = std::min<int64_t>(bottom, Area.AreaCentreY - own.bottom);
   }
   AreaRect r{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
   SetScreenRect(turtle, r);
@@ -288,16 +284,16 @@ void PlaceTurtle(Value turtle) {
 }
 
 void AddDirtyRect(AreaRect r) {
-  if (r.left > AreaRight || r.right < 0 || r.top > AreaBottom || r.bottom < 0 || r.IsEmpty()) return;
+  if (r.left > Area.AreaRight || r.right < 0 || r.top > Area.AreaBottom || r.bottom < 0 || r.IsEmpty()) return;
   r.left = std::max<int16_t>(r.left, 0);
   r.top = std::max<int16_t>(r.top, 0);
-  r.right = std::min<int16_t>(r.right, AreaRight);
-  r.bottom = std::min<int16_t>(r.bottom, AreaBottom);
+  r.right = std::min<int16_t>(r.right, Area.AreaRight);
+  r.bottom = std::min<int16_t>(r.bottom, Area.AreaBottom);
   const unsigned size = static_cast<unsigned>(std::max(r.right - r.left + 1, r.bottom - r.top + 1)) + kSizeAllowance;
-  const uint16_t onEntry = MergeThreshold;
-  MergeThreshold = static_cast<uint16_t>(std::max<unsigned>(MergeThreshold, size));
-  if (MergeThreshold > kThresholdLimit) {
-    MergeThreshold = onEntry;
+  const uint16_t onEntry = RedrawBatch.MergeThreshold;
+  RedrawBatch.MergeThreshold = static_cast<uint16_t>(std::max<unsigned>(RedrawBatch.MergeThreshold, size));
+  if (RedrawBatch.MergeThreshold > kThresholdLimit) {
+    RedrawBatch.MergeThreshold = onEntry;
     for (int top = r.top; top <= r.bottom; top += kPieceSize) {
       for (int left = r.left; left <= r.right; left += kPieceSize) {
         AddDirtyRect({static_cast<int16_t>(left), static_cast<int16_t>(top),
@@ -315,7 +311,7 @@ void AddDirtyRect(AreaRect r) {
                std::max(e.bottom, r.bottom)};
     int grow = (e.left - u.left) + (e.top - u.top) + (u.right - e.right) + (u.bottom - e.bottom);
     if (grow == 0) return;
-    if (u.right - u.left < MergeThreshold && u.bottom - u.top < MergeThreshold && (best < 0 || grow < bestGrow)) {
+    if (u.right - u.left < RedrawBatch.MergeThreshold && u.bottom - u.top < RedrawBatch.MergeThreshold && (best < 0 || grow < bestGrow)) {
       best = i;
       bestGrow = grow;
     }
@@ -335,14 +331,14 @@ void FlushRedraw() {
     for (size_t i = 0; i < count; ++i) ComposeRect(gDirty[i]);
   }
   gDirty.clear();
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   if (GraphWindow != nullptr) GraphWindow->ShowDrawing();
   RunDeferred();
 }
 
 void ShowTurtles(bool all) {
-  if (BatchOpen) {
-    DeferredOp = all ? kDeferShowAll : kDeferShowTold;
+  if (RedrawBatch.BatchOpen) {
+    RedrawBatch.DeferredOp = all ? kDeferShowAll : kDeferShowTold;
     return;
   }
   RefreshAreaIfStale();
@@ -355,8 +351,8 @@ void ShowTurtles(bool all) {
 }
 
 void HideTurtles(bool all) {
-  if (BatchOpen) {
-    DeferredOp = all ? kDeferHideAll : kDeferHideTold;
+  if (RedrawBatch.BatchOpen) {
+    RedrawBatch.DeferredOp = all ? kDeferHideAll : kDeferHideTold;
     return;
   }
   RefreshAreaIfStale();
@@ -374,10 +370,10 @@ void SetTurtlesVisible(bool show, bool all) {
 }
 
 void SetTurtleVisible(Value turtle, bool show) {
-  if (BatchOpen) {
-    if (DeferredOp != kDeferBoxRender) {
-      DeferredBoxName = TurtleName(turtle);
-      DeferredOp = kDeferBoxShow;
+  if (RedrawBatch.BatchOpen) {
+    if (RedrawBatch.DeferredOp != kDeferBoxRender) {
+      RedrawBatch.DeferredBoxName = TurtleName(turtle);
+      RedrawBatch.DeferredOp = kDeferBoxShow;
     }
     return;
   }
@@ -391,8 +387,8 @@ void SetTurtleVisible(Value turtle, bool show) {
 }
 
 void RelayoutAll() {
-  if (BatchOpen) {
-    DeferredOp = kDeferRelayout;
+  if (RedrawBatch.BatchOpen) {
+    RedrawBatch.DeferredOp = kDeferRelayout;
     return;
   }
   BeginRedraw();
@@ -401,24 +397,24 @@ void RelayoutAll() {
 }
 
 void RedrawWholeArea() {
-  if (BatchOpen) {
-    DeferredOp = kDeferRedrawArea;
+  if (RedrawBatch.BatchOpen) {
+    RedrawBatch.DeferredOp = kDeferRedrawArea;
     return;
   }
   BeginRedraw();
-  for (int top = 0; top <= AreaBottom; top += kComposeSize) {
-    for (int left = 0; left <= AreaRight; left += kComposeSize) {
+  for (int top = 0; top <= Area.AreaBottom; top += kComposeSize) {
+    for (int left = 0; left <= Area.AreaRight; left += kComposeSize) {
       gDirty.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top),
-                        static_cast<int16_t>(std::min<int>(AreaRight, left + kComposeSize - 1)),
-                        static_cast<int16_t>(std::min<int>(AreaBottom, top + kComposeSize - 1))});
+                        static_cast<int16_t>(std::min<int>(Area.AreaRight, left + kComposeSize - 1)),
+                        static_cast<int16_t>(std::min<int>(Area.AreaBottom, top + kComposeSize - 1))});
     }
   }
   FlushRedraw();
 }
 
 void MarkTurtlesIn(int left, int right, int top, int bottom) {
-  if (BatchOpen) {
-    DeferredOp = kDeferRelayout;
+  if (RedrawBatch.BatchOpen) {
+    RedrawBatch.DeferredOp = kDeferRelayout;
     return;
   }
   BeginRedraw();
@@ -432,8 +428,8 @@ void MarkTurtlesIn(int left, int right, int top, int bottom) {
 }
 
 void RefreshAreaIfStale() {
-  if (!AreaStale) return;
-  AreaStale = 0;
+  if (!RedrawBatch.AreaStale) return;
+  RedrawBatch.AreaStale = 0;
   ComputeAreaExtents();
   ComputeWrapBounds();
   ForEachTurtle(true, [](Value t) { WrapPosition(t); });
@@ -456,12 +452,12 @@ bool RectsMeet(const AreaRect& a, const AreaRect& b) {
 }
 
 void DeferMessage(LogoWindow* window, uint32_t code, intptr_t wParam, intptr_t lParam) {
-  if (!BatchOpen) {
+  if (!RedrawBatch.BatchOpen) {
     if (window) platform::SendMessage(window, code, wParam, lParam);
     return;
   }
   gDeferredMessage = {window, window ? window->Serial() : 0, code, wParam, lParam};
-  DeferredOp = kDeferMessage;
+  RedrawBatch.DeferredOp = kDeferMessage;
 }
 
 }  // namespace tav

@@ -36,14 +36,6 @@ class LogoWindow;
 inline constexpr int kMaxDirtyRects = 8000;
 inline constexpr int kComposeSize = 300;
 
-extern uint8_t BatchOpen;
-extern uint16_t MergeThreshold;
-extern uint8_t DeferredOp;
-extern ByteString DeferredBoxName;
-// The drawing area changed size under the turtles: extents, wrap bounds and positions
-// must be brought up to date before the next turtle primitive, show, hide or clear.
-extern uint8_t AreaStale;
-
 enum DeferredOperation : uint8_t {
   kDeferNone = 0,
   kDeferShowTold = 1,
@@ -56,6 +48,19 @@ enum DeferredOperation : uint8_t {
   kDeferBoxShow = 8,
   kDeferMessage = 9,
 };
+
+// The state of the redraw batch, one record that this unit keeps and a test sets back
+// whole (`RedrawBatch = RedrawBatchState{}`).
+struct RedrawBatchState {
+  uint8_t BatchOpen = 0;
+  uint16_t MergeThreshold = 128;
+  uint8_t DeferredOp = kDeferNone;
+  ByteString DeferredBoxName;
+  // The drawing area changed size under the turtles: extents, wrap bounds and positions
+  // must be brought up to date before the next turtle primitive, show, hide or clear.
+  uint8_t AreaStale = 0;
+};
+extern RedrawBatchState RedrawBatch;
 
 // The rectangles waiting in the open batch.
 const std::vector<AreaRect>& DirtyRects();

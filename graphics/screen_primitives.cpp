@@ -102,7 +102,7 @@ void LoadScreen(int inputs) {
   const ByteString name = CompletedName(in[1], true);
   const bool whole = inputs == 1;
   FileNameInUse file(name);
-  BatchOpen = 1;
+  RedrawBatch.BatchOpen = 1;
   {
     WaitCursor wait;
     if (whole && !LogoOptions.keepPalette && GraphWindow) GraphWindow->ResetGraphPalette(true);

@@ -224,7 +224,7 @@ Value GetImage(Value input) {
   }
   const int left = reach[0], up = reach[1];
   const int width = left + reach[2] + 1, height = up + reach[3] + 1;
-  if (width < 1 || height < 1 || width > kMaxPhaseSize || height > kMaxPhaseSize || width > XSpan || height > YSpan) {
+  if (width < 1 || height < 1 || width > kMaxPhaseSize || height > kMaxPhaseSize || width > Area.XSpan || height > Area.YSpan) {
     CutFails(list);
     return Value();
   }
@@ -236,16 +236,16 @@ Value GetImage(Value input) {
     return Value();
   }
   int x0 = px - left, y0 = py - up, x1 = x0 + width - 1, y1 = y0 + height - 1;
-  if (x0 < 0 || y0 < 0 || x1 > AreaRight || y1 > AreaBottom) {
+  if (x0 < 0 || y0 < 0 || x1 > Area.AreaRight || y1 > Area.AreaBottom) {
     CutFails(list);
     return Value();
   }
   if (GetU8(t, turtle::kOwnRectState) != kOwnRectNone) {
     const AreaRect own = OwnRect(t);
-    x0 = std::max(x0, AreaCentreX + own.left);
-    y0 = std::max(y0, AreaCentreY - own.top);
-    x1 = std::min(x1, AreaCentreX + own.right);
-    y1 = std::min(y1, AreaCentreY - own.bottom);
+    x0 = std::max(x0, Area.AreaCentreX + own.left);
+    y0 = std::max(y0, Area.AreaCentreY - own.top);
+    x1 = std::min(x1, Area.AreaCentreX + own.right);
+    y1 = std::min(y1, Area.AreaCentreY - own.bottom);
     if (x0 > x1 || y0 > y1) {
       CutFails(list);
       return Value();

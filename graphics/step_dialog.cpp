@@ -19,10 +19,7 @@
 
 namespace tav {
 
-uint8_t StepDialogOpen = 0;
-uint8_t StepDialogPlaced = 0;
-int16_t StepDialogX = 0;
-int16_t StepDialogY = 0;
+StepDialogRecord StepDialogState;
 
 namespace {
 
@@ -55,7 +52,7 @@ class MainWindowMoves : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) StepDialogPlaced = 0;
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) StepDialogState.StepDialogPlaced = 0;
     return false;
   }
 };
@@ -72,9 +69,9 @@ class StepDialog : public LogoDialog {
  public:
   StepDialog(LogoWindow* parent, const ByteString& text)
       : LogoDialog(parent, "STEP"), text_(text.substr(0, kStepTextLength)) {
-    StepDialogOpen = 1;
+    StepDialogState.StepDialogOpen = 1;
   }
-  ~StepDialog() override { StepDialogOpen = 0; }
+  ~StepDialog() override { StepDialogState.StepDialogOpen = 0; }
 
  protected:
   void SetupWindow() override {
@@ -107,23 +104,23 @@ class StepDialog : public LogoDialog {
 
   bool CanClose() override {
     const QRect r = View()->WindowRect();
-    StepDialogX = static_cast<int16_t>(r.left());
-    StepDialogY = static_cast<int16_t>(r.top());
+    StepDialogState.StepDialogX = static_cast<int16_t>(r.left());
+    StepDialogState.StepDialogY = static_cast<int16_t>(r.top());
     return true;
   }
 
  private:
   void Place() {
     QRect window = View()->WindowRect();
-    if (!StepDialogPlaced && MainWindow != nullptr && MainWindow->Widget() != nullptr) {
+    if (!StepDialogState.StepDialogPlaced && MainWindow != nullptr && MainWindow->Widget() != nullptr) {
       const QPoint corner = StepDialogCorner(MainWindow->Widget()->frameGeometry(), window.size(),
                                              platform::metrics::ScreenWidth(), platform::metrics::ScreenHeight(),
                                              SpeedBarHeight);
-      StepDialogX = static_cast<int16_t>(corner.x());
-      StepDialogY = static_cast<int16_t>(corner.y());
-      StepDialogPlaced = 1;
+      StepDialogState.StepDialogX = static_cast<int16_t>(corner.x());
+      StepDialogState.StepDialogY = static_cast<int16_t>(corner.y());
+      StepDialogState.StepDialogPlaced = 1;
     }
-    window.moveTopLeft(QPoint(StepDialogX, StepDialogY));
+    window.moveTopLeft(QPoint(StepDialogState.StepDialogX, StepDialogState.StepDialogY));
     View()->SetWindowRect(window);
   }
 

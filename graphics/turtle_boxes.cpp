@@ -82,9 +82,9 @@ bool ServiceLayout(Value value, Value turtleValue, BoxLayout* out) {
   out->top = topLeft.y();
   out->right = bottomRight.x();
   out->bottom = bottomRight.y();
-  out->cellWidth = BoxCellWidth;
-  out->cellHeight = BoxCellHeight;
-  out->titleHeight = BoxTitleHeight;
+  out->cellWidth = BoxMetrics.BoxCellWidth;
+  out->cellHeight = BoxMetrics.BoxCellHeight;
+  out->titleHeight = BoxMetrics.BoxTitleHeight;
   return true;
 }
 
@@ -146,7 +146,7 @@ void SetTurtleBoxMode(Value turtleValue, uint8_t kind, bool ownBatch, bool on) {
         MarkShown(record, true);
         if (kind != 0) {
           SetKindBits(turtle, kind);
-          if (kind == 4 || kind == 5) SetI16(turtle, turtle::kBoxOffset, -1);
+          if (kind == kLinesKind || kind == kMarkedLinesKind) SetI16(turtle, turtle::kBoxOffset, -1);
         }
         Value shape = RenderBoxImage(false, turtle, record);
         SetRef(turtle, turtle::kShape, shape);
@@ -162,7 +162,7 @@ void SetTurtleBoxMode(Value turtleValue, uint8_t kind, bool ownBatch, bool on) {
     PlaceTurtle(turtle);
   } else if (on && kind != 0) {
     const uint8_t current = BoxKind(turtle);
-    if (current != kind && !(current == 5 && kind == 4)) {
+    if (current != kind && !(current == kMarkedLinesKind && kind == kLinesKind)) {
       InvalidateTurtle(turtle);
       SetKindBits(turtle, kind);
       if (BoxOffset(turtle) == 0) SetI16(turtle, turtle::kBoxOffset, -1);
@@ -191,7 +191,7 @@ void RenderChangedBoxes() {
   gRenderPosted = false;
   // A batch left open under a message (the step dialog of a motion) keeps its own
   // rectangles: the boxes wait for the next turtle primitive.
-  if (gChanged.empty() || BatchOpen) return;
+  if (gChanged.empty() || RedrawBatch.BatchOpen) return;
   std::vector<ByteString> names;
   names.swap(gChanged);
   for (const ByteString& name : names) {
@@ -218,8 +218,8 @@ void MakeVariableBox(const ByteString& fullName, int areaX, int areaY) {
   const bool told = old && (SelectionMask(old) & TellMask);
   TurtleSpec spec;
   spec.name = name;
-  spec.homeX = areaX - AreaCentreX;
-  spec.homeY = AreaCentreY - areaY;
+  spec.homeX = areaX - Area.AreaCentreX;
+  spec.homeY = Area.AreaCentreY - areaY;
   spec.homeHeading = 0;
   spec.penDown = false;
   spec.shown = true;
@@ -234,7 +234,7 @@ void MakeVariableBox(const ByteString& fullName, int areaX, int areaY) {
 }
 
 Value BoxEditTarget(Value turtle, LogoWindow* window, uint32_t code, intptr_t wParam, intptr_t lParam) {
-  if (BatchOpen) {
+  if (RedrawBatch.BatchOpen) {
     DeferMessage(window, code, wParam, lParam);
     return Value();
   }

@@ -54,28 +54,28 @@ void InstallTurtleGraphics() {
   InstallTurtleBoxes();
   InstallTurtleChooserTurtles();
   InstallTurtleFactsForChoosers();
-  SetActiveTurtleChain(&ActiveChain);
+  SetActiveTurtleChain(&TellChain.ActiveChain);
 }
 
 void InitTurtleMotionUnit() {
   BackgroundColour = kBasicColourValue + 15;
   TellMask = 1;
-  ActiveChainKey = 1;
-  ActiveChain = Value();
+  TellChain.ActiveChainKey = 1;
+  TellChain.ActiveChain = Value();
   ImageMode = 0;
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   // The extents are computed from the window's area before the first turtle is placed.
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
 }
 
 void InitTurtleGraphics() {
   EmptyImageNode = NewWordNode(kWordImage, 0);
   PushRoot(&EmptyImageNode);
-  PushRoot(&ActiveChain);
-  PushRoot(&LookupPredecessor);
+  PushRoot(&TellChain.ActiveChain);
+  PushRoot(&TurtleLookup.LookupPredecessor);
   ResetActiveChain();
-  LookupPredecessor = Value();
-  BatchOpen = 0;
+  TurtleLookup.LookupPredecessor = Value();
+  RedrawBatch.BatchOpen = 0;
   RefreshAreaIfStale();
   InitBoxMetrics();
   LoadDefaultShape();

@@ -26,9 +26,7 @@
 
 namespace tav {
 
-ByteString TurtleNameBuffer;
-Value LookupPredecessor;
-uint16_t LookupPosition = 0;
+TurtleLookupState TurtleLookup;
 
 namespace {
 
@@ -50,15 +48,15 @@ bool HasName(Value turtle, const ByteString& name) {
 
 // Walks the list keeping the predecessor and the position; the match or 0.
 Value Lookup(const ByteString& name) {
-  TurtleNameBuffer = name;
-  LookupPredecessor = Value();
-  LookupPosition = 1;
+  TurtleLookup.TurtleNameBuffer = name;
+  TurtleLookup.LookupPredecessor = Value();
+  TurtleLookup.LookupPosition = 1;
   for (Value t = TurtleList; t; t = NextTurtle(t)) {
     if (HasName(t, name)) return t;
-    LookupPredecessor = t;
-    ++LookupPosition;
+    TurtleLookup.LookupPredecessor = t;
+    ++TurtleLookup.LookupPosition;
   }
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   return Value();
 }
 
@@ -164,7 +162,7 @@ Value FindTurtle(const ByteString& name) {
 }
 
 bool CheckTurtleLimit() {
-  if (LookupPosition <= kMaxTurtles) return false;
+  if (TurtleLookup.LookupPosition <= kMaxTurtles) return false;
   SetError(kErrorTooManyTurtles);
   return true;
 }
@@ -178,7 +176,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
     InvalidateTurtle(turtle);
     if (NextTurtle(turtle)) {
       ResetActiveChain();
-      Unchain(turtle, LookupPredecessor);
+      Unchain(turtle, TurtleLookup.LookupPredecessor);
       AppendTurtle(turtle);
     }
   } else {
@@ -203,7 +201,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
   if (spec.tell) {
     if (TellMask != 1) {
       SetError(kErrorTellInsideAsk);
-      BatchOpen = 0;
+      RedrawBatch.BatchOpen = 0;
       return Value();
     }
     SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
@@ -212,7 +210,7 @@ Value MakeTurtle(const TurtleSpec& spec) {
   Root shape;
   bool keep = true;
   if (!ShapeOfSource(spec.shapeSource, shape.address(), &keep)) {
-    BatchOpen = 0;
+    RedrawBatch.BatchOpen = 0;
     return Value();
   }
   if (!keep && !IsBox(turtle)) {
@@ -250,7 +248,7 @@ void UnlinkTurtle(Value t) {
     ClearBoxMark(turtle);
     SetU8(turtle, turtle::kBoxKind, 0);
   }
-  Unchain(turtle, LookupPredecessor);
+  Unchain(turtle, TurtleLookup.LookupPredecessor);
   SetRef(turtle, turtle::kShape, Value());
   SetRef(turtle, turtle::kNextTold, Value());
   if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectRegion) {
@@ -291,9 +289,9 @@ void EraseTurtles(int n) {
 void EraseAllTurtles() {
   BeginRedraw();
   ResetActiveChain();
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   while (TurtleList) UnlinkTurtle(TurtleList);
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 void MakeFirstTurtle() {
@@ -350,11 +348,11 @@ void RebuildTintCache(Value t) {
 // ---- Whole-list operations -------------------------------------------------------------
 
 void ClearScreen() {
-  if (AreaStale) {
+  if (RedrawBatch.AreaStale) {
     ComputeAreaExtents();
     ComputeWrapBounds();
   }
-  if (BatchOpen) return;
+  if (RedrawBatch.BatchOpen) return;
   BeginRedraw();
   if (GraphWindow != nullptr) GraphWindow->ClearPaper();
   ForEveryTurtle([](Value t) {
@@ -376,9 +374,9 @@ void ResetGraphics() {
   }
   RefreshAreaIfStale();
   BeginRedraw();
-  LookupPredecessor = Value();
+  TurtleLookup.LookupPredecessor = Value();
   while (TurtleList) UnlinkTurtle(TurtleList);
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   MakeFirstTurtle();
   if (GraphWindow != nullptr) {
     int width = 0, height = 0;
@@ -387,7 +385,7 @@ void ResetGraphics() {
     GraphWindow->ResizePaper(width, height, centre, scrollBars);
   }
   if (MainWindow != nullptr) MainWindow->SplitLayout();
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
   if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
   ClearScreen();
   ImageMode = 0;

@@ -22,11 +22,15 @@ namespace tav {
 inline constexpr int kMaxTurtles = 4000;
 
 // What the last lookup saw: the name (cut to 16 characters), the turtle before the match
-// (0 when the match is the first, or there is none) and the 1-based position reached (the
-// match's, or the number of turtles + 1).
-extern ByteString TurtleNameBuffer;
-extern Value LookupPredecessor;
-extern uint16_t LookupPosition;
+// (0 when the match is the first, or there is none; a root) and the 1-based position
+// reached (the match's, or the number of turtles + 1). One record, which only the lookups
+// of this unit set.
+struct TurtleLookupState {
+  ByteString TurtleNameBuffer;
+  Value LookupPredecessor;
+  uint16_t LookupPosition = 0;
+};
+extern TurtleLookupState TurtleLookup;
 
 bool SameTurtleName(const ByteString& a, const ByteString& b);
 // The value must be a non-empty word (the name check's error stays set otherwise); its

@@ -227,7 +227,7 @@ Value TurtleAtTop(Value name, bool reset) {
     return turtle;
   }
   if (CheckTurtleLimit()) return Value();
-  const ByteString text = TurtleNameBuffer;
+  const ByteString text = TurtleLookup.TurtleNameBuffer;
   turtle = CloneDefaultTurtle();
   SetTurtleName(turtle, text);
   SetRef(turtle, turtle::kNextTold, Value());
@@ -253,7 +253,7 @@ void MakeTurtleCommand(int inputs) {
   if (!turtle.get()) return;
   bool shapeSet = false;
   if (!ApplyProperties(turtle, properties, &shapeSet)) {
-    BatchOpen = 0;
+    RedrawBatch.BatchOpen = 0;
     return;
   }
   if (given) {
@@ -455,8 +455,8 @@ TurtleFacts NewTurtleFacts() {
 TurtleFacts FactsAt(int x, int y) {
   if (Value turtle = TurtleAtPoint(x, y)) return FactsOf(turtle);
   TurtleFacts facts = NewTurtleFacts();
-  facts.x = x - AreaCentreX;
-  facts.y = AreaCentreY - y;
+  facts.x = x - Area.AreaCentreX;
+  facts.y = Area.AreaCentreY - y;
   return facts;
 }
 

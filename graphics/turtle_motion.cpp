@@ -21,9 +21,7 @@
 
 namespace tav {
 
-int16_t AreaLeft = 0, AreaTop = 0, AreaRight = 0, AreaBottom = 0;
-int16_t AreaCentreX = 0, AreaCentreY = 0;
-long double XMin = 0, XMax = 0, YMin = 0, YMax = 0, XSpan = 0, YSpan = 0;
+AreaGeometry Area;
 
 namespace {
 
@@ -37,7 +35,7 @@ struct WrapBounds {
 };
 
 WrapBounds BoundsOf(Value turtle) {
-  if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectNone) return {XMin, XMax, YMin, YMax, XSpan, YSpan};
+  if (GetU8(turtle, turtle::kOwnRectState) == kOwnRectNone) return {Area.XMin, Area.XMax, Area.YMin, Area.YMax, Area.XSpan, Area.YSpan};
   AreaRect own = OwnRect(turtle);
   WrapBounds b;
   b.xmin = own.left;
@@ -116,27 +114,27 @@ ColorRef PenLineColour(Value turtle) {
   return BasicColourRgb(colour);
 }
 
-long double AreaPixelX(long double x) { return AreaCentreX + RoundToEven(x); }
-long double AreaPixelY(long double y) { return AreaCentreY - RoundToEven(y); }
+long double AreaPixelX(long double x) { return Area.AreaCentreX + RoundToEven(x); }
+long double AreaPixelY(long double y) { return Area.AreaCentreY - RoundToEven(y); }
 
 void ComputeAreaExtents() {
   int width = GraphWindow != nullptr ? GraphWindow->AreaWidth() : 1;
   int height = GraphWindow != nullptr ? GraphWindow->AreaHeight() : 1;
-  AreaLeft = 0;
-  AreaTop = 0;
-  AreaRight = static_cast<int16_t>(width - 1);
-  AreaBottom = static_cast<int16_t>(height - 1);
-  AreaCentreX = static_cast<int16_t>((AreaLeft + AreaRight) / 2);
-  AreaCentreY = static_cast<int16_t>((AreaTop + AreaBottom) / 2);
+  Area.AreaLeft = 0;
+  Area.AreaTop = 0;
+  Area.AreaRight = static_cast<int16_t>(width - 1);
+  Area.AreaBottom = static_cast<int16_t>(height - 1);
+  Area.AreaCentreX = static_cast<int16_t>((Area.AreaLeft + Area.AreaRight) / 2);
+  Area.AreaCentreY = static_cast<int16_t>((Area.AreaTop + Area.AreaBottom) / 2);
 }
 
 void ComputeWrapBounds() {
-  XMin = AreaLeft - AreaCentreX;
-  XMax = AreaRight - AreaCentreX;
-  YMin = AreaCentreY - AreaBottom;
-  YMax = AreaCentreY - AreaTop;
-  XSpan = XMax - XMin;
-  YSpan = YMax - YMin;
+  Area.XMin = Area.AreaLeft - Area.AreaCentreX;
+  Area.XMax = Area.AreaRight - Area.AreaCentreX;
+  Area.YMin = Area.AreaCentreY - Area.AreaBottom;
+  Area.YMax = Area.AreaCentreY - Area.AreaTop;
+  Area.XSpan = Area.XMax - Area.XMin;
+  Area.YSpan = Area.YMax - Area.YMin;
   for (Value t = TurtleList; t; t = NextTurtle(t)) DropOwnClipRegion(t);
 }
 
@@ -148,8 +146,8 @@ const Region* OwnClipRegion(Value turtle) {
     if (const Region* r = table.GetAs<Region>(GetU16(turtle, turtle::kOwnClipRegion))) return r;
   }
   AreaRect own = OwnRect(turtle);
-  RasterRect pixels{AreaCentreX + own.left, AreaCentreY - own.top, AreaCentreX + own.right + 1,
-                    AreaCentreY - own.bottom + 1};
+  RasterRect pixels{Area.AreaCentreX + own.left, Area.AreaCentreY - own.top, Area.AreaCentreX + own.right + 1,
+                    Area.AreaCentreY - own.bottom + 1};
   uint16_t handle = table.Add(std::make_unique<Region>(pixels));
   SetU16(turtle, turtle::kOwnClipRegion, handle);
   SetU8(turtle, turtle::kOwnRectState, handle ? kOwnRectRegion : kOwnRectSet);
@@ -265,14 +263,14 @@ bool ParseAreaRect(int& left, int& top, int& right, int& bottom, Value value) {
   if (CheckList(value)) return false;
   Root list(value);
   if (IsEmptyList(list)) {
-    left = AreaLeft;
-    top = AreaTop;
-    right = AreaRight;
-    bottom = AreaBottom;
+    left = Area.AreaLeft;
+    top = Area.AreaTop;
+    right = Area.AreaRight;
+    bottom = Area.AreaBottom;
     return true;
   }
-  auto clampX = [](long v) { return static_cast<int>(std::clamp<long>(v, AreaLeft, AreaRight)); };
-  auto clampY = [](long v) { return static_cast<int>(std::clamp<long>(v, AreaTop, AreaBottom)); };
+  auto clampX = [](long v) { return static_cast<int>(std::clamp<long>(v, Area.AreaLeft, Area.AreaRight)); };
+  auto clampY = [](long v) { return static_cast<int>(std::clamp<long>(v, Area.AreaTop, Area.AreaBottom)); };
   Root rest(list.get());
   int32_t x = 0, y = 0;
   if (IsList(ListFirst(rest))) {
@@ -287,16 +285,16 @@ bool ParseAreaRect(int& left, int& top, int& right, int& bottom, Value value) {
     if (ErrorCode) return false;
     rest = ListNext(rest);
   }
-  left = clampX(AreaCentreX + static_cast<long>(x));
-  top = clampY(AreaCentreY - static_cast<long>(y));
+  left = clampX(Area.AreaCentreX + static_cast<long>(x));
+  top = clampY(Area.AreaCentreY - static_cast<long>(y));
   if (IsEmptyList(rest)) {
-    right = AreaRight;
-    bottom = AreaBottom;
+    right = Area.AreaRight;
+    bottom = Area.AreaBottom;
   } else if (IsList(ListFirst(rest))) {
     if (!IsEmptyList(ListNext(rest))) return RectFails(list);
     if (!PointOf(ListFirst(rest), list, x, y)) return false;
-    right = clampX(AreaCentreX + static_cast<long>(x));
-    bottom = clampY(AreaCentreY - static_cast<long>(y));
+    right = clampX(Area.AreaCentreX + static_cast<long>(x));
+    bottom = clampY(Area.AreaCentreY - static_cast<long>(y));
   } else {
     int32_t w = GetIntegerInput(ListFirst(rest), -kRectLimit, kRectLimit);
     if (ErrorCode) return false;

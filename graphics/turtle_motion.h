@@ -24,9 +24,15 @@ namespace tav {
 
 class Region;
 
-extern int16_t AreaLeft, AreaTop, AreaRight, AreaBottom;
-extern int16_t AreaCentreX, AreaCentreY;
-extern long double XMin, XMax, YMin, YMax, XSpan, YSpan;
+// The drawing area's geometry, one record that only ComputeAreaExtents and
+// ComputeWrapBounds set: the area's edges and centre in area pixels, and the turtle
+// coordinates of its edges with the spans between them.
+struct AreaGeometry {
+  int16_t AreaLeft = 0, AreaTop = 0, AreaRight = 0, AreaBottom = 0;
+  int16_t AreaCentreX = 0, AreaCentreY = 0;
+  long double XMin = 0, XMax = 0, YMin = 0, YMax = 0, XSpan = 0, YSpan = 0;
+};
+extern AreaGeometry Area;
 
 // From the graphics window's area size (a 1 x 1 area without a window).
 void ComputeAreaExtents();

@@ -258,8 +258,8 @@ void WindowOrWrap(uint16_t code, int inputs) {
       int left, top, right, bottom;
       if (!ParseAreaRect(left, top, right, bottom, list)) return;
       own.none = false;
-      own.rect = {static_cast<int16_t>(left - AreaCentreX), static_cast<int16_t>(AreaCentreY - top),
-                  static_cast<int16_t>(right - AreaCentreX), static_cast<int16_t>(AreaCentreY - bottom)};
+      own.rect = {static_cast<int16_t>(left - Area.AreaCentreX), static_cast<int16_t>(Area.AreaCentreY - top),
+                  static_cast<int16_t>(right - Area.AreaCentreX), static_cast<int16_t>(Area.AreaCentreY - bottom)};
     }
   }
   BeginRedraw();
@@ -364,7 +364,7 @@ Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
   RenderChangedBoxes();
   gFault = false;
   Value result = RunPrimitive(code, inputCount);
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
   if (gFault) {
     gFault = false;
     JumpToCatchPoint();

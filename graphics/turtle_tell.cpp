@@ -14,8 +14,7 @@
 
 namespace tav {
 
-Value ActiveChain;
-uint32_t ActiveChainKey = 1;
+TellChainState TellChain;
 
 namespace {
 
@@ -91,7 +90,7 @@ void ServiceReset() {
   ResetActiveChain();
   // A batch left open by an error that jumped out of a turtle primitive would make the
   // next show or hide defer itself for ever.
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 void ServiceUpdateBox(Value record) { RefreshVariableBox(record); }
@@ -102,7 +101,7 @@ const TurtleSelectionService kService = {ServiceTell, ResetActiveChain, ServiceE
 }  // namespace
 
 Value ActiveTurtles() {
-  if (ActiveChainKey == TellMask) return ActiveChain;
+  if (TellChain.ActiveChainKey == TellMask) return TellChain.ActiveChain;
   Value first, last;
   for (Value t = TurtleList; t; t = NextTurtle(t)) {
     if (!(SelectionMask(t) & TellMask)) continue;
@@ -111,8 +110,8 @@ Value ActiveTurtles() {
     last = t;
   }
   if (last) SetRef(last, turtle::kNextTold, Value());
-  ActiveChain = first;
-  ActiveChainKey = TellMask;
+  TellChain.ActiveChain = first;
+  TellChain.ActiveChainKey = TellMask;
   return first;
 }
 
@@ -124,14 +123,14 @@ bool FirstActiveTurtle(Value* turtle) {
 }
 
 void ResetActiveChain() {
-  ActiveChainKey = 0;
-  ActiveChain = Value();
+  TellChain.ActiveChainKey = 0;
+  TellChain.ActiveChain = Value();
 }
 
 void SetActiveChain(Value turtle, uint32_t key) {
   SetRef(turtle, turtle::kNextTold, Value());
-  ActiveChain = turtle;
-  ActiveChainKey = key;
+  TellChain.ActiveChain = turtle;
+  TellChain.ActiveChainKey = key;
 }
 
 void TellTurtlesValue(Value who, bool ask) {

@@ -21,8 +21,13 @@
 
 namespace tav {
 
-extern Value ActiveChain;
-extern uint32_t ActiveChainKey;
+// The chain of told turtles, one record: this unit keeps it, and the turtle list drops it
+// (ResetActiveChain) when the list changes. `ActiveChain` is a root.
+struct TellChainState {
+  Value ActiveChain;
+  uint32_t ActiveChainKey = 1;
+};
+extern TellChainState TellChain;
 
 // The first told turtle of the current level, 0 when nobody is told.
 Value ActiveTurtles();

@@ -73,13 +73,13 @@ int TextAngle(long double heading) {
 ByteString InputsText(int n) {
   CaptureOutput();
   for (int i = n - 1; i >= 0; --i) {
-    const uint16_t room = static_cast<uint16_t>(kTextLimit - std::min<size_t>(CaptureText.size(), kTextLimit));
+    const uint16_t room = static_cast<uint16_t>(kTextLimit - std::min<size_t>(PrintOutput.CaptureText.size(), kTextLimit));
     if (room <= 1) break;
-    OutputLimit = room;
+    PrintOutput.OutputLimit = room;
     PrintValue(PickOperand(i), false);
-    if (i > 0 && CaptureText.size() + 1 < kTextLimit) OutputChar(' ');
+    if (i > 0 && PrintOutput.CaptureText.size() + 1 < kTextLimit) OutputChar(' ');
   }
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
   ByteString text = EndCaptureOutput();
   if (text.size() >= kTextLimit) text.resize(kTextLimit - 1);
   return text;

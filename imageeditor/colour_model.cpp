@@ -35,11 +35,7 @@ ColorRef RefOf(const PaletteEntry& e) { return Rgb(e.red, e.green, e.blue); }
 
 }  // namespace
 
-int PalettePage = 0;
-bool ReplaceVgaDark = false;
-bool MayGrowPalette = true;
-bool RasterPalette = false;
-bool RepairZoom = false;
+ColourModelState ColourSettings;
 
 PaletteEntry BaseColour(int index) {
   if (index < -2 || index >= kBaseColours) index = 0;
@@ -65,9 +61,9 @@ LogicalPalette& Palette() {
 }
 
 void InitColourModel() {
-  PalettePage = 0;
+  ColourSettings.PalettePage = 0;
   stackCount = 0;
-  if (Display().fewColours) RasterPalette = true;
+  if (Display().fewColours) ColourSettings.RasterPalette = true;
   ResetLogicalPalette();
 }
 
@@ -90,7 +86,7 @@ void MatchColor1(int red, int green, int blue) {
 
 int CellPaletteIndex(int cell) {
   if (cell >= -2 && cell < kBaseColours) return cell;
-  if (cell >= 16 && cell <= 31) return cell + PalettePage;
+  if (cell >= 16 && cell <= 31) return cell + ColourSettings.PalettePage;
   return 0;
 }
 
@@ -122,12 +118,12 @@ void SelectColor(ColorSlot& slot, int cell) {
   slot.transparent = false;
   if (cell < -2 || cell > 31) slot.index = 0;
   else if (cell < 0) slot.transparent = true;
-  else if (cell >= 16) slot.index = cell + PalettePage;
+  else if (cell >= 16) slot.index = cell + ColourSettings.PalettePage;
   slot.colour = slot.index < kBaseColours ? BaseColourRef(slot.index)
                                           : RefOf(Palette().entries[static_cast<size_t>(slot.index) & 0xFF]);
-  if (Display().paletteDisplay && !(RasterPalette && slot.index >= 16)) slot.colour = ToPaletteColor(slot.colour);
+  if (Display().paletteDisplay && !(ColourSettings.RasterPalette && slot.index >= 16)) slot.colour = ToPaletteColor(slot.colour);
   if (slot.pattern) {
-    if (slot.index >= 16 && RasterPalette) slot.pattern->Fill(slot.colour);
+    if (slot.index >= 16 && ColourSettings.RasterPalette) slot.pattern->Fill(slot.colour);
     CheckPaletteStack("SelectColor");
   }
 }
@@ -142,7 +138,7 @@ std::unique_ptr<Bitmap> MakeColorBitmap(int width, int height, int cell) {
   if (cell < -2) cell = 0;
   ColorRef colour;
   if (cell < kBaseColours) colour = BaseColourRef(cell);
-  else if (cell <= 31) colour = PalettePage + cell < Palette().count ? PaletteColor(PalettePage + cell) : BaseColourRef(7);
+  else if (cell <= 31) colour = ColourSettings.PalettePage + cell < Palette().count ? PaletteColor(ColourSettings.PalettePage + cell) : BaseColourRef(7);
   else colour = Rgb(0, 0, 0);
   bitmap->Fill(colour);
   if (cell < 0) {

@@ -56,14 +56,19 @@ struct LogicalPalette {
   std::array<PaletteEntry, kMaxPaletteEntries> entries{};
 };
 LogicalPalette& Palette();
-// Page of the palette the extended cells show (a multiple of 8).
-extern int PalettePage;
-// Steering of colour matching while pictures are read.
-extern bool ReplaceVgaDark;
-extern bool MayGrowPalette;
-// The settings the colour model reads (kept in the settings, mirrored here).
-extern bool RasterPalette;
-extern bool RepairZoom;
+// The colour model's steering, one record that the editor's window and settings set
+// and a test sets back whole (`ColourSettings = ColourModelState{}`).
+struct ColourModelState {
+  // Page of the palette the extended cells show (a multiple of 8).
+  int PalettePage = 0;
+  // Steering of colour matching while pictures are read.
+  bool ReplaceVgaDark = false;
+  bool MayGrowPalette = true;
+  // The settings the colour model reads (kept in the settings, mirrored here).
+  bool RasterPalette = false;
+  bool RepairZoom = false;
+};
+extern ColourModelState ColourSettings;
 
 // Start-up: the display's capabilities and a palette of the 16 base colours.
 void InitColourModel();

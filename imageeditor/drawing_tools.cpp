@@ -206,9 +206,9 @@ void PickColour(const WorkingPhase& phase, int x, int y, ColorSlot& slot) {
   if (index > 15) {
     int page = (index / 8 - 2) * 8;
     if (page + 23 >= palette.count && page != 0) page -= 8;
-    PalettePage = std::max(0, page);
+    ColourSettings.PalettePage = std::max(0, page);
   }
-  if (RasterPalette && index > 15 && slot.pattern) slot.pattern->Fill(colour);
+  if (ColourSettings.RasterPalette && index > 15 && slot.pattern) slot.pattern->Fill(colour);
 }
 
 void ConstrainEnd(int x0, int y0, int* x1, int* y1) {

@@ -186,12 +186,12 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
 bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer) {
   FreePhaseTable(table);
   const int greatest = kind == LgwOpenKind::kPreview ? 1 : kind == LgwOpenKind::kNameOnly ? 0 : phaseLimit;
-  MayGrowPalette = kind == LgwOpenKind::kEdit;
+  ColourSettings.MayGrowPalette = kind == LgwOpenKind::kEdit;
   BinaryFile file(std::move(bytes));
   LgwReader reader(file, PaintBmpReadOptions());
   uint16_t count = 0;
   auto fail = [&] {
-    MayGrowPalette = true;
+    ColourSettings.MayGrowPalette = true;
     FreePhaseTable(table);
     return false;
   };
@@ -224,7 +224,7 @@ bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kin
   }
   if (kind == LgwOpenKind::kPhaseList || kind == LgwOpenKind::kPreview)
     for (int i = 1; i <= table.count; ++i) MakeThumbnail(table[i]);
-  MayGrowPalette = true;
+  ColourSettings.MayGrowPalette = true;
   return true;
 }
 

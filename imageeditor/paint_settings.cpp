@@ -69,10 +69,10 @@ void ReadSettings(const std::string& path, const std::string& imageFolder) {
   // A folder that is not there leaves the current folder as it is.
   if (!lastDir.empty() && KindOfPath(lastDir.bytes()) == PathKind::kFolder) SetCurrentFolderPath(lastDir.bytes());
   s.cellsPerZoomWidth = 320 / s.gridSize;
-  RasterPalette = s.rasterPalette;
-  RepairZoom = s.repairZoom;
+  ColourSettings.RasterPalette = s.rasterPalette;
+  ColourSettings.RepairZoom = s.repairZoom;
   InitColourModel();
-  s.rasterPalette = RasterPalette;
+  s.rasterPalette = ColourSettings.RasterPalette;
 }
 
 bool WriteSettings(const std::string& path, const std::string& imageFolder, const std::string& currentFolder) {

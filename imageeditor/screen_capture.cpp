@@ -4,12 +4,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
 #include "imageeditor/paint_clipboard.h"
 #include "imageeditor/palette_window.h"
+#include "imageeditor/screenshot_portal.h"
 #include "platform/beep.h"
 #include "platform/message_queue.h"
 #include "platform/pump.h"
@@ -177,22 +181,69 @@ class GrabWindow : public QWidget, public platform::MessageTarget {
 
 }  // namespace
 
+ScreenshotRoute RouteForPlatform(const QString& platformName) {
+  return platformName.startsWith(QLatin1String("wayland")) ? ScreenshotRoute::kPortal : ScreenshotRoute::kDirect;
+}
+
+namespace {
+
+QString& PlatformForTest() {
+  static QString name;
+  return name;
+}
+
+// The one screenshot, in the screen's own (logical) pixels where the portal gave device
+// pixels of a scaled screen.
+QImage TakeScreenshot(QScreen* screen, ScreenshotRoute route) {
+  if (route == ScreenshotRoute::kDirect) return screen->grabWindow(0).toImage();
+  QImage shot = TakePortalScreenshot().image;
+  const QSize logical = screen->geometry().size();
+  if (!shot.isNull() && shot.size() != logical && shot.size() == logical * screen->devicePixelRatio())
+    shot = shot.scaled(logical, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return shot;
+}
+
+// Other programs repaint what the editor's window uncovers in their own time, not while
+// we run our messages: the screenshot waits until the window is off the screen and a
+// moment more (at most a second in all).
+void LetTheScreenRepaint(QWidget* mainWindow) {
+  constexpr int kMoment = 250, kLongest = 1000;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick;
+  tick.start(10);
+  auto shown = [mainWindow] {
+    return mainWindow != nullptr && mainWindow->windowHandle() != nullptr && mainWindow->windowHandle()->isExposed();
+  };
+  while (clock.elapsed() < kLongest && (shown() || clock.elapsed() < kMoment)) platform::pump(platform::PumpWait::kWait);
+}
+
+}  // namespace
+
+void SetCapturePlatformForTest(const QString& platformName) { PlatformForTest() = platformName; }
+
 bool RunScreenCapture(ImageDocument& doc, QWidget* mainWindow) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr || QGuiApplication::platformName().startsWith("wayland")) {
+  if (screen == nullptr) {
     platform::SystemBeep();
     return false;
   }
   const bool paletteShown = PaletteWindowOpen();
   ShowPaletteWindow(false);
   if (mainWindow != nullptr) mainWindow->hide();
-  for (int i = 0; i < 10; ++i) platform::pump(platform::PumpWait::kNoWait);
-  const QImage shot = screen->grabWindow(0).toImage();
+  LetTheScreenRepaint(mainWindow);
+  const QString platform = PlatformForTest().isEmpty() ? QGuiApplication::platformName() : PlatformForTest();
+  const ScreenshotRoute route = RouteForPlatform(platform);
+  const QImage shot = TakeScreenshot(screen, route);
   bool taken = false;
   QRect band;
   if (!shot.isNull()) {
     GrabWindow window(shot, screen->geometry());
-    window.show();
+    // A Wayland client cannot place its window: it asks for the whole screen instead.
+    if (route == ScreenshotRoute::kPortal)
+      window.showFullScreen();
+    else
+      window.show();
     window.activateWindow();
     window.grabKeyboard();
     while (window.Grab().Active()) platform::pump(platform::PumpWait::kWait);
@@ -205,6 +256,10 @@ bool RunScreenCapture(ImageDocument& doc, QWidget* mainWindow) {
     mainWindow->activateWindow();
   }
   if (paletteShown) ShowPaletteWindow(true);
+  if (shot.isNull()) {
+    platform::SystemBeep();
+    return false;
+  }
   PhaseRecord phase;
   if (!taken || !CapturedPhase(shot, band, &phase)) return false;
   FreePhaseTable(doc.clipboard);

@@ -1,18 +1,21 @@
 #pragma once
 // The photo tool: a picture of up to 255 x 255 pixels taken from anything on the screen.
-// The editor gets out of the way, one screenshot of the whole screen is taken and shown
+// The editor gets out of the way (and waits a moment, for the other programs to repaint
+// what its window covered), one screenshot of the whole screen is taken and shown
 // frozen over the screen, and the user drags a rectangle on it with the mouse, or with
 // the keyboard alone (Enter starts and ends, the arrows move by 1 pixel, with Ctrl by
 // 16; Shift while dragging moves the whole rectangle; Escape gives up). The picture goes
 // to the clipboard as a one-phase image, for the drawing tools to paste as a selection.
 //
 // The screenshot is taken directly under X11. Under Wayland a program may not read the
-// screen, and the desktop's screenshot portal is not spoken here: the tool only beeps.
+// screen: the desktop's screenshot portal takes it (imageeditor/screenshot_portal), and
+// where there is no portal, or it refuses, the tool only beeps.
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "imageeditor/image_document.h"
 
@@ -50,6 +53,13 @@ class ScreenGrab {
 
 // The phase the rectangle of the screenshot gives (no mask).
 bool CapturedPhase(const QImage& screen, const QRect& band, PhaseRecord* phase);
+
+// How the screenshot is taken on the window system Qt runs on (its platform name).
+enum class ScreenshotRoute { kDirect, kPortal };
+ScreenshotRoute RouteForPlatform(const QString& platformName);
+// The platform name the route is chosen by, for tests on the offscreen platform; empty
+// (as in the program) for Qt's own.
+void SetCapturePlatformForTest(const QString& platformName);
 
 // The command: true when a picture was put on the clipboard.
 bool RunScreenCapture(ImageDocument& doc, QWidget* mainWindow);

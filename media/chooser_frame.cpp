@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
 #include "frame/system_menu.h"
 #include "platform/dialog_view.h"
 
@@ -36,6 +37,19 @@ void SetupFileChooserButtons(LogoDialog& dialog, int insertId) {
     view->EnableControl(insertId, false);
     view->ShowControl(insertId, false);
   }
+}
+
+bool ChooserDoItOrHelp(LogoDialog& dialog, int id, int notification, uint32_t helpContext) {
+  if (notification != platform::kBnClicked) return false;
+  if (id == kChooserDoItButton) {
+    if (dialog.CanClose()) dialog.EndDialog(kChooserDoItButton);
+    return true;
+  }
+  if (id == kChooserHelpButton) {
+    ShowHelpContext(helpContext);
+    return true;
+  }
+  return false;
 }
 
 void ShowFramedPicture(platform::DialogView* view, int id, const FramedDraw& draw) {

@@ -53,6 +53,10 @@ void SetupChooserButtons(LogoDialog& dialog);
 // the dialog is a plain file dialog, Do it its OK (text 1) and Insert hidden.
 void SetupFileChooserButtons(LogoDialog& dialog, int insertId);
 
+// A click on Do it (the chooser ends with 107 once CanClose agrees) or Help (the help at
+// `helpContext`, the chooser staying open): true when the notification was one of them.
+bool ChooserDoItOrHelp(LogoDialog& dialog, int id, int notification, uint32_t helpContext);
+
 // A chooser's preview or sample: the picture of frame control `id`, black, with `draw`
 // painting what stands inside the one-pixel frame (it fills that area itself). Nothing is
 // drawn while the control is too small to hold anything inside its frame.

@@ -78,7 +78,7 @@ class FontChooser : public LogoDialog {
   // The face selected at the start: the turtle's, else the system font's.
   QString StartFace() const {
     if (!font_->face.empty()) return ToQString(font_->face);
-    const FontObject* system = FontOfHandle(SystemFont != 0 ? SystemFont : StockFont(StockFontKind::kSystem));
+    const FontObject* system = FontOfHandle(ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem));
     return SubstituteFace(system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem)).family();
   }
 

@@ -443,7 +443,7 @@ class ImageFileDialog : public LogoDialog {
       *name_ = DosName(FilePath(chosenFile_));
       if (LogoOptions.autopath) {
         const size_t slash = name_->view().find_last_of('\\');
-        if (slash != std::string_view::npos) LgwFolder = name_->substr(0, slash);
+        if (slash != std::string_view::npos) Folders.LgwFolder = name_->substr(0, slash);
       }
     } else {
       *name_ = choice_;

@@ -106,7 +106,7 @@ void MemoryPrintout::OpenPage() {
   LogFont description;
   description.height = kFontHeight;
   description.weight = 400;
-  description.charSet = ProgramCharset;
+  description.charSet = ProgramFonts.ProgramCharset;
   description.outPrecision = 4;
   description.pitchAndFamily = 0x35;
   savedViewport_ = dc.mapping().viewportOrg();
@@ -319,9 +319,9 @@ bool MemoryPrintout::PrintItem(const ByteString& entry) {
         pending_.clear();
       }
     });
-    PrintFlags = kItemStyle;
-    LineWidth = 0;
-    Column = 0;
+    PrintOutput.PrintFlags = kItemStyle;
+    PrintOutput.LineWidth = 0;
+    PrintOutput.Column = 0;
     switch (kind) {
       case '0':
       case '1':

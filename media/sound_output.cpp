@@ -210,7 +210,7 @@ void PlayWaveFile(const ByteString& given, bool asynchronously) {
     return;
   }
   ByteString path = name;
-  CompletePath(path, WaveFolder, ".wav");
+  CompletePath(path, Folders.WaveFolder, ".wav");
   if (!FileExists(path)) {
     SetError(kErrorNoSuchFile, MakeWord(name));
     return;

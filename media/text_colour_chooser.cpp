@@ -112,7 +112,7 @@ class TextColourChooser : public ListChooser {
         return;
       }
       p.fillRect(inside, BaseQColour((*value >> 4) & 15));
-      const FontObject* fixed = FontOfHandle(FixedFont);
+      const FontObject* fixed = FontOfHandle(ProgramFonts.FixedFont);
       QFont font = SubstituteFace(fixed != nullptr ? fixed->logFont() : StockLogFont(StockFontKind::kSystemFixed));
       font.setStyleStrategy(QFont::NoAntialias);
       p.setFont(font);

@@ -35,6 +35,7 @@
 #include "media/angle_chooser.h"
 #include "media/chooser_frame.h"
 #include "media/chooser_texts.h"
+#include "media/filtered_edit.h"
 #include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/raster/raster_device.h"
@@ -71,23 +72,12 @@ class NumberFieldFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
-    if (edit == nullptr || typed.size() != 1 || typed[0].unicode() < 32) return false;
-    const QChar c = typed[0];
-    if (c != '-' && c != '.' && !c.isDigit()) {
-      Beep();
-      return true;
-    }
-    QString text = edit->text();
-    int at = edit->cursorPosition();
-    if (edit->hasSelectedText()) {
-      at = edit->selectionStart();
-      text.remove(at, edit->selectedText().size());
-    }
-    text.insert(at, c);
-    if (text.size() > kNumberLimit || !AcceptableNumberText(ByteString::Ascii(text.toLatin1().toStdString()))) {
+    const std::optional<TypedCharacter> typed = CharacterTyped(watched, event);
+    if (!typed) return false;
+    const QChar c = typed->typed;
+    const QString& text = typed->text;
+    if ((c != '-' && c != '.' && !c.isDigit()) || text.size() > kNumberLimit ||
+        !AcceptableNumberText(ByteString::Ascii(text.toLatin1().toStdString()))) {
       Beep();
       return true;
     }
@@ -243,12 +233,12 @@ class MakeTurtleChooser : public LogoDialog {
     PhaseSet phases;
     ImageFileRequest request;
     request.primitive = kSetShapeCode;
-    request.folder = LgwFolder;
+    request.folder = Folders.LgwFolder;
     request.helpContext = kShapeHelp;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
     View()->FocusControl(kDoIt);
     if (code == kImageChoiceCancelled) return;
-    if (name.empty() || name[0] != ':') name = MakeRelativeName(name, LgwFolder, ByteString::Ascii(".lgw"));
+    if (name.empty() || name[0] != ':') name = MakeRelativeName(name, Folders.LgwFolder, ByteString::Ascii(".lgw"));
     *shapeText_ = name;
     *shape_ = Value();
     if (phases.any()) {

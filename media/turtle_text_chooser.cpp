@@ -11,7 +11,6 @@
 #include "core/texts/program_fonts.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "platform/dialog_view.h"
 #include "platform/font_dialog.h"
@@ -61,14 +60,7 @@ class TurtleTextChooser : public LogoDialog {
       }
       return;
     }
-    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
-      if (CanClose()) EndDialog(kChooserDoItButton);
-      return;
-    }
-    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
-      ShowHelpContext(kHelpContext);
-      return;
-    }
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpContext)) return;
     LogoDialog::OnControl(id, notification);
   }
 
@@ -91,7 +83,7 @@ class TurtleTextChooser : public LogoDialog {
  private:
   QFont PreviewFont() const {
     if (font_.face.empty()) {
-      const FontObject* system = FontOfHandle(SystemFont != 0 ? SystemFont : StockFont(StockFontKind::kSystem));
+      const FontObject* system = FontOfHandle(ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem));
       return platform::SampleFont(system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem), 0);
     }
     const platform::FontChoice choice{font_.face, font_.size, font_.weight, font_.italic != 0};

@@ -181,7 +181,7 @@ int RunProgram(int argc, char** argv) {
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
     try {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
-      LogoMainWindow* main = app->InitMainWindow(FrameOptionsOf(Startup));
+      LogoMainWindow* main = InitMainWindow(*app, FrameOptionsOf(Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
       InstallFrameConsole(main);
       InstallFrameDesktop();

@@ -133,6 +133,125 @@ check_links() {
 [ -f graphics/pictures/CMakeLists.txt ] && check_links tavpictures graphics/pictures/CMakeLists.txt "tavplatform"
 [ -f imageeditor/CMakeLists.txt ] && check_links tavimageeditor imageeditor/CMakeLists.txt "tavpictures tavplatform"
 
+# No header declares a mutable global that tools/extern_globals.txt does not list: a
+# subsystem's state lives in a record of its own (or in its .cpp), so a new `extern`
+# variable in a header fails here. The list holds the ones left from before; it may only
+# shrink, so an entry whose global is gone fails too, until its line is removed.
+extern_globals_in_headers() {
+  # Every `extern` variable of a header, as "header: Name". Skipped: extern "C", constants
+  # (a line naming const or constexpr) and functions.
+  find "${tops[@]}" -name '*.h' -print0 | sort -z | xargs -0 perl -ne '
+    s{//.*}{};
+    while (/\bextern\s+(?!"C")([^;]*);/g) {
+      my $decl = $1;
+      next if $decl =~ /\b(const|constexpr|constinit)\b/;
+      if ($decl =~ /\(\s*\*\s*(\w+)\s*\)/) { print "$ARGV: $1\n"; next; }  # a function pointer
+      next if $decl =~ /\(/;
+      1 while $decl =~ s/<[^<>]*>//;
+      $decl =~ s/\[[^\]]*\]//g;
+      for my $d (split /,/, $decl) { print "$ARGV: $1\n" if $d =~ /(\w+)\s*$/; }
+    }
+  '
+}
+check_extern_globals() {
+  local list=tools/extern_globals.txt entry
+  [ -f "$list" ] || { fail "$list is missing"; return; }
+  local allowed found
+  allowed=$(grep -v '^#' "$list" | sed '/^[[:space:]]*$/d' | sort)
+  found=$(extern_globals_in_headers | sort)
+  while IFS= read -r entry; do
+    [ -n "$entry" ] && fail "$entry: a new mutable global in a header; keep the state in its subsystem's record (the list $list may only shrink)"
+  done < <(comm -13 <(echo "$allowed") <(echo "$found"))
+  while IFS= read -r entry; do
+    [ -n "$entry" ] && fail "$list: \"$entry\" is declared no more; remove its line"
+  done < <(comm -23 <(echo "$allowed") <(echo "$found"))
+}
+check_extern_globals
+
+# --- Include circles ------------------------------------------------------------------
+# A unit is a file pair (x.h and x.cpp), named by its path without the extension. No units
+# may include each other, directly or around a circle, within a folder or across folders:
+# a unit that names one above it only by pointer or reference declares it, one that needs
+# a small part of a window's class includes a header of just that part, and a lower unit
+# calls a higher one through a service header that the higher one installs into. The
+# circles still standing are listed in tools/include_cycles_allowed.txt, one circle a
+# line; the list can only shrink: a circle that is not within one of its lines fails, and
+# so does a unit on it that is in no circle any more.
+cycles_allowed=tools/include_cycles_allowed.txt
+
+# Every include of one unit by another, as "from to" (units of ours that exist only).
+unit_includes() {
+  grep -rnE --include='*.h' --include='*.cpp' --include='*.inc' \
+      '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' "${tops[@]}" |
+    sed -E 's/^([^:]*):[0-9]+:[^"]*"([^"]*)".*/\1 \2/; s/\.(h|cpp|inc) / /; s/\.(h|cpp|inc)$//'
+}
+
+# The strongly connected components of more than one unit of the "from to" edges on
+# stdin, one a line, each with its units sorted (Tarjan's algorithm).
+include_circles() {
+  awk '
+    FNR == NR { unit[$1] = 1; next }
+    ($2 in unit) && $1 != $2 && !(($1, $2) in seen) { seen[$1, $2] = 1; adj[$1] = adj[$1] " " $2 }
+    function strong(v,   n, i, w, ws, comp, size) {
+      idx[v] = low[v] = counter++
+      stack[++sp] = v
+      onstack[v] = 1
+      n = split(adj[v], ws, " ")
+      for (i = 1; i <= n; i++) {
+        w = ws[i]
+        if (!(w in idx)) {
+          strong(w)
+          if (low[w] < low[v]) low[v] = low[w]
+        } else if (onstack[w] && idx[w] < low[v]) {
+          low[v] = idx[w]
+        }
+      }
+      if (low[v] != idx[v]) return
+      comp = ""
+      size = 0
+      do {
+        w = stack[sp--]
+        onstack[w] = 0
+        comp = comp " " w
+        size++
+      } while (w != v)
+      if (size > 1) print substr(comp, 2)
+    }
+    END { for (u in unit) if (!(u in idx)) strong(u) }
+  ' <(find "${tops[@]}" -name '*.h' -o -name '*.cpp' -o -name '*.inc' | sed -E 's/\.(h|cpp|inc)$//' | sort -u) - |
+    while read -r -a members; do
+      printf '%s\n' "${members[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+      echo
+    done | sort
+}
+
+check_include_circles() {
+  local circles allowed circle line unit found
+  circles=$(unit_includes | include_circles)
+  allowed=""
+  [ -f "$cycles_allowed" ] && allowed=$(grep -vE '^[[:space:]]*(#|$)' "$cycles_allowed" || true)
+  while IFS= read -r circle; do
+    [ -n "$circle" ] || continue
+    found=""
+    while IFS= read -r line; do
+      [ -n "$line" ] || continue
+      found=yes
+      for unit in $circle; do
+        [[ " $line " == *" $unit "* ]] || { found=""; break; }
+      done
+      [ -n "$found" ] && break
+    done <<<"$allowed"
+    [ -n "$found" ] || fail "these units include each other around a circle: $circle"
+  done <<<"$circles"
+  # A unit the allow list names must still be in a circle: the list only shrinks.
+  local in_circles=" "$(tr '\n' ' ' <<<"$circles")" "
+  for unit in $allowed; do
+    [[ $in_circles == *" $unit "* ]] ||
+      fail "$cycles_allowed: $unit is in no include circle any more; take it off the list"
+  done
+}
+check_include_circles
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures fault(s) against the layer order" >&2
   exit 1

@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     }
     if (!saved) {
       saved = true;
-      tav::ProjectTitle = tav::FromUtf8(demo.title).substr(0, 80);
-      tav::ProjectShortName = tav::FromUtf8(demo.shortName).substr(0, 9);
-      tav::ProjectDescription = tav::FromUtf8(demo.description).substr(0, 250);
+      tav::CurrentProject.ProjectTitle = tav::FromUtf8(demo.title).substr(0, 80);
+      tav::CurrentProject.ProjectShortName = tav::FromUtf8(demo.shortName).substr(0, 9);
+      tav::CurrentProject.ProjectDescription = tav::FromUtf8(demo.description).substr(0, 250);
       tav::ClearError();
       tav::ProjectFiles().save(tav::FromUtf8(output), tav::kSaveProject, kProjectParts, 0, false);
       if (tav::ErrorCode) {

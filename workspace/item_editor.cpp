@@ -492,17 +492,8 @@ void ItemEditWindow::OnSysCommand(int command) {
 }
 
 void ItemEditWindow::OnMessage(const platform::Message& message) {
+  if (MenuBarMessage(message, menu_, menuBar_.get(), accelerators_)) return;
   switch (message.code) {
-    case platform::kWmNcActivate:
-      if (message.wParam != 0) {
-        if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-      }
-      return;
-    case kWmInitMenu:
-      if (menuBar_ == nullptr) return;
-      InitEditMenu(menu_);
-      menuBar_->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
-      return;
     case platform::kWmSetFocus:
       if (external_) {
         RaisePartner();

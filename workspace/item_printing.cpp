@@ -54,9 +54,9 @@ PrintedItem PrintItem(uint8_t kind, Value recordValue) {
     // An item view prints at any time, whatever the interpreter was doing.
     PrintCaptureScope scope([&item](uint8_t c) { item.text.push_back(c); });
     Root record(recordValue);
-    PrintFlags = kValueStyle;
-    LineWidth = 0;
-    Column = 0;
+    PrintOutput.PrintFlags = kValueStyle;
+    PrintOutput.LineWidth = 0;
+    PrintOutput.Column = 0;
     if (kind == '2') {
       Root value(record.get() ? GetRef(record, name_record::kValue) : Value());
       if (!value.get()) {
@@ -64,13 +64,13 @@ PrintedItem PrintItem(uint8_t kind, Value recordValue) {
       } else if (IsImage(value)) {
         item.picture = true;
       } else {
-        LineWidth = kItemWrapWidth;
+        PrintOutput.LineWidth = kItemWrapWidth;
         PrintValue(value, true);
         item.holdsImage = ContainsImage(value);
       }
     } else if (kind == '3') {
       Root plist(record.get() ? GetRef(record, name_record::kProperties) : Value());
-      LineWidth = kItemWrapWidth;
+      PrintOutput.LineWidth = kItemWrapWidth;
       if (plist.get()) {
         PrintPropertyList(plist);
         item.holdsImage = ContainsImage(plist);
@@ -78,7 +78,7 @@ PrintedItem PrintItem(uint8_t kind, Value recordValue) {
         PrintString(CopyMessageText(kNoPropertiesText));
       }
     } else {
-      PrintFlags = kProcedureStyle;
+      PrintOutput.PrintFlags = kProcedureStyle;
       if (record.get() && GetRef(record, name_record::kProcedure)) {
         PrintProcedureNamed(GetString(GetRef(record, name_record::kName)), 0);
       }

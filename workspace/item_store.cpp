@@ -59,14 +59,14 @@ class EditorInput {
           return true;
         }),
         scope_(kSourceCommandLine, &source_),
-        announced_(DefinitionsAnnounced),
-        fromEditor_(DefinitionFromEditor) {
-    DefinitionsAnnounced = false;
-    DefinitionFromEditor = true;
+        announced_(Definitions.DefinitionsAnnounced),
+        fromEditor_(Definitions.DefinitionFromEditor) {
+    Definitions.DefinitionsAnnounced = false;
+    Definitions.DefinitionFromEditor = true;
   }
   ~EditorInput() {
-    DefinitionsAnnounced = announced_;
-    DefinitionFromEditor = fromEditor_;
+    Definitions.DefinitionsAnnounced = announced_;
+    Definitions.DefinitionFromEditor = fromEditor_;
   }
   EditorInput(const EditorInput&) = delete;
   EditorInput& operator=(const EditorInput&) = delete;

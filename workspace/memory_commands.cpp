@@ -288,10 +288,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
   ByteString path = CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
-  FileDialogRequest request;
-  request.open = false;
-  request.logoFiles = true;
-  request.helpContext = 523;
+  const FileDialogRequest request = LogoFilesRequest(false, 0, 523);
   if (FileDialog(&memory, &path, request) != kIdOk || !ConfirmOverwrite(&memory, path)) return;
   WaitCursor wait;
   ClearError();
@@ -301,7 +298,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
   for (size_t i = 0; i < words.size(); ++i) PushOperand(words[i]);
   Root list(MakeList(static_cast<int>(words.size())));
   PushOperand(list);
-  const ByteString projectName = ProjectName;
+  const ByteString projectName = CurrentProject.ProjectName;
   ByteString upper = path;
   for (size_t i = 0; i < upper.size(); ++i) upper.at(i) = AnsiUpperChar(upper[i]);
   if (upper.size() >= 4 && upper.substr(upper.size() - 4) == ByteString::Ascii(".LGO")) {
@@ -309,7 +306,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
   } else {
     ProjectFiles().save(path, 1, 0, 0, false);
   }
-  ProjectName = projectName;
+  CurrentProject.ProjectName = projectName;
   if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
 }
 

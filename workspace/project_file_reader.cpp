@@ -561,7 +561,7 @@ bool ProjectLoad::ApplySettings() {
   ProjectGraphics().setBackground(h.background != 0 ? (h.background & 0x0FFFFFFFu) : 0x01000000u + h.colourIndex);
   CaseFolding = h.caseFolding;
   NumberPrecision = h.precision;
-  Prompt = h.prompt;
+  TextIo.Prompt = h.prompt;
   SetTextAttribute(h.textAttribute != 0 ? h.textAttribute : 0xF0);
   if (h.decimalSeparator != 0 && IsDecimalSeparatorAllowed(h.decimalSeparator)) DecimalSeparator = h.decimalSeparator;
   SetPrimitiveLanguage(h.language != 0 ? 1 : 0);
@@ -570,9 +570,9 @@ bool ProjectLoad::ApplySettings() {
 
 void ProjectLoad::ApplyTexts() {
   if (!contents_.hasTexts) return;
-  ProjectTitle = contents_.texts.title;
-  ProjectShortName = contents_.texts.shortName;
-  ProjectDescription = contents_.texts.description;
+  CurrentProject.ProjectTitle = contents_.texts.title;
+  CurrentProject.ProjectShortName = contents_.texts.shortName;
+  CurrentProject.ProjectDescription = contents_.texts.description;
 }
 
 void ProjectLoad::ApplyIcon() {
@@ -615,10 +615,10 @@ void ProjectLoad::Procedure(const ItemSection& s) {
   const bool buried = Buried(s.marks);
   const bool secret = (s.marks & kMarkSecret) && Startup.saveAllowed;
   Root text(BuildValueAt(bytes_, s.valueAt, s.end, images_));
-  const uint8_t redefinable = PrimitivesRedefinable;
-  if (s.marks & kMarkPrimitiveName) PrimitivesRedefinable = 1;
+  const uint8_t redefinable = Definitions.PrimitivesRedefinable;
+  if (s.marks & kMarkPrimitiveName) Definitions.PrimitivesRedefinable = 1;
   Value defined = DefineProcedure(s.name, text);
-  PrimitivesRedefinable = redefinable;
+  Definitions.PrimitivesRedefinable = redefinable;
   if (!defined || ErrorCode) return;
   Root record(defined);
   const uint8_t flags = GetU8(record, name_record::kFlags);
@@ -664,7 +664,7 @@ void ProjectLoad::Turtles(const TurtlesSection& s) {
   for (const TurtleEntry& e : s.entries) {
     Root t(CloneDefaultTurtle());
     StoreTurtleFields(t, kBlockAFields, std::size(kBlockAFields), bytes_ + e.blockAt, kBlockASize);
-    uint8_t charset = TtCharsetOption;
+    uint8_t charset = ProgramFonts.TtCharsetOption;
     const uint8_t* face = CellPtr(t) + turtle::kTextFace;
     if (face[0] != 0) {
       ByteString family(face + 1, std::min<uint8_t>(face[0], kTurtleFaceLimit));
@@ -735,7 +735,7 @@ void CannotRead(const ByteString& name) {
 }
 
 ByteString ProjectFileOf(const ByteString& name) {
-  return AddProjectExtension(name.empty() ? CurrentProjectFile : name);
+  return AddProjectExtension(name.empty() ? CurrentProject.CurrentProjectFile : name);
 }
 
 // Reads a file whole into a file in memory.
@@ -785,13 +785,13 @@ void LoadProjectData(const ByteString& name, std::vector<uint8_t>* bytes, uint16
   const bool merging = (flags & kProjectMerge) != 0;
   const bool ignoreFaults = (flags & kProjectIgnoreFaults) != 0;
   if (!merging) {
-    ProjectName = name;
-    CurrentProjectFile = name;
+    CurrentProject.ProjectName = name;
+    CurrentProject.CurrentProjectFile = name;
   }
   auto fail = [&] {
     if (!merging && !ignoreFaults) {
-      ProjectName.clear();
-      CurrentProjectFile.clear();
+      CurrentProject.ProjectName.clear();
+      CurrentProject.CurrentProjectFile.clear();
     }
     CannotRead(name);
   };
@@ -804,14 +804,14 @@ void LoadProjectData(const ByteString& name, std::vector<uint8_t>* bytes, uint16
     if (!reader.Read(maskGiven, &contents)) return fail();
   }
   ClearError();
-  if (!merging) CurrentProjectMask = contents.mask;
+  if (!merging) CurrentProject.CurrentProjectMask = contents.mask;
 
   ProjectLoad load(file.Bytes().data(), flags, contents);
   if ((flags & kProjectApplySettings) && contents.settings && !load.ApplySettings()) return fail();
   if (!merging) {
-    ProjectTitle.clear();
-    ProjectShortName.clear();
-    ProjectDescription.clear();
+    CurrentProject.ProjectTitle.clear();
+    CurrentProject.ProjectShortName.clear();
+    CurrentProject.ProjectDescription.clear();
     load.ApplyTexts();
     load.ApplyIcon();
   }
@@ -859,11 +859,11 @@ uint8_t ReadProjectScreen(const ByteString& given, std::unique_ptr<Bitmap>* bitm
 }
 
 void NoteStartupProject(const ByteString& given, bool dontRead) {
-  const ByteString name = given.empty() ? CurrentProjectFile : given;
+  const ByteString name = given.empty() ? CurrentProject.CurrentProjectFile : given;
   if (name.empty()) return;
-  CurrentProjectFile = AddProjectExtension(name);
+  CurrentProject.CurrentProjectFile = AddProjectExtension(name);
   BinaryFile file;
-  if (!dontRead && ReadProjectBytes(CurrentProjectFile, &file)) {
+  if (!dontRead && ReadProjectBytes(CurrentProject.CurrentProjectFile, &file)) {
     const std::vector<uint8_t>& bytes = file.Bytes();
     const ProjectLayout layout = ReadProjectLayout(bytes.data(), bytes.size(), false);
     if (layout.isProject) {

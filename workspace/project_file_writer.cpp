@@ -98,6 +98,8 @@ class ProjectWriter {
 
  private:
   void BmpPair(const Bitmap* colour, const Bitmap* mask);
+  // A section of one name: its marks, the name and what the name's `field` holds.
+  void NamedSection(uint8_t type, uint8_t marks, Value record, unsigned field);
   // The fields one after the other, at most `limit` bytes of them.
   void TurtleBlock(Value turtle, const TurtleField* fields, size_t count, size_t limit = kBlockASize);
   uint16_t ImageIndex(Value image);
@@ -127,7 +129,7 @@ void ProjectWriter::Header(uint16_t mask) {
   h.caseFolding = CaseFolding;
   h.precision = NumberPrecision;
   h.language = PrimitiveLanguage != NameLanguage::English ? GetLanguageTag() : 0;
-  h.prompt = Prompt;
+  h.prompt = TextIo.Prompt;
   const uint32_t background = ProjectGraphics().background();
   if ((background >> 24) == 0) {
     h.colourIndex = 15;
@@ -167,9 +169,9 @@ void ProjectWriter::Icon() {
 
 void ProjectWriter::Texts() {
   BeginSection(kTextsSection);
-  Text(ProjectTitle.substr(0, kTextLimit));
-  if (!ProjectShortName.empty() || !ProjectDescription.empty()) Text(ProjectShortName.substr(0, kShortNameLimit));
-  if (!ProjectDescription.empty()) Text(ProjectDescription.substr(0, kTextLimit));
+  Text(CurrentProject.ProjectTitle.substr(0, kTextLimit));
+  if (!CurrentProject.ProjectShortName.empty() || !CurrentProject.ProjectDescription.empty()) Text(CurrentProject.ProjectShortName.substr(0, kShortNameLimit));
+  if (!CurrentProject.ProjectDescription.empty()) Text(CurrentProject.ProjectDescription.substr(0, kTextLimit));
   EndSection();
 }
 
@@ -233,28 +235,24 @@ void ProjectWriter::Procedure(Value record) {
   if (flags & kNameSecret) marks |= kMarkSecret;
   if ((flags & kNameProcedureBuried) && !omitBuriedMarks_) marks |= kMarkBuried;
   if (GetU16(record, name_record::kCode) != 0) marks |= kMarkPrimitiveName;
-  BeginSection(kProcedureSection);
-  U8(marks);
-  WriteWord(GetRef(record, name_record::kName));
-  WriteValue(GetRef(record, name_record::kProcedure));
-  EndSection();
+  NamedSection(kProcedureSection, marks, record, name_record::kProcedure);
 }
 
 void ProjectWriter::Variable(Value record) {
   const bool buried = (GetU8(record, name_record::kFlags) & kNameVariableBuried) && !omitBuriedMarks_;
-  BeginSection(kVariableSection);
-  U8(buried ? kMarkBuried : 0);
-  WriteWord(GetRef(record, name_record::kName));
-  WriteValue(GetRef(record, name_record::kValue));
-  EndSection();
+  NamedSection(kVariableSection, buried ? kMarkBuried : 0, record, name_record::kValue);
 }
 
 void ProjectWriter::PropertyList(Value record) {
   const bool buried = (GetU8(record, name_record::kFlags) & kNamePropertiesBuried) && !omitBuriedMarks_;
-  BeginSection(kPropertyListSection);
-  U8(buried ? kMarkBuried : 0);
+  NamedSection(kPropertyListSection, buried ? kMarkBuried : 0, record, name_record::kProperties);
+}
+
+void ProjectWriter::NamedSection(uint8_t type, uint8_t marks, Value record, unsigned field) {
+  BeginSection(type);
+  U8(marks);
   WriteWord(GetRef(record, name_record::kName));
-  WriteValue(GetRef(record, name_record::kProperties));
+  WriteValue(GetRef(record, field));
   EndSection();
 }
 
@@ -313,7 +311,7 @@ void ProjectWriter::WriteWord(Value word) {
   }
   if (tag != kTagWord && tag != kTagJoinedWord && tag != kTagNameRecord) InternalError(kInternalNotAWord);
   ByteString text = tag == kTagWord && GetU8(word, word_node::kSubtype) != kWordText
-                        ? NumberToText(word, FormatOption != 0)
+                        ? NumberToText(word, PrintOutput.FormatOption != 0)
                         : WordText(word);
   ByteString saved;
   AppendSavedWord(saved, text, coded_);
@@ -386,7 +384,7 @@ void ProjectWriter::WriteImageReference(Value image, bool defaultAllowed) {
 
 // ---- Choosing the items ----------------------------------------------------------------
 
-bool BuriedWritten() { return ShowBuried != 0 || SaveBuriedItems; }
+bool BuriedWritten() { return ShowBuried != 0 || CurrentProject.SaveBuriedItems; }
 
 void WriteWholeWorkspace(ProjectWriter& writer, uint16_t mask) {
   const bool buried = BuriedWritten();
@@ -492,7 +490,7 @@ void AfterSave(const ByteString& baseName, uint16_t flags, bool icon) {
     }
     SetProjectWindowIcon(colour, mask);
   }
-  if (flags & kProjectOfferInstall) OfferInstallation(ProjectName, ProjectTitle, icon);
+  if (flags & kProjectOfferInstall) OfferInstallation(CurrentProject.ProjectName, CurrentProject.ProjectTitle, icon);
 }
 
 }  // namespace
@@ -528,14 +526,14 @@ void SaveProjectFile(const ByteString& given, int mode, uint16_t mask, uint16_t 
   ClearError();
   ByteString baseName;
   const ByteString name = AddProjectExtension(given, &baseName);
-  ProjectName = name;
+  CurrentProject.ProjectName = name;
 
   if (mode == kSaveWorkspace) {
     mask = kWorkspaceMask;
   } else if (mode > 0) {
     mask = kSelectedItemsMask;
   } else {
-    CurrentProjectFile = name;
+    CurrentProject.CurrentProjectFile = name;
     if (!ButtonsAllDefault()) {
       mask |= kButtonsBits;
     } else {
@@ -548,7 +546,7 @@ void SaveProjectFile(const ByteString& given, int mode, uint16_t mask, uint16_t 
   const bool icon = mode < 0 && FindProjectIcon(1, true);
   if (icon) writer.Icon();
   if ((mask & SectionBit(kTextsSection)) &&
-      (!ProjectTitle.empty() || !ProjectShortName.empty() || !ProjectDescription.empty()))
+      (!CurrentProject.ProjectTitle.empty() || !CurrentProject.ProjectShortName.empty() || !CurrentProject.ProjectDescription.empty()))
     writer.Texts();
   if (mask & SectionBit(kScreenSection)) writer.Screen();
   if (mask & SectionBit(kButtonsSection)) writer.Buttons();
@@ -586,7 +584,7 @@ void SaveProjectFile(const ByteString& given, int mode, uint16_t mask, uint16_t 
 bool AppendProjectScreen(const ByteString& given, const Bitmap* bitmap) {
   ByteString name = given;
   if (!name.empty() && name[0] == '#') name = name.substr(1);
-  if (name.empty()) name = CurrentProjectFile;
+  if (name.empty()) name = CurrentProject.CurrentProjectFile;
   if (name.empty()) return false;
   name = AddProjectExtension(name);
   const std::string path = HostFileName(name);

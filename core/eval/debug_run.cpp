@@ -113,7 +113,7 @@ void AbandonRun() {
 }
 
 void Indent() {
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   for (int i = ProcedureDepth & 0xFF; i > 0; --i) OutputChar(' ');
 }
 
@@ -207,7 +207,7 @@ bool DebugStopsHere(const EvalContext& record) {
 
 void TraceLine(Value line) {
   Root shown(line);
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   ErasePromptLine();
   Indent();
   PrintString(ProgramTexts().Text(kLineTraceText));

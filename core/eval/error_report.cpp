@@ -129,8 +129,8 @@ void ReportInTextWindow(uint8_t kind) {
   GoToError = 0;
   const uint8_t saved = GetTextAttribute();
   SetTextAttribute(WarningAttribute(saved));
-  PrintDestination = 0;
-  PrintFlags = 0;
+  PrintOutput.PrintDestination = 0;
+  PrintOutput.PrintFlags = 0;
   ExpandErrorTemplate(GetErrorTitle(kind));
   PrintErrorMessage();
   NewLine();
@@ -252,12 +252,12 @@ void ExpandErrorTemplate(const ByteString& text) {
   }
   size_t at = 0;
   for (;;) {
-    OutputLimit = 0;
+    PrintOutput.OutputLimit = 0;
     size_t hash = at;
     while (hash < t.size() && t[hash] != '#') ++hash;
     PrintString(t.substr(at, hash - at));
     if (hash == t.size()) break;
-    if (ErrorCode != kErrorDevice) OutputLimit = kEscapeLimit;
+    if (ErrorCode != kErrorDevice) PrintOutput.OutputLimit = kEscapeLimit;
     if (hash + 1 == t.size()) {
       PrintAscii("???");
       break;
@@ -265,15 +265,15 @@ void ExpandErrorTemplate(const ByteString& text) {
     PrintEscape(t[hash + 1]);
     at = hash + 2;
   }
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
 }
 
 void PrintErrorMessage() {
   switch (ErrorCode) {
     case kErrorMadeError:
-      OutputLimit = kMadeErrorLimit;
+      PrintOutput.OutputLimit = kMadeErrorLimit;
       PrintValue(EmptyIfNil(MakeErrorMessage), false);
-      OutputLimit = 0;
+      PrintOutput.OutputLimit = 0;
       break;
     case kErrorLibrary:
       PrintString(LibraryErrorText());

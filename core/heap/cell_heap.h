@@ -19,12 +19,22 @@
 // Any call that allocates can collect, and a collection moves cells: a Value kept in a
 // C++ variable across an allocation must be registered (core/heap/roots.h). Functions that
 // allocate are named New..., Make..., Push... or say so.
+//
+// This header is the heap's public face: set-up, allocation and what tests and the dump
+// read; it brings the constructors (cell_constructors.h) and the check (heap_verify.h)
+// with it. Inside, one unit a concern, each header opening with what it keeps true:
+// heap_blocks (host blocks and the memory limit), heap_regions (regions, their chains
+// and the collection queue), region_notes (the notes of references between regions),
+// collector (one collection), heap_state (the heap's own record), cell_walk (sizes and
+// reference fields of cells).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/heap/cell_constructors.h"
 #include "core/heap/cell_layout.h"
+#include "core/heap/heap_verify.h"
 #include "core/heap/value.h"
 
 namespace tav {
@@ -86,30 +96,6 @@ Value CleanIfNeeded(uint32_t bytes, Chain chain);
 // cell here need not root its inputs, since nothing moved.
 Value AllocateCellsWithoutCollecting(uint32_t bytes);
 
-// Constructors. Each writes every field of its cell.
-Value NewListCell(uint8_t layout, Value element, Value next);
-Value NewWordNode(uint8_t subtype, uint16_t length);  // capacity max(length, 4); bytes zero
-// The whole number word that NewWordNode(kWordWhole, 4) and a SetI32 of its data make.
-Value NewWholeWord(int32_t value);
-// As NewWordNode, but the bytes are left for the caller, who writes all `length` of them
-// before the next allocation; the rest of the capacity is zero.
-Value NewWordNodeToFill(uint8_t subtype, uint16_t length);
-Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest);
-Value NewNameRecord();
-Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
-// Writes the saved binding that NewSavedBinding would make into `cell`: bytes that
-// AllocateCellsWithoutCollecting gave, where bindings made one by one would lie. Allocates
-// nothing.
-Value FillSavedBinding(Value cell, uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);
-// The n > 0 bindings that n calls of NewSavedBinding in turn would make, each the next of
-// the one after it (the last made is returned), when they need no collection. Otherwise
-// null, and nothing changed: the caller then makes them one by one.
-Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
-                                        const Value* oldValues, Value next);
-Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap);
-void MakeDefaultTurtle();
-Value CloneDefaultTurtle();  // Allocates.
-
 // The whole cell chain, twice, then the queue rebuilt from scratch. Collects.
 void BigClean();
 // Called by the top level before each line. When live data (a list held in a variable)
@@ -120,11 +106,6 @@ void BigClean();
 // May collect.
 void LeaveRoomToRecover();
 
-// Deletes the bitmaps of the image's phases and makes it the empty image.
-void FreeImageBitmaps(Value image);
-// At exit: the bitmaps of every phase in every region.
-void DeleteAllPhaseBitmaps();
-
 // The diagnostic dump, lines ending in "\n".
 std::string HeapDump();
 
@@ -134,27 +115,30 @@ extern Value DefaultTurtle;
 
 HeapStats GetHeapStats();
 namespace heap_detail {
-extern uint64_t gGeneration;
-}
+// What moves on with every collection. Owned by the collector (collector.cpp); the
+// heap's set-up and release move `generation` on too.
+struct CollectionClock {
+  // Grows with every collection and every set-up of the heap, never goes back.
+  uint64_t generation = 1;
+  // The epoch that checked builds stamp every Value with: a Value of another epoch is
+  // stale, but for one into a name region.
+  uint32_t epoch = 1;
+};
+extern CollectionClock gClock;
+}  // namespace heap_detail
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
-inline uint64_t CollectionCount() { return heap_detail::gGeneration; }
-namespace heap_detail {
-extern uint32_t gRegionEnds[65536];
-}
+inline uint64_t CollectionCount() { return heap_detail::gClock.generation; }
 // Changes whenever the cells of the selector's region may move (its region copied into
 // another, or the release of the heap), and only then: a cell of that region stays at its
 // address while this stays the same.
-inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gRegionEnds[selector]; }
+inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gSelectorTables.regionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();
 // The handles of the queued regions' blocks in the order they will be collected.
 std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
-// Walks every region and checks tags, sizes and the direction of references. Internal
-// error on a fault. Run after every collection in stress mode; tests call it too.
-void VerifyHeap();
 
 // Tells the collector that bytes of the cell were changed other than through SetRef (which
 // tells it itself), so that it scans the cell's region again at its next collection.

@@ -100,17 +100,50 @@ constexpr unsigned kColour = 1, kMask = 3, kHotX = 5, kHotY = 7, kWidth = 9, kHe
                    kNext = 13, kSize = 17;
 }
 
-// The host address of every region's block, by selector.
-extern uint8_t* gBlockMem[65536];
+constexpr uint16_t kNoRegionNumber = 0xFFFF;
+
+namespace heap_detail {
+// The heap's tables by selector, which the inline accessors of cells read with one
+// lookup at a fixed address. Zero until the heap is set up. Owned by the regions
+// (heap_regions.cpp), which set a selector's entries up with its region and move them on
+// when the region goes; the blocks keep `blockMem`, SetRef and the collector the counts
+// and marks. The heap's release resets the entries of every selector handed out.
+struct SelectorTables {
+  // The host address of every region's block.
+  uint8_t* blockMem[65536];
+  // Region numbers; a reference between regions of different age is noted for the
+  // collector. Name regions, the reserve and selectors without a region read as
+  // kNoRegionNumber.
+  uint16_t regionNumber[65536];
+  // How many reference fields of name records point into that region, so that a
+  // collection scans the name regions only when some record refers into the region it
+  // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
+  uint32_t nameRecordRefs[65536];
+  // Set when a reference field of a cell of that region was written after the cell was
+  // made (cleared when the region is made). A collection in place follows the map of the
+  // region's references that its last collection made only while this is clear.
+  bool cellsWritten[65536];
+  // Moves on whenever the cells of the selector's region may move (RegionEnds).
+  uint32_t regionEnds[65536];
+  // The selector of the newest cell region (0 without a heap), kept by the heap at every
+  // change of its cell chain.
+  uint16_t newestCellSelector;
+};
+extern SelectorTables gSelectorTables;
+}  // namespace heap_detail
+
 // Checked builds verify every reference on dereference.
 uint8_t* CheckedCellPtr(Value cell);
+
+// The address of the cell that a raw reference names, unchecked.
+inline uint8_t* RawCellPtr(uint32_t raw) { return heap_detail::gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
 
 // The address of a cell's first byte.
 inline uint8_t* CellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
   return CheckedCellPtr(cell);
 #else
-  return gBlockMem[cell.selector()] + cell.offset();
+  return heap_detail::gSelectorTables.blockMem[cell.selector()] + cell.offset();
 #endif
 }
 
@@ -156,34 +189,17 @@ inline Value GetRef(Value cell, unsigned off) {
   std::memcpy(&raw, CellPtr(cell) + off, 4);
   return Value::FromRaw(raw);
 }
-// Region numbers by selector (cell_heap.cpp); a reference between regions of different
-// age is noted for the collector. Name regions, the reserve and selectors without a
-// region read as kNoRegionNumber.
-extern uint16_t gRegionNumber[65536];
-constexpr uint16_t kNoRegionNumber = 0xFFFF;
-
-namespace heap_detail {
-// The selector of the newest cell region (0 without a heap), kept by the heap at every
-// change of its cell chain.
-extern uint16_t gNewestCellSelector;
-}
 // Whether the cell lies in the newest cell region. Operand cells and frames are reused
 // only from there, which keeps every operand and frame chain youngest at its top.
-inline bool IsInNewestRegion(Value cell) { return cell.selector() == heap_detail::gNewestCellSelector; }
+inline bool IsInNewestRegion(Value cell) {
+  return cell.selector() == heap_detail::gSelectorTables.newestCellSelector;
+}
 void NoteCrossRegionRef(Value cell, uint32_t raw);
 #if TAVRINO_CHECK_REFS
 void CheckStoredRef(Value v);
 #endif
 
 namespace heap_detail {
-// By selector: how many reference fields of name records point into that region, so that
-// a collection scans the name regions only when some record refers into the region it
-// collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
-extern uint32_t gNameRecordRefs[65536];
-// By selector: set when a reference field of a cell of that region was written after the
-// cell was made (cleared when the region is made). A collection in place follows the map
-// of the region's references that its last collection made only while this is clear.
-extern bool gCellsWritten[65536];
 // Notes that a field of the name record now refers into the cell region of `sel`, so
 // that its collection forwards the records listed for it instead of scanning them all.
 void NoteNameRecordInto(uint32_t record, uint16_t sel);
@@ -193,11 +209,12 @@ inline void SetRef(Value cell, unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(v);
 #endif
+  heap_detail::SelectorTables& tables = heap_detail::gSelectorTables;
   uint32_t raw = v.raw();
   const uint16_t sel = cell.selector();
   uint8_t* field = CellPtr(cell) + off;
-  const uint16_t here = gRegionNumber[sel];
-  heap_detail::gCellsWritten[sel] = true;
+  const uint16_t here = tables.regionNumber[sel];
+  tables.cellsWritten[sel] = true;
   if (here == kNoRegionNumber) {
     // A name record: the count follows the field from its old region to its new one
     // (a value of the same region as the one before leaves the counts as they are).
@@ -205,9 +222,9 @@ inline void SetRef(Value cell, unsigned off, Value v) {
     uint32_t old;
     std::memcpy(&old, field, 4);
     if ((old ^ raw) >> 16) {
-      --heap_detail::gNameRecordRefs[old >> 16];
-      ++heap_detail::gNameRecordRefs[raw >> 16];
-      if (gRegionNumber[raw >> 16] != kNoRegionNumber)
+      --tables.nameRecordRefs[old >> 16];
+      ++tables.nameRecordRefs[raw >> 16];
+      if (tables.regionNumber[raw >> 16] != kNoRegionNumber)
         heap_detail::NoteNameRecordInto(cell.raw(), static_cast<uint16_t>(raw >> 16));
     }
     StoreCellBytes(field, raw);
@@ -218,7 +235,7 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   // cell's own region never does, and null and one into a name region read as
   // kNoRegionNumber.
   if ((raw >> 16) == sel) return;
-  uint16_t target = gRegionNumber[raw >> 16];
+  uint16_t target = tables.regionNumber[raw >> 16];
   if (target != here && target != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
 }
 

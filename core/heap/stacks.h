@@ -67,7 +67,7 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(rest);
 #endif
-  heap_detail::gCellsWritten[cell.selector()] = true;
+  heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true;
   const uint32_t raw = rest.raw();
   StoreCellBytes(CellPtr(cell) + off, raw);
 }

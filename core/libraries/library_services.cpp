@@ -330,7 +330,7 @@ bool HeapBytesReadable(Value address, unsigned count) {
   return address.selector() != 0 && (inside(CellRegionInfo()) || inside(NameRegionInfo()));
 }
 
-uint8_t* HeapBytes(TavValue address) { return gBlockMem[address >> 16] + (address & 0xFFFF); }
+uint8_t* HeapBytes(TavValue address) { return RawCellPtr(address); }
 
 // The texts handed out stay valid until the next such call.
 struct HandedTexts {

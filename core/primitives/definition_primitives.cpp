@@ -191,7 +191,7 @@ Value PrimitiveEnd(uint16_t code, int inputCount) {
 
 Value PrimitivePots(uint16_t code, int inputCount) {
   DropOperands(inputCount);
-  LineWidth = 0;
+  PrintOutput.LineWidth = 0;
   PrintMode = kPrintTitleOnly;
   for (Value record : ListedProcedures()) {
     PrintProcedure(record);
@@ -203,7 +203,7 @@ Value PrimitivePots(uint16_t code, int inputCount) {
 
 Value PrimitivePo(uint16_t code, int inputCount) {
   PrintMode = kPrintWholeProcedure;
-  LineWidth = 0;
+  PrintOutput.LineWidth = 0;
   PrintNamedItems(inputCount);
   return ErrorCode ? Failed(code) : Value();
 }

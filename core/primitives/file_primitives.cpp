@@ -119,7 +119,7 @@ Value EditFile(int inputs) {
     return Value();
   }
   Root input(inputs == 1 ? PopOperand() : Value());
-  if (InputFromFile) {
+  if (TextIo.InputFromFile) {
     SetError(kErrorEditWhileLoading);
     return Value();
   }
@@ -384,7 +384,7 @@ Value LoadProblem(int inputs) {
     if (ErrorCode) return Value();
   }
   ByteString name;
-  if (!CompletedName(input, ProblemFolder, ".txt", &name)) return Value();
+  if (!CompletedName(input, Folders.ProblemFolder, ".txt", &name)) return Value();
   if (!FileExists(name)) {
     SetError(kErrorCannotOpenFile, MakeWord(name));
     return Value();
@@ -400,7 +400,7 @@ Value CloseProblem(int) {
     return Value();
   }
   ByteString name;
-  if (!CompletedName(input, ProblemFolder, ".txt", &name)) return Value();
+  if (!CompletedName(input, Folders.ProblemFolder, ".txt", &name)) return Value();
   LessonWindows().close(&name);
   return Value();
 }

@@ -16,13 +16,7 @@
 
 namespace tav {
 
-ByteString WorkFolder;
-ByteString DemoFolder;
-ByteString ProblemFolder;
-ByteString LgwFolder;
-ByteString WaveFolder;
-ByteString ScreenFolder;
-ByteString LoadFolder;
+FolderState Folders;
 
 namespace {
 
@@ -49,7 +43,7 @@ bool EndsWith(const ByteString& s, std::string_view tail) {
 void FolderChanged(FolderKind kind) {
   if (kind == FolderKind::kProject) SetCurrentFolderPath(HostFolderName(CurrentFolder));
   // Setting the screen folder makes the BMP folder follow it.
-  if (kind == FolderKind::kScreen) SetImageFolderReference(&ScreenFolder);
+  if (kind == FolderKind::kScreen) SetImageFolderReference(&Folders.ScreenFolder);
 }
 
 // The kind a word names, lower-cased with "\" in front; false when none.
@@ -75,22 +69,22 @@ Value Failed(Value datum) {
 
 ByteString& FolderOfKind(FolderKind kind) {
   switch (kind) {
-    case FolderKind::kDemo: return DemoFolder;
-    case FolderKind::kImage: return LgwFolder;
-    case FolderKind::kProblem: return ProblemFolder;
+    case FolderKind::kDemo: return Folders.DemoFolder;
+    case FolderKind::kImage: return Folders.LgwFolder;
+    case FolderKind::kProblem: return Folders.ProblemFolder;
     case FolderKind::kProject: return CurrentFolder;
-    case FolderKind::kWave: return WaveFolder;
-    case FolderKind::kScreen: return ScreenFolder;
+    case FolderKind::kWave: return Folders.WaveFolder;
+    case FolderKind::kScreen: return Folders.ScreenFolder;
   }
   return CurrentFolder;
 }
 
 void InitFolders() {
-  for (const KindName& k : kKinds) FolderOfKind(k.kind) = WorkFolder + CopyMessageText(k.messageText);
+  for (const KindName& k : kKinds) FolderOfKind(k.kind) = Folders.WorkFolder + CopyMessageText(k.messageText);
   SetCurrentFolderPath(HostFolderName(CurrentFolder));
-  LoadFolder = CurrentFolder;
-  ByteString screen = ScreenFolder;
-  SetImageFolderReference(CheckFolderPath(screen, false) ? &ScreenFolder : &CurrentFolder);
+  Folders.LoadFolder = CurrentFolder;
+  ByteString screen = Folders.ScreenFolder;
+  SetImageFolderReference(CheckFolderPath(screen, false) ? &Folders.ScreenFolder : &CurrentFolder);
 }
 
 void SetProjectFolder(const ByteString& folder) {
@@ -131,7 +125,7 @@ void SetFolderFromWord(Value wordValue, FolderKind kind) {
   FolderChanged(kind);
 }
 
-ByteString ProblemOrDemoFolder(int which) { return which == 1 ? ProblemFolder : DemoFolder; }
+ByteString ProblemOrDemoFolder(int which) { return which == 1 ? Folders.ProblemFolder : Folders.DemoFolder; }
 
 Value PrimitiveSetPath(int inputCount) {
   if (CheckInputCount(inputCount, 1, 2)) {
@@ -165,10 +159,10 @@ Value PrimitiveLoadPath(int inputCount) {
     DropOperands(inputCount);
     return Value();
   }
-  if (inputCount == 0) return MakeWord(LoadFolder);
+  if (inputCount == 0) return MakeWord(Folders.LoadFolder);
   Root word(PopOperand());
   if (CheckNonImageWord(word)) return Value();
-  return MakeWord(LoadFolder + ByteString::Ascii("\\") + WordText(word));
+  return MakeWord(Folders.LoadFolder + ByteString::Ascii("\\") + WordText(word));
 }
 
 Value PrimitiveSetFolder(FolderKind kind) {

@@ -26,15 +26,20 @@ namespace tav {
 
 enum class FolderKind : uint8_t { kDemo, kImage, kProblem, kProject, kWave, kScreen };
 
-// The folder every standard folder is made from: the program's folder, or the folder of
-// the start-up file named on the command line.
-extern ByteString WorkFolder;
-extern ByteString DemoFolder;
-extern ByteString ProblemFolder;
-extern ByteString LgwFolder;  // the .lgw image files (the BMP folder is `ImageFolder`)
-extern ByteString WaveFolder;
-extern ByteString ScreenFolder;
-extern ByteString LoadFolder;
+// The standard folders, one record that this unit keeps (InitFolders, the folder
+// primitives) and a test sets back whole (`Folders = FolderState{}`).
+struct FolderState {
+  // The folder every standard folder is made from: the program's folder, or the folder
+  // of the start-up file named on the command line.
+  ByteString WorkFolder;
+  ByteString DemoFolder;
+  ByteString ProblemFolder;
+  ByteString LgwFolder;  // the .lgw image files (the BMP folder is `ImageFolder`)
+  ByteString WaveFolder;
+  ByteString ScreenFolder;
+  ByteString LoadFolder;
+};
+extern FolderState Folders;
 
 // Every folder from `WorkFolder` again (at start and at each reset).
 void InitFolders();

@@ -36,8 +36,8 @@ void NoTempFile() {
 // The project's name kept aside while a library or a copy is written.
 class KeptProjectName {
  public:
-  KeptProjectName() : name_(ProjectName) {}
-  ~KeptProjectName() { ProjectName = name_; }
+  KeptProjectName() : name_(CurrentProject.ProjectName) {}
+  ~KeptProjectName() { CurrentProject.ProjectName = name_; }
   KeptProjectName(const KeptProjectName&) = delete;
   KeptProjectName& operator=(const KeptProjectName&) = delete;
 

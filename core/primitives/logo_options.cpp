@@ -205,12 +205,12 @@ bool SetOption(const OptionRow& row, Value valueIn) {
   EnvironmentServices& environment = Environment();
   switch (row.option) {
     case LogoOption::Version: SetPrimitiveLanguage(static_cast<uint8_t>(n)); return true;
-    case LogoOption::Primitives: PrimitivesRedefinable = n ? 0 : 1; return true;
+    case LogoOption::Primitives: Definitions.PrimitivesRedefinable = n ? 0 : 1; return true;
     case LogoOption::Print:
       if (LogoOptions.print != 2) LogoOptions.print = static_cast<uint8_t>(n);
       return true;
     case LogoOption::Case: CaseFolding = n ? 0 : 1; return true;
-    case LogoOption::Format: FormatOption = static_cast<uint8_t>(n); return true;
+    case LogoOption::Format: PrintOutput.FormatOption = static_cast<uint8_t>(n); return true;
     case LogoOption::Save16:
       LogoOptions.bmpColourBits = LogoOptions.imageColourBits = n ? 4 : 8;
       return true;
@@ -235,14 +235,14 @@ Value OptionValue(LogoOption option) {
     case LogoOption::Version: return IntegerWord(PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0);
     case LogoOption::Picker: return ChooserCommandsList();
     case LogoOption::Secret: return Value();
-    case LogoOption::Primitives: return IntegerWord(PrimitivesRedefinable ? 0 : 1);
+    case LogoOption::Primitives: return IntegerWord(Definitions.PrimitivesRedefinable ? 0 : 1);
     case LogoOption::Print: return IntegerWord(LogoOptions.print == 1 ? 1 : 0);
     case LogoOption::Decimal: {
       uint8_t c = DecimalSeparator;
       return MakeWord(&c, 1);
     }
     case LogoOption::Case: return IntegerWord(CaseFolding ? 0 : 1);
-    case LogoOption::Format: return IntegerWord(FormatOption);
+    case LogoOption::Format: return IntegerWord(PrintOutput.FormatOption);
     case LogoOption::Save16: return IntegerWord(LogoOptions.imageColourBits == 4 ? 1 : 0);
     case LogoOption::MaxBmpColourBits: return IntegerWord(LogoOptions.bmpColourBits);
     case LogoOption::MaxImageColourBits: return IntegerWord(LogoOptions.imageColourBits);
@@ -260,7 +260,7 @@ Value OptionValue(LogoOption option) {
 
 void ResetLogoOptions() {
   LogoOptions = LogoOptionValues{};
-  PrimitivesRedefinable = 0;
+  Definitions.PrimitivesRedefinable = 0;
   ColourDepthFlags = 0;
   StartStatus = 24;
   ReadDecimalSeparator();

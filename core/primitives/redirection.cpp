@@ -166,19 +166,19 @@ Value CurrentItem(Value value) {
 uint32_t ItemCount(Value item) { return IsList(item) ? CountOf(item) : 1; }
 
 void PrintWithFlags(uint16_t code, int inputs) {
-  PrintDestination = PrintToMode;
+  PrintOutput.PrintDestination = TextIo.PrintToMode;
   if (code == kCodePrintLine) {
     if (inputs == 0) {
       NewLine();
     } else {
-      PrintFlags = kPrintOnePerLine;
+      PrintOutput.PrintFlags = kPrintOnePerLine;
       PrintInputs(inputs, false, false);
-      PrintFlags = 0;
+      PrintOutput.PrintFlags = 0;
     }
   } else {
     PrintInputs(inputs, code == kCodeShow, code != kCodeType);
   }
-  PrintDestination = 0;
+  PrintOutput.PrintDestination = 0;
 }
 
 // The text of a box variable as a list of lines.
@@ -195,7 +195,7 @@ void PrintIntoBox(Value recordValue, uint16_t code, int inputs) {
   Root text(BoxLines(old));
   Root line;
   if (inputs > 0) line = code == kCodeShow ? MakeList(inputs) : MakeSentence(inputs);
-  bool typed = PrintToMode == kPrintToBoxTyped;
+  bool typed = TextIo.PrintToMode == kPrintToBoxTyped;
   if (inputs > 0 && !(typed && IsEmptyList(line))) {
     if (typed && !IsEmptyList(text)) {
       // The line `type` began goes on: its items and the new ones make one line.
@@ -212,8 +212,8 @@ void PrintIntoBox(Value recordValue, uint16_t code, int inputs) {
       text = IsEmptyList(text) ? one.get() : AppendLists(text, one);
     }
   }
-  PrintToMode = code == kCodeType ? kPrintToBoxTyped : kPrintToBox;
-  bool sameSource = ReadFromMode == kReadFromVariable && gVariable.name == gBoxName;
+  TextIo.PrintToMode = code == kCodeType ? kPrintToBoxTyped : kPrintToBox;
+  bool sameSource = TextIo.ReadFromMode == kReadFromVariable && gVariable.name == gBoxName;
   while (CountOf(EmptyIfNil(text)) > kBoxVariableLineLimit) {
     text = ListNext(text);
     if (sameSource && gVariable.item != 0 && gVariable.item != kExhausted) --gVariable.item;
@@ -233,14 +233,14 @@ bool IsClipboardName(const ByteString& name) {
 void ReadFrom(Value inputValue) {
   Root input(inputValue);
   bool close = IsEmptyList(input);
-  if (ReadFromMode != kReadFromKeyboard || gReadFile || close) {
+  if (TextIo.ReadFromMode != kReadFromKeyboard || gReadFile || close) {
     CloseReadFile();
     if (close) {
-      ReadFromMode = kReadFromKeyboard;
+      TextIo.ReadFromMode = kReadFromKeyboard;
       return;
     }
   }
-  ReadFromMode = kReadFromKeyboard;
+  TextIo.ReadFromMode = kReadFromKeyboard;
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
   if (HasNul(name)) {
@@ -249,7 +249,7 @@ void ReadFrom(Value inputValue) {
   }
   if (name[0] == ':') {
     gVariable = {name.substr(1, kVariableSourceNameLimit), 0, 0};
-    ReadFromMode = kReadFromVariable;
+    TextIo.ReadFromMode = kReadFromVariable;
     return;
   }
   auto source = std::make_unique<ReadSource>();
@@ -260,21 +260,21 @@ void ReadFrom(Value inputValue) {
     return;
   }
   gReadFile = std::move(source);
-  ReadFromMode = kReadFromFile;
-  PendingReadList = Value();
+  TextIo.ReadFromMode = kReadFromFile;
+  TextIo.PendingReadList = Value();
 }
 
 void PrintTo(Value inputValue) {
   Root input(inputValue);
   bool close = IsEmptyList(input);
-  if (PrintToMode != kPrintToWindow || gPrintFile || close) {
+  if (TextIo.PrintToMode != kPrintToWindow || gPrintFile || close) {
     bool kept = ClosePrintFile();
     if (close || !kept) {
-      PrintToMode = kPrintToWindow;
+      TextIo.PrintToMode = kPrintToWindow;
       return;
     }
   }
-  PrintToMode = kPrintToWindow;
+  TextIo.PrintToMode = kPrintToWindow;
   if (CheckNameWord(input)) return;
   ByteString name = WordText(input);
   if (HasNul(name)) {
@@ -288,7 +288,7 @@ void PrintTo(Value inputValue) {
       return;
     }
     gBoxName = box;
-    PrintToMode = kPrintToBox;
+    TextIo.PrintToMode = kPrintToBox;
     return;
   }
   auto sink = std::make_unique<WriteSink>(name);
@@ -302,20 +302,20 @@ void PrintTo(Value inputValue) {
   SetPrintToFileSink([](uint8_t c) {
     if (gPrintFile) gPrintFile->Put(c);
   });
-  PrintToMode = kPrintToFile;
+  TextIo.PrintToMode = kPrintToFile;
 }
 
 bool KeepPrintToFile() {
   bool kept = ClosePrintFile();
-  if (PrintToMode == kPrintToFile) PrintToMode = kPrintToWindow;
+  if (TextIo.PrintToMode == kPrintToFile) TextIo.PrintToMode = kPrintToWindow;
   return kept;
 }
 
 void CloseRedirections() {
   ClosePrintFile();
-  PrintToMode = kPrintToWindow;
+  TextIo.PrintToMode = kPrintToWindow;
   CloseReadFile();
-  ReadFromMode = kReadFromKeyboard;
+  TextIo.ReadFromMode = kReadFromKeyboard;
 }
 
 bool ReadFromFileOpen() { return static_cast<bool>(gReadFile); }
@@ -333,7 +333,7 @@ int ReadFromFileChar() { return gReadFile ? gReadFile->ReadByte() : -1; }
 Value ReadFromVariable(bool wholeItem) {
   Value value = SourceValue();
   if (!value) {
-    ReadFromMode = kReadFromKeyboard;
+    TextIo.ReadFromMode = kReadFromKeyboard;
     return EmptyList;
   }
   for (;;) {
@@ -372,7 +372,7 @@ Value ReadFromVariable(bool wholeItem) {
 uint8_t ReadCharFromVariable() {
   Value value = SourceValue();
   if (!value) {
-    ReadFromMode = kReadFromKeyboard;
+    TextIo.ReadFromMode = kReadFromKeyboard;
     return 26;
   }
   if (gVariable.item == kExhausted) return 26;
@@ -396,13 +396,13 @@ bool VariableSourceExhausted() {
 }
 
 void PrintPrimitiveInputs(uint16_t code, int inputs) {
-  if (PrintToMode == kPrintToBox || PrintToMode == kPrintToBoxTyped) {
+  if (TextIo.PrintToMode == kPrintToBox || TextIo.PrintToMode == kPrintToBoxTyped) {
     Value record = LookupName(NameTree, gBoxName);
     if (record && gBoxService != nullptr && gBoxService->showsBox(gBoxName)) {
       PrintIntoBox(record, code, inputs);
       return;
     }
-    PrintToMode = kPrintToWindow;
+    TextIo.PrintToMode = kPrintToWindow;
   }
   PrintWithFlags(code, inputs);
 }

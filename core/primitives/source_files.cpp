@@ -93,15 +93,15 @@ class SaveFilePrinting {
   explicit SaveFilePrinting(SaveInProgress& save)
       : previous_(SetSaveFileSink([&save](uint8_t c) { save.text.push_back(c); })) {
     gSave = &save;
-    PrintFlags = kPrintToSaveFile;
-    LineWidth = kSaveFileLineWidth;
+    PrintOutput.PrintFlags = kPrintToSaveFile;
+    PrintOutput.LineWidth = kSaveFileLineWidth;
     PrintMode = kPrintWholeProcedure;
-    Column = 0;
-    Separator = kSeparatorNone;
+    PrintOutput.Column = 0;
+    PrintOutput.Separator = kSeparatorNone;
   }
   ~SaveFilePrinting() {
-    PrintFlags = 0;
-    LineWidth = 0;
+    PrintOutput.PrintFlags = 0;
+    PrintOutput.LineWidth = 0;
     SetSaveFileSink(std::move(previous_));
     gSave = nullptr;
   }
@@ -185,22 +185,22 @@ class LoadScope {
   LoadScope(bool clipboard, std::string companionTemp)
       : clipboard_(clipboard),
         companionTemp_(std::move(companionTemp)),
-        loadFolder_(LoadFolder),
+        loadFolder_(Folders.LoadFolder),
         sourceFile_(SourceFileName()),
         lgwFile_(LgwFileName),
-        announced_(DefinitionsAnnounced),
+        announced_(Definitions.DefinitionsAnnounced),
         rootDepth_(RootStackDepth()),
         catchPoint_(CatchPointExists()) {}
   ~LoadScope() {
     CloseInputFile();
-    DefiningProcedure = false;
-    InputFromFile = false;
-    InputFileEnded = false;
-    DefinitionsAnnounced = announced_;
+    Definitions.DefiningProcedure = false;
+    TextIo.InputFromFile = false;
+    TextIo.InputFileEnded = false;
+    Definitions.DefinitionsAnnounced = announced_;
     CutRootStack(rootDepth_);
     SetCatchPointExists(catchPoint_);
     if (clipboard_) {
-      LoadFolder = loadFolder_;
+      Folders.LoadFolder = loadFolder_;
       SetSourceFileName(sourceFile_);
       LgwFileName = lgwFile_;
     }
@@ -225,7 +225,7 @@ SourceLineRunner gRunLine = nullptr;
 void RunLines(int rootDepth) {
   // A file of definitions alone runs no line that would take a stop request: the loop
   // takes it itself, so STOP ends a long load too.
-  while (!PollKeyboard() && InputFromFile && !InputFileEnded) {
+  while (!PollKeyboard() && TextIo.InputFromFile && !TextIo.InputFileEnded) {
     try {
       Root line(ReadCommandLine());
       if (!ErrorCode && line.get() && !IsEmptyList(line) && gRunLine) gRunLine(line);
@@ -284,8 +284,8 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
 
 ByteString StartupFileName;
 
-bool SourceFileInput() { return InputFromFile; }
-void StopSourceFileInput() { InputFileEnded = true; }
+bool SourceFileInput() { return TextIo.InputFromFile; }
+void StopSourceFileInput() { TextIo.InputFileEnded = true; }
 
 bool AppendImageToSavedFile(Value image, uint32_t* firstPhase, uint32_t* phases) {
   if (gSave == nullptr) return false;
@@ -371,7 +371,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
 }
 
 void RunSourceFile(const ByteString& givenName) {
-  if (InputFromFile) {
+  if (TextIo.InputFromFile) {
     SetError(kErrorLoadWhileLoading);
     return;
   }
@@ -390,15 +390,15 @@ void RunSourceFile(const ByteString& givenName) {
     SetError(kErrorCannotOpenFile, MakeWord(datum));
     return;
   }
-  LoadFolder = FolderOfName(name);
+  Folders.LoadFolder = FolderOfName(name);
   if (!clipboard) SetSourceFileName(name);
   LgwFileName = clipboard ? name : CompanionName(name);
-  InputFileEnded = false;
-  DefiningProcedure = false;
+  TextIo.InputFileEnded = false;
+  Definitions.DefiningProcedure = false;
   WorkspaceChanged = true;
   Environment().StopDebugging();
   if (!clipboard && RunState != kRunStarting) UpdateSourceFileCaption();
-  DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
+  Definitions.DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
   SetCatchPointExists(true);
 
   RunLines(scope.rootDepth());

@@ -33,17 +33,17 @@ constexpr int kMissingValueText = 6;
 // The name of a primitive in the language the names are in.
 ByteString CurrentName(uint16_t code) { return PrimitiveNameText(code, 1); }
 
-uint8_t Destination() { return PrintFlags & kPrintDestinationBits; }
+uint8_t Destination() { return PrintOutput.PrintFlags & kPrintDestinationBits; }
 
 // A blank after which the next item starts as if the line were new, so that the
 // printer adds no blank of its own.
 void Blank() {
   OutputChar(' ');
-  Separator = kSeparatorNone;
+  PrintOutput.Separator = kSeparatorNone;
 }
 
 void PrintTitle(Value record, Value inputs) {
-  Separator = kSeparatorNone;
+  PrintOutput.Separator = kSeparatorNone;
   PrintString(ToWord);
   Blank();
   PrintWord(record);
@@ -62,10 +62,10 @@ void PrintTitle(Value record, Value inputs) {
 
 void PrintBodyLine(Value line) {
   Blank();
-  const uint8_t flags = PrintFlags;
-  PrintFlags |= kPrintLayoutBreaks;
+  const uint8_t flags = PrintOutput.PrintFlags;
+  PrintOutput.PrintFlags |= kPrintLayoutBreaks;
   PrintListElements(line);
-  PrintFlags = flags;
+  PrintOutput.PrintFlags = flags;
   NewLine();
 }
 
@@ -144,13 +144,13 @@ void PrintVariable(Value nameValue) {
     SetError(kErrorNoValue, name);
     return;
   }
-  PrintFlags &= kPrintDestinationBits;
-  Separator = kSeparatorNone;
+  PrintOutput.PrintFlags &= kPrintDestinationBits;
+  PrintOutput.Separator = kSeparatorNone;
   if (Destination() == kPrintToTextWindow) {
     OutputChar(':');
     PrintWord(record);
     PrintString(CopyMessageText(kVariableIsText));
-    Separator = kSeparatorNone;
+    PrintOutput.Separator = kSeparatorNone;
     PrintElement(value);
     NewLine();
     return;
@@ -178,7 +178,7 @@ void PrintVariable(Value nameValue) {
 
 void PrintPropertyDefinitions(Value nameValue, Value plist) {
   Root name(nameValue);
-  PrintFlags &= kPrintDestinationBits;
+  PrintOutput.PrintFlags &= kPrintDestinationBits;
   const bool window = Destination() == kPrintToTextWindow;
   RootedList pairs;
   bool lone = false;
@@ -193,7 +193,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
     // `pprop` puts each new pair in front, so the instructions name the pairs last
     // first: run again, they give the list in the same order.
     const size_t at = window ? i : pairs.size() - 1 - i;
-    Separator = kSeparatorNone;
+    PrintOutput.Separator = kSeparatorNone;
     // The search for an image may allocate: the pair is read from the rooted list after it.
     if (!window && ContainsImage(ListFirst(ListNext(pairs[at])))) continue;
     Value pair = pairs[at];
@@ -204,7 +204,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
       Blank();
       PrintElement(property);
       PrintString(CopyMessageText(kPropertyIsText));
-      Separator = kSeparatorNone;
+      PrintOutput.Separator = kSeparatorNone;
       PrintElement(value);
     } else {
       PrintString(CurrentName(kCodePprop));
@@ -218,7 +218,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
     NewLine();
   }
   if (lone) {
-    Separator = kSeparatorNone;
+    PrintOutput.Separator = kSeparatorNone;
     PrintString(CopyMessageText(kMissingValueText));
     NewLine();
   }

@@ -48,11 +48,11 @@ void ResetSystem(bool full) {
   if (RunState == kRunStarting) return;
 
   environment.StopDebugging();
-  PrimitivesRedefinable = 0;
+  Definitions.PrimitivesRedefinable = 0;
   EraseWholeWorkspace();
   ForgetCurrentProject();
   environment.ClearProjectName();
-  ReadListPrompt = ByteString::Ascii(": ");
+  TextIo.ReadListPrompt = ByteString::Ascii(": ");
   ClearCodeAreaCache();
   InitFolders();
   Evaluator.GeneratedProcedureCounter = 0;  // the names of generated procedures start afresh
@@ -81,7 +81,7 @@ void ResetSystem(bool full) {
   StartStatus = kStatusAfterReset;
   RunStartupSourceFile();
 
-  ProjectName.clear();
+  CurrentProject.ProjectName.clear();
   environment.ClearProjectName();
   WorkspaceChanged = false;
   ClearError();

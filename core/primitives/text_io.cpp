@@ -19,15 +19,8 @@
 
 namespace tav {
 
-ByteString Prompt = ByteString::Ascii("? ");
-ByteString ReadListPrompt = ByteString::Ascii(": ");
-bool InputFromFile = false;
-bool InputFileEnded = false;
-bool SubstitutedLine = false;
+TextIoState TextIo;
 bool WorkspaceChanged = false;
-uint8_t ReadFromMode = kReadFromKeyboard;
-uint8_t PrintToMode = kPrintToWindow;
-Value PendingReadList;
 
 namespace {
 
@@ -52,8 +45,8 @@ const ByteString& ContinuedDefinitionPrompt() {
 
 // Whether nothing but blanks is left of the current line.
 bool RestIsBlank() {
-  for (size_t i = LinePosition; i <= LineBuffer.size(); ++i) {
-    uint8_t c = LineBuffer[i - 1];
+  for (size_t i = LineReader.LinePosition; i <= LineReader.LineBuffer.size(); ++i) {
+    uint8_t c = LineReader.LineBuffer[i - 1];
     if (c == 0) break;
     if (c != ' ') return false;
   }
@@ -67,51 +60,51 @@ bool ReadInputFileLine() {
   // while reading, so that a file without line ends costs no more memory than a line.
   if (!gInputFile->reader.ReadLine(&line, kParseLineLimit)) return false;
   if (line.size() == kParseLineLimit) gInputFile->reader.SkipRestOfLine();
-  LineBuffer = std::move(line);
+  LineReader.LineBuffer = std::move(line);
   return true;
 }
 
 // The next line of the input file, or at its end the end of an open definition.
 size_t InputFileLine() {
-  if (InputFileEnded || !ReadInputFileLine()) {
-    LineFromFile = false;
-    if (DefiningProcedure) {
-      LineBuffer = EndWord;
-      SubstitutedLine = true;
+  if (TextIo.InputFileEnded || !ReadInputFileLine()) {
+    LineReader.LineFromFile = false;
+    if (Definitions.DefiningProcedure) {
+      LineReader.LineBuffer = EndWord;
+      TextIo.SubstitutedLine = true;
     } else {
-      InputFileEnded = true;
-      LineBuffer.clear();
+      TextIo.InputFileEnded = true;
+      LineReader.LineBuffer.clear();
     }
     return 1;
   }
-  LineFromFile = true;
+  LineReader.LineFromFile = true;
   return 1;
 }
 
 size_t DefinitionLine(bool continuation) {
-  if (continuation && !RestIsBlank()) return LinePosition;
-  LineBuffer = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
+  if (continuation && !RestIsBlank()) return LineReader.LinePosition;
+  LineReader.LineBuffer = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
                             : EditCommandLine(ByteString::Ascii("> "), true, true);
   return 1;
 }
 
 size_t TypedLine(bool continuation) {
-  size_t position = continuation && !RestIsBlank() ? LinePosition : 1;
+  size_t position = continuation && !RestIsBlank() ? LineReader.LinePosition : 1;
   EnvironmentServices& environment = Environment();
   if (environment.RunTimeMode() || environment.LoadOnlyMode()) {
     // Nothing is typed: a project runs by itself.
     if (RunState == kRunTimeMode) {
-      LineBuffer = EditCommandLine(ByteString(), true, true);
+      LineReader.LineBuffer = EditCommandLine(ByteString(), true, true);
     } else {
-      LineBuffer.clear();
+      LineReader.LineBuffer.clear();
     }
     return 1;
   }
   if (position == 1) {
-    ByteString prompt = continuation ? ByteString::Ascii("~") + Prompt : Prompt;
+    ByteString prompt = continuation ? ByteString::Ascii("~") + TextIo.Prompt : TextIo.Prompt;
     environment.SetRunState(kRunIdle);
     ClearMouseEvents();
-    LineBuffer = EditCommandLine(prompt, true, true);
+    LineReader.LineBuffer = EditCommandLine(prompt, true, true);
     environment.SetRunState(kRunRunning);
   }
   return position;
@@ -133,7 +126,7 @@ CommandLineSource gCommandLineSource;
 ReadListSource gReadListSource;
 
 void EndOfParsedList() {
-  if (ReadFromMode != kReadFromFile) PendingReadList = Value();
+  if (TextIo.ReadFromMode != kReadFromFile) TextIo.PendingReadList = Value();
 }
 
 ByteString MakeVersionText() {
@@ -156,10 +149,10 @@ const ByteString& GetVersionText() {
 }
 
 void InitTextIo() {
-  PrintToMode = kPrintToWindow;
-  ReadFromMode = kReadFromKeyboard;
-  PendingReadList = Value();
-  ReadListPrompt = ByteString::Ascii(": ");
+  TextIo.PrintToMode = kPrintToWindow;
+  TextIo.ReadFromMode = kReadFromKeyboard;
+  TextIo.PendingReadList = Value();
+  TextIo.ReadListPrompt = ByteString::Ascii(": ");
   GetVersionText();
   SetLineSource(kSourceCommandLine, &gCommandLineSource);
   SetLineSource(kSourceReadList, &gReadListSource);
@@ -172,13 +165,13 @@ void InitTextIo() {
 }
 
 bool MakeTextBuffers() {
-  InputFromFile = false;
-  InputFileEnded = false;
-  SubstitutedLine = false;
+  TextIo.InputFromFile = false;
+  TextIo.InputFileEnded = false;
+  TextIo.SubstitutedLine = false;
   WorkspaceChanged = false;
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   PrintGreeting();
-  PushRoot(&PendingReadList);
+  PushRoot(&TextIo.PendingReadList);
   return true;
 }
 
@@ -201,20 +194,20 @@ void PrintGreeting() {
   }
   WriteText(out);
   WriteNewLine();
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
 }
 
 size_t NextInputLine(bool continuation) {
-  SubstitutedLine = false;
-  if (InputFromFile && InputFileEnded && !DefiningProcedure) {
+  TextIo.SubstitutedLine = false;
+  if (TextIo.InputFromFile && TextIo.InputFileEnded && !Definitions.DefiningProcedure) {
     CloseInputFile();
-    LineBuffer.clear();
+    LineReader.LineBuffer.clear();
   }
-  LineFromFile = false;
+  LineReader.LineFromFile = false;
   size_t position;
-  if (InputFromFile) {
+  if (TextIo.InputFromFile) {
     position = InputFileLine();
-  } else if (DefiningProcedure) {
+  } else if (Definitions.DefiningProcedure) {
     position = DefinitionLine(continuation);
   } else {
     position = TypedLine(continuation);
@@ -223,23 +216,23 @@ size_t NextInputLine(bool continuation) {
 }
 
 size_t ReadListSourceLine(bool continuation) {
-  switch (ReadFromMode) {
+  switch (TextIo.ReadFromMode) {
     case kReadFromFile:
-      if (!ReadFromFileLine(&LineBuffer)) {
-        LineBuffer.clear();
-        ReadFromMode = kReadFromKeyboard;  // back to the keyboard
+      if (!ReadFromFileLine(&LineReader.LineBuffer)) {
+        LineReader.LineBuffer.clear();
+        TextIo.ReadFromMode = kReadFromKeyboard;  // back to the keyboard
       }
       break;
     case kReadFromVariable:
-      LineBuffer.clear();
-      ReadFromMode = kReadFromKeyboard;
+      LineReader.LineBuffer.clear();
+      TextIo.ReadFromMode = kReadFromKeyboard;
       break;
     default:
-      LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + ReadListPrompt : ReadListPrompt,
+      LineReader.LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + TextIo.ReadListPrompt : TextIo.ReadListPrompt,
                                    false, false);
       break;
   }
-  LineFromFile = false;
+  LineReader.LineFromFile = false;
   return 1;
 }
 
@@ -248,8 +241,8 @@ bool OpenInputFile(const std::string& hostPath) {
   if (!file->reader.Open(hostPath)) return false;
   file->path = hostPath;
   gInputFile = std::move(file);
-  InputFromFile = true;
-  InputFileEnded = false;
+  TextIo.InputFromFile = true;
+  TextIo.InputFileEnded = false;
   return true;
 }
 
@@ -260,8 +253,8 @@ void CloseInputFile() {
     DeleteTempFile(gInputFile->path);
     gInputFile.reset();
   }
-  InputFromFile = false;
-  InputFileEnded = false;
+  TextIo.InputFromFile = false;
+  TextIo.InputFileEnded = false;
 }
 
 }  // namespace tav

@@ -54,11 +54,11 @@ bool PrintMode(Value v, uint8_t* mode) {
 
 Value ReadLineFromSource() {
   struct KeepFileFlag {
-    bool saved = InputFromFile;
-    ~KeepFileFlag() { InputFromFile = saved; }
+    bool saved = TextIo.InputFromFile;
+    ~KeepFileFlag() { TextIo.InputFromFile = saved; }
   } keep;
-  InputFromFile = false;
-  if (PendingReadList) return std::exchange(PendingReadList, Value());
+  TextIo.InputFromFile = false;
+  if (TextIo.PendingReadList) return std::exchange(TextIo.PendingReadList, Value());
   return ReadSourceLine(kSourceReadList);
 }
 
@@ -139,9 +139,9 @@ Value PrimitiveReadKey(int inputs) {
 
 Value PrimitiveEof() {
   bool end = false;
-  if (ReadFromMode == kReadFromFile) {
-    end = !PendingReadList && ReadFromFileAtEnd();
-  } else if (ReadFromMode == kReadFromVariable) {
+  if (TextIo.ReadFromMode == kReadFromFile) {
+    end = !TextIo.PendingReadList && ReadFromFileAtEnd();
+  } else if (TextIo.ReadFromMode == kReadFromVariable) {
     end = VariableSourceExhausted();
   }
   return BooleanWord(end);
@@ -173,18 +173,18 @@ Value PrimitiveCursor() {
 Value PrimitiveSetPrompt() {
   PrimitiveInputs in(1);
   if (CheckNonImageWord(in[1])) return Value();
-  Prompt = WordText(in[1]).substr(0, kPromptLimit);
+  TextIo.Prompt = WordText(in[1]).substr(0, kPromptLimit);
   return Value();
 }
 
 Value PrimitiveSetReadListPrompt() {
   PrimitiveInputs in(1);
   if (IsImage(in[1])) {
-    ReadListPrompt.clear();
+    TextIo.ReadListPrompt.clear();
     return Value();
   }
   ByteString text = ValueToString(in[1]);
-  if (!ErrorCode) ReadListPrompt = text.substr(0, kPromptLimit);
+  if (!ErrorCode) TextIo.ReadListPrompt = text.substr(0, kPromptLimit);
   return Value();
 }
 
@@ -377,32 +377,32 @@ Value RunTextIoPrimitive(uint16_t code, int inputs) {
 }  // namespace
 
 Value ReadList() {
-  if (ReadFromMode == kReadFromVariable) return ReadFromVariable(true);
+  if (TextIo.ReadFromMode == kReadFromVariable) return ReadFromVariable(true);
   return EmptyIfNil(ReadLineFromSource());
 }
 
 Value ReadWord() {
-  if (ReadFromMode == kReadFromVariable) return ReadFromVariable(false);
+  if (TextIo.ReadFromMode == kReadFromVariable) return ReadFromVariable(false);
   Value line = ReadLineFromSource();
   if (IsEmptyList(line)) {
-    PendingReadList = Value();
+    TextIo.PendingReadList = Value();
     return EmptyWord;
   }
-  PendingReadList = ListNext(line);
+  TextIo.PendingReadList = ListNext(line);
   return ListFirst(line);
 }
 
 Value ReadChar() {
   uint8_t c;
-  if (ReadFromMode == kReadFromFile) {
+  if (TextIo.ReadFromMode == kReadFromFile) {
     int byte = ReadFromFileChar();
     c = byte < 0 ? kEndOfText : static_cast<uint8_t>(byte);
-  } else if (ReadFromMode == kReadFromVariable) {
+  } else if (TextIo.ReadFromMode == kReadFromVariable) {
     c = ReadCharFromVariable();
   } else {
     c = static_cast<uint8_t>(ReadTextKey());
   }
-  PendingReadList = Value();
+  TextIo.PendingReadList = Value();
   return OneCharWord(c);
 }
 

@@ -6,20 +6,14 @@
 
 namespace tav {
 
-ByteString ProjectName;
-ByteString CurrentProjectFile;
-uint16_t CurrentProjectMask = 0;
-ByteString ProjectTitle;
-ByteString ProjectShortName;
-ByteString ProjectDescription;
-bool SaveBuriedItems = false;
+CurrentProjectState CurrentProject;
 
 void ForgetCurrentProject() {
-  ProjectName.clear();
-  CurrentProjectFile.clear();
-  ProjectTitle.clear();
-  ProjectShortName.clear();
-  ProjectDescription.clear();
+  CurrentProject.ProjectName.clear();
+  CurrentProject.CurrentProjectFile.clear();
+  CurrentProject.ProjectTitle.clear();
+  CurrentProject.ProjectShortName.clear();
+  CurrentProject.ProjectDescription.clear();
 }
 
 namespace {

@@ -41,19 +41,25 @@ inline constexpr uint16_t kProjectSelection = 4;
 inline constexpr int kSaveProject = -1;
 inline constexpr int kSaveWorkspace = 0;
 
-// The name of the current project as captions, the plain save and the installation use
-// it; a library or a selection saved keeps it (the caller puts it back).
-extern ByteString ProjectName;
-// The project file the main window's plain save writes, and the parts it writes.
-extern ByteString CurrentProjectFile;
-extern uint16_t CurrentProjectMask;
-// The texts a project keeps: title (at most 255 characters), short name (10),
-// description (255).
-extern ByteString ProjectTitle;
-extern ByteString ProjectShortName;
-extern ByteString ProjectDescription;
-// Set by the main window's save commands while they save: buried items are written.
-extern bool SaveBuriedItems;
+// The current project, one record: project files and the main window's save commands
+// keep it, the reset of the whole system forgets it (ForgetCurrentProject), and a test
+// sets it back whole (`CurrentProject = CurrentProjectState{}`).
+struct CurrentProjectState {
+  // The name of the current project as captions, the plain save and the installation
+  // use it; a library or a selection saved keeps it (the caller puts it back).
+  ByteString ProjectName;
+  // The project file the main window's plain save writes, and the parts it writes.
+  ByteString CurrentProjectFile;
+  uint16_t CurrentProjectMask = 0;
+  // The texts a project keeps: title (at most 255 characters), short name (10),
+  // description (255).
+  ByteString ProjectTitle;
+  ByteString ProjectShortName;
+  ByteString ProjectDescription;
+  // Set by the main window's save commands while they save: buried items are written.
+  bool SaveBuriedItems = false;
+};
+extern CurrentProjectState CurrentProject;
 
 // Forgets the current project: its names and its texts (the reset of the whole system).
 void ForgetCurrentProject();

@@ -7,16 +7,16 @@
 namespace tav {
 
 PrintCaptureScope::PrintCaptureScope(CharSink sink)
-    : flags_(PrintFlags), width_(LineWidth), column_(Column), separator_(Separator), error_(ErrorCode) {
+    : flags_(PrintOutput.PrintFlags), width_(PrintOutput.LineWidth), column_(PrintOutput.Column), separator_(PrintOutput.Separator), error_(ErrorCode) {
   previous_ = SetSaveFileSink(std::move(sink));
 }
 
 PrintCaptureScope::~PrintCaptureScope() {
   SetSaveFileSink(std::move(previous_));
-  PrintFlags = flags_;
-  LineWidth = width_;
-  Column = column_;
-  Separator = separator_;
+  PrintOutput.PrintFlags = flags_;
+  PrintOutput.LineWidth = width_;
+  PrintOutput.Column = column_;
+  PrintOutput.Separator = separator_;
   if (error_ == 0 && ErrorCode != 0) ClearError();
 }
 

@@ -17,16 +17,7 @@
 
 namespace tav {
 
-uint8_t PrintFlags = 0;
-uint8_t PrintDestination = 0;
-uint16_t Column = 0;
-uint16_t LineWidth = 0;
-uint16_t OutputLimit = 0;
-uint8_t Separator = kSeparatorNone;
-uint8_t FormatOption = 0;
-ByteString CaptureText;
-PrintBuffer BoxBuffer;
-PrintBuffer DialogBuffer;
+PrinterState PrintOutput;
 
 namespace {
 
@@ -36,7 +27,7 @@ CharSink gSaveFile;
 CharSink gPrintToFile;
 BoxVariablePrinter gBoxVariablePrinter = nullptr;
 
-bool Quoting() { return PrintFlags & kPrintQuoting; }
+bool Quoting() { return PrintOutput.PrintFlags & kPrintQuoting; }
 
 void OutputAscii(std::string_view text) {
   for (char c : text) OutputChar(static_cast<uint8_t>(c));
@@ -96,7 +87,7 @@ std::vector<WordChar> WordChars(Value v) {
           AddLiteral(out, text);
         } else {
           // Saved files keep every digit unless the option asks for the set precision.
-          const bool formatted = !afterLead && (!Quoting() || FormatOption);
+          const bool formatted = !afterLead && (!Quoting() || PrintOutput.FormatOption);
           AddLiteral(out, NumberToText(v, formatted));
         }
         return out;
@@ -286,18 +277,18 @@ void LayoutBreak(uint8_t layout) {
   OutputAscii(" ~");
   CrLf();
   for (int i = 1; i < layout; ++i) OutputChar(' ');
-  Separator = kSeparatorNone;
+  PrintOutput.Separator = kSeparatorNone;
 }
 
 void WidthBreak() {
-  if (!(PrintFlags & kPrintNoWidthMark)) OutputAscii(" ~");
+  if (!(PrintOutput.PrintFlags & kPrintNoWidthMark)) OutputAscii(" ~");
   CrLf();
   OutputChar(' ');
-  Separator = kSeparatorNone;
+  PrintOutput.Separator = kSeparatorNone;
 }
 
 void CheckWidth() {
-  if (LineWidth && Column > LineWidth) WidthBreak();
+  if (PrintOutput.LineWidth && PrintOutput.Column > PrintOutput.LineWidth) WidthBreak();
 }
 
 [[noreturn]] void BadItem(Value v) {
@@ -307,16 +298,16 @@ void CheckWidth() {
 
 void WordItem(Value v) {
   const ByteString text = WordTextFor(v, QuotedWriter::State::kStart);
-  if (Separator != kSeparatorNone) OutputChar(' ');
-  Separator = kSeparatorWord;
+  if (PrintOutput.Separator != kSeparatorNone) OutputChar(' ');
+  PrintOutput.Separator = kSeparatorWord;
   PrintString(text);
 }
 
 // Opens a list item: a level for its cells, its separator and "[".
 void OpenList(Value list, RootedList& open) {
   open.push_back(IsEmptyList(list) ? Value() : list);
-  if (Separator == kSeparatorWord) OutputChar(' ');
-  Separator = kSeparatorNone;
+  if (PrintOutput.Separator == kSeparatorWord) OutputChar(' ');
+  PrintOutput.Separator = kSeparatorNone;
   CheckWidth();
   OutputChar('[');
 }
@@ -335,16 +326,16 @@ void PrintLevels(Value list, bool bracketed) {
   while (!open.empty()) {
     const size_t top = open.size() - 1;
     const Value cell = open[top];
-    if (!cell || OutputLimit == 1) {
+    if (!cell || PrintOutput.OutputLimit == 1) {
       open.pop_back();
       if (bracketed || !open.empty()) {
         OutputChar(']');
-        Separator = kSeparatorList;
+        PrintOutput.Separator = kSeparatorList;
       }
       afterOpen = false;
       continue;
     }
-    const uint8_t layout = (PrintFlags & kPrintLayoutBreaks) ? GetU8(cell, list_cell::kLayout) : 0;
+    const uint8_t layout = (PrintOutput.PrintFlags & kPrintLayoutBreaks) ? GetU8(cell, list_cell::kLayout) : 0;
     item = ListFirst(cell);
     open.at(top) = ListNext(cell);
     const bool first = afterOpen;
@@ -374,15 +365,15 @@ void PrintLevels(Value list, bool bracketed) {
 // PrintValue; true when the output limit cut the text.
 bool PrintValueCut(Value v, bool withBrackets) {
   Root value(v);
-  Separator = kSeparatorNone;
-  Column = 0;
-  const uint8_t destination = PrintFlags & kPrintDestinationBits;
-  if (destination == kPrintToTextWindow || destination == kPrintToCapture) LineWidth = 0;
+  PrintOutput.Separator = kSeparatorNone;
+  PrintOutput.Column = 0;
+  const uint8_t destination = PrintOutput.PrintFlags & kPrintDestinationBits;
+  if (destination == kPrintToTextWindow || destination == kPrintToCapture) PrintOutput.LineWidth = 0;
 
   if (withBrackets || !IsList(value)) {
     PrintElement(value);
-    if (PrintFlags & kPrintOnePerLine) NewLine();
-  } else if (!(PrintFlags & kPrintOnePerLine)) {
+    if (PrintOutput.PrintFlags & kPrintOnePerLine) NewLine();
+  } else if (!(PrintOutput.PrintFlags & kPrintOnePerLine)) {
     PrintListElements(value);
   } else if (IsEmptyList(value)) {
     NewLine();
@@ -398,12 +389,12 @@ bool PrintValueCut(Value v, bool withBrackets) {
     }
   }
 
-  const bool cut = OutputLimit == 1;
+  const bool cut = PrintOutput.OutputLimit == 1;
   if (cut) {
-    OutputLimit = 0;
+    PrintOutput.OutputLimit = 0;
     OutputAscii(" ...");
   }
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
   return cut;
 }
 
@@ -422,11 +413,11 @@ CharSink SetPrintToFileSink(CharSink sink) { return std::exchange(gPrintToFile, 
 void SetBoxVariablePrinter(BoxVariablePrinter printer) { gBoxVariablePrinter = printer; }
 
 void OutputChar(uint8_t c) {
-  if (OutputLimit == 1) return;
-  if (OutputLimit) --OutputLimit;
-  switch (PrintFlags & kPrintDestinationBits) {
+  if (PrintOutput.OutputLimit == 1) return;
+  if (PrintOutput.OutputLimit) --PrintOutput.OutputLimit;
+  switch (PrintOutput.PrintFlags & kPrintDestinationBits) {
     case kPrintToTextWindow:
-      if (PrintDestination == 1 && gPrintToFile) {
+      if (PrintOutput.PrintDestination == 1 && gPrintToFile) {
         gPrintToFile(c);
       } else {
         WriteText(ByteString(&c, 1));
@@ -434,24 +425,24 @@ void OutputChar(uint8_t c) {
       break;
     case kPrintToCapture:
     case kPrintToCaptureQuoted:
-      if (CaptureText.size() < kCaptureLimit) CaptureText.push_back(c);
+      if (PrintOutput.CaptureText.size() < kCaptureLimit) PrintOutput.CaptureText.push_back(c);
       break;
     case kPrintToSaveFile:
       if (gSaveFile) gSaveFile(c);
       break;
     case kPrintToDialogBuffer:
-      DialogBuffer.Put(c);
+      PrintOutput.DialogBuffer.Put(c);
       break;
     default:
-      BoxBuffer.Put(c);
+      PrintOutput.BoxBuffer.Put(c);
       break;
   }
-  Column = (c == '\r' || c == '\n') ? 0 : static_cast<uint16_t>(Column + 1);
+  PrintOutput.Column = (c == '\r' || c == '\n') ? 0 : static_cast<uint16_t>(PrintOutput.Column + 1);
 }
 
 void NewLine() {
   CrLf();
-  Separator = kSeparatorNone;
+  PrintOutput.Separator = kSeparatorNone;
 }
 
 void PrintString(const ByteString& s) {
@@ -480,14 +471,14 @@ void PrintElement(Value v) {
 void PrintValue(Value v, bool withBrackets) { PrintValueCut(v, withBrackets); }
 
 void PrintQuoted(Value v) {
-  const uint8_t destination = PrintFlags & kPrintDestinationBits;
+  const uint8_t destination = PrintOutput.PrintFlags & kPrintDestinationBits;
   if (destination < kPrintToSaveFile || !IsWord(v) || IsNumber(v)) {
     PrintElement(v);
     return;
   }
   const ByteString text = WordTextFor(v, QuotedWriter::State::kAfterQuote);
-  if (Separator != kSeparatorNone) OutputChar(' ');
-  Separator = kSeparatorWord;
+  if (PrintOutput.Separator != kSeparatorNone) OutputChar(' ');
+  PrintOutput.Separator = kSeparatorWord;
   OutputChar('"');
   PrintString(text);
 }
@@ -496,9 +487,9 @@ void PrintPropertyList(Value plist) {
   if (IsEmptyList(plist)) return;
   Root pair(plist);
   while (pair.get() && ListNext(pair)) {
-    Separator = kSeparatorNone;
-    LineWidth = kPropertyListLineWidth;
-    Column = 0;
+    PrintOutput.Separator = kSeparatorNone;
+    PrintOutput.LineWidth = kPropertyListLineWidth;
+    PrintOutput.Column = 0;
     PrintElement(ListFirst(pair));
     PrintElement(ListFirst(ListNext(pair)));
     pair = ListNext(ListNext(pair));
@@ -507,7 +498,7 @@ void PrintPropertyList(Value plist) {
 }
 
 void PrintInputs(int n, bool withBrackets, bool lineBreak) {
-  if ((PrintDestination == 2 || PrintDestination == 3) && gBoxVariablePrinter) {
+  if ((PrintOutput.PrintDestination == 2 || PrintOutput.PrintDestination == 3) && gBoxVariablePrinter) {
     gBoxVariablePrinter(n, withBrackets, lineBreak);
     return;
   }
@@ -520,23 +511,23 @@ void PrintInputs(int n, bool withBrackets, bool lineBreak) {
 }
 
 void CaptureOutput() {
-  PrintFlags = kPrintToCapture;
-  CaptureText.clear();
-  LineWidth = 0;
+  PrintOutput.PrintFlags = kPrintToCapture;
+  PrintOutput.CaptureText.clear();
+  PrintOutput.LineWidth = 0;
 }
 
 ByteString EndCaptureOutput() {
-  if (CaptureText.size() == kCaptureLimit) CaptureText.pop_back();
-  ByteString text = std::move(CaptureText);
-  CaptureText.clear();
-  PrintFlags = 0;
+  if (PrintOutput.CaptureText.size() == kCaptureLimit) PrintOutput.CaptureText.pop_back();
+  ByteString text = std::move(PrintOutput.CaptureText);
+  PrintOutput.CaptureText.clear();
+  PrintOutput.PrintFlags = 0;
   return text;
 }
 
 ByteString ValueToString(Value v) {
   Root value(v);
   CaptureOutput();
-  OutputLimit = kValueStringLimit;
+  PrintOutput.OutputLimit = kValueStringLimit;
   const bool cut = PrintValueCut(value, false);
   ByteString text = EndCaptureOutput();
   if (cut) SetError(kErrorBadTextLength, value);
@@ -545,12 +536,12 @@ ByteString ValueToString(Value v) {
 
 ByteString PrintToDialogBuffer(Value v) {
   Root value(v);
-  DialogBuffer.Clear();
-  PrintFlags = kPrintToDialogBuffer;
-  LineWidth = 0;
+  PrintOutput.DialogBuffer.Clear();
+  PrintOutput.PrintFlags = kPrintToDialogBuffer;
+  PrintOutput.LineWidth = 0;
   PrintValue(value, false);
-  PrintFlags = 0;
-  return DialogBuffer.Text();
+  PrintOutput.PrintFlags = 0;
+  return PrintOutput.DialogBuffer.Text();
 }
 
 ByteString QuotedWordText(const ByteString& text) {
@@ -563,14 +554,14 @@ ByteString QuotedWordText(const ByteString& text) {
 }
 
 void ResetPrinter() {
-  PrintFlags = 0;
-  PrintDestination = 0;
-  Column = 0;
-  LineWidth = 0;
-  OutputLimit = 0;
-  Separator = kSeparatorNone;
-  FormatOption = 0;
-  CaptureText.clear();
+  PrintOutput.PrintFlags = 0;
+  PrintOutput.PrintDestination = 0;
+  PrintOutput.Column = 0;
+  PrintOutput.LineWidth = 0;
+  PrintOutput.OutputLimit = 0;
+  PrintOutput.Separator = kSeparatorNone;
+  PrintOutput.FormatOption = 0;
+  PrintOutput.CaptureText.clear();
 }
 
 }  // namespace tav

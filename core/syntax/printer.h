@@ -26,8 +26,6 @@
 
 namespace tav {
 
-// Bits 0 to 2 choose the destination; bit 1 also turns quoting on.
-extern uint8_t PrintFlags;
 enum PrintFlagBits : uint8_t {
   kPrintDestinationBits = 0x07,
   kPrintQuoting = 0x02,
@@ -45,20 +43,7 @@ enum PrintDestinationCode : uint8_t {
   kPrintToBoxBufferQuoted = 6,  // and 7
 };
 
-// Where print primitives send their output: 0 normal, 1 the printto file, 2 and 3 a box
-// variable.
-extern uint8_t PrintDestination;
-
-// Characters written since the last carriage return or line feed.
-extern uint16_t Column;
-// 0 none; a list item that would start beyond this column starts a new line.
-extern uint16_t LineWidth;
-// 0 none; when it is n, only n - 1 further characters are written.
-extern uint16_t OutputLimit;
 enum SeparatorCode : uint8_t { kSeparatorNone = 0, kSeparatorList = 1, kSeparatorWord = 2 };
-extern uint8_t Separator;  // what the last item on this line was
-// The option "format": 1 writes numbers with the setformat precision in quoted text too.
-extern uint8_t FormatOption;
 
 constexpr size_t kCaptureLimit = 255;
 constexpr size_t kPrintBufferLimit = 9999;
@@ -67,7 +52,6 @@ constexpr uint16_t kSaveFileLineWidth = 78;
 constexpr uint16_t kPropertyListLineWidth = 50;
 // Error: the printed form of a value does not fit its string.
 
-extern ByteString CaptureText;
 
 // A text buffer the printer fills: at most 9999 characters; once full, each further
 // character overwrites the last one.
@@ -80,8 +64,30 @@ class PrintBuffer {
  private:
   ByteString text_;
 };
-extern PrintBuffer BoxBuffer;     // destinations 4, 6, 7; also the box editor's
-extern PrintBuffer DialogBuffer;  // destination 5
+
+// The printer's state, one record: the printer keeps it, the print primitives and the
+// units that print into a buffer or a file choose the destination and the layout, and a
+// test sets it back whole (`PrintOutput = PrinterState{}`).
+struct PrinterState {
+  // Bits 0 to 2 choose the destination; bit 1 also turns quoting on.
+  uint8_t PrintFlags = 0;
+  // Where print primitives send their output: 0 normal, 1 the printto file, 2 and 3 a
+  // box variable.
+  uint8_t PrintDestination = 0;
+  // Characters written since the last carriage return or line feed.
+  uint16_t Column = 0;
+  // 0 none; a list item that would start beyond this column starts a new line.
+  uint16_t LineWidth = 0;
+  // 0 none; when it is n, only n - 1 further characters are written.
+  uint16_t OutputLimit = 0;
+  uint8_t Separator = kSeparatorNone;  // what the last item on this line was
+  // The option "format": 1 writes numbers with the setformat precision in quoted text too.
+  uint8_t FormatOption = 0;
+  ByteString CaptureText;
+  PrintBuffer BoxBuffer;     // destinations 4, 6, 7; also the box editor's
+  PrintBuffer DialogBuffer;  // destination 5
+};
+extern PrinterState PrintOutput;
 
 // The file destinations, installed by the units that own the files while they are open.
 // Without a save file its characters are dropped; without a printto file they go to the

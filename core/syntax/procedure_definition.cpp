@@ -25,10 +25,7 @@
 
 namespace tav {
 
-bool DefiningProcedure = false;
-bool DefinitionsAnnounced = false;
-bool DefinitionFromEditor = false;
-uint8_t PrimitivesRedefinable = 0;
+DefinitionState Definitions;
 
 namespace {
 
@@ -115,19 +112,19 @@ void Announce(Value record) {
   } else {
     message = message.substr(0, mark) + name + message.substr(mark + 1);
   }
-  const uint8_t flags = PrintFlags, destination = PrintDestination;
-  PrintFlags = 0;
-  PrintDestination = 0;
+  const uint8_t flags = PrintOutput.PrintFlags, destination = PrintOutput.PrintDestination;
+  PrintOutput.PrintFlags = 0;
+  PrintOutput.PrintDestination = 0;
   PrintString(message);
   NewLine();
-  PrintFlags = flags;
-  PrintDestination = destination;
+  PrintOutput.PrintFlags = flags;
+  PrintOutput.PrintDestination = destination;
 }
 
 // Clears `DefiningProcedure` however the reading ends, a jump to the catch point included.
 struct DefiningScope {
-  DefiningScope() { DefiningProcedure = true; }
-  ~DefiningScope() { DefiningProcedure = false; }
+  DefiningScope() { Definitions.DefiningProcedure = true; }
+  ~DefiningScope() { Definitions.DefiningProcedure = false; }
 };
 
 // Whether the command-line source has run out for good: a file has no more lines.
@@ -178,7 +175,7 @@ bool CheckTitle(const Root& title, InputForm* form) {
 int ReadBodyLines(bool report) {
   int lines = 0;
   uint32_t lineNumber = 1;  // of the line being read; the title is line 0
-  while (DefiningProcedure && !ErrorCode) {
+  while (Definitions.DefiningProcedure && !ErrorCode) {
     if (report) LetMessagesThrough();
     Root line(ReadCommandLine());
     if (ErrorCode == kErrorStrayCloseBracket && report) {
@@ -205,7 +202,7 @@ int ReadBodyLines(bool report) {
 void InstallDefinitionServices(const DefinitionServices* services) { gServices = services; }
 
 bool DefinitionInputFromFile() {
-  if (DefinitionFromEditor) return true;
+  if (Definitions.DefinitionFromEditor) return true;
   auto f = Service(&DefinitionServices::inputFromFile);
   return f && f();
 }
@@ -244,7 +241,7 @@ bool AppendCompanionImage(Value image, uint32_t* firstPhase, uint32_t* phases) {
 bool IsReservedName(Value record) {
   if (!record) return false;
   const uint16_t code = GetU16(record, name_record::kCode);
-  if (code && !GetRef(record, name_record::kProcedure) && !PrimitivesRedefinable) return true;
+  if (code && !GetRef(record, name_record::kProcedure) && !Definitions.PrimitivesRedefinable) return true;
   if (code == kCodeTo || code == kCodeEnd || code == kCodeDotPrimitives) return true;
   return GetU8(record, name_record::kFlags) & kNameSecret;
 }
@@ -323,7 +320,7 @@ void ReadToDefinition(Value titleRest, bool report) {
         }
       }
     }
-    if (DefinitionsAnnounced && record) Announce(record);
+    if (Definitions.DefinitionsAnnounced && record) Announce(record);
   }
   if (report && ErrorCode) {
     StopDefinitionFileInput();

@@ -27,20 +27,26 @@ namespace tav {
 
 inline constexpr int kMaxProcedureInputs = 255;
 
-// Set while `to` reads the lines of a definition. The command-line source reads it: it
-// prompts with "> " instead of the prompt, and at the end of a file being loaded it
-// supplies the name of `end` so that an open definition completes.
-extern bool DefiningProcedure;
-// Set by the top-level loop for typed definitions (and by the file editor), cleared
-// while a file is loaded: a definition then prints that the procedure is defined.
-extern bool DefinitionsAnnounced;
-// Set while an editor's text is read back as Logo source (through a line source of its
-// own): definitions take it as they take a file's lines, so an existing procedure may be
-// defined again.
-extern bool DefinitionFromEditor;
-// The option primitives, kept inverted: 0 (the default) protects the names of
-// primitives from being defined as procedures, 1 allows it.
-extern uint8_t PrimitivesRedefinable;
+// The state of definitions, one record: this unit, the top-level loop, the loading of
+// files and the editors set it, and a test sets it back whole
+// (`Definitions = DefinitionState{}`).
+struct DefinitionState {
+  // Set while `to` reads the lines of a definition. The command-line source reads it: it
+  // prompts with "> " instead of the prompt, and at the end of a file being loaded it
+  // supplies the name of `end` so that an open definition completes.
+  bool DefiningProcedure = false;
+  // Set by the top-level loop for typed definitions (and by the file editor), cleared
+  // while a file is loaded: a definition then prints that the procedure is defined.
+  bool DefinitionsAnnounced = false;
+  // Set while an editor's text is read back as Logo source (through a line source of its
+  // own): definitions take it as they take a file's lines, so an existing procedure may be
+  // defined again.
+  bool DefinitionFromEditor = false;
+  // The option primitives, kept inverted: 0 (the default) protects the names of
+  // primitives from being defined as procedures, 1 allows it.
+  uint8_t PrimitivesRedefinable = 0;
+};
+extern DefinitionState Definitions;
 
 // What definitions need of their neighbours. Each missing operation has a default that
 // suits a program without that neighbour (no file loading, no memory window).

@@ -12,18 +12,7 @@
 
 namespace tav {
 
-ByteString LineBuffer;
-bool LineFromFile = false;
-size_t LinePosition = 1;
-uint8_t CurrentChar = ' ';
-uint8_t InputSourceKind = kSourceCommandLine;
-uint8_t ReaderMode = kReadLogo;
-uint8_t TokenKind = kTokenEnd;
-std::array<uint8_t, kLineBufferSize> TokenBuffer{};
-size_t TokenStart = 0;
-uint16_t TokenLength = 0;
-bool AfterDelimiter = false;
-uint8_t ContinuationIndent = 0;
+LineReaderState LineReader;
 
 namespace {
 
@@ -37,9 +26,9 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // The character at a 1-based position as the fetch sees it; 0 past the end of the line.
 uint8_t CharAt(size_t position) {
-  if (position == 0 || position > LineBuffer.size()) return kCharEndOfLine;
-  uint8_t c = LineBuffer[position - 1];
-  if (LineFromFile) return c < ' ' ? ' ' : c;
+  if (position == 0 || position > LineReader.LineBuffer.size()) return kCharEndOfLine;
+  uint8_t c = LineReader.LineBuffer[position - 1];
+  if (LineReader.LineFromFile) return c < ' ' ? ' ' : c;
   return c;
 }
 
@@ -59,27 +48,27 @@ bool IsDelimiter(uint8_t c) {
 
 // Once the word holds the most it can, each further character overwrites its last one.
 void AppendTokenChar(uint8_t c) {
-  if (TokenLength < kTokenLimit) ++TokenLength;
-  TokenBuffer[TokenLength - 1] = c == kCharContinuation ? '~' : c;
+  if (LineReader.TokenLength < kTokenLimit) ++LineReader.TokenLength;
+  LineReader.TokenBuffer[LineReader.TokenLength - 1] = c == kCharContinuation ? '~' : c;
 }
 
 void BeginWord() {
-  TokenKind = kTokenWord;
-  TokenStart = 0;
-  TokenLength = 0;
+  LineReader.TokenKind = kTokenWord;
+  LineReader.TokenStart = 0;
+  LineReader.TokenLength = 0;
 }
 
 void SkipRestOfLine() {
-  LinePosition = LineBuffer.size() + 1;
-  CurrentChar = kCharEndOfLine;
+  LineReader.LinePosition = LineReader.LineBuffer.size() + 1;
+  LineReader.CurrentChar = kCharEndOfLine;
 }
 
 // The reader's own start of a line its source has filled in.
 void BeginLine(uint8_t kind, size_t position, bool continuation) {
-  CurrentChar = ' ';
-  LinePosition = position;
-  InputSourceKind = kind;
-  ContinuationIndent = 0;
+  LineReader.CurrentChar = ' ';
+  LineReader.LinePosition = position;
+  LineReader.InputSourceKind = kind;
+  LineReader.ContinuationIndent = 0;
   if (!continuation) NextToken();
 }
 
@@ -88,12 +77,12 @@ void BeginLine(uint8_t kind, size_t position, bool continuation) {
 // modes the first character is fetched at once, so that no artificial blank begins the
 // first word.
 void StartStringSource(bool clear, bool continuation = false) {
-  if (clear) LineBuffer.clear();
-  CurrentChar = ' ';
-  LinePosition = 1;
-  InputSourceKind = kSourceString;
-  ContinuationIndent = 0;
-  if (ReaderMode != kReadLogo) NextChar();
+  if (clear) LineReader.LineBuffer.clear();
+  LineReader.CurrentChar = ' ';
+  LineReader.LinePosition = 1;
+  LineReader.InputSourceKind = kSourceString;
+  LineReader.ContinuationIndent = 0;
+  if (LineReader.ReaderMode != kReadLogo) NextChar();
   if (!continuation) NextToken();
 }
 
@@ -105,21 +94,21 @@ void FetchLine(uint8_t kind, bool continuation) {
   }
   size_t position = 1;
   if (LineSource* source = GetLineSource(kind)) {
-    position = source->NextLine(continuation, LineBuffer, LineFromFile);
+    position = source->NextLine(continuation, LineReader.LineBuffer, LineReader.LineFromFile);
   } else {
-    LineBuffer.clear();
-    LineFromFile = false;
+    LineReader.LineBuffer.clear();
+    LineReader.LineFromFile = false;
   }
   BeginLine(kind, position, continuation);
 }
 
 void ContinueOnNextLine() {
-  FetchLine(InputSourceKind, true);
+  FetchLine(LineReader.InputSourceKind, true);
   // The source leaves a blank current, so a line that begins with k blanks gives k + 1.
-  ContinuationIndent = 0;
-  while (CurrentChar == ' ') {
+  LineReader.ContinuationIndent = 0;
+  while (LineReader.CurrentChar == ' ') {
     NextChar();
-    if (ContinuationIndent < kMaxContinuationIndent) ++ContinuationIndent;
+    if (LineReader.ContinuationIndent < kMaxContinuationIndent) ++LineReader.ContinuationIndent;
   }
 }
 
@@ -127,9 +116,9 @@ void ContinueOnNextLine() {
 void ScanWordRest(Scan state) {
   int code = 0;
   for (;;) {
-    const uint8_t previous = CurrentChar;
+    const uint8_t previous = LineReader.CurrentChar;
     NextChar();
-    uint8_t c = CurrentChar;
+    uint8_t c = LineReader.CurrentChar;
     if (state == Scan::kDecimal) {
       if (IsDigit(c)) {
         int next = code * 10 + (c - '0');
@@ -141,7 +130,7 @@ void ScanWordRest(Scan state) {
       // A period ends the code without being part of the word: "\65.5" is "A5".
       if (c == '.' || c == DecimalSeparator) {
         NextChar();
-        c = CurrentChar;
+        c = LineReader.CurrentChar;
       }
     }
     if (c == kCharEndOfLine) return;
@@ -205,12 +194,12 @@ void ScanWordRest(Scan state) {
 }
 
 void NextLogoToken() {
-  bool sign = CurrentChar == ' ' || AfterDelimiter;
-  AfterDelimiter = false;
+  bool sign = LineReader.CurrentChar == ' ' || LineReader.AfterDelimiter;
+  LineReader.AfterDelimiter = false;
   for (;;) {
-    const uint8_t c = CurrentChar;
+    const uint8_t c = LineReader.CurrentChar;
     if (c == kCharEndOfLine) {
-      TokenKind = kTokenEnd;
+      LineReader.TokenKind = kTokenEnd;
       return;
     }
     if (c == kCharTextBreak || c == ' ') {
@@ -218,8 +207,8 @@ void NextLogoToken() {
       continue;
     }
     if (c == '[' || c == ']') {
-      AfterDelimiter = true;
-      TokenKind = c == '[' ? kTokenOpen : kTokenClose;
+      LineReader.AfterDelimiter = true;
+      LineReader.TokenKind = c == '[' ? kTokenOpen : kTokenClose;
       NextChar();
       return;
     }
@@ -232,7 +221,7 @@ void NextLogoToken() {
   }
 
   BeginWord();
-  const uint8_t c = CurrentChar;
+  const uint8_t c = LineReader.CurrentChar;
   Scan state = Scan::kWord;
   switch (c) {
     case '\\':
@@ -268,52 +257,52 @@ void NextLogoToken() {
 
 // Modes 1 and 2: words between blanks; mode 2 keeps the blanks that begin a word.
 void NextBlankWordToken() {
-  const bool keep = ReaderMode == kReadBlankWordsKeep;
+  const bool keep = LineReader.ReaderMode == kReadBlankWordsKeep;
   // Code 1 and, in mode 1, blanks are skipped. Other control characters end words, and
   // so they are passed over here too: a word cannot begin with one.
-  while (CurrentChar == kCharTextBreak || (CurrentChar == ' ' && !keep) ||
-         (CurrentChar > kCharTextBreak && CurrentChar < ' ')) {
+  while (LineReader.CurrentChar == kCharTextBreak || (LineReader.CurrentChar == ' ' && !keep) ||
+         (LineReader.CurrentChar > kCharTextBreak && LineReader.CurrentChar < ' ')) {
     NextChar();
   }
-  const uint8_t c = CurrentChar;
+  const uint8_t c = LineReader.CurrentChar;
   if (c == kCharEndOfLine) {
-    TokenKind = kTokenEnd;
+    LineReader.TokenKind = kTokenEnd;
     return;
   }
   if (c == '[' || c == ']') {
-    AfterDelimiter = true;
-    TokenKind = c == '[' ? kTokenOpen : kTokenClose;
+    LineReader.AfterDelimiter = true;
+    LineReader.TokenKind = c == '[' ? kTokenOpen : kTokenClose;
     NextChar();
-    if (c == ']' && CurrentChar == ' ') NextChar();
+    if (c == ']' && LineReader.CurrentChar == ' ') NextChar();
     return;
   }
   BeginWord();
   bool nonBlank = false;
   for (;;) {
-    const uint8_t d = CurrentChar;
+    const uint8_t d = LineReader.CurrentChar;
     if (d < ' ' || d == '[' || d == ']' || (d == ' ' && nonBlank)) break;
     if (d != ' ') nonBlank = true;
     AppendTokenChar(d);
     NextChar();
   }
-  if (keep && !nonBlank && CurrentChar == kCharEndOfLine) {
-    TokenKind = kTokenEnd;
+  if (keep && !nonBlank && LineReader.CurrentChar == kCharEndOfLine) {
+    LineReader.TokenKind = kTokenEnd;
     return;
   }
-  if (CurrentChar == ' ') NextChar();
+  if (LineReader.CurrentChar == ' ') NextChar();
 }
 
 // Mode 3: the rest of the line, without code 1 and trailing blanks.
 void NextRestOfLineToken() {
-  while (CurrentChar == kCharTextBreak || CurrentChar == ' ') NextChar();
-  if (CurrentChar == kCharEndOfLine) {
-    TokenKind = kTokenEnd;
+  while (LineReader.CurrentChar == kCharTextBreak || LineReader.CurrentChar == ' ') NextChar();
+  if (LineReader.CurrentChar == kCharEndOfLine) {
+    LineReader.TokenKind = kTokenEnd;
     return;
   }
   BeginWord();
   int blanks = 0;
   for (;; NextChar()) {
-    const uint8_t c = CurrentChar;
+    const uint8_t c = LineReader.CurrentChar;
     if (c == kCharTextBreak) continue;
     if (c < ' ') break;
     if (c == ' ') {
@@ -328,15 +317,15 @@ void NextRestOfLineToken() {
 
 // The joined word of the token; the permanent empty word for an empty token.
 Value MakeTokenWord() {
-  if (TokenLength == 0) return EmptyWord;
+  if (LineReader.TokenLength == 0) return EmptyWord;
   uint8_t lead = 0;
-  TokenStart = 0;
-  if (TokenBuffer[0] == '"' || TokenBuffer[0] == ':') {
-    lead = TokenBuffer[0];
-    TokenStart = 1;
+  LineReader.TokenStart = 0;
+  if (LineReader.TokenBuffer[0] == '"' || LineReader.TokenBuffer[0] == ':') {
+    lead = LineReader.TokenBuffer[0];
+    LineReader.TokenStart = 1;
   }
-  Value rest = MakeWord(TokenBuffer.data() + TokenStart, static_cast<uint16_t>(TokenLength - TokenStart));
-  return NewJoinedWord(lead, TokenLength, rest);
+  Value rest = MakeWord(LineReader.TokenBuffer.data() + LineReader.TokenStart, static_cast<uint16_t>(LineReader.TokenLength - LineReader.TokenStart));
+  return NewJoinedWord(lead, LineReader.TokenLength, rest);
 }
 
 // The list that was built backwards, in reading order, layout bytes kept.
@@ -359,21 +348,21 @@ bool IsLayoutMarker(Value v) { return v && !ListFirst(v); }
 }  // namespace
 
 void NextChar() {
-  uint8_t c = CharAt(LinePosition);
-  if (c == '~' && ReaderMode == kReadLogo) {
-    size_t p = LinePosition + 1;
+  uint8_t c = CharAt(LineReader.LinePosition);
+  if (c == '~' && LineReader.ReaderMode == kReadLogo) {
+    size_t p = LineReader.LinePosition + 1;
     while (BlankAfterTilde(CharAt(p))) ++p;
     if (CharAt(p) == kCharEndOfLine) {
       c = kCharContinuation;
-      LinePosition = p - 1;  // the last blank; the advance below passes it
+      LineReader.LinePosition = p - 1;  // the last blank; the advance below passes it
     }
   }
-  CurrentChar = c;
-  if (c != kCharEndOfLine) ++LinePosition;
+  LineReader.CurrentChar = c;
+  if (c != kCharEndOfLine) ++LineReader.LinePosition;
 }
 
 void NextToken() {
-  switch (ReaderMode) {
+  switch (LineReader.ReaderMode) {
     case kReadBlankWords:
     case kReadBlankWordsKeep: NextBlankWordToken(); break;
     case kReadRestOfLine: NextRestOfLineToken(); break;
@@ -385,26 +374,26 @@ Value ParseList() {
   Root result;  // the current level, built backwards
   int depth = 1;
   while (depth > 0) {
-    switch (TokenKind) {
+    switch (LineReader.TokenKind) {
       case kTokenWord: {
         Value word = MakeTokenWord();
-        result = NewListCell(ContinuationIndent, word, result);
-        ContinuationIndent = 0;
+        result = NewListCell(LineReader.ContinuationIndent, word, result);
+        LineReader.ContinuationIndent = 0;
         NextToken();
         break;
       }
       case kTokenOpen:
         NextToken();
         PushOperand(result);
-        if (ContinuationIndent) {
-          PushOperand(NewListCell(ContinuationIndent, Value(), Value()));
-          ContinuationIndent = 0;
+        if (LineReader.ContinuationIndent) {
+          PushOperand(NewListCell(LineReader.ContinuationIndent, Value(), Value()));
+          LineReader.ContinuationIndent = 0;
         }
         result = Value();
         ++depth;
         break;
       default: {  // a close bracket or the end of the line
-        const bool close = TokenKind == kTokenClose;
+        const bool close = LineReader.TokenKind == kTokenClose;
         Value list = TurnRound(result);
         if (depth == 1) {
           result = list;
@@ -427,7 +416,7 @@ Value ParseList() {
     }
   }
   // What follows a stray close bracket is dropped.
-  while (TokenKind != kTokenEnd) NextToken();
+  while (LineReader.TokenKind != kTokenEnd) NextToken();
   if (gParseListEndHook) gParseListEndHook();
   return result;
 }
@@ -448,12 +437,12 @@ Value ParseThroughStringSource(ByteString text) {
     ByteString line;
     bool fromFile;
     ~Restore() {
-      LineBuffer = std::move(line);
-      LineFromFile = fromFile;
+      LineReader.LineBuffer = std::move(line);
+      LineReader.LineFromFile = fromFile;
     }
-  } restore{std::move(LineBuffer), LineFromFile};
-  LineFromFile = false;
-  LineBuffer = std::move(text);
+  } restore{std::move(LineReader.LineBuffer), LineReader.LineFromFile};
+  LineReader.LineFromFile = false;
+  LineReader.LineBuffer = std::move(text);
   StartStringSource(false);
   return EmptyIfNil(ParseList());
 }
@@ -468,7 +457,7 @@ Value ParseLine(const ByteString& text) {
   size_t end = 0;
   while (end < text.size() && end < kParseLineLimit && text[end] != 0 && text[end] != '\r') ++end;
   Value list = ParseThroughStringSource(text.substr(0, end));
-  ReaderMode = kReadLogo;
+  LineReader.ReaderMode = kReadLogo;
   return list;
 }
 
@@ -482,17 +471,17 @@ Value ParseText(const ByteString& text) {
 void SetParseListEndHook(void (*hook)()) { gParseListEndHook = hook; }
 
 void ResetReader() {
-  LineBuffer.clear();
-  LineFromFile = false;
-  LinePosition = 1;
-  CurrentChar = ' ';
-  InputSourceKind = kSourceCommandLine;
-  ReaderMode = kReadLogo;
-  TokenKind = kTokenEnd;
-  TokenStart = 0;
-  TokenLength = 0;
-  AfterDelimiter = false;
-  ContinuationIndent = 0;
+  LineReader.LineBuffer.clear();
+  LineReader.LineFromFile = false;
+  LineReader.LinePosition = 1;
+  LineReader.CurrentChar = ' ';
+  LineReader.InputSourceKind = kSourceCommandLine;
+  LineReader.ReaderMode = kReadLogo;
+  LineReader.TokenKind = kTokenEnd;
+  LineReader.TokenStart = 0;
+  LineReader.TokenLength = 0;
+  LineReader.AfterDelimiter = false;
+  LineReader.ContinuationIndent = 0;
 }
 
 }  // namespace tav

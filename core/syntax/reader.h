@@ -60,25 +60,30 @@ enum ReaderModeCode : uint8_t {
 
 enum TokenKindCode : uint8_t { kTokenEnd = 0, kTokenOpen = 1, kTokenClose = 2, kTokenWord = 3 };
 
-// The current line. A NUL byte or the end of the string ends it, unless `LineFromFile`.
-extern ByteString LineBuffer;
-// Set while the line is read straight from the input file: characters below 32 read as
-// blanks, and only the end of the string ends the line.
-extern bool LineFromFile;
-// 1-based index in `LineBuffer` of the next character to fetch.
-extern size_t LinePosition;
-extern uint8_t CurrentChar;
-extern uint8_t InputSourceKind;  // the kind a continuation fetches its next line from
-extern uint8_t ReaderMode;       // set only around one parse; ParseLine sets it back to 0
-extern uint8_t TokenKind;
-// The characters of the last word: positions 1 .. `TokenLength` are TokenBuffer[0 ..];
-// `TokenStart` is the 0-based start of the word proper (past a split leading character).
-extern std::array<uint8_t, kLineBufferSize> TokenBuffer;
-extern size_t TokenStart;
-extern uint16_t TokenLength;
-// Set when the last token was a bracket: a sign after it begins a signed number.
-extern bool AfterDelimiter;
-extern uint8_t ContinuationIndent;
+// The reader's state, one record: the line sources fill the line, the reader takes it
+// apart, and a test sets it back whole (`LineReader = LineReaderState{}`).
+struct LineReaderState {
+  // The current line. A NUL byte or the end of the string ends it, unless `LineFromFile`.
+  ByteString LineBuffer;
+  // Set while the line is read straight from the input file: characters below 32 read as
+  // blanks, and only the end of the string ends the line.
+  bool LineFromFile = false;
+  // 1-based index in `LineBuffer` of the next character to fetch.
+  size_t LinePosition = 1;
+  uint8_t CurrentChar = ' ';
+  uint8_t InputSourceKind = kSourceCommandLine;  // the kind a continuation fetches its next line from
+  uint8_t ReaderMode = kReadLogo;  // set only around one parse; ParseLine sets it back to 0
+  uint8_t TokenKind = kTokenEnd;
+  // The characters of the last word: positions 1 .. `TokenLength` are TokenBuffer[0 ..];
+  // `TokenStart` is the 0-based start of the word proper (past a split leading character).
+  std::array<uint8_t, kLineBufferSize> TokenBuffer{};
+  size_t TokenStart = 0;
+  uint16_t TokenLength = 0;
+  // Set when the last token was a bracket: a sign after it begins a signed number.
+  bool AfterDelimiter = false;
+  uint8_t ContinuationIndent = 0;
+};
+extern LineReaderState LineReader;
 
 // Fetches the next character into `CurrentChar`.
 void NextChar();

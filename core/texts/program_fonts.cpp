@@ -9,11 +9,7 @@
 
 namespace tav {
 
-uint8_t ProgramCharset = kDefaultCharset;
-uint16_t SystemFont = 0;
-uint16_t FixedFont = 0;
-uint8_t TtCharsetOption = kDefaultCharset;
-uint8_t TryAltFontsOption = 1;
+ProgramFontState ProgramFonts;
 
 namespace {
 
@@ -88,9 +84,9 @@ FontHost* SetFontHost(FontHost* host) {
 
 void InitFonts(bool laterWindows) {
   FontHost& host = Host();
-  if (laterWindows) TryAltFontsOption = 0;
-  SystemFont = host.StockSystemFont();
-  FixedFont = host.StockFixedFont();
+  if (laterWindows) ProgramFonts.TryAltFontsOption = 0;
+  ProgramFonts.SystemFont = host.StockSystemFont();
+  ProgramFonts.FixedFont = host.StockFixedFont();
 
   bool baltic = false;
   for (const ScreenFamily& family : host.FontFamilies()) {
@@ -101,14 +97,14 @@ void InitFonts(bool laterWindows) {
     }
   }
   if (!baltic) {
-    ProgramCharset = kDefaultCharset;
+    ProgramFonts.ProgramCharset = kDefaultCharset;
     return;
   }
-  ProgramCharset = kBalticCharset;
-  TtCharsetOption = kBalticCharset;
+  ProgramFonts.ProgramCharset = kBalticCharset;
+  ProgramFonts.TtCharsetOption = kBalticCharset;
   if (laterWindows) {
-    SystemFont = CharsetCopy(SystemFont, kBalticCharset);
-    FixedFont = CharsetCopy(FixedFont, kBalticCharset);
+    ProgramFonts.SystemFont = CharsetCopy(ProgramFonts.SystemFont, kBalticCharset);
+    ProgramFonts.FixedFont = CharsetCopy(ProgramFonts.FixedFont, kBalticCharset);
   }
 }
 
@@ -140,7 +136,7 @@ bool FamilyHasCharset(const ByteString& family, uint8_t& charset) {
 
 bool MatchFontCharset(ByteString& family, uint8_t& charset) {
   if (FamilyHasCharset(family, charset)) return true;
-  if (TryAltFontsOption && (charset == kEastEuropeCharset || charset == kRussianCharset)) {
+  if (ProgramFonts.TryAltFontsOption && (charset == kEastEuropeCharset || charset == kRussianCharset)) {
     const ByteString alternative = charset == kEastEuropeCharset ? Alternative(family, " CE", 4)
                                                                  : Alternative(family, " CYR", 5);
     uint8_t wanted = charset;

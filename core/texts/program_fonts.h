@@ -20,15 +20,20 @@
 
 namespace tav {
 
-// 186 when some installed family supports the Baltic set, else 1 (the default set).
-extern uint8_t ProgramCharset;
-// The fonts of the text window and the dialogs.
-extern uint16_t SystemFont;
-extern uint16_t FixedFont;
-// The options ttcharset (the character set of TrueType text, 1 the default set) and
-// tryaltfonts (1: " CE" and " CYR" families are tried), which `setlogo` sets.
-extern uint8_t TtCharsetOption;
-extern uint8_t TryAltFontsOption;
+// The program's fonts, one record: this unit chooses them, `setlogo` sets the two
+// options, and a test sets it back whole (`ProgramFonts = ProgramFontState{}`).
+struct ProgramFontState {
+  // 186 when some installed family supports the Baltic set, else 1 (the default set).
+  uint8_t ProgramCharset = kDefaultCharset;
+  // The fonts of the text window and the dialogs.
+  uint16_t SystemFont = 0;
+  uint16_t FixedFont = 0;
+  // The options ttcharset (the character set of TrueType text, 1 the default set) and
+  // tryaltfonts (1: " CE" and " CYR" families are tried), which `setlogo` sets.
+  uint8_t TtCharsetOption = kDefaultCharset;
+  uint8_t TryAltFontsOption = 1;
+};
+extern ProgramFontState ProgramFonts;
 
 // A font family as the screen lists it, with the family's own character set.
 struct ScreenFamily {

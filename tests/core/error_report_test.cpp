@@ -233,15 +233,15 @@ TEST_F(ErrorReportTest, PrintedReportReachesTheTextWindowWhateverPrinttoDoes) {
   std::string toFile;
   CharSink old = SetPrintToFileSink([&](uint8_t c) { toFile += static_cast<char>(c); });
   Run("[repeat \"abc [print 1]]");
-  PrintDestination = 1;
-  PrintFlags = kPrintToCaptureQuoted;
+  PrintOutput.PrintDestination = 1;
+  PrintOutput.PrintFlags = kPrintToCaptureQuoted;
   printed.clear();
   ReportError(0, 0, 0);
   SetPrintToFileSink(std::move(old));
   EXPECT_EQ(printed, "Klaida: repeat negali dirbti su abc\r\n");
   EXPECT_EQ(toFile, "");
-  EXPECT_EQ(PrintFlags, 0);
-  EXPECT_EQ(PrintDestination, 0);
+  EXPECT_EQ(PrintOutput.PrintFlags, 0);
+  EXPECT_EQ(PrintOutput.PrintDestination, 0);
 }
 
 TEST_F(ErrorReportTest, NoErrorReportsNothing) {
@@ -319,7 +319,7 @@ TEST_F(ErrorReportTest, TemplateEscapes) {
     SetError(c.error, c.datum ? BuildValue(c.datum) : Value());
     SetErrorText(ByteString(std::string(c.text)));
     EXPECT_EQ(Expand(c.templateText), c.expanded);
-    EXPECT_EQ(OutputLimit, 0);
+    EXPECT_EQ(PrintOutput.OutputLimit, 0);
   }
 }
 

@@ -113,4 +113,14 @@ Value EvalTest::Variable(const std::string& name) {
   return r ? GetRef(r, name_record::kValue) : Value();
 }
 
+HeapOptions EvalTest::RecursionHeap() {
+  HeapOptions o;
+  o.memoryLimit = 2u << 20;
+  if (HeapStressMode()) {
+    o.memoryLimit = 60000;
+    o.freeMemoryAtStart = 200000;
+  }
+  return o;
+}
+
 }  // namespace tav::testing

@@ -70,7 +70,7 @@ class FileTest : public EvalTest {
     for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
     savedFolder_ = CurrentFolderPath();
     ProgramFolder = DosName(scratch.path());
-    WorkFolder = ProgramFolder;
+    Folders.WorkFolder = ProgramFolder;
     InitFolders();
     RunState = kRunIdle;
     LogoOptions.save = 1;
@@ -80,7 +80,7 @@ class FileTest : public EvalTest {
     InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
     InstallDefinitionServices(nullptr);
     SetCurrentFolderPath(savedFolder_);
-    ProgramFolder = WorkFolder = CurrentFolder = ByteString();
+    ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
     SetImageFolderReference(nullptr);
     SetSourceFileName(ByteString());
     LgwFileName.clear();

@@ -52,8 +52,8 @@ TEST_F(FileNamesTest, CompletionAgainstAFolder) {
 
 TEST_F(FileNamesTest, ImageNamesAndExtensions) {
   CurrentFolder = ByteString::Ascii("C:\\W");
-  ScreenFolder = ByteString::Ascii("C:\\W\\screen");
-  SetImageFolderReference(&ScreenFolder);
+  Folders.ScreenFolder = ByteString::Ascii("C:\\W\\screen");
+  SetImageFolderReference(&Folders.ScreenFolder);
   const std::pair<const char*, const char*> images[] = {
       {"#12pic", "#12C:\\W\\pic.lgp"}, {"pic", "C:\\W\\screen\\pic.bmp"}, {"#3", "#3"}, {"#123456x", "#1234C:\\W\\x.lgp"},
   };

@@ -21,8 +21,8 @@ TEST_F(FoldersTest, TheFoldersStartInTheWorkFolder) {
       {FolderKind::kProject, "\\project"}, {FolderKind::kWave, "\\wave"},   {FolderKind::kScreen, "\\screen"},
   };
   for (const auto& [kind, local] : folders) EXPECT_EQ(FolderOfKind(kind).bytes(), Work() + local);
-  EXPECT_EQ(LoadFolder, CurrentFolder);
-  EXPECT_EQ(&ImageFolder(), &ScreenFolder) << "the screen folder exists";
+  EXPECT_EQ(Folders.LoadFolder, CurrentFolder);
+  EXPECT_EQ(&ImageFolder(), &Folders.ScreenFolder) << "the screen folder exists";
   EXPECT_EQ(CurrentFolderPath(), scratch / "project");
   // Without a screen folder the BMP folder is the project folder, and follows it.
   rmdir((scratch / "screen").c_str());
@@ -51,9 +51,9 @@ TEST_F(FoldersTest, SetpathAndPathByKind) {
       {"[setpath \"]", "", 0},
       {"[setpath [a]]", "", kErrorNeedsPlainWord},
   });
-  EXPECT_EQ(DemoFolder.bytes(), Work() + "\\demo") << "a folder that does not exist changes nothing";
-  EXPECT_EQ(ScreenFolder.bytes(), Work() + "\\pictures");
-  EXPECT_EQ(&ImageFolder(), &ScreenFolder);
+  EXPECT_EQ(Folders.DemoFolder.bytes(), Work() + "\\demo") << "a folder that does not exist changes nothing";
+  EXPECT_EQ(Folders.ScreenFolder.bytes(), Work() + "\\pictures");
+  EXPECT_EQ(&ImageFolder(), &Folders.ScreenFolder);
   EXPECT_EQ(Run("[print ( path \"image )]"), Work() + "\\image\n");
   EXPECT_EQ(Run("[print ( path \"problem )]"), Work() + "\\problem\n");
 }
@@ -84,7 +84,7 @@ TEST_F(FoldersTest, TheLoadFolderAndTheFolderCodes) {
   // Codes 47 to 50 and 68 have no names; a library reaches them by code.
   PushOperand(MakeWord(ByteString::Ascii("more")));
   DispatchFilePrimitive(47, 1);
-  EXPECT_EQ(DemoFolder.bytes(), Work() + "\\demo\\more");
+  EXPECT_EQ(Folders.DemoFolder.bytes(), Work() + "\\demo\\more");
   PushOperand(MakeWord(ByteString::Ascii("nosuch")));
   DispatchFilePrimitive(68, 1);
   EXPECT_EQ(ErrorCode, kErrorNoSuchFolder);

@@ -44,7 +44,7 @@ struct FakeProjects {
     std::string names;
     for (int i = count - 1; i >= 0; --i) names += WordText(PickOperand(i)).bytes() + ";";
     DropOperands(count);
-    ProjectName = ByteString::Ascii("changed by the writer");
+    CurrentProject.ProjectName = ByteString::Ascii("changed by the writer");
     if (!OverwriteOrCreate(HostFileName(file), names)) SetError(kErrorCannotCreateFile, MakeWord(file));
   }
   static bool OverwriteOrCreate(const std::string& path, const std::string& bytes) {
@@ -60,7 +60,7 @@ class LibraryFilesTest : public testing::FileTest {
     FileTest::SetUp();
     FakeProjects::calls.clear();
     FakeProjects::loaded.clear();
-    ProjectName = ByteString::Ascii("current.lgp");
+    CurrentProject.ProjectName = ByteString::Ascii("current.lgp");
   }
   void TearDown() override {
     InstallProjectFileService(nullptr);
@@ -89,7 +89,7 @@ TEST_F(LibraryFilesTest, LibrariesGoThroughTheProjectUnit) {
   EXPECT_EQ(testing::ReadWhole(Project("lib.lgp")), "f;g;");
   EXPECT_EQ(FakeProjects::loaded, "f;g;");
   EXPECT_EQ(FakeProjects::calls, (std::vector<std::string>{"save 2 0 0", "load 3 2038", "load 3 2038"}));
-  EXPECT_EQ(ProjectName.bytes(), "current.lgp") << "the project's name is put back";
+  EXPECT_EQ(CurrentProject.ProjectName.bytes(), "current.lgp") << "the project's name is put back";
 }
 
 TEST_F(LibraryFilesTest, SavingSwitchedOffAndMissingInputs) {

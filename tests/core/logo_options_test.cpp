@@ -35,12 +35,12 @@ class LogoOptionsTest : public testing::EvalTest {
     EvalTest::SetUp();
     ResetLogoOptions();
     CaseFolding = 1;
-    FormatOption = 0;
+    PrintOutput.FormatOption = 0;
   }
   void TearDown() override {
     ResetLogoOptions();
     CaseFolding = 1;
-    FormatOption = 0;
+    PrintOutput.FormatOption = 0;
     EvalTest::TearDown();
   }
   std::string Option(const std::string& name) {
@@ -93,9 +93,9 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
     EXPECT_EQ(Option(c.name), c.reported) << c.name << " " << c.value;
   }
   // What the options are kept as.
-  EXPECT_EQ(PrimitivesRedefinable, 1);
+  EXPECT_EQ(Definitions.PrimitivesRedefinable, 1);
   EXPECT_EQ(CaseFolding, 0);
-  EXPECT_EQ(FormatOption, 1);
+  EXPECT_EQ(PrintOutput.FormatOption, 1);
   EXPECT_EQ(DecimalSeparator, ',');
   EXPECT_TRUE(DecimalSetByUser);
   EXPECT_EQ(ColourDepthFlags, 2);

@@ -29,8 +29,8 @@ class PrinterTest : public testing::HeapTest {
     HeapTest::SetUp();
     ResetReader();
     ResetPrinter();
-    BoxBuffer.Clear();
-    DialogBuffer.Clear();
+    PrintOutput.BoxBuffer.Clear();
+    PrintOutput.DialogBuffer.Clear();
     oldWindow_ = SetTextSink([this](const ByteString& s) { window_ += s; });
     SetSaveFileSink([this](uint8_t c) { saved_ += c; });
     SetPrintToFileSink([this](uint8_t c) { printTo_ += c; });
@@ -46,10 +46,10 @@ class PrinterTest : public testing::HeapTest {
   // The value printed (items without outer brackets) into the save file.
   std::string Saved(Value v, uint8_t flags = 0, uint16_t width = 0) {
     saved_.clear();
-    PrintFlags = kPrintToSaveFile | flags;
-    LineWidth = width;
+    PrintOutput.PrintFlags = kPrintToSaveFile | flags;
+    PrintOutput.LineWidth = width;
     PrintValue(v, false);
-    PrintFlags = 0;
+    PrintOutput.PrintFlags = 0;
     return saved_.bytes();
   }
   std::string Window(Value v, bool withBrackets) {
@@ -106,11 +106,11 @@ TEST_F(PrinterTest, QuotedWords) {
   };
   for (const Row& row : rows) {
     saved_.clear();
-    PrintFlags = kPrintToSaveFile;
+    PrintOutput.PrintFlags = kPrintToSaveFile;
     PrintWord(Text(row.word));
     EXPECT_EQ(saved_.bytes(), row.quoted) << row.word;
     window_.clear();
-    PrintFlags = 0;
+    PrintOutput.PrintFlags = 0;
     PrintWord(Text(row.word));
     EXPECT_EQ(window_.bytes(), row.word) << "raw: " << row.word;
   }
@@ -128,7 +128,7 @@ TEST_F(PrinterTest, QuotedLeadingCharacters) {
   };
   for (const Row& row : rows) {
     saved_.clear();
-    PrintFlags = kPrintToSaveFile;
+    PrintOutput.PrintFlags = kPrintToSaveFile;
     PrintWord(Joined(row.lead, row.rest));
     EXPECT_EQ(saved_.bytes(), row.quoted) << row.rest;
   }
@@ -150,14 +150,14 @@ TEST_F(PrinterTest, PrintQuotedGivesWordsTheirQuote) {
   };
   for (const Row& row : rows) {
     saved_.clear();
-    PrintFlags = kPrintToSaveFile;
-    Separator = kSeparatorWord;
+    PrintOutput.PrintFlags = kPrintToSaveFile;
+    PrintOutput.Separator = kSeparatorWord;
     PrintQuoted(row.make());
     EXPECT_EQ(saved_.bytes(), " " + row.text) << row.text;
   }
   window_.clear();
-  PrintFlags = kPrintToTextWindow;
-  Separator = kSeparatorNone;
+  PrintOutput.PrintFlags = kPrintToTextWindow;
+  PrintOutput.Separator = kSeparatorNone;
   PrintQuoted(Text("abc"));
   EXPECT_EQ(window_.bytes(), "abc") << "the text window gets no quote";
 }
@@ -205,7 +205,7 @@ TEST_F(PrinterTest, BreaksAtTheLineWidth) {
   EXPECT_EQ(Saved(words, kPrintNoWidthMark, 10), "aaaa bbbb cccc\r\n dddd eeee");
   EXPECT_EQ(Saved(words, 0, 0), "aaaa bbbb cccc dddd eeee");
   EXPECT_EQ(Saved(BuildValue("[aaaaaaaaaaa [b c]]"), 0, 5), "aaaaaaaaaaa ~\r\n [b c]");
-  LineWidth = 5;
+  PrintOutput.LineWidth = 5;
   EXPECT_EQ(Window(words, false), "aaaa bbbb cccc dddd eeee") << "the text window has no line width";
 }
 
@@ -240,7 +240,7 @@ TEST_F(PrinterTest, ABreakAfterTwoOpenBracketsStaysWithTheInnerList) {
 }
 
 TEST_F(PrinterTest, OneItemPerLine) {
-  PrintFlags = kPrintOnePerLine;
+  PrintOutput.PrintFlags = kPrintOnePerLine;
   EXPECT_EQ(Window(BuildValue("[a [b c] d]"), false), "a\r\nb c\r\nd\r\n");
   EXPECT_EQ(Window(BuildValue("[]"), false), "\r\n");
   EXPECT_EQ(Window(BuildValue("x"), false), "x\r\n");
@@ -253,9 +253,9 @@ TEST_F(PrinterTest, NumbersImagesAndNames) {
   ASSERT_NE(formatted, full);
   EXPECT_EQ(Window(third, false), formatted);
   EXPECT_EQ(Saved(third), full) << "saved files keep every digit";
-  FormatOption = 1;
+  PrintOutput.FormatOption = 1;
   EXPECT_EQ(Saved(third), formatted);
-  FormatOption = 0;
+  PrintOutput.FormatOption = 0;
   Root quotedNumber(NewJoinedWord('"', 0, third));
   EXPECT_EQ(Window(quotedNumber, false), "\"" + full) << "behind a leading character in full";
   EXPECT_EQ(Window(IntegerWord(-5), false), "-5");
@@ -282,9 +282,9 @@ TEST_F(PrinterTest, OutputLimitEndsWithAnEllipsis) {
       {"[abc def]", 6, "abc d ..."}, {"[a [b [c d]] e]", 6, "a [b  ..."},
   };
   for (const Row& row : rows) {
-    OutputLimit = row.limit;
+    PrintOutput.OutputLimit = row.limit;
     EXPECT_EQ(Window(BuildValue(row.value), false), row.text) << row.value;
-    EXPECT_EQ(OutputLimit, 0);
+    EXPECT_EQ(PrintOutput.OutputLimit, 0);
   }
 }
 
@@ -303,25 +303,25 @@ TEST_F(PrinterTest, ValueToStringLimit) {
     EXPECT_EQ(text.size(), kValueStringLimit);
     EXPECT_EQ(text.substr(0, 253).bytes(), std::string(253, 'g'));
   }
-  EXPECT_EQ(PrintFlags, 0);
+  EXPECT_EQ(PrintOutput.PrintFlags, 0);
 }
 
 TEST_F(PrinterTest, CaptureAndBuffersStopAtTheirLimits) {
   const std::string longText = std::string(10004, 'a') + "z";
   CaptureOutput();
   PrintValue(Text(longText), false);
-  EXPECT_EQ(CaptureText.size(), kCaptureLimit);
+  EXPECT_EQ(PrintOutput.CaptureText.size(), kCaptureLimit);
   EXPECT_EQ(EndCaptureOutput().size(), kCaptureLimit - 1);
-  EXPECT_EQ(PrintFlags, 0);
+  EXPECT_EQ(PrintOutput.PrintFlags, 0);
 
-  PrintFlags = kPrintToBoxBuffer;
+  PrintOutput.PrintFlags = kPrintToBoxBuffer;
   PrintValue(Text(longText), false);
-  ASSERT_EQ(BoxBuffer.Text().size(), kPrintBufferLimit);
-  EXPECT_EQ(BoxBuffer.Text()[kPrintBufferLimit - 1], 'z') << "the last character overwrites";
-  EXPECT_EQ(BoxBuffer.Text()[kPrintBufferLimit - 2], 'a');
+  ASSERT_EQ(PrintOutput.BoxBuffer.Text().size(), kPrintBufferLimit);
+  EXPECT_EQ(PrintOutput.BoxBuffer.Text()[kPrintBufferLimit - 1], 'z') << "the last character overwrites";
+  EXPECT_EQ(PrintOutput.BoxBuffer.Text()[kPrintBufferLimit - 2], 'a');
 
   EXPECT_EQ(PrintToDialogBuffer(BuildValue("[a [b]]")), ByteString::Ascii("a [b]"));
-  EXPECT_EQ(PrintFlags, 0);
+  EXPECT_EQ(PrintOutput.PrintFlags, 0);
 }
 
 TEST_F(PrinterTest, EachDestination) {
@@ -338,19 +338,19 @@ TEST_F(PrinterTest, EachDestination) {
   for (const Row& row : rows) {
     window_.clear();
     saved_.clear();
-    CaptureText.clear();
-    BoxBuffer.Clear();
-    DialogBuffer.Clear();
-    PrintFlags = row.flags;
+    PrintOutput.CaptureText.clear();
+    PrintOutput.BoxBuffer.Clear();
+    PrintOutput.DialogBuffer.Clear();
+    PrintOutput.PrintFlags = row.flags;
     PrintValue(Text("a+b"), false);
-    PrintFlags = 0;
-    const ByteString* places[] = {&window_, &CaptureText, &saved_, &BoxBuffer.Text(), &DialogBuffer.Text()};
+    PrintOutput.PrintFlags = 0;
+    const ByteString* places[] = {&window_, &PrintOutput.CaptureText, &saved_, &PrintOutput.BoxBuffer.Text(), &PrintOutput.DialogBuffer.Text()};
     for (int w = kWindow; w <= kDialog; ++w) {
       EXPECT_EQ(places[w]->bytes(), w == row.where ? row.text : "") << int(row.flags) << " at " << w;
     }
   }
 
-  PrintDestination = 1;
+  PrintOutput.PrintDestination = 1;
   window_.clear();
   PrintValue(Text("to file"), false);
   EXPECT_EQ(printTo_.bytes(), "to file");
@@ -358,33 +358,33 @@ TEST_F(PrinterTest, EachDestination) {
   SetPrintToFileSink(nullptr);
   PrintValue(Text("no file"), false);
   EXPECT_EQ(window_.bytes(), "no file") << "without a printto file the window gets it";
-  PrintDestination = 0;
+  PrintOutput.PrintDestination = 0;
   SetSaveFileSink(nullptr);
-  PrintFlags = kPrintToSaveFile;
+  PrintOutput.PrintFlags = kPrintToSaveFile;
   PrintValue(Text("dropped"), false);
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   EXPECT_EQ(window_.bytes(), "no file");
 }
 
 TEST_F(PrinterTest, ColumnAndLimitCounting) {
   PrintString(ByteString::Ascii("ab\r\ncd"));
-  EXPECT_EQ(Column, 2);
-  OutputLimit = 1;
+  EXPECT_EQ(PrintOutput.Column, 2);
+  PrintOutput.OutputLimit = 1;
   OutputChar('x');
-  EXPECT_EQ(Column, 2) << "a dropped character does not move the column";
+  EXPECT_EQ(PrintOutput.Column, 2) << "a dropped character does not move the column";
   EXPECT_EQ(window_.bytes(), "ab\r\ncd");
-  OutputLimit = 0;
+  PrintOutput.OutputLimit = 0;
   NewLine();
-  EXPECT_EQ(Column, 0);
-  EXPECT_EQ(Separator, kSeparatorNone);
+  EXPECT_EQ(PrintOutput.Column, 0);
+  EXPECT_EQ(PrintOutput.Separator, kSeparatorNone);
 }
 
 TEST_F(PrinterTest, PropertyListsOnePairALine) {
-  PrintFlags = kPrintToSaveFile;
+  PrintOutput.PrintFlags = kPrintToSaveFile;
   PrintPropertyList(BuildValue("[colour red size [5 6] dangling]"));
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   EXPECT_EQ(saved_.bytes(), "colour red\r\nsize [5 6]");
-  EXPECT_EQ(LineWidth, kPropertyListLineWidth);
+  EXPECT_EQ(PrintOutput.LineWidth, kPropertyListLineWidth);
 }
 
 TEST_F(PrinterTest, QuotedWordTextReadsBackAsOneWord) {

@@ -38,8 +38,8 @@ class TypedLines : public LineSource {
  public:
   size_t NextLine(bool, ByteString& line, bool& fromFile) override {
     if (lines.empty()) {
-      if (DefiningProcedure) ADD_FAILURE() << "a definition wanted more typed lines";
-      line = DefiningProcedure ? EndWord : ByteString();
+      if (Definitions.DefiningProcedure) ADD_FAILURE() << "a definition wanted more typed lines";
+      line = Definitions.DefiningProcedure ? EndWord : ByteString();
     } else {
       line = ByteString(lines.front());
       lines.pop_front();
@@ -72,8 +72,8 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     current = this;
     ResetReader();
     ResetPrinter();
-    PrimitivesRedefinable = 0;
-    DefiningProcedure = false;
+    Definitions.PrimitivesRedefinable = 0;
+    Definitions.DefiningProcedure = false;
     // The fixture's sink still collects what is printed.
     oldSink_ = SetTextSink([this](const ByteString& s) {
       window += ToUtf8(s);
@@ -117,8 +117,8 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     SetSaveFileSink(nullptr);
     SetTextSink(oldSink_);
     ResetPrinter();
-    DefinitionsAnnounced = false;
-    PrimitivesRedefinable = 0;
+    Definitions.DefinitionsAnnounced = false;
+    Definitions.PrimitivesRedefinable = 0;
     current = nullptr;
     EvalTest::TearDown();
   }
@@ -161,9 +161,9 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     typed.lines.assign(lines.begin(), lines.end());
     ScopedLineSource installed(kSourceCommandLine, &typed);
     fromFile = false;
-    DefinitionsAnnounced = true;
+    Definitions.DefinitionsAnnounced = true;
     while (!typed.lines.empty()) Turn();
-    DefinitionsAnnounced = false;
+    Definitions.DefinitionsAnnounced = false;
   }
 
   // The lines of a file being loaded; an error stops the file.
@@ -242,7 +242,7 @@ TEST_F(ProcedureDefinitionTest, TypedDefinitionsGiveTheTextTheEvaluatorRuns) {
     EXPECT_TRUE(ChangeFlagsOf(r) & kNewProcedure) << row.name;
   }
   EXPECT_TRUE(reports.empty()) << reports.front();
-  EXPECT_FALSE(DefiningProcedure);
+  EXPECT_FALSE(Definitions.DefiningProcedure);
 
   output.clear();
   Type({"square 5", "(h 1 2)", "f \"a", "kept"});
@@ -293,7 +293,7 @@ TEST_F(ProcedureDefinitionTest, TitleErrorsDefineNothing) {
   }
   EXPECT_EQ(TextOf("f"), "none");
   EXPECT_EQ(TextOf("many"), "none");
-  EXPECT_FALSE(DefiningProcedure);
+  EXPECT_FALSE(Definitions.DefiningProcedure);
 }
 
 TEST_F(ProcedureDefinitionTest, TypingAnExistingProcedureIsRefusedLoadingReplacesIt) {
@@ -320,7 +320,7 @@ TEST_F(ProcedureDefinitionTest, AFileThatEndsInsideADefinitionStillDefinesIt) {
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(TextOf("opening"), "[[] [print 1]]");
   EXPECT_EQ(TextOf("closing"), "[[x] [print :x] [print :x]]");
-  EXPECT_FALSE(DefiningProcedure);
+  EXPECT_FALSE(Definitions.DefiningProcedure);
 }
 
 TEST_F(ProcedureDefinitionTest, AStrayCloseBracketIsReportedAndTheLineDropped) {
@@ -344,7 +344,7 @@ TEST_F(ProcedureDefinitionTest, WithoutReportTheFirstErrorEndsTheReadingAtItsLin
   EXPECT_EQ(ErrorLine, 4);  // the title is line 0, the continued line counts twice
   EXPECT_TRUE(reports.empty());
   EXPECT_FALSE(fileStopped);
-  EXPECT_FALSE(DefiningProcedure);
+  EXPECT_FALSE(Definitions.DefiningProcedure);
   EXPECT_EQ(TextOf("edited"), "[[]]");
   ClearError();
 
@@ -375,7 +375,7 @@ TEST_F(ProcedureDefinitionTest, ErrorsOfAFileDefinitionStopTheFile) {
 }
 
 TEST_F(ProcedureDefinitionTest, PrimitiveNamesWhenRedefinitionIsAllowed) {
-  PrimitivesRedefinable = 1;
+  Definitions.PrimitivesRedefinable = 1;
   Type({"to make :a", "end"});
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].code, kErrorBadSyntax);
@@ -388,7 +388,7 @@ TEST_F(ProcedureDefinitionTest, PrimitiveNamesWhenRedefinitionIsAllowed) {
   EXPECT_EQ(TextOf("make"), "[[a b] [print :a]]");
   EXPECT_EQ(TextOf("print"), "[[x [1]]]");
   // Once redefined, a primitive's name stays definable.
-  PrimitivesRedefinable = 0;
+  Definitions.PrimitivesRedefinable = 0;
   Load({"to make :c :d", "end"});
   EXPECT_TRUE(reports.empty()) << reports.front();
   EXPECT_EQ(TextOf("make"), "[[c d]]");
@@ -455,13 +455,7 @@ TEST_F(ProcedureDefinitionTest, ARunningProcedureCannotBeRedefined) {
 }
 
 TEST_F(ProcedureDefinitionTest, RecursionWithoutEndLeavesTheWorkspaceUsable) {
-  HeapOptions o;
-  o.memoryLimit = 2u << 20;
-  if (HeapStressMode()) {
-    o.memoryLimit = 60000;
-    o.freeMemoryAtStart = 200000;
-  }
-  StartInterpreter(o);
+  StartInterpreter(RecursionHeap());
   Type({"to deep :n", "print deep :n + 1", "end", "deep 1"});
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, kErrorOutOfMemory);
@@ -587,13 +581,13 @@ TEST_F(ProcedureDefinitionTest, SavedSourceLoadsBackToTheSameItems) {
   const std::string original = TextOf("f");
 
   saved.clear();
-  PrintFlags = kPrintToSaveFile;
-  LineWidth = kSaveFileLineWidth;
+  PrintOutput.PrintFlags = kPrintToSaveFile;
+  PrintOutput.LineWidth = kSaveFileLineWidth;
   PrintMode = kPrintWholeProcedure;
   for (Value r : ListedProcedures()) PrintProcedure(r);
   for (Value r : ListedVariables()) PrintVariable(r);
-  PrintFlags = 0;
-  LineWidth = 0;
+  PrintOutput.PrintFlags = 0;
+  PrintOutput.LineWidth = 0;
   EXPECT_EQ(ErrorCode, 0);
   // Long lines were broken at the width, and every break is marked.
   EXPECT_NE(saved.find(" ~\r\n item"), std::string::npos) << saved;
@@ -634,21 +628,21 @@ TEST_F(ProcedureDefinitionTest, SavedVariablesAndPropertyListsWithImages) {
   SetRef(a, name_record::kProperties, MakeList(4));
 
   saved.clear();
-  PrintFlags = kPrintToSaveFile;
+  PrintOutput.PrintFlags = kPrintToSaveFile;
   PrintVariable(pic);
   PrintVariable(inside);
   PrintPropertyListNamed(a);
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(saved, "make \"pic loadimage \"* [3 2]\r\npprop \"a \"q \"two\\ words\r\n");
 
   // Elsewhere than in a save file an image value is not written at all.
   window.clear();
-  PrintFlags = kPrintToCaptureQuoted;
-  CaptureText.clear();
+  PrintOutput.PrintFlags = kPrintToCaptureQuoted;
+  PrintOutput.CaptureText.clear();
   PrintVariable(pic);
-  EXPECT_EQ(CaptureText.bytes(), "");
-  PrintFlags = 0;
+  EXPECT_EQ(PrintOutput.CaptureText.bytes(), "");
+  PrintOutput.PrintFlags = 0;
 }
 
 TEST_F(ProcedureDefinitionTest, EditPreparesTheItemAndOpensItsEditor) {
@@ -675,7 +669,7 @@ TEST_F(ProcedureDefinitionTest, EditPreparesTheItemAndOpensItsEditor) {
   EXPECT_EQ(activations, 0);
 
   // A new procedure for a primitive's name gets the primitive's inputs.
-  PrimitivesRedefinable = 1;
+  Definitions.PrimitivesRedefinable = 1;
   Type({"edit \"make", "edit \"print"});
   EXPECT_EQ(TextOf("make"), "[[x1 x2]]");
   EXPECT_EQ(TextOf("print"), "[[x [1]]]");
@@ -745,7 +739,7 @@ TEST_F(ProcedureDefinitionTest, ReservedNames) {
   EXPECT_TRUE(IsReservedName(Record("to")));
   EXPECT_TRUE(IsReservedName(Record("end")));
   EXPECT_FALSE(IsReservedName(InternName(ByteString::Ascii("mine"))));
-  PrimitivesRedefinable = 1;
+  Definitions.PrimitivesRedefinable = 1;
   EXPECT_FALSE(IsReservedName(Record("print")));
   EXPECT_TRUE(IsReservedName(Record("to")));
   EXPECT_TRUE(IsReservedName(Record(".primitives")));

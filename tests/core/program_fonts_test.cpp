@@ -82,9 +82,9 @@ class ProgramFontsTest : public ::testing::Test {
     ResetOptions();
   }
   static void ResetOptions() {
-    TtCharsetOption = kDefaultCharset;
-    TryAltFontsOption = 1;
-    ProgramCharset = kDefaultCharset;
+    ProgramFonts.TtCharsetOption = kDefaultCharset;
+    ProgramFonts.TryAltFontsOption = 1;
+    ProgramFonts.ProgramCharset = kDefaultCharset;
   }
 };
 
@@ -92,11 +92,11 @@ TEST_F(ProgramFontsTest, WithoutBalticFontsTheStockFontsStay) {
   FakeFontHost host({{"Western", {kAnsiCharset}}, {"Cyrillic", {kRussianCharset, kAnsiCharset}}});
   SetFontHost(&host);
   InitFonts();
-  EXPECT_EQ(ProgramCharset, kDefaultCharset);
-  EXPECT_EQ(TtCharsetOption, kDefaultCharset);
-  EXPECT_EQ(SystemFont, host.StockSystemFont());
-  EXPECT_EQ(FixedFont, host.StockFixedFont());
-  EXPECT_EQ(TryAltFontsOption, 0) << "the later system versions do not try the variants";
+  EXPECT_EQ(ProgramFonts.ProgramCharset, kDefaultCharset);
+  EXPECT_EQ(ProgramFonts.TtCharsetOption, kDefaultCharset);
+  EXPECT_EQ(ProgramFonts.SystemFont, host.StockSystemFont());
+  EXPECT_EQ(ProgramFonts.FixedFont, host.StockFixedFont());
+  EXPECT_EQ(ProgramFonts.TryAltFontsOption, 0) << "the later system versions do not try the variants";
   EXPECT_EQ(host.LiveFonts(), 2u) << "every font made for a question is deleted again";
 }
 
@@ -104,26 +104,26 @@ TEST_F(ProgramFontsTest, ABalticFamilyGivesBalticCopiesOfTheStockFonts) {
   FakeFontHost host({{"Baltic", {kAnsiCharset, kBalticCharset}}, {"Western", {kAnsiCharset}}});
   SetFontHost(&host);
   InitFonts();
-  EXPECT_EQ(ProgramCharset, kBalticCharset);
-  EXPECT_EQ(TtCharsetOption, kBalticCharset);
-  EXPECT_NE(SystemFont, host.StockSystemFont());
-  EXPECT_EQ(FontCharset(SystemFont), kBalticCharset);
-  EXPECT_EQ(FontCharset(FixedFont), kBalticCharset);
+  EXPECT_EQ(ProgramFonts.ProgramCharset, kBalticCharset);
+  EXPECT_EQ(ProgramFonts.TtCharsetOption, kBalticCharset);
+  EXPECT_NE(ProgramFonts.SystemFont, host.StockSystemFont());
+  EXPECT_EQ(FontCharset(ProgramFonts.SystemFont), kBalticCharset);
+  EXPECT_EQ(FontCharset(ProgramFonts.FixedFont), kBalticCharset);
   // The copies keep everything of the stock fonts but the set and the face name.
   LogFont expected = StockLogFont(StockFontKind::kSystemFixed);
   expected.charSet = kBalticCharset;
   expected.faceName = ByteString();
-  EXPECT_EQ(host.Font(FixedFont), expected);
+  EXPECT_EQ(host.Font(ProgramFonts.FixedFont), expected);
 }
 
 TEST_F(ProgramFontsTest, OlderSystemsKeepTheStockFontsAndTheVariants) {
   FakeFontHost host({{"Baltic", {kAnsiCharset, kBalticCharset}}});
   SetFontHost(&host);
   InitFonts(false);
-  EXPECT_EQ(ProgramCharset, kBalticCharset);
-  EXPECT_EQ(SystemFont, host.StockSystemFont());
-  EXPECT_EQ(FixedFont, host.StockFixedFont());
-  EXPECT_EQ(TryAltFontsOption, 1);
+  EXPECT_EQ(ProgramFonts.ProgramCharset, kBalticCharset);
+  EXPECT_EQ(ProgramFonts.SystemFont, host.StockSystemFont());
+  EXPECT_EQ(ProgramFonts.FixedFont, host.StockFixedFont());
+  EXPECT_EQ(ProgramFonts.TryAltFontsOption, 1);
 }
 
 TEST_F(ProgramFontsTest, FamilyHasCharset) {
@@ -183,7 +183,7 @@ TEST_F(ProgramFontsTest, MatchFontCharsetTriesTheRegionalVariants) {
       {"Courier", kEastEuropeCharset, 1, true, "Courier", kEastEuropeCharset},
   };
   for (const Case& c : cases) {
-    TryAltFontsOption = c.tryAlt;
+    ProgramFonts.TryAltFontsOption = c.tryAlt;
     ByteString family = B(c.family);
     uint8_t charset = c.asked;
     EXPECT_EQ(MatchFontCharset(family, charset), c.matched) << c.family;
@@ -241,16 +241,16 @@ TEST_F(ProgramFontsTest, TheShippedFontsCarryTheBalticSet) {
     (void)app;
   }
   InitFonts();
-  EXPECT_EQ(ProgramCharset, kBalticCharset);
-  EXPECT_EQ(TtCharsetOption, kBalticCharset);
-  EXPECT_EQ(FontCharset(SystemFont), kBalticCharset);
-  EXPECT_EQ(FontCharset(FixedFont), kBalticCharset);
-  EXPECT_NE(SystemFont, StockFont(StockFontKind::kSystem));
+  EXPECT_EQ(ProgramFonts.ProgramCharset, kBalticCharset);
+  EXPECT_EQ(ProgramFonts.TtCharsetOption, kBalticCharset);
+  EXPECT_EQ(FontCharset(ProgramFonts.SystemFont), kBalticCharset);
+  EXPECT_EQ(FontCharset(ProgramFonts.FixedFont), kBalticCharset);
+  EXPECT_NE(ProgramFonts.SystemFont, StockFont(StockFontKind::kSystem));
   // The copies look like the stock fonts.
-  EXPECT_EQ(FontOfHandle(SystemFont)->raster().face().family().toStdString(), "Liberation Sans");
-  EXPECT_TRUE(FontOfHandle(SystemFont)->raster().face().bold());
-  EXPECT_EQ(FontOfHandle(FixedFont)->raster().face().family().toStdString(), "Liberation Mono");
-  EXPECT_EQ(FontOfHandle(FixedFont)->raster().Realize(1).pixelSize(), 13);
+  EXPECT_EQ(FontOfHandle(ProgramFonts.SystemFont)->raster().face().family().toStdString(), "Liberation Sans");
+  EXPECT_TRUE(FontOfHandle(ProgramFonts.SystemFont)->raster().face().bold());
+  EXPECT_EQ(FontOfHandle(ProgramFonts.FixedFont)->raster().face().family().toStdString(), "Liberation Mono");
+  EXPECT_EQ(FontOfHandle(ProgramFonts.FixedFont)->raster().Realize(1).pixelSize(), 13);
 
   uint8_t charset = kBalticCharset;
   EXPECT_TRUE(FamilyHasCharset(B("Times New Roman"), charset));
@@ -264,8 +264,8 @@ TEST_F(ProgramFontsTest, TheShippedFontsCarryTheBalticSet) {
   EXPECT_EQ(family, B("Arial"));
   const size_t live = HandleTable::Instance().LiveCount();
   uint16_t copy = 0;
-  EXPECT_FALSE(MakeCharsetFont(copy, SystemFont, kBalticCharset)) << "already Baltic";
-  EXPECT_TRUE(MakeCharsetFont(copy, SystemFont, kRussianCharset));
+  EXPECT_FALSE(MakeCharsetFont(copy, ProgramFonts.SystemFont, kBalticCharset)) << "already Baltic";
+  EXPECT_TRUE(MakeCharsetFont(copy, ProgramFonts.SystemFont, kRussianCharset));
   EXPECT_EQ(FontCharset(copy), kRussianCharset);
   HandleTable::Instance().Delete(copy);
   EXPECT_EQ(HandleTable::Instance().LiveCount(), live);

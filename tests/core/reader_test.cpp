@@ -214,12 +214,12 @@ TEST_F(ReaderTest, AStringHasNoContinuedLine) {
 }
 
 TEST_F(ReaderTest, StringParsersKeepTheCurrentLine) {
-  LineBuffer = Bytes("kept line");
-  LineFromFile = true;
+  LineReader.LineBuffer = Bytes("kept line");
+  LineReader.LineFromFile = true;
   EXPECT_EQ(Items(ParseLine(Bytes("other ~"))), (std::vector<std::string>{"other"}));
-  EXPECT_EQ(LineBuffer, Bytes("kept line"));
-  EXPECT_TRUE(LineFromFile);
-  EXPECT_EQ(InputSourceKind, kSourceString);
+  EXPECT_EQ(LineReader.LineBuffer, Bytes("kept line"));
+  EXPECT_TRUE(LineReader.LineFromFile);
+  EXPECT_EQ(LineReader.InputSourceKind, kSourceString);
 }
 
 TEST_F(ReaderTest, LengthLimits) {
@@ -268,9 +268,9 @@ TEST_F(ReaderTest, BlankSeparatedModes) {
       {kReadRestOfLine, "   ", {}},
   };
   for (const Row& row : rows) {
-    ReaderMode = row.mode;
+    LineReader.ReaderMode = row.mode;
     EXPECT_EQ(Items(ParseLine(Bytes(row.line))), row.items) << int(row.mode) << ": " << row.line;
-    EXPECT_EQ(ReaderMode, kReadLogo) << "ParseLine sets the mode back";
+    EXPECT_EQ(LineReader.ReaderMode, kReadLogo) << "ParseLine sets the mode back";
   }
 }
 
@@ -305,7 +305,7 @@ TEST_F(ReaderTest, DeepNestingCostsNoNativeDepth) {
 
 TEST_F(ReaderTest, WithoutACommandLineSourceLinesAreEmpty) {
   EXPECT_FALSE(ReadCommandLine());
-  EXPECT_EQ(InputSourceKind, kSourceCommandLine);
+  EXPECT_EQ(LineReader.InputSourceKind, kSourceCommandLine);
 }
 
 }  // namespace

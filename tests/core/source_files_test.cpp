@@ -252,9 +252,9 @@ TEST_F(SourceFilesTest, LoadingRunsTheLinesUntilAnError) {
                    "print \"one\r\nto f\r\nprint \"f\r\nend\r\nprint nosuch.value\r\nprint \"never\r\n");
   EXPECT_EQ(Run("[load \"x]"), "one\n");
   EXPECT_EQ(ErrorCode, kErrorNoProcedure);
-  EXPECT_FALSE(InputFromFile);
+  EXPECT_FALSE(TextIo.InputFromFile);
   EXPECT_EQ(Run("[f]"), "f\n") << "the definition before the error stays";
-  EXPECT_EQ(LoadFolder, DosName(scratch / "project"));
+  EXPECT_EQ(Folders.LoadFolder, DosName(scratch / "project"));
   EXPECT_EQ(SourceFileName(), DosName(Project("x.lgo")));
   EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
   Run("[load \"nosuch]");
@@ -283,7 +283,7 @@ TEST_F(SourceFilesTest, AwkwardFilesLoad) {
     scratch.MakeFile("project/case.lgo", c.bytes);
     std::string shown = Run("[load \"case]");
     EXPECT_EQ(shown, c.output) << c.name;
-    EXPECT_FALSE(InputFromFile) << c.name;
+    EXPECT_FALSE(TextIo.InputFromFile) << c.name;
   }
   // The file that ended inside a definition still defined it.
   scratch.MakeFile("project/case.lgo", "to h\r\nprint \"open\r\n");
@@ -344,7 +344,7 @@ TEST_F(SourceFilesTest, AFileThatLoadsAnotherIsRefused) {
   scratch.MakeFile("project/outer.lgo", "print \"outer\r\nload \"inner\r\nprint \"after\r\n");
   EXPECT_EQ(Run("[load \"outer]"), "outer\n");
   EXPECT_EQ(ErrorCode, kErrorLoadWhileLoading);
-  EXPECT_FALSE(InputFromFile);
+  EXPECT_FALSE(TextIo.InputFromFile);
 }
 
 TEST_F(SourceFilesTest, StopEndsALoadOfDefinitions) {
@@ -352,7 +352,7 @@ TEST_F(SourceFilesTest, StopEndsALoadOfDefinitions) {
   RequestStop();
   Run("[load \"x]");
   EXPECT_EQ(ErrorCode, kErrorStop);
-  EXPECT_FALSE(InputFromFile);
+  EXPECT_FALSE(TextIo.InputFromFile);
   ClearStopRequest();
   EXPECT_EQ(Run("[print defined? \"g]"), "false\n");
 }

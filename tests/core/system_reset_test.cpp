@@ -100,7 +100,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   // Printed to the text window, with the decimal separator read again from WIN.INI.
   EXPECT_NE(output.find("1,5\nfrom the startup file\n"), std::string::npos) << output;
   EXPECT_EQ(testing::DescribeValue(Variable("seen")), "[false false 8 1 0]");
-  EXPECT_EQ(ReadListPrompt, ByteString::Ascii(": "));
+  EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii(": "));
   EXPECT_FALSE(WorkspaceChanged);
   EXPECT_EQ(RunState, kRunRunning);
   // What was printed before the reset was kept.

@@ -81,8 +81,8 @@ TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
       {"[cleartext]", "", 0},
   });
   EXPECT_EQ(console.attribute, 240);
-  EXPECT_EQ(Prompt, ByteString::Ascii("abcdefghijklmnop"));
-  EXPECT_EQ(ReadListPrompt, ByteString::Ascii("a b"));
+  EXPECT_EQ(TextIo.Prompt, ByteString::Ascii("abcdefghijklmnop"));
+  EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii("a b"));
   EXPECT_EQ(log.back(), "clear text");
   Run("[setformat 5]");
   EXPECT_EQ(NumberPrecision, 5);
@@ -179,7 +179,7 @@ TEST_F(TextIoTest, PrintToAndReadFromAFile) {
   EXPECT_EQ(Run("[readfrom \"chars.txt print readchar print readchar make \"c readchar]"), "a\nb\n");
   EXPECT_EQ(WordText(Variable("c")), ByteString::Ascii("\x1a"));
   Run("[readfrom []]");
-  EXPECT_EQ(ReadFromMode, 0);
+  EXPECT_EQ(TextIo.ReadFromMode, 0);
 }
 
 TEST_F(TextIoTest, AFileThatCannotBeOpenedOrMadeIsAnError) {
@@ -187,10 +187,10 @@ TEST_F(TextIoTest, AFileThatCannotBeOpenedOrMadeIsAnError) {
   EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(DescribeValue(ErrorDatum), "missing");
   EXPECT_EQ(ErrorPrimitive, 84);
-  EXPECT_EQ(ReadFromMode, 0);
+  EXPECT_EQ(TextIo.ReadFromMode, 0);
   Run("[printto \"nosuchfolder/x]");
   EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
-  EXPECT_EQ(PrintToMode, 0);
+  EXPECT_EQ(TextIo.PrintToMode, 0);
   EXPECT_FALSE(testing::Exists(folder / "nosuchfolder"));
   EXPECT_EQ(Run("[print \"here]"), "here\n");
   Run("[readfrom [a]]");
@@ -219,7 +219,7 @@ TEST_F(TextIoTest, ByeKeepsWhatPrinttoWroteOrFailsSayingSo) {
   EXPECT_NO_THROW(Run("[bye]"));
   EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
   EXPECT_EQ(DescribeValue(ErrorDatum), "sub/lost");
-  EXPECT_EQ(PrintToMode, 0);
+  EXPECT_EQ(TextIo.PrintToMode, 0);
   EXPECT_EQ(Run("[print \"here]"), "here\n");
   // Otherwise the program ends only once the printed text is in its file.
   Run("[printto \"kept print \"text]");
@@ -256,7 +256,7 @@ TEST_F(TextIoTest, ReadingFromAVariable) {
       // A variable without a value gives the empty list and the keyboard again.
       {"[readfrom \":nothing show readlist print eof?]", "[]\nfalse\n", 0},
   });
-  EXPECT_EQ(ReadFromMode, 0);
+  EXPECT_EQ(TextIo.ReadFromMode, 0);
 }
 
 bool gBoxShown = true;
@@ -288,7 +288,7 @@ TEST_F(TextIoTest, PrintingIntoABoxVariable) {
   // Once the box has gone, printing comes back to the text window.
   gBoxShown = false;
   EXPECT_EQ(Run("[print \"again]"), "again\n");
-  EXPECT_EQ(PrintToMode, 0);
+  EXPECT_EQ(TextIo.PrintToMode, 0);
 }
 
 TEST_F(TextIoTest, ABoxVariableReadFromMovesBackWithTheDroppedLines) {
@@ -335,7 +335,7 @@ TEST_F(TextIoTest, GreetingAndVersion) {
   PrintGreeting();
   EXPECT_NE(output.find("versija 3.0\n"), std::string::npos) << output;
   EXPECT_EQ(output.substr(output.size() - 2), "\n\n");
-  EXPECT_EQ(Prompt, ByteString::Ascii("? "));
+  EXPECT_EQ(TextIo.Prompt, ByteString::Ascii("? "));
 }
 
 TEST_F(TextIoTest, TheCommandLineSourcePromptsAndTypes) {
@@ -343,10 +343,10 @@ TEST_F(TextIoTest, TheCommandLineSourcePromptsAndTypes) {
   Root line(ReadCommandLine());
   EXPECT_EQ(DescribeValue(line), "[print 1 + 2]");
   EXPECT_EQ(console.prompts, (std::vector<std::string>{"? ", "~? "}));
-  DefiningProcedure = true;
+  Definitions.DefiningProcedure = true;
   console.lines = {"fd 10"};
   line = ReadCommandLine();
-  DefiningProcedure = false;
+  Definitions.DefiningProcedure = false;
   EXPECT_EQ(console.prompts.back(), "> ");
 }
 
@@ -354,16 +354,16 @@ TEST_F(TextIoTest, AnInputFileEndsAnOpenDefinitionAndIsClosed) {
   std::string path = folder.MakeFile("load.TMP", "to sq\r\nfd 1\r\n");
   ASSERT_TRUE(OpenInputFile(path));
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[to sq]");
-  DefiningProcedure = true;
+  Definitions.DefiningProcedure = true;
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[fd 1]");
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[end]");
-  EXPECT_TRUE(SubstitutedLine);
-  DefiningProcedure = false;
+  EXPECT_TRUE(TextIo.SubstitutedLine);
+  Definitions.DefiningProcedure = false;
   EXPECT_EQ(DescribeValue(EmptyIfNil(ReadCommandLine())), "[]");
-  EXPECT_TRUE(InputFileEnded);
+  EXPECT_TRUE(TextIo.InputFileEnded);
   console.lines = {"typed"};
   EXPECT_EQ(DescribeValue(ReadCommandLine()), "[typed]");
-  EXPECT_FALSE(InputFromFile);
+  EXPECT_FALSE(TextIo.InputFromFile);
   // A file the user named ".TMP" is not the program's: it stays.
   EXPECT_TRUE(testing::Exists(path));
 

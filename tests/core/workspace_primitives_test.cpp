@@ -148,7 +148,7 @@ TEST_F(WorkspaceTest, ByeWithoutWindowsEndsTheProgramKeepingWhatWasPrinted) {
   SetCurrentFolderPath(saved);
   DropOperands(OperandCount());
   EXPECT_EQ(testing::ReadWhole(folder / "log.lgo"), "kept\r\n");
-  EXPECT_EQ(PrintToMode, 0);
+  EXPECT_EQ(TextIo.PrintToMode, 0);
 }
 
 // The marks the memory window learns of changes by.

@@ -159,7 +159,7 @@ TEST_F(Application, ASecondCopyIsRefusedOnlyWhenAskedTo) {
     }
   });
   try {
-    app_->InitMainWindow(FrameStartOptions{});
+    InitMainWindow(*app_, FrameStartOptions{});
     FAIL() << "a second copy started";
   } catch (const LogoHalt& halt) {
     EXPECT_EQ(halt.code, 0);
@@ -170,7 +170,7 @@ TEST_F(Application, ASecondCopyIsRefusedOnlyWhenAskedTo) {
   app_.reset();
   app_ = LogoApplication::Create("tavrino-second", ByteString::Ascii("Tavrelius Logo"), false);
   EXPECT_FALSE(app_->FirstInstance());
-  main_ = app_->InitMainWindow(FrameStartOptions{});
+  main_ = InitMainWindow(*app_, FrameStartOptions{});
   EXPECT_NE(main_, nullptr);
 }
 

@@ -29,7 +29,7 @@ void InterpreterFrameTest::SetUp() {
   InstallButtonsWindow();
   app_ = LogoApplication::Create("tavrino-test", ByteString::Ascii("Tavrelius Logo"), false);
   ASSERT_NE(app_, nullptr);
-  main_ = app_->InitMainWindow(FrameStartOptions{});
+  main_ = InitMainWindow(*app_, FrameStartOptions{});
   ASSERT_NE(main_, nullptr);
   Pump(6);
   watchdog_ = std::make_unique<QTimer>();

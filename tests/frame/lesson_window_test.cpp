@@ -75,14 +75,14 @@ class LessonWindowTest : public InterpreterFrameTest {
     folder_ = fs::temp_directory_path() / ("tavlessons-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    savedFolder_ = ProblemFolder;
-    ProblemFolder = DosName(folder_.string());
+    savedFolder_ = Folders.ProblemFolder;
+    Folders.ProblemFolder = DosName(folder_.string());
     InstallPictureService(&kTestPictures);
     BuildCascadeTable(1024, 768, 40);
   }
   void TearDown() override {
     InstallPictureService(nullptr);
-    ProblemFolder = savedFolder_;
+    Folders.ProblemFolder = savedFolder_;
     InterpreterFrameTest::TearDown();
     fs::remove_all(folder_);
   }
@@ -319,7 +319,7 @@ TEST_F(LessonWindowTest, TheListShowsCaptionsInOrderAndOpensTheChoice) {
   Write("be.txt", "#50,15\r\n");
   Write("kita.lgo", "ne pamoka\r\n");
   std::vector<std::string> shown;
-  ByteString path = ProblemFolder;
+  ByteString path = Folders.ProblemFolder;
   path.appendAscii("\\*.txt");
   int answer = 0;
   WithDialogSteps({[&](LogoDialog& d) {

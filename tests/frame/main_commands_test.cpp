@@ -306,25 +306,19 @@ TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {
   PageSizeChoice tooLarge{5000, 5000, true, false, 8, ByteString::Ascii("? ")};
   PageSizeChoice fits{800, 600, true, false, 8, ByteString::Ascii("> ")};
   pages_ = {tooLarge, fits};
-  const ByteString prompt = Prompt;
+  const ByteString prompt = TextIo.Prompt;
   Command(401);
   EXPECT_EQ(calls_, (std::vector<std::string>{"page size", "area 5000x5000", "page size", "area 800x600"}));
   EXPECT_EQ(Text().GetTextWindowLines(), 8);
-  EXPECT_EQ(Prompt, ByteString::Ascii("> "));
+  EXPECT_EQ(TextIo.Prompt, ByteString::Ascii("> "));
   // The new prompt is shown: the line is erased and entered again.
   EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{27, 13}));
-  Prompt = prompt;
+  TextIo.Prompt = prompt;
 }
 
 TEST_F(MainCommands, ExitClosesTheWindowThroughItsChecks) {
   platform::PostMessage(main_, platform::kWmCommand, kCmdExit);
-  try {
-    Pump();
-    FAIL() << "the quit message did not halt";
-  } catch (const LogoHalt& halt) {
-    EXPECT_EQ(halt.code, 0);
-  }
-  EXPECT_TRUE(MainClosingFlag);
+  ExpectProgramEnds();
   MainClosingFlag = false;
 }
 

@@ -105,8 +105,8 @@ TEST_F(ProjectCommandsTest, ClosingTheMainWindowAsksTheEditorsBeforeTheProjectQu
 
 TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCaption) {
   for (const char* title : {"Mano projektas", ""}) {
-    ProjectTitle = ByteString::Ascii(title);
-    CurrentProjectFile = ByteString::Ascii("C:\\LOGO\\SENAS.LGP");
+    CurrentProject.ProjectTitle = ByteString::Ascii(title);
+    CurrentProject.CurrentProjectFile = ByteString::Ascii("C:\\LOGO\\SENAS.LGP");
     UpdateProjectCaption();
     ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
     WorkspaceChanged = false;

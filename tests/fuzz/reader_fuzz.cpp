@@ -85,10 +85,10 @@ class Lines {
 
 std::string PrintQuoted(Value v, uint8_t flags, uint16_t width) {
   gSaved.clear();
-  PrintFlags = kPrintToSaveFile | flags;
-  LineWidth = width;
+  PrintOutput.PrintFlags = kPrintToSaveFile | flags;
+  PrintOutput.LineWidth = width;
   PrintValue(v, false);
-  PrintFlags = 0;
+  PrintOutput.PrintFlags = 0;
   return gSaved.bytes();
 }
 
@@ -140,14 +140,14 @@ void RunOne(const std::string& input) {
   }
   // The whole input as one string, in every reader mode.
   for (uint8_t mode = kReadLogo; mode <= kReadRestOfLine; ++mode) {
-    ReaderMode = mode;
+    LineReader.ReaderMode = mode;
     ClearError();
     Root list(ParseLine(ByteString(input)));
     if (mode == kReadLogo) CheckRoundTrip(list, input);
-    ReaderMode = mode;
+    LineReader.ReaderMode = mode;
     ClearError();
     ParseString(ByteString(input));
-    ReaderMode = kReadLogo;
+    LineReader.ReaderMode = kReadLogo;
   }
   ClearError();
   ParseText(ByteString(input));

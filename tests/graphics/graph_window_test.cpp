@@ -57,9 +57,9 @@ TEST_F(GraphWindowTest, ALargeAreaScrolls) {
   EXPECT_EQ(Window().ScrollX(), 900);
   // Drawing shows at its place less the scroll position.
   Ok("[cs window setxy 0 0 setxy 200 0]");
-  EXPECT_EQ(PaperPixel(AreaCentreX + 100, AreaCentreY), kBlack);
-  EXPECT_EQ(WindowPixel(AreaCentreX + 100 - 900, AreaCentreY - 600), kBlack);
-  EXPECT_EQ(WindowPixel(AreaCentreX + 100 - 900, AreaCentreY - 601), kWhite);
+  EXPECT_EQ(PaperPixel(Area.AreaCentreX + 100, Area.AreaCentreY), kBlack);
+  EXPECT_EQ(WindowPixel(Area.AreaCentreX + 100 - 900, Area.AreaCentreY - 600), kBlack);
+  EXPECT_EQ(WindowPixel(Area.AreaCentreX + 100 - 900, Area.AreaCentreY - 601), kWhite);
   EXPECT_EQ(Window().ClientToArea(QPoint(10, 20)), QPoint(910, 620));
   EXPECT_EQ(Window().ClientToArea(QPoint(-5, 900)), QPoint(900, 1000));
 }

@@ -100,7 +100,7 @@ TEST_F(TurtleRedrawTest, ASmallMoveMergesIntoOneRectangle) {
   EXPECT_EQ(Rects(), "(287 187 316 211)");
   FlushRedraw();
   EXPECT_EQ(DirtyCount(), 0);
-  EXPECT_EQ(BatchOpen, 0);
+  EXPECT_EQ(RedrawBatch.BatchOpen, 0);
 }
 
 TEST_F(TurtleRedrawTest, AddingRectangles) {
@@ -116,7 +116,7 @@ TEST_F(TurtleRedrawTest, AddingRectangles) {
   // Cut to the area.
   AddDirtyRect({590, 390, 650, 450});
   EXPECT_EQ(Rects(), "(10 10 50 50)(590 390 599 399)");
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 TEST_F(TurtleRedrawTest, EqualCandidatesEnlargeTheLaterOne) {
@@ -126,7 +126,7 @@ TEST_F(TurtleRedrawTest, EqualCandidatesEnlargeTheLaterOne) {
   EXPECT_EQ(DirtyCount(), 2);
   AddDirtyRect({100, 0, 109, 9});  // either would grow by 100
   EXPECT_EQ(Rects(), "(0 0 9 9)(100 0 209 9)");
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 TEST_F(TurtleRedrawTest, TheThresholdGrowsWithTheRectangles) {
@@ -136,12 +136,12 @@ TEST_F(TurtleRedrawTest, TheThresholdGrowsWithTheRectangles) {
   EXPECT_EQ(DirtyCount(), 2);
   BeginRedraw();
   AddDirtyRect({0, 300, 199, 309});  // 200 pixels: the threshold becomes 230
-  EXPECT_EQ(MergeThreshold, 230);
+  EXPECT_EQ(RedrawBatch.MergeThreshold, 230);
   AddDirtyRect({0, 0, 9, 9});
   AddDirtyRect({210, 0, 219, 9});
   // The union of the last two is 220 wide: still taken.
   EXPECT_EQ(Rects(), "(0 300 199 309)(0 0 219 9)");
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 TEST_F(TurtleRedrawTest, LargeRectanglesAreCutIntoPieces) {
@@ -150,11 +150,11 @@ TEST_F(TurtleRedrawTest, LargeRectanglesAreCutIntoPieces) {
   AddDirtyRect({0, 0, 999, 19});
   EXPECT_EQ(Rects(), "(0 0 254 19)(255 0 509 19)(510 0 764 19)(765 0 999 19)");
   // The pieces themselves raised the threshold, not the whole rectangle.
-  EXPECT_EQ(MergeThreshold, 285);
+  EXPECT_EQ(RedrawBatch.MergeThreshold, 285);
   BeginRedraw();
   AddDirtyRect({0, 0, 299, 299});
   EXPECT_EQ(Rects(), "(0 0 254 254)(255 0 299 254)(0 255 254 299)(255 255 299 299)");
-  BatchOpen = 0;
+  RedrawBatch.BatchOpen = 0;
 }
 
 TEST_F(TurtleRedrawTest, RedrawingTheWholeAreaTilesIt) {
@@ -171,15 +171,15 @@ TEST_F(TurtleRedrawTest, OperationsInsideAnOpenBatchAreDeferred) {
   PlaceTurtle(t);
   BeginRedraw();
   HideTurtles(false);
-  EXPECT_EQ(DeferredOp, kDeferHideTold);
+  EXPECT_EQ(RedrawBatch.DeferredOp, kDeferHideTold);
   EXPECT_TRUE(IsShown(t));
   ShowTurtles(true);  // a later deferral replaces the earlier
-  EXPECT_EQ(DeferredOp, kDeferShowAll);
+  EXPECT_EQ(RedrawBatch.DeferredOp, kDeferShowAll);
   HideTurtles(true);
   FlushRedraw();
   EXPECT_FALSE(IsShown(t));
-  EXPECT_EQ(DeferredOp, kDeferNone);
-  EXPECT_EQ(BatchOpen, 0);
+  EXPECT_EQ(RedrawBatch.DeferredOp, kDeferNone);
+  EXPECT_EQ(RedrawBatch.BatchOpen, 0);
 }
 
 TEST_F(TurtleRedrawTest, ShownTurtlesAreComposedOverThePaperOnly) {
@@ -238,10 +238,10 @@ TEST_F(TurtleRedrawTest, AStaleAreaIsBroughtUpToDateBeforeTheNextPrimitive) {
   ASSERT_TRUE(Window().SetAreaSize(400, 300, false, false));
   // RelayoutTurtles wrapped the turtle into the new area (x from -199 to 200).
   EXPECT_EQ(Report("xcor"), "-149");
-  AreaStale = 1;
+  RedrawBatch.AreaStale = 1;
   Ok("[fd 0]");
-  EXPECT_EQ(AreaStale, 0);
-  EXPECT_EQ(AreaRight, 399);
+  EXPECT_EQ(RedrawBatch.AreaStale, 0);
+  EXPECT_EQ(Area.AreaRight, 399);
 }
 
 }  // namespace

@@ -111,12 +111,12 @@ TEST_F(ScreenFilesTest, AScreenSavedAndLoadedGivesBackTheSamePaper) {
 TEST_F(ScreenFilesTest, ALoadedPictureGivesThePaperItsSize) {
   auto picture = PictureBitmap("rg|b.|##");
   ASSERT_GT(SaveBitmapTo(Name("small.bmp"), *picture, true, 24), 0u);
-  AreaStale = 0;
+  RedrawBatch.AreaStale = 0;
   ASSERT_TRUE(LoadScreenBmp(0, 0, 0, 0, Name("small.bmp"), 0, false));
   EXPECT_EQ(Window().AreaWidth(), 2);
   EXPECT_EQ(Window().AreaHeight(), 3);
   EXPECT_EQ(PictureOf(*Window().paper().PaperBitmap()), "rg|b.|##");
-  EXPECT_EQ(AreaStale, 1) << "the turtles' extents follow the new size";
+  EXPECT_EQ(RedrawBatch.AreaStale, 1) << "the turtles' extents follow the new size";
 }
 
 TEST_F(ScreenFilesTest, AFailedLoadKeepsTheDrawing) {

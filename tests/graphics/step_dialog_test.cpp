@@ -32,7 +32,7 @@ class StepDialogTest : public GraphicsTest {
     std::vector<DialogStep> steps;
     for (DialogStep& answer : answers) {
       steps.push_back([&shown, answer](LogoDialog& d) {
-        EXPECT_EQ(StepDialogOpen, 1);
+        EXPECT_EQ(StepDialogState.StepDialogOpen, 1);
         shown.push_back(ToUtf8(d.ItemText(101)));
         answer(d);
       });
@@ -49,7 +49,7 @@ TEST_F(StepDialogTest, EachMoveAndTurnWaitsWithItsNameAndInput) {
   EXPECT_EQ(Error(), 0);
   EXPECT_EQ(Report("pos"), "0 70");
   EXPECT_EQ(Report("heading"), "10");
-  EXPECT_EQ(StepDialogOpen, 0);
+  EXPECT_EQ(StepDialogState.StepDialogOpen, 0);
 }
 
 TEST_F(StepDialogTest, StopLeavesTheTurtleWhereItWasWithError25) {

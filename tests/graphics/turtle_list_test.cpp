@@ -87,7 +87,7 @@ TEST_F(TurtleListTest, ShapeSources) {
   EXPECT_FALSE(MakeTurtle(spec));
   EXPECT_EQ(ErrorCode, kErrorNoValue);
   EXPECT_EQ(DescribeValue(ErrorDatum), "nothing");
-  EXPECT_EQ(BatchOpen, 0);
+  EXPECT_EQ(RedrawBatch.BatchOpen, 0);
   ClearError();
   SetVariable(ByteString::Ascii("word"), MakeWord(ByteString::Ascii("x")));
   spec.shapeSource = ByteString::Ascii(":word");
@@ -118,7 +118,7 @@ TEST_F(TurtleListTest, ShapeSources) {
   spec.shapeSource = DosName(folder.path().toStdString() + "/none.lgw");
   EXPECT_FALSE(MakeTurtle(spec));
   EXPECT_NE(ErrorCode, 0);
-  EXPECT_EQ(BatchOpen, 0);
+  EXPECT_EQ(RedrawBatch.BatchOpen, 0);
 }
 
 TEST_F(TurtleListTest, EraseTurtlesUnlinksTheNamedOnes) {
@@ -137,7 +137,7 @@ TEST_F(TurtleListTest, EraseTurtlesUnlinksTheNamedOnes) {
   EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
   EXPECT_EQ(OperandCount(), depth - 2);
   EXPECT_EQ(Names(), "0 a c");
-  EXPECT_EQ(BatchOpen, 0);
+  EXPECT_EQ(RedrawBatch.BatchOpen, 0);
 }
 
 TEST_F(TurtleListTest, ClearScreenSendsEveryTurtleHome) {

@@ -36,7 +36,7 @@ TEST_F(TurtleMakingTest, APropertyListSetsUpANewTurtle) {
   // Told at the current level; the turtles told before stay told.
   EXPECT_EQ(Report("who"), "0 a");
   EXPECT_EQ(Report("allturtles"), "0 a");
-  EXPECT_FALSE(BatchOpen);
+  EXPECT_FALSE(RedrawBatch.BatchOpen);
 }
 
 TEST_F(TurtleMakingTest, PropertyWordsAndTheirErrors) {
@@ -66,7 +66,7 @@ TEST_F(TurtleMakingTest, PropertyWordsAndTheirErrors) {
   EXPECT_EQ(GetU8(Turtle("d"), turtle::kPen), kPenDown);
   EXPECT_TRUE(Turtle("k"));
   EXPECT_FALSE(Turtle("j"));
-  EXPECT_FALSE(BatchOpen);
+  EXPECT_FALSE(RedrawBatch.BatchOpen);
 }
 
 TEST_F(TurtleMakingTest, ShapesFromAVariableOrAnImageItem) {
@@ -147,7 +147,7 @@ TEST_P(TurtleReorderTest, Reorders) {
   Run(std::string("[reorder ") + GetParam().input + "]");
   EXPECT_EQ(Error(), GetParam().error);
   EXPECT_EQ(Report("allturtles"), GetParam().order);
-  EXPECT_FALSE(BatchOpen);
+  EXPECT_FALSE(RedrawBatch.BatchOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,14 +25,14 @@ TEST(ColourModel, CellsResolveIntoSlots) {
   for (Row r : {Row{40, 0, 0, false, Rgb(0, 0, 0)}, Row{-1, 0, -1, true, Rgb(255, 255, 255)},
                 Row{-2, 0, -2, true, Rgb(0, 0, 0)}, Row{16, 8, 24, false, Rgb(24, 1, 2)},
                 Row{4, 8, 4, false, Rgb(0xBF, 0, 0)}, Row{-3, 0, 0, false, Rgb(0, 0, 0)}}) {
-    PalettePage = r.page;
+    ColourSettings.PalettePage = r.page;
     ColorSlot slot;
     SelectColor(slot, r.cell);
     EXPECT_EQ(slot.index, r.index) << r.cell;
     EXPECT_EQ(slot.transparent, r.transparent) << r.cell;
     EXPECT_EQ(slot.colour, r.colour) << r.cell;
   }
-  PalettePage = 0;
+  ColourSettings.PalettePage = 0;
   ResetLogicalPalette();
   EXPECT_EQ(Palette().count, 16);
 }

@@ -373,8 +373,8 @@ TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
   scratch.MakeFile("ding.wav", "RIFF");
   scratch.MakeFolder("more");
   scratch.MakeFile("more/bell.wav", "RIFF");
-  const ByteString waves = WaveFolder;
-  WaveFolder = DosName(scratch.path());
+  const ByteString waves = Folders.WaveFolder;
+  Folders.WaveFolder = DosName(scratch.path());
   int beeps = 0;
   std::string play;
   const Outcome ding = Choose(kCodePlayWave, EditorFlags(),
@@ -399,7 +399,7 @@ TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
   EXPECT_EQ(bell.end, kChooserDoIt);
   EXPECT_EQ(bell.text, "\"more\\\\bell");
   EXPECT_EQ(ErrorCode, 0);
-  WaveFolder = waves;
+  Folders.WaveFolder = waves;
 }
 
 TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {

@@ -168,18 +168,18 @@ TEST_F(DemoList, TheListStopsAtAHundredEntriesKeepingTheWayUp) {
 }
 
 TEST_F(DemoList, TheDemoCommandLoadsTheChosenProjectWithItsSettings) {
-  DemoFolder = DosName(scratch_.path());
+  Folders.DemoFolder = DosName(scratch_.path());
   scratch_.MakeFile("Robot.lgp");
   WithDialogSteps({Choose(0)}, [&] { ProjectCommand(998); });
   ASSERT_EQ(gLoads.size(), 1u);
   EXPECT_EQ(gLoads[0].name, DosName(scratch_ / "Robot.lgp"));
   EXPECT_EQ(gLoads[0].flags, kProjectApplySettings);
   EXPECT_EQ(gLoads[0].mask, 0);
-  EXPECT_EQ(LoadFolder, DosName(scratch_.path()));
+  EXPECT_EQ(Folders.LoadFolder, DosName(scratch_.path()));
 }
 
 TEST_F(DemoList, WithoutDemonstrationsTheCommandReportsError40) {
-  DemoFolder = DosName(scratch_.path());
+  Folders.DemoFolder = DosName(scratch_.path());
   scratch_.MakeFile("notes.txt");
   std::vector<std::string> texts;
   WithDialogSteps({[&](LogoDialog& d) {

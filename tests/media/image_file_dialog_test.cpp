@@ -323,7 +323,7 @@ TEST_F(ImageFileDialogTest, AHostileFileShowsNothingAndBreaksNothing) {
 TEST_F(ImageFileDialogTest, TheButtonEditorTakesItsPictureFromTheDialog) {
   Root image(ImageOf(3));
   SetVariable(ByteString::Ascii("pic"), image);
-  LgwFolder = Folder();
+  Folders.LgwFolder = Folder();
   ButtonEditRecord record;
   record.caption = ByteString::Ascii("Old");
   record.width = 121;

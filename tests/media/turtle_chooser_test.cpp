@@ -289,8 +289,8 @@ class TurtleShapeTest : public TurtleChooserTest {
     ASSERT_TRUE(folder_.isValid());
     InstallFramePictures();
     InstallImageChooserService(&kFakeChooser);
-    savedFolder_ = LgwFolder;
-    LgwFolder = DosName(folder_.path().toStdString());
+    savedFolder_ = Folders.LgwFolder;
+    Folders.LgwFolder = DosName(folder_.path().toStdString());
     gChosenName.clear();
     gChosenPhases.reset();
     WriteImageFile("Ship.lgw", 4);
@@ -301,7 +301,7 @@ class TurtleShapeTest : public TurtleChooserTest {
     SetVariable(ByteString::Ascii("v"), image);
   }
   void TearDown() override {
-    LgwFolder = savedFolder_;
+    Folders.LgwFolder = savedFolder_;
     InstallImageChooserService(nullptr);
     TurtleChooserTest::TearDown();
   }
@@ -327,7 +327,7 @@ class TurtleShapeTest : public TurtleChooserTest {
     ASSERT_TRUE(file.Close());
   }
 
-  ByteString FileName(const char* name) { return LgwFolder + ByteString::Ascii("\\") + ByteString::Ascii(name); }
+  ByteString FileName(const char* name) { return Folders.LgwFolder + ByteString::Ascii("\\") + ByteString::Ascii(name); }
 
   QTemporaryDir folder_;
   ByteString savedFolder_;

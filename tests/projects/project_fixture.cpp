@@ -122,7 +122,7 @@ void ProjectTest::SetUp() {
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   EstablishRuntimeFolder();
   ProgramFolder = DosName(scratch.path());
-  WorkFolder = ProgramFolder;
+  Folders.WorkFolder = ProgramFolder;
   InitFolders();
   LogoOptions.save = 1;
   LogoOptions.codedSave = 0;
@@ -133,9 +133,9 @@ void ProjectTest::SetUp() {
   InstallProjectFiles();
   InstallProjectPictures();
   ForgetCurrentProject();
-  CurrentProjectMask = 0;
-  SaveBuriedItems = false;
-  Prompt = ByteString::Ascii("? ");
+  CurrentProject.CurrentProjectMask = 0;
+  CurrentProject.SaveBuriedItems = false;
+  TextIo.Prompt = ByteString::Ascii("? ");
   DecimalSeparator = '.';
   CaseFolding = 1;
 }
@@ -147,12 +147,12 @@ void ProjectTest::TearDown() {
   InstallButtonsWindowService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
   SetCurrentFolderPath(savedFolder_);
-  ProgramFolder = WorkFolder = CurrentFolder = ByteString();
+  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
   ForgetCurrentProject();
   CaseFolding = 1;
   NumberPrecision = 2;
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
   DecimalSeparator = '.';
   SetPrimitiveLanguage(0);
   GraphicsTest::TearDown();
@@ -186,7 +186,7 @@ std::string ProjectTest::Snapshot() {
     out += " shape " + d.Of(GetRef(t, turtle::kShape)) + "\n";
   }
   out += "case " + std::to_string(CaseFolding) + " precision " + std::to_string(NumberPrecision) + " prompt '" +
-         Prompt.bytes() + "' decimal " + std::to_string(DecimalSeparator) + " attribute " +
+         TextIo.Prompt.bytes() + "' decimal " + std::to_string(DecimalSeparator) + " attribute " +
          std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(PrimitiveLanguage)) +
          " background " + std::to_string(GetBackgroundColour()) + " area " +
          std::to_string(Window().AreaWidth()) + "x" + std::to_string(Window().AreaHeight()) + "\n";
@@ -202,7 +202,7 @@ void ProjectTest::ResetProject() {
   buttonsShown = buttonsPlaced = false;
   CaseFolding = 1;
   NumberPrecision = 2;
-  Prompt = ByteString::Ascii("? ");
+  TextIo.Prompt = ByteString::Ascii("? ");
   console.attribute = 0xF0;
   ForgetCurrentProject();
   ClearError();

@@ -183,8 +183,8 @@ TEST_F(ProjectReaderTest, MalformedFilesFailCleanly) {
       {"turtle count beyond the section", File(0x04F0, {{kTurtlesSection, U16(2) + "\x01" + std::string(kBlockASize - 1, '\0') + "\xfc"}})},
   };
   for (const Row& r : rows) ExpectRefused(r.bytes, r.why, r.flags);
-  EXPECT_TRUE(ProjectName.empty()) << "a load that failed leaves no project to save over";
-  EXPECT_TRUE(CurrentProjectFile.empty());
+  EXPECT_TRUE(CurrentProject.ProjectName.empty()) << "a load that failed leaves no project to save over";
+  EXPECT_TRUE(CurrentProject.CurrentProjectFile.empty());
 }
 
 TEST_F(ProjectReaderTest, AFileTooLargeToBeAProjectIsRefusedBeforeItIsRead) {
@@ -256,10 +256,10 @@ TEST_F(ProjectReaderTest, SettingsOfTheHeader) {
   EXPECT_EQ(console.attribute, 0xF0);
   EXPECT_EQ(CaseFolding, 0);
   EXPECT_EQ(NumberPrecision, 6);
-  EXPECT_EQ(Prompt.bytes(), ">>");
+  EXPECT_EQ(TextIo.Prompt.bytes(), ">>");
   EXPECT_EQ(DecimalSeparator, '.');
   EXPECT_EQ(Window().AreaWidth(), 320);
-  EXPECT_EQ(CurrentProjectMask, 0x04F0);
+  EXPECT_EQ(CurrentProject.CurrentProjectMask, 0x04F0);
   // Without bit 2 the settings stay, and another language is no reason to refuse.
   CaseFolding = 1;
   h.language = 'X';
@@ -329,7 +329,7 @@ TEST_F(ProjectReaderTest, ScreensOfAProject) {
   EXPECT_EQ(ReadProjectScreen(ByteString::Ascii("#3") + Name("screens"), &screen, false), 0);
   EXPECT_FALSE(screen);
   // The current project when no file is named.
-  CurrentProjectFile = Name("screens.lgp");
+  CurrentProject.CurrentProjectFile = Name("screens.lgp");
   EXPECT_EQ(ReadProjectScreen(ByteString::Ascii("#1"), &screen, false), 1);
   EXPECT_EQ(screen->width(), 3);
 
@@ -374,7 +374,7 @@ TEST_F(ProjectReaderTest, InformationAndPreview) {
   RootedList icon;
   icon.push_back(TestPhase(pictureRows, maskRows));
   SetVariable(ByteString::Ascii("icon"), MakeImage(icon));
-  ProjectShortName = ByteString::Ascii("demo");
+  CurrentProject.ProjectShortName = ByteString::Ascii("demo");
   Save("demo.lgp", kSaveProject, 0x0007);
   ByteString shortName;
   std::unique_ptr<Bitmap> preview = ReadProjectPreview(Name("demo"), &shortName, Rgb(0, 255, 0), 1);
@@ -393,7 +393,7 @@ TEST_F(ProjectReaderTest, PreviewsOfHostileFilesFailCleanly) {
   RootedList icon;
   icon.push_back(TestPhase(rows, rows));
   SetVariable(ByteString::Ascii("icon"), MakeImage(icon));
-  ProjectShortName = ByteString::Ascii("demo");
+  CurrentProject.ProjectShortName = ByteString::Ascii("demo");
   // A small paper keeps the file small: every cut of it is read.
   ProjectAreaSize small;
   small.width = small.height = 16;

@@ -102,12 +102,12 @@ class ProjectRoundTrip : public ProjectTest {
     buttonsPlace.width = 300;
     buttonsPlace.height = 100;
 
-    ProjectTitle = ByteString::Ascii("A title");
-    ProjectShortName = ByteString::Ascii("short");
-    ProjectDescription = ByteString::Ascii("What it does");
+    CurrentProject.ProjectTitle = ByteString::Ascii("A title");
+    CurrentProject.ProjectShortName = ByteString::Ascii("short");
+    CurrentProject.ProjectDescription = ByteString::Ascii("What it does");
     CaseFolding = 0;
     NumberPrecision = 5;
-    Prompt = ByteString::Ascii("> ");
+    TextIo.Prompt = ByteString::Ascii("> ");
     console.attribute = 0x1E;
     DecimalSeparator = ',';
     RelayoutTurtles();
@@ -116,10 +116,10 @@ class ProjectRoundTrip : public ProjectTest {
 
 TEST_F(ProjectRoundTrip, EverythingComesBack) {
   MakeProject();
-  SaveBuriedItems = true;
+  CurrentProject.SaveBuriedItems = true;
   const std::string before = Snapshot();
   Save("all.lgp");
-  SaveBuriedItems = false;
+  CurrentProject.SaveBuriedItems = false;
   ASSERT_EQ(ErrorCode, 0);
   const std::string first = Bytes("all.lgp");
 
@@ -131,11 +131,11 @@ TEST_F(ProjectRoundTrip, EverythingComesBack) {
   Load("all.lgp", kProjectApplySettings);
   ASSERT_EQ(ErrorCode, 0);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(ProjectTitle.bytes(), "A title");
-  EXPECT_EQ(ProjectShortName.bytes(), "short");
-  EXPECT_EQ(ProjectDescription.bytes(), "What it does");
-  EXPECT_EQ(CurrentProjectFile, Name("all.lgp"));
-  EXPECT_EQ(CurrentProjectMask, 0x07FF);
+  EXPECT_EQ(CurrentProject.ProjectTitle.bytes(), "A title");
+  EXPECT_EQ(CurrentProject.ProjectShortName.bytes(), "short");
+  EXPECT_EQ(CurrentProject.ProjectDescription.bytes(), "What it does");
+  EXPECT_EQ(CurrentProject.CurrentProjectFile, Name("all.lgp"));
+  EXPECT_EQ(CurrentProject.CurrentProjectMask, 0x07FF);
   EXPECT_EQ(buttons, ValueToString(ParseLine(ByteString::Ascii("[[1 [Go] [square 50]]]"))));
   EXPECT_TRUE(buttonsShown);
   EXPECT_EQ(buttonsPlace.left, 10);
@@ -146,7 +146,7 @@ TEST_F(ProjectRoundTrip, EverythingComesBack) {
   EXPECT_EQ(paper->Pixel(300, 200) & 0xFFFFFF, Rgb(1, 2, 3));
 
   // What was loaded saves to the same bytes again.
-  SaveBuriedItems = true;
+  CurrentProject.SaveBuriedItems = true;
   Save("again.lgp");
   EXPECT_EQ(Hex(Bytes("again.lgp")), Hex(first));
 }
@@ -173,11 +173,11 @@ TEST_F(ProjectRoundTrip, BuriedItemsAndMarks) {
   MakeProject();
   Save("plain.lgp", kSaveWorkspace);
   EXPECT_EQ(Bytes("plain.lgp").find("hidden"), std::string::npos) << "buried items stay out";
-  SaveBuriedItems = true;
+  CurrentProject.SaveBuriedItems = true;
   Save("buried.lgp", kSaveWorkspace);
   EXPECT_NE(Bytes("buried.lgp").find("hidden"), std::string::npos);
   Save("unmarked.lgp", kSaveWorkspace, 0, kProjectSelection);
-  SaveBuriedItems = false;
+  CurrentProject.SaveBuriedItems = false;
 
   ResetProject();
   Load("buried.lgp", 0);
@@ -201,17 +201,17 @@ TEST_F(ProjectRoundTrip, MergingKeepsTheCurrentProject) {
   MakeProject();
   Save("merge.lgp");
   ResetProject();
-  ProjectTitle = ByteString::Ascii("Mine");
-  CurrentProjectFile = ProjectName = ByteString::Ascii("c:\\mine.lgp");
-  CurrentProjectMask = 0x00F0;
+  CurrentProject.ProjectTitle = ByteString::Ascii("Mine");
+  CurrentProject.CurrentProjectFile = CurrentProject.ProjectName = ByteString::Ascii("c:\\mine.lgp");
+  CurrentProject.CurrentProjectMask = 0x00F0;
   buttons.clear();
   buttonsShown = false;
   Load("merge.lgp", kProjectMerge, 0x07FF);
   ASSERT_EQ(ErrorCode, 0);
-  EXPECT_EQ(ProjectTitle.bytes(), "Mine");
-  EXPECT_EQ(CurrentProjectFile.bytes(), "c:\\mine.lgp");
-  EXPECT_EQ(ProjectName.bytes(), "c:\\mine.lgp");
-  EXPECT_EQ(CurrentProjectMask, 0x00F0);
+  EXPECT_EQ(CurrentProject.ProjectTitle.bytes(), "Mine");
+  EXPECT_EQ(CurrentProject.CurrentProjectFile.bytes(), "c:\\mine.lgp");
+  EXPECT_EQ(CurrentProject.ProjectName.bytes(), "c:\\mine.lgp");
+  EXPECT_EQ(CurrentProject.CurrentProjectMask, 0x00F0);
   EXPECT_TRUE(buttons.empty()) << "no buttons when merging";
   EXPECT_TRUE(LookupName(NameTree, ByteString::Ascii("square")));
 }
@@ -221,9 +221,9 @@ TEST_F(ProjectRoundTrip, LibrariesAndTheClipboard) {
   Ok("[( savelibrary \"lib \"square \":words )]");
   ASSERT_EQ(ErrorCode, 0);
   ResetProject();
-  ProjectName = ByteString::Ascii("kept");
+  CurrentProject.ProjectName = ByteString::Ascii("kept");
   Ok("[loadlibrary \"lib]");
-  EXPECT_EQ(ProjectName.bytes(), "kept");
+  EXPECT_EQ(CurrentProject.ProjectName.bytes(), "kept");
   EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried)
       << "a library comes buried";
   EXPECT_EQ(Report("count :words"), "7");

@@ -53,8 +53,8 @@ TEST_F(ProjectSeeds, DISABLED_Write) {
   Save("turtles.lgp", kSaveWorkspace);
   keep("turtles.lgp");
 
-  ProjectTitle = ByteString::Ascii("T");
-  ProjectShortName = ByteString::Ascii("S");
+  CurrentProject.ProjectTitle = ByteString::Ascii("T");
+  CurrentProject.ProjectShortName = ByteString::Ascii("S");
   buttons = ByteString::Ascii("[1 [go] [sq 10]]");
   Window().SetAreaSize(40, 30, false, false);
   Save("project.lgp", kSaveProject, 0x07FF);

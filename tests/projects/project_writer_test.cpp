@@ -80,8 +80,8 @@ TEST_F(ProjectWriterTest, SelectedItemsGoldenBytes) {
               "6d 00 00 00 07  00  01 'p     fe 01 'k 01 'v ff"
               "00 00 00 00 00");
   EXPECT_EQ(Hex(Bytes("items.lgp")), Hex(expected));
-  EXPECT_EQ(ProjectName, Name("items.lgp"));
-  EXPECT_TRUE(CurrentProjectFile.empty()) << "a selection is no project of its own";
+  EXPECT_EQ(CurrentProject.ProjectName, Name("items.lgp"));
+  EXPECT_TRUE(CurrentProject.CurrentProjectFile.empty()) << "a selection is no project of its own";
 }
 
 TEST_F(ProjectWriterTest, CodedSaveCodesNamesAndWordsButNotLongWords) {
@@ -105,7 +105,7 @@ TEST_F(ProjectWriterTest, NothingSelectedButTheHeader) {
   Save("bare.lgp", kSaveProject, 0x0003);
   ASSERT_EQ(ErrorCode, 0);
   EXPECT_EQ(Hex(Bytes("bare.lgp")), Hex(HeaderSection("03 00") + std::string(5, '\0')));
-  EXPECT_EQ(CurrentProjectFile, Name("bare.lgp"));
+  EXPECT_EQ(CurrentProject.CurrentProjectFile, Name("bare.lgp"));
 }
 
 TEST_F(ProjectWriterTest, EmptyProcedureTextAndLayoutBytes) {

@@ -167,12 +167,12 @@ TEST_F(FileEditorTest, RunHandsTheSelectionOrTheWholeTextToTheInterpreter) {
     window->FinishText(false);
     window->SelectRange(row.from, row.to);
     window->RunAsInput();
-    ASSERT_TRUE(InputFromFile);
+    ASSERT_TRUE(TextIo.InputFromFile);
     std::string read;
-    for (int i = 0; i < 3 && InputFromFile; ++i) {
+    for (int i = 0; i < 3 && TextIo.InputFromFile; ++i) {
       const size_t start = NextInputLine(false);
-      if (!InputFromFile || InputFileEnded) break;
-      read += LineBuffer.substr(start - 1).bytes() + "\n";
+      if (!TextIo.InputFromFile || TextIo.InputFileEnded) break;
+      read += LineReader.LineBuffer.substr(start - 1).bytes() + "\n";
     }
     EXPECT_EQ(read, row.read) << row.from;
     CloseInputFile();

@@ -7,6 +7,10 @@
 //   paint_file_check line FILE X0 X1 Y
 //                                 succeeds when the file's one phase is white but for
 //                                 black pixels X0..X1 of row Y
+//   paint_file_check pattern FILE X Y W H RRGGBB
+//                                 succeeds when the file's one phase holds, at its top left,
+//                                 the W x H pixels of the screen pattern (screen_pattern.h)
+//                                 from (X, Y), and RRGGBB everywhere else
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 
 #include "graphics/pictures/lgw_format.h"
 #include "platform/binary_file.h"
+#include "screen_pattern.h"
 
 namespace {
 
@@ -134,6 +139,31 @@ int Line(const char* path, int x0, int x1, int row) {
   return wrong == 0 ? 0 : 1;
 }
 
+int Pattern(const char* path, int left, int top, int w, int h, const char* colour) {
+  const unsigned long rgb = std::strtoul(colour, nullptr, 16);
+  const ColorRef ground = Rgb(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+  std::vector<LgwPhase> phases;
+  if (!Read(path, &phases) || phases.size() != 1 || !phases[0].colour) {
+    std::fprintf(stderr, "the file does not hold one phase\n");
+    return 1;
+  }
+  const Bitmap& b = *phases[0].colour;
+  if (b.width() < w || b.height() < h) {
+    std::fprintf(stderr, "the phase is %d x %d, smaller than the picture\n", b.width(), b.height());
+    return 1;
+  }
+  int wrong = 0;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) {
+      const test_support::PatternColour c = test_support::ScreenPatternAt(left + x, top + y);
+      const ColorRef want = x < w && y < h ? Rgb(c.red, c.green, c.blue) : ground;
+      if (b.Pixel(x, y) != want && ++wrong <= 10)
+        std::fprintf(stderr, "pixel %d,%d is %06X, not %06X\n", x, y, static_cast<unsigned>(b.Pixel(x, y)),
+                     static_cast<unsigned>(want));
+    }
+  return wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +173,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "white") == 0) return White(argv[2]);
   if (argc == 6 && std::strcmp(argv[1], "line") == 0)
     return Line(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-  std::fprintf(stderr, "usage: paint_file_check make FILE | same A B | solid FILE RRGGBB | white FILE | line FILE X0 X1 Y\n");
+  if (argc == 8 && std::strcmp(argv[1], "pattern") == 0)
+    return Pattern(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), argv[7]);
+  std::fprintf(stderr,
+               "usage: paint_file_check make FILE | same A B | solid FILE RRGGBB | white FILE | line FILE X0 X1 Y |"
+               " pattern FILE X Y W H RRGGBB\n");
   return 2;
 }

@@ -1,0 +1,233 @@
+#include "core/heap/cell_constructors.h"
+
+#include <cstring>
+
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/cell_walk.h"
+#include "core/heap/heap_state.h"
+#include "core/heap/region_notes.h"
+#include "core/heap/roots.h"
+#include "platform/handle_table.h"
+
+namespace tav {
+
+using namespace heap_detail;
+
+Value NewListCell(uint8_t layout, Value element, Value next) {
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 2 > kRootStackSize) RootStackOverflow();
+  Value c = TakeCellsWithoutCollecting(list_cell::kSize);
+  if (!c) {
+    Root e(element), n(next);
+    c = CleanIfNeeded(list_cell::kSize, Chain::kCells);
+    element = e;
+    next = n;
+  }
+  SetU8(c, 0, kTagList);
+  SetU8(c, list_cell::kLayout, layout);
+  SetRef(c, list_cell::kElement, element);
+  SetRef(c, list_cell::kNext, next);
+  return c;
+}
+
+namespace {
+
+// The cell of a word node with its header written; its `capacity` bytes of data are the
+// caller's to write before the next allocation.
+[[gnu::always_inline]] inline Value StartWordNode(uint8_t subtype, uint16_t length, uint16_t capacity) {
+  const uint32_t bytes = word_node::kData + uint32_t(capacity);
+  Value c = TakeCellsWithoutCollecting(bytes);
+  if (!c) c = CleanIfNeeded(bytes, Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  p[0] = kTagWord;
+  p[word_node::kSubtype] = subtype;
+  Wr16(p + word_node::kCapacity, capacity);
+  Wr16(p + word_node::kLength, length);
+  return c;
+}
+
+uint16_t WordCapacity(uint16_t length) {
+  return length < word_node::kMinCapacity ? word_node::kMinCapacity : length;
+}
+
+}  // namespace
+
+Value NewWordNode(uint8_t subtype, uint16_t length) {
+  const uint16_t capacity = WordCapacity(length);
+  Value c = StartWordNode(subtype, length, capacity);
+  uint8_t* data = CellPtr(c) + word_node::kData;
+  // Number words, the most frequent, have the smallest capacity: a fixed-size clear.
+  if (capacity == word_node::kMinCapacity) {
+    std::memset(data, 0, word_node::kMinCapacity);
+  } else {
+    std::memset(data, 0, capacity);
+  }
+  return c;
+}
+
+Value NewWholeWord(int32_t value) {
+  Value c = StartWordNode(kWordWhole, 4, word_node::kMinCapacity);
+  std::memcpy(CellPtr(c) + word_node::kData, &value, 4);
+  return c;
+}
+
+Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
+  const uint16_t capacity = WordCapacity(length);
+  Value c = StartWordNode(subtype, length, capacity);
+  if (capacity > length) std::memset(CellPtr(c) + word_node::kData + length, 0, capacity - length);
+  return c;
+}
+
+Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 1 > kRootStackSize) RootStackOverflow();
+  Value c = TakeCellsWithoutCollecting(joined_word::kSize);
+  if (!c) {
+    Root r(rest);
+    c = CleanIfNeeded(joined_word::kSize, Chain::kCells);
+    rest = r;
+  }
+  SetU8(c, 0, kTagJoinedWord);
+  SetU8(c, joined_word::kLead, lead);
+  SetU16(c, joined_word::kLength, totalLength);
+  SetRef(c, joined_word::kRest, rest);
+  return c;
+}
+
+Value NewNameRecord() {
+  Value c = CleanIfNeeded(name_record::kSize, Chain::kNames);
+  std::memset(CellPtr(c), 0, name_record::kSize);
+  SetU8(c, 0, kTagNameRecord);
+  return c;
+}
+
+namespace {
+
+// SetRef into a cell just made at the used end of the newest cell region: a cell of the
+// youngest region that no note can name yet, and no name record.
+inline void SetFreshRef(Value cell, unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+  CheckStoredRef(v);
+#endif
+  const uint32_t raw = v.raw();
+  const uint16_t sel = cell.selector();
+  heap_detail::gSelectorTables.cellsWritten[sel] = true;
+  StoreCellBytes(CellPtr(cell) + off, raw);
+  if ((raw >> 16) == sel) return;
+  // Null and name regions read as kNoRegion, above every cell region.
+  if (gSelectorTables.regionNumber[raw >> 16] < gSelectorTables.regionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
+}
+
+[[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,
+                                                Value next) {
+  SetU8(c, 0, kTagSavedBinding);
+  SetU8(c, saved_binding::kFresh, 0);
+  SetU8(c, saved_binding::kSavedFlags, savedFlags);
+  SetFreshRef(c, saved_binding::kName, nameRecord);
+  SetFreshRef(c, saved_binding::kOldValue, oldValue);
+  SetFreshRef(c, saved_binding::kNext, next);
+  return c;
+}
+
+}  // namespace
+
+Value FillSavedBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
+  return FillBinding(c, savedFlags, nameRecord, oldValue, next);
+}
+
+Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
+  // The roots it would take, whether or not it takes them.
+  if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
+  Value c = TakeCellsWithoutCollecting(saved_binding::kSize);
+  if (!c) {
+    Root name(nameRecord), old(oldValue), nx(next);
+    c = CleanIfNeeded(saved_binding::kSize, Chain::kCells);
+    nameRecord = name;
+    oldValue = old;
+    next = nx;
+  }
+  return FillBinding(c, savedFlags, nameRecord, oldValue, next);
+}
+
+Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
+                                        const Value* oldValues, Value next) {
+  // The roots each binding would take, whether or not it takes them.
+  if (gRootDepth + 3 > kRootStackSize) RootStackOverflow();
+  Value first = TakeCellsWithoutCollecting(uint32_t(n) * saved_binding::kSize);
+  if (!first) return Value();
+  // The cells lie one after the other, as n allocations in turn would place them.
+  for (int i = 0; i < n; ++i) {
+    Value c = HeapAccess::Make(first.raw() + uint32_t(i) * saved_binding::kSize);
+    next = FillBinding(c, savedFlags[i], nameRecords[i], oldValues[i], next);
+  }
+  return next;
+}
+
+Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
+  Value c = CleanIfNeeded(phase::kSize, Chain::kCells);
+  uint8_t* p = CellPtr(c);
+  std::memset(p, 0, phase::kSize);
+  p[0] = kTagPhase;
+  Wr16(p + phase::kColour, colourBitmap);
+  Wr16(p + phase::kMask, maskBitmap);
+  Region* r = gHeap.cellRegions;
+  Wr32(p + phase::kNext, r->phaseChain);
+  r->phaseChain = c.raw();
+  ++gHeap.createdImages;
+  return c;
+}
+
+void MakeDefaultTurtle() {
+  if (DefaultTurtle) return;
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  uint8_t* p = CellPtr(t);
+  std::memset(p, 0, turtle::kSize);
+  p[0] = kTagTurtle;
+  p[turtle::kPhase] = 1;
+  p[turtle::kPen] = 1;
+  p[turtle::kPenColour] = 0;
+  Wr16(p + turtle::kPenWidth, 1);
+  p[turtle::kFlags] = 1;
+  DefaultTurtle = t;
+}
+
+Value CloneDefaultTurtle() {
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  std::memcpy(CellPtr(t), CellPtr(DefaultTurtle), turtle::kSize);
+  return t;
+}
+
+// ---- Images ---------------------------------------------------------------------------
+
+void FreeImageBitmaps(Value image) {
+  if (!image || TagOf(image) != kTagWord) return;
+  uint8_t subtype = GetU8(image, word_node::kSubtype);
+  if (subtype <= kWordImage) return;
+  unsigned phases = subtype - kWordImage;
+  for (unsigned i = 0; i < phases; ++i) {
+    Value ph = GetRef(image, word_node::kData + 4 * i);
+    if (ph) ReleasePhaseBitmaps(CellPtr(ph));
+  }
+  NoteCellsWritten(image);
+  SetU8(image, word_node::kSubtype, kWordImage);
+}
+
+void DeleteAllPhaseBitmaps() {
+  for (Region* r = gHeap.cellRegions; r; r = r->older) {
+    uint8_t* mem = gSelectorTables.blockMem[r->block];
+    for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
+      ReleasePhaseBitmaps(mem + (c & 0xFFFF));
+  }
+}
+
+void heap_detail::ReleasePhaseBitmaps(uint8_t* p) {
+  HandleTable& table = HandleTable::Instance();
+  uint16_t colour = Rd16(p + phase::kColour), mask = Rd16(p + phase::kMask);
+  if (colour) table.Delete(colour);
+  if (mask) table.Delete(mask);
+  Wr16(p + phase::kColour, 0);
+  Wr16(p + phase::kMask, 0);
+}
+
+}  // namespace tav

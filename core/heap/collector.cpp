@@ -1,0 +1,640 @@
+#include "core/heap/collector.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/codes/error_numbers.h"
+#include "core/heap/cell_constructors.h"
+#include "core/heap/cell_walk.h"
+#include "core/heap/heap_blocks.h"
+#include "core/heap/heap_state.h"
+#include "core/heap/heap_verify.h"
+#include "core/heap/internal_error.h"
+#include "core/heap/region_notes.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+
+namespace tav {
+
+namespace heap_detail {
+CollectionClock gClock;
+Collection gC;
+
+namespace {
+
+[[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kInternalHeapCheckFailed); }
+
+// Leaves the forwarding address of a copied cell behind.
+[[gnu::always_inline]] inline void LeaveForward(uint8_t* p, uint32_t size, uint32_t moved) {
+  p[0] = kTagForwarded;
+  p[1] = 0;
+  Wr16(p + forwarded::kSize, static_cast<uint16_t>(size));
+  Wr32(p + forwarded::kNewAddress, moved);
+}
+
+// CopyCell for the kinds of varying size and the rare ones.
+[[gnu::noinline]] uint32_t CopyOtherCell(uint8_t* p) {
+  Region* d = gC.to;
+  uint32_t used = d->used, size = CellSize(p);
+  if (used + size > d->capacity) CopyOverflow();
+  uint8_t* dst = gC.toMem + used;
+  std::memcpy(dst, p, size);
+  uint32_t moved = (uint32_t(d->block) << 16) | used;
+  d->used = static_cast<uint16_t>(used + size);
+  if (p[0] == kTagPhase) {
+    Wr32(dst + phase::kNext, d->phaseChain);
+    d->phaseChain = moved;
+  }
+  LeaveForward(p, size, moved);
+  return moved;
+}
+
+template <uint32_t kSize>
+[[gnu::always_inline]] inline uint32_t CopyFixedCell(uint8_t* p) {
+  Region* d = gC.to;
+  uint32_t used = d->used;
+  if (used + kSize > d->capacity) CopyOverflow();
+  std::memcpy(gC.toMem + used, p, kSize);
+  uint32_t moved = (uint32_t(d->block) << 16) | used;
+  d->used = static_cast<uint16_t>(used + kSize);
+  LeaveForward(p, kSize, moved);
+  return moved;
+}
+
+// Copies the cell at `p` of the collected region to the destination and leaves its
+// forwarding address behind. The frequent kinds are copied with fixed lengths.
+[[gnu::noinline]] uint32_t CopyCell(uint8_t* p) {
+  switch (p[0]) {
+    case kTagList: return CopyFixedCell<list_cell::kSize>(p);
+    case kTagOperand: return CopyFixedCell<operand_cell::kSize>(p);
+    case kTagFrame: return CopyFixedCell<frame::kSize>(p);
+    case kTagSavedBinding: return CopyFixedCell<saved_binding::kSize>(p);
+    case kTagJoinedWord: return CopyFixedCell<joined_word::kSize>(p);
+    case kTagWord:
+      if (Rd16(p + word_node::kCapacity) == word_node::kMinCapacity)
+        return CopyFixedCell<word_node::kData + word_node::kMinCapacity>(p);
+      return CopyOtherCell(p);
+    default: return CopyOtherCell(p);
+  }
+}
+
+// How a pass over the roots and the copies treats a reference into the collected region.
+//
+// A region that a collection left behind holds its survivors in the order the copy met
+// them. When nothing in it changed since and the roots meet its cells in the same order,
+// collecting it again would copy every cell to the offset it has now. Such a collection
+// leaves the cells where they lie: the destination takes over the region's selector, and
+// with it the memory and every reference into it, and gets a block handle of its own as
+// any destination does. That costs a fraction of the cell-by-cell copy. kCheck meets the
+// roots' references as the copy would; kCheckCells does the same for the region's own
+// cells.
+enum class Pass { kCopy, kCheck, kCheckCells };
+
+// While kCheck runs: the cells from offset 0 up to `end` are those the copy would have
+// met so far, each at its own offset; `ok` stays true while that holds.
+struct SamePlaces {
+  uint32_t end;
+  bool ok;
+};
+SamePlaces gSame;
+
+// One reference met in the order a copy would meet it: either a cell met before or the
+// one that lies next in the region.
+[[gnu::always_inline]] inline void MeetInPlace(uint32_t offset, const uint8_t* mem) {
+  if (offset < gSame.end) return;
+  if (offset == gSame.end && gSame.ok) {
+    gSame.end += CellSize(mem + offset);
+  } else {
+    gSame.ok = false;
+  }
+}
+
+// The new address of a reference into the collected region, copying the cell the first
+// time (kCopy); any other reference as it is.
+template <Pass P = Pass::kCopy>
+[[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
+  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
+  if constexpr (P != Pass::kCopy) {
+    // The region's selector and memory are the destination's already.
+    MeetInPlace(raw & 0xFFFF, gC.toMem);
+    return raw;
+  } else {
+    uint8_t* p = gC.fromMem + (raw & 0xFFFF);
+    if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
+    return CopyCell(p);
+  }
+}
+
+template <Pass P = Pass::kCopy>
+[[gnu::always_inline]] inline void ForwardField(uint8_t* cell, unsigned off) {
+  uint32_t raw = Rd32(cell + off);
+  uint32_t moved = ForwardRaw<P>(raw);
+  if (moved != raw) Wr32(cell + off, moved);
+}
+
+template <Pass P = Pass::kCopy>
+inline void ForwardVar(Value* v) {
+  HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
+}
+
+uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
+
+// Whether a cell lies in a region older than the one collected (its copies in the
+// destination count as the region's own).
+inline bool OlderThanCollected(uint32_t raw) {
+  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  if (sel == gC.fromSel || sel == gC.toSel) return false;
+  const Region* r = gHostBlocks.blocks[sel].region;
+  return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
+}
+
+// Written cells of the copied region move with it, or go when they died. (After a
+// collection in place every cell lived and kept its address.)
+void RemapWrittenCells() {
+  std::vector<uint32_t> moved;
+  for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
+    if ((*it >> 16) != gC.fromSel) {
+      ++it;
+      continue;
+    }
+    const uint8_t* p = gC.fromMem + (*it & 0xFFFF);
+    if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
+    it = gHeap.written.erase(it);
+  }
+  gHeap.written.insert(moved.begin(), moved.end());
+}
+
+// Asks for both lines of a cell that may straddle two, for writing or for reading.
+template <bool kForWriting>
+inline void FetchCell(const uint8_t* p) {
+  __builtin_prefetch(p, kForWriting);
+  __builtin_prefetch(p + frame::kSize - 1, kForWriting);
+}
+
+// Forwards every reference field of the cell, inlined for the long lists of younger cells
+// that refer into the collected region.
+template <Pass P>
+[[gnu::always_inline]] inline void ForwardCellFields(uint8_t* p) {
+  ForEachRefField<true>(p, [p](unsigned field) { ForwardField<P>(p, field); });
+}
+
+// 1. Operand chains: their tops. The cells below are reached through the copies' fields,
+// through the younger cells that refer into the region, or are written cells.
+template <Pass P>
+void ForwardOperandChains() {
+  for (int i = 0; i < TempStCount(); ++i) {
+    Value* top = TempStEntry(i);
+    ForwardVar<P>(top);
+    if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(kInternalOperandChainBroken);
+  }
+}
+
+// 2. The turtles, and 3. the template's shape.
+template <Pass P>
+void ForwardTurtles() {
+  ForwardVar<P>(&TurtleList);
+  for (uint32_t c = TurtleList.raw(); c;) {
+    uint8_t* p = MemOf(c);
+    ForwardField<P>(p, turtle::kShape);
+    ForwardField<P>(p, turtle::kTintCache);
+    ForwardField<P>(p, turtle::kNextTold);
+    ForwardField<P>(p, turtle::kNext);
+    c = Rd32(p + turtle::kNext);
+  }
+  if (DefaultTurtle) ForwardField<P>(MemOf(DefaultTurtle.raw()), turtle::kShape);
+}
+
+// 4. Frame chains: their tops, the same way as the operand chains.
+template <Pass P>
+void ForwardFrameChains() {
+  for (int i = 0; i < TempOpCount(); ++i) {
+    Value* top = TempOpEntry(i);
+    ForwardVar<P>(top);
+    if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(kInternalFrameChainBroken);
+  }
+}
+
+// The written cells of older regions.
+template <Pass P>
+void ForwardWrittenCells() {
+  for (uint32_t c : gHeap.written) {
+    if (!OlderThanCollected(c)) continue;
+    uint8_t* p = MemOf(c);
+    ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
+  }
+}
+
+// 5. Registered variables.
+template <Pass P>
+void ForwardRegisteredVariables() {
+  for (const RootEntry* e = gRootStack, *end = gRootStack + gRootDepth; e != end; ++e) {
+    if (e->single) ForwardVar<P>(e->single);
+    if (e->many)
+      for (Value& v : *e->many) ForwardVar<P>(&v);
+  }
+}
+
+// 6. The name records that refer into the region, in the order in which a scan of the
+// name regions would meet them; they then refer into the destination. (In place they
+// stay listed for the selector, which the destination takes over.)
+template <Pass P>
+void ForwardNameRecords() {
+  if (gSelectorTables.nameRecordRefs[gC.fromSel]) {
+    TidyNameRecordList(gC.fromSel);
+    std::vector<uint32_t>& records = gNotes.nameRecordsInto[gC.fromSel];
+    // The list is tidy, so every record on it refers into the destination afterwards: a
+    // destination without a list of its own (any but a merge's) takes it as it stands.
+    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNotes.nameRecordsInto[gC.toSel].empty();
+    for (uint32_t record : records) {
+      uint8_t* p = MemOf(record);
+      for (unsigned field : kNameRecordRefFields)
+        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField<P>(p, field);
+      if constexpr (P == Pass::kCopy)
+        if (!takeList) NoteNameRecordInto(record, gC.toSel);
+    }
+    if constexpr (P == Pass::kCopy) {
+      if (takeList) gNotes.nameRecordsInto[gC.toSel].swap(records);
+      gSelectorTables.nameRecordRefs[gC.toSel] += gSelectorTables.nameRecordRefs[gC.fromSel];
+      gSelectorTables.nameRecordRefs[gC.fromSel] = 0;
+    }
+  }
+  if constexpr (P == Pass::kCopy) ForgetNameRecordList(gC.fromSel);
+}
+
+// 7. When the collection may merge into an older region: the cells of younger regions
+// that refer into the one collected. A region that every frame of a deep recursion
+// refers to has a long list of them, spread over many regions: the cells a few places
+// ahead are fetched while the one at hand is forwarded.
+template <Pass P>
+void ForwardIncomingCells() {
+  constexpr size_t kAhead = 16;
+  // The copy rewrites the fields; the check only reads them.
+  constexpr bool kForWriting = P == Pass::kCopy;
+  const IncomingLists& incoming = gC.from->incoming;
+  for (auto it = incoming.begin(); it != incoming.end(); ++it) {
+    if constexpr (P == Pass::kCheck)
+      if (!gSame.ok) return;  // the check has failed already
+    uint8_t* mem = gSelectorTables.blockMem[it->first];
+    const std::vector<uint16_t>& offsets = it->second;
+    // Most lists are short: the first cells of the next one are fetched while this one ends.
+    const auto after = std::next(it);
+    const uint8_t* nextMem = after != incoming.end() ? gSelectorTables.blockMem[after->first] : nullptr;
+    const size_t n = offsets.size(), nextN = nextMem ? after->second.size() : 0;
+    for (size_t i = 0; i < n; ++i) {
+      const size_t ahead = i + kAhead;
+      if (ahead < n) {
+        FetchCell<kForWriting>(mem + offsets[ahead]);
+      } else if (ahead - n < nextN) {
+        FetchCell<kForWriting>(nextMem + after->second[ahead - n]);
+      }
+      ForwardCellFields<P>(mem + offsets[i]);
+    }
+  }
+}
+
+// Forwards every root that may refer into the collected region, in one fixed order; the
+// order decides where the survivors lie. kCheck stops where it first fails, and also
+// puts the region's list of name records in order.
+template <Pass P = Pass::kCopy>
+void ForwardRoots(bool mayMerge) {
+  static_assert(P != Pass::kCheckCells, "the roots of a collection in place are met by its check");
+  ForwardOperandChains<P>();
+  ForwardTurtles<P>();
+  ForwardFrameChains<P>();
+  ForwardWrittenCells<P>();
+  if constexpr (P == Pass::kCheck)
+    if (!gSame.ok) return;
+  ForwardRegisteredVariables<P>();
+  ForwardNameRecords<P>();
+  if (mayMerge) ForwardIncomingCells<P>();
+}
+
+// What the scan of the copies needs at hand.
+struct ScanState {
+  uint16_t fromSel, toSel, number;
+  uint8_t* fromMem;
+};
+
+// One reference field of a copy: forwarded when it points into the collected region,
+// noted when it points into an older one. In place (kCheckCells), a reference into the
+// region stays as it is, as long as the cells keep being met in the order in which they
+// lie; one into an older region goes into the region's map.
+template <Pass P>
+[[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
+  uint32_t raw = Rd32(p + off);
+  if (!raw) return;
+  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  if (sel == st.fromSel) {
+    if constexpr (P == Pass::kCheckCells) {
+      MeetInPlace(raw & 0xFFFF, p - here);
+    } else {
+      uint8_t* q = st.fromMem + (raw & 0xFFFF);
+      Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
+    }
+  } else if (gSelectorTables.regionNumber[sel] < st.number) {
+    if constexpr (P == Pass::kCheckCells) {
+      gC.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
+    } else {
+      NoteIncoming(raw, st.toSel, here);
+    }
+  }
+}
+
+// Scans the copies in the destination from `scan` on (the used end grows while cells are
+// copied): each reference into the collected region is forwarded, and each into an
+// older region is noted for that region's collection. In place, the scan ends where the
+// cells met so far end, or as soon as a cell would not keep its offset.
+template <Pass P = Pass::kCopy>
+void ScanCopies(Region* d, uint32_t scan) {
+  const ScanState st{gC.fromSel, d->block, d->number, gC.fromMem};
+  uint8_t* const toMem = gC.toMem;
+  while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
+    uint8_t* p = toMem + scan;
+    const uint16_t here = static_cast<uint16_t>(scan);
+    switch (p[0]) {
+      case kTagList:
+        ScanField<P>(st, p, list_cell::kElement, here);
+        ScanField<P>(st, p, list_cell::kNext, here);
+        scan += list_cell::kSize;
+        break;
+      case kTagOperand:
+        ScanField<P>(st, p, operand_cell::kValue, here);
+        ScanField<P>(st, p, operand_cell::kNext, here);
+        scan += operand_cell::kSize;
+        break;
+      case kTagFrame:
+        ScanField<P>(st, p, frame::kBindings, here);
+        ScanField<P>(st, p, frame::kSubject, here);
+        ScanField<P>(st, p, frame::kSavedLines, here);
+        ScanField<P>(st, p, frame::kSavedStack, here);
+        ScanField<P>(st, p, frame::kNext, here);
+        ScanField<P>(st, p, frame::kSavedValue, here);
+        scan += frame::kSize;
+        break;
+      case kTagSavedBinding:
+        ScanField<P>(st, p, saved_binding::kName, here);
+        ScanField<P>(st, p, saved_binding::kOldValue, here);
+        ScanField<P>(st, p, saved_binding::kNext, here);
+        scan += saved_binding::kSize;
+        break;
+      case kTagJoinedWord:
+        ScanField<P>(st, p, joined_word::kRest, here);
+        scan += joined_word::kSize;
+        break;
+      case kTagWord:
+        if (p[word_node::kSubtype] <= kWordImage) {
+          scan += word_node::kData + Rd16(p + word_node::kCapacity);
+          break;
+        }
+        [[fallthrough]];
+      default:
+        if constexpr (P == Pass::kCheckCells) gC.to->refs.complete = false;
+        ForEachCollectedRef(p, [&](unsigned off) { ScanField<P>(st, p, off, here); });
+        scan += CellSize(p);
+        break;
+    }
+  }
+  if constexpr (P == Pass::kCheckCells) gSame.ok = gSame.ok && scan == d->used;
+}
+
+// The two regions trade their selectors, and with them their memory: the cells stay
+// where they lie and belong to the other region.
+void TradeSelectors(Region* a, Region* b) {
+  std::swap(a->block, b->block);
+  gHostBlocks.blocks[a->block].region = a;
+  gHostBlocks.blocks[b->block].region = b;
+}
+
+// Collects the region into `d`, a fresh region of its capacity, by leaving the cells where
+// they lie, when that gives what the copy cell by cell would (see Pass). False, with
+// nothing changed, when it would not.
+//
+// The scan that finds this out keeps a map of the references it noted. When the region's
+// cells were not written since, and the roots meet the same cells first, the next
+// collection follows the map instead of scanning the cells again. In stress mode it scans
+// them anyway and checks that the map told the same.
+bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
+  const bool cellsWritten = heap_detail::gSelectorTables.cellsWritten[r->block];
+  const Collection copying = gC;
+  TradeSelectors(r, d);
+  gC.fromSel = gC.toSel = d->block;
+  gC.fromMem = gC.toMem = gSelectorTables.blockMem[d->block];
+  d->used = r->used;
+  // Back to the collection by copy that CollectRegion set up.
+  auto undo = [&] {
+    d->used = 0;
+    TradeSelectors(r, d);
+    gC = copying;
+    return false;
+  };
+  gSame = {0, true};
+  ForwardRoots<Pass::kCheck>(mayMerge);
+  if (!gSame.ok) return undo();
+  ReferenceMap& map = d->refs;
+  const bool mapHolds = r->refs.complete && !cellsWritten && r->refs.rootsEnd == gSame.end;
+  if (mapHolds && !gHeap.stress) {
+    // Nothing in the cells changed since their last collection: the notes of their
+    // references into older regions stand as that collection left them.
+    map = std::move(r->refs);
+  } else {
+    map.older.clear();
+    map.rootsEnd = gSame.end;
+    map.complete = true;
+    ScanCopies<Pass::kCheckCells>(d, 0);
+    if (!gSame.ok) {
+      map = ReferenceMap{};
+      return undo();
+    }
+    if (mapHolds && (map.older != r->refs.older || !map.complete)) InternalError(kInternalHeapCheckFailed);
+    if (!mapHolds) {
+      // Cells were written: the notes are made again from what the scan found, as the
+      // copy would make them, so that no note of a reference since overwritten stays.
+      ClearNotesFrom(d->block);
+      NoteOlderReferences(map, d->block, gC.toMem);
+    }
+  }
+  // As in any region a collection makes, no cell was written since.
+  heap_detail::gSelectorTables.cellsWritten[d->block] = false;
+  return true;
+}
+
+// Where a collection puts the survivors of region `r`.
+struct Destination {
+  Region* region;      // null when none can be had: the collection is skipped
+  uint32_t scanStart;  // where the copies begin in it
+  bool merged;         // the grown older neighbour rather than a fresh region
+};
+
+// A small region merges into its older neighbour when that one can grow in place to hold
+// both; otherwise a fresh region of the same capacity takes its place in the chain.
+Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold) {
+  Region* o = r->older;
+  if (mayMerge && r->used < smallThreshold && o && uint32_t(r->used) + o->used < gHeap.mergeLimit) {
+    uint32_t capacity = uint32_t(o->used) + r->used;
+    if (GrowBlock(o->block, kHeaderSize + capacity)) {
+      o->capacity = static_cast<uint16_t>(capacity);
+      return {o, o->used, true};
+    }
+  }
+  Region* d = CreateRegion(r->capacity, r->kind, r->number, r->collections, r->younger, r->older, true);
+  if (d && ChainHead(r) == r) ChainHead(r) = d;
+  return {d, 0, false};
+}
+
+void BeginCollection(Region* r, Region* d) {
+  gHeap.collecting = true;
+  ForgetLastIncoming();
+  gC = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
+  ++gClock.epoch;
+  ++gClock.generation;
+  ++gHeap.collections;
+}
+
+// Moves the survivors into the destination, or leaves them where they lie when the
+// region may go in place; true when they stayed.
+bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
+  Region* d = dest.region;
+  // A region that a collection made and that has no phases (whose chain the copy
+  // builds anew) may be collected in place.
+  const bool mayGoInPlace =
+      !dest.merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.options.collectInPlace;
+  // The region is not prefetched: the newest was just written and is still in the cache,
+  // and an older one is often mostly garbage by its deadline (a long word replaced by a
+  // longer one), so bringing all of it in only slows the copy of the few survivors.
+  const bool inPlace = mayGoInPlace && CollectInPlace(r, d, mayMerge);
+  if (inPlace) ++gHeap.collectionsInPlace;
+  if (!inPlace) {
+    ForwardRoots(mayMerge);
+    if (dest.merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
+    ScanCopies(d, dest.scanStart);
+  }
+  d->compacted = !dest.merged;
+  if (!inPlace) d->refs = ReferenceMap{};
+  return inPlace;
+}
+
+// The younger cells that referred into the region refer into its survivors now.
+void HandOverIncoming(Region* r, Region* d, bool merged, bool inPlace) {
+  if (merged) {
+    for (auto& [sel, offsets] : r->incoming) {
+      std::vector<uint16_t>& list = d->incoming[sel];
+      list.insert(list.end(), offsets.begin(), offsets.end());
+      NoteFeed(sel, d->block);
+    }
+  } else {
+    d->incoming = std::move(r->incoming);
+    // In place the lists stay with the selector they were noted for.
+    if (!inPlace)
+      for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
+  }
+  r->incoming.clear();
+}
+
+// The phases left in the collected region's chain were not copied: they died, and their
+// bitmaps go.
+void ReleaseDeadPhases(const Region* r) {
+  for (uint32_t c = r->phaseChain; c;) {
+    uint8_t* p = gC.fromMem + (c & 0xFFFF);
+    if (p[0] == kTagPhase) {
+      ++gHeap.deletedImages;
+      ReleasePhaseBitmaps(p);
+    }
+    c = Rd32(p + phase::kNext);
+  }
+}
+
+void EndCollection(bool inPlace) {
+  if (!inPlace) RemapWrittenCells();
+  ForgetLastIncoming();
+  gHeap.collecting = false;
+  gC = {};
+}
+
+// Gives the collected region back. A destination that may merge is packed to its used
+// size, or leaves the chain when nothing survived.
+Outcome FinishRegion(Region*& var, Region* r, Region* d, bool merged, bool mayMerge) {
+  if (!merged) r->younger = r->older = nullptr;  // d took its place
+  FreeRegion(r);
+  var = d;
+  if (!mayMerge) return merged ? Outcome::kMerged : Outcome::kCopied;
+  if (d->used == 0) {
+    var = d->younger;
+    UnlinkRegion(d);
+    FreeRegion(d);
+    return Outcome::kVanished;
+  }
+  GrowBlock(d->block, kHeaderSize + d->used);  // shrinking never fails here
+  d->capacity = d->used;
+  return merged ? Outcome::kMerged : Outcome::kCopied;
+}
+
+}  // namespace
+
+Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold) {
+  Region* r = var;
+  if (r->queued) InternalError(kInternalHeapCheckFailed);
+  EmptyFreeLists();
+  const Destination dest = ChooseDestination(r, mayMerge, smallThreshold);
+  Region* d = dest.region;
+  if (!d) return Outcome::kSkipped;
+  if (d->collections != 65535) ++d->collections;
+  BeginCollection(r, d);
+  const bool inPlace = MoveSurvivors(r, dest, mayMerge);
+  HandOverIncoming(r, d, dest.merged, inPlace);
+  ReleaseDeadPhases(r);
+  EndCollection(inPlace);
+  return FinishRegion(var, r, d, dest.merged, mayMerge);
+}
+
+// Collects the newest region of the chain without merging; the copy becomes the head.
+void CollectNewest(ChainHeadVar& head, uint32_t smallThreshold) {
+  Region* var = head;
+  CollectRegion(var, false, smallThreshold);
+  head = var;
+}
+
+void CollectOlderRegions(uint32_t smallThreshold) {
+  Region* cur = gHeap.cellRegions ? gHeap.cellRegions->older : nullptr;
+  while (cur) {
+    Region* var = cur;
+    Region* olderBefore = cur->older;
+    switch (CollectRegion(var, true, smallThreshold)) {
+      case Outcome::kMerged: cur = var; break;  // collect the grown region again
+      case Outcome::kCopied: cur = var->older; break;
+      case Outcome::kVanished:
+      case Outcome::kSkipped: cur = olderBefore; break;
+    }
+  }
+}
+
+void RequeueAll() {
+  EmptyQueue();
+  if (!gHeap.cellRegions) return;
+  for (Region* r = gHeap.cellRegions->older; r; r = r->older) QueueRegion(r);
+}
+
+void StressCollect() {
+  EmptyQueue();
+  CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
+  CollectOlderRegions(gHeap.mergeLimit);
+  RequeueAll();
+  VerifyHeap();
+}
+
+}  // namespace heap_detail
+
+using namespace heap_detail;
+
+void BigClean() {
+  // A picture that cannot be made before the heap exists has nothing to clean for it.
+  if (!gHeap.initialised) return;
+  EmptyQueue();
+  for (int pass = 0; pass < 2; ++pass) {
+    CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
+    CollectOlderRegions(gHeap.mergeLimit);
+  }
+  RequeueAll();
+}
+
+}  // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+// The collector: one collection moves the live cells of one region into a fresh region
+// (or into its grown older neighbour), or leaves them where they lie when that gives the
+// same result, and gives the old block back.
+//
+// Invariants:
+// - While a collection runs (`gHeap.collecting`) nothing allocates, and `gC` names the
+//   region collected and its destination; otherwise `gC` is empty.
+// - The roots are forwarded in one fixed order (operand chains, turtles, the template's
+//   shape, frame chains, written cells, registered variables, name records, younger
+//   cells), which decides where the survivors lie: a region's `.mem` figures depend on
+//   it.
+// - A collection in place ends exactly as the copy cell by cell would have: the same
+//   survivors at the same offsets, the same notes, the same figures.
+// - Every collection moves heap_detail::gClock on (its epoch and generation), and only a
+//   collection or a set-up of the heap does.
+
+#include <cstdint>
+
+#include "core/heap/heap_regions.h"
+
+namespace tav::heap_detail {
+
+// The collection under way: the region collected and its destination.
+struct Collection {
+  Region* from;
+  uint16_t fromSel;
+  uint8_t* fromMem;
+  Region* to;
+  uint8_t* toMem;
+  uint16_t toSel;
+  uint16_t fromNumber;
+};
+extern Collection gC;
+
+enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
+
+// Collects one region that is not queued. `var` ends on the region holding the survivors
+// (for a region that vanished, its younger neighbour).
+Outcome CollectRegion(Region*& var, bool mayMerge, uint32_t smallThreshold);
+// Collects the newest region of the chain without merging; the copy becomes the head.
+void CollectNewest(ChainHeadVar& head, uint32_t smallThreshold);
+// Collects every older cell region from the second newest to the oldest, a merged region
+// again before its older neighbour.
+void CollectOlderRegions(uint32_t smallThreshold);
+// Queues every cell region but the newest, from the second newest to the oldest.
+void RequeueAll();
+// Stress mode: every region collected, then the heap checked.
+void StressCollect();
+
+}  // namespace tav::heap_detail

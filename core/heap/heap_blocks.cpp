@@ -1,0 +1,160 @@
+#include "core/heap/heap_blocks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/heap/cell_layout.h"
+#include "core/heap/heap_state.h"
+#include "core/heap/host_memory.h"
+#include "core/heap/region_notes.h"
+
+namespace tav {
+
+namespace heap_detail {
+
+HostBlocks gHostBlocks;
+
+namespace {
+
+uint8_t* TakeBuffer() {
+  if (!gHostBlocks.spareBuffers.empty()) {
+    uint8_t* mem = gHostBlocks.spareBuffers.back();
+    gHostBlocks.spareBuffers.pop_back();
+    return mem;
+  }
+  return static_cast<uint8_t*>(std::malloc(kBlockBytes));
+}
+
+void GiveBackBuffer(uint8_t* mem) {
+  if (gHostBlocks.spareBuffers.size() < 16) {
+    gHostBlocks.spareBuffers.push_back(mem);
+  } else {
+    std::free(mem);
+  }
+}
+
+uint16_t NewSelector() {
+  const uint16_t h = gHostBlocks.selectors.Take();
+  if (h >= gHostBlocks.selectorsEnd) {
+    gHostBlocks.selectorsEnd = h + 1u;
+    GrowSelectorTables(gHostBlocks.selectorsEnd);
+  }
+  return h;
+}
+
+}  // namespace
+
+bool MakeBlockTable() {
+  // Zeroed memory of the host's is empty blocks; its pages are made as they are used.
+  if (!gHostBlocks.blocks) gHostBlocks.blocks = static_cast<Block*>(std::calloc(65536, sizeof(Block)));
+  return gHostBlocks.blocks != nullptr;
+}
+
+uint32_t ReleaseHostBlocks() {
+  // Only the selectors handed out have anything to give back or reset; the block table
+  // is kept for the next heap.
+  const uint32_t used = gHostBlocks.selectorsEnd;
+  Block* const blocks = gHostBlocks.blocks;
+  for (uint32_t h = 0; h < used; ++h) {
+    if (blocks[h].mem) std::free(blocks[h].mem);
+    blocks[h] = Block{};
+  }
+  for (uint8_t* mem : gHostBlocks.spareBuffers) std::free(mem);
+  gHostBlocks = HostBlocks{};
+  gHostBlocks.blocks = blocks;
+  std::fill_n(gSelectorTables.blockMem, used, nullptr);
+  return used;
+}
+
+void GiveBackHandle(uint16_t h) {
+  if (!gHeap.stress) {
+    gHostBlocks.handles.Give(h);
+    return;
+  }
+  gHostBlocks.handlesWaiting.push_back(h);
+  if (gHostBlocks.handlesWaiting.size() > kFreedWaiting) {
+    gHostBlocks.handles.Give(gHostBlocks.handlesWaiting.front());
+    gHostBlocks.handlesWaiting.pop_front();
+  }
+}
+
+uint64_t RecoveryRoom() { return 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion); }
+
+uint64_t ConfiguredLimit() {
+  const uint64_t configured = gHeap.options.memoryLimit;
+  if (gHostBlocks.hostCeiling == UINT64_MAX) return configured;
+  const uint64_t room = RecoveryRoom();
+  return std::min(configured, gHostBlocks.hostCeiling - room);
+}
+
+// After the host refused memory (to the heap or to anyone else), what the heap holds
+// now is the most it will hold for its data, and the room to recover from the out of
+// memory comes out of the memory that the guard gave up: the heap's limit takes over
+// from the host's refusals, so that the heap fails with out of memory at its own
+// allocations and its collections find their reserve, while the rest of what was given
+// up serves the rest of the program.
+void TakeInHostRefusal() {
+  if (!TakeHostRefusal()) return;
+  gHostBlocks.hostCeiling = std::min(gHostBlocks.hostCeiling, gHostBlocks.memoryInUse + RecoveryRoom());
+  gHostBlocks.limit = std::min(gHostBlocks.limit, gHostBlocks.memoryInUse);
+}
+
+// The selector of a block of `size` counted bytes, or 0 when the limit or the host
+// refuses.
+uint16_t AllocBlock(uint32_t size) {
+  TakeInHostRefusal();
+  if (gHostBlocks.memoryInUse + size > gHostBlocks.limit) return 0;
+  uint16_t h = NewSelector();
+  if (!h) return 0;
+  uint8_t* mem = TakeBuffer();
+  if (!mem) {
+    gHostBlocks.selectors.Give(h);
+    HostMemoryRefused();
+    TakeInHostRefusal();
+    return 0;
+  }
+  gHostBlocks.blocks[h] = {mem, size, nullptr};
+  gSelectorTables.blockMem[h] = mem;
+  gHostBlocks.memoryInUse += size;
+  return h;
+}
+
+void FreeBlock(uint16_t h) {
+  Block& b = gHostBlocks.blocks[h];
+  gHostBlocks.memoryInUse -= b.size;
+  gSelectorTables.blockMem[h] = nullptr;
+  if (gHeap.stress) {
+    // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
+    std::memset(b.mem, kPoison, kBlockBytes);
+    gHostBlocks.poisoned.push_back(h);
+    if (gHostBlocks.poisoned.size() > kFreedWaiting) {
+      uint16_t old = gHostBlocks.poisoned.front();
+      gHostBlocks.poisoned.pop_front();
+      GiveBackBuffer(gHostBlocks.blocks[old].mem);
+      gHostBlocks.blocks[old].mem = nullptr;
+      gSelectorTables.blockMem[old] = nullptr;
+      gHostBlocks.selectors.Give(old);
+    }
+    gSelectorTables.blockMem[h] = b.mem;  // still readable, never valid
+    b.region = nullptr;
+    b.size = 0;
+    return;
+  }
+  GiveBackBuffer(b.mem);
+  b = Block{};
+  gHostBlocks.selectors.Give(h);
+}
+
+bool GrowBlock(uint16_t h, uint32_t newSize) {
+  TakeInHostRefusal();
+  Block& b = gHostBlocks.blocks[h];
+  if (newSize > kBlockBytes) return false;
+  if (newSize > b.size && gHostBlocks.memoryInUse + (newSize - b.size) > gHostBlocks.limit) return false;
+  gHostBlocks.memoryInUse = gHostBlocks.memoryInUse - b.size + newSize;
+  b.size = newSize;
+  return true;
+}
+
+}  // namespace heap_detail
+}  // namespace tav

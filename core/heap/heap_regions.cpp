@@ -1,0 +1,155 @@
+#include "core/heap/heap_regions.h"
+
+#include <cstring>
+
+#include "core/heap/heap_blocks.h"
+#include "core/heap/heap_state.h"
+#include "core/heap/region_notes.h"
+
+namespace tav {
+
+namespace heap_detail {
+SelectorTables gSelectorTables;
+
+namespace {
+
+// ---- Regions --------------------------------------------------------------------------
+
+// Region objects given back, for the next regions (one is made and one dropped at every
+// collection). Under stress every one is deleted, so that a stale pointer to one shows.
+std::vector<Region*> gSpareRegions;
+constexpr size_t kSpareRegions = 64;
+
+Region* NewRegionObject() {
+  if (gSpareRegions.empty()) return new Region;
+  Region* r = gSpareRegions.back();
+  gSpareRegions.pop_back();
+  return r;
+}
+
+void DeleteRegionObject(Region* r) {
+  if (gHeap.stress || gSpareRegions.size() >= kSpareRegions) {
+    delete r;
+    return;
+  }
+  *r = Region{};
+  gSpareRegions.push_back(r);
+}
+
+}  // namespace
+
+void DropSpareRegions() {
+  for (Region* r : gSpareRegions) delete r;
+  gSpareRegions.clear();
+}
+
+void FreeReserve() {
+  FreeBlock(gHeap.reserveBlock);
+  GiveBackHandle(gHeap.reserveHandle);
+  gHeap.reserveBlock = gHeap.reserveHandle = 0;
+  gHeap.reserveCapacity = 0;
+}
+
+Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
+                     Region* younger, Region* older, bool mayUseReserve) {
+  uint32_t size = kHeaderSize + capacity;
+  uint16_t h = AllocBlock(size);
+  if (!h && gHeap.reserveBlock && mayUseReserve) {
+    FreeReserve();
+    h = AllocBlock(size);
+  }
+  if (!h) return nullptr;
+  const uint16_t handle = gHostBlocks.handles.Take();
+  if (!handle) {
+    FreeBlock(h);
+    return nullptr;
+  }
+  Region* r = NewRegionObject();
+  r->handle = handle;
+  r->kind = kind;
+  r->capacity = capacity;
+  r->number = number;
+  gSelectorTables.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
+  heap_detail::gSelectorTables.cellsWritten[h] = false;
+  r->collections = collections;
+  r->block = h;
+  r->younger = younger;
+  r->older = older;
+  if (younger) younger->older = r;
+  if (older) older->younger = r;
+  gHostBlocks.blocks[h].region = r;
+  return r;
+}
+
+ChainHeadVar& ChainHead(const Region* r) {
+  return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
+}
+
+void UnlinkRegion(Region* r) {
+  if (r->younger) r->younger->older = r->older;
+  if (r->older) r->older->younger = r->younger;
+  ChainHeadVar& head = ChainHead(r);
+  if (head == r) head = r->older;
+  for (Region* y = r->younger; y; y = y->younger) {
+    --y->number;
+    if (!(y->kind & kNameRegionKind)) gSelectorTables.regionNumber[y->block] = y->number;
+  }
+  r->younger = r->older = nullptr;
+}
+
+void FreeRegion(Region* r) {
+  uint16_t h = r->block;
+  ++heap_detail::gSelectorTables.regionEnds[h];
+  gSelectorTables.regionNumber[h] = kNoRegion;
+  // Its cells refer to nothing any more.
+  ForgetLastIncoming();
+  for (uint16_t target : gNotes.feeds[h])
+    if (Region* z = gHostBlocks.blocks[target].region) z->incoming.erase(h);
+  gNotes.feeds[h].clear();
+  ForgetNameRecordList(h);
+  if (r->capacity > gHeap.reserveCapacity) {
+    if (gHeap.reserveBlock) FreeReserve();
+    if (gHeap.stress) std::memset(gHostBlocks.blocks[h].mem, kPoison, kBlockBytes);
+    gHeap.reserveBlock = h;
+    gHeap.reserveHandle = r->handle;
+    gHeap.reserveCapacity = r->capacity;
+    gHostBlocks.blocks[h].region = nullptr;
+    gSelectorTables.blockMem[h] = nullptr;  // the reserve holds no cells
+    // The reserve stays allocated; it keeps its counted size.
+  } else {
+    FreeBlock(h);
+    GiveBackHandle(r->handle);
+  }
+  DeleteRegionObject(r);
+}
+
+// ---- The collection queue -------------------------------------------------------------
+
+Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.front().region; }
+
+void Dequeue(Region* r) {
+  if (!r->queued) return;
+  gHeap.queue.Remove(r);
+  r->queued = false;
+  r->deadline = kNever;
+}
+
+void QueueRegion(Region* r) {
+  Dequeue(r);
+  // collections x delayNumerator / divisor, rounded half away from zero (in integers: the
+  // product is below 2^32).
+  const uint64_t product = uint64_t{r->collections} * gHeap.delayNumerator;
+  const uint64_t delay = (2 * product + HeapState::kDelayDivisor) / (2 * HeapState::kDelayDivisor);
+  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + static_cast<int64_t>(delay);
+  // After every region whose deadline is not greater.
+  r->queueOrder = ++gHeap.queuings;
+  gHeap.queue.Push(r);
+  r->queued = true;
+}
+
+void EmptyQueue() {
+  while (Region* head = QueueHead()) Dequeue(head);
+}
+
+}  // namespace heap_detail
+}  // namespace tav

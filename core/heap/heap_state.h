@@ -1,0 +1,97 @@
+#pragma once
+// The heap's own record: its options, its two chains, the collection queue and schedule,
+// the reserve and the counters that the dump shows; and the allocation that needs no
+// collection, inline for the constructors.
+//
+// Invariants:
+// - `cellRegions` and `nameRegions` are the newest regions of their chains; every cell
+//   but a name record is allocated at the used end of `cellRegions`.
+// - `maxRegion`, `mergeLimit`, `lowWater` and `delayNumerator` are set once by InitHeap
+//   from the free memory and stay for the heap's life.
+// - `allocationCounter` counts every byte asked of the heap in both chains since its
+//   set-up; a queued region is due when it reaches the region's deadline.
+// - The reserve is one freed block kept counted (its selector, handle and capacity), or
+//   none (reserveBlock 0); it holds no cells.
+// - `written` holds the operand cells and frames of older regions into which a reference
+//   to a younger cell was written: the only cells of those kinds that may point younger.
+// Owned by cell_heap.cpp, which sets it up and resets it; the collector, the regions and
+// the constructors keep its chains and counters.
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "core/heap/cell_heap.h"
+#include "core/heap/heap_regions.h"
+#include "core/heap/value.h"
+
+namespace tav {
+
+namespace heap_detail {
+
+struct HeapState {
+  HeapOptions options;
+  bool stress = false;
+
+  ChainHeadVar cellRegions{&heap_detail::gSelectorTables.newestCellSelector};  // newest cell region
+  ChainHeadVar nameRegions;                                      // newest name region
+  CollectionQueue queue;
+  uint64_t queuings = 0;
+
+  uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
+  uint32_t delayNumerator = 0;
+  static constexpr uint32_t kDelayDivisor = 3;
+
+  uint16_t reserveBlock = 0;  // its selector, 0 when there is no reserve
+  uint16_t reserveHandle = 0;
+  uint16_t reserveCapacity = 0;
+
+  uint64_t allocationCounter = 0;
+  uint32_t createdImages = 0, deletedImages = 0;
+  uint64_t collections = 0;
+  uint64_t collectionsInPlace = 0;
+  // Operand cells and frames in older regions into which a reference was written after
+  // they were made: the only cells of those kinds that may point to younger cells.
+  std::unordered_set<uint32_t> written;
+  bool collecting = false;
+  bool initialised = false;
+};
+extern HeapState gHeap;
+
+}  // namespace heap_detail
+
+// Builds Values with the current epoch; the only place that may.
+class HeapAccess {
+ public:
+  static Value Make(uint32_t raw) {
+    Value v;
+    v.raw_ = raw;
+#if TAVRINO_CHECK_REFS
+    v.epoch_ = heap_detail::gClock.epoch;
+#endif
+    return v;
+  }
+  static void Refresh(Value& v, uint32_t raw) {
+    v.raw_ = raw;
+#if TAVRINO_CHECK_REFS
+    v.epoch_ = heap_detail::gClock.epoch;
+#endif
+  }
+};
+
+namespace heap_detail {
+
+// AllocateCellsWithoutCollecting, inline for the constructors.
+[[gnu::always_inline]] inline Value TakeCellsWithoutCollecting(uint32_t n) {
+  if (gHeap.stress || gHeap.collecting) return Value();
+  Region* r = gHeap.cellRegions;
+  if (FreeBytes(r) < n) return Value();
+  uint64_t counter = gHeap.allocationCounter + n;
+  if (!gHeap.queue.empty() && static_cast<int64_t>(counter) >= gHeap.queue.front().deadline) return Value();
+  gHeap.allocationCounter = counter;
+  uint32_t raw = (uint32_t(r->block) << 16) | r->used;
+  r->used = static_cast<uint16_t>(r->used + n);
+  return HeapAccess::Make(raw);
+}
+
+}  // namespace heap_detail
+}  // namespace tav
