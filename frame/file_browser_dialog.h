@@ -30,7 +30,6 @@ inline constexpr int kTypesLabel = 1089;
 inline constexpr int kTypes = 1136;
 inline constexpr int kDrivesLabel = 1091;
 inline constexpr int kDrives = 1137;
-inline constexpr int kHelpButton = 132;
 }  // namespace file_dialog_controls
 
 // Whether the host folder exists.

@@ -29,17 +29,19 @@ base=(000000 0000BF 00BF00 00BFBF BF0000 BF00BF BFBF00 C0C0C0 808080 0000FF 00FF
 # Opens the menu of the strip under the grid with the right button.
 menu() {
   local shown
-  shown=$(xdotool search --onlyvisible --pid "$xvfb_program_pid" | wc -l)
+  shown=$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | wc -l)
   xdotool mousemove --window "$palette" 200 270 click 3
   for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --pid "$xvfb_program_pid" | wc -l)" -gt "$shown" ] && return 0
+    [ "$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | wc -l)" -gt "$shown" ] && return 0
     sleep 0.05
   done
 }
 # The strip's menu under the grid loads a palette file: its new colours follow the base ones.
 menu
 xdotool key a
-xdotool search --sync --onlyvisible --name "Atverti palet" >/dev/null
+# The file dialog: typing starts once it has the keyboard.
+dialog=$(xvfb_wait_focused "Atverti palet")
+[ -n "$dialog" ] || xvfb_fail "the menu's Open item opened no file dialog"
 xdotool type --delay 5 "$scratch/two.pal"
 xdotool key Return
 "$cells" "$scratch/shot.png" "$X" "$Y" "${base[@]}" D01070 20C040 ||
