@@ -20,6 +20,7 @@
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/help_window.h"
 #include "frame/main_window_handle.h"
@@ -36,7 +37,6 @@ constexpr int kFolderLabel = 1101;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
-constexpr uint16_t kSavePathHelp = 512;
 constexpr size_t kFilterPartLength = 40;
 
 ByteString Upper(ByteString text) {
@@ -101,8 +101,8 @@ class OpenSaveDialog : public FileNameDialog {
       view->ShowControl(kOptionsButton, false);
       view->ShowControl(kInfoButton, false);
     }
-    if (request_.helpContext != 0) SetItemTextId(kHelpButton, 5);
-    else view->ShowControl(kHelpButton, false);
+    if (request_.helpContext != 0) SetItemTextId(kIdHelp, 5);
+    else view->ShowControl(kIdHelp, false);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     ShowFileTypes(filter_, firstType_);
@@ -119,7 +119,7 @@ class OpenSaveDialog : public FileNameDialog {
     switch (id) {
       case kOptionsButton: return Options();
       case kInfoButton: return Info();
-      case kHelpButton: return ShowHelpContext(request_.helpContext);
+      case kIdHelp: return ShowHelpContext(request_.helpContext);
       default: FileNameDialog::OnControl(id, notification);
     }
   }
@@ -204,7 +204,7 @@ class FolderDialog : public FileBrowserDialog {
     SetItemTextId(kFoldersLabel, 49);
     SetItemTextId(kFolderLabel, 54);
     SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdHelp, 5);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     // The hidden name lets OK answer without a file.
@@ -214,7 +214,7 @@ class FolderDialog : public FileBrowserDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelpButton && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
+    if (id == kIdHelp && notification == platform::kBnClicked) return ShowHelpContext(kHelpChooseFolder);
     FileBrowserDialog::OnControl(id, notification);
   }
 

@@ -316,7 +316,7 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(LogoChooserWindow::Showing::kShowAgain);
   ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
@@ -384,7 +384,7 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(LogoChooserWindow::Showing::kShowAgain);
   ShowDebugWindow();
 }
 
