@@ -242,7 +242,7 @@ void ItemEditWindow::Destroy() {
   } else {
     ReparentChooserWindow(MainWindow);
   }
-  const bool dirty = MemoryWindowDirty;
+  const bool dirty = MemoryWindowFlags.MemoryWindowDirty;
   delete this;
   if (view != nullptr && dirty) RefreshMemoryWindow();
 }
