@@ -357,26 +357,19 @@ void SetHelpFileOption(uint8_t value) {
   CheckItem(kCmdSecondHelpFile, value == 1);
 }
 
-void SetHighlightOption(uint8_t value) {
-  LogoOptions.highlight = value;
-  CheckItem(kCmdHighlight, value != 0);
+namespace {
+// An option that a menu item shows checked while it is on.
+void SetCheckedOption(uint8_t& option, uint8_t value, uint16_t command) {
+  option = value;
+  CheckItem(command, value != 0);
 }
+}  // namespace
 
-void SetIndentOption(uint8_t value) {
-  LogoOptions.indent = value;
-  CheckItem(kCmdIndent, value != 0);
-}
-
-void SetAutoPathOption(uint8_t value) {
-  LogoOptions.autopath = value;
-  CheckItem(kCmdAutoPath, value != 0);
-}
-
-void SetSteppingOption(uint8_t value) {
-  // The turtle's motion primitives read the option itself.
-  LogoOptions.stepping = value;
-  CheckItem(kCmdStepping, value != 0);
-}
+void SetHighlightOption(uint8_t value) { SetCheckedOption(LogoOptions.highlight, value, kCmdHighlight); }
+void SetIndentOption(uint8_t value) { SetCheckedOption(LogoOptions.indent, value, kCmdIndent); }
+void SetAutoPathOption(uint8_t value) { SetCheckedOption(LogoOptions.autopath, value, kCmdAutoPath); }
+// The turtle's motion primitives read the option itself.
+void SetSteppingOption(uint8_t value) { SetCheckedOption(LogoOptions.stepping, value, kCmdStepping); }
 
 void SetHideProblemsOption(uint8_t value) { LogoOptions.hideProblems = value; }
 

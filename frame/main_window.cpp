@@ -283,6 +283,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   // The debugger's window belongs to the memory window; without one, to this window.
   LogoWindow* memory = MemoryWindowObject();
   debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
+  SetDebugFirstStepHook(DebugFirstStep);
   // The shared printer and the print choices; without a usable printer, printing is
   // unavailable for the whole run.
   if (!Printing().OpenPrinter()) LogoOptions.print = 2;
@@ -295,6 +296,7 @@ LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();
+  SetDebugFirstStepHook(nullptr);
   RemoveDebugger();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();

@@ -482,7 +482,7 @@ void RunStartProcedure(bool run, bool runTimeStart) {
     SendToTextWindow(kEnterPendingInstruction);
     return;
   }
-  if (runTimeStart && !Startup.noClose) {
+  if (runTimeStart && !TopLevel.Startup.noClose) {
     ClearError();
     SetError(kErrorNoProcedure, MakeWord(name));
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);

@@ -102,11 +102,8 @@ class ScreenFileDialog : public FileNameDialog {
 
  private:
   void Choose(int code) {
-    if (OpenSelectedFolderOnEnter()) return;
-    ByteString name;
-    if (!TakeTypedName(&name)) return;
-    const ByteString typed = name;
-    AppendTypeExtension(name, TypePatterns());
+    ByteString name, typed;
+    if (!TakeChosenFile(&name, &typed)) return;
     // A picture to load must exist, under its name as typed or with the type's extension.
     if (open_ && !FileExists(name) && !FileExists(typed)) {
       Beep();

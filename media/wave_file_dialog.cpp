@@ -58,10 +58,8 @@ class WaveFileDialog : public FileNameDialog {
 
  private:
   void Choose(int code) {
-    if (OpenSelectedFolderOnEnter()) return;
     ByteString name;
-    if (!TakeTypedName(&name)) return;
-    AppendTypeExtension(name, TypePatterns());
+    if (!TakeChosenFile(&name)) return;
     if (!FileExists(name)) {
       Beep();
       return;
