@@ -15,11 +15,8 @@ set -u
 runner=$1
 expected=${0%.sh}.out
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
-scratch=$(mktemp -d /tmp/vcXXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch vc
 ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||
   { echo "ffmpeg could not make the clip"; exit 1; }
 echo "no video here" > "$work/project/note.avi"
@@ -45,12 +42,7 @@ LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }
+e2e_check_run "$expected" "$code"
 
 # The runner is linked into a folder without the video module: its program folder is
 # where the link is.
