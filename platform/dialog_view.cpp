@@ -533,6 +533,10 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
     case ControlKind::kComboBox: w = MakeList(c); break;
     case ControlKind::kScrollBar: {
       auto* bar = new QScrollBar((c.flags & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, client_);
+      // A dialog's scroll bar has a small thumb of its own size: Qt sizes it by the page
+      // step, which would cover most of a short range (three phases) and hardly move.
+      // Paging is the owner's (it hears the page codes), so the bar's own step is 0.
+      bar->setPageStep(0);
       ConnectBarControl(bar, owner_, c.id);
       w = bar;
       break;
