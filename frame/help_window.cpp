@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/help_window.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ void ShowHelpContext(uint32_t context) {
 }
 
 void ShowHelpForWord(const ByteString& word) {
-  uint32_t context = 1;
+  uint32_t context = kHelpCommands;
   Value record = LookupName(NameTree, word);
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   if (code != 0) {

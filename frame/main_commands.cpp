@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 
 #include <QClipboard>
@@ -7,7 +8,6 @@
 #include <filesystem>
 
 #include "core/codes/error_numbers.h"
-#include "core/codes/primitive_codes.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
@@ -229,8 +229,8 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(1); }},
-    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(1); }},
+    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(kPrintAfterDialog); }},
+    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(kPrintAfterDialog); }},
     {kCmdSetPath, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
     {kCmdPrinterSetup, When::kIdle,
      [](LogoMainWindow&, int) {
@@ -277,9 +277,9 @@ const CommandRow kCommands[] = {
     {kCmdShowAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
     {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanAltF9); }},
     {kCmdHelpContents, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
-    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
-    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
-    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
+    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpFirstSteps); }},
+    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpCommands); }},
+    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpKeyboard); }},
     // How to use the help is a page of the program's own help file.
     {kCmdHelpHowTo, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
     {kCmdHelpSearch, When::kAlways,

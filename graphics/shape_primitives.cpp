@@ -29,7 +29,6 @@
 #include "graphics/logo_colour.h"
 #include "graphics/program_data.h"
 #include "graphics/redraw_batch.h"
-#include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"

@@ -24,6 +24,7 @@
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/file_dialogs.h"
+#include "frame/help_contexts.h"
 #include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "media/angle_chooser.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr uint32_t kIndexColour = 0x01000000;
 constexpr uint16_t kEditFileCaption = 92;
-constexpr uint16_t kEditFileHelp = 525;
 
 // A step of the dispatch that failed has set the error state; the chooser opens nothing.
 struct Start {
@@ -119,7 +119,7 @@ int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial
   if (!FolderOfWord(initial, CurrentFolder, &folder)) return -1;
   ByteString path = ByteString::Ascii("*");
   CompletePath(path, folder, ".lgo");
-  const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kEditFileHelp);
+  const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kHelpEditFile);
   const int code = FileDialog(owner, &path, request);
   *text = EditFileText(path);
   // The file dialog's OK is the chooser's Insert.
@@ -187,9 +187,6 @@ int RunUniversal(LogoWindow* owner, uint16_t code, ByteString* text, const Choos
   return end;
 }
 
-// The help pages of the image file dialog: turtle shapes and pictures, mouse cursors.
-constexpr uint32_t kShapeHelp = 703;
-constexpr uint32_t kMouseCursorHelp = 716;
 
 // The primitives whose input is a place, a point or a rectangle on the drawing: picked
 // there by the mouse when the pickers are installed, else the universal chooser. The
@@ -327,11 +324,11 @@ int OpenFileChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Va
       return kChooserInsert;
     }
     case kCodeSetShape:
-    case kCodePutImage: return RunImageChooser(owner, code, text, Folders.LgwFolder, kShapeHelp, false);
-    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, Folders.LgwFolder, kMouseCursorHelp, true);
+    case kCodePutImage: return RunImageChooser(owner, code, text, Folders.LgwFolder, kHelpShape, false);
+    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, Folders.LgwFolder, kHelpMouseCursor, true);
     case kCodeLoadImage:
       if (!FolderOfWord(initial, Folders.LgwFolder, &folder)) return -1;
-      return RunImageChooser(owner, code, text, folder, kShapeHelp, false);
+      return RunImageChooser(owner, code, text, folder, kHelpShape, false);
     case kCodePlayWave:
       if (!FolderOfWord(initial, Folders.WaveFolder, &folder)) return -1;
       return RunWave(owner, text, folder);
@@ -470,7 +467,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetPenWidth: end = RunPenWidthChooser(owner, text, kCodeSetPenWidth, 1); break;
     case kCodeSetPattern: end = RunLineStyleChooser(owner, text, kCodeSetPattern, 0); break;
     case kCodeSetFillPattern: end = RunFillPatternChooser(owner, text, kCodeSetFillPattern, 0); break;
-    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, Folders.LgwFolder, kShapeHelp, false, true); break;
+    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, Folders.LgwFolder, kHelpShape, false, true); break;
     case kCodeLoadScreen: {
       const Value* none = nullptr;
       end = RunScreenChooser(owner, text, true, none);

@@ -10,6 +10,8 @@
 
 namespace tav {
 
+static_assert(kChooserHelpButton == kIdHelp, "a chooser's Help button is the dialogs' own");
+
 bool ChooserDoItAllowed = false;
 bool ChooserInsertAllowed = false;
 

@@ -36,10 +36,13 @@ class LogoDialog;
 extern bool ChooserDoItAllowed;
 extern bool ChooserInsertAllowed;
 
-inline constexpr int kChooserDoItButton = 107;
-inline constexpr int kChooserInsertButton = 1;
-inline constexpr int kChooserCancelButton = 2;
-inline constexpr int kChooserHelpButton = 132;
+// The buttons end the chooser with their own numbers as end codes. Help is the dialogs'
+// Help button (kIdHelp of frame/logo_dialog.h); only the universal chooser ends by it, to
+// open the command list.
+inline constexpr int kChooserDoItButton = kChooserDoIt;
+inline constexpr int kChooserInsertButton = kChooserInsert;
+inline constexpr int kChooserCancelButton = kChooserCancel;
+inline constexpr int kChooserHelpButton = kChooserCommandList;
 // The longest chooser text.
 inline constexpr size_t kChooserTextLimit = 255;
 

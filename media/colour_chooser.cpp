@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "core/codes/primitive_codes.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "media/chooser_frame.h"
 #include "media/colour_swatches.h"
 #include "media/list_chooser.h"
@@ -61,7 +63,7 @@ ByteString RgbText(uint32_t colour) {
 class ColourValueChooser : public ListChooser {
  public:
   ColourValueChooser(LogoWindow* parent, ByteString* text, uint16_t code, uint32_t colour)
-      : ListChooser(parent, text, code, "CHCOLOR", code == 82 ? 714 : 706) {
+      : ListChooser(parent, text, code, "CHCOLOR", code == kCodeSetTc ? kHelpTextColour : kHelpColour) {
     if (((colour >> 24) & 0x0F) == 1) {
       mode_ = static_cast<uint8_t>(colour & 15);
     } else {

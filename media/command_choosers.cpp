@@ -9,6 +9,7 @@
 #include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "media/chooser_frame.h"
@@ -18,7 +19,6 @@ namespace tav {
 namespace {
 
 constexpr int kCommandList = 106, kDebugLine = 104;
-constexpr uint32_t kDebugHelp = 719;
 
 // The names of the listed primitives, made again after the list is set.
 struct CommandNames {
@@ -134,7 +134,7 @@ class DebugChooser : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (ChooserDoItOrHelp(*this, id, notification, kDebugHelp)) return;
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpDebug)) return;
     LogoDialog::OnControl(id, notification);
   }
 

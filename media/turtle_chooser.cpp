@@ -27,6 +27,7 @@
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/image_chooser_services.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -56,7 +57,6 @@ constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
 // The shape is chosen as `setshape` would choose it.
 constexpr uint16_t kSetShapeCode = 173;
-constexpr uint32_t kShapeHelp = 703;
 
 bool AcceptableNumberText(const ByteString& text) {
   if (text.empty() || text == ByteString::Ascii("-")) return true;
@@ -189,7 +189,7 @@ class MakeTurtleChooser : public LogoDialog {
         case kDoIt:
           if (CanClose()) EndDialog(kDoIt);
           return;
-        case kHelp: ShowHelpContext(facts_->exists ? 582 : 702); return;
+        case kHelp: ShowHelpContext(facts_->exists ? kHelpChangeTurtle : kHelpNewTurtle); return;
         case kShape: ChooseShape(); return;
         case kHeadingButton: ChooseTurtleHeading(); return;
         default: break;
@@ -234,7 +234,7 @@ class MakeTurtleChooser : public LogoDialog {
     ImageFileRequest request;
     request.primitive = kSetShapeCode;
     request.folder = Folders.LgwFolder;
-    request.helpContext = kShapeHelp;
+    request.helpContext = kHelpShape;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
     View()->FocusControl(kDoIt);
     if (code == kImageChoiceCancelled) return;

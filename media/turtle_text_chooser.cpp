@@ -10,6 +10,7 @@
 #include "core/syntax/reader.h"
 #include "core/texts/program_fonts.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "media/chooser_frame.h"
 #include "platform/dialog_view.h"
@@ -21,7 +22,6 @@ namespace tav {
 namespace {
 
 constexpr int kField = 104, kPreview = 111;
-constexpr uint32_t kHelpContext = 712;
 
 // The typed text as Logo reads and prints it; false (with the error state set) when it
 // does not read.
@@ -60,7 +60,7 @@ class TurtleTextChooser : public LogoDialog {
       }
       return;
     }
-    if (ChooserDoItOrHelp(*this, id, notification, kHelpContext)) return;
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpTurtleText)) return;
     LogoDialog::OnControl(id, notification);
   }
 

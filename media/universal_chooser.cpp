@@ -11,6 +11,7 @@
 #include "core/names/primitive_table.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "media/chooser_frame.h"
 #include "media/quote_input.h"
@@ -20,13 +21,12 @@ namespace tav {
 namespace {
 
 constexpr int kLabel1 = 201, kEdit1 = 202, kLabel2 = 203, kEdit2 = 204;
-constexpr uint32_t kProcedureHelp = 720;
 
 struct UniversalRequest {
   ByteString name;
   uint16_t code = 0;
   int inputs = 0;
-  int kind1 = 2, kind2 = 2;
+  int kind1 = kInputValue, kind2 = kInputValue;  // a procedure's inputs
   ByteString label1, label2;
 };
 
@@ -75,7 +75,7 @@ class UniversalChooser : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (ChooserDoItOrHelp(*this, id, notification, request_.code != 0 ? request_.code : kProcedureHelp)) return;
+    if (ChooserDoItOrHelp(*this, id, notification, request_.code != 0 ? request_.code : kHelpProcedureInputs)) return;
     LogoDialog::OnControl(id, notification);
   }
 

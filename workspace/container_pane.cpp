@@ -10,7 +10,7 @@
 #include "platform/window_messages.h"
 #include "workspace/item_editor.h"
 #include "workspace/item_view.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_window_host.h"
 
 namespace tav {
 
@@ -33,11 +33,11 @@ class PaneWidget : public platform::SizeReportingWidget {
 
 }  // namespace
 
-LogoContWindow* LogoContWindow::CreateMemoryPane(LogoMemoryWindow* memory, QWidget* parentWidget) {
+LogoContWindow* LogoContWindow::CreateMemoryPane(MemoryWindowHost* memory, QWidget* parentWidget) {
   return new LogoContWindow(memory, parentWidget);
 }
 
-LogoContWindow::LogoContWindow(LogoMemoryWindow* memory, QWidget* parentWidget) : LogoWindow(memory), memory_(memory) {
+LogoContWindow::LogoContWindow(MemoryWindowHost* memory, QWidget* parentWidget) : LogoWindow(memory->Window()), memory_(memory) {
   auto* pane = new PaneWidget(parentWidget, this);
   pane->setObjectName(QStringLiteral("LogoContWindow"));
   client_ = new QWidget(pane);

@@ -16,6 +16,7 @@
 #include "frame/buttons_window.h"
 #include "frame/cascade_positions.h"
 #include "frame/file_dialogs.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_application.h"
 #include "frame/lesson_window.h"
 #include "frame/logo_dialog.h"
@@ -241,7 +242,7 @@ bool LogoFileWindow::SaveFileAs() {
     path = ByteString::Ascii("*");
     CompleteFileName(path, ".lgo");
   }
-  const FileDialogRequest request = LogoFilesRequest(false, 76, 526);
+  const FileDialogRequest request = LogoFilesRequest(false, 76, kHelpSaveEditorFile);
   if (FileDialog(this, &path, request) != kIdOk || !ConfirmOverwrite(this, path)) return false;
   const ByteString old = fileName_;
   SetFileName(path);

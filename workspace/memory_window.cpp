@@ -79,6 +79,8 @@ void RunMainCommand(int command) {
 
 LogoMemoryWindow* TheLogoMemoryWindow() { return gMemory; }
 
+MemoryWindowHost* TheMemoryWindowHost() { return gMemory; }
+
 // ---- Making ----------------------------------------------------------------------------------
 
 LogoMemoryWindow* LogoMemoryWindow::CreateMemoryWindow(LogoMainWindow* main, const ByteString& title) {

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "core/heap/cell_heap.h"
+#include "core/heap/collector.h"
+#include "core/heap/heap_allocation.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/cell_walk.h"
 #include "core/heap/heap_state.h"
 #include "core/heap/region_notes.h"
 #include "core/heap/roots.h"
-#include "platform/handle_table.h"
 
 namespace tav {
 
@@ -221,13 +221,5 @@ void DeleteAllPhaseBitmaps() {
   }
 }
 
-void heap_detail::ReleasePhaseBitmaps(uint8_t* p) {
-  HandleTable& table = HandleTable::Instance();
-  uint16_t colour = Rd16(p + phase::kColour), mask = Rd16(p + phase::kMask);
-  if (colour) table.Delete(colour);
-  if (mask) table.Delete(mask);
-  Wr16(p + phase::kColour, 0);
-  Wr16(p + phase::kMask, 0);
-}
 
 }  // namespace tav

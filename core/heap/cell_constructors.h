@@ -46,9 +46,4 @@ void FreeImageBitmaps(Value image);
 // At exit: the bitmaps of every phase in every region.
 void DeleteAllPhaseBitmaps();
 
-namespace heap_detail {
-// Deletes the bitmaps of the phase at `p` and sets its handles to 0.
-void ReleasePhaseBitmaps(uint8_t* p);
-}  // namespace heap_detail
-
 }  // namespace tav

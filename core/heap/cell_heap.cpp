@@ -21,31 +21,12 @@
 
 namespace tav {
 
-Value TurtleList;
-Value DefaultTurtle;
-
 namespace heap_detail {
 HeapState gHeap;
 }  // namespace heap_detail
 
 using namespace heap_detail;
 
-namespace {
-
-[[noreturn]] void OutOfMemory() {
-  if (!CatchPointExists()) InternalError(kInternalOutOfMemoryAtStart);
-  SetError(kErrorOutOfMemory);
-  JumpToCatchPoint();
-}
-
-Region* NewNewest(Region* r) {
-  return CreateRegion(gHeap.maxRegion, r->kind, static_cast<uint16_t>(r->number + 1), 0, nullptr, r,
-                      false);
-}
-
-}  // namespace
-
-void NoteCellsWritten(Value cell) { heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true; }
 
 bool IsMovableRef(Value v) {
   const Block& b = gHostBlocks.blocks[v.selector()];
@@ -87,12 +68,14 @@ bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
   std::fill(std::begin(gSelectorTables.regionNumber), std::end(gSelectorTables.regionNumber), kNoRegion);
   if (!MakeBlockTable()) return false;
-  gHeap.options = options;
+  gHeap.collectInPlace = options.collectInPlace;
+  gHostBlocks.configuredLimit = options.memoryLimit;
   gHostBlocks.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
   gHeap.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
   // Selectors and handles are handed out from 1 up; under stress the freed ones wait
   // longest.
+  gHostBlocks.poisonFreed = gHeap.stress;
   gHostBlocks.selectors.Reset(gHeap.stress);
   gHostBlocks.handles.Reset(gHeap.stress);
   gHeap.initialised = true;
@@ -107,6 +90,8 @@ bool InitHeap(const HeapOptions& options) {
   }
   gHeap.lowWater = gHeap.maxRegion / 5;
   gHeap.delayNumerator = (9u * gHeap.maxRegion) % 65536u;
+  // Room for two fresh regions: one for the line and the report, one for a copy.
+  gHostBlocks.recoveryRoom = 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion);
 
   ResetRootTables();
   // The first region is made and at once given back: it becomes the reserve.
@@ -129,67 +114,6 @@ bool InitHeap(const HeapOptions& options) {
   SetCatchPointExists(false);
   MakeDefaultTurtle();
   return true;
-}
-
-// ---- Allocation -----------------------------------------------------------------------
-
-Value CleanIfNeeded(uint32_t n, Chain chain) {
-  if (gHeap.collecting) InternalError(kInternalHeapCheckFailed);
-  gHeap.allocationCounter += n;
-  ChainHeadVar& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
-
-  if (gHeap.stress && chain == Chain::kCells) StressCollect();
-
-  if (FreeBytes(head) < n) {
-    if (chain == Chain::kCells) CollectNewest(head, gHeap.lowWater);
-    Region* r = head;
-    bool roomy = FreeBytes(r) >= n && r->used <= r->capacity - r->capacity / 5 &&
-                 (r->collections <= 20 || r->used <= gHeap.lowWater);
-    if (!roomy) {
-      Region* fresh = NewNewest(r);
-      if (!fresh && FreeBytes(r) < n) {
-        BigClean();
-        r = head;
-        fresh = NewNewest(r);
-      }
-      if (fresh) {
-        head = fresh;
-        if (chain == Chain::kCells) {
-          r->collections = 1;
-          QueueRegion(r);
-        }
-      }
-    }
-  } else if (!gHeap.queue.empty() &&
-             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queue.front().deadline) {
-    Region* q = QueueHead();
-    Dequeue(q);
-    CollectRegion(q, true, gHeap.lowWater);
-    if (q && !q->queued && q != gHeap.cellRegions) QueueRegion(q);
-  }
-
-  Region* r = head;
-  if (FreeBytes(r) < n) OutOfMemory();
-  uint32_t raw = (uint32_t(r->block) << 16) | r->used;
-  r->used = static_cast<uint16_t>(r->used + n);
-  return HeapAccess::Make(raw);
-}
-
-Value AllocateCellsWithoutCollecting(uint32_t n) { return TakeCellsWithoutCollecting(n); }
-
-void LeaveRoomToRecover() {
-  TakeInHostRefusal();
-  // Once the memory held back for a refusal can be had again, the host gives again.
-  if (gHostBlocks.hostCeiling != UINT64_MAX && HoldBackAgain()) gHostBlocks.hostCeiling = UINT64_MAX;
-  const uint64_t room = RecoveryRoom();
-  const uint64_t configured = ConfiguredLimit();
-  if (gHostBlocks.memoryInUse + room <= configured) {
-    gHostBlocks.limit = configured;
-    return;
-  }
-  // Only what is live counts: garbage would otherwise raise the limit line by line.
-  BigClean();
-  gHostBlocks.limit = std::min(std::max(configured, gHostBlocks.memoryInUse + room), gHostBlocks.hostCeiling);
 }
 
 // ---- Inspection -----------------------------------------------------------------------

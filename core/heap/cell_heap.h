@@ -20,13 +20,15 @@
 // C++ variable across an allocation must be registered (core/heap/roots.h). Functions that
 // allocate are named New..., Make..., Push... or say so.
 //
-// This header is the heap's public face: set-up, allocation and what tests and the dump
-// read; it brings the constructors (cell_constructors.h) and the check (heap_verify.h)
-// with it. Inside, one unit a concern, each header opening with what it keeps true:
-// heap_blocks (host blocks and the memory limit), heap_regions (regions, their chains
-// and the collection queue), region_notes (the notes of references between regions),
-// collector (one collection), heap_state (the heap's own record), cell_walk (sizes and
-// reference fields of cells).
+// This header is the heap's public face: set-up, the dump and what tests read; it brings
+// allocation (heap_allocation.h), the constructors (cell_constructors.h), the check
+// (heap_verify.h) and the roots (roots.h) with it. Inside, one unit a concern, each
+// header opening with what it keeps true, lowest first: cell_walk (sizes and reference
+// fields of cells), heap_blocks (host blocks and the memory limit), region (a region,
+// the chains' heads, the collection queue), heap_state (the heap's own record),
+// region_notes (the notes of references between regions), heap_regions (making, freeing
+// and queuing regions), collector (one collection), heap_allocation; none includes a
+// unit above it.
 
 #include <cstdint>
 #include <string>
@@ -34,12 +36,12 @@
 
 #include "core/heap/cell_constructors.h"
 #include "core/heap/cell_layout.h"
+#include "core/heap/heap_allocation.h"
 #include "core/heap/heap_verify.h"
+#include "core/heap/roots.h"
 #include "core/heap/value.h"
 
 namespace tav {
-
-enum class Chain { kCells, kNames };
 
 struct HeapOptions {
   // The global memory the heap may use in all (blocks of regions and the reserve).
@@ -77,8 +79,6 @@ struct RegionInfo {
   bool queued;
 };
 
-constexpr int64_t kNever = INT64_MAX;
-
 // Sets up the heap, the stacks, the root tables and the permanent values of the heap
 // itself (the turtle list and the turtle template). A heap set up before is released
 // first. False when a region cannot be made. Allocates.
@@ -86,46 +86,10 @@ bool InitHeap(const HeapOptions& options = {});
 // Releases every block and every phase bitmap. For tests and the end of the program.
 void ReleaseHeap();
 
-// `bytes` fresh bytes at the used end of the chain's newest region; the caller fills
-// them before the next allocation. Out of memory: error 9 at the current catch point,
-// or internal error 1024 before one exists.
-Value CleanIfNeeded(uint32_t bytes, Chain chain);
-
-// CleanIfNeeded(bytes, Chain::kCells) when it would neither collect nor fail: the same
-// bytes, counted alike. Otherwise null, and nothing changed. A constructor that gets its
-// cell here need not root its inputs, since nothing moved.
-Value AllocateCellsWithoutCollecting(uint32_t bytes);
-
-// The whole cell chain, twice, then the queue rebuilt from scratch. Collects.
-void BigClean();
-// Called by the top level before each line. When live data (a list held in a variable)
-// fill the memory limit, out of memory would refuse even the report, the reading of the
-// next line and the `make` or `erall` that frees the data: the limit then grows to leave
-// room for a line beyond what is live, and is the configured one again once use falls.
-// So each typed line can take at most that room more; a running program gets none.
-// May collect.
-void LeaveRoomToRecover();
-
 // The diagnostic dump, lines ending in "\n".
 std::string HeapDump();
 
-// The first turtle of the turtle list, and the template every new turtle copies.
-extern Value TurtleList;
-extern Value DefaultTurtle;
-
 HeapStats GetHeapStats();
-namespace heap_detail {
-// What moves on with every collection. Owned by the collector (collector.cpp); the
-// heap's set-up and release move `generation` on too.
-struct CollectionClock {
-  // Grows with every collection and every set-up of the heap, never goes back.
-  uint64_t generation = 1;
-  // The epoch that checked builds stamp every Value with: a Value of another epoch is
-  // stale, but for one into a name region.
-  uint32_t epoch = 1;
-};
-extern CollectionClock gClock;
-}  // namespace heap_detail
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
 inline uint64_t CollectionCount() { return heap_detail::gClock.generation; }
@@ -139,10 +103,6 @@ std::vector<RegionInfo> NameRegionInfo();
 // The handles of the queued regions' blocks in the order they will be collected.
 std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
-
-// Tells the collector that bytes of the cell were changed other than through SetRef (which
-// tells it itself), so that it scans the cell's region again at its next collection.
-void NoteCellsWritten(Value cell);
 
 // Whether the reference lies in a region that collections move (not a name region).
 bool IsMovableRef(Value v);

@@ -101,6 +101,21 @@ constexpr unsigned kColour = 1, kMask = 3, kHotX = 5, kHotY = 7, kWidth = 9, kHe
 }
 
 constexpr uint16_t kNoRegionNumber = 0xFFFF;
+// The deadline of a region that waits for no collection.
+constexpr int64_t kNever = INT64_MAX;
+
+namespace heap_detail {
+// What moves on with every collection. Owned by the collector (collector.cpp); the
+// heap's set-up and release move `generation` on too.
+struct CollectionClock {
+  // Grows with every collection and every set-up of the heap, never goes back.
+  uint64_t generation = 1;
+  // The epoch that checked builds stamp every Value with: a Value of another epoch is
+  // stale, but for one into a name region.
+  uint32_t epoch = 1;
+};
+extern CollectionClock gClock;
+}  // namespace heap_detail
 
 namespace heap_detail {
 // The heap's tables by selector, which the inline accessors of cells read with one
@@ -148,6 +163,10 @@ inline uint8_t* CellPtr(Value cell) {
 }
 
 inline uint8_t TagOf(Value cell) { return *CellPtr(cell); }
+
+// Tells the collector that bytes of the cell were changed other than through SetRef (which
+// tells it itself), so that it scans the cell's region again at its next collection.
+inline void NoteCellsWritten(Value cell) { heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true; }
 
 // A multi-byte store into a cell, through the field's own type unaligned. A store through a
 // byte pointer or memcpy may change any object for all the compiler knows, so that every

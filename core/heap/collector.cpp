@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/codes/error_numbers.h"
-#include "core/heap/cell_constructors.h"
 #include "core/heap/cell_walk.h"
 #include "core/heap/heap_blocks.h"
 #include "core/heap/heap_state.h"
@@ -13,13 +12,14 @@
 #include "core/heap/internal_error.h"
 #include "core/heap/region_notes.h"
 #include "core/heap/roots.h"
-#include "core/heap/stacks.h"
+#include "platform/handle_table.h"
+#include "core/heap/free_lists.h"
+#include "core/heap/heap_regions.h"
 
 namespace tav {
 
 namespace heap_detail {
 CollectionClock gClock;
-Collection gC;
 
 namespace {
 
@@ -35,10 +35,10 @@ namespace {
 
 // CopyCell for the kinds of varying size and the rare ones.
 [[gnu::noinline]] uint32_t CopyOtherCell(uint8_t* p) {
-  Region* d = gC.to;
+  Region* d = gHeap.collection.to;
   uint32_t used = d->used, size = CellSize(p);
   if (used + size > d->capacity) CopyOverflow();
-  uint8_t* dst = gC.toMem + used;
+  uint8_t* dst = gHeap.collection.toMem + used;
   std::memcpy(dst, p, size);
   uint32_t moved = (uint32_t(d->block) << 16) | used;
   d->used = static_cast<uint16_t>(used + size);
@@ -52,10 +52,10 @@ namespace {
 
 template <uint32_t kSize>
 [[gnu::always_inline]] inline uint32_t CopyFixedCell(uint8_t* p) {
-  Region* d = gC.to;
+  Region* d = gHeap.collection.to;
   uint32_t used = d->used;
   if (used + kSize > d->capacity) CopyOverflow();
-  std::memcpy(gC.toMem + used, p, kSize);
+  std::memcpy(gHeap.collection.toMem + used, p, kSize);
   uint32_t moved = (uint32_t(d->block) << 16) | used;
   d->used = static_cast<uint16_t>(used + kSize);
   LeaveForward(p, kSize, moved);
@@ -114,13 +114,13 @@ SamePlaces gSame;
 // time (kCopy); any other reference as it is.
 template <Pass P = Pass::kCopy>
 [[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
-  if (raw == 0 || (raw >> 16) != gC.fromSel) return raw;
+  if (raw == 0 || (raw >> 16) != gHeap.collection.fromSel) return raw;
   if constexpr (P != Pass::kCopy) {
     // The region's selector and memory are the destination's already.
-    MeetInPlace(raw & 0xFFFF, gC.toMem);
+    MeetInPlace(raw & 0xFFFF, gHeap.collection.toMem);
     return raw;
   } else {
-    uint8_t* p = gC.fromMem + (raw & 0xFFFF);
+    uint8_t* p = gHeap.collection.fromMem + (raw & 0xFFFF);
     if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
     return CopyCell(p);
   }
@@ -144,9 +144,9 @@ uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw
 // destination count as the region's own).
 inline bool OlderThanCollected(uint32_t raw) {
   uint16_t sel = static_cast<uint16_t>(raw >> 16);
-  if (sel == gC.fromSel || sel == gC.toSel) return false;
+  if (sel == gHeap.collection.fromSel || sel == gHeap.collection.toSel) return false;
   const Region* r = gHostBlocks.blocks[sel].region;
-  return r && !(r->kind & kNameRegionKind) && r->number < gC.fromNumber;
+  return r && !(r->kind & kNameRegionKind) && r->number < gHeap.collection.fromNumber;
 }
 
 // Written cells of the copied region move with it, or go when they died. (After a
@@ -154,11 +154,11 @@ inline bool OlderThanCollected(uint32_t raw) {
 void RemapWrittenCells() {
   std::vector<uint32_t> moved;
   for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
-    if ((*it >> 16) != gC.fromSel) {
+    if ((*it >> 16) != gHeap.collection.fromSel) {
       ++it;
       continue;
     }
-    const uint8_t* p = gC.fromMem + (*it & 0xFFFF);
+    const uint8_t* p = gHeap.collection.fromMem + (*it & 0xFFFF);
     if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
     it = gHeap.written.erase(it);
   }
@@ -240,26 +240,26 @@ void ForwardRegisteredVariables() {
 // stay listed for the selector, which the destination takes over.)
 template <Pass P>
 void ForwardNameRecords() {
-  if (gSelectorTables.nameRecordRefs[gC.fromSel]) {
-    TidyNameRecordList(gC.fromSel);
-    std::vector<uint32_t>& records = gNotes.nameRecordsInto[gC.fromSel];
+  if (gSelectorTables.nameRecordRefs[gHeap.collection.fromSel]) {
+    TidyNameRecordList(gHeap.collection.fromSel);
+    std::vector<uint32_t>& records = gNotes.nameRecordsInto[gHeap.collection.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
-    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNotes.nameRecordsInto[gC.toSel].empty();
+    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNotes.nameRecordsInto[gHeap.collection.toSel].empty();
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
-        if ((Rd32(p + field) >> 16) == gC.fromSel) ForwardField<P>(p, field);
+        if ((Rd32(p + field) >> 16) == gHeap.collection.fromSel) ForwardField<P>(p, field);
       if constexpr (P == Pass::kCopy)
-        if (!takeList) NoteNameRecordInto(record, gC.toSel);
+        if (!takeList) NoteNameRecordInto(record, gHeap.collection.toSel);
     }
     if constexpr (P == Pass::kCopy) {
-      if (takeList) gNotes.nameRecordsInto[gC.toSel].swap(records);
-      gSelectorTables.nameRecordRefs[gC.toSel] += gSelectorTables.nameRecordRefs[gC.fromSel];
-      gSelectorTables.nameRecordRefs[gC.fromSel] = 0;
+      if (takeList) gNotes.nameRecordsInto[gHeap.collection.toSel].swap(records);
+      gSelectorTables.nameRecordRefs[gHeap.collection.toSel] += gSelectorTables.nameRecordRefs[gHeap.collection.fromSel];
+      gSelectorTables.nameRecordRefs[gHeap.collection.fromSel] = 0;
     }
   }
-  if constexpr (P == Pass::kCopy) ForgetNameRecordList(gC.fromSel);
+  if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.collection.fromSel);
 }
 
 // 7. When the collection may merge into an older region: the cells of younger regions
@@ -271,7 +271,7 @@ void ForwardIncomingCells() {
   constexpr size_t kAhead = 16;
   // The copy rewrites the fields; the check only reads them.
   constexpr bool kForWriting = P == Pass::kCopy;
-  const IncomingLists& incoming = gC.from->incoming;
+  const IncomingLists& incoming = gHeap.collection.from->incoming;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck)
       if (!gSame.ok) return;  // the check has failed already
@@ -334,7 +334,7 @@ template <Pass P>
     }
   } else if (gSelectorTables.regionNumber[sel] < st.number) {
     if constexpr (P == Pass::kCheckCells) {
-      gC.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
+      gHeap.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
     } else {
       NoteIncoming(raw, st.toSel, here);
     }
@@ -347,8 +347,8 @@ template <Pass P>
 // cells met so far end, or as soon as a cell would not keep its offset.
 template <Pass P = Pass::kCopy>
 void ScanCopies(Region* d, uint32_t scan) {
-  const ScanState st{gC.fromSel, d->block, d->number, gC.fromMem};
-  uint8_t* const toMem = gC.toMem;
+  const ScanState st{gHeap.collection.fromSel, d->block, d->number, gHeap.collection.fromMem};
+  uint8_t* const toMem = gHeap.collection.toMem;
   while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
     uint8_t* p = toMem + scan;
     const uint16_t here = static_cast<uint16_t>(scan);
@@ -389,7 +389,7 @@ void ScanCopies(Region* d, uint32_t scan) {
         }
         [[fallthrough]];
       default:
-        if constexpr (P == Pass::kCheckCells) gC.to->refs.complete = false;
+        if constexpr (P == Pass::kCheckCells) gHeap.collection.to->refs.complete = false;
         ForEachCollectedRef(p, [&](unsigned off) { ScanField<P>(st, p, off, here); });
         scan += CellSize(p);
         break;
@@ -416,16 +416,16 @@ void TradeSelectors(Region* a, Region* b) {
 // them anyway and checks that the map told the same.
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   const bool cellsWritten = heap_detail::gSelectorTables.cellsWritten[r->block];
-  const Collection copying = gC;
+  const Collection copying = gHeap.collection;
   TradeSelectors(r, d);
-  gC.fromSel = gC.toSel = d->block;
-  gC.fromMem = gC.toMem = gSelectorTables.blockMem[d->block];
+  gHeap.collection.fromSel = gHeap.collection.toSel = d->block;
+  gHeap.collection.fromMem = gHeap.collection.toMem = gSelectorTables.blockMem[d->block];
   d->used = r->used;
   // Back to the collection by copy that CollectRegion set up.
   auto undo = [&] {
     d->used = 0;
     TradeSelectors(r, d);
-    gC = copying;
+    gHeap.collection = copying;
     return false;
   };
   gSame = {0, true};
@@ -451,7 +451,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
       // Cells were written: the notes are made again from what the scan found, as the
       // copy would make them, so that no note of a reference since overwritten stays.
       ClearNotesFrom(d->block);
-      NoteOlderReferences(map, d->block, gC.toMem);
+      NoteOlderReferences(map, d->block, gHeap.collection.toMem);
     }
   }
   // As in any region a collection makes, no cell was written since.
@@ -485,7 +485,7 @@ Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold)
 void BeginCollection(Region* r, Region* d) {
   gHeap.collecting = true;
   ForgetLastIncoming();
-  gC = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
+  gHeap.collection = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
   ++gClock.epoch;
   ++gClock.generation;
   ++gHeap.collections;
@@ -498,7 +498,7 @@ bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
   // A region that a collection made and that has no phases (whose chain the copy
   // builds anew) may be collected in place.
   const bool mayGoInPlace =
-      !dest.merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.options.collectInPlace;
+      !dest.merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.collectInPlace;
   // The region is not prefetched: the newest was just written and is still in the cache,
   // and an older one is often mostly garbage by its deadline (a long word replaced by a
   // longer one), so bringing all of it in only slows the copy of the few survivors.
@@ -535,7 +535,7 @@ void HandOverIncoming(Region* r, Region* d, bool merged, bool inPlace) {
 // bitmaps go.
 void ReleaseDeadPhases(const Region* r) {
   for (uint32_t c = r->phaseChain; c;) {
-    uint8_t* p = gC.fromMem + (c & 0xFFFF);
+    uint8_t* p = gHeap.collection.fromMem + (c & 0xFFFF);
     if (p[0] == kTagPhase) {
       ++gHeap.deletedImages;
       ReleasePhaseBitmaps(p);
@@ -548,7 +548,7 @@ void EndCollection(bool inPlace) {
   if (!inPlace) RemapWrittenCells();
   ForgetLastIncoming();
   gHeap.collecting = false;
-  gC = {};
+  gHeap.collection = {};
 }
 
 // Gives the collected region back. A destination that may merge is packed to its used
@@ -622,19 +622,16 @@ void StressCollect() {
   VerifyHeap();
 }
 
-}  // namespace heap_detail
 
-using namespace heap_detail;
-
-void BigClean() {
-  // A picture that cannot be made before the heap exists has nothing to clean for it.
-  if (!gHeap.initialised) return;
-  EmptyQueue();
-  for (int pass = 0; pass < 2; ++pass) {
-    CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
-    CollectOlderRegions(gHeap.mergeLimit);
-  }
-  RequeueAll();
+void ReleasePhaseBitmaps(uint8_t* p) {
+  HandleTable& table = HandleTable::Instance();
+  uint16_t colour = Rd16(p + phase::kColour), mask = Rd16(p + phase::kMask);
+  if (colour) table.Delete(colour);
+  if (mask) table.Delete(mask);
+  Wr16(p + phase::kColour, 0);
+  Wr16(p + phase::kMask, 0);
 }
+
+}  // namespace heap_detail
 
 }  // namespace tav

@@ -4,8 +4,9 @@
 // same result, and gives the old block back.
 //
 // Invariants:
-// - While a collection runs (`gHeap.collecting`) nothing allocates, and `gC` names the
-//   region collected and its destination; otherwise `gC` is empty.
+// - While a collection runs (`gHeap.collecting`) nothing allocates, and
+//   `gHeap.collection` names the region collected and its destination; otherwise it is
+//   empty.
 // - The roots are forwarded in one fixed order (operand chains, turtles, the template's
 //   shape, frame chains, written cells, registered variables, name records, younger
 //   cells), which decides where the survivors lie: a region's `.mem` figures depend on
@@ -17,21 +18,9 @@
 
 #include <cstdint>
 
-#include "core/heap/heap_regions.h"
+#include "core/heap/region.h"
 
 namespace tav::heap_detail {
-
-// The collection under way: the region collected and its destination.
-struct Collection {
-  Region* from;
-  uint16_t fromSel;
-  uint8_t* fromMem;
-  Region* to;
-  uint8_t* toMem;
-  uint16_t toSel;
-  uint16_t fromNumber;
-};
-extern Collection gC;
 
 enum class Outcome { kSkipped, kCopied, kMerged, kVanished };
 
@@ -47,5 +36,9 @@ void CollectOlderRegions(uint32_t smallThreshold);
 void RequeueAll();
 // Stress mode: every region collected, then the heap checked.
 void StressCollect();
+
+// Deletes the bitmaps of the phase at `p` and sets its handles to 0, so that nothing
+// deletes them twice.
+void ReleasePhaseBitmaps(uint8_t* p);
 
 }  // namespace tav::heap_detail

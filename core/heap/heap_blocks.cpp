@@ -5,9 +5,7 @@
 #include <cstring>
 
 #include "core/heap/cell_layout.h"
-#include "core/heap/heap_state.h"
 #include "core/heap/host_memory.h"
-#include "core/heap/region_notes.h"
 
 namespace tav {
 
@@ -36,10 +34,7 @@ void GiveBackBuffer(uint8_t* mem) {
 
 uint16_t NewSelector() {
   const uint16_t h = gHostBlocks.selectors.Take();
-  if (h >= gHostBlocks.selectorsEnd) {
-    gHostBlocks.selectorsEnd = h + 1u;
-    GrowSelectorTables(gHostBlocks.selectorsEnd);
-  }
+  if (h >= gHostBlocks.selectorsEnd) gHostBlocks.selectorsEnd = h + 1u;
   return h;
 }
 
@@ -68,7 +63,7 @@ uint32_t ReleaseHostBlocks() {
 }
 
 void GiveBackHandle(uint16_t h) {
-  if (!gHeap.stress) {
+  if (!gHostBlocks.poisonFreed) {
     gHostBlocks.handles.Give(h);
     return;
   }
@@ -79,12 +74,10 @@ void GiveBackHandle(uint16_t h) {
   }
 }
 
-uint64_t RecoveryRoom() { return 2 * (uint64_t{kHeaderSize} + gHeap.maxRegion); }
-
 uint64_t ConfiguredLimit() {
-  const uint64_t configured = gHeap.options.memoryLimit;
+  const uint64_t configured = gHostBlocks.configuredLimit;
   if (gHostBlocks.hostCeiling == UINT64_MAX) return configured;
-  const uint64_t room = RecoveryRoom();
+  const uint64_t room = gHostBlocks.recoveryRoom;
   return std::min(configured, gHostBlocks.hostCeiling - room);
 }
 
@@ -96,7 +89,7 @@ uint64_t ConfiguredLimit() {
 // up serves the rest of the program.
 void TakeInHostRefusal() {
   if (!TakeHostRefusal()) return;
-  gHostBlocks.hostCeiling = std::min(gHostBlocks.hostCeiling, gHostBlocks.memoryInUse + RecoveryRoom());
+  gHostBlocks.hostCeiling = std::min(gHostBlocks.hostCeiling, gHostBlocks.memoryInUse + gHostBlocks.recoveryRoom);
   gHostBlocks.limit = std::min(gHostBlocks.limit, gHostBlocks.memoryInUse);
 }
 
@@ -124,7 +117,7 @@ void FreeBlock(uint16_t h) {
   Block& b = gHostBlocks.blocks[h];
   gHostBlocks.memoryInUse -= b.size;
   gSelectorTables.blockMem[h] = nullptr;
-  if (gHeap.stress) {
+  if (gHostBlocks.poisonFreed) {
     // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
     std::memset(b.mem, kPoison, kBlockBytes);
     gHostBlocks.poisoned.push_back(h);

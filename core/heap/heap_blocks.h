@@ -96,6 +96,12 @@ struct HostBlocks {
   // What the host gave when it first refused more: the heap never holds more after
   // that, and leaves room below it to recover, until the host gives again.
   uint64_t hostCeiling = UINT64_MAX;
+  // What the heap was set up with: the limit it was given, the room to recover from an
+  // out of memory (two fresh regions: one for the line and the report, one for a copy),
+  // and whether freed blocks wait poisoned (stress mode).
+  uint64_t configuredLimit = 0;
+  uint64_t recoveryRoom = 0;
+  bool poisonFreed = false;
 };
 extern HostBlocks gHostBlocks;
 
@@ -113,8 +119,6 @@ void FreeBlock(uint16_t h);
 bool GrowBlock(uint16_t h, uint32_t newSize);
 void GiveBackHandle(uint16_t h);
 
-// Room for two fresh regions: one for the line and the report, one for a copy.
-uint64_t RecoveryRoom();
 // The configured limit, below the host's ceiling by the room to recover.
 uint64_t ConfiguredLimit();
 // After the host refused memory: the heap's limit takes over from the host's refusals.

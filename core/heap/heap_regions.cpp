@@ -59,6 +59,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
     h = AllocBlock(size);
   }
   if (!h) return nullptr;
+  GrowSelectorTables(gHostBlocks.selectorsEnd);
   const uint16_t handle = gHostBlocks.handles.Take();
   if (!handle) {
     FreeBlock(h);

@@ -20,16 +20,27 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "core/heap/cell_heap.h"
-#include "core/heap/heap_regions.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/region.h"
 #include "core/heap/value.h"
 
 namespace tav {
 
 namespace heap_detail {
 
+// The collection under way: the region collected and its destination.
+struct Collection {
+  Region* from;
+  uint16_t fromSel;
+  uint8_t* fromMem;
+  Region* to;
+  uint8_t* toMem;
+  uint16_t toSel;
+  uint16_t fromNumber;
+};
 struct HeapState {
-  HeapOptions options;
+  // Whether a region whose cells would keep their places may be collected in place.
+  bool collectInPlace = true;
   bool stress = false;
 
   ChainHeadVar cellRegions{&heap_detail::gSelectorTables.newestCellSelector};  // newest cell region
@@ -53,6 +64,7 @@ struct HeapState {
   // they were made: the only cells of those kinds that may point to younger cells.
   std::unordered_set<uint32_t> written;
   bool collecting = false;
+  Collection collection{};  // while `collecting`
   bool initialised = false;
 };
 extern HeapState gHeap;

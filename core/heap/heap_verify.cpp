@@ -6,7 +6,6 @@
 
 #include "core/codes/error_numbers.h"
 #include "core/heap/cell_walk.h"
-#include "core/heap/collector.h"
 #include "core/heap/heap_blocks.h"
 #include "core/heap/heap_state.h"
 #include "core/heap/internal_error.h"

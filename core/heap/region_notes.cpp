@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/heap/cell_walk.h"
-#include "core/heap/collector.h"
 #include "core/heap/heap_state.h"
 
 namespace tav {
@@ -30,8 +29,8 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel) {
   auto [it, added] = t->incoming.try_emplace(sourceSel);
   if (added) {
     NoteFeed(sourceSel, t->block);
-    if (gHeap.collecting && sourceSel == gC.toSel && gC.fromSel != gC.toSel) {
-      auto old = t->incoming.find(gC.fromSel);
+    if (gHeap.collecting && sourceSel == gHeap.collection.toSel && gHeap.collection.fromSel != gHeap.collection.toSel) {
+      auto old = t->incoming.find(gHeap.collection.fromSel);
       if (old != t->incoming.end()) {
         it->second.swap(old->second);
         it->second.clear();

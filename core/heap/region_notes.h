@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/heap/heap_blocks.h"
-#include "core/heap/heap_regions.h"
+#include "core/heap/region.h"
 
 namespace tav::heap_detail {
 

@@ -7,6 +7,8 @@ namespace tav {
 
 RootEntry gRootStack[kRootStackSize];
 int gRootDepth = 0;
+Value TurtleList;
+Value DefaultTurtle;
 
 namespace {
 

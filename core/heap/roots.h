@@ -103,4 +103,10 @@ Value* TempOpEntry(int index);  // 0 = `OpStack`
 // Start-up: empties all three tables.
 void ResetRootTables();
 
+// The first turtle of the turtle list, and the template every new turtle copies: roots
+// that the collector visits in an order of their own (after the operand chains). Set up
+// and registered by the heap's set-up.
+extern Value TurtleList;
+extern Value DefaultTurtle;
+
 }  // namespace tav

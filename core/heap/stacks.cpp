@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/codes/error_numbers.h"
-#include "core/heap/cell_heap.h"
+#include "core/heap/heap_allocation.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/internal_error.h"
 #include "core/heap/roots.h"
@@ -16,8 +16,7 @@ int32_t ProcedureDepth = 0;
 
 namespace stacks_detail {
 
-Value gFreeOperands;  // linked through their next fields
-Value gFreeFrames;    // linked through their Next fields
+FreeLists gFreeLists;
 
 Value NewOperandCell() {
   Value cell = CleanIfNeeded(operand_cell::kSize, Chain::kCells);
@@ -37,15 +36,14 @@ Value NewFrameCell() {
 
 }  // namespace stacks_detail
 
-using stacks_detail::gFreeFrames;
-using stacks_detail::gFreeOperands;
+using stacks_detail::gFreeLists;
 
 namespace {
 
 Value TakeFrameCell() {
-  if (gFreeFrames) {
-    Value cell = gFreeFrames;
-    gFreeFrames = GetRef(cell, frame::kNext);
+  if (gFreeLists.frames) {
+    Value cell = gFreeLists.frames;
+    gFreeLists.frames = GetRef(cell, frame::kNext);
     return cell;
   }
   return stacks_detail::NewFrameCell();
@@ -56,16 +54,11 @@ Value TakeFrameCell() {
 void InitStacks() {
   Stack = Value();
   OpStack = Value();
-  gFreeOperands = Value();
-  gFreeFrames = Value();
+  gFreeLists.operands = Value();
+  gFreeLists.frames = Value();
   ProcedureDepth = 0;
   PushTempSt(&Stack);
   PushTempOp(&OpStack);
-}
-
-void EmptyFreeLists() {
-  gFreeOperands = Value();
-  gFreeFrames = Value();
 }
 
 int OperandCount() {
@@ -108,7 +101,7 @@ void PushOperatorFull(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
   if (gRootDepth + 5 > kRootStackSize) RootStackOverflow();
-  if (gFreeFrames) {
+  if (gFreeLists.frames) {
     Value f = TakeFrameCell();
     FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);
     return;

@@ -13,6 +13,7 @@
 
 #include "core/codes/primitive_codes.h"
 #include "core/heap/cell_layout.h"
+#include "core/heap/free_lists.h"
 #include "core/heap/roots.h"
 #include "core/heap/value.h"
 
@@ -25,8 +26,6 @@ extern int32_t ProcedureDepth;
 // Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
 // entry 1.
 void InitStacks();
-// Called by the collector.
-void EmptyFreeLists();
 
 inline void PushOperand(Value v);  // allocates
 inline Value PopOperand();
@@ -53,9 +52,6 @@ int OperatorCount();
 // ---- The hot paths, inline: the evaluator pushes and pops on every token -----------------
 
 namespace stacks_detail {
-// Popped cells, linked through their next fields; only cells of the newest region.
-extern Value gFreeOperands;
-extern Value gFreeFrames;
 // A fresh cell at the used end of the newest region, tag set (a frame zeroed). Allocates.
 Value NewOperandCell();
 Value NewFrameCell();
@@ -78,9 +74,9 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
   Value cell;
   // The same root-stack room is needed whether or not a free cell is at hand.
   if (gRootDepth >= kRootStackSize) RootStackOverflow();
-  if (gFreeOperands) {
-    cell = gFreeOperands;
-    gFreeOperands = GetRef(cell, operand_cell::kNext);
+  if (gFreeLists.operands) {
+    cell = gFreeLists.operands;
+    gFreeLists.operands = GetRef(cell, operand_cell::kNext);
   } else {
     Root keep(v);
     cell = NewOperandCell();
@@ -98,8 +94,8 @@ inline Value PopOperand() {
   Value v = GetRef(cell, operand_cell::kValue);
   Stack = GetRef(cell, operand_cell::kNext);
   if (IsInNewestRegion(cell)) {
-    LinkFree(cell, operand_cell::kNext, gFreeOperands);
-    gFreeOperands = cell;
+    LinkFree(cell, operand_cell::kNext, gFreeLists.operands);
+    gFreeLists.operands = cell;
   }
   return v;
 }
@@ -119,9 +115,9 @@ inline void DropOperands(int n) {
   using namespace stacks_detail;
   Value f;
   if (gRootDepth >= kRootStackSize) RootStackOverflow();
-  if (gFreeFrames) {
-    f = gFreeFrames;
-    gFreeFrames = GetRef(f, frame::kNext);
+  if (gFreeLists.frames) {
+    f = gFreeLists.frames;
+    gFreeLists.frames = GetRef(f, frame::kNext);
   } else {
     Root keep(subject);
     f = NewFrameCell();
@@ -150,8 +146,8 @@ inline void RemoveTopFrame() {
   if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
   OpStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
-    LinkFree(top, frame::kNext, gFreeFrames);
-    gFreeFrames = top;
+    LinkFree(top, frame::kNext, gFreeLists.frames);
+    gFreeLists.frames = top;
   }
 }
 }  // namespace stacks_detail

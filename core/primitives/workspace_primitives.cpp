@@ -102,7 +102,7 @@ void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
   if (static_cast<bool>(flags & bit) == bury) return;
   SetFlags(r, bury ? (flags | bit) : (flags & ~bit));
   if (ShowBuried) {
-    MemoryWindowRepaint = true;  // only the look of the entry changes
+    MemoryWindowFlags.MemoryWindowRepaint = true;  // only the look of the entry changes
   } else if (bury) {
     MarkItemHidden(r, item);
   } else {

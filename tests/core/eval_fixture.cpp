@@ -38,8 +38,8 @@ void EvalTest::StartInterpreter(const HeapOptions& options) {
   EnterEnglishPrimitiveNames();
   PrimitiveLanguage = NameLanguage::English;
   ShowBuried = 0;
-  MemoryWindowDirty = false;
-  MemoryWindowRepaint = false;
+  MemoryWindowFlags.MemoryWindowDirty = false;
+  MemoryWindowFlags.MemoryWindowRepaint = false;
   gCurrent = this;
   if (!sinkInstalled_) {
     previousSink_ = SetTextSink([](const ByteString& text) {

@@ -26,6 +26,7 @@ void GraphicsTest::SetUp() {
   LogoOptions.showTurtle = 0;
   InstallTurtleSelection();
   InstallTurtlePrimitives();
+  InstallGraphWindowParts();
   window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);
   InitTurtleGraphics();
   ASSERT_TRUE(window_->SetAreaSize(600, 400, false, false));
@@ -38,6 +39,7 @@ void GraphicsTest::SetUp() {
 void GraphicsTest::TearDown() {
   window_.reset();
   platform::pump();
+  InstallGraphWindowParts(nullptr);
   InstallTurtleSelectionService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
   TellMask = 1;
