@@ -271,13 +271,13 @@ ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::mi
 }  // namespace
 
 FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options) {
-  FileDialogRequest request;
-  request.open = open;
-  request.captionText = captionText;
-  request.logoFiles = true;
-  request.helpContext = helpContext;
-  request.options = options;
-  return request;
+  return FileDialogRequest{.open = open,
+                           .captionText = captionText,
+                           .caption = ByteString(),
+                           .logoFiles = true,
+                           .helpContext = helpContext,
+                           .filter = ByteString(),
+                           .options = options};
 }
 
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
