@@ -164,7 +164,7 @@ void NewProject() {
   PushWaitCursor(false);
   ResetSystem(true);
   RefreshMemoryWindow();
-  SkipHideOnce = true;
+  MainFrame.SkipHideOnce = true;
   PopWaitCursor(false);
   SendToTextWindow(kDropLine);
 }
@@ -186,7 +186,7 @@ void OpenProject(bool merge) {
 
   StopDebugging();
   const bool run = (options.options & kOptionRunStart) != 0;
-  if (!run) SkipHideOnce = true;
+  if (!run) MainFrame.SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
   Folders.LoadFolder = FolderOfName(name);
   if (LogoOptions.autopath) CurrentFolder = Folders.LoadFolder;

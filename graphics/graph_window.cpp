@@ -165,7 +165,7 @@ void LogoGraphWindow::PlaceGraphWindow(int availableWidth, int availableHeight, 
       std::max(kBorders + std::min(areaHeight_ + (horizontal ? kHScrollHeight - kBorderWidth : 0), availableHeight),
                kBorders);
   int x = centre ? (availableWidth - width) / 2 : -1;
-  int y = (centre ? (availableHeight - height) / 2 : -1) + SpeedBarHeight;
+  int y = (centre ? (availableHeight - height) / 2 : -1) + MainFrame.SpeedBarHeight;
   frame_->setGeometry(x, y, width, height);
 }
 
@@ -240,7 +240,7 @@ void LogoGraphWindow::GetAreaSize(int& width, int& height, bool& centre, bool& s
 
 void LogoGraphWindow::DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
   width = screenWidth_;
-  height = screenHeight_ + 40 - SpeedBarHeight;
+  height = screenHeight_ + 40 - MainFrame.SpeedBarHeight;
   centre = true;
   scrollBars = false;
 }

@@ -248,7 +248,7 @@ void LogoMemoryWindow::SelectMemoryEntry(const ByteString& entryText, bool exclu
 }
 
 void LogoMemoryWindow::UpdateEntryState(uint8_t state, const ByteString& entryText) {
-  if (MainClosingFlag) return;
+  if (MainFrame.MainClosingFlag) return;
   List().UpdateEntryState(state, entryText);
 }
 

@@ -869,8 +869,8 @@ void NoteStartupProject(const ByteString& given, bool dontRead) {
     if (layout.isProject) {
       const HeaderPayload header = ReadHeaderPayload(bytes.data(), layout.header);
       if (header.recordRead && header.record.width > 0 && header.record.height > 0) {
-        StartupAreaSize.width = header.record.width;
-        StartupAreaSize.height = header.record.height;
+        MainFrame.StartupAreaSize.width = header.record.width;
+        MainFrame.StartupAreaSize.height = header.record.height;
       }
     }
   }

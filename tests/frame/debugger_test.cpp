@@ -96,8 +96,8 @@ class DebugWindowTest : public testing::FrameTest {
     LogoTextWindow::SetWriteObserver(nullptr);
     if (TheMemoryWindow() == &views) SetTheMemoryWindow(nullptr);
     if (DebugFlags.on) EndDebugRun();
-    DebugProcedure = Value();
-    DebugLine = -1;
+    DebugMarker.DebugProcedure = Value();
+    DebugMarker.DebugLine = -1;
     // Nothing may point into the heap once it is gone: the frame's tests that follow run
     // without one.
     ClearErrorState();
@@ -134,8 +134,8 @@ class DebugWindowTest : public testing::FrameTest {
   }
   std::string Place() const {
     if (!DebugFlags.on) return "off";
-    if (DebugLine < 0) return "nowhere";
-    return GetString(DebugProcedure).bytes() + ":" + std::to_string(DebugLine);
+    if (DebugMarker.DebugLine < 0) return "nowhere";
+    return GetString(DebugMarker.DebugProcedure).bytes() + ":" + std::to_string(DebugMarker.DebugLine);
   }
   std::string TakeWritten() {
     std::string out;
