@@ -171,9 +171,9 @@ class MakeTurtleChooser : public LogoDialog {
     view->CheckControl(kPhaseMode, facts_->phaseMode);
     view->EnableControl(kTold, !(facts_->told && facts_->exists));
     view->EnableControl(kName, !facts_->exists);
-    view->EnableControl(kDoIt, ChooserDoItAllowed);
-    view->EnableControl(kInsert, ChooserInsertAllowed);
-    if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
+    view->EnableControl(kDoIt, ChooserButtons.ChooserDoItAllowed);
+    view->EnableControl(kInsert, ChooserButtons.ChooserInsertAllowed);
+    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kInsert);
     view->EnableControl(kShape, !facts_->boxTurtle);
     // The edit waits for the image editor: it runs from the queue, never under Qt's handler.
     view->Control(kPreview)->installEventFilter(new PreviewClicks(
@@ -315,8 +315,8 @@ class MakeTurtleChooser : public LogoDialog {
 
 void EditTurtle(int x, int y) {
   // Only Do it and Cancel: the turtle is made at once.
-  ChooserDoItAllowed = true;
-  ChooserInsertAllowed = false;
+  ChooserButtons.ChooserDoItAllowed = true;
+  ChooserButtons.ChooserInsertAllowed = false;
   TurtleFacts facts = TurtleFactsAt(x, y);
   // The shape is kept while the dialog stands.
   Root shape(facts.shape);
