@@ -34,8 +34,6 @@ using namespace file_dialog_controls;
 constexpr int kOptionsButton = 131;
 constexpr int kInfoButton = 130;
 constexpr int kFolderLabel = 1101;
-constexpr int kNetworkPlaceholder = 900;
-constexpr int kNetworkButton = 1037;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
@@ -288,13 +286,6 @@ int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& req
 
 int SavePathDialog(LogoWindow* owner, ByteString* path) {
   return ExecDialog(new FolderDialog(owner, path)) == kIdOk ? kIdOk : kIdCancel;
-}
-
-void PlaceNetworkButton(platform::DialogView* view) {
-  if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kNetworkPlaceholder)) return;
-  view->MoveControl(kNetworkButton, view->ControlRect(kNetworkPlaceholder));
-  const ByteString text = ProgramTexts().Text(kTextNetworkButton);
-  if (!text.empty()) view->SetControlText(kNetworkButton, text);
 }
 
 int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
