@@ -230,7 +230,7 @@ void InitVideoUnit() {
 }
 
 void EndVideoUnit() {
-  while (!VideoWindowList.empty()) delete VideoWindowList.front();
+  DeleteAllVideoWindows();
   CloseAllMediaDevices();
 }
 
