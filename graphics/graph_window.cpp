@@ -25,7 +25,7 @@
 namespace tav {
 
 LogoGraphWindow* GraphWindow = nullptr;
-uint32_t BackgroundColour = kBasicColourValue + 15;
+DrawingSettingsState DrawingSettings;
 
 namespace {
 
@@ -324,13 +324,13 @@ void LogoGraphWindow::ResetGraphPalette(bool repaint) {
 }
 
 void SetBackgroundColour(uint32_t value) {
-  BackgroundColour = value;
+  DrawingSettings.BackgroundColour = value;
   if (GraphWindow == nullptr) return;
   uint32_t rgb = (value >> 24) == 0x01 ? BasicColourRgb(static_cast<int>(value & 0xFF)) : value;
   GraphWindow->SetPaperBackground(rgb, true);
 }
 
-uint32_t GetBackgroundColour() { return BackgroundColour; }
+uint32_t GetBackgroundColour() { return DrawingSettings.BackgroundColour; }
 
 ByteString ValueToTextLimited(Value value, uint16_t limit) {
   Root v(value);

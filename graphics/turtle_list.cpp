@@ -26,7 +26,6 @@
 namespace tav {
 
 TurtleLookupState TurtleLookup;
-uint8_t ImageMode = 0;
 
 namespace {
 
@@ -386,9 +385,9 @@ void ResetGraphics() {
   }
   if (MainWindow != nullptr) MainWindow->SplitLayout();
   RedrawBatch.AreaStale = 1;
-  if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
+  if (DrawingSettings.BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
   ClearScreen();
-  ImageMode = 0;
+  DrawingSettings.ImageMode = 0;
   LogoOptions.showTurtle = 0;
   LogoOptions.polygon = 0;
   if (MainWindow != nullptr) {

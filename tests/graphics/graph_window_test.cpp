@@ -95,7 +95,7 @@ TEST_F(GraphWindowTest, ResettingThePaletteWhitensTheNextClean) {
   Window().ResetGraphPalette(false);
   Ok("[clean]");
   EXPECT_EQ(PaperPixel(5, 5), kWhite);
-  EXPECT_EQ(BackgroundColour, kBasicColourValue + 2);
+  EXPECT_EQ(DrawingSettings.BackgroundColour, kBasicColourValue + 2);
 }
 
 TEST_F(GraphWindowTest, ResizingToTheSameSizeKeepsThePaper) {
