@@ -559,11 +559,11 @@ bool ProjectLoad::ApplySettings() {
   ShowProjectSpeedBar(h.speedBarHidden == 0);
   SetProjectScreenLayout(h.layout);
   ProjectGraphics().setBackground(h.background != 0 ? (h.background & 0x0FFFFFFFu) : 0x01000000u + h.colourIndex);
-  CaseFolding = h.caseFolding;
-  NumberPrecision = h.precision;
+  DataOptions.CaseFolding = h.caseFolding;
+  DataOptions.NumberPrecision = h.precision;
   TextIo.Prompt = h.prompt;
   SetTextAttribute(h.textAttribute != 0 ? h.textAttribute : 0xF0);
-  if (h.decimalSeparator != 0 && IsDecimalSeparatorAllowed(h.decimalSeparator)) DecimalSeparator = h.decimalSeparator;
+  if (h.decimalSeparator != 0 && IsDecimalSeparatorAllowed(h.decimalSeparator)) DataOptions.DecimalSeparator = h.decimalSeparator;
   SetPrimitiveLanguage(h.language != 0 ? 1 : 0);
   return true;
 }

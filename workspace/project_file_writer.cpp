@@ -126,8 +126,8 @@ void ProjectWriter::Header(uint16_t mask) {
   h.scroll2 = area.scrollBars ? 1 : 0;
   h.commandLines = static_cast<int16_t>(ProjectCommandLines());
   h.layout = ProjectScreenLayout();
-  h.caseFolding = CaseFolding;
-  h.precision = NumberPrecision;
+  h.caseFolding = DataOptions.CaseFolding;
+  h.precision = DataOptions.NumberPrecision;
   h.language = PrimitiveLanguage != NameLanguage::English ? GetLanguageTag() : 0;
   h.prompt = TextIo.Prompt;
   const uint32_t background = ProjectGraphics().background();
@@ -140,7 +140,7 @@ void ProjectWriter::Header(uint16_t mask) {
   }
   h.textAttribute = GetTextAttribute();
   h.speedBarHidden = ProjectSpeedBarHidden() ? 1 : 0;
-  h.decimalSeparator = DecimalSeparator;
+  h.decimalSeparator = DataOptions.DecimalSeparator;
   uint8_t record[kProjectHeaderSize];
   EncodeProjectHeader(h, record);
   Bytes(record, sizeof record);

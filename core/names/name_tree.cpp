@@ -166,7 +166,7 @@ Value LookupName(Value root, const ByteString& name) {
     if (c == 0) {
       int exact = CompareExact(name.data(), n, b);
       if (exact == 0) return node;
-      if (CaseFolding == 1) {
+      if (DataOptions.CaseFolding == 1) {
         // Among names that fold alike the first in order wins.
         best = node;
         c = -1;
@@ -184,7 +184,7 @@ Value LookupNameOfWord(Value root, Value word) { return LookupName(root, GetStri
 Value FindName(Value word) { return LookupNameOfWord(NameTree, word); }
 
 bool InsertName(Value* subtree, const ByteString& name, Value* record) {
-  if (CaseFolding == 1) {
+  if (DataOptions.CaseFolding == 1) {
     if (Value existing = LookupName(*subtree, name)) {
       *record = existing;
       return false;

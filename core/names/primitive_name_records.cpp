@@ -188,7 +188,7 @@ const TruthRecords& RenewTruthRecords() {
   TruthRecords& t = gTruth;
   t.treeChanges = NameTreeChanges;
   t.keywordChanges = Keywords.KeywordTableChanges;
-  t.folding = CaseFolding;
+  t.folding = DataOptions.CaseFolding;
   t.language = PrimitiveLanguage;
   t.records[0] = KeywordRecord(kCodeFalse, 1);
   t.records[1] = KeywordRecord(kCodeTrue, 1);

@@ -341,7 +341,7 @@ Value RunTextIoPrimitive(uint16_t code, int inputs) {
     case kCodeReadKey: return PrimitiveReadKey(inputs);
     case kCodeSetFormat: {
       int32_t digits = PopIntegerInput(0, 20);
-      if (!ErrorCode) NumberPrecision = static_cast<uint8_t>(digits);
+      if (!ErrorCode) DataOptions.NumberPrecision = static_cast<uint8_t>(digits);
       return Value();
     }
     case kCodeSetCursor: return PrimitiveSetCursor();

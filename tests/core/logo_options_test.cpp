@@ -34,12 +34,12 @@ class LogoOptionsTest : public testing::EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     ResetLogoOptions();
-    CaseFolding = 1;
+    DataOptions.CaseFolding = 1;
     PrintOutput.FormatOption = 0;
   }
   void TearDown() override {
     ResetLogoOptions();
-    CaseFolding = 1;
+    DataOptions.CaseFolding = 1;
     PrintOutput.FormatOption = 0;
     EvalTest::TearDown();
   }
@@ -94,9 +94,9 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
   }
   // What the options are kept as.
   EXPECT_EQ(Definitions.PrimitivesRedefinable, 1);
-  EXPECT_EQ(CaseFolding, 0);
+  EXPECT_EQ(DataOptions.CaseFolding, 0);
   EXPECT_EQ(PrintOutput.FormatOption, 1);
-  EXPECT_EQ(DecimalSeparator, ',');
+  EXPECT_EQ(DataOptions.DecimalSeparator, ',');
   EXPECT_TRUE(OptionState.DecimalSetByUser);
   EXPECT_EQ(OptionState.ColourDepthFlags, 2);
   EXPECT_EQ(LogoOptions.sound, 1);
@@ -153,7 +153,7 @@ TEST_F(LogoOptionsTest, BadOptionsAreRefused) {
   Run("[setlogo [sound 0 nosuch 1 beep 0]]");
   EXPECT_EQ(LogoOptions.sound, 0);
   EXPECT_EQ(LogoOptions.beep, 1);
-  EXPECT_EQ(DecimalSeparator, '.');
+  EXPECT_EQ(DataOptions.DecimalSeparator, '.');
   // The empty list does nothing.
   Run("[setlogo []]");
   EXPECT_EQ(ErrorCode, 0);
@@ -165,12 +165,12 @@ TEST_F(LogoOptionsTest, TheDecimalSeparator) {
   config.MakeFolder("tavrino");
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=;\r\n");
   Run("[setlogo [decimal []]]");
-  EXPECT_EQ(DecimalSeparator, '.');  // a character the reader needs is never taken
+  EXPECT_EQ(DataOptions.DecimalSeparator, '.');  // a character the reader needs is never taken
   EXPECT_FALSE(OptionState.DecimalSetByUser);
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=:\r\n");
   Run("[setlogo [decimal ,]]");
   Run("[setlogo [decimal []]]");
-  EXPECT_EQ(DecimalSeparator, ':');
+  EXPECT_EQ(DataOptions.DecimalSeparator, ':');
 }
 
 TEST_F(LogoOptionsTest, OptionsThatDependOnTheEnvironment) {

@@ -72,12 +72,12 @@ TEST_F(NameTreeTest, CaseFoldingDecidesWhetherCasesMeetOneRecord) {
   Value forward = MakeName(B("forward"));
   EXPECT_EQ(MakeName(B("Forward")), forward);
   EXPECT_EQ(LookupName(NameTree, B("FORWARD")), forward);
-  CaseFolding = 0;
+  DataOptions.CaseFolding = 0;
   EXPECT_FALSE(LookupName(NameTree, B("FORWARD")));
   Value upper = MakeName(B("FORWARD"));
   EXPECT_NE(upper, forward);
   EXPECT_EQ(LookupName(NameTree, B("forward")), forward);
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
   // Both records are still found exactly; a folded lookup finds one of them.
   EXPECT_EQ(LookupName(NameTree, B("FORWARD")), upper);
   EXPECT_EQ(LookupName(NameTree, B("forward")), forward);

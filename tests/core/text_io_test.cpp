@@ -85,7 +85,7 @@ TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
   EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii("a b"));
   EXPECT_EQ(log.back(), "clear text");
   Run("[setformat 5]");
-  EXPECT_EQ(NumberPrecision, 5);
+  EXPECT_EQ(DataOptions.NumberPrecision, 5);
 }
 
 TEST_F(TextIoTest, ReadingFromTheKeyboard) {

@@ -105,11 +105,11 @@ class ProjectRoundTrip : public ProjectTest {
     CurrentProject.ProjectTitle = ByteString::Ascii("A title");
     CurrentProject.ProjectShortName = ByteString::Ascii("short");
     CurrentProject.ProjectDescription = ByteString::Ascii("What it does");
-    CaseFolding = 0;
-    NumberPrecision = 5;
+    DataOptions.CaseFolding = 0;
+    DataOptions.NumberPrecision = 5;
     TextIo.Prompt = ByteString::Ascii("> ");
     console.attribute = 0x1E;
-    DecimalSeparator = ',';
+    DataOptions.DecimalSeparator = ',';
     RelayoutTurtles();
   }
 };
@@ -124,7 +124,7 @@ TEST_F(ProjectRoundTrip, EverythingComesBack) {
   const std::string first = Bytes("all.lgp");
 
   ResetProject();
-  DecimalSeparator = '.';
+  DataOptions.DecimalSeparator = '.';
   SetBackgroundColour(0x0100000F);
   Window().ClearPaper();
   ASSERT_NE(Snapshot(), before);
