@@ -28,6 +28,7 @@
 #include "platform/beep.h"
 #include "platform/caption_frame.h"
 #include "platform/glyph_cells.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/raster/raster_device.h"
 #include "platform/system_fonts.h"
@@ -51,11 +52,6 @@ constexpr int kPhaseGap = 2;
 constexpr size_t kDragNameLimit = 16;
 // Created at the pane's place, this size, then sized by the set-up.
 constexpr int kStartWidth = 300, kStartHeight = 150;
-
-intptr_t Modifiers(Qt::KeyboardModifiers mods) {
-  return (mods.testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
-         (mods.testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0);
-}
 
 bool ShiftHeld(const platform::Message& m) { return (m.lParam & platform::kKeyShift) != 0; }
 bool ControlHeld(const platform::Message& m) { return (m.lParam & platform::kKeyControl) != 0; }
@@ -86,13 +82,11 @@ class ItemViewCanvas : public platform::BackedWidget {
     const QPoint p = event->position().toPoint();
     const intptr_t where = platform::PackPair(p.x(), p.y());
     const QPoint s = event->globalPosition().toPoint();
+    const intptr_t keys = platform::KeyFlags(event->modifiers());
     switch (event->button()) {
-      case Qt::LeftButton: platform::PostMessage(owner_, platform::kWmLButtonDown, where, Modifiers(event->modifiers())); break;
-      case Qt::RightButton:
-        platform::PostMessage(owner_, platform::kWmRButtonDown, platform::PackPair(s.x(), s.y()),
-                              Modifiers(event->modifiers()));
-        break;
-      case Qt::MiddleButton: platform::PostMessage(owner_, platform::kWmMButtonDown, where, Modifiers(event->modifiers())); break;
+      case Qt::LeftButton: platform::PostMessage(owner_, platform::kWmLButtonDown, where, keys); break;
+      case Qt::RightButton: platform::PostMessage(owner_, platform::kWmRButtonDown, platform::PackPair(s.x(), s.y()), keys); break;
+      case Qt::MiddleButton: platform::PostMessage(owner_, platform::kWmMButtonDown, where, keys); break;
       default: break;
     }
   }
@@ -100,7 +94,7 @@ class ItemViewCanvas : public platform::BackedWidget {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     platform::PostMessage(owner_, platform::kWmLButtonDblClk, platform::PackPair(p.x(), p.y()),
-                          Modifiers(event->modifiers()));
+                          platform::KeyFlags(event->modifiers()));
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::RightButton) return;
