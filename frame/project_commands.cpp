@@ -78,7 +78,7 @@ constexpr uint16_t kSourceSections = 0xE0;
 ByteString LithuanianStartName() { return CopyMessageText(kLithuanianStartText); }
 
 bool HasProcedure(const ByteString& name) {
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   return record && GetRef(record, name_record::kProcedure);
 }
 

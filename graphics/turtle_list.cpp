@@ -81,7 +81,7 @@ void Unchain(Value turtle, Value before) {
 }
 
 void ClearBoxMark(Value turtle) {
-  Value record = LookupName(NameTree, TurtleName(turtle));
+  Value record = LookupName(NameStore.NameTree, TurtleName(turtle));
   if (record) SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) & ~kNameShownInBox);
 }
 
@@ -98,7 +98,7 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
   }
   if (source[0] == ':') {
     ByteString name = source.substr(1);
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     Value value = record ? GetRef(record, name_record::kValue) : Value();
     if (!value) {
       SetError(kErrorNoValue, MakeWord(name));

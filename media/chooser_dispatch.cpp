@@ -492,7 +492,7 @@ Value ChooserPrimitive(int inputs) {
   Root first(PickOperand(inputs - 1));
   if (CheckNonImageWord(first)) return Value();
   const ByteString name = GetString(first);
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   if (!record) {
     SetError(kErrorNoChooser, first);
     return Value();

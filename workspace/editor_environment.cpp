@@ -31,7 +31,7 @@ bool NamesPrimitive(const ByteString& word) {
   // Primitive names are found whatever the case option says.
   const uint8_t folding = DataOptions.CaseFolding;
   DataOptions.CaseFolding = 1;
-  Value record = LookupName(NameTree, word);
+  Value record = LookupName(NameStore.NameTree, word);
   DataOptions.CaseFolding = folding;
   return record && GetU16(record, name_record::kCode) != 0;
 }

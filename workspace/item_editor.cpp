@@ -358,7 +358,7 @@ bool ItemEditWindow::CloseItemEditorAsking() {
 
 void ItemEditWindow::DiscardAndCloseItemEditor() {
   if (kind_ == kKindPropertyList) {
-    Value record = LookupName(NameTree, itemName_);
+    Value record = LookupName(NameStore.NameTree, itemName_);
     if (record && IsEmptyList(GetRef(record, name_record::kProperties)) && GetRef(record, name_record::kProperties)) {
       SetRef(record, name_record::kProperties, Value());
       ClearCodeAreaCacheForDefinition();

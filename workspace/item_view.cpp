@@ -137,7 +137,7 @@ ByteString ItemViewWindow::ItemName() const {
   return entryText_.substr(1, entryText_.size() - 2);
 }
 
-Value ItemViewWindow::Record() const { return LookupName(NameTree, ItemName()); }
+Value ItemViewWindow::Record() const { return LookupName(NameStore.NameTree, ItemName()); }
 
 QRect ItemViewWindow::Geometry() const { return frame_->geometry(); }
 

@@ -636,7 +636,7 @@ void ProjectLoad::Variable(const ItemSection& s) {
   Root value(s.hasValue ? BuildValueAt(bytes_, s.valueAt, s.end, images_) : EmptyList);
   SetVariable(s.name, value);
   if (ErrorCode) return;
-  Value record = LookupName(NameTree, s.name);
+  Value record = LookupName(NameStore.NameTree, s.name);
   if (record) SetBuried(record, WorkspaceItem::Variable, kNameVariableBuried, Buried(s.marks));
 }
 

@@ -51,12 +51,12 @@ Value InputRecord(Value name) {
   if (!name || IsNameRecord(name)) return LookUpInputRecord(name);
   InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 24];
   if (e.word == name.raw() && e.regionEnds == RegionEnds(name.selector()) &&
-      e.treeChanges == NameTreeChanges && e.folding == DataOptions.CaseFolding)
+      e.treeChanges == NameStore.NameTreeChanges && e.folding == DataOptions.CaseFolding)
     return e.record;
-  uint64_t treeBefore = NameTreeChanges, collectionsBefore = CollectionCount();
+  uint64_t treeBefore = NameStore.NameTreeChanges, collectionsBefore = CollectionCount();
   Root word(name);
   Value record = LookUpInputRecord(word);
-  if (NameTreeChanges == treeBefore && CollectionCount() == collectionsBefore && FirstChar(word) != ':')
+  if (NameStore.NameTreeChanges == treeBefore && CollectionCount() == collectionsBefore && FirstChar(word) != ':')
     e = {word.get().raw(), RegionEnds(word.get().selector()), treeBefore, DataOptions.CaseFolding, record};
   return record;
 }
@@ -68,7 +68,7 @@ Value KnownInputRecord(Value name) {
   if (IsNameRecord(name)) return name;
   const InputRecordEntry& e = gInputRecords[(name.raw() * 2654435761u) >> 24];
   if (e.word == name.raw() && e.regionEnds == RegionEnds(name.selector()) &&
-      e.treeChanges == NameTreeChanges && e.folding == DataOptions.CaseFolding)
+      e.treeChanges == NameStore.NameTreeChanges && e.folding == DataOptions.CaseFolding)
     return e.record;
   return Value();
 }

@@ -18,11 +18,14 @@
 
 namespace tav {
 
-extern Value NameTree;  // the root record, null when empty; a permanent root
-
-// Grows whenever a record is made and whenever the tree is set up, and only then: a
-// lookup's answer stays the same while it does (and `DataOptions.CaseFolding` does).
-extern uint64_t NameTreeChanges;
+// The name tree's own state, which only this unit changes.
+struct NameTreeState {
+  Value NameTree;  // the root record, null when empty; a permanent root
+  // Grows whenever a record is made and whenever the tree is set up, and only then: a
+  // lookup's answer stays the same while it does (and `DataOptions.CaseFolding` does).
+  uint64_t NameTreeChanges = 0;
+};
+extern NameTreeState NameStore;
 
 // Flags of a name record.
 enum NameFlags : uint8_t {

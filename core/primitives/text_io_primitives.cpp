@@ -273,7 +273,7 @@ bool MemoryEntry(Value word, RootedList& entries) {
   ByteString text = WordText(word);
   uint8_t lead = text.empty() ? 0 : text[0];
   ByteString name = (lead == ':' || lead == '"') ? text.substr(1) : text;
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   uint8_t kind;
   if (lead == ':') {
     if (!record || !GetRef(record, name_record::kValue)) {

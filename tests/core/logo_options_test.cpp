@@ -49,7 +49,7 @@ class LogoOptionsTest : public testing::EvalTest {
     return printed.empty() ? printed : printed.substr(0, printed.size() - 1);
   }
   static uint16_t CodeOf(const char* name) {
-    Value r = LookupName(NameTree, ByteString::Ascii(name));
+    Value r = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     return r ? GetU16(r, name_record::kCode) : 0;
   }
 
@@ -244,11 +244,11 @@ TEST_F(LogoOptionsTest, ProceduresWithLithuanianNamesAreReplacedOnlyAfterAYes) {
   EXPECT_EQ(dialogs.questions, 1);
   EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
   EXPECT_FALSE(WorkspaceChanged);
-  EXPECT_TRUE(GetRef(LookupName(NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
+  EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   dialogs.answer = kAnswerYes;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
-  EXPECT_FALSE(GetRef(LookupName(NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
+  EXPECT_FALSE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   Run("[setlogo [version 0]]");
 }
 
@@ -259,8 +259,8 @@ TEST_F(LogoOptionsTest, SwitchingTheSecondLanguageOffKeepsProcedures) {
   Run("[setlogo [version 1]]");
   Run("[setlogo [version 0]]");
   EXPECT_EQ(ErrorCode, 0);
-  EXPECT_TRUE(GetRef(LookupName(NameTree, ByteString::Ascii("print")), name_record::kProcedure));
-  EXPECT_TRUE(GetRef(LookupName(NameTree, ByteString::Ascii("mine")), name_record::kProcedure));
+  EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("print")), name_record::kProcedure));
+  EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("mine")), name_record::kProcedure));
   EXPECT_EQ(CodeOf("print"), 69);
   EXPECT_EQ(GetLanguageTag(), 'v');
 }

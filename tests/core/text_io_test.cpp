@@ -277,7 +277,7 @@ TEST_F(TextIoTest, PrintingIntoABoxVariable) {
   // What `type` began, the next print continues on the same line.
   RunRows({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3]]");
-  EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("box")), name_record::kFlags) & kNameShownInBox);
+  EXPECT_TRUE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("box")), name_record::kFlags) & kNameShownInBox);
   RunRows({{"[show [a] printline [b c]]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3] [[a]] b c]");
   // Never more than 25 lines.

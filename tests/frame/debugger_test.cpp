@@ -54,7 +54,7 @@ class ViewsDouble : public MemoryWindowFace {
   bool CloseActiveEditor() override { return true; }
   void OpenProcedureView(const ByteString& name) override {
     log.push_back("open " + name.bytes());
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (record) SetU32(record, name_record::kProcedureWindow, ++lastView_);
   }
   void BringProcedureViewToTop(const ByteString& name) override { log.push_back("top " + name.bytes()); }
@@ -104,7 +104,7 @@ class DebugWindowTest : public testing::FrameTest {
     ReleaseHeap();
     EmptyList = Value();
     EmptyWord = Value();
-    NameTree = Value();
+    NameStore.NameTree = Value();
     FrameTest::TearDown();
   }
 
@@ -124,7 +124,7 @@ class DebugWindowTest : public testing::FrameTest {
     Pump();
   }
   DebugWindow* Window() { return TheDebugWindow(); }
-  Value Record(const char* name) { return LookupName(NameTree, ByteString(name)); }
+  Value Record(const char* name) { return LookupName(NameStore.NameTree, ByteString(name)); }
   // The memory window's views take part from here on.
   void WithViews() { SetTheMemoryWindow(&views); }
   QAbstractButton* Button(int id) { return Window()->Button(id); }
@@ -143,7 +143,7 @@ class DebugWindowTest : public testing::FrameTest {
     return out;
   }
   Value VariableValue(const char* name) {
-    Value record = LookupName(NameTree, ByteString(name));
+    Value record = LookupName(NameStore.NameTree, ByteString(name));
     return record ? GetRef(record, name_record::kValue) : Value();
   }
 

@@ -268,7 +268,7 @@ std::vector<int> Widths(Value image) {
 }
 
 Value VariableValue(const char* name) {
-  Value record = LookupName(NameTree, ByteString::Ascii(name));
+  Value record = LookupName(NameStore.NameTree, ByteString::Ascii(name));
   return record ? GetRef(record, name_record::kValue) : Value();
 }
 

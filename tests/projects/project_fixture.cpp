@@ -171,7 +171,7 @@ void ProjectTest::Load(const std::string& file, uint16_t flags, uint16_t mask) {
 std::string ProjectTest::Snapshot() {
   Describer d;
   std::string out;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     Value proc = GetRef(r, name_record::kProcedure), value = GetRef(r, name_record::kValue);
     Value plist = GetRef(r, name_record::kProperties);
     if (!proc && !value && IsEmptyList(plist)) return;

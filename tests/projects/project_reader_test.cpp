@@ -104,7 +104,7 @@ class ProjectReaderTest : public ProjectTest {
     EXPECT_EQ(ErrorCode, 0) << why;
   }
   Value VariableValue(const char* name) {
-    Value r = LookupName(NameTree, ByteString::Ascii(name));
+    Value r = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     return r ? GetRef(r, name_record::kValue) : Value();
   }
   std::string before_;
@@ -298,8 +298,8 @@ TEST_F(ProjectReaderTest, OnlyTheWantedSections) {
   const std::string file = File(0x04F0, {{kProcedureSection, FromHex("00 02 'p 'r fe fe ff fe 02 'f 'd 02 '1 '0 ff ff")},
                                          {kVariableSection, VariableSection("v", word)}});
   ExpectLoaded(file, "variables only", 0, SectionBit(kVariableSection));
-  EXPECT_FALSE(LookupName(NameTree, ByteString::Ascii("pr")) &&
-               GetRef(LookupName(NameTree, ByteString::Ascii("pr")), name_record::kProcedure));
+  EXPECT_FALSE(LookupName(NameStore.NameTree, ByteString::Ascii("pr")) &&
+               GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("pr")), name_record::kProcedure));
   EXPECT_TRUE(VariableValue("v"));
   // A bad section that is not wanted does no harm.
   ExpectLoaded(File(0x04F0, {{kProcedureSection, FromHex("00 02 'p 'r fe fe")}, {kVariableSection, VariableSection("w", word)}}),

@@ -36,7 +36,7 @@ class ItemViewTest : public MemoryWindowTest {
     if (index < 0) return nullptr;
     Memory().ToggleEntryView(Memory().List().Entry(index));
     Pump();
-    return Memory().ViewOf(LookupName(NameTree, ByteString(entryKey.substr(1, entryKey.size() - 2))), kind);
+    return Memory().ViewOf(LookupName(NameStore.NameTree, ByteString(entryKey.substr(1, entryKey.size() - 2))), kind);
   }
   // Whether a client row of the view holds the colour (0x00RRGGBB) at its left edge.
   bool RowHas(ItemViewWindow* view, int line, uint32_t colour) {

@@ -160,7 +160,7 @@ class MemoryListRefreshTest : public EvalTest {
   // A procedure as `to` makes it, its change marks set.
   void DefineProcedure(const std::string& name, const std::string& text) {
     Define(name, text);
-    MarkItemSet(LookupName(NameTree, ByteString(name)), WorkspaceItem::Procedure, false);
+    MarkItemSet(LookupName(NameStore.NameTree, ByteString(name)), WorkspaceItem::Procedure, false);
   }
   // Runs the instructions and refreshes as the top-level loop does after each line.
   void Step(const std::string& instructions) {
