@@ -324,7 +324,7 @@ void NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
   // checked here for every element alike.
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   Value element = cell ? ListFirst(cell) : Value();
   // The elements a procedure text holds most once it ran: name records, dotted and
   // quoted words that hold their record, numbers and lists. They allocate nothing.
@@ -453,7 +453,7 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   // Nothing allocates before the push, which roots the value itself while it allocates.
   // The root stack needs the room it would need with the value rooted here as well.
   bool gave = static_cast<bool>(result);
-  if (gRootDepth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropOperator();
   if (gave) PushOperand(result);
   DeliverResult(L, gave, subject);

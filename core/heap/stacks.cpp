@@ -100,7 +100,7 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
 void PushOperatorFull(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
-  if (gRootDepth + 5 > kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth + 5 > kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
     Value f = TakeFrameCell();
     FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);

@@ -73,7 +73,7 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
   using namespace stacks_detail;
   Value cell;
   // The same root-stack room is needed whether or not a free cell is at hand.
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.operands) {
     cell = gFreeLists.operands;
     gFreeLists.operands = GetRef(cell, operand_cell::kNext);
@@ -114,7 +114,7 @@ inline void DropOperands(int n) {
 [[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
   using namespace stacks_detail;
   Value f;
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
     f = gFreeLists.frames;
     gFreeLists.frames = GetRef(f, frame::kNext);
