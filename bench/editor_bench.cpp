@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "core/data/values.h"
 #include "core/heap/cell_heap.h"
 #include "core/names/name_tree.h"
@@ -38,16 +39,9 @@ void StartOnce() {
   static bool started = false;
   if (started) return;
   started = true;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
   static char name[] = "editor_bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  InitHeap();
-  InitValues();
-  InitNameTree();
-  InitPrimitiveNames();
-  EnterEnglishPrimitiveNames();
+  bench::StartOffscreenQt(name);
+  bench::StartNames();
 }
 
 // The lines of a program of short steps, in pieces of about 1 KB as a file is read.

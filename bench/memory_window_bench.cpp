@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_setup.h"
 #include "core/data/values.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
@@ -57,29 +58,10 @@ struct Setup {
   LogoMemoryWindow* memory = nullptr;
 
   Setup() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
     static char name[] = "memory_window_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    char pattern[] = "/tmp/tavbench-XXXXXX";
-    folder = mkdtemp(pattern);
-    HeapOptions options;
-    options.memoryLimit = 256u << 20;
-    InitHeap(options);
-    InitValues();
-    InitNameTree();
-    InitPrimitiveNames();
-    EnterEnglishPrimitiveNames();
-    InstallPrimitiveGroups();
-    ResetReader();
-    SetTextSink([](const ByteString&) {});
-    StartTextUnits();
-    SetCatchPointExists(true);
-    Folders.WorkFolder = DosName(folder);
-    InitFolders();
-    SetProjectFolder(Folders.WorkFolder);
-    RunState = kRunIdle;
+    bench::StartOffscreenQt(name);
+    bench::StartInterpreter(256u << 20);
+    folder = bench::StartInWorkFolder();
     std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
     for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
     out.close();

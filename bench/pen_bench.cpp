@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "bench/bench_setup.h"
 #include "core/codes/primitive_codes.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
@@ -53,16 +54,7 @@ class Drawing {
   Drawing() {
     platform::PrepareQtPlatform();
     app_ = std::make_unique<platform::HostApplication>(argc_, argv_);
-    InitHeap();
-    InitValues();
-    InitNameTree();
-    InitPrimitiveNames();
-    EnterEnglishPrimitiveNames();
-    InstallPrimitiveGroups();
-    ResetReader();
-    SetTextSink([](const ByteString&) {});
-    StartTextUnits();
-    SetCatchPointExists(true);
+    bench::StartInterpreter();
     RunState = kRunIdle;
     InitTurtleMotionUnit();
     InstallTurtlePrimitives();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_setup.h"
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
 #include "core/data/values.h"
@@ -51,18 +52,9 @@ void StartOnce() {
   static bool started = false;
   if (started) return;
   started = true;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
   static char name[] = "project_bench";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  HeapOptions options;
-  options.memoryLimit = 64u << 20;
-  InitHeap(options);
-  InitValues();
-  InitNameTree();
-  InitPrimitiveNames();
-  EnterEnglishPrimitiveNames();
+  bench::StartOffscreenQt(name);
+  bench::StartNames(64u << 20);
   SetCatchPointExists(true);
   InitTurtleMotionUnit();
   InstallTurtleSelection();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_setup.h"
 #include "core/data/values.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
@@ -51,24 +52,8 @@ struct Workspace {
   ByteString file;
 
   Workspace() {
-    char pattern[] = "/tmp/tavbench-XXXXXX";
-    folder = mkdtemp(pattern);
-    HeapOptions options;
-    options.memoryLimit = 256u << 20;
-    InitHeap(options);
-    InitValues();
-    InitNameTree();
-    InitPrimitiveNames();
-    EnterEnglishPrimitiveNames();
-    InstallPrimitiveGroups();
-    ResetReader();
-    SetTextSink([](const ByteString&) {});
-    StartTextUnits();
-    SetCatchPointExists(true);
-    Folders.WorkFolder = DosName(folder);
-    InitFolders();
-    SetProjectFolder(Folders.WorkFolder);
-    RunState = kRunIdle;
+    bench::StartInterpreter(256u << 20);
+    folder = bench::StartInWorkFolder();
     std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
     for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
     file = DosName(folder + "/lessons.lgo");

@@ -36,9 +36,7 @@
 
 namespace tav {
 
-StartupSettings Startup;
-Value CommandLine;
-int SavedRootDepth = 0;
+TopLevelState TopLevel;
 
 namespace {
 
@@ -74,7 +72,7 @@ void ResetAfterError() {
   Definitions.DefiningProcedure = false;
   ResetTellLevels();
   Evaluator.PrimitivesFirstCount = 0;
-  CutRootStack(SavedRootDepth);
+  CutRootStack(TopLevel.SavedRootDepth);
 }
 
 // Reports the error left by a turn, as the loop does before its next prompt.
@@ -108,12 +106,12 @@ bool gNoCloseForLine = false;
 // After a line ran: run-time mode ends with the switch N; an error of a run-time project,
 // or the first error with N, is shown in a dialog; a project's error without N ends it.
 void AfterRunTimeLine() {
-  if (Startup.runTimeMode && gNoCloseForLine) {
-    Startup.runTimeMode = false;
+  if (TopLevel.Startup.runTimeMode && gNoCloseForLine) {
+    TopLevel.Startup.runTimeMode = false;
     RunState = kRunIdle;
     Environment().SetRunState(kRunIdle);
   }
-  if (ErrorCode && (Startup.runTimeMode || gNoCloseForLine)) {
+  if (ErrorCode && (TopLevel.Startup.runTimeMode || gNoCloseForLine)) {
     if (!(gNoCloseForLine && ErrorCode == kErrorStop)) {
       platform::SystemBeep();
       ReportErrorToMainWindow(0, 0, 0);
@@ -130,32 +128,32 @@ void TopLevelTurn() {
   LeaveRoomToRecover();
   if (ErrorCode) ReportAndReset();
   ClearError();
-  if (Startup.runTimeMode && RunState == kRunStarting) {
-    CommandLine = Value();
+  if (TopLevel.Startup.runTimeMode && RunState == kRunStarting) {
+    TopLevel.CommandLine = Value();
   } else {
     if (RunState != kRunTimeMode) RunState = kRunIdle;
-    CommandLine = ReadCommandLine();
+    TopLevel.CommandLine = ReadCommandLine();
   }
   if (ErrorCode) return;
-  if (CommandLine && !IsEmptyList(CommandLine)) {
-    if (FirstCodeOfLine(CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
+  if (TopLevel.CommandLine && !IsEmptyList(TopLevel.CommandLine)) {
+    if (FirstCodeOfLine(TopLevel.CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
       Definitions.DefinitionsAnnounced = true;
     if (RunState != kRunTimeMode) RunState = kRunRunning;
-    RunSourceLine(CommandLine);
+    RunSourceLine(TopLevel.CommandLine);
     if (RunState == kRunRunning) RunState = kRunIdle;
     AfterRunTimeLine();
   }
   // A project that ran by itself closes the program when its line is done.
   if (RunState == kRunTimeMode) EndRunTimeProgram();
-  if (!Startup.runTimeMode && !Startup.loadOnly) {
+  if (!TopLevel.Startup.runTimeMode && !TopLevel.Startup.loadOnly) {
     RefreshMemoryWindowForDefinition();
   } else if (!TextIo.InputFromFile) {
     // The first turn loads the project named on the command line (and starts it in
     // run-time mode); the load-only switch then gives way to the prompt.
-    Environment().LoadCommandLineProject(Startup.runTimeMode);
-    if (Startup.loadOnly) {
+    Environment().LoadCommandLineProject(TopLevel.Startup.runTimeMode);
+    if (TopLevel.Startup.loadOnly) {
       RefreshMemoryWindow();
-      Startup.loadOnly = false;
+      TopLevel.Startup.loadOnly = false;
     }
   }
 }
@@ -183,17 +181,17 @@ bool InitInterpreter() {
   InitValues();
   InitNameTree();
   InitPrimitiveNames();
-  CommandLine = Value();
-  PushRoot(&CommandLine);
+  TopLevel.CommandLine = Value();
+  PushRoot(&TopLevel.CommandLine);
   LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
   InstallDefinitionServices(&kDefinitionServices);
   InstallSourceLineRunner(RunSourceLine);
   ResetReader();
-  ProgramFolder = Startup.programFolder;
-  Folders.WorkFolder = Startup.workFolder;
-  StartupFileName = Startup.startFile;
+  ProgramFolder = TopLevel.Startup.programFolder;
+  Folders.WorkFolder = TopLevel.Startup.workFolder;
+  StartupFileName = TopLevel.Startup.startFile;
   InitFolders();
   if (!StartTextUnits()) return false;
   return true;
@@ -204,10 +202,10 @@ void RunStartupFile() { RunStartupSourceFile(StartupFileName); }
 void FinishStartup() {
   ClearError();
   LastErrorCode = 0;
-  Startup.projectName.clear();
+  TopLevel.Startup.projectName.clear();
   TextIo.InputFromFile = false;
-  gNoCloseForLine = Startup.noClose;
-  SavedRootDepth = RootStackDepth();
+  gNoCloseForLine = TopLevel.Startup.noClose;
+  TopLevel.SavedRootDepth = RootStackDepth();
   Evaluator.PrimitivesFirstCount = 0;
 }
 

@@ -11,11 +11,17 @@
 
 namespace tav {
 
-extern StartupSettings Startup;
-// The list read from the last line; a permanent root.
-extern Value CommandLine;
-// The root-stack depth after start-up; the loop goes back to it after every error.
-extern int SavedRootDepth;
+// The top-level loop's state, one record that this unit keeps (the program's main block
+// fills `Startup` from the command line) and a test sets back whole
+// (`TopLevel = TopLevelState{}`).
+struct TopLevelState {
+  StartupSettings Startup;
+  // The list read from the last line; a permanent root.
+  Value CommandLine;
+  // The root-stack depth after start-up; the loop goes back to it after every error.
+  int SavedRootDepth = 0;
+};
+extern TopLevelState TopLevel;
 
 // Every unit's start-up that needs no window, the heap and the primitive names, the
 // dispatchers of the primitive groups and the greeting. False when the heap or the text

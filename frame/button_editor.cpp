@@ -26,6 +26,7 @@
 #include "frame/button_pictures.h"
 #include "frame/buttons_window.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/memory_window_link.h"
 #include "frame/standard_dialogs.h"
 #include "platform/text_codec.h"
@@ -64,7 +65,6 @@ constexpr int kInstructionField = 63;
 constexpr int kCaptionMargin = 8;
 constexpr int kPreviewSide = 64;
 constexpr uint32_t kPreviewGrey = 0xFF808080;
-constexpr uint32_t kHelpContext = 703;
 // The picture is chosen as a turtle's shape would be.
 constexpr uint16_t kSetShapeCode = 173;
 
@@ -313,7 +313,7 @@ class ChooserButtonDialog : public QuestionDialog {
     ImageFileRequest request;
     request.primitive = kSetShapeCode;
     request.folder = Folders.LgwFolder;
-    request.helpContext = kHelpContext;
+    request.helpContext = kHelpShape;
     if (OpenLogoImageFile(this, &name, request, &chosen) == kImageChoiceCancelled) return;
     std::set<int> phases;
     for (int k = 1; k < static_cast<int>(chosen.size()); ++k) {

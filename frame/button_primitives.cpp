@@ -53,7 +53,8 @@ void SetButtonsService(int inputs) { SetButtonsPrimitive(inputs); }
 Value ButtonsService(int inputs) { return ButtonsListPrimitive(inputs); }
 
 void ShowService(bool show) {
-  if (LogoChooserWindow* window = ChooserWindow()) window->ShowButtons(show ? 1 : 0);
+  using Showing = LogoChooserWindow::Showing;
+  if (LogoChooserWindow* window = ChooserWindow()) window->ShowButtons(show ? Showing::kShow : Showing::kHide);
 }
 
 WindowPlace KeptPlace;
@@ -142,7 +143,7 @@ Value ButtonsListPrimitive(int inputs) {
 void InstallButtonsWindow() {
   InstallButtonsWindowService(&kService);
   Neighbours().toggleButtonsWindow = [] {
-    if (LogoChooserWindow* window = ChooserWindow()) window->ShowButtons(2);
+    if (LogoChooserWindow* window = ChooserWindow()) window->ShowButtons(LogoChooserWindow::Showing::kToggle);
   };
 }
 

@@ -271,10 +271,10 @@ void LogoChooserWindow::SetOuterRect(const QRect& outer) {
   client_->setGeometry(hasCaption_ ? all : all.adjusted(in.left, in.top, -in.right, -in.bottom));
 }
 
-void LogoChooserWindow::ShowButtons(int mode) {
-  const bool show = mode == 2 ? !shown_ : mode != 0;
-  if (show == shown_ && mode != 3) return;
-  if (mode == 3 && !shown_) return;
+void LogoChooserWindow::ShowButtons(Showing mode) {
+  const bool show = mode == Showing::kToggle ? !shown_ : mode != Showing::kHide;
+  if (show == shown_ && mode != Showing::kShowAgain) return;
+  if (mode == Showing::kShowAgain && !shown_) return;
   shown_ = show;
   if (!show) {
     frame_->hide();
@@ -470,7 +470,7 @@ void LogoChooserWindow::OnCommand(int id) {
 void LogoChooserWindow::OnSysCommand(int command) {
   // Close hides the buttons; the window stays for the program.
   if ((command & 0xFFF0) == platform::kScClose) {
-    ShowButtons(2);
+    ShowButtons(Showing::kToggle);
     return;
   }
   LogoToolWindow::OnSysCommand(command);

@@ -41,9 +41,10 @@ class LogoChooserWindow : public LogoToolWindow {
   static LogoChooserWindow* Create(LogoWindow* parent, int top = 40);
   ~LogoChooserWindow() override;
 
-  // 0 hide, 1 show, 2 toggle, 3 show again even when shown; nothing when the state
-  // would not change, except with 3.
-  void ShowButtons(int mode);
+  // Shows or hides the window; nothing when the state would not change, except that
+  // kShowAgain brings a shown window to the front once more.
+  enum class Showing { kHide, kShow, kToggle, kShowAgain };
+  void ShowButtons(Showing mode);
   bool Shown() const { return shown_; }
 
   // The record of button n (1..30), read from the button. Allocates (a picture).

@@ -5,13 +5,13 @@
 #include "core/heap/cell_layout.h"
 #include "core/names/workspace_names.h"
 #include "core/services/desk_window_services.h"
+#include "core/services/environment_services.h"
 #include "core/services/run_state.h"
 #include "frame/debug_marker.h"
 #include "frame/debug_window.h"
 #include "frame/line_editor.h"
 #include "frame/main_window_handle.h"
 #include "frame/memory_window_link.h"
-#include "frame/run_look.h"
 #include "frame/text_window.h"
 
 namespace tav {
@@ -41,14 +41,15 @@ void AbandonTypedLine() {
   if (LogoTextWindow* text = TheTextWindow()) text->Char(kAbandonLine, false);
 }
 
-// The run state for a step or Animate: running with the step buttons off, and back.
+// The run state for a step or Animate: running with the step buttons off, and back. The
+// debugger lives while the main window does, so its environment switches the state.
 void EnterAction() {
-  SetRunState(kRunRunning);
+  Environment().SetRunState(kRunRunning);
   EnableStepButtons(false);
 }
 
 void LeaveAction() {
-  SetRunState(kRunIdle);
+  Environment().SetRunState(kRunIdle);
   EnableStepButtons(true);
 }
 

@@ -36,7 +36,7 @@ void ErrorDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   View()->EnableControl(kGoToErrorButton, GoToError != 0);
   GoToError = 0;
-  View()->EnableControl(kErrorHelpButton, ErrorPrimitive != 0);
+  View()->EnableControl(kIdHelp, ErrorPrimitive != 0);
   BuildDialogSysMenu(SysMenu());
   if (title_) {
     SetCaptionText(*title_);
@@ -45,7 +45,7 @@ void ErrorDialog::SetupWindow() {
     SetCaptionId(kStoppedCaption);
   }
   SetItemTextId(kIdCancel, 1);
-  SetItemTextId(kErrorHelpButton, 5);
+  SetItemTextId(kIdHelp, 5);
   SetItemTextId(kGoToErrorButton, 3003);
   // The message is read whole, however long its names and data make it.
   SetLabel(101, message_);
@@ -55,7 +55,7 @@ void ErrorDialog::SetupWindow() {
 void ErrorDialog::OnControl(int id, int notification) {
   if (notification != platform::kBnClicked) return;
   switch (id) {
-    case kErrorHelpButton:
+    case kIdHelp:
       if (ErrorPrimitive == 0) {
         Beep();
         return;

@@ -17,7 +17,6 @@
 namespace tav {
 
 inline constexpr int kGoToErrorButton = 104;
-inline constexpr int kErrorHelpButton = 132;
 
 class ErrorDialog : public LogoDialog {
  public:

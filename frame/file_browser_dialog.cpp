@@ -121,6 +121,13 @@ void FileNameDialog::OnControl(int id, int notification) {
   FileBrowserDialog::OnControl(id, notification);
 }
 
+bool FileNameDialog::TakeChosenFile(ByteString* name, ByteString* typed) {
+  if (OpenSelectedFolderOnEnter() || !TakeTypedName(name)) return false;
+  if (typed != nullptr) *typed = *name;
+  AppendTypeExtension(*name, TypePatterns());
+  return true;
+}
+
 bool FileNameDialog::TakeTypedName(ByteString* fullName) {
   const ByteString typed = Trimmed(ItemText(kFileName));
   if (typed.empty()) return false;

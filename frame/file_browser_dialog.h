@@ -30,7 +30,6 @@ inline constexpr int kTypesLabel = 1089;
 inline constexpr int kTypes = 1136;
 inline constexpr int kDrivesLabel = 1091;
 inline constexpr int kDrives = 1137;
-inline constexpr int kHelpButton = 132;
 }  // namespace file_dialog_controls
 
 // Whether the host folder exists.
@@ -77,6 +76,10 @@ class FileNameDialog : public FileBrowserDialog {
   // OK's look at the typed name: false when it was empty, a pattern or a folder (which
   // the dialog then shows); else true with its full name.
   bool TakeTypedName(ByteString* fullName);
+  // The file chosen with Do it or OK: false when Enter opened the selected folder instead
+  // or TakeTypedName refused the name; else true with the full name as typed (`typed`,
+  // when asked for) and with the chosen type's extension where it has none (`name`).
+  bool TakeChosenFile(ByteString* name, ByteString* typed = nullptr);
 
  private:
   std::vector<FileType> types_{FileType{ByteString::Ascii("*.*"), ByteString::Ascii("*.*")}};

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/char_case.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
@@ -19,6 +20,7 @@
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/help_window.h"
 #include "frame/main_window_handle.h"
@@ -37,8 +39,6 @@ constexpr int kNetworkButton = 1037;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
-constexpr uint16_t kSavePathHelp = 512;
-constexpr uint16_t kFileInputCode = 45;
 constexpr size_t kFilterPartLength = 40;
 
 ByteString Upper(ByteString text) {
@@ -103,8 +103,8 @@ class OpenSaveDialog : public FileNameDialog {
       view->ShowControl(kOptionsButton, false);
       view->ShowControl(kInfoButton, false);
     }
-    if (request_.helpContext != 0) SetItemTextId(kHelpButton, 5);
-    else view->ShowControl(kHelpButton, false);
+    if (request_.helpContext != 0) SetItemTextId(kIdHelp, 5);
+    else view->ShowControl(kIdHelp, false);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     ShowFileTypes(filter_, firstType_);
@@ -121,7 +121,7 @@ class OpenSaveDialog : public FileNameDialog {
     switch (id) {
       case kOptionsButton: return Options();
       case kInfoButton: return Info();
-      case kHelpButton: return ShowHelpContext(request_.helpContext);
+      case kIdHelp: return ShowHelpContext(request_.helpContext);
       default: FileNameDialog::OnControl(id, notification);
     }
   }
@@ -206,7 +206,7 @@ class FolderDialog : public FileBrowserDialog {
     SetItemTextId(kFoldersLabel, 49);
     SetItemTextId(kFolderLabel, 54);
     SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdHelp, 5);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     // The hidden name lets OK answer without a file.
@@ -216,7 +216,7 @@ class FolderDialog : public FileBrowserDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelpButton && notification == platform::kBnClicked) return ShowHelpContext(kSavePathHelp);
+    if (id == kIdHelp && notification == platform::kBnClicked) return ShowHelpContext(kHelpChooseFolder);
     FileBrowserDialog::OnControl(id, notification);
   }
 
@@ -272,6 +272,16 @@ ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::mi
 
 }  // namespace
 
+FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options) {
+  FileDialogRequest request;
+  request.open = open;
+  request.captionText = captionText;
+  request.logoFiles = true;
+  request.helpContext = helpContext;
+  request.options = options;
+  return request;
+}
+
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
   return ExecDialog(new OpenSaveDialog(owner, path, request)) == kIdOk ? kIdOk : kIdCancel;
 }
@@ -290,7 +300,7 @@ void PlaceNetworkButton(platform::DialogView* view) {
 int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
   FileDialogRequest request;
   request.open = true;
-  ByteString caption = PrimitiveNameText(kFileInputCode, 1);
+  ByteString caption = PrimitiveNameText(kCodeFileP, 1);
   if (!caption.empty()) caption.at(0) = AnsiUpperChar(caption[0]);
   request.caption = caption;
 

@@ -33,6 +33,9 @@ struct FileDialogRequest {
   FileOptions* options = nullptr;
 };
 
+// A dialog for the program's own files (the project and source types), to open or to save.
+FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options = nullptr);
+
 // 1 with `path` the chosen file's full name, 2 when cancelled (the path stays). The path
 // gives the start folder (up to its last "\") and, for saving, the proposed name.
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/directory_search.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
 #include "platform/text_codec.h"
@@ -13,30 +14,15 @@ namespace {
 
 uint8_t Lower(uint8_t c) { return LowerLetter1257(c); }
 
-bool Match(const uint8_t* p, size_t pn, const uint8_t* s, size_t sn) {
-  // Backtracking over the last star: linear in practice for file patterns.
-  size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
-  while (si < sn) {
-    if (pi < pn && (p[pi] == '?' || Lower(p[pi]) == Lower(s[si]))) {
-      ++pi;
-      ++si;
-    } else if (pi < pn && p[pi] == '*') {
-      star = pi++;
-      mark = si;
-    } else if (star != std::string::npos) {
-      pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (pi < pn && p[pi] == '*') ++pi;
-  return pi == pn;
+ByteString Lowered(ByteString text) {
+  for (size_t i = 0; i < text.size(); ++i) text.at(i) = Lower(text[i]);
+  return text;
 }
 
+// The whole name against the whole pattern, "." an ordinary character, letters in either case.
 bool MatchOne(const ByteString& name, const ByteString& pattern) {
   if (pattern.view() == "*.*") return true;
-  return Match(pattern.data(), pattern.size(), name.data(), name.size());
+  return MatchesWildcards(Lowered(name).view(), Lowered(pattern).view());
 }
 
 bool LessNoCase(const ByteString& a, const ByteString& b) {

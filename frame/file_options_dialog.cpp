@@ -3,6 +3,7 @@
 #include "core/services/project_info_service.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/help_contexts.h"
 #include "frame/help_window.h"
 #include "platform/letter_case.h"
 
@@ -13,7 +14,6 @@ constexpr int kAllParts = 104;
 constexpr int kFirstOption = 120;
 constexpr int kTitle = 130;
 constexpr int kShortText = 140;
-constexpr int kHelp = 132;
 constexpr int kTemplateParts = 6;    // boxes 104 to 109
 constexpr int kTemplateOptions = 4;  // boxes 120 to 123 (three on saving)
 constexpr size_t kTitleLength = 80;
@@ -51,7 +51,7 @@ void FileOptionsDialog::SetupWindow() {
     SetItemTextId(1104, 85);
     SetItemTextId(1105, 11);
   }
-  SetItemTextId(kHelp, 5);
+  SetItemTextId(kIdHelp, 5);
   SetItemTextId(kIdOk, 1);
   SetItemTextId(kIdCancel, 2);
   platform::DialogView* view = View();
@@ -107,8 +107,8 @@ void FileOptionsDialog::OnControl(int id, int notification) {
     view->CheckControl(kAllParts, AllPartsChecked());
     return;
   }
-  if (id == kHelp) {
-    ShowHelpContext(open_ ? 578 : 579);
+  if (id == kIdHelp) {
+    ShowHelpContext(open_ ? kHelpOpenProjectParts : kHelpSaveProjectParts);
     return;
   }
   LogoDialog::OnControl(id, notification);

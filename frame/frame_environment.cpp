@@ -15,9 +15,9 @@
 namespace tav {
 
 void FrameEnvironment::SetRunState(uint8_t state) { ::tav::SetRunState(state); }
-bool FrameEnvironment::RunTimeMode() { return Startup.runTimeMode; }
-bool FrameEnvironment::NoCloseSwitch() { return Startup.noClose; }
-bool FrameEnvironment::LoadOnlyMode() { return Startup.loadOnly; }
+bool FrameEnvironment::RunTimeMode() { return TopLevel.Startup.runTimeMode; }
+bool FrameEnvironment::NoCloseSwitch() { return TopLevel.Startup.noClose; }
+bool FrameEnvironment::LoadOnlyMode() { return TopLevel.Startup.loadOnly; }
 void FrameEnvironment::LoadCommandLineProject(bool runTime) { ::tav::LoadCommandLineProject(runTime); }
 bool FrameEnvironment::IsStartProcedure(Value record) { return IsStartProcedureRecord(record); }
 void FrameEnvironment::StopDebugging() { ::tav::StopDebugging(); }

@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/help_window.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <filesystem>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/words.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
@@ -73,13 +75,13 @@ void ShowHelpContext(uint32_t context) {
 }
 
 void ShowHelpForWord(const ByteString& word) {
-  uint32_t context = 1;
+  uint32_t context = kHelpCommands;
   Value record = LookupName(NameTree, word);
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   if (code != 0) {
     context = code;
   } else if (record) {
-    for (uint16_t keyword : {270, 268, 267, 269}) {
+    for (uint16_t keyword : {kCodeCodeArea, kCodeTrue, kCodeFalse, kCodeTopLevel}) {
       if (IsPrimitiveWord(record, keyword)) {
         context = keyword;
         break;

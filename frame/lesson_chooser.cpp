@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/lesson_chooser.h"
 
 #include <QListWidget>
@@ -16,10 +17,8 @@ namespace tav {
 namespace {
 
 constexpr int kList = 102;
-constexpr int kHelp = 132;
 constexpr uint16_t kCaptionText = 89;
 constexpr uint16_t kHelpText = 5;
-constexpr uint32_t kHelpContext = 513;
 constexpr size_t kFolderLimit = 79;
 constexpr size_t kExtensionLimit = 4;
 // Enough of a lesson file to read its header line.
@@ -35,7 +34,7 @@ class ProblemChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kCaptionText);
-    SetItemTextId(kHelp, kHelpText);
+    SetItemTextId(kIdHelp, kHelpText);
     SetItemTextId(kIdOk, 1);
     SetItemTextId(kIdCancel, 2);
     const std::string_view pattern = path_->view();
@@ -74,8 +73,8 @@ class ProblemChooser : public LogoDialog {
       Ok();
       return;
     }
-    if (id == kHelp && notification == platform::kBnClicked) {
-      ShowHelpContext(kHelpContext);
+    if (id == kIdHelp && notification == platform::kBnClicked) {
+      ShowHelpContext(kHelpLessons);
       return;
     }
     LogoDialog::OnControl(id, notification);

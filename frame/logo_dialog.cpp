@@ -139,16 +139,8 @@ int ExecDialog(LogoDialog* dialog) {
   view->show();
   view->activateWindow();
   if (focus != nullptr) focus->setFocus(Qt::TabFocusReason);
-  while (!dialog->Ended()) {
-    // STOP ends every wait.
-    if (StopRequested()) {
-      dialog->EndDialog(kIdCancel);
-      break;
-    }
-    if (const LogoDialog::Driver& driver = LogoDialog::CurrentDriver()) driver(*dialog);
-    if (dialog->Ended()) break;
-    platform::pump(platform::PumpWait::kWait);
-  }
+  // STOP ends every wait.
+  platform::PumpModal(*dialog, kIdCancel, [] { return StopRequested(); });
   const int code = dialog->EndCode();
   view->hide();
   return code;

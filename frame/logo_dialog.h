@@ -77,6 +77,8 @@ class ModalLockList;
 // The end codes the program's dialogs share.
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+// The Help button of every dialog that has one.
+inline constexpr int kIdHelp = 132;
 // What ExecDialog answers when the dialog's window cannot be made.
 inline constexpr int kDialogFailed = -1;
 

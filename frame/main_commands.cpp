@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 
 #include <QClipboard>
@@ -228,8 +229,8 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(1); }},
-    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(1); }},
+    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(kPrintAfterDialog); }},
+    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(kPrintAfterDialog); }},
     {kCmdSetPath, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
     {kCmdPrinterSetup, When::kIdle,
      [](LogoMainWindow&, int) {
@@ -276,9 +277,9 @@ const CommandRow kCommands[] = {
     {kCmdShowAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
     {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanAltF9); }},
     {kCmdHelpContents, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
-    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(501); }},
-    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(1); }},
-    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(505); }},
+    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpFirstSteps); }},
+    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpCommands); }},
+    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpKeyboard); }},
     // How to use the help is a page of the program's own help file.
     {kCmdHelpHowTo, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
     {kCmdHelpSearch, When::kAlways,
@@ -356,26 +357,19 @@ void SetHelpFileOption(uint8_t value) {
   CheckItem(kCmdSecondHelpFile, value == 1);
 }
 
-void SetHighlightOption(uint8_t value) {
-  LogoOptions.highlight = value;
-  CheckItem(kCmdHighlight, value != 0);
+namespace {
+// An option that a menu item shows checked while it is on.
+void SetCheckedOption(uint8_t& option, uint8_t value, uint16_t command) {
+  option = value;
+  CheckItem(command, value != 0);
 }
+}  // namespace
 
-void SetIndentOption(uint8_t value) {
-  LogoOptions.indent = value;
-  CheckItem(kCmdIndent, value != 0);
-}
-
-void SetAutoPathOption(uint8_t value) {
-  LogoOptions.autopath = value;
-  CheckItem(kCmdAutoPath, value != 0);
-}
-
-void SetSteppingOption(uint8_t value) {
-  // The turtle's motion primitives read the option itself.
-  LogoOptions.stepping = value;
-  CheckItem(kCmdStepping, value != 0);
-}
+void SetHighlightOption(uint8_t value) { SetCheckedOption(LogoOptions.highlight, value, kCmdHighlight); }
+void SetIndentOption(uint8_t value) { SetCheckedOption(LogoOptions.indent, value, kCmdIndent); }
+void SetAutoPathOption(uint8_t value) { SetCheckedOption(LogoOptions.autopath, value, kCmdAutoPath); }
+// The turtle's motion primitives read the option itself.
+void SetSteppingOption(uint8_t value) { SetCheckedOption(LogoOptions.stepping, value, kCmdStepping); }
 
 void SetHideProblemsOption(uint8_t value) { LogoOptions.hideProblems = value; }
 

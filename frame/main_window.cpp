@@ -283,6 +283,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   // The debugger's window belongs to the memory window; without one, to this window.
   LogoWindow* memory = MemoryWindowObject();
   debuggerMade_ = CreateDebugWindow(memory != nullptr ? memory : this);
+  SetDebugFirstStepHook(DebugFirstStep);
   // The shared printer and the print choices; without a usable printer, printing is
   // unavailable for the whole run.
   if (!Printing().OpenPrinter()) LogoOptions.print = 2;
@@ -295,6 +296,7 @@ LogoMainWindow::~LogoMainWindow() {
   EraseEveryTurtle();
   KillRunTimer();
   RemoveFrameDialogs();
+  SetDebugFirstStepHook(nullptr);
   RemoveDebugger();
   if (textWindow_ != nullptr) {
     RemoveFrameConsole();
@@ -314,7 +316,7 @@ void LogoMainWindow::SetupWindow() {
   // FIXME: the system menu gets the program's texts.
   textWindow_->SetupWindow();
   textWindow_->Widget()->raise();
-  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(LogoChooserWindow::Showing::kShowAgain);
   ShowDebugWindow();
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (!sizeAsked && !options_.runTimeMode) {
@@ -382,7 +384,7 @@ void LogoMainWindow::SplitLayout() {
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
-  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(3);
+  if (LogoChooserWindow* buttons = ChooserWindow()) buttons->ShowButtons(LogoChooserWindow::Showing::kShowAgain);
   ShowDebugWindow();
 }
 

@@ -20,11 +20,10 @@ constexpr uint16_t kAddToProjectText = 441;
 constexpr uint16_t kFileExistsCaption = 439;
 constexpr size_t kQuestionLength = 301;
 
-// The yes/no boxes: a Yes or No click is stored and closes the box, which then answers
-// the stored click; Escape and Close answer 2.
-class YesNoDialog : public LogoDialog {
+// A box of a message (control 101) under a caption, with the Move/Close system menu.
+class MessageDialog : public LogoDialog {
  public:
-  YesNoDialog(LogoWindow* parent, const char* templateName, const ByteString& message, const ByteString& caption)
+  MessageDialog(LogoWindow* parent, const char* templateName, const ByteString& message, const ByteString& caption)
       : LogoDialog(parent, templateName), message_(message), caption_(caption) {}
 
  protected:
@@ -33,6 +32,21 @@ class YesNoDialog : public LogoDialog {
     BuildDialogSysMenu(SysMenu());
     SetCaptionText(caption_);
     SetItemText(101, message_);
+  }
+
+ private:
+  ByteString message_, caption_;
+};
+
+// The yes/no boxes: a Yes or No click is stored and closes the box, which then answers
+// the stored click; Escape and Close answer 2.
+class YesNoDialog : public MessageDialog {
+ public:
+  using MessageDialog::MessageDialog;
+
+ protected:
+  void SetupWindow() override {
+    MessageDialog::SetupWindow();
     for (int id : {kAnswerYesButton, kAnswerNoButton, kIdCancel}) SetItemTextId(id, static_cast<uint16_t>(id));
   }
   void OnControl(int id, int notification) override {
@@ -46,26 +60,19 @@ class YesNoDialog : public LogoDialog {
   void Cancel() override { EndDialog(answer_ != 0 ? answer_ : kIdCancel); }
 
  private:
-  ByteString message_, caption_;
   int answer_ = 0;
 };
 
-class NoticeDialog : public LogoDialog {
+class NoticeDialog : public MessageDialog {
  public:
   NoticeDialog(LogoWindow* parent, const ByteString& message, const ByteString& caption)
-      : LogoDialog(parent, "NOTICE"), message_(message), caption_(caption) {}
+      : MessageDialog(parent, "NOTICE", message, caption) {}
 
  protected:
   void SetupWindow() override {
-    LogoDialog::SetupWindow();
-    BuildDialogSysMenu(SysMenu());
-    SetCaptionText(caption_);
-    SetItemText(101, message_);
+    MessageDialog::SetupWindow();
     SetItemTextId(kIdOk, 1);
   }
-
- private:
-  ByteString message_, caption_;
 };
 
 // A box without a parent belongs to the main window.

@@ -33,6 +33,7 @@
 #include "frame/debugger.h"
 #include "frame/drawing_file_commands.h"
 #include "frame/file_dialogs.h"
+#include "frame/help_contexts.h"
 #include "frame/line_editor.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
@@ -59,7 +60,6 @@ constexpr uint8_t kDropLine = 29;
 constexpr int kReplaceQuestion = 8, kReplaceCaption = 7;
 constexpr int kSaveQuestion = 14, kSaveCaption = 13;
 constexpr uint16_t kOpenCaption = 71, kSaveAsCaption = 72;
-constexpr uint16_t kOpenHelp = 510, kSaveAsHelp = 511, kLoadPartsHelp = 522;
 
 // The parts of the option dialog (bit n - 1 for part box n; box 1 is "all") and the
 // options (bit n - 1 for option box n).
@@ -178,12 +178,7 @@ void OpenProject(bool merge) {
   options.partCount = 6;
   options.optionCount = 4;
   options.options = merge ? 0 : kOptionRunStart;
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kOpenCaption;
-  request.helpContext = kOpenHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kHelpOpenProject, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   const bool merging = (options.options & kOptionMerge) != 0;
   const bool source = IsSourceFileName(name);
@@ -239,12 +234,7 @@ void LoadProjectParts() {
   options.optionCount = 4;
   options.options = kOptionMerge;
   options.fixedOptions = kOptionMerge | kOptionRunStart;
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kOpenCaption;
-  request.helpContext = kLoadPartsHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kHelpLoadParts, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   if (IsSourceFileName(name)) {
     // Its `load` instruction becomes the next command line, which only the prompt takes.
@@ -410,12 +400,7 @@ bool SaveProjectAs() {
   options.title = &title;
   options.shortText = &shortText;
   options.description = &description;
-  FileDialogRequest request;
-  request.open = false;
-  request.captionText = kSaveAsCaption;
-  request.helpContext = kSaveAsHelp;
-  request.logoFiles = true;
-  request.options = &options;
+  const FileDialogRequest request = LogoFilesRequest(false, kSaveAsCaption, kHelpSaveProject, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return false;
   CurrentProject.ProjectTitle = title;
   CurrentProject.ProjectShortName = shortText;
@@ -497,7 +482,7 @@ void RunStartProcedure(bool run, bool runTimeStart) {
     SendToTextWindow(kEnterPendingInstruction);
     return;
   }
-  if (runTimeStart && !Startup.noClose) {
+  if (runTimeStart && !TopLevel.Startup.noClose) {
     ClearError();
     SetError(kErrorNoProcedure, MakeWord(name));
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);

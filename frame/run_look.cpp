@@ -4,13 +4,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/eval/debug_run.h"
 #include "core/heap/internal_error.h"
 #include "core/primitives/logo_options.h"
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
 #include "core/texts/text_names.h"
-#include "frame/debugger.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_accelerators.h"
@@ -27,6 +27,8 @@ namespace tav {
 bool SkipHideOnce = false;
 
 namespace {
+
+void (*gDebugFirstStep)() = nullptr;
 
 constexpr char kClosedProperty[] = "LogoClosed";
 constexpr int kClosedInactive = 1;
@@ -96,7 +98,7 @@ void UndoRunningLook(LogoMainWindow& main) {
       RaiseOwnedWindows(app->AcceleratorWindow());
     }
   }
-  DebugFirstStep();
+  if (gDebugFirstStep) gDebugFirstStep();
 }
 
 void EnterIdle(LogoMainWindow& main) {
@@ -150,6 +152,8 @@ bool HasWindowClass(const LogoWindow* window, const char* className) {
          window->Widget()->objectName().compare(QLatin1String(className), Qt::CaseInsensitive) == 0;
 }
 
+void SetDebugFirstStepHook(void (*hook)()) { gDebugFirstStep = hook; }
+
 void SetRunState(uint8_t state) {
   if (RunState == kRunTimeMode) return;
   RunState = state;
@@ -178,7 +182,7 @@ void ShowRunningLook() {
   main->ShowMenu(&main->Menus().noMenu);
   for (int id : kRunningLookButtons) EnableButton(*main, id, false);
   EnableButton(*main, 500, true);
-  if (DebugAnimating() || SkipHideOnce) {
+  if (DebugFlags.animating || SkipHideOnce) {
     SkipHideOnce = false;
     return;
   }

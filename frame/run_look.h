@@ -43,6 +43,10 @@ inline constexpr int kRunLookDelayMs = 500;
 extern bool SkipHideOnce;
 
 void SetRunState(uint8_t state);
+// What the idle state asks of the debugger above it (the main window installs it with
+// the debugger's window): the first step of a debug run that waits for the prompt. Null
+// takes it away.
+void SetDebugFirstStepHook(void (*hook)());
 // Kills timer 3 and clears SkipHideOnce.
 void KillRunTimer();
 // Timer 3 fired.

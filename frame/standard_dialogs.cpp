@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "frame/standard_dialogs.h"
 
 #include <charconv>
@@ -11,7 +12,6 @@ namespace {
 constexpr int kMinimumSide = 8;
 constexpr int kMaximumSide = 2048;
 constexpr size_t kPromptLength = 16;
-constexpr uint16_t kPageSizeHelp = 521;
 
 // An unsigned whole number, as the dialog manager reads one from an edit.
 bool ReadUnsigned(const ByteString& text, unsigned& value) {
@@ -37,7 +37,7 @@ void PageSizeDialog::SetupWindow() {
   BuildDialogSysMenu(SysMenu());
   SetCaptionId(44);
   static constexpr std::pair<int, uint16_t> kTexts[] = {{109, 46}, {110, 47}, {101, 64}, {103, 65}, {107, 68},
-                                                       {112, 69}, {105, 66}, {106, 67}, {111, 45}, {132, 5},
+                                                       {112, 69}, {105, 66}, {106, 67}, {111, 45}, {kIdHelp, 5},
                                                        {kIdOk, 1}, {kIdCancel, 2}};
   for (auto [id, text] : kTexts) SetItemTextId(id, text);
   SetItemText(102, NumberText(record_->width));
@@ -59,8 +59,8 @@ void PageSizeDialog::OnControl(int id, int notification) {
     SetItemText(113, ByteString::Ascii("? "));
     return;
   }
-  if (notification == platform::kBnClicked && id == 132) {
-    ShowHelpContext(kPageSizeHelp);
+  if (notification == platform::kBnClicked && id == kIdHelp) {
+    ShowHelpContext(kHelpPageSize);
     return;
   }
   LogoDialog::OnControl(id, notification);

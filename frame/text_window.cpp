@@ -17,6 +17,7 @@
 #include "platform/metrics.h"
 #include "platform/pump.h"
 #include "platform/raster/raster_device.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/system_fonts.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
@@ -584,21 +585,12 @@ void LogoTextWindow::Sizing(const QRect& proposed, int edges) {
 }
 
 void LogoTextWindow::Scroll(bool vertical, int code, int position) {
-  int x = originX_;
-  int y = originY_;
-  int& v = vertical ? y : x;
-  int page = vertical ? visibleRows_ : visibleColumns_ / 2;
-  switch (code) {
-    case platform::kSbLineUp: v -= 1; break;
-    case platform::kSbLineDown: v += 1; break;
-    case platform::kSbPageUp: v -= page; break;
-    case platform::kSbPageDown: v += page; break;
-    case platform::kSbThumbPosition: v = position; break;
-    case platform::kSbTop: v = 0; break;
-    case platform::kSbBottom: v = vertical ? maxOriginY_ : maxOriginX_; break;
-    default: return;
-  }
-  ScrollTo(x, y);
+  const platform::ScrollSteps steps = vertical ? platform::ScrollSteps{visibleRows_, maxOriginY_}
+                                               : platform::ScrollSteps{visibleColumns_ / 2, maxOriginX_};
+  const std::optional<int> to = platform::ScrolledPosition(code, vertical ? originY_ : originX_, position, steps);
+  if (!to) return;
+  if (vertical) ScrollTo(originX_, *to);
+  else ScrollTo(*to, originY_);
 }
 
 void LogoTextWindow::OnMessage(const platform::Message& message) {

@@ -31,25 +31,20 @@ void TextWindowView::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
-void TextWindowView::mousePressEvent(QMouseEvent* event) {
-  Qt::KeyboardModifiers mods = event->modifiers();
-  if (event->button() == Qt::LeftButton) {
-    owner_->MouseDown(event->position().toPoint(), mods.testFlag(Qt::ShiftModifier),
-                      mods.testFlag(Qt::ControlModifier));
-  } else if (event->button() == Qt::RightButton) {
+// A press or double click: the left button to the window's `left` handler with the point
+// and the Shift and Control keys, the right one as a right-button press either way.
+void TextWindowView::Press(const QMouseEvent& event, void (LogoTextWindow::*left)(QPoint, bool, bool)) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  if (event.button() == Qt::LeftButton) {
+    (owner_->*left)(event.position().toPoint(), mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier));
+  } else if (event.button() == Qt::RightButton) {
     owner_->RightButtonDown();
   }
 }
 
-void TextWindowView::mouseDoubleClickEvent(QMouseEvent* event) {
-  Qt::KeyboardModifiers mods = event->modifiers();
-  if (event->button() == Qt::LeftButton) {
-    owner_->MouseDoubleClick(event->position().toPoint(), mods.testFlag(Qt::ShiftModifier),
-                             mods.testFlag(Qt::ControlModifier));
-  } else if (event->button() == Qt::RightButton) {
-    owner_->RightButtonDown();
-  }
-}
+void TextWindowView::mousePressEvent(QMouseEvent* event) { Press(*event, &LogoTextWindow::MouseDown); }
+
+void TextWindowView::mouseDoubleClickEvent(QMouseEvent* event) { Press(*event, &LogoTextWindow::MouseDoubleClick); }
 
 void TextWindowView::mouseMoveEvent(QMouseEvent* event) {
   owner_->MouseMove(event->position().toPoint(), event->buttons().testFlag(Qt::LeftButton));

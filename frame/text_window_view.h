@@ -33,6 +33,8 @@ class TextWindowView : public platform::CaretWidget {
   QRgb FillColour() const override { return 0xFFFFFFFF; }
 
  private:
+  void Press(const QMouseEvent& event, void (LogoTextWindow::*left)(QPoint, bool, bool));
+
   LogoTextWindow* owner_;
 };
 

@@ -168,7 +168,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     const std::vector<ByteString> lines = TextLines(l.text);
     int y = 2 + t;
     for (size_t i = static_cast<size_t>(std::max(0, l.offset)); i < lines.size() && y < H - 1; ++i) {
-      const bool markers = l.kind == 5;
+      const bool markers = l.kind == kMarkedLinesKind;
       DrawBoxLine(dc, x, y, LineCells(lines[i], markers), skip, columns, markers && !mask, mask ? Basic(0) : textColour);
       y += BoxMetrics.BoxCellHeight;
     }
@@ -262,16 +262,16 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
     uint8_t flags = kRaw | kPrintNoWidthMark;
     bool brackets = false;
     switch (l.kind) {
-      case 1: flags = kQuoted | kPrintNoWidthMark; brackets = true; break;
-      case 2: brackets = true; break;
-      case 4:
-      case 5: flags = kRaw | kPrintOnePerLine; break;
+      case kShowQuotedKind: flags = kQuoted | kPrintNoWidthMark; brackets = true; break;
+      case kShowKind: brackets = true; break;
+      case kLinesKind:
+      case kMarkedLinesKind: flags = kRaw | kPrintOnePerLine; break;
       default: break;
     }
     const uint8_t savedFlags = PrintOutput.PrintFlags;
     const uint16_t savedWidth = PrintOutput.LineWidth;
     PrintOutput.PrintFlags = flags;
-    PrintOutput.LineWidth = l.kind == 1 ? static_cast<uint16_t>(printWidth) : 0;
+    PrintOutput.LineWidth = l.kind == kShowQuotedKind ? static_cast<uint16_t>(printWidth) : 0;
     PrintValue(value, brackets);
     PrintOutput.PrintFlags = savedFlags;
     PrintOutput.LineWidth = savedWidth;
@@ -283,12 +283,12 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
     if (l.text[i] < 32 && l.text[i] != '\r' && l.text[i] != '\n') l.text.at(i) = ' ';
   }
   std::vector<ByteString> lines = TextLines(l.text);
-  if ((l.kind == 4 || l.kind == 5) && l.text.size() >= 2 && l.text[l.text.size() - 2] == '\r' &&
+  if ((l.kind == kLinesKind || l.kind == kMarkedLinesKind) && l.text.size() >= 2 && l.text[l.text.size() - 2] == '\r' &&
       l.text.back() == '\n')
     lines.pop_back();
   int longest = 3;
   for (const ByteString& line : lines) {
-    const int n = static_cast<int>(l.kind == 5 && countMarkers ? LineCells(line, true).size() : line.size());
+    const int n = static_cast<int>(l.kind == kMarkedLinesKind && countMarkers ? LineCells(line, true).size() : line.size());
     longest = std::max(longest, n);
   }
   l.totalLines = static_cast<int>(lines.size());
@@ -307,69 +307,68 @@ void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
   l.offset = std::max(0, l.offset);
 }
 
-Value RenderBoxImage(bool quick, Value turtleValue, Value recordValue) {
-  Root turtle(turtleValue), record(recordValue);
-  Root value(GetRef(record, name_record::kValue));
-  if (!value.get()) return EmptyImage();
+namespace {
 
+// A slider's value is a whole number within its range: another value is stored back in
+// its place, and the variable is marked changed. Making the number may move cells: the
+// turtle and the record are held as roots.
+int32_t ClampSliderValue(const Root& turtle, const Root& record, Root& value) {
   const int from = BoxFrom(turtle), to = BoxTo(turtle);
-  int32_t number = 0;
-  if (from != to) {
-    int32_t v = 0;
-    const bool whole = value.get() && TagOf(value) == kTagWord && GetU8(value, word_node::kSubtype) == kWordWhole;
-    if (!SliderValue(value, &v)) v = from;
-    number = std::clamp<int32_t>(v, from, to);
-    if (!whole || number != v) {
-      value = IntegerWord(number);
-      SetRef(record, name_record::kValue, value);
-      MarkChanged(record, kValueChanged);
-    }
+  int32_t v = 0;
+  const bool whole = value.get() && TagOf(value) == kTagWord && GetU8(value, word_node::kSubtype) == kWordWhole;
+  if (!SliderValue(value, &v)) v = from;
+  const int32_t number = std::clamp<int32_t>(v, from, to);
+  if (!whole || number != v) {
+    value = IntegerWord(number);
+    SetRef(record, name_record::kValue, value);
+    MarkChanged(record, kValueChanged);
   }
+  return number;
+}
 
-  LayoutBoxText(value, turtle, true);
-  BoxTextLayout& l = BoxLayoutState;
-  const bool slider = from != to && l.kind == kSliderKind;
-  bool vertical = false;
-  if (slider) {
-    const int sx = BoxSizeX(turtle), sy = BoxSizeY(turtle);
-    vertical = sx < sy;
-    if (vertical) {
-      l.columns = 2;
-      l.title = false;
-      l.rows = sy == 0 ? 10 : sy == 1 ? 2 : std::min(sy, kBoxMaxRows);
-    } else {
-      l.rows = 1;
-      l.columns = sx == 0 ? 19 : std::clamp(sx, 4, kBoxMaxColumns);
-      if (l.columns < static_cast<int>(l.titleText.size())) l.title = false;
-    }
+// A slider's size in cells: a vertical one is two columns wide without a title, a
+// horizontal one a row high, its title dropped when it does not fit. True when vertical.
+bool SizeSlider(BoxTextLayout& l, Value turtle) {
+  const int sx = BoxSizeX(turtle), sy = BoxSizeY(turtle);
+  const bool vertical = sx < sy;
+  if (vertical) {
+    l.columns = 2;
+    l.title = false;
+    l.rows = sy == 0 ? 10 : sy == 1 ? 2 : std::min(sy, kBoxMaxRows);
+  } else {
+    l.rows = 1;
+    l.columns = sx == 0 ? 19 : std::clamp(sx, 4, kBoxMaxColumns);
+    if (l.columns < static_cast<int>(l.titleText.size())) l.title = false;
   }
-  SetU8(turtle, turtle::kBoxActualSize, static_cast<uint8_t>(l.columns));
-  SetU8(turtle, turtle::kBoxActualSize + 1, static_cast<uint8_t>(l.rows));
-  const int W = l.columns * BoxMetrics.BoxCellWidth + 3;
-  const int B = l.rows * BoxMetrics.BoxCellHeight + 4;
+  return vertical;
+}
 
-  if (slider) {
-    const int travel = std::abs(W - B);
-    const int position =
-        number < to ? static_cast<int>(static_cast<int64_t>(travel) * (number - from) / (to - from)) : travel;
-    if (vertical) {
-      SetI16(turtle, turtle::kKnob, 2);
-      SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(position + 2));
-    } else {
-      SetI16(turtle, turtle::kKnob, static_cast<int16_t>(position + 2));
-      SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(l.title ? BoxMetrics.BoxTitleHeight + 2 : 2));
-    }
-    Value shape = GetRef(turtle, turtle::kShape);
-    if (quick && ImagePhaseCount(shape) > 0) return shape;
+// The knob's place in the box, stored in the turtle: along the slider's travel (the
+// box's length less its width) in proportion to the value within the range.
+void PlaceKnob(Value turtle, const BoxTextLayout& l, int width, int height, int32_t number, bool vertical) {
+  const int from = BoxFrom(turtle), to = BoxTo(turtle);
+  const int travel = std::abs(width - height);
+  const int position =
+      number < to ? static_cast<int>(static_cast<int64_t>(travel) * (number - from) / (to - from)) : travel;
+  if (vertical) {
+    SetI16(turtle, turtle::kKnob, 2);
+    SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(position + 2));
+  } else {
+    SetI16(turtle, turtle::kKnob, static_cast<int16_t>(position + 2));
+    SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(l.title ? BoxMetrics.BoxTitleHeight + 2 : 2));
   }
+}
 
-  const int H = B + (l.title ? BoxMetrics.BoxTitleHeight : 0);
-  BoxPicture picture{W, H, l.columns, slider};
-  auto colour = Bitmap::MakeColour(W, H);
+// The box drawn into a one-phase image: on its background colour, or through a mask
+// where the box is transparent; text is white on the first basic colour, else black.
+Value PaintBoxImage(const BoxTextLayout& l, int width, int bodyHeight, bool slider) {
+  const int height = bodyHeight + (l.title ? BoxMetrics.BoxTitleHeight : 0);
+  BoxPicture picture{width, height, l.columns, slider};
+  auto colour = Bitmap::MakeColour(width, height);
   std::unique_ptr<Bitmap> mask;
   ColorRef text = Basic(0);
   if (l.background == kTransparentBox) {
-    mask = Bitmap::MakeMono(W, H);
+    mask = Bitmap::MakeMono(width, height);
     colour->Fill(Basic(0));
     mask->Fill(Rgb(255, 255, 255));
   } else if (l.background == 0 || l.background >= 16) {
@@ -386,11 +385,38 @@ Value RenderBoxImage(bool quick, Value turtleValue, Value recordValue) {
     DeviceContext dc(mask.get());
     DrawBoxParts(dc, picture, l, true, Basic(0), l.titleText);
   }
-  Root phase(MakePhase(std::move(colour), std::move(mask), 0, 0, W, H));
+  Root phase(MakePhase(std::move(colour), std::move(mask), 0, 0, width, height));
   if (!phase.get()) return EmptyImage();
   RootedList phases;
   phases.push_back(phase);
   return MakeImage(phases);
+}
+
+}  // namespace
+
+Value RenderBoxImage(bool quick, Value turtleValue, Value recordValue) {
+  Root turtle(turtleValue), record(recordValue);
+  Root value(GetRef(record, name_record::kValue));
+  if (!value.get()) return EmptyImage();
+
+  const bool ranged = BoxFrom(turtle) != BoxTo(turtle);
+  const int32_t number = ranged ? ClampSliderValue(turtle, record, value) : 0;
+  LayoutBoxText(value, turtle, true);
+  BoxTextLayout& l = BoxLayoutState;
+  const bool slider = ranged && l.kind == kSliderKind;
+  const bool vertical = slider && SizeSlider(l, turtle);
+  SetU8(turtle, turtle::kBoxActualSize, static_cast<uint8_t>(l.columns));
+  SetU8(turtle, turtle::kBoxActualSize + 1, static_cast<uint8_t>(l.rows));
+  const int width = l.columns * BoxMetrics.BoxCellWidth + 3;
+  const int bodyHeight = l.rows * BoxMetrics.BoxCellHeight + 4;
+
+  if (slider) {
+    PlaceKnob(turtle, l, width, bodyHeight, number, vertical);
+    // A quick redraw moves only the knob: the box's picture stays.
+    Value shape = GetRef(turtle, turtle::kShape);
+    if (quick && ImagePhaseCount(shape) > 0) return shape;
+  }
+  return PaintBoxImage(l, width, bodyHeight, slider);
 }
 
 }  // namespace tav

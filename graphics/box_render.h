@@ -19,17 +19,16 @@
 #include <cstdint>
 
 #include "core/heap/value.h"
+#include "core/services/turtle_box_services.h"
 #include "platform/byte_string.h"
 #include "platform/metrics.h"
 #include "platform/raster/raster_bitmap.h"
 
 namespace tav {
 
-inline constexpr uint8_t kBoxKindBits = 0x0F;
 inline constexpr uint8_t kBoxNoFrame = 0x10;
 inline constexpr uint8_t kBoxNoTitle = 0x20;
 inline constexpr uint8_t kBoxNotEditable = 0x40;
-inline constexpr uint8_t kSliderKind = 6;
 inline constexpr uint8_t kTransparentBox = 255;
 inline constexpr int kBoxMaxColumns = 80;
 inline constexpr int kBoxMaxRows = 25;

@@ -23,36 +23,13 @@
 
 #include <cstdint>
 
-#include "platform/message_queue.h"
+#include "graphics/graph_mouse_state.h"
 #include "platform/byte_string.h"
+#include "platform/message_queue.h"
 
 namespace tav {
 
 class LogoGraphWindow;
-
-// The buttons held, as the view adds them to the lParam of its mouse messages next to
-// the keys (platform/window_messages.h).
-inline constexpr intptr_t kMouseLeftHeld = 4;
-inline constexpr intptr_t kMouseRightHeld = 8;
-inline constexpr intptr_t kMouseMiddleHeld = 16;
-
-struct GraphMouseState {
-  int x = 0, y = 0;      // the area point of the last mouse message
-  uint8_t buttons = 0;   // of the last message: bit 0 left, bit 1 right, bit 2 middle
-  bool leftDown = false;
-  bool recording = false;
-  bool captured = false;
-  bool dragging = false;
-  bool panning = false;
-  bool picking = false;          // the next press picks the turtle to move
-  ByteString dragged;            // the dragged turtle's name
-  ByteString pressed;            // the turtle under the popup menu; empty for none
-  int menuX = 0, menuY = 0;      // the area point where the popup menu opened
-  int offsetX = 0, offsetY = 0;  // from the pointer to the dragged turtle's pixel
-  long double startX = 0, startY = 0;
-  int panX = -1, panY = -1;      // the pointer's last client point while panning
-};
-extern GraphMouseState GraphMouse;
 
 // Notes the point and buttons of every mouse message, then handles the message unless it
 // is a box's; answers whether it was a mouse message.

@@ -12,18 +12,13 @@
 #include "core/heap/roots.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
-#include "graphics/box_mouse.h"
-#include "graphics/distance_ruler.h"
-#include "graphics/graph_mouse.h"
+#include "frame/main_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
-#include "graphics/picker_overlay.h"
-#include "graphics/redraw_batch.h"
-#include "graphics/turtle_boxes.h"
-#include "graphics/turtle_list.h"
-#include "graphics/turtle_motion.h"
+#include "graphics/area_geometry.h"
 #include "platform/handle_table.h"
 #include "platform/metrics.h"
+#include "platform/scroll_bar_messages.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -54,7 +49,35 @@ uint64_t NowMs() {
 // Painting runs the paint code inside the view's own paint pass, which shows the result.
 bool gPainting = false;
 
+// Without the turtle graphics: no turtles, no mouse, no ruler, nothing over the paper.
+const GraphWindowParts kPaperAlone = {
+    [](LogoGraphWindow*) {},
+    [] {},
+    [](LogoGraphWindow*) {},
+    [](LogoGraphWindow*, const platform::Message&) { return false; },
+    [](LogoGraphWindow*, const platform::Message&) { return false; },
+    [] { return false; },
+    [](int) { return false; },
+    [] {},
+    [](int, int, int32_t*) { return false; },
+    [](LogoGraphWindow&) {},
+    [](LogoGraphWindow&, const PickerOverlay&) {},
+    [](LogoGraphWindow&) {},
+    [](int32_t& x, int32_t& y) { x = y = 0; },
+    [] {},
+    [](bool, bool) {},
+    [] { return false; },
+    [] {},
+    [](int, int, int, int) {},
+    [] {},
+};
+const GraphWindowParts* gParts = &kPaperAlone;
+
+const GraphWindowParts& Parts() { return *gParts; }
+
 }  // namespace
+
+void InstallGraphWindowParts(const GraphWindowParts* parts) { gParts = parts != nullptr ? parts : &kPaperAlone; }
 
 LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool runTimeMode) : LogoWindow(parent) {
   frame_ = new GraphWindowFrame(this, clientParent);
@@ -77,7 +100,7 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
   compositionDC_.SetBkColor(Rgb(255, 255, 255));
   if (GraphWindow == nullptr) {
     GraphWindow = this;
-    InstallGraphMouse(this);
+    Parts().installMouse(this);
   }
   SizeSurface();
   // The clean paper is painted with the rest of the window once the main window has
@@ -90,9 +113,9 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
 
 LogoGraphWindow::~LogoGraphWindow() {
   valid_ = false;
-  CancelBoxPress(this);
+  Parts().cancelBoxPress(this);
   if (GraphWindow == this) {
-    RemoveGraphMouse();
+    Parts().removeMouse();
     GraphWindow = nullptr;
   }
   compositionDC_.SelectBitmap(nullptr);
@@ -104,23 +127,23 @@ QWidget* LogoGraphWindow::ChildHostWidget() { return view_; }
 
 QPoint LogoGraphWindow::AreaCentre() const { return QPoint(Area.AreaCentreX, Area.AreaCentreY); }
 
-bool LogoGraphWindow::ShowsRuler() const { return DistanceRulerShown(); }
+bool LogoGraphWindow::ShowsRuler() const { return Parts().rulerShown(); }
 
-bool LogoGraphWindow::ShowRuler(int direction) { return ShowDistanceRuler(direction); }
+bool LogoGraphWindow::ShowRuler(int direction) { return Parts().showRuler(direction); }
 
-void LogoGraphWindow::HideRuler() { HideDistanceRuler(); }
+void LogoGraphWindow::HideRuler() { Parts().hideRuler(); }
 
 bool LogoGraphWindow::RulerDistanceAt(QPoint screen, int32_t* distance) {
-  return tav::RulerDistanceAt(screen.x(), screen.y(), distance);
+  return Parts().rulerDistanceAt(screen.x(), screen.y(), distance);
 }
 
 QPoint LogoGraphWindow::TurtlePosition() const {
   int32_t x = 0, y = 0;
-  CurrentPosition(x, y);
+  Parts().currentPosition(x, y);
   return QPoint(x, y);
 }
 
-void LogoGraphWindow::SetPickerOverlay(const PickerOverlay& overlay) { tav::SetPickerOverlay(*this, overlay); }
+void LogoGraphWindow::SetPickerOverlay(const PickerOverlay& overlay) { Parts().setPickerOverlay(*this, overlay); }
 
 // ---- Size and scrolling ---------------------------------------------------------------
 
@@ -181,21 +204,13 @@ void LogoGraphWindow::ScrollTo(int x, int y) {
 }
 
 void LogoGraphWindow::OnScroll(bool vertical, int code, int thumb) {
-  int position = vertical ? paper_.ScrollY() : paper_.ScrollX();
-  const int range = vertical ? rangeY_ : rangeX_;
-  const int page = vertical ? clientHeight_ : clientWidth_ / 2;
-  switch (code) {
-    case platform::kSbLineUp: position -= 1; break;
-    case platform::kSbLineDown: position += 1; break;
-    case platform::kSbPageUp: position -= page; break;
-    case platform::kSbPageDown: position += page; break;
-    case platform::kSbThumbPosition: position = thumb; break;
-    case platform::kSbTop: position = 0; break;
-    case platform::kSbBottom: position = range; break;
-    default: return;
-  }
-  if (vertical) ScrollTo(paper_.ScrollX(), position);
-  else ScrollTo(position, paper_.ScrollY());
+  const platform::ScrollSteps steps = vertical ? platform::ScrollSteps{clientHeight_, rangeY_}
+                                               : platform::ScrollSteps{clientWidth_ / 2, rangeX_};
+  const std::optional<int> position =
+      platform::ScrolledPosition(code, vertical ? paper_.ScrollY() : paper_.ScrollX(), thumb, steps);
+  if (!position) return;
+  if (vertical) ScrollTo(paper_.ScrollX(), *position);
+  else ScrollTo(*position, paper_.ScrollY());
 }
 
 void LogoGraphWindow::CentreAfterResize() {
@@ -207,9 +222,9 @@ void LogoGraphWindow::CentreAfterResize() {
   ScrollTo(rangeX_ / 2, 0);
 }
 
-void LogoGraphWindow::ClearScreen() { ::tav::ClearScreen(); }
+void LogoGraphWindow::ClearScreen() { Parts().clearScreen(); }
 
-void LogoGraphWindow::SetTurtlesVisible(bool show, bool all) { ::tav::SetTurtlesVisible(show, all); }
+void LogoGraphWindow::SetTurtlesVisible(bool show, bool all) { Parts().setTurtlesVisible(show, all); }
 
 void LogoGraphWindow::GetAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
   width = areaWidth_;
@@ -248,7 +263,7 @@ bool LogoGraphWindow::SetAreaSize(int width, int height, bool centre, bool scrol
   switch (ResizePaper(width, height, centre, scrollBars)) {
     case 0: return false;
     case 1:
-      RelayoutTurtles();
+      Parts().relayoutTurtles();
       ClearPaper();
       return true;
     default: return true;
@@ -277,7 +292,7 @@ bool LogoGraphWindow::ReplacePaper(std::unique_ptr<Bitmap> picture) {
   areaWidth_ = picture->width();
   areaHeight_ = picture->height();
   paper_.SetPaperBitmap(std::move(picture));
-  RedrawBatch.AreaStale = 1;
+  Parts().areaResized();
   if (MainWindow != nullptr) MainWindow->ApplyLayout();
   OnSize();
   view_->InvalidateAll();
@@ -334,9 +349,9 @@ void LogoGraphWindow::Paint(const QRect& client) {
   gPainting = true;
   paper_.CopyPaperToWindow(client);
   QRect area = client.translated(paper_.ScrollX(), paper_.ScrollY());
-  MarkTurtlesIn(area.left(), area.right(), area.top(), area.bottom());
-  DrawDistanceRuler(*this);
-  DrawPickerOverlay(*this);
+  Parts().markTurtlesIn(area.left(), area.right(), area.top(), area.bottom());
+  Parts().drawRuler(*this);
+  Parts().drawPickerOverlay(*this);
   gPainting = outer;
 }
 
@@ -393,13 +408,13 @@ void LogoGraphWindow::PaintTo(DeviceContext& dc, const QRect& part, bool turtles
     // The turtles are composed as for the window, into the picture.
     printTarget_ = &pictureDC;
     printOrigin_ = shown.topLeft();
-    MarkTurtlesIn(shown.left(), shown.right(), shown.top(), shown.bottom());
+    Parts().markTurtlesIn(shown.left(), shown.right(), shown.top(), shown.bottom());
     printTarget_ = nullptr;
   }
   dc.StretchBlt(0, 0, shown.width(), shown.height(), pictureDC, 0, 0, shown.width(), shown.height(), kSrcCopy);
 }
 
-bool LogoGraphWindow::AnyTurtleShown() const { return ::tav::AnyTurtleShown(); }
+bool LogoGraphWindow::AnyTurtleShown() const { return Parts().anyTurtleShown(); }
 
 void LogoGraphWindow::DrawPhaseOnArea(int x, int y, Value phase, bool toWindow, bool toPaper, const PhaseTint& tint,
                                       const Region* region, uint16_t* tinted) {
@@ -453,7 +468,7 @@ void LogoGraphWindow::OnTimer(int id) {
   timer.target = this;
   timer.code = platform::kWmTimer;
   timer.wParam = id;
-  HandleBoxMouse(this, timer);
+  Parts().boxMouse(this, timer);
 }
 
 void LogoGraphWindow::OnMessage(const platform::Message& message) {
@@ -461,8 +476,8 @@ void LogoGraphWindow::OnMessage(const platform::Message& message) {
     case platform::kWmSize: OnSize(); break;
     case platform::kWmHScroll: OnScroll(false, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case platform::kWmVScroll: OnScroll(true, static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
-    case kRenderBoxesMessage: HandleBoxMouse(this, message); break;
-    default: HandleGraphMouse(this, message); break;
+    case kRenderBoxesMessage: Parts().boxMouse(this, message); break;
+    default: Parts().graphMouse(this, message); break;
   }
 }
 

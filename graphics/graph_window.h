@@ -23,15 +23,56 @@
 #include <memory>
 
 #include "frame/logo_window.h"
-#include "frame/main_window.h"
+#include "frame/graphics_area_service.h"
 #include "graphics/paper.h"
 #include "graphics/shape_blit.h"
 #include "graphics/turtle_record.h"
+#include "platform/message_queue.h"
+#include "platform/window_messages.h"
 
 namespace tav {
 
 class GraphWindowFrame;
 class GraphWindowView;
+
+class LogoGraphWindow;
+
+// The side of the window's composition buffer: the redraw batch composes in squares of it.
+inline constexpr int kComposeSize = 300;
+
+// The graphics window's message that runs the boxes' RenderChangedBoxes
+// (graphics/turtle_boxes.h).
+inline constexpr uint32_t kRenderBoxesMessage = platform::kWmUser + 0x7E30;
+
+// What the window asks of the units above it that live on it: the turtles it paints and
+// shows, the mouse and the boxes it hands its messages to, the distance ruler and the
+// pickers' overlay it draws over the turtles. The turtle graphics install them
+// (graphics/turtle_graphics.h); until then the window is paper alone.
+struct GraphWindowParts {
+  // The program's window takes the mouse as it is made, and gives it back as it goes.
+  void (*installMouse)(LogoGraphWindow* window);
+  void (*removeMouse)();
+  void (*cancelBoxPress)(LogoGraphWindow* window);
+  bool (*boxMouse)(LogoGraphWindow* window, const platform::Message& message);
+  bool (*graphMouse)(LogoGraphWindow* window, const platform::Message& message);
+  bool (*rulerShown)();
+  bool (*showRuler)(int direction);
+  void (*hideRuler)();
+  bool (*rulerDistanceAt)(int screenX, int screenY, int32_t* distance);
+  void (*drawRuler)(LogoGraphWindow& window);
+  void (*setPickerOverlay)(LogoGraphWindow& window, const PickerOverlay& overlay);
+  void (*drawPickerOverlay)(LogoGraphWindow& window);
+  void (*currentPosition)(int32_t& x, int32_t& y);
+  void (*clearScreen)();
+  void (*setTurtlesVisible)(bool show, bool all);
+  bool (*anyTurtleShown)();
+  void (*relayoutTurtles)();
+  void (*markTurtlesIn)(int left, int right, int top, int bottom);
+  // The drawing area took another size under the turtles (RedrawBatchState::AreaStale).
+  void (*areaResized)();
+};
+// Null takes them away again.
+void InstallGraphWindowParts(const GraphWindowParts* parts);
 
 // The Logo background colour: 0x01000000 + n for basic colour n, else RGB.
 extern uint32_t BackgroundColour;

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"

@@ -15,6 +15,12 @@
 
 namespace tav {
 
+// The buttons held, as the view adds them to the lParam of its mouse messages next to
+// the keys (platform/window_messages.h).
+inline constexpr intptr_t kMouseLeftHeld = 4;
+inline constexpr intptr_t kMouseRightHeld = 8;
+inline constexpr intptr_t kMouseMiddleHeld = 16;
+
 class LogoGraphWindow;
 
 class GraphWindowView : public platform::BackedWidget {

@@ -14,7 +14,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "frame/dialog_resources.h"
-#include "graphics/graph_mouse.h"
+#include "graphics/graph_mouse_state.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/image_cursor.h"

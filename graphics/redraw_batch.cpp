@@ -336,32 +336,36 @@ void FlushRedraw() {
   RunDeferred();
 }
 
-void ShowTurtles(bool all) {
+namespace {
+
+// Every turtle (all) or the told ones changed by `fn` in one redraw; inside an open batch
+// the change waits as the batch's deferred operation `deferred`.
+template <typename Fn>
+void RedrawEachTurtle(bool all, DeferredOperation deferred, Fn fn) {
   if (RedrawBatch.BatchOpen) {
-    RedrawBatch.DeferredOp = all ? kDeferShowAll : kDeferShowTold;
+    RedrawBatch.DeferredOp = deferred;
     return;
   }
   RefreshAreaIfStale();
   BeginRedraw();
-  ForEachTurtle(all, [](Value t) {
-    SetU8(t, turtle::kShown, 1);
-    PlaceTurtle(t);
-  });
+  ForEachTurtle(all, fn);
   FlushRedraw();
 }
 
+}  // namespace
+
+void ShowTurtles(bool all) {
+  RedrawEachTurtle(all, all ? kDeferShowAll : kDeferShowTold, [](Value t) {
+    SetU8(t, turtle::kShown, 1);
+    PlaceTurtle(t);
+  });
+}
+
 void HideTurtles(bool all) {
-  if (RedrawBatch.BatchOpen) {
-    RedrawBatch.DeferredOp = all ? kDeferHideAll : kDeferHideTold;
-    return;
-  }
-  RefreshAreaIfStale();
-  BeginRedraw();
-  ForEachTurtle(all, [](Value t) {
+  RedrawEachTurtle(all, all ? kDeferHideAll : kDeferHideTold, [](Value t) {
     InvalidateTurtle(t);
     SetU8(t, turtle::kShown, 0);
   });
-  FlushRedraw();
 }
 
 void SetTurtlesVisible(bool show, bool all) {

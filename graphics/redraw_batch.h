@@ -34,7 +34,6 @@ namespace tav {
 class LogoWindow;
 
 inline constexpr int kMaxDirtyRects = 8000;
-inline constexpr int kComposeSize = 300;
 
 enum DeferredOperation : uint8_t {
   kDeferNone = 0,

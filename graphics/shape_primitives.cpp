@@ -29,7 +29,6 @@
 #include "graphics/logo_colour.h"
 #include "graphics/program_data.h"
 #include "graphics/redraw_batch.h"
-#include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"
@@ -37,6 +36,8 @@
 #include "platform/handle_table.h"
 
 namespace tav {
+
+uint8_t ImageMode = 0;
 
 namespace {
 

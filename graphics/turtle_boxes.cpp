@@ -146,7 +146,7 @@ void SetTurtleBoxMode(Value turtleValue, uint8_t kind, bool ownBatch, bool on) {
         MarkShown(record, true);
         if (kind != 0) {
           SetKindBits(turtle, kind);
-          if (kind == 4 || kind == 5) SetI16(turtle, turtle::kBoxOffset, -1);
+          if (kind == kLinesKind || kind == kMarkedLinesKind) SetI16(turtle, turtle::kBoxOffset, -1);
         }
         Value shape = RenderBoxImage(false, turtle, record);
         SetRef(turtle, turtle::kShape, shape);
@@ -162,7 +162,7 @@ void SetTurtleBoxMode(Value turtleValue, uint8_t kind, bool ownBatch, bool on) {
     PlaceTurtle(turtle);
   } else if (on && kind != 0) {
     const uint8_t current = BoxKind(turtle);
-    if (current != kind && !(current == 5 && kind == 4)) {
+    if (current != kind && !(current == kMarkedLinesKind && kind == kLinesKind)) {
       InvalidateTurtle(turtle);
       SetKindBits(turtle, kind);
       if (BoxOffset(turtle) == 0) SetI16(turtle, turtle::kBoxOffset, -1);

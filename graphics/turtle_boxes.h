@@ -32,8 +32,7 @@ void SetTurtleBoxMode(Value turtle, uint8_t kind, bool ownBatch, bool on);
 void RefreshVariableBox(Value record);
 // Renders the boxes whose variables changed since the last call. Allocates.
 void RenderChangedBoxes();
-// The graphics window's message that runs RenderChangedBoxes.
-inline constexpr uint32_t kRenderBoxesMessage = platform::kWmUser + 0x7E30;
+// The boxes post kRenderBoxesMessage (graphics/graph_window.h) to run RenderChangedBoxes.
 // Gives the variable the value as the box editor and sliders do: the memory window
 // hears of it at once while the interpreter is idle, and the box is rendered again.
 // Allocates.

@@ -10,14 +10,18 @@
 #include "core/services/turtle_graphics_unit.h"
 #include "core/services/turtle_selection.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/box_mouse.h"
 #include "graphics/box_render.h"
 #include "graphics/chooser_turtle_facts.h"
+#include "graphics/distance_ruler.h"
 #include "graphics/drawing_area_points.h"
 #include "graphics/frame_pictures.h"
+#include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
+#include "graphics/picker_overlay.h"
 #include "graphics/project_pictures.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
@@ -28,9 +32,6 @@
 #include "graphics/turtle_tell.h"
 
 namespace tav {
-
-uint8_t ImageMode = 0;
-
 namespace {
 
 std::unique_ptr<GraphicsArea> MakeGraphWindow(LogoMainWindow* main, QWidget* client, bool runTimeMode) {
@@ -39,10 +40,20 @@ std::unique_ptr<GraphicsArea> MakeGraphWindow(LogoMainWindow* main, QWidget* cli
 
 const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics, EraseAllTurtles};
 
+const GraphWindowParts kWindowParts = {
+    InstallGraphMouse,   RemoveGraphMouse,  CancelBoxPress,     HandleBoxMouse,    HandleGraphMouse,
+    DistanceRulerShown,  ShowDistanceRuler, HideDistanceRuler,  RulerDistanceAt,   DrawDistanceRuler,
+    SetPickerOverlay,    DrawPickerOverlay, CurrentPosition,    ClearScreen,       SetTurtlesVisible,
+    AnyTurtleShown,      RelayoutTurtles,   MarkTurtlesIn,      [] { RedrawBatch.AreaStale = 1; },
+};
+
 }  // namespace
+
+void InstallGraphWindowParts() { InstallGraphWindowParts(&kWindowParts); }
 
 void InstallTurtleGraphics() {
   InitTurtleMotionUnit();
+  InstallGraphWindowParts();
   InstallTurtleGraphicsUnit(&kUnit);
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);

@@ -5,7 +5,8 @@
 // turtle primitives' dispatcher and the start-up below (core/services/turtle_graphics_unit.h), the
 // selection service of `ask` and `each` (core/services/turtle_selection.h), the `image`
 // primitive (core/services/image_services.h), and the frame the
-// maker of the graphics window (frame/graphics_area_service.h). The interpreter then runs
+// maker of the graphics window (frame/graphics_area_service.h), and the window what it
+// asks of the units that live on it (GraphWindowParts, graphics/graph_window.h). The interpreter then runs
 // InitTurtleGraphics once the heap exists: the empty image and the selection's
 // references become roots, the area extents are brought up to date, the default turtle
 // gets the program's own shape (graphics/shape_primitives.h), and the first turtle is
@@ -17,10 +18,10 @@
 
 namespace tav {
 
-// How `getimage` makes the mask of the picture it cuts: 0..2.
-extern uint8_t ImageMode;
-
 void InstallTurtleGraphics();
+// The part of it that the graphics window needs of the turtles, the mouse, the boxes,
+// the ruler and the pickers (graphics/graph_window.h), for a window made on its own.
+void InstallGraphWindowParts();
 // The globals' start values, before any window or heap exists.
 void InitTurtleMotionUnit();
 // Needs the heap. Allocates.

@@ -19,7 +19,7 @@
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
-#include "graphics/turtle_graphics.h"
+#include "graphics/shape_primitives.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The geometry of the drawing area and the two operations every motion ends in.
+// The geometry of the drawing area (its record: graphics/area_geometry.h) and the two
+// operations every motion ends in.
 //
 // Turtle coordinates are pixels from `AreaCentre`, y upwards; headings are degrees, 0 up,
 // clockwise. Turtle point (x, y) lies on area pixel (AreaCentreX + round(x),
@@ -18,21 +19,12 @@
 #include <cstdint>
 
 #include "core/heap/value.h"
+#include "graphics/area_geometry.h"
 #include "platform/raster/raster_colour.h"
 
 namespace tav {
 
 class Region;
-
-// The drawing area's geometry, one record that only ComputeAreaExtents and
-// ComputeWrapBounds set: the area's edges and centre in area pixels, and the turtle
-// coordinates of its edges with the spans between them.
-struct AreaGeometry {
-  int16_t AreaLeft = 0, AreaTop = 0, AreaRight = 0, AreaBottom = 0;
-  int16_t AreaCentreX = 0, AreaCentreY = 0;
-  long double XMin = 0, XMax = 0, YMin = 0, YMax = 0, XSpan = 0, YSpan = 0;
-};
-extern AreaGeometry Area;
 
 // From the graphics window's area size (a 1 x 1 area without a window).
 void ComputeAreaExtents();

@@ -139,7 +139,7 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
     SetItemText(kCycle, S(66));
     SetItemText(kBackwards, S(67));
     v->ShowControl(kHelp, false);  // no help file of the editor's own
-    for (int id : {kPhaseLabel, kSpeedLabel, kCycle, kBackwards}) v->FitControlToText(id);
+    for (int id : {kPlay, kStep, kIdCancel, kPhaseLabel, kSpeedLabel, kCycle, kBackwards}) v->FitControlToText(id);
     speedBar_ = std::make_unique<platform::ScrollBarControl>(v, kSpeedBar);
     phaseBar_ = std::make_unique<platform::ScrollBarControl>(v, kPhaseBar);
     speedBar_->Setup();

@@ -8,6 +8,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_colour_chooser.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
@@ -246,8 +247,10 @@ void ResetToPenTool(ImageDocument& doc) {
 
 bool StartsWithPenTool(int command) {
   switch (command) {
-    case 201: case 202: case 204: case 205: case 207: case 208: case 211: case 212: case 213: case 214:
-    case 452: case 453: case 455: case 480:
+    case kPaintNewImage: case kPaintOpen: case kPaintSaveAs: case kPaintPhaseList: case kPaintDesktopIcon:
+    case kPaintAnimation: case kPaintRevertPhase: case kPaintInsertPhaseBefore: case kPaintInsertPhaseAfter:
+    case kPaintDeletePhase: case kPaintPreviousPhase: case kPaintNextPhase: case kPaintPhaseAsStored:
+    case kPaintScreenCapture:
       return true;
     default: return false;
   }
@@ -256,60 +259,64 @@ bool StartsWithPenTool(int command) {
 bool RunEditCommand(PaintWindow& window, int command) {
   ImageDocument& doc = Document();
   ToolEngine& tools = Tools();
+  if (command >= kPaintFirstTool && command <= kPaintLastTool) {
+    tools.SetTool(doc, command - kPaintFirstTool);
+    window.RefreshViews(false);
+    return true;
+  }
+  if (command >= kPaintPenWidth1 && command <= kPaintPenWidth5) {
+    tools.SetPenWidth(command - kPaintPenWidth1 + 1);
+    return true;
+  }
   switch (command) {
-    case 101: ChooseCell(window, LeftSlot()); break;
-    case 102: ChooseCell(window, RightSlot()); break;
-    case 105: SwapSlots(window); break;
-    case 108: MovePage(window, -8); break;
-    case 109: MovePage(window, 8); break;
-    case 106: FillWithSlot(window, LeftSlot()); break;
-    case 107:
-    case 215: FillWithSlot(window, RightSlot()); break;
-    case 224: NewSize(window); break;
-    case 226:
+    case kPaintColourCellLeft: ChooseCell(window, LeftSlot()); break;
+    case kPaintColourCellRight: ChooseCell(window, RightSlot()); break;
+    case kPaintSwapSlots: SwapSlots(window); break;
+    case kPaintColourPageUp: MovePage(window, -8); break;
+    case kPaintColourPageDown: MovePage(window, 8); break;
+    case kPaintFillWithLeft: FillWithSlot(window, LeftSlot()); break;
+    case kPaintFillWithRight:
+    case kPaintFillPhaseWithRight: FillWithSlot(window, RightSlot()); break;
+    case kPaintImageSize: NewSize(window); break;
+    case kPaintHotSpotTool:
       tools.SetTool(doc, kToolHotSpot);
       window.RefreshViews(false);
       if (window.Zoom()) window.Zoom()->CursorToHotSpot();
       break;
-    case 227: Crop(window); break;
-    case 231:
+    case kPaintCrop: Crop(window); break;
+    case kPaintCut:
       if (!SelectionTool()) break;
       CopySelection();
       tools.Selection().Delete(doc.work, SlotOf(RightSlot()));
       tools.SetSelectionCommands(false);
       window.RefreshViews(false);
       break;
-    case 232:
+    case kPaintCopy:
       if (SelectionTool()) CopySelection();
       break;
-    case 233: Paste(window); break;
-    case 234:
+    case kPaintPaste: Paste(window); break;
+    case kPaintDelete:
       if (!SelectionTool()) break;
       doc.SaveUndo();
       tools.Selection().Delete(doc.work, SlotOf(RightSlot()));
       tools.SetSelectionCommands(false);
       window.RefreshViews(false);
       break;
-    case 241: StretchCommand(window); break;
-    case 242:
-    case 243: Rotate(window, command == 242); break;
-    case 244:
-    case 245: Mirror(window, command == 244); break;
-    case 247:
-    case 248: ButtonFrame(window, command == 247); break;
-    case 249:
-    case 250: TurnByAngle(window, command == 250); break;
-    case 306:
+    case kPaintStretch: StretchCommand(window); break;
+    case kPaintRotateLeft:
+    case kPaintRotateRight: Rotate(window, command == kPaintRotateLeft); break;
+    case kPaintFlipUpsideDown:
+    case kPaintMirror: Mirror(window, command == kPaintFlipUpsideDown); break;
+    case kPaintRaisedButton:
+    case kPaintSunkenButton: ButtonFrame(window, command == kPaintRaisedButton); break;
+    case kPaintTurnByAngle:
+    case kPaintShear: TurnByAngle(window, command == kPaintShear); break;
+    case kPaintZoom:
       if (SelectionTool()) ResetToPenTool(doc);
       Settings().zoom = !Settings().zoom;
       window.RefreshViews(true);
       break;
-    case 460: ReplaceColourCommand(window); break;
-    case 462: case 463: case 464: case 465: case 466: case 467: case 468: case 469:
-      tools.SetTool(doc, command - 462);
-      window.RefreshViews(false);
-      break;
-    case 471: case 472: case 473: case 474: case 475: tools.SetPenWidth(command - 470); break;
+    case kPaintReplaceColour: ReplaceColourCommand(window); break;
     default: return false;
   }
   return true;

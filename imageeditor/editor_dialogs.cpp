@@ -6,9 +6,11 @@
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_application.h"
 #include "imageeditor/paint_art.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/palette_window.h"
 #include "platform/pump.h"
 #include "platform/window_messages.h"
 
@@ -197,23 +199,36 @@ void EditorDialog::OnControl(int id, int notification) {
 void EditorDialog::SetDriver(Driver driver) { DriverSlot() = std::move(driver); }
 const EditorDialog::Driver& EditorDialog::CurrentDriver() { return DriverSlot(); }
 
+namespace {
+
+// While any of the editor's dialogs is open, the palette window stays out of the way.
+class PaletteWindowHidden {
+ public:
+  PaletteWindowHidden() {
+    if (depth_++ == 0) ShowPaletteWindow(false);
+  }
+  ~PaletteWindowHidden() {
+    if (--depth_ == 0) ShowPaletteWindow(true);
+  }
+  PaletteWindowHidden(const PaletteWindowHidden&) = delete;
+  PaletteWindowHidden& operator=(const PaletteWindowHidden&) = delete;
+
+ private:
+  static inline int depth_ = 0;
+};
+
+}  // namespace
+
 int ExecEditorDialog(EditorDialog* dialog) {
   std::unique_ptr<EditorDialog> owned(dialog);
+  const PaletteWindowHidden hidden;
   if (dialog == nullptr || !dialog->Create()) return kIdCancel;
   platform::DialogView* view = dialog->View();
   view->setWindowModality(Qt::ApplicationModal);
   view->show();
   view->activateWindow();
   view->FocusFirstTabStop();
-  while (!dialog->Ended()) {
-    if (QuitRequested()) {
-      dialog->EndDialog(kIdCancel);
-      break;
-    }
-    if (const EditorDialog::Driver& driver = EditorDialog::CurrentDriver()) driver(*dialog);
-    if (dialog->Ended()) break;
-    platform::pump(platform::PumpWait::kWait);
-  }
+  platform::PumpModal(*dialog, kIdCancel, [] { return QuitRequested(); });
   const int code = dialog->EndCode();
   view->hide();
   if (dialogParent != nullptr) dialogParent->activateWindow();
@@ -299,40 +314,40 @@ ByteString HintText(int command, int cellValue) {
   auto range = [command](int first, int last) { return command >= first && command <= last; };
   switch (command) {
     case 0:
-    case 300: return T(73);
+    case kFieldHint: return T(73);
     case 1: return T(19);
     case 2: return T(20);
     case 5: return T(21);
-    case 101:
-    case 102: {
+    case kPaintColourCellLeft:
+    case kPaintColourCellRight: {
       if (cellValue > 15) return T(74);
       const int n = cellValue >= 0 ? cellValue + 1 : cellValue == -1 ? 17 : 18;
       return T(22) + T(n) + T(23);
     }
-    case 103: return T(24);
-    case 104: return T(25);
-    case 202:
-    case 206: return T(26);
-    case 204: return T(27);
-    case 205: return T(28);
-    case 208: return T(75);
-    case 224: return T(33);
-    case 225: return T(34);
-    case 227: return T(35);
-    case 301: return T(50);
-    case 303: return T(76);
-    case 401: return T(51);
-    case 441: return T(52);
-    case 460: return T(58);
-    case 480: return T(72);
+    case kPaintLeftSlot: return T(24);
+    case kPaintRightSlot: return T(25);
+    case kPaintOpen:
+    case kPaintOpenOther: return T(26);
+    case kPaintSaveAs: return T(27);
+    case kPaintPhaseList: return T(28);
+    case kPaintAnimation: return T(75);
+    case kPaintImageSize: return T(33);
+    case kPaintHotSpot: return T(34);
+    case kPaintCrop: return T(35);
+    case kPaintSaveAndReturn: return T(50);
+    case kPaintPaletteWindow: return T(76);
+    case kPaintHelpContents: return T(51);
+    case kFieldShapeSize: return T(52);
+    case kPaintReplaceColour: return T(58);
+    case kPaintScreenCapture: return T(72);
     default: break;
   }
-  if (range(212, 215)) return T(29 + command - 212);
-  if (range(230, 233)) return T(36 + command - 230);
-  if (range(241, 250)) return T(40 + command - 241);
-  if (range(450, 454)) return T(53 + command - 450);
-  if (range(462, 469)) return T(59 + command - 462);
-  if (range(471, 475)) return T(67 + command - 471);
+  if (range(kPaintInsertPhaseBefore, kPaintFillPhaseWithRight)) return T(29 + command - kPaintInsertPhaseBefore);
+  if (range(kPaintUndo, kPaintPaste)) return T(36 + command - kPaintUndo);
+  if (range(kPaintStretch, kPaintShear)) return T(40 + command - kPaintStretch);
+  if (range(kFieldPhase, kFieldPosition)) return T(53 + command - kFieldPhase);
+  if (range(kPaintFirstTool, kPaintLastTool)) return T(59 + command - kPaintFirstTool);
+  if (range(kPaintPenWidth1, kPaintPenWidth5)) return T(67 + command - kPaintPenWidth1);
   return ByteString();
 }
 

@@ -15,7 +15,6 @@
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
-#include "imageeditor/palette_window.h"
 #include "imageeditor/thumbnail_list.h"
 #include "platform/beep.h"
 #include "platform/directory_search.h"
@@ -396,10 +395,7 @@ bool Run(FileChooser* chooser, ByteString* name, int* type = nullptr) {
   ByteString chosen;
   int chosenType = 1;
   chooser->ReportTo(&chosen, &chosenType);
-  // The palette window stays out of the way while a file is chosen.
-  ShowPaletteWindow(false);
   const int code = ExecEditorDialog(chooser);
-  ShowPaletteWindow(true);
   if (code != kIdOk || chosen.empty()) return false;
   *name = chosen;
   if (type != nullptr) *type = chosenType;

@@ -61,19 +61,6 @@ void FillBaseList(platform::DialogView* v) {
   }
 }
 
-class ColourChooserDialog;
-
-// A colour bar: the shared scroll-bar control that runs the dialog's bar rule after each
-// change of its position.
-class ColourBar : public platform::ScrollBarControl {
- public:
-  ColourBar(platform::DialogView* view, int id, ColourChooserDialog* owner) : ScrollBarControl(view, id), owner_(owner) {}
-  void SetPosition(int position) override;
-
- private:
-  ColourChooserDialog* owner_;
-};
-
 class ColourChooserDialog : public EditorDialog {
  public:
   ColourChooserDialog(int index, LogicalPalette* copy, bool* accepted)
@@ -104,15 +91,8 @@ class ColourChooserDialog : public EditorDialog {
     v->LimitText(kField, 13);
     const QColor barColours[3] = {QColor(128, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128)};
     for (int i = 0; i < 3; ++i) {
-      bars_[i] = std::make_unique<ColourBar>(v, kBars[i], this);
+      bars_[i] = std::make_unique<platform::ColourValueBar>(v, kBars[i], barColours[i], [this] { BarsChanged(); });
       bars_[i]->Setup();
-      bars_[i]->SetRange(0, 255);
-      if (QWidget* bar = v->Control(kBars[i])) {
-        QPalette p = bar->palette();
-        p.setColor(QPalette::Window, barColours[i]);
-        p.setColor(QPalette::Button, barColours[i]);
-        bar->setPalette(p);
-      }
     }
     FillBaseList(v);
     lastText_ = ColourText(start_);
@@ -214,13 +194,8 @@ class ColourChooserDialog : public EditorDialog {
   bool haveColour_ = false;
   bool barsFollow_ = false;
   ByteString lastText_;
-  std::unique_ptr<ColourBar> bars_[3];
+  std::unique_ptr<platform::ColourValueBar> bars_[3];
 };
-
-void ColourBar::SetPosition(int position) {
-  ScrollBarControl::SetPosition(position);
-  owner_->BarsChanged();
-}
 
 class BaseColourDialog : public EditorDialog {
  public:

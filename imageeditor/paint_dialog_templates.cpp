@@ -149,14 +149,15 @@ dialog 5 300 150 font Helv 8
   button 2 192 132 48 14
   button 900 246 132 48 14
 end
-# 15 the animation preview (the preview box is placed between the two bars).
+# 15 the animation preview (the preview box is placed between the two bars, so the speed's
+# label stands beside its bar).
 dialog 15 214 190 font Helv 8
   static 112 6 4 30 9
   static 113 40 4 30 9
   scrollbar 114 6 14 202 10
   blackframe 100 4 28 206 90
-  static 102 6 124 40 9
-  scrollbar 104 6 134 202 10
+  static 102 6 135 32 9
+  scrollbar 104 40 134 168 10
   check 105 6 150 96 10
   check 106 108 150 96 10
   button 101 6 168 48 14 default

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "imageeditor/paint_commands.h"
 #include "platform/help_viewer.h"
 
 namespace tav::paint {
@@ -50,10 +51,10 @@ void ShowEditorHelp(uint32_t context) {
 
 bool HelpCommand(QWidget* owner, const PaintHelp& help, int command) {
   switch (command) {
-    case 401: ShowHelp(owner, help, kEditorPage); return true;
-    case 402: Open(owner, help, HelpRequest::kPartialKey, 0); return true;
-    case 403: Open(owner, help, HelpRequest::kUsingHelp, 0); return true;
-    case 404: ShowHelp(owner, help, kTopicPage); return true;
+    case kPaintHelpContents: ShowHelp(owner, help, kEditorPage); return true;
+    case kPaintHelpSearch: Open(owner, help, HelpRequest::kPartialKey, 0); return true;
+    case kPaintHelpOnHelp: Open(owner, help, HelpRequest::kUsingHelp, 0); return true;
+    case kPaintHelpNow: ShowHelp(owner, help, kTopicPage); return true;
     default: return false;
   }
 }

@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "imageeditor/paint_commands.h"
 #include "platform/key_translation.h"
 
 namespace tav::paint {
-
-// Commands the window handles itself besides those of the menus.
-inline constexpr int kCommandExit = 24340;
 
 struct MenuEntry {
   int text = 0;     // R text; 0 for a separator

@@ -22,6 +22,7 @@
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_clipboard.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
@@ -157,7 +158,7 @@ PaintWindow::PaintWindow() {
   // Over the zoomed view the status line says how to draw.
   zoom_->onPointer = [this](int x, int y) {
     ShowPixelInPalette(Document().work, x, y);
-    SetItemText(454, PositionText(x, y));
+    SetItemText(kFieldPosition, PositionText(x, y));
     ShowHint(1);
   };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
@@ -170,7 +171,7 @@ PaintWindow::PaintWindow() {
     // A double click beside the buttons: the main bar opens the options; the colour
     // cells' bar would open the palette window.
     bar->onDoubleClick = [this, i] {
-      if (i == 0) platform::PostMessage(this, platform::kWmCommand, 304);
+      if (i == 0) platform::PostMessage(this, platform::kWmCommand, kPaintBarOptions);
       else platform::SystemBeep();
     };
   }
@@ -251,7 +252,7 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   activateWindow();
   ShowHint(0);
   // Yes to keeping the list's changes on its Cancel: they are saved (or handed back) at once.
-  if (keptOnCancel) Command(301);
+  if (keptOnCancel) Command(kPaintSaveAndReturn);
 }
 
 void PaintWindow::BuildMenuBar() {
@@ -502,63 +503,66 @@ void PaintWindow::NewImage() {
 
 void PaintWindow::Command(int command) {
   ImageDocument& doc = Document();
-  if (StartsWithPenTool(command) || (command == 230 && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
+  if (StartsWithPenTool(command) || (command == kPaintUndo && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
   switch (command) {
-    case 201: NewImage(); break;
-    case 202: OpenCommand(false); break;
-    case 203:
+    case kPaintNewImage: NewImage(); break;
+    case kPaintOpen: OpenCommand(false); break;
+    case kPaintSave:
       if (linked_) SaveAsCommand();
       else SaveCurrentFile();
       break;
-    case 204: SaveAsCommand(); break;
-    case 205: PhaseListCommand(); break;
-    case 207: DesktopIconCommand(); break;
-    case 208: AnimationCommand(); break;
-    case 246: TextToolCommand(); break;
-    case 303: TogglePaletteWindow(this); break;
-    case 480: ScreenCaptureCommand(); break;
-    case 240: PasteBmpCommand(); break;
-    case 206: OpenCommand(true); break;
+    case kPaintSaveAs: SaveAsCommand(); break;
+    case kPaintPhaseList: PhaseListCommand(); break;
+    case kPaintDesktopIcon: DesktopIconCommand(); break;
+    case kPaintAnimation: AnimationCommand(); break;
+    case kPaintTextTool: TextToolCommand(); break;
+    case kPaintPaletteWindow: TogglePaletteWindow(this); break;
+    case kPaintScreenCapture: ScreenCaptureCommand(); break;
+    case kPaintPasteBmp: PasteBmpCommand(); break;
+    case kPaintOpenOther: OpenCommand(true); break;
     case kCommandExit: TryClose(); break;
-    case 301: SaveAndReturn(); break;
-    case 211:
-    case 455:  // a right click on the phase number: the phase as it was stored
+    case kPaintSaveAndReturn: SaveAndReturn(); break;
+    case kPaintRevertPhase:
+    case kPaintPhaseAsStored:  // a right click on the phase number: the phase as it was stored
       doc.ReloadPhase();
       RefreshViews(true);
       ShowImageSize();
       break;
-    case 212:
-    case 213:
-      doc.InsertPhase(command == 213);
+    case kPaintInsertPhaseBefore:
+    case kPaintInsertPhaseAfter:
+      doc.InsertPhase(command == kPaintInsertPhaseAfter);
       RefreshViews(true);
       ShowImageSize();
       break;
-    case 214:
+    case kPaintDeletePhase:
       // The only phase goes by a new image, the colours kept.
       if (!doc.DeletePhase()) doc.NewImage(kNewSide, kNewSide);
       RefreshViews(true);
       ShowImageSize();
       break;
-    case 220:
-    case 304: ApplyEditorOptions(); break;
-    case 225: HotSpotCommand(); break;
-    case 230:
+    case kPaintOptions:
+    case kPaintBarOptions: ApplyEditorOptions(); break;
+    case kPaintHotSpot: HotSpotCommand(); break;
+    case kPaintUndo:
       if (doc.UndoEnabled()) {
         doc.SwapUndo();
         RefreshViews(true);
         ShowImageSize();
       }
       break;
-    case 300: AboutBox(); break;
-    case 302: ShowGdiInfo(); break;
-    case 452:
-    case 453:
-      if (command == 452 ? doc.PreviousPhase() : doc.NextPhase()) {
+    case kPaintAbout: AboutBox(); break;
+    case kPaintDisplayInfo: ShowGdiInfo(); break;
+    case kPaintPreviousPhase:
+    case kPaintNextPhase:
+      if (command == kPaintPreviousPhase ? doc.PreviousPhase() : doc.NextPhase()) {
         RefreshViews(true);
         ShowImageSize();
       }
       break;
-    case 401: case 402: case 403: case 404: HelpCommand(this, help_, command); break;
+    case kPaintHelpContents:
+    case kPaintHelpSearch:
+    case kPaintHelpOnHelp:
+    case kPaintHelpNow: HelpCommand(this, help_, command); break;
     default: RunEditCommand(*this, command); break;
   }
 }
@@ -625,11 +629,11 @@ void PaintWindow::RealSizeClick(QPoint at) {
   zoom_->ScrollTo(at.x() - 354, at.y() - 101);
 }
 
-void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(441, ShapeSizeText(width, height)); }
+void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(kFieldShapeSize, ShapeSizeText(width, height)); }
 
 void PaintWindow::SetSelectionCommands(bool enabled) {
-  bars_.main->EnableItem(231, enabled);
-  bars_.main->EnableItem(232, enabled);
+  bars_.main->EnableItem(kPaintCut, enabled);
+  bars_.main->EnableItem(kPaintCopy, enabled);
   for (int command : {231, 232, 234}) {
     auto it = actions_.find(command);
     if (it != actions_.end()) it->second->setEnabled(enabled);
@@ -650,7 +654,7 @@ void PaintWindow::ToolChanged(int tool) {
   if (zoom_) zoom_->UpdateCursorShape();
 }
 
-void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(470 + width); }
+void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(kPaintPenWidth1 - 1 + width); }
 
 void PaintWindow::ShowProgress(int permille) {
   if (permille >= 1000) return ShowHint(-1);
@@ -662,7 +666,7 @@ void PaintWindow::ShowImageSize() {
   std::string width = std::to_string(w.width);
   while (width.size() < 3) width.insert(width.begin(), ' ');
   const bool wide = w.width >= 99 || w.height >= 99;
-  SetItemText(224, ByteString::Ascii(width + (wide ? "x" : " x ") + std::to_string(w.height)));
+  SetItemText(kFieldImageSize, ByteString::Ascii(width + (wide ? "x" : " x ") + std::to_string(w.height)));
 }
 
 void PaintWindow::SetItemText(int field, const ByteString& text) {
@@ -681,11 +685,11 @@ ByteString PaintWindow::ItemText(int field) const {
   return it == items_.end() ? ByteString() : it->second;
 }
 
-void PaintWindow::ShowPhaseNumber(int phase) { SetItemText(450, ByteString::Ascii(std::to_string(phase))); }
-void PaintWindow::ShowPhaseCount(int count) { SetItemText(451, ByteString::Ascii(std::to_string(count))); }
+void PaintWindow::ShowPhaseNumber(int phase) { SetItemText(kFieldPhase, ByteString::Ascii(std::to_string(phase))); }
+void PaintWindow::ShowPhaseCount(int count) { SetItemText(kFieldPhaseCount, ByteString::Ascii(std::to_string(count))); }
 
 void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled) {
-  if (bars_.main) bars_.main->EnableItem(230, buttonEnabled);
+  if (bars_.main) bars_.main->EnableItem(kPaintUndo, buttonEnabled);
   auto it = actions_.find(230);
   if (it == actions_.end()) return;
   it->second->setText(QtText(S(textNumber)));
@@ -693,18 +697,19 @@ void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled)
 }
 
 void PaintWindow::ShowHotSpot(int x, int y) {
-  SetItemText(225, ByteString::Ascii(std::to_string(x) + "," + std::to_string(y)));
+  SetItemText(kFieldHotSpot, ByteString::Ascii(std::to_string(x) + "," + std::to_string(y)));
 }
 
 void PaintWindow::ShowMessage(const ByteString& text) { paint::ShowMessage(text); }
 
 void PaintWindow::ShowHint(int command, int cellValue) {
   if (command != -1) {
-    if (command == lastHint_ && !((command == 101 || command == 102) && cellValue != lastHintValue_)) return;
+    const bool cell = command == kPaintColourCellLeft || command == kPaintColourCellRight;
+    if (command == lastHint_ && !(cell && cellValue != lastHintValue_)) return;
     lastHint_ = command;
     lastHintValue_ = cellValue;
   }
-  SetItemText(300, HintText(lastHint_, lastHintValue_));
+  SetItemText(kFieldHint, HintText(lastHint_, lastHintValue_));
 }
 
 void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
@@ -734,10 +739,11 @@ void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
   p.setFont(PaneFont());
   p.setPen(Qt::black);
   p.drawText(QRect(kStatusBar.x + 6, kStatusBar.y + 2, 520, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignLeft,
-             QtText(ItemText(300)));
+             QtText(ItemText(kFieldHint)));
   p.drawText(QRect(kStatusBar.x + 540, kStatusBar.y + 2, 84, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
-             QtText(ItemText(224)));
-  const QString phase = QtText(ItemText(450)) + " / " + QtText(ItemText(451)) + "    " + QtText(ItemText(225));
+             QtText(ItemText(kFieldImageSize)));
+  const QString phase = QtText(ItemText(kFieldPhase)) + " / " + QtText(ItemText(kFieldPhaseCount)) + "    " +
+                        QtText(ItemText(kFieldHotSpot));
   p.drawText(QRect(kMainBar.x + 400, kMainBar.y + 2, 224, kMainBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
              phase);
 }

@@ -16,8 +16,10 @@
 #include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_colour_chooser.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
+#include "platform/font_table.h"
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
@@ -174,6 +176,25 @@ constexpr int kCancelMarks = 889;
 constexpr uint32_t kCellClick = platform::kWmUser + 20;
 constexpr uint32_t kMenuAt = platform::kWmUser + 21;
 
+// The font of the window's texts: 8-point Helv, in whole pixels of the screen.
+QFont WindowFont() {
+  LogFont f;
+  f.height = static_cast<int16_t>(-(8 * kScreenLogPixels / 72));
+  f.weight = 400;
+  f.pitchAndFamily = kVariablePitch | kFamilySwiss;
+  f.outPrecision = 4;
+  f.faceName = ByteString::Ascii("Helv");
+  QFont font = SubstituteFace(f);
+  font.setPixelSize(-f.height);
+  return font;
+}
+
+// Alt and Ctrl held together turn loading a palette file into taking the system's.
+bool AltAndCtrlHeld() {
+  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+  return (held & Qt::AltModifier) && (held & Qt::ControlModifier);
+}
+
 ByteString EntryText(const PaletteEntry& e) {
   return ByteString::Ascii(std::to_string(e.red) + " " + std::to_string(e.green) + " " + std::to_string(e.blue));
 }
@@ -202,6 +223,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     confirm_->setGeometry(120, 261, 60, 16);
     cancel_ = new QPushButton(ToQString(S(82)), this);
     cancel_->setGeometry(190, 261, 60, 16);
+    for (QWidget* control : {static_cast<QWidget*>(info_), static_cast<QWidget*>(confirm_),
+                             static_cast<QWidget*>(cancel_)})
+      control->setFont(WindowFont());
     confirm_->hide();
     cancel_->hide();
     QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kConfirm); });
@@ -225,30 +249,31 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     }
   }
 
-  void Command(int command) {
+  void Command(int command, bool altAndCtrl = false) {
+    if (command == kPaletteOpen && altAndCtrl) command = kPaletteGrabSystem;
     if (!PaletteMenuItemEnabled(command) && command != kConfirm && command != kCancelMarks) return;
     const LogicalPalette& p = Palette();
     switch (command) {
-      case 800: {
+      case kPaletteBaseColours: {
         LogicalPalette base = p;
         base.count = kBaseColours;
         return Change(base);
       }
-      case 802:
-      case 803: {
+      case kPaletteSortByLightness:
+      case kPaletteSortByBaseColours: {
         LogicalPalette sorted = p;
-        SortExtendedColours(sorted, command == 803);
+        SortExtendedColours(sorted, command == kPaletteSortByBaseColours);
         return Change(sorted);
       }
-      case 804:
-      case 806: return LoadFile(command == 806);
-      case 805: {
+      case kPaletteOpen:
+      case kPaletteAppend: return LoadFile(command == kPaletteAppend);
+      case kPaletteSave: {
         ByteString name;
         if (RunPaletteFileDialog(&name, 2)) WritePaletteFile(HostPath(name), p);
         return;
       }
-      case 807: return StartMarking(MarkSet());
-      case 808: return Reduce();
+      case kPaletteMark: return StartMarking(MarkSet());
+      case kPaletteMarkSimilar: return Reduce();
       case kConfirm: {
         const MarkSet marks = marks_;
         EndMarking();
@@ -318,10 +343,14 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       }
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
       if (marking_ && marks_[i] && i >= kBaseColours && i < p.count) {
+        // The cross in white, exclusive-or on the cell: the diagonals and a frame.
+        const int x = kCellSide * (i % 16), y = kCellSide * (i / 16);
         painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.drawLine(cell.left() + 2, cell.top() + 2, cell.left() + 13, cell.top() + 13);
-        painter.drawLine(cell.left() + 2, cell.top() + 13, cell.left() + 13, cell.top() + 2);
+        painter.drawLine(x + 2, y + 2, x + 14, y + 14);
+        painter.drawLine(x + 2, y + 14, x + 14, y + 2);
+        painter.drawRect(x + 2, y + 2, 14, 14);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
       }
     }
@@ -376,14 +405,29 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     highlight_ = -1;
     confirm_->show();
     cancel_->show();
-    if (main_ != nullptr) main_->setEnabled(false);
+    HoldMain(true);
     update();
   }
   void EndMarking() {
     marking_ = false;
     confirm_->hide();
     cancel_->hide();
-    if (main_ != nullptr) main_->setEnabled(true);
+    HoldMain(false);
+  }
+  // Marking holds the main window: this window becomes modal to it, so that it alone takes
+  // input. (Disabling the main window would disable this one too, a window of its own.)
+  // A window takes a new modality only when shown again.
+  void HoldMain(bool hold) {
+    if ((windowModality() == Qt::WindowModal) == hold) return;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    if (shown) hide();
+    setWindowModality(hold ? Qt::WindowModal : Qt::NonModal);
+    if (!shown) return;
+    move(at);
+    show();
+    if (hold) activateWindow();
+    else if (main_ != nullptr) main_->activateWindow();
   }
   void LoadFile(bool append) {
     ByteString name;
@@ -410,19 +454,19 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       a->setEnabled(PaletteMenuItemEnabled(command));
       a->setData(command);
     };
-    item(83, 800);
-    item(84, 807);
+    item(83, kPaletteBaseColours);
+    item(84, kPaletteMark);
     menu.addSeparator();
-    item(85, 801);
-    item(86, 808);
-    item(87, 802);
-    item(88, 803);
+    item(85, kPaletteDropUnused);
+    item(86, kPaletteMarkSimilar);
+    item(87, kPaletteSortByLightness);
+    item(88, kPaletteSortByBaseColours);
     menu.addSeparator();
-    item(89, 804);
-    item(90, 805);
-    item(91, 806);
-    if (QAction* chosen = menu.exec(at)) Command(chosen->data().toInt());
-    if (main_ != nullptr) main_->activateWindow();
+    item(89, kPaletteOpen);
+    item(90, kPaletteSave);
+    item(91, kPaletteAppend);
+    if (QAction* chosen = menu.exec(at)) Command(chosen->data().toInt(), AltAndCtrlHeld());
+    if (main_ != nullptr && !marking_) main_->activateWindow();
   }
 
   QWidget* main_;
@@ -450,17 +494,17 @@ bool PaletteMenuItemEnabled(int command) {
   const LogicalPalette& p = Palette();
   const bool extended = p.count > kBaseColours;
   switch (command) {
-    case 800:
-    case 807:
-    case 805: return extended;
-    case 802:
-    case 803: return p.count > kBaseColours + 1;
+    case kPaletteBaseColours:
+    case kPaletteMark:
+    case kPaletteSave: return extended;
+    case kPaletteSortByLightness:
+    case kPaletteSortByBaseColours: return p.count > kBaseColours + 1;
     // These need a display with a palette.
-    case 801:
-    case 808:
-    case 810: return Display().paletteDisplay && extended;
-    case 806: return p.count < kMaxPaletteEntries;
-    case 804: return true;
+    case kPaletteDropUnused:
+    case kPaletteMarkSimilar:
+    case kPaletteGrabSystem: return Display().paletteDisplay && extended;
+    case kPaletteAppend: return p.count < kMaxPaletteEntries;
+    case kPaletteOpen: return true;
     default: return false;
   }
 }
@@ -468,7 +512,6 @@ bool PaletteMenuItemEnabled(int command) {
 void TogglePaletteWindow(QWidget* mainWindow) {
   if (window != nullptr) {
     window->hide();
-    if (QWidget* main = window->parentWidget()) main->setEnabled(true);
     window->deleteLater();
     window = nullptr;
     return;
@@ -490,8 +533,8 @@ void ShowColorInPalette(ColorRef colour) {
 
 QWidget* PaletteWindowWidget() { return window; }
 ByteString PaletteInfoText() { return window != nullptr ? window->Info() : ByteString(); }
-void PaletteWindowCommand(int command) {
-  if (window != nullptr) window->Command(command);
+void PaletteWindowCommand(int command, bool altAndCtrl) {
+  if (window != nullptr) window->Command(command, altAndCtrl);
 }
 void ClickPaletteCell(int cell, bool right, bool control) {
   if (window != nullptr) window->Click(cell, right, control);

@@ -55,8 +55,8 @@ void ShowColorInPalette(ColorRef colour);
 QWidget* PaletteWindowWidget();
 // What the info text shows.
 ByteString PaletteInfoText();
-// A command of the window's menu (800 ...), as if chosen.
-void PaletteWindowCommand(int command);
+// A command of the window's menu (800 ...), as if chosen (with Alt and Ctrl held, or not).
+void PaletteWindowCommand(int command, bool altAndCtrl = false);
 // A click on cell `cell` with the left or right button (Ctrl: edit).
 void ClickPaletteCell(int cell, bool right, bool control);
 bool PaletteMenuItemEnabled(int command);

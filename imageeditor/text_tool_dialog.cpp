@@ -169,7 +169,9 @@ class TextToolDialog : public EditorDialog {
     v->SetButtonFaces(kDown, ArrowFace(false, false), ArrowFace(false, true));
     for (int id : {kUp, kDown}) v->Control(id)->installEventFilter(new HoldFilter(v, this, id));
     Redraw();
-    v->FocusControl(kText);
+    // Once the dialog is drawn the text field takes the focus (after the window's own
+    // choice of its first tab stop).
+    platform::PostMessage(this, kFirstDrawing);
   }
 
   void HandleMessage(const platform::Message& m) override {
@@ -179,6 +181,7 @@ class TextToolDialog : public EditorDialog {
       platform::SetTimer(this, static_cast<int>(m.wParam), 100);
       return;
     }
+    if (m.code == kFirstDrawing) return View()->FocusControl(kText);
     if (m.code == kHold) {
       const int timer = m.wParam == kUp ? 1 : 2;
       if (m.lParam != 0) platform::SetTimer(this, timer, 700);
@@ -214,6 +217,7 @@ class TextToolDialog : public EditorDialog {
 
  private:
   static constexpr uint32_t kHold = platform::kWmUser + 30;
+  static constexpr uint32_t kFirstDrawing = platform::kWmUser + 31;
 
   // Pressing and releasing an arrow start and stop its repeat.
   class HoldFilter : public QObject {

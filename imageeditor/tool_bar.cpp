@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/tool_bar_art.h"
 #include "platform/text_codec.h"
 
@@ -134,7 +135,7 @@ void ToolBar::SetCellColor(int command, int cell) {
 
 void ToolBar::RefreshCell(int cell) {
   for (Item& item : items_)
-    if (item.kind == Kind::Push && item.value == cell && item.command == 101) {
+    if (item.kind == Kind::Push && item.value == cell && item.command == kPaintColourCellLeft) {
       item.picture = CellPicture(item.picture.width(), item.picture.height(), cell);
       Redraw(item);
       return;

@@ -11,6 +11,7 @@
 
 #include "core/data/number_parse.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/system_menu.h"
@@ -28,7 +29,6 @@ constexpr int kDialSide = 131;
 constexpr int kCentre = 65;
 constexpr int kDiameterRadius = 45, kLabelRadius = 56, kPointerLength = 43;
 constexpr int kSnapDistanceSquared = 48 * 48;
-constexpr uint32_t kHelpContext = 704;
 constexpr double kPi = 3.14159265358979323846;
 
 QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(index))); }
@@ -98,7 +98,7 @@ class AngleChooser : public LogoDialog {
         return;
       }
       if (id == kHelp) {
-        ShowHelpContext(kHelpContext);
+        ShowHelpContext(kHelpAngle);
         return;
       }
     }

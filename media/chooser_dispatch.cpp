@@ -24,6 +24,7 @@
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/file_dialogs.h"
+#include "frame/help_contexts.h"
 #include "frame/main_window.h"
 #include "frame/text_window.h"
 #include "media/angle_chooser.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr uint32_t kIndexColour = 0x01000000;
 constexpr uint16_t kEditFileCaption = 92;
-constexpr uint16_t kEditFileHelp = 525;
 
 // A step of the dispatch that failed has set the error state; the chooser opens nothing.
 struct Start {
@@ -119,11 +119,7 @@ int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial
   if (!FolderOfWord(initial, CurrentFolder, &folder)) return -1;
   ByteString path = ByteString::Ascii("*");
   CompletePath(path, folder, ".lgo");
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = kEditFileCaption;
-  request.helpContext = kEditFileHelp;
-  request.logoFiles = true;
+  const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kHelpEditFile);
   const int code = FileDialog(owner, &path, request);
   *text = EditFileText(path);
   // The file dialog's OK is the chooser's Insert.
@@ -191,14 +187,135 @@ int RunUniversal(LogoWindow* owner, uint16_t code, ByteString* text, const Choos
   return end;
 }
 
-// The end code of the chooser for `code`, or -1 when a starting value failed (the error
-// state says why) and nothing opened.
-int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags, const Value* initial) {
-  const ChooserTurtleFacts& facts = ChooserFacts();
+
+// The primitives whose input is a place, a point or a rectangle on the drawing: picked
+// there by the mouse when the pickers are installed, else the universal chooser. The
+// window and wrap rectangles are picked only where the chooser may insert.
+int OpenPlacePicker(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags,
+                    const Value* initial) {
+  if (RefuseInitial(initial)) return -1;
   const bool pickers = !flags.noPickers && PickersInstalled();
-  uint32_t colour = 0;
-  int number = 0;
+  switch (code) {
+    case kCodeForward:
+    case kCodeBack:
+      if (pickers) return PickPoint(owner, code, text);
+      break;
+    case kCodeSetPos:
+    case kCodeSetXY:
+      if (pickers) return PickCoordinates(owner, code, text);
+      break;
+    case kCodeWindow:
+    case kCodeWrap:
+      if (pickers && ChooserInsertAllowed) return PickRectangle(owner, code, text);
+      break;
+    default:
+      if (pickers) return PickRectangle(owner, code, text);
+      break;
+  }
+  return RunUniversal(owner, code, text, flags);
+}
+
+// Left and right turn from the turtle's heading; setheading starts at it.
+int OpenAngleChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Value* initial) {
   long double heading = 0;
+  if (!InitialHeading(initial, &heading)) return -1;
+  if (code == kCodeSetHeading) return RunAngle(owner, text, 0, heading, 1);
+  return RunAngle(owner, text, heading, 0, code == kCodeLeft ? -1 : 1);
+}
+
+// The colour choosers start from the given colour, else from the turtle's or the
+// window's own.
+int OpenColourChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Value* initial) {
+  const ChooserTurtleFacts& facts = ChooserFacts();
+  uint32_t colour = 0;
+  switch (code) {
+    case kCodeSetBackground:
+      if (!InitialColour(initial, facts.backgroundColour(), kIndexColour + 15, &colour)) return -1;
+      return RunColourChooser(owner, text, code, colour);
+    case kCodeSetShapeColour:
+      if (!InitialColour(initial, facts.currentShapeColour(), kIndexColour, &colour)) return -1;
+      return RunColourIndexChooser(owner, text, code, static_cast<int>(colour & 15));
+    case kCodeSetTc: {
+      const LogoTextWindow* window = TheTextWindow();
+      return RunTextColourChooser(owner, text, code, window != nullptr ? window->GetTextAttribute() : 0x0F);
+    }
+    default:
+      if (!InitialColour(initial, code == kCodeSetPenColour ? facts.currentPenColour() : facts.currentFillColour(),
+                         kIndexColour, &colour))
+        return -1;
+      return RunColourChooser(owner, text, code, colour);
+  }
+}
+
+// The pen's width, its line style and the fill pattern, from the given number or the
+// turtle's own, within the range of each.
+int OpenPenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Value* initial) {
+  const ChooserTurtleFacts& facts = ChooserFacts();
+  int number = 0;
+  switch (code) {
+    case kCodeSetPenWidth:
+      if (!InitialNumber(initial, facts.currentPenWidth(), 0, 65535, &number)) return -1;
+      return RunPenWidthChooser(owner, text, code, number < 1 ? 1 : number);
+    case kCodeSetPattern:
+      if (!InitialNumber(initial, facts.currentPenPattern(), 0, 4, &number)) return -1;
+      return RunLineStyleChooser(owner, text, code, number);
+    default:
+      if (!InitialNumber(initial, facts.currentFillPattern(), 0, 15, &number)) return -1;
+      return RunFillPatternChooser(owner, text, code, number);
+  }
+}
+
+// The phases of the first told turtle's shape, from its current one.
+int OpenPhaseChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Value* initial) {
+  if (RefuseInitial(initial)) return -1;
+  Value shape;
+  int phase = 0;
+  ChooserFacts().currentShapeAndPhase(&shape, &phase);
+  // Without a told turtle with a shape there are no phases to choose from.
+  if (!shape || !IsImage(shape)) return kChooserCancel;
+  Root image(shape);
+  PhaseChoice choice;
+  choice.primitive = code;
+  choice.currentPhase = phase < 1 ? 1 : phase;
+  choice.doItAllowed = ChooserDoItAllowed;
+  choice.insertAllowed = ChooserInsertAllowed;
+  return RunPhaseChooser(owner, text, image, choice);
+}
+
+// The name given: a non-empty word without the blanks and control characters.
+int OpenMakeTurtle(LogoWindow* owner, ByteString* text, const Value* initial) {
+  ByteString name;
+  if (initial != nullptr) {
+    if (CheckNameWord(*initial)) return -1;
+    const ByteString word = GetString(*initial);
+    for (size_t i = 0; i < word.size(); ++i) {
+      if (word[i] > ' ') name.push_back(word[i]);
+    }
+    name = name.substr(0, 16);
+  }
+  *text = name;
+  return MakeTurtleText(owner, text);
+}
+
+// The font dialog starts from the first told turtle's text font.
+int OpenTurtleFontChooser(LogoWindow* owner, ByteString* text, const Value* initial) {
+  if (RefuseInitial(initial)) return -1;
+  const TurtleTextFont current = ChooserFacts().currentTextFont();
+  TurtleFontChoice font;
+  font.face = current.face;
+  font.size = current.size;
+  font.weight = current.weight;
+  font.italic = current.italic;
+  font.option1 = current.option1;
+  font.option2 = current.option2;
+  const int end = ChooseTurtleFont(owner, &font, current.charSet);
+  if (end != kChooserCancel) *text = FontText(font);
+  return end;
+}
+
+// The files: Logo files to edit, files of any kind, images, screens and waves.
+int OpenFileChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Value* initial) {
+  ByteString folder;
   switch (code) {
     case kCodeEditFile: return RunEditFileChooser(owner, text, initial);
     case kCodeFileP: {
@@ -206,120 +323,62 @@ int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
       if (end != kChooserInsert) return ErrorCode ? -1 : kChooserCancel;
       return kChooserInsert;
     }
-    case kCodeDebug:
-      if (RefuseInitial(initial)) return -1;
-      return RunDebugChooser(owner, text);
+    case kCodeSetShape:
+    case kCodePutImage: return RunImageChooser(owner, code, text, Folders.LgwFolder, kHelpShape, false);
+    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, Folders.LgwFolder, kHelpMouseCursor, true);
+    case kCodeLoadImage:
+      if (!FolderOfWord(initial, Folders.LgwFolder, &folder)) return -1;
+      return RunImageChooser(owner, code, text, folder, kHelpShape, false);
+    case kCodePlayWave:
+      if (!FolderOfWord(initial, Folders.WaveFolder, &folder)) return -1;
+      return RunWave(owner, text, folder);
+    case kCodeSaveScreen: return RunScreenChooser(owner, text, false, initial);
+    default: return RunScreenChooser(owner, text, true, initial);
+  }
+}
+
+// The end code of the chooser for `code`, or -1 when a starting value failed (the error
+// state says why) and nothing opened.
+int OpenChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags, const Value* initial) {
+  switch (code) {
+    case kCodeEditFile:
+    case kCodeFileP:
+    case kCodeSetShape:
+    case kCodePutImage:
+    case kCodeSetMouseCursor:
+    case kCodeLoadImage:
+    case kCodePlayWave:
+    case kCodeSaveScreen:
+    case kCodeLoadScreen: return OpenFileChooser(owner, code, text, initial);
     case kCodeForward:
     case kCodeBack:
-      if (RefuseInitial(initial)) return -1;
-      return pickers ? PickPoint(owner, code, text) : RunUniversal(owner, code, text, flags);
-    case kCodeLeft:
-    case kCodeRight:
-      if (!InitialHeading(initial, &heading)) return -1;
-      return RunAngle(owner, text, heading, 0, code == kCodeLeft ? -1 : 1);
-    case kCodeSetHeading:
-      if (!InitialHeading(initial, &heading)) return -1;
-      return RunAngle(owner, text, 0, heading, 1);
-    case kCodeSetPenColour:
-    case kCodeSetFillColour:
-      if (!InitialColour(initial, code == kCodeSetPenColour ? facts.currentPenColour() : facts.currentFillColour(),
-                         kIndexColour, &colour))
-        return -1;
-      return RunColourChooser(owner, text, code, colour);
-    case kCodeSetBackground:
-      if (!InitialColour(initial, facts.backgroundColour(), kIndexColour + 15, &colour)) return -1;
-      return RunColourChooser(owner, text, code, colour);
-    case kCodeSetShapeColour:
-      if (!InitialColour(initial, facts.currentShapeColour(), kIndexColour, &colour)) return -1;
-      return RunColourIndexChooser(owner, text, code, static_cast<int>(colour & 15));
     case kCodeSetPos:
     case kCodeSetXY:
-      if (RefuseInitial(initial)) return -1;
-      return pickers ? PickCoordinates(owner, code, text) : RunUniversal(owner, code, text, flags);
-    case kCodeSetShape:
-    case kCodePutImage: return RunImageChooser(owner, code, text, Folders.LgwFolder, 703, false);
-    case kCodeSetMouseCursor: return RunImageChooser(owner, code, text, Folders.LgwFolder, 716, true);
-    case kCodeLoadImage: {
-      ByteString folder;
-      if (!FolderOfWord(initial, Folders.LgwFolder, &folder)) return -1;
-      return RunImageChooser(owner, code, text, folder, 703, false);
-    }
-    case kCodeSetPenWidth:
-      if (!InitialNumber(initial, facts.currentPenWidth(), 0, 65535, &number)) return -1;
-      return RunPenWidthChooser(owner, text, code, number < 1 ? 1 : number);
-    case kCodeSetPattern:
-      if (!InitialNumber(initial, facts.currentPenPattern(), 0, 4, &number)) return -1;
-      return RunLineStyleChooser(owner, text, code, number);
-    case kCodeSetFillPattern:
-      if (!InitialNumber(initial, facts.currentFillPattern(), 0, 15, &number)) return -1;
-      return RunFillPatternChooser(owner, text, code, number);
     case kCodeGetImage:
     case kCodeInsideP:
     case kCodeOutsideP:
-      if (RefuseInitial(initial)) return -1;
-      return pickers ? PickRectangle(owner, code, text) : RunUniversal(owner, code, text, flags);
     case kCodeWindow:
-    case kCodeWrap:
+    case kCodeWrap: return OpenPlacePicker(owner, code, text, flags, initial);
+    case kCodeLeft:
+    case kCodeRight:
+    case kCodeSetHeading: return OpenAngleChooser(owner, code, text, initial);
+    case kCodeSetPenColour:
+    case kCodeSetFillColour:
+    case kCodeSetBackground:
+    case kCodeSetShapeColour:
+    case kCodeSetTc: return OpenColourChooser(owner, code, text, initial);
+    case kCodeSetPenWidth:
+    case kCodeSetPattern:
+    case kCodeSetFillPattern: return OpenPenChooser(owner, code, text, initial);
+    case kCodeSetFrame: return OpenPhaseChooser(owner, code, text, initial);
+    case kCodeMakeTurtle: return OpenMakeTurtle(owner, text, initial);
+    case kCodeSetTtext: return OpenTurtleFontChooser(owner, text, initial);
+    case kCodeDebug:
       if (RefuseInitial(initial)) return -1;
-      return pickers && ChooserInsertAllowed ? PickRectangle(owner, code, text)
-                                             : RunUniversal(owner, code, text, flags);
-    case kCodeSetFrame: {
-      if (RefuseInitial(initial)) return -1;
-      Value shape;
-      int phase = 0;
-      facts.currentShapeAndPhase(&shape, &phase);
-      // Without a told turtle with a shape there are no phases to choose from.
-      if (!shape || !IsImage(shape)) return kChooserCancel;
-      Root image(shape);
-      PhaseChoice choice;
-      choice.primitive = code;
-      choice.currentPhase = phase < 1 ? 1 : phase;
-      choice.doItAllowed = ChooserDoItAllowed;
-      choice.insertAllowed = ChooserInsertAllowed;
-      return RunPhaseChooser(owner, text, image, choice);
-    }
-    case kCodePlayWave: {
-      ByteString folder;
-      if (!FolderOfWord(initial, Folders.WaveFolder, &folder)) return -1;
-      return RunWave(owner, text, folder);
-    }
-    case kCodeMakeTurtle: {
-      // The name given: a non-empty word without the blanks and control characters.
-      ByteString name;
-      if (initial != nullptr) {
-        if (CheckNameWord(*initial)) return -1;
-        const ByteString word = GetString(*initial);
-        for (size_t i = 0; i < word.size(); ++i) {
-          if (word[i] > ' ') name.push_back(word[i]);
-        }
-        name = name.substr(0, 16);
-      }
-      *text = name;
-      return MakeTurtleText(owner, text);
-    }
-    case kCodeSetTtext: {
-      if (RefuseInitial(initial)) return -1;
-      const TurtleTextFont current = facts.currentTextFont();
-      TurtleFontChoice font;
-      font.face = current.face;
-      font.size = current.size;
-      font.weight = current.weight;
-      font.italic = current.italic;
-      font.option1 = current.option1;
-      font.option2 = current.option2;
-      const int end = ChooseTurtleFont(owner, &font, current.charSet);
-      if (end != kChooserCancel) *text = FontText(font);
-      return end;
-    }
-    case kCodeSetTc: {
-      const LogoTextWindow* window = TheTextWindow();
-      return RunTextColourChooser(owner, text, code, window != nullptr ? window->GetTextAttribute() : 0x0F);
-    }
+      return RunDebugChooser(owner, text);
     case kCodeTtext:
       if (RefuseInitial(initial)) return -1;
       return RunTurtleTextChooser(owner, text);
-    case kCodeSaveScreen: return RunScreenChooser(owner, text, false, initial);
-    case kCodeLoadScreen: return RunScreenChooser(owner, text, true, initial);
     default:
       if (RefuseInitial(initial)) return -1;
       return RunUniversal(owner, code, text, flags);
@@ -408,7 +467,7 @@ bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
     case kCodeSetPenWidth: end = RunPenWidthChooser(owner, text, kCodeSetPenWidth, 1); break;
     case kCodeSetPattern: end = RunLineStyleChooser(owner, text, kCodeSetPattern, 0); break;
     case kCodeSetFillPattern: end = RunFillPatternChooser(owner, text, kCodeSetFillPattern, 0); break;
-    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, Folders.LgwFolder, 703, false, true); break;
+    case kCodeSetShape: end = RunImageChooser(owner, kCodeSetShape, text, Folders.LgwFolder, kHelpShape, false, true); break;
     case kCodeLoadScreen: {
       const Value* none = nullptr;
       end = RunScreenChooser(owner, text, true, none);

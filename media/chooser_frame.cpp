@@ -4,10 +4,13 @@
 #include <QPainter>
 
 #include "frame/logo_dialog.h"
+#include "frame/main_commands.h"
 #include "frame/system_menu.h"
 #include "platform/dialog_view.h"
 
 namespace tav {
+
+static_assert(kChooserHelpButton == kIdHelp, "a chooser's Help button is the dialogs' own");
 
 bool ChooserDoItAllowed = false;
 bool ChooserInsertAllowed = false;
@@ -36,6 +39,19 @@ void SetupFileChooserButtons(LogoDialog& dialog, int insertId) {
     view->EnableControl(insertId, false);
     view->ShowControl(insertId, false);
   }
+}
+
+bool ChooserDoItOrHelp(LogoDialog& dialog, int id, int notification, uint32_t helpContext) {
+  if (notification != platform::kBnClicked) return false;
+  if (id == kChooserDoItButton) {
+    if (dialog.CanClose()) dialog.EndDialog(kChooserDoItButton);
+    return true;
+  }
+  if (id == kChooserHelpButton) {
+    ShowHelpContext(helpContext);
+    return true;
+  }
+  return false;
 }
 
 void ShowFramedPicture(platform::DialogView* view, int id, const FramedDraw& draw) {

@@ -36,10 +36,13 @@ class LogoDialog;
 extern bool ChooserDoItAllowed;
 extern bool ChooserInsertAllowed;
 
-inline constexpr int kChooserDoItButton = 107;
-inline constexpr int kChooserInsertButton = 1;
-inline constexpr int kChooserCancelButton = 2;
-inline constexpr int kChooserHelpButton = 132;
+// The buttons end the chooser with their own numbers as end codes. Help is the dialogs'
+// Help button (kIdHelp of frame/logo_dialog.h); only the universal chooser ends by it, to
+// open the command list.
+inline constexpr int kChooserDoItButton = kChooserDoIt;
+inline constexpr int kChooserInsertButton = kChooserInsert;
+inline constexpr int kChooserCancelButton = kChooserCancel;
+inline constexpr int kChooserHelpButton = kChooserCommandList;
 // The longest chooser text.
 inline constexpr size_t kChooserTextLimit = 255;
 
@@ -52,6 +55,10 @@ void SetupChooserButtons(LogoDialog& dialog);
 // and 4, enabled by the flags, Insert the default without Do it; with neither flag set
 // the dialog is a plain file dialog, Do it its OK (text 1) and Insert hidden.
 void SetupFileChooserButtons(LogoDialog& dialog, int insertId);
+
+// A click on Do it (the chooser ends with 107 once CanClose agrees) or Help (the help at
+// `helpContext`, the chooser staying open): true when the notification was one of them.
+bool ChooserDoItOrHelp(LogoDialog& dialog, int id, int notification, uint32_t helpContext);
 
 // A chooser's preview or sample: the picture of frame control `id`, black, with `draw`
 // painting what stands inside the one-pixel frame (it fills that area itself). Nothing is

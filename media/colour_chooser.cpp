@@ -1,13 +1,14 @@
 #include "media/colour_chooser.h"
 
 #include <QPainter>
-#include <QPalette>
 #include <QWidget>
 #include <memory>
 #include <string>
 
+#include "core/codes/primitive_codes.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "media/chooser_frame.h"
 #include "media/colour_swatches.h"
 #include "media/list_chooser.h"
@@ -59,26 +60,10 @@ ByteString RgbText(uint32_t colour) {
                            std::to_string((colour >> 16) & 255) + "]");
 }
 
-class ColourValueChooser;
-
-// A bar of the chooser: every change of its position goes to the chooser's rule.
-class ColourBar : public platform::ScrollBarControl {
- public:
-  ColourBar(platform::DialogView* view, int id, ColourValueChooser* owner) : ScrollBarControl(view, id), owner_(owner) {}
-  void Setup() override {
-    ScrollBarControl::Setup();
-    SetRange(0, 255);
-  }
-  void SetPosition(int position) override;
-
- private:
-  ColourValueChooser* owner_;
-};
-
 class ColourValueChooser : public ListChooser {
  public:
   ColourValueChooser(LogoWindow* parent, ByteString* text, uint16_t code, uint32_t colour)
-      : ListChooser(parent, text, code, "CHCOLOR", code == 82 ? 714 : 706) {
+      : ListChooser(parent, text, code, "CHCOLOR", code == kCodeSetTc ? kHelpTextColour : kHelpColour) {
     if (((colour >> 24) & 0x0F) == 1) {
       mode_ = static_cast<uint8_t>(colour & 15);
     } else {
@@ -110,14 +95,8 @@ class ColourValueChooser : public ListChooser {
     static constexpr std::pair<int, int> kBars[] = {{kRedBar, 4}, {kGreenBar, 2}, {kBlueBar, 1}};
     for (const auto& [id, base] : kBars) {
       auto& bar = id == kRedBar ? red_ : id == kGreenBar ? green_ : blue_;
-      bar = std::make_unique<ColourBar>(view, id, this);
+      bar = std::make_unique<platform::ColourValueBar>(view, id, BaseQColour(base), [this] { BarMoved(); });
       bar->Setup();
-      if (QWidget* w = view->Control(id)) {
-        QPalette palette = w->palette();
-        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-          palette.setColor(role, BaseQColour(base));
-        w->setPalette(palette);
-      }
     }
     view->ClearItems(kSwatch);
     view->AddItem(kSwatch, ByteString());
@@ -169,7 +148,7 @@ class ColourValueChooser : public ListChooser {
   }
 
   void OnScroll(int id, int code, int position) override {
-    for (ColourBar* bar : {red_.get(), green_.get(), blue_.get()}) {
+    for (platform::ColourValueBar* bar : {red_.get(), green_.get(), blue_.get()}) {
       if (bar != nullptr && bar->Id() == id) bar->Scroll(code, position);
     }
   }
@@ -184,13 +163,8 @@ class ColourValueChooser : public ListChooser {
   uint8_t mode_ = 0;
   uint32_t colour_ = 0;
   bool barsFollow_ = false;
-  std::unique_ptr<ColourBar> red_, green_, blue_;
+  std::unique_ptr<platform::ColourValueBar> red_, green_, blue_;
 };
-
-void ColourBar::SetPosition(int position) {
-  ScrollBarControl::SetPosition(position);
-  owner_->BarMoved();
-}
 
 }  // namespace
 

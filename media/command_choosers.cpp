@@ -8,6 +8,8 @@
 #include "core/names/primitive_name_records.h"
 #include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "media/chooser_frame.h"
@@ -17,7 +19,6 @@ namespace tav {
 namespace {
 
 constexpr int kCommandList = 106, kDebugLine = 104;
-constexpr uint32_t kDebugHelp = 719;
 
 // The names of the listed primitives, made again after the list is set.
 struct CommandNames {
@@ -58,7 +59,7 @@ class CommandChooser : public LogoDialog {
     if (view->ItemCount(kCommandList) > 0) view->SetSelection(kCommandList, 0);
     if (!ChooserDoItAllowed) {
       // Do it stays offered: it chooses the inputs, and the instruction is inserted.
-      SetLabel(kChooserDoItButton, CopyMessageText(83));
+      SetLabel(kChooserDoItButton, CopyMessageText(kMessageInputsButton));
       view->EnableControl(kChooserDoItButton, true);
     }
     view->FocusControl(kCommandList);
@@ -133,14 +134,7 @@ class DebugChooser : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
-      if (CanClose()) EndDialog(kChooserDoItButton);
-      return;
-    }
-    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
-      ShowHelpContext(kDebugHelp);
-      return;
-    }
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpDebug)) return;
     LogoDialog::OnControl(id, notification);
   }
 

@@ -19,18 +19,9 @@ class KeystrokeFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
-    if (edit == nullptr || typed.size() != 1 || typed[0].unicode() < 32) return false;
-    QString text = edit->text();
-    int at = edit->cursorPosition();
-    if (edit->hasSelectedText()) {
-      at = edit->selectionStart();
-      text.remove(at, edit->selectedText().size());
-    }
-    text.insert(at, typed[0]);
-    if (typed[0].unicode() == 255 || !filter_(FromUtf8(text.toStdString()))) {
+    const std::optional<TypedCharacter> typed = CharacterTyped(watched, event);
+    if (!typed) return false;
+    if (typed->typed.unicode() == 255 || !filter_(FromUtf8(typed->text.toStdString()))) {
       Beep();
       return true;
     }
@@ -42,6 +33,21 @@ class KeystrokeFilter : public QObject {
 };
 
 }  // namespace
+
+std::optional<TypedCharacter> CharacterTyped(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return std::nullopt;
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const QString typed = static_cast<QKeyEvent*>(event)->text();
+  if (edit == nullptr || typed.size() != 1 || typed[0].unicode() < 32) return std::nullopt;
+  QString text = edit->text();
+  int at = edit->cursorPosition();
+  if (edit->hasSelectedText()) {
+    at = edit->selectionStart();
+    text.remove(at, edit->selectedText().size());
+  }
+  text.insert(at, typed[0]);
+  return TypedCharacter{typed[0], text};
+}
 
 void AttachFilteredEdit(platform::DialogView* view, int id, EditFilter filter) {
   QWidget* control = view->Control(id);

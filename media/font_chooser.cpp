@@ -6,6 +6,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/message_boxes.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kSample = 1092;
 constexpr int kOption1 = 110, kOption2 = 111;
 constexpr int kDoIt = 107, kInsert = 113;
-constexpr uint32_t kHelpContext = 708;
 constexpr uint16_t kFirstStyleText = 3020;  // regular, italic, bold, bold italic
 constexpr int kSampleText = 119;            // message text
 // What the window system's font dialog reports when its template cannot be found.
@@ -67,7 +67,7 @@ class FontChooser : public LogoDialog {
       switch (id) {
         case kDoIt: return Finish(kDoIt);
         case kInsert: return Finish(kChooserInsert);
-        case kChooserHelpButton: return ShowHelpContext(kHelpContext);
+        case kChooserHelpButton: return ShowHelpContext(kHelpFont);
         default: break;
       }
     }

@@ -46,7 +46,6 @@ enum Control : int {
   kChoosePhases = 123,
   kPhaseLabel = 124,
   kTryAsCursor = 125,
-  kHelp = 132,
   kDoIt = 107,
   kCurrentFolder = 1088,
   kDrives = 1137,
@@ -109,7 +108,7 @@ class ImageFileDialog : public LogoDialog {
     SetCaptionId(33);
     static const std::pair<int, uint16_t> kTexts[] = {
         {kChoiceKind, 467}, {kFilesLabel, 35}, {kVariablesLabel, 36}, {kShowPhases, 37}, {kChoosePhases, 161},
-        {kDoIt, 3},         {kInsert, 4},      {kCancel, 2},          {kFoldersButton, 34}, {kHelp, 5}};
+        {kDoIt, 3},         {kInsert, 4},      {kCancel, 2},          {kFoldersButton, 34}, {kIdHelp, 5}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     view->ShowControl(kTryAsCursor, request_.cursorMode);
     if (request_.cursorMode) SetItemTextId(kTryAsCursor, 179);
@@ -194,7 +193,7 @@ class ImageFileDialog : public LogoDialog {
       case kDoIt: return Finish(kImageChosenDoIt);
       case kInsert: return Finish(kImageChosenInsert);
       case kHiddenOk: return Finish(kImageChosenDoIt);
-      case kHelp: return ShowHelpContext(request_.helpContext != 0 ? request_.helpContext : request_.primitive);
+      case kIdHelp: return ShowHelpContext(request_.helpContext != 0 ? request_.helpContext : request_.primitive);
       default: return LogoDialog::OnControl(id, notification);
     }
   }

@@ -8,6 +8,7 @@
 
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "media/chooser_frame.h"
 #include "media/colour_swatches.h"
 #include "media/list_chooser.h"
@@ -107,9 +108,9 @@ struct NumberListKind {
   void (*draw)(QPainter& p, const QRect& item, int index, bool selected);
 };
 
-constexpr NumberListKind kLineStyles = {"CHLINESTYLE", 709, 27, 5, 1, false, false, DrawStyleItem};
-constexpr NumberListKind kBaseColours = {"CHCOLOROLD", 715, 25, 16, 4, true, true, DrawColourItem};
-constexpr NumberListKind kFillPatterns = {"CHPATTERN", 713, 29, 7, 2, false, false, DrawPatternItem};
+constexpr NumberListKind kLineStyles = {"CHLINESTYLE", kHelpLineStyle, 27, 5, 1, false, false, DrawStyleItem};
+constexpr NumberListKind kBaseColours = {"CHCOLOROLD", kHelpShapeColour, 25, 16, 4, true, true, DrawColourItem};
+constexpr NumberListKind kFillPatterns = {"CHPATTERN", kHelpFillPattern, 29, 7, 2, false, false, DrawPatternItem};
 
 class NumberListChooser : public ListChooser {
  public:
@@ -146,7 +147,7 @@ class NumberListChooser : public ListChooser {
 class PenWidthChooser : public ListChooser {
  public:
   PenWidthChooser(LogoWindow* parent, ByteString* text, uint16_t code, int width)
-      : ListChooser(parent, text, code, "CHPENWIDTH", 711), start_(ChooserDoItAllowed ? width : 1) {}
+      : ListChooser(parent, text, code, "CHPENWIDTH", kHelpPenWidth), start_(ChooserDoItAllowed ? width : 1) {}
 
  protected:
   void SetupWindow() override {

@@ -99,84 +99,67 @@ void ResetMusicState(MusicState& music) {
 
 uint32_t NoteFrequency(int octave, int semitone) { return kFrequencies[octave][semitone - 1]; }
 
-uint16_t PlayMusicString(MusicState& music, const ByteString& text, MusicOutput& output) {
-  if (music.resetPending) {
-    music.resetPending = false;
-    ResetMusicState(music);
+namespace {
+
+// "O" and a number sets the octave, "O#" goes one up and "Ob" one down.
+uint16_t SetOctave(MusicState& music, Scan& scan) {
+  int n = 0;
+  if (!scan.Number(n)) {
+    if (scan.Peek() == '#') {
+      scan.Next();
+      n = music.octave + 1;
+    } else if (Upper(scan.Peek()) == 'B') {
+      scan.Next();
+      if (music.octave == 0) return kErrorBadWord;
+      n = music.octave - 1;
+    }
   }
-  if (output.Poll()) return 0;
-  int octave = music.octave;
-  Scan scan(text);
-  int length = 0;
-  scan.Number(length);
-  if (length == 0) length = music.defaultLength;
-  int lengthIndex = LengthIndex(length);
-  if (lengthIndex < 0) return kErrorBadWord;
-  uint8_t letter = Upper(scan.Next());
-  switch (letter) {
-    case 'R':
-      ResetMusicState(music);
-      return 0;
-    case 'S':
-      return 0;
-    case 'O': {
-      int n = 0;
-      if (!scan.Number(n)) {
-        if (scan.Peek() == '#') {
-          scan.Next();
-          n = music.octave + 1;
-        } else if (Upper(scan.Peek()) == 'B') {
-          scan.Next();
-          if (music.octave == 0) return kErrorBadWord;
-          n = music.octave - 1;
-        }
-      }
-      if (n > kMaxOctave || scan.Rest()) return kErrorBadWord;
-      music.octave = n;
-      return 0;
-    }
-    case 'T': {
-      uint8_t sign = scan.Peek();
-      if (sign == '+' || sign == '-') scan.Next();
-      int n = 0;
-      scan.Number(n);
-      if (scan.Rest()) return kErrorBadWord;
-      if (sign == '+' || sign == '-') {
-        if (n == 0) n = 1;
-        music.tempoChange = sign == '+' ? n : -n;
-        return 0;
-      }
-      // The tempo is a 16-bit count: a larger one would wrap, to 0 and a division by it.
-      if (n < 1 || n > 65535) return kErrorBadWord;
-      SetTempo(music, n);
-      music.tempoChange = 0;
-      return 0;
-    }
-    case 'L': {
-      int n = 0;
-      scan.Number(n);
-      if (scan.Rest() || LengthIndex(n) < 0) return kErrorBadWord;
-      music.defaultLength = n;
-      return 0;
-    }
-    case 'W':
-      output.PlayWave(scan.Remainder());
-      return 0;
-    case 'I': {
-      if (!output.MidiOpen()) return 0;
-      int n = 0;
-      scan.Number(n);
-      if (scan.Rest() || n > kSpeaker) return kErrorBadWord;
-      music.instrument = n;
-      if (n < kSpeaker) output.ProgramChange(static_cast<uint8_t>(n));
-      return 0;
-    }
-    case 'C': case 'D': case 'E': case 'F': case 'G': case 'A': case 'B': case 'H': case 'P':
-      break;
-    default:
-      return kErrorBadWord;
+  if (n > kMaxOctave || scan.Rest()) return kErrorBadWord;
+  music.octave = n;
+  return 0;
+}
+
+// "T" and a number sets the tempo; with a sign, it is the change after every note.
+uint16_t ChangeTempo(MusicState& music, Scan& scan) {
+  uint8_t sign = scan.Peek();
+  if (sign == '+' || sign == '-') scan.Next();
+  int n = 0;
+  scan.Number(n);
+  if (scan.Rest()) return kErrorBadWord;
+  if (sign == '+' || sign == '-') {
+    if (n == 0) n = 1;
+    music.tempoChange = sign == '+' ? n : -n;
+    return 0;
   }
-  int semitone = Semitone(letter);
+  // The tempo is a 16-bit count: a larger one would wrap, to 0 and a division by it.
+  if (n < 1 || n > 65535) return kErrorBadWord;
+  SetTempo(music, n);
+  music.tempoChange = 0;
+  return 0;
+}
+
+uint16_t SetDefaultLength(MusicState& music, Scan& scan) {
+  int n = 0;
+  scan.Number(n);
+  if (scan.Rest() || LengthIndex(n) < 0) return kErrorBadWord;
+  music.defaultLength = n;
+  return 0;
+}
+
+// The MIDI instrument; kSpeaker plays the notes as tones.
+uint16_t SetInstrument(MusicState& music, Scan& scan, MusicOutput& output) {
+  if (!output.MidiOpen()) return 0;
+  int n = 0;
+  scan.Number(n);
+  if (scan.Rest() || n > kSpeaker) return kErrorBadWord;
+  music.instrument = n;
+  if (n < kSpeaker) output.ProgramChange(static_cast<uint8_t>(n));
+  return 0;
+}
+
+// A sharp or flat after the note's letter: B sharp is the next octave's C and C flat the
+// last one's B, within the octaves there are; the rest has none.
+void ReadAccidental(Scan& scan, int& semitone, int& octave) {
   if (scan.Peek() == '#') {
     scan.Next();
     if (semitone == 12) {
@@ -198,6 +181,14 @@ uint16_t PlayMusicString(MusicState& music, const ByteString& text, MusicOutput&
       --semitone;
     }
   }
+}
+
+// A note or rest (the letter read, the length index checked): its accidental, a dot that
+// makes it half as long again, then the sound and the tempo's change.
+uint16_t PlayNote(MusicState& music, Scan& scan, MusicOutput& output, uint8_t letter, int lengthIndex) {
+  int octave = music.octave;
+  int semitone = Semitone(letter);
+  ReadAccidental(scan, semitone, octave);
   bool dotted = scan.Peek() == '.';
   if (dotted) scan.Next();
   if (scan.Rest()) return kErrorBadWord;
@@ -211,10 +202,43 @@ uint16_t PlayMusicString(MusicState& music, const ByteString& text, MusicOutput&
     output.PlayTone(NoteFrequency(octave, semitone), duration);
   }
   if (music.tempoChange != 0 && music.tempo + music.tempoChange > 1) {
-    // Kept within the 16-bit count, as above.
+    // Kept within the 16-bit count, as ChangeTempo keeps it.
     SetTempo(music, std::min(music.tempo + music.tempoChange, 65535));
   }
   return 0;
+}
+
+}  // namespace
+
+uint16_t PlayMusicString(MusicState& music, const ByteString& text, MusicOutput& output) {
+  if (music.resetPending) {
+    music.resetPending = false;
+    ResetMusicState(music);
+  }
+  if (output.Poll()) return 0;
+  Scan scan(text);
+  int length = 0;
+  scan.Number(length);
+  if (length == 0) length = music.defaultLength;
+  int lengthIndex = LengthIndex(length);
+  if (lengthIndex < 0) return kErrorBadWord;
+  uint8_t letter = Upper(scan.Next());
+  switch (letter) {
+    case 'R':
+      ResetMusicState(music);
+      return 0;
+    case 'S': return 0;
+    case 'O': return SetOctave(music, scan);
+    case 'T': return ChangeTempo(music, scan);
+    case 'L': return SetDefaultLength(music, scan);
+    case 'W':
+      output.PlayWave(scan.Remainder());
+      return 0;
+    case 'I': return SetInstrument(music, scan, output);
+    case 'C': case 'D': case 'E': case 'F': case 'G': case 'A': case 'B': case 'H': case 'P':
+      return PlayNote(music, scan, output, letter, lengthIndex);
+    default: return kErrorBadWord;
+  }
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "media/picture_lists.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kPhases = 110;
 constexpr int kDoIt = 107;
 constexpr int kInsert = 1;
-constexpr int kHelp = 132;
-constexpr uint32_t kHelpContext = 717;
 
 class SetPhaseChooser : public LogoDialog {
  public:
@@ -31,7 +30,7 @@ class SetPhaseChooser : public LogoDialog {
     platform::DialogView* view = View();
     SetCaptionId(197);
     SetItemTextId(kDoIt, 3);
-    SetItemTextId(kHelp, 5);
+    SetItemTextId(kIdHelp, 5);
     SetItemTextId(kInsert, 4);
     SetItemTextId(kIdCancel, 2);
     QWidget* list = view->Control(kPhases);
@@ -57,7 +56,7 @@ class SetPhaseChooser : public LogoDialog {
   void OnControl(int id, int notification) override {
     if (id == kPhases && notification == platform::kLbnDblClk) return End(choice_.doItAllowed ? kDoIt : kInsert);
     if (notification == platform::kBnClicked && id == kDoIt) return End(kDoIt);
-    if (notification == platform::kBnClicked && id == kHelp) return ShowHelpContext(kHelpContext);
+    if (notification == platform::kBnClicked && id == kIdHelp) return ShowHelpContext(kHelpPhase);
     LogoDialog::OnControl(id, notification);
   }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/services/print_services.h"
+#include "frame/help_contexts.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
 #include "media/graphics_printout.h"
@@ -20,15 +21,10 @@ namespace {
 
 constexpr uint16_t kGraphicsDialogTitle = 108;
 constexpr uint16_t kTextDialogTitle = 125;
-constexpr uint32_t kGraphicsHelp = 516;
-constexpr uint32_t kTextHelp = 519;
 constexpr int kGraphicsTitleMessage = 93;
 constexpr int kTextTitleMessage = 94;
 constexpr uint16_t kMemoryDialogTitle = 118;
 constexpr uint16_t kSetupTitle = 126;
-constexpr uint32_t kMemoryHelp = 520;
-constexpr uint32_t kMemorySelectionHelp = 524;
-constexpr uint32_t kSetupHelp = 517;
 
 std::unique_ptr<Printer> gPrinter;
 PrintOptions gOptions;
@@ -48,9 +44,9 @@ bool AnySelected(const std::vector<MemoryEntryText>& entries) {
   return false;
 }
 
-// The printer a command's mode asks for: a new one for mode 0, else the shared one.
+// The printer a command's mode asks for: a new one to print at once, else the shared one.
 Printer* PrinterOfMode(int mode, std::unique_ptr<Printer>& temporary) {
-  if (mode != 0) return gPrinter.get();
+  if (mode != kPrintAtOnce) return gPrinter.get();
   temporary = std::make_unique<Printer>();
   return temporary->Status() == kPrinterReady ? temporary.get() : nullptr;
 }
@@ -63,7 +59,7 @@ bool AskMemoryChoices(Printer* printer, bool fromMemoryWindow, bool selectionOff
   request.printTemplate = "PRINTMEM";
   request.titleText = kMemoryDialogTitle;
   request.hook = PrintHook::kMemory;
-  request.helpContext = fromMemoryWindow ? kMemorySelectionHelp : kMemoryHelp;
+  request.helpContext = fromMemoryWindow ? kHelpPrintMemorySelection : kHelpPrintMemory;
   if (!PrinterSetupDialog(printer, MainWindow, request, &copy) || copy.accepted != 1) return false;
   gOptions = copy;
   return true;
@@ -144,7 +140,9 @@ class MediaPrintServices : public PrintServices {
     if (printer == nullptr) return;
     GraphicsArea* area = MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr;
     const bool turtleShown = area != nullptr && area->AnyTurtleShown();
-    if (mode == 1 && !AskGraphicsChoices(printer, kGraphicsDialogTitle, kGraphicsHelp, turtleShown)) return;
+    if (mode == kPrintAfterDialog &&
+        !AskGraphicsChoices(printer, kGraphicsDialogTitle, kHelpPrintDrawing, turtleShown))
+      return;
     std::optional<QRect> shown;
     if (part != nullptr) shown = QRect(part->left, part->top, part->right - part->left, part->bottom - part->top);
     GraphicsPrintout printout(CopyMessageText(kGraphicsTitleMessage), DrawingArea(), gOptions, gOptions.turtles,
@@ -156,7 +154,7 @@ class MediaPrintServices : public PrintServices {
     std::unique_ptr<Printer> temporary;
     Printer* printer = PrinterOfMode(mode, temporary);
     if (printer == nullptr) return;
-    if (mode == 1 && !AskGraphicsChoices(printer, kTextDialogTitle, kTextHelp, false)) return;
+    if (mode == kPrintAfterDialog && !AskGraphicsChoices(printer, kTextDialogTitle, kHelpPrintText, false)) return;
     TextPrintout printout(CopyMessageText(kTextTitleMessage), TextWindowPrintable(), gOptions);
     PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
   }
@@ -175,7 +173,7 @@ class MediaPrintServices : public PrintServices {
     // The words are read now: a dialog may run the collector before the job starts.
     std::vector<ByteString> given = entriesGiven ? EntryTexts(entries) : std::vector<ByteString>();
     const std::vector<MemoryEntryText> list = MemoryWindowEntries();
-    if (mode == 1 && !AskMemoryChoices(printer, false, !entriesGiven && AnySelected(list))) return;
+    if (mode == kPrintAfterDialog && !AskMemoryChoices(printer, false, !entriesGiven && AnySelected(list))) return;
     PrintEntries(printer, entriesGiven ? std::move(given) : EntriesToPrint(list, gOptions));
   }
 
@@ -185,7 +183,7 @@ class MediaPrintServices : public PrintServices {
     PrintDialogRequest request;
     request.setupOnly = true;
     request.titleText = kSetupTitle;
-    request.helpContext = kSetupHelp;
+    request.helpContext = kHelpPrinterSetup;
     if (!::tav::PrinterSetupDialog(gPrinter.get(), MainWindow, request, &copy)) return false;
     gOptions = copy;
     return true;

@@ -8,6 +8,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -21,7 +22,6 @@
 namespace tav {
 namespace {
 
-constexpr int kHelp = 132;
 constexpr int kSetupButton = 1024;
 constexpr int kMarginsButton = 205;
 constexpr int kPrinterName = 1088;
@@ -36,8 +36,6 @@ constexpr int kHeadings = 204;
 constexpr int kGraphicsTitle = 108;
 constexpr int kMaxCopies = 9999;
 constexpr uint16_t kSetupTitle = 126;
-constexpr uint32_t kSetupHelp = 517;
-constexpr uint32_t kMarginsHelp = 518;
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
 
@@ -58,7 +56,7 @@ class PrintSetupDialog : public LogoDialog {
     SetCaptionId(kSetupTitle);
     static constexpr std::pair<int, uint16_t> kTexts[] = {{1074, 127}, {1058, 128}, {1059, 130}, {1072, 131},
                                                           {1056, 132}, {1057, 133}, {1073, 134}, {1089, 135},
-                                                          {1090, 136}, {1, 1},      {2, 2},      {kHelp, 5}};
+                                                          {1090, 136}, {1, 1},      {2, 2},      {kIdHelp, 5}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     Printer standard;
@@ -87,8 +85,8 @@ class PrintSetupDialog : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelp && notification == platform::kBnClicked) {
-      ShowHelpContext(kSetupHelp);
+    if (id == kIdHelp && notification == platform::kBnClicked) {
+      ShowHelpContext(kHelpPrinterSetup);
       return;
     }
     // Choosing from the list chooses another printer than the default.
@@ -135,7 +133,7 @@ class PrintDialog : public LogoDialog {
     SetCaptionId(request_.titleText);
     static constexpr std::pair<int, uint16_t> kTexts[] = {{1093, 109}, {1091, 111},         {1092, 112},
                                                           {kToFile, 113}, {kCollate, 114},   {kSetupButton, 115},
-                                                          {kMarginsButton, 116}, {1, 1}, {2, 2}, {kHelp, 5}};
+                                                          {kMarginsButton, 116}, {1, 1}, {2, 2}, {kIdHelp, 5}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     SetItemText(kPrinterName, PrinterLabel(*printer_));
@@ -174,7 +172,7 @@ class PrintDialog : public LogoDialog {
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
-        case kHelp: ShowHelpContext(request_.helpContext); return;
+        case kIdHelp: ShowHelpContext(request_.helpContext); return;
         case kSetupButton:
           if (ExecDialog(new PrintSetupDialog(this, printer_)) == kIdOk) SetItemText(kPrinterName, PrinterLabel(*printer_));
           return;
@@ -241,7 +239,7 @@ class MarginsDialogWindow : public LogoDialog {
     SetItemTextId(108, 107);
     SetItemTextId(1, 1);
     SetItemTextId(2, 2);
-    SetItemTextId(kHelp, 5);
+    SetItemTextId(kIdHelp, 5);
     for (int k = 0; k < 4; ++k) View()->LimitText(101 + k, 6);
     ShowMargins(Margins());
   }
@@ -261,8 +259,8 @@ class MarginsDialogWindow : public LogoDialog {
       }
       return;
     }
-    if (notification == platform::kBnClicked && id == kHelp) {
-      ShowHelpContext(kMarginsHelp);
+    if (notification == platform::kBnClicked && id == kIdHelp) {
+      ShowHelpContext(kHelpMargins);
       return;
     }
     LogoDialog::OnControl(id, notification);

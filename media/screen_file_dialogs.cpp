@@ -14,6 +14,7 @@
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 #include "frame/wait_cursor.h"
 #include "media/chooser_frame.h"
@@ -58,7 +59,7 @@ class ScreenFileDialog : public FileNameDialog {
     SetItemTextId(kFoldersLabel, 49);
     SetItemTextId(kTypesLabel, open_ ? 50 : 15);
     SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kHelpButton, 5);
+    SetItemTextId(kIdHelp, 5);
     SetItemTextId(kIdCancel, 2);
     if (open_) {
       SetItemTextId(kPreviewBox, 37);
@@ -87,9 +88,10 @@ class ScreenFileDialog : public FileNameDialog {
       case kDoIt: return Choose(kDoIt);
       case kInsert: return Choose(kScreenChosen);
       case kCommonOk: return Choose(kDoIt);
-      case kHelpButton: {
+      case kIdHelp: {
         const bool chooser = ChooserDoItAllowed || ChooserInsertAllowed;
-        return ShowHelpContext(open_ ? (chooser ? 710 : 580) : (chooser ? 718 : 581));
+        return ShowHelpContext(open_ ? (chooser ? kHelpOpenDrawingChooser : kHelpOpenDrawing)
+                                     : (chooser ? kHelpSaveDrawingChooser : kHelpSaveDrawing));
       }
       case kPreviewBox:
         if (open_) Preview();
@@ -100,11 +102,8 @@ class ScreenFileDialog : public FileNameDialog {
 
  private:
   void Choose(int code) {
-    if (OpenSelectedFolderOnEnter()) return;
-    ByteString name;
-    if (!TakeTypedName(&name)) return;
-    const ByteString typed = name;
-    AppendTypeExtension(name, TypePatterns());
+    ByteString name, typed;
+    if (!TakeChosenFile(&name, &typed)) return;
     // A picture to load must exist, under its name as typed or with the type's extension.
     if (open_ && !FileExists(name) && !FileExists(typed)) {
       Beep();

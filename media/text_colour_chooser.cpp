@@ -1,3 +1,4 @@
+#include "frame/help_contexts.h"
 #include "media/text_colour_chooser.h"
 
 #include <QFont>
@@ -39,7 +40,7 @@ ByteString Decimal(int n) { return ByteString::Ascii(std::to_string(n)); }
 class TextColourChooser : public ListChooser {
  public:
   TextColourChooser(LogoWindow* parent, ByteString* text, uint16_t code, int attribute)
-      : ListChooser(parent, text, code, "CHSETTC", 714), attribute_(attribute & 255) {}
+      : ListChooser(parent, text, code, "CHSETTC", kHelpTextColour), attribute_(attribute & 255) {}
 
  protected:
   void SetupWindow() override {

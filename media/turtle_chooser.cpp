@@ -27,6 +27,7 @@
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/image_chooser_services.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/main_window.h"
@@ -35,6 +36,7 @@
 #include "media/angle_chooser.h"
 #include "media/chooser_frame.h"
 #include "media/chooser_texts.h"
+#include "media/filtered_edit.h"
 #include "media/shape_sources.h"
 #include "platform/raster/raster_bitmap.h"
 #include "platform/raster/raster_device.h"
@@ -55,7 +57,6 @@ constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
 // The shape is chosen as `setshape` would choose it.
 constexpr uint16_t kSetShapeCode = 173;
-constexpr uint32_t kShapeHelp = 703;
 
 bool AcceptableNumberText(const ByteString& text) {
   if (text.empty() || text == ByteString::Ascii("-")) return true;
@@ -71,23 +72,12 @@ class NumberFieldFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
-    if (edit == nullptr || typed.size() != 1 || typed[0].unicode() < 32) return false;
-    const QChar c = typed[0];
-    if (c != '-' && c != '.' && !c.isDigit()) {
-      Beep();
-      return true;
-    }
-    QString text = edit->text();
-    int at = edit->cursorPosition();
-    if (edit->hasSelectedText()) {
-      at = edit->selectionStart();
-      text.remove(at, edit->selectedText().size());
-    }
-    text.insert(at, c);
-    if (text.size() > kNumberLimit || !AcceptableNumberText(ByteString::Ascii(text.toLatin1().toStdString()))) {
+    const std::optional<TypedCharacter> typed = CharacterTyped(watched, event);
+    if (!typed) return false;
+    const QChar c = typed->typed;
+    const QString& text = typed->text;
+    if ((c != '-' && c != '.' && !c.isDigit()) || text.size() > kNumberLimit ||
+        !AcceptableNumberText(ByteString::Ascii(text.toLatin1().toStdString()))) {
       Beep();
       return true;
     }
@@ -199,7 +189,7 @@ class MakeTurtleChooser : public LogoDialog {
         case kDoIt:
           if (CanClose()) EndDialog(kDoIt);
           return;
-        case kHelp: ShowHelpContext(facts_->exists ? 582 : 702); return;
+        case kHelp: ShowHelpContext(facts_->exists ? kHelpChangeTurtle : kHelpNewTurtle); return;
         case kShape: ChooseShape(); return;
         case kHeadingButton: ChooseTurtleHeading(); return;
         default: break;
@@ -244,7 +234,7 @@ class MakeTurtleChooser : public LogoDialog {
     ImageFileRequest request;
     request.primitive = kSetShapeCode;
     request.folder = Folders.LgwFolder;
-    request.helpContext = kShapeHelp;
+    request.helpContext = kHelpShape;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
     View()->FocusControl(kDoIt);
     if (code == kImageChoiceCancelled) return;

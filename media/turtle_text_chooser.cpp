@@ -10,8 +10,8 @@
 #include "core/syntax/reader.h"
 #include "core/texts/program_fonts.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "platform/dialog_view.h"
 #include "platform/font_dialog.h"
@@ -22,7 +22,6 @@ namespace tav {
 namespace {
 
 constexpr int kField = 104, kPreview = 111;
-constexpr uint32_t kHelpContext = 712;
 
 // The typed text as Logo reads and prints it; false (with the error state set) when it
 // does not read.
@@ -61,14 +60,7 @@ class TurtleTextChooser : public LogoDialog {
       }
       return;
     }
-    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
-      if (CanClose()) EndDialog(kChooserDoItButton);
-      return;
-    }
-    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
-      ShowHelpContext(kHelpContext);
-      return;
-    }
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpTurtleText)) return;
     LogoDialog::OnControl(id, notification);
   }
 

@@ -11,8 +11,8 @@
 #include "core/names/primitive_table.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "media/quote_input.h"
 #include "platform/dialog_view.h"
@@ -21,7 +21,6 @@ namespace tav {
 namespace {
 
 constexpr int kLabel1 = 201, kEdit1 = 202, kLabel2 = 203, kEdit2 = 204;
-constexpr uint32_t kProcedureHelp = 720;
 
 struct UniversalRequest {
   ByteString name;
@@ -76,14 +75,7 @@ class UniversalChooser : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (notification == platform::kBnClicked && id == kChooserDoItButton) {
-      if (CanClose()) EndDialog(kChooserDoItButton);
-      return;
-    }
-    if (notification == platform::kBnClicked && id == kChooserHelpButton) {
-      ShowHelpContext(request_.code != 0 ? request_.code : kProcedureHelp);
-      return;
-    }
+    if (ChooserDoItOrHelp(*this, id, notification, request_.code != 0 ? request_.code : kHelpProcedureInputs)) return;
     LogoDialog::OnControl(id, notification);
   }
 

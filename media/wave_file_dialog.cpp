@@ -8,6 +8,7 @@
 #include "frame/file_dialogs.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
+#include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 #include "media/chooser_frame.h"
 #include "media/sound_output.h"
@@ -20,7 +21,6 @@ using namespace file_dialog_controls;
 
 constexpr int kDoIt = 107, kInsert = 113, kPlay = 112, kCommonOk = 1;
 constexpr uint16_t kWaveFilter = 498;
-constexpr uint32_t kHelpContext = 707;
 
 class WaveFileDialog : public FileNameDialog {
  public:
@@ -34,7 +34,7 @@ class WaveFileDialog : public FileNameDialog {
     SetCaptionId(41);
     static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, 48}, {kFoldersLabel, 49},
                                                           {kTypesLabel, 50},    {kDrivesLabel, 51},
-                                                          {kPlay, 42},          {kHelpButton, 5},
+                                                          {kPlay, 42},          {kIdHelp, 5},
                                                           {kIdCancel, 2}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     SetupFileChooserButtons(*this, kInsert);
@@ -51,17 +51,15 @@ class WaveFileDialog : public FileNameDialog {
       case kCommonOk: return Choose(kDoIt);
       case kInsert: return Choose(kChooserInsert);
       case kPlay: return Play();
-      case kHelpButton: return ShowHelpContext(kHelpContext);
+      case kIdHelp: return ShowHelpContext(kHelpWaveFile);
       default: FileNameDialog::OnControl(id, notification);
     }
   }
 
  private:
   void Choose(int code) {
-    if (OpenSelectedFolderOnEnter()) return;
     ByteString name;
-    if (!TakeTypedName(&name)) return;
-    AppendTypeExtension(name, TypePatterns());
+    if (!TakeChosenFile(&name)) return;
     if (!FileExists(name)) {
       Beep();
       return;

@@ -266,6 +266,10 @@ bool Overlap(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
 
 }  // namespace
 
+int PushButtonTextWidth(const QWidget* button) {
+  return WidestLine(button->fontMetrics(), ShownLabel(button)) + kButtonPadding;
+}
+
 QSize DialogView::TextNeed(const ControlTemplate& c, const QWidget* w) const {
   const QSize own = w->size();
   const QString text = ShownLabel(w);
@@ -289,7 +293,7 @@ QSize DialogView::TextNeed(const ControlTemplate& c, const QWidget* w) const {
     case ControlKind::kRadioButton: return QSize(std::max(own.width(), w->sizeHint().width()), own.height());
     case ControlKind::kButton:
       if (c.flags & kCtlOwnerDraw) return own;
-      return QSize(std::max(own.width(), WidestLine(metrics, text) + kButtonPadding), own.height());
+      return QSize(std::max(own.width(), PushButtonTextWidth(w)), own.height());
     case ControlKind::kGroupBox:
       return QSize(std::max(own.width(), metrics.horizontalAdvance(text) + 2 * kGroupTitleIndent), own.height());
     default: return own;

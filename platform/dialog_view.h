@@ -60,6 +60,11 @@ enum class DialogFrame : uint8_t {
   kNone,         // no frame at all
 };
 
+// The width a push button needs to show its text whole in its own font, its frame and
+// padding included: what FitControlToText grows a button to and ClippedTexts measures. A
+// window that places its buttons itself checks them with it.
+int PushButtonTextWidth(const QWidget* button);
+
 // The pixels of a dialog frame around the client area, for a frame and caption.
 struct FrameInsets {
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -10,8 +10,20 @@
 namespace tav {
 namespace {
 
-// Glob matching of folded bytes; "*" backtracks to its last position only.
-bool Glob(std::string_view text, std::string_view pattern) {
+void SplitAtLastDot(std::string_view s, std::string_view* base, std::string_view* extension) {
+  size_t dot = s.rfind('.');
+  if (dot == std::string_view::npos) {
+    *base = s;
+    *extension = std::string_view();
+  } else {
+    *base = s.substr(0, dot);
+    *extension = s.substr(dot + 1);
+  }
+}
+
+}  // namespace
+
+bool MatchesWildcards(std::string_view text, std::string_view pattern) {
   size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
   while (t < text.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
@@ -31,26 +43,13 @@ bool Glob(std::string_view text, std::string_view pattern) {
   return p == pattern.size();
 }
 
-void SplitAtLastDot(std::string_view s, std::string_view* base, std::string_view* extension) {
-  size_t dot = s.rfind('.');
-  if (dot == std::string_view::npos) {
-    *base = s;
-    *extension = std::string_view();
-  } else {
-    *base = s.substr(0, dot);
-    *extension = s.substr(dot + 1);
-  }
-}
-
-}  // namespace
-
 bool MatchesNamePattern(const ByteString& name, const ByteString& pattern) {
   ByteString n = FoldName(name.view()), p = FoldName(pattern.view());
   std::string_view nameBase, nameExtension, patternBase, patternExtension;
   SplitAtLastDot(n.view(), &nameBase, &nameExtension);
-  if (p.view().find('.') == std::string_view::npos) return nameExtension.empty() && Glob(nameBase, p.view());
+  if (p.view().find('.') == std::string_view::npos) return nameExtension.empty() && MatchesWildcards(nameBase, p.view());
   SplitAtLastDot(p.view(), &patternBase, &patternExtension);
-  return Glob(nameBase, patternBase) && Glob(nameExtension, patternExtension);
+  return MatchesWildcards(nameBase, patternBase) && MatchesWildcards(nameExtension, patternExtension);
 }
 
 std::vector<FolderEntry> SearchFolder(const std::string& hostFolder, const ByteString& pattern, bool folders) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_string.h"
@@ -22,6 +23,11 @@ struct FolderEntry {
 };
 
 bool MatchesNamePattern(const ByteString& name, const ByteString& pattern);
+
+// Whether the whole text matches a pattern of "*" (any run) and "?" (any one byte), all
+// other bytes standing for themselves: fold the letter case of both first where it does
+// not count. "*" backtracks to its last position only, linear in practice for names.
+bool MatchesWildcards(std::string_view text, std::string_view pattern);
 
 // The plain files (or, with `folders`, the folders) of the host folder whose names match
 // the pattern, in the host's order. Names beginning with "." are hidden and never

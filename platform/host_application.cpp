@@ -1,11 +1,13 @@
 #include "platform/host_application.h"
 
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <cstdlib>
 
+#include "platform/font_configuration.h"
 #include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/qt_handler_depth.h"
@@ -13,6 +15,43 @@
 
 namespace tav::platform {
 namespace {
+
+// An icon of the base style that is made when it is first drawn or measured.
+class DeferredIcon : public QIconEngine {
+ public:
+  DeferredIcon(const QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Made().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Made().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Made().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Made().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Made().availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+ private:
+  const QIcon& Made() {
+    if (!made_) {
+      icon_ = style_->standardIcon(which_);
+      made_ = true;
+    }
+    return icon_;
+  }
+
+  const QStyle* style_;
+  QStyle::StandardPixmap which_;
+  QIcon icon_;
+  bool made_ = false;
+};
 
 // Fusion answering the program's metrics.
 class ProgramStyle : public QProxyStyle {
@@ -27,6 +66,15 @@ class ProgramStyle : public QProxyStyle {
       case PM_LargeIconSize: return metrics::kIconWidth;
       default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
+  }
+
+  // The extension buttons of menu and tool bars show only when a bar overflows; every
+  // menu bar makes one. Their pictures are read when first drawn, since reading the first
+  // picture file makes Qt load every image-format plug-in.
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (option == nullptr && (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton))
+      return QIcon(new DeferredIcon(baseStyle(), which));
+    return QProxyStyle::standardIcon(which, option, widget);
   }
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -75,6 +123,7 @@ void PrepareQtPlatform() {
   if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QGuiApplication::setDesktopSettingsAware(false);
+  LoadFontConfiguration();
 }
 
 HostApplication::HostApplication(int& argc, char** argv) : QApplication(argc, argv) {

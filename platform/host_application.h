@@ -3,7 +3,7 @@
 //   - PrepareQtPlatform runs before the application exists: the X11 platform (xcb, on
 //     X11 or XWayland) unless QT_QPA_PLATFORM names one, since the program places its
 //     windows exactly; integer scale factors only; the desktop's fonts and palette are
-//     ignored.
+//     ignored; the font configuration is loaded (platform/font_configuration.h).
 //   - HostApplication counts the Qt-handler depth around every event it delivers and keeps
 //     the key-down table; it sets the Fusion style with our metrics, a palette of the
 //     system colours and the interface font.

@@ -17,4 +17,21 @@ enum class PumpWait { kNoWait, kWait };
 
 void pump(PumpWait wait = PumpWait::kNoWait);
 
+// The wait of a modal dialog: turns the pump until the dialog has ended. When
+// `interrupted()` answers true (STOP in the main program, Quit in the editor) the dialog
+// ends with `cancelCode`. Before each turn the dialog class's current driver, when one is
+// set, acts on the dialog (how a test answers it).
+template <typename Dialog, typename Interrupted>
+void PumpModal(Dialog& dialog, int cancelCode, Interrupted interrupted) {
+  while (!dialog.Ended()) {
+    if (interrupted()) {
+      dialog.EndDialog(cancelCode);
+      return;
+    }
+    if (const auto& driver = Dialog::CurrentDriver()) driver(dialog);
+    if (dialog.Ended()) return;
+    pump(PumpWait::kWait);
+  }
+}
+
 }  // namespace tav::platform

@@ -1,5 +1,6 @@
 #include "platform/scroll_bar_control.h"
 
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -88,6 +89,24 @@ int ScrollBarControl::Transfer(Record* record, int direction) {
     SetPosition(record->position);
   }
   return 6;
+}
+
+ColourValueBar::ColourValueBar(DialogView* view, int id, QColor tint, std::function<void()> moved)
+    : ScrollBarControl(view, id), view_(view), tint_(tint), moved_(std::move(moved)) {}
+
+void ColourValueBar::Setup() {
+  ScrollBarControl::Setup();
+  SetRange(0, 255);
+  QWidget* bar = view_ != nullptr ? view_->Control(Id()) : nullptr;
+  if (bar == nullptr) return;
+  QPalette palette = bar->palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, tint_);
+  bar->setPalette(palette);
+}
+
+void ColourValueBar::SetPosition(int position) {
+  ScrollBarControl::SetPosition(position);
+  if (moved_) moved_();
 }
 
 }  // namespace tav::platform

@@ -7,12 +7,14 @@
 //
 // SetPosition is virtual so that a derived control hears of every change of position,
 // whoever made it (the user's scroll codes, SetRange's clamp, a transfer). Both programs
-// use it: the colour choosers derive their red, green and blue bars from it.
+// use it: their colour choosers' red, green and blue bars are ColourValueBar below.
 //
 // The owner of the dialog hands the bar's messages to Scroll (kWmHScroll / kWmVScroll:
 // the scroll code, and the thumb's position for kSbThumbPosition and kSbThumbTrack).
 
+#include <QColor>
 #include <cstdint>
+#include <functional>
 
 class QScrollBar;
 
@@ -62,6 +64,20 @@ class ScrollBarControl {
  private:
   QScrollBar* bar_ = nullptr;
   int id_;
+};
+
+// A red, green or blue bar of a colour chooser: the range 0 to 255, the bar drawn in its
+// tint, and every change of its position told to `moved`.
+class ColourValueBar : public ScrollBarControl {
+ public:
+  ColourValueBar(DialogView* view, int id, QColor tint, std::function<void()> moved);
+  void Setup() override;
+  void SetPosition(int position) override;
+
+ private:
+  DialogView* view_;
+  QColor tint_;
+  std::function<void()> moved_;
 };
 
 }  // namespace tav::platform

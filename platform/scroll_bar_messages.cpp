@@ -56,4 +56,17 @@ void ConnectBarControl(QScrollBar* bar, MessageTarget* owner, int id) {
   });
 }
 
+std::optional<int> ScrolledPosition(int code, int position, int thumb, const ScrollSteps& steps) {
+  switch (code) {
+    case kSbLineUp: return position - 1;
+    case kSbLineDown: return position + 1;
+    case kSbPageUp: return position - steps.page;
+    case kSbPageDown: return position + steps.page;
+    case kSbThumbPosition: return thumb;
+    case kSbTop: return 0;
+    case kSbBottom: return steps.last;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace tav::platform

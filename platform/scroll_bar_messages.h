@@ -6,6 +6,7 @@
 // back, from the interpreter's context.
 
 #include <cstdint>
+#include <optional>
 
 class QScrollBar;
 
@@ -17,6 +18,16 @@ class MessageTarget;
 int ScrollCodeOf(int action);
 
 void ConnectScrollBar(QScrollBar* bar, MessageTarget* owner, uint32_t message);
+
+// Where a window scrolled by `code` from `position` goes: a line is 1, a page `page`, the
+// thumb's position `thumb`, the top 0 and the bottom `last`; the window keeps the result
+// in its own range. Nothing for the thumb's tracking, the end of a scroll and unknown codes,
+// which change nothing.
+struct ScrollSteps {
+  int page = 0;
+  int last = 0;
+};
+std::optional<int> ScrolledPosition(int code, int position, int thumb, const ScrollSteps& steps);
 
 // A scroll bar control of a dialog: the bar never moves by itself. Every action is posted
 // as kWmHScroll (kWmVScroll for a vertical bar) with the scroll code in wParam and

@@ -70,32 +70,26 @@ bool TextFileReader::ReadLine(ByteString* line, size_t maxLength) {
   if (AtEnd()) return false;
   if (maxLength == 0) maxLength = 1;
   while (line->size() < maxLength) {
-    int c = ReadByte();
-    if (c < 0 || c == '\n') break;
-    if (c == '\r') {
-      if (PeekByte() == '\n') {
-        ++pos_;
-        break;
-      }
-      if (loneCrEndsLine_) break;
-    }
+    const int c = ReadByte();
+    if (EndsLine(c)) break;
     line->push_back(static_cast<uint8_t>(c));
   }
   return true;
 }
 
 void TextFileReader::SkipRestOfLine() {
-  for (;;) {
-    int c = ReadByte();
-    if (c < 0 || c == '\n') return;
-    if (c == '\r') {
-      if (PeekByte() == '\n') {
-        ++pos_;
-        return;
-      }
-      if (loneCrEndsLine_) return;
-    }
+  while (!EndsLine(ReadByte())) {
   }
+}
+
+bool TextFileReader::EndsLine(int c) {
+  if (c < 0 || c == '\n') return true;
+  if (c != '\r') return false;
+  if (PeekByte() == '\n') {
+    ++pos_;
+    return true;
+  }
+  return loneCrEndsLine_;
 }
 
 TextFileWriter::~TextFileWriter() { Close(); }

@@ -40,6 +40,9 @@ class TextFileReader {
 
  private:
   int PeekByte();
+  // Whether the byte just read ends the line: the end of the file, LF, CR LF (the LF is
+  // taken too) and, where a lone CR ends lines, CR.
+  bool EndsLine(int c);
 
   int fd_ = -1;
   bool loneCrEndsLine_ = false;

@@ -1,10 +1,7 @@
 # The demonstrations: each resources/demos/NAME.lgo is run through the program itself
 # (tools/demo_project_generator.cpp) and saved as the project NAME.lgp of the program's
 # demo folder, with its title, short name, description and picture.
-add_executable(demo_project_generator ${CMAKE_SOURCE_DIR}/tools/demo_project_generator.cpp)
-target_link_libraries(demo_project_generator PRIVATE tavprogram)
-target_include_directories(demo_project_generator PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(demo_project_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+tav_build_tool(demo_project_generator SOURCES tools/demo_project_generator.cpp LINKS tavprogram)
 tav_export_library_api(demo_project_generator)
 
 file(GLOB TAV_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/demos/*.lgo)

@@ -3,12 +3,9 @@
 # and on an icon that no bitmap gives (tools/dialog_resource_generator.cpp).
 # Included from frame/CMakeLists.txt, after the frame's library is made.
 
-add_executable(dialog_resource_generator
-  ${CMAKE_SOURCE_DIR}/tools/dialog_resource_generator.cpp
-  ${CMAKE_SOURCE_DIR}/platform/dialog_template.cpp
-  ${CMAKE_SOURCE_DIR}/platform/text_codec.cpp)
-target_link_libraries(dialog_resource_generator PRIVATE Qt6::Gui)
-set_target_properties(dialog_resource_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+tav_build_tool(dialog_resource_generator
+               SOURCES tools/dialog_resource_generator.cpp platform/dialog_template.cpp platform/text_codec.cpp
+               LINKS Qt6::Gui)
 
 file(GLOB TAV_DIALOG_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/dialogs/*.dlg

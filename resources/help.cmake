@@ -3,9 +3,7 @@
 # window looks for), by tools/help_file_generator.cpp, which also fails the build when a
 # help context that the sources ask for opens no page. Every example of the pages is
 # written into help/examples.lgo for the test that runs them.
-add_executable(help_file_generator ${CMAKE_SOURCE_DIR}/tools/help_file_generator.cpp)
-target_include_directories(help_file_generator PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(help_file_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+tav_build_tool(help_file_generator SOURCES tools/help_file_generator.cpp)
 
 set(TAV_HELP_DIR ${CMAKE_SOURCE_DIR}/resources/help)
 set(TAV_HELP_FILE ${TAVRINO_PROGRAM_DIR}/tavrino.hlp)

@@ -1,9 +1,7 @@
 # The lessons that come with the program: resources/lessons/*.txt (UTF-8) and the
 # pictures of resources/lessons/*.art are written into the program's problem folder in
 # the program's own code page (tools/lesson_file_generator.cpp).
-add_executable(lesson_file_generator ${CMAKE_SOURCE_DIR}/tools/lesson_file_generator.cpp)
-target_link_libraries(lesson_file_generator PRIVATE tavpictures tavplatform Qt6::Gui)
-set_target_properties(lesson_file_generator PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+tav_build_tool(lesson_file_generator SOURCES tools/lesson_file_generator.cpp LINKS tavpictures tavplatform Qt6::Gui)
 
 file(GLOB TAV_LESSON_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/lessons/*.txt

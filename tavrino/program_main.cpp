@@ -153,9 +153,9 @@ int RunProgram(int argc, char** argv) {
   std::vector<ByteString> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(ArgumentOf(argv[i]));
   ReadDecimalSeparator();
-  Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
-  SetCurrentFolderPath(HostPath(Startup.workFolder));
-  MakeStandardFolders(Startup);
+  TopLevel.Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
+  SetCurrentFolderPath(HostPath(TopLevel.Startup.workFolder));
+  MakeStandardFolders(TopLevel.Startup);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;
@@ -175,13 +175,13 @@ int RunProgram(int argc, char** argv) {
   InstallTurtleMakingChooser();
   // The project to run or load is the current one from the start; its drawing-area size
   // shapes the main window.
-  if (Startup.runTimeMode || Startup.loadOnly) ProjectFiles().noteStartupProject(Startup.projectName, Startup.loadOnly);
+  if (TopLevel.Startup.runTimeMode || TopLevel.Startup.loadOnly) ProjectFiles().noteStartupProject(TopLevel.Startup.projectName, TopLevel.Startup.loadOnly);
   {
     ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
-    std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, Startup.singleInstance);
+    std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, TopLevel.Startup.singleInstance);
     try {
       if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
-      LogoMainWindow* main = InitMainWindow(*app, FrameOptionsOf(Startup));
+      LogoMainWindow* main = InitMainWindow(*app, FrameOptionsOf(TopLevel.Startup));
       if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
       InstallFrameConsole(main);
       InstallFrameDesktop();

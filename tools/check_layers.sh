@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a unit includes a header of a folder it may not use (ARCHITECTURE.md):
 # every include of "folder/unit.h" must point into the unit's own folder or one below it.
+# Each rule of ARCHITECTURE.md is one check below, down to the sub-folders:
+#   - every file lies in a folder of the layer order, and the table there names the same
+#     folders and grants the same "May use" as the one here;
+#   - no include points upwards (so the interpreter includes nothing above core/; the
+#     frame includes none of graphics/, workspace/, media/; those three never include each
+#     other; no folder includes imageeditor/; the shared pictures and tavpaint use only
+#     the platform layer);
+#   - the interpreter declares no class of a folder above it but LogoWindow;
+#   - the libraries of the shared pictures and of tavpaint link only what they may;
+#   - no new mutable global in a header (tools/extern_globals.txt);
+#   - no new include circle between units (tools/include_cycles_allowed.txt).
 # Usage: tools/check_layers.sh [source-root]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -30,6 +41,7 @@ may[graphics]="$all_core frame graphics/pictures"
 may[workspace]="$all_core frame"
 may[media/audio]="platform"
 may[media]="$all_core frame media/audio"
+may[media/video]="media"
 may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
 # platform/raster/ is part of the platform layer for every folder above it.
@@ -90,6 +102,53 @@ if [ -f ARCHITECTURE.md ]; then
     [ -n "$f" ] && fail "tools/check_layers.sh: folder $f/ has no row in ARCHITECTURE.md"
   done < <(comm -13 <(echo "$documented") <(echo "$checked"))
 fi
+
+# --- The "May use" column -------------------------------------------------------------
+# The folders a row of ARCHITECTURE.md's table names in its last column, and the table
+# above, grant the same: every folder a row names (before a remark in brackets, and not
+# after "never" or "except") is one the check lets the folder use, and a row that lists
+# its folders one by one (no "the above", "every", "everything") grants no more than it
+# names. "core/" stands for every folder of the interpreter, "platform/" for the platform
+# layer with platform/raster/.
+named_folders() {
+  local column=$1 word
+  column=${column%%(*}
+  column=${column%%never*}
+  column=${column%%except*}
+  for word in $column; do
+    word=${word%,}
+    [[ $word == */ ]] && echo "${word%/}"
+  done
+}
+check_may_use_column() {
+  [ -f ARCHITECTURE.md ] || return 0
+  local folder column f g granted listed
+  while IFS='|' read -r _ folder _ column _; do
+    folder=${folder// /}
+    folder=${folder%/}
+    [ -n "${may[$folder]+set}" ] || continue
+    granted=" ${may[$folder]} "
+    listed=" "
+    for f in $(named_folders "$column"); do
+      if [ "$f" = core ]; then
+        listed="$listed core ${all_core} "
+      elif [ "$f" = platform ]; then
+        listed="$listed platform platform/raster "
+      else
+        listed="$listed $f "
+      fi
+      [ "$f" = "$folder" ] && continue
+      [[ $granted == *" $f "* ]] ||
+        fail "ARCHITECTURE.md: $folder/ may use $f/ by its table, but tools/check_layers.sh does not let it"
+    done
+    [[ $column == *"the above"* || $column == *every* ]] && continue
+    for g in ${may[$folder]}; do
+      [[ $listed == *" $g "* ]] ||
+        fail "tools/check_layers.sh: $folder/ may use $g/, which its row in ARCHITECTURE.md does not name"
+    done
+  done < <(grep -E '^\| [a-z][a-z_/]*/ \|' ARCHITECTURE.md)
+}
+check_may_use_column
 
 # Every include of ours, as file:line:path.
 while IFS=: read -r file line include; do

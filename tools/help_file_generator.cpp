@@ -325,7 +325,8 @@ class Book {
     for (const std::string& e : examples) {
       std::string line = Trim(e);
       if (std::find(examples_.begin(), examples_.end(), line) == examples_.end()) examples_.push_back(line);
-      out += "<table class=\"example\"><tr><td><pre>" + Escape(line) + "</pre></td><td><a href=\"copy:" +
+      out += "<table class=\"example\"><tr><td nowrap><pre>" + Escape(line) +
+             "</pre></td><td nowrap style=\"padding-left: 16px\"><a href=\"copy:" +
              PercentEncode(line) + "\">" + (lang.lithuanian ? "Į komandų eilutę" : "To the command line") +
              "</a></td></tr></table>\n";
     }

@@ -34,17 +34,23 @@ namespace {
 
 constexpr size_t kBoxTextLimit = 9999;
 constexpr uint8_t kKindAboutDatum = 6;
-constexpr uint8_t kSliderKind = 6;
 
 bool gOpen = false;
 bool gStored = false;
 
 uint8_t ReaderModeOf(uint8_t kind) {
   switch (kind) {
-    case 1: return kReadLogo;
-    case 2: return kReadBlankWords;
+    case kShowQuotedKind: return kReadLogo;
+    case kShowKind: return kReadBlankWords;
     default: return kReadRestOfLine;
   }
+}
+
+// The editor of a box that shows its value from the top opens at the first line; one
+// that shows the last lines, at the box's first shown line.
+int EditorFirstLine(const BoxLayout& layout) {
+  const uint8_t kind = layout.kind & kBoxKindBits;
+  return kind == kShowKind || kind == kPrintKind || kind == kSliderKind ? 0 : layout.firstLine;
 }
 
 bool MemoryWindowShown() {
@@ -64,7 +70,7 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
   ByteString text = textIn.substr(0, std::min(textIn.size(), kBoxTextLimit));
   ClearError();
   Value result;
-  if (kind == 4 || kind == 5) {
+  if (kind == kLinesKind || kind == kMarkedLinesKind) {
     if (text.empty()) return EmptyList;
     int lines = 0;
     size_t at = 0;
@@ -115,7 +121,7 @@ bool EditTurtleBox(Value recordValue, Value turtleValue) {
   if (!layout.hasTitle) top -= layout.titleHeight;
   int width = layout.right - layout.left + 1;
   int height = layout.bottom - top + 1;
-  if ((layout.kind & 0x0F) == kSliderKind) {
+  if ((layout.kind & kBoxKindBits) == kSliderKind) {
     width = 8 * layout.cellWidth + 3;
     height = layout.cellHeight + layout.titleHeight + 4;
   }
@@ -144,12 +150,10 @@ BoxEditWindow::BoxEditWindow(LogoWindow* parent, const ByteString& title, int x,
                              const BoxLayout& layout)
     : LogoProcWindow(parent, title, x - (kFrameWidth - 1), y - (kFrameHeight - 1), width + 2 * kFrameWidth - 2 + kSizeBoxWidth,
                      height + 2 * kFrameHeight - 2,
-                     (layout.kind & 0x0F) == 2 || (layout.kind & 0x0F) == 3 || (layout.kind & 0x0F) == kSliderKind
-                         ? 0
-                         : layout.firstLine),
+                     EditorFirstLine(layout)),
       boxName_(title.substr(0, std::min<size_t>(title.size(), 16))),
       text_(layout.text),
-      kind_(layout.kind & 0x0F) {
+      kind_(layout.kind & kBoxKindBits) {
   if (Frame() == nullptr) return;
   Frame()->setObjectName(QStringLiteral("BoxEditWindow"));
   // On the screen: pushed left or up when it would pass the right or bottom edge.
@@ -268,12 +272,7 @@ void BoxEditWindow::OnSysCommand(int command) {
 }
 
 void BoxEditWindow::OnMessage(const platform::Message& message) {
-  if (message.code == platform::kWmNcActivate) {
-    if (message.wParam != 0) {
-      if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-    }
-    return;
-  }
+  if (AcceleratorMessage(message, accelerators_)) return;
   LogoProcWindow::OnMessage(message);
 }
 

@@ -5,11 +5,12 @@
 
 #include "platform/metrics.h"
 #include "platform/scroll_bar_messages.h"
+#include "platform/size_reporting_widget.h"
 #include "platform/system_fonts.h"
 #include "platform/window_messages.h"
 #include "workspace/item_editor.h"
 #include "workspace/item_view.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_window_host.h"
 
 namespace tav {
 
@@ -19,33 +20,24 @@ using platform::metrics::kVScrollWidth;
 namespace {
 
 // The pane's widget: it tells its owner of size changes.
-class PaneWidget : public QWidget {
+class PaneWidget : public platform::SizeReportingWidget {
  public:
-  PaneWidget(QWidget* parent, platform::MessageTarget* owner) : QWidget(parent), owner_(owner) {
+  PaneWidget(QWidget* parent, platform::MessageTarget* owner) : platform::SizeReportingWidget(parent, owner) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window,
                      QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(platform::metrics::kColourAppWorkspace))));
     setPalette(palette);
   }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    platform::PostMessage(owner_, platform::kWmSize);
-  }
-
- private:
-  platform::MessageTarget* owner_;
 };
 
 }  // namespace
 
-LogoContWindow* LogoContWindow::CreateMemoryPane(LogoMemoryWindow* memory, QWidget* parentWidget) {
+LogoContWindow* LogoContWindow::CreateMemoryPane(MemoryWindowHost* memory, QWidget* parentWidget) {
   return new LogoContWindow(memory, parentWidget);
 }
 
-LogoContWindow::LogoContWindow(LogoMemoryWindow* memory, QWidget* parentWidget) : LogoWindow(memory), memory_(memory) {
+LogoContWindow::LogoContWindow(MemoryWindowHost* memory, QWidget* parentWidget) : LogoWindow(memory->Window()), memory_(memory) {
   auto* pane = new PaneWidget(parentWidget, this);
   pane->setObjectName(QStringLiteral("LogoContWindow"));
   client_ = new QWidget(pane);

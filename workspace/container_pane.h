@@ -24,7 +24,7 @@ class QScrollBar;
 namespace tav {
 
 class ItemViewWindow;
-class LogoMemoryWindow;
+class MemoryWindowHost;
 
 inline constexpr uint8_t kListModeBelow = 0;
 inline constexpr uint8_t kListModeTop = 1;
@@ -32,7 +32,7 @@ inline constexpr uint8_t kListModeTop = 1;
 class LogoContWindow : public LogoWindow {
  public:
   // Null when it cannot be made.
-  static LogoContWindow* CreateMemoryPane(LogoMemoryWindow* memory, QWidget* parentWidget);
+  static LogoContWindow* CreateMemoryPane(MemoryWindowHost* memory, QWidget* parentWidget);
 
   // The widget the item views are children of.
   QWidget* ClientWidget() const override { return client_; }
@@ -62,11 +62,11 @@ class LogoContWindow : public LogoWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
-  LogoContWindow(LogoMemoryWindow* memory, QWidget* parentWidget);
+  LogoContWindow(MemoryWindowHost* memory, QWidget* parentWidget);
   void Scroll(bool vertical, int code, int position);
   void LayOutBars();
 
-  LogoMemoryWindow* memory_;
+  MemoryWindowHost* memory_;
   QWidget* client_ = nullptr;
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/scroll_bar_messages.h"
 #include "platform/window_messages.h"
 #include "workspace/editor_words.h"
 
@@ -153,22 +154,14 @@ void EditorModel::ScrollTo(int column, int line) {
 }
 
 void EditorModel::ScrollBy(bool vertical, int code, int thumb) {
-  int value = vertical ? firstLine : firstColumn;
-  const int page = vertical ? VerticalPage() : visibleColumns / 2;
-  switch (code) {
-    case platform::kSbLineUp: value -= 1; break;
-    case platform::kSbLineDown: value += 1; break;
-    case platform::kSbPageUp: value -= page; break;
-    case platform::kSbPageDown: value += page; break;
-    case platform::kSbThumbPosition: value = thumb; break;
-    case platform::kSbTop: value = 0; break;
-    case platform::kSbBottom: value = vertical ? lastFirstLine : lastFirstColumn; break;
-    default: return;  // thumb tracking and the end of a scroll change nothing
-  }
+  const platform::ScrollSteps steps = vertical ? platform::ScrollSteps{VerticalPage(), lastFirstLine}
+                                               : platform::ScrollSteps{visibleColumns / 2, lastFirstColumn};
+  const std::optional<int> value = platform::ScrolledPosition(code, vertical ? firstLine : firstColumn, thumb, steps);
+  if (!value) return;  // thumb tracking and the end of a scroll change nothing
   if (vertical) {
-    ScrollTo(firstColumn, value);
+    ScrollTo(firstColumn, *value);
   } else {
-    ScrollTo(value, firstLine);
+    ScrollTo(*value, firstLine);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "frame/buttons_window.h"
 #include "frame/cascade_positions.h"
 #include "frame/file_dialogs.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_application.h"
 #include "frame/lesson_window.h"
 #include "frame/logo_dialog.h"
@@ -241,11 +242,7 @@ bool LogoFileWindow::SaveFileAs() {
     path = ByteString::Ascii("*");
     CompleteFileName(path, ".lgo");
   }
-  FileDialogRequest request;
-  request.open = false;
-  request.captionText = 76;
-  request.helpContext = 526;
-  request.logoFiles = true;
+  const FileDialogRequest request = LogoFilesRequest(false, 76, kHelpSaveEditorFile);
   if (FileDialog(this, &path, request) != kIdOk || !ConfirmOverwrite(this, path)) return false;
   const ByteString old = fileName_;
   SetFileName(path);
@@ -257,11 +254,7 @@ void LogoFileWindow::OpenFile() {
   if (!AskSaveFile()) return;
   ByteString path = ByteString::Ascii("*");
   CompleteFileName(path, ".lgo");
-  FileDialogRequest request;
-  request.open = true;
-  request.captionText = 92;
-  request.helpContext = 525;
-  request.logoFiles = true;
+  const FileDialogRequest request = LogoFilesRequest(true, 92, 525);
   if (FileDialog(this, &path, request) != kIdOk) return;
   const ByteString old = fileName_;
   SetFileName(path);
@@ -388,20 +381,8 @@ void LogoFileWindow::OnSysCommand(int command) {
 }
 
 void LogoFileWindow::OnMessage(const platform::Message& message) {
-  switch (message.code) {
-    case platform::kWmNcActivate:
-      if (message.wParam != 0) {
-        if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-      }
-      return;
-    case kWmInitMenu:
-      InitEditMenu(menu_);
-      menuBar_->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
-      return;
-    default:
-      LogoProcWindow::OnMessage(message);
-      return;
-  }
+  if (MenuBarMessage(message, menu_, menuBar_.get(), accelerators_)) return;
+  LogoProcWindow::OnMessage(message);
 }
 
 }  // namespace tav

@@ -37,7 +37,7 @@
 #include "workspace/item_store.h"
 #include "workspace/item_view.h"
 #include "workspace/memory_entry.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_window_host.h"
 #include "workspace/workspace_accelerators.h"
 
 namespace tav {
@@ -93,7 +93,7 @@ uint16_t QuestionText(uint8_t kind) {
 }
 
 void ActivateMemoryOrMain() {
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) {
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
     memory->ActivateMemoryOrMain();
   } else if (MainWindow != nullptr) {
     MainWindow->Widget()->activateWindow();
@@ -121,7 +121,7 @@ ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const
   const int h = std::min(ScreenHeight(), std::max(height, place.height));
   auto* editor = new ItemEditWindow(pane, itemName, place.x, place.y, w, h, view, external, handedFile);
   if (!editor->IsValid() || !editor->SetupItemEditWindow()) {
-    if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) {
+    if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
       if (memory->ActiveEditor() == editor) memory->SetActiveEditor(nullptr);
     }
     editor->ForgetView();
@@ -135,7 +135,7 @@ ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName,
                                ItemViewWindow* view, bool external, const std::string& handedFile)
     : LogoProcWindow(pane,
                      CopyMessageText(kMessageEditorTitle) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
-                     x, y, width, height, TheLogoMemoryWindow() != nullptr ? TheLogoMemoryWindow()->lineForNextEditor : 0),
+                     x, y, width, height, TheMemoryWindowHost() != nullptr ? TheMemoryWindowHost()->lineForNextEditor : 0),
       view_(view),
       pane_(pane),
       external_(external),
@@ -152,7 +152,7 @@ ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName,
     menuBar_ = std::make_unique<MenuBarView>(Frame()->menuBar(), this);
     menuBar_->Show(&menu_);
   }
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) memory->SetActiveEditor(this);
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) memory->SetActiveEditor(this);
   accelerators_ = WorkspaceAccelerators("EDITCOMMANDSD");
 }
 
@@ -160,7 +160,7 @@ ItemEditWindow::~ItemEditWindow() {
   // Destroyed with the memory window (the program ending) rather than closed: the view and
   // the memory window forget it, and an image handed out goes.
   if (view_ != nullptr) view_->ClearEditor();
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) {
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
     if (memory->ActiveEditor() == this) memory->SetActiveEditor(nullptr);
   }
   if (!destroyed_ && external_) {
@@ -171,7 +171,7 @@ ItemEditWindow::~ItemEditWindow() {
 }
 
 bool ItemEditWindow::SetupItemEditWindow() {
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return false;
   if (external_) return SetupExternal();
   SetupWindow();
@@ -184,8 +184,8 @@ bool ItemEditWindow::SetupItemEditWindow() {
 }
 
 bool ItemEditWindow::SetupExternal() {
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
-  disabledWindows_ = DisableOtherWindows(memory);
+  MemoryWindowHost* memory = TheMemoryWindowHost();
+  disabledWindows_ = DisableOtherWindows(memory->Window());
   link_ = std::make_unique<ImageEditorLink>();
   link_->terminated = [this] {
     if (!closing_) platform::PostMessage(this, platform::kWmSysCommand, platform::kScMinimize);
@@ -218,7 +218,7 @@ void ItemEditWindow::RaisePartner() {
 void ItemEditWindow::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (Frame() != nullptr) {
     Defaults().x = Frame()->x();
     Defaults().y = Frame()->y();
@@ -242,7 +242,7 @@ void ItemEditWindow::Destroy() {
   } else {
     ReparentChooserWindow(MainWindow);
   }
-  const bool dirty = MemoryWindowDirty;
+  const bool dirty = MemoryWindowFlags.MemoryWindowDirty;
   delete this;
   if (view != nullptr && dirty) RefreshMemoryWindow();
 }
@@ -287,7 +287,7 @@ bool ItemEditWindow::StoreEditedItem() {
 
 void ItemEditWindow::BackToEditor(int errorLine) {
   FlagScope reporting(ErrorReportFlag);
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) {
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
     memory->SelectMemoryEntry(entryKey_, true);
     memory->Pane()->ShowPaneWindow(entryKey_);
   }
@@ -317,7 +317,7 @@ bool ItemEditWindow::StoreAndCloseItemEditor() {
 
 bool ItemEditWindow::CloseItemEditorAsking() {
   closing_ = true;
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (external_) {
     if (!Linked() || link_->SendPaintCommand(kPaintCloseAsking)) return StoreAndCloseItemEditor();
     if (memory != nullptr) memory->SelectMemoryEntry(entryKey_, true);
@@ -335,7 +335,7 @@ bool ItemEditWindow::CloseItemEditorAsking() {
   int answer;
   {
     FlagScope asking(EditorQuestionFlag);
-    answer = AskYesNoCancel(memory, question, CopyMessageText(kMessageEditorClosingTitle));
+    answer = AskYesNoCancel(memory->Window(), question, CopyMessageText(kMessageEditorClosingTitle));
   }
   switch (answer) {
     case kAnswerYesButton: {
@@ -407,7 +407,7 @@ void ItemEditWindow::StayWithFocus() {
 
 void ItemEditWindow::ButtonDown() {
   Frame()->raise();
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) memory->SelectMemoryEntry(entryKey_, true);
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) memory->SelectMemoryEntry(entryKey_, true);
 }
 
 void ItemEditWindow::CharTyped(uint8_t c) {
@@ -433,10 +433,10 @@ void ItemEditWindow::ReportEditorError(uint16_t error) { LogoProcWindow::ReportE
 
 void ItemEditWindow::NextWindow() {
   Frame()->showNormal();
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (MainWindow == nullptr || memory == nullptr) return;
   const std::vector<LogoWindow*>& children = MainWindow->Children();
-  auto self = std::find(children.begin(), children.end(), static_cast<LogoWindow*>(memory));
+  auto self = std::find(children.begin(), children.end(), memory->Window());
   for (auto it = self == children.end() ? children.end() : self + 1; it != children.end(); ++it) {
     auto* top = qobject_cast<QMainWindow*>((*it)->Widget());
     const bool hasMenu = top != nullptr && top->menuWidget() != nullptr;
@@ -445,7 +445,7 @@ void ItemEditWindow::NextWindow() {
       return;
     }
   }
-  if (memory->IsVisible()) {
+  if (memory->Showing()) {
     memory->Frame()->activateWindow();
   } else {
     Show();
@@ -492,17 +492,8 @@ void ItemEditWindow::OnSysCommand(int command) {
 }
 
 void ItemEditWindow::OnMessage(const platform::Message& message) {
+  if (MenuBarMessage(message, menu_, menuBar_.get(), accelerators_)) return;
   switch (message.code) {
-    case platform::kWmNcActivate:
-      if (message.wParam != 0) {
-        if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators_);
-      }
-      return;
-    case kWmInitMenu:
-      if (menuBar_ == nullptr) return;
-      InitEditMenu(menu_);
-      menuBar_->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
-      return;
     case platform::kWmSetFocus:
       if (external_) {
         RaisePartner();

@@ -37,7 +37,7 @@
 #include "workspace/drag_cursor.h"
 #include "workspace/item_editor.h"
 #include "workspace/memory_entry.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_window_host.h"
 
 namespace tav {
 
@@ -129,12 +129,12 @@ ItemViewWindow::ItemViewWindow(LogoContWindow* pane, const ByteString& entryText
   frame_->SetCaption(ToQString(ItemName()));
   frame_->resize(kStartWidth, kStartHeight);
   SetWidget(frame_);
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) memory->RegisterView(this);
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) memory->RegisterView(this);
 }
 
 ItemViewWindow::~ItemViewWindow() {
   drawingEnabled_ = false;
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) memory->ForgetView(this);
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) memory->ForgetView(this);
   if (editor_ != nullptr) editor_->ForgetView();
 }
 
@@ -207,7 +207,7 @@ void ItemViewWindow::BringToTop() { frame_->raise(); }
 
 void ItemViewWindow::BringItemViewToTop() {
   BringToTop();
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return;
   memory->SelectMemoryEntry(entryText_, true);
   RepaintItemView();
@@ -272,7 +272,7 @@ void ItemViewWindow::Paint(const QRect& area) {
 
 void ItemViewWindow::ButtonDown(bool control) {
   BringToTop();
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return;
   memory->SelectMemoryEntry(entryText_, !control);
   memory->FocusList();
@@ -303,12 +303,12 @@ void ItemViewWindow::EndDrag(int screenX, int screenY) {
   if (!DropVariableBox(dragName_, screenX, screenY)) platform::SystemBeep();
   dragName_.clear();
   if (MainWindow != nullptr) platform::SendMessage(MainWindow, platform::kWmCommand, kCmdMemoryWindow);
-  if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) memory->Frame()->activateWindow();
+  if (MemoryWindowHost* memory = TheMemoryWindowHost()) memory->Frame()->activateWindow();
 }
 
 void ItemViewWindow::OpenEditorAtPhase(int x) {
   if (RunState != kRunIdle || editing_) return;
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return;
   if (picture_) {
     Value record = Record();
@@ -330,7 +330,7 @@ void ItemViewWindow::OpenEditorAtPhase(int x) {
 // ---- Opening the editor ----------------------------------------------------------------
 
 bool ItemViewWindow::OpenItemEditor() {
-  LogoMemoryWindow* memory = TheLogoMemoryWindow();
+  MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return false;
   const ByteString name = ItemName();
   Root datum(MakeWord(name));
@@ -411,7 +411,7 @@ void ItemViewWindow::CloseWindow() {
 void ItemViewWindow::OnSysCommand(int command) {
   const int sc = command & 0xFFF0;
   if (sc == platform::kScMinimize || sc == platform::kScClose) {
-    if (LogoMemoryWindow* memory = TheLogoMemoryWindow()) platform::SendMessage(memory, platform::kWmCommand, kCmdCloseEntries);
+    if (MemoryWindowHost* memory = TheMemoryWindowHost()) platform::SendMessage(memory->Window(), platform::kWmCommand, kCmdCloseEntries);
     return;
   }
   LogoWindow::OnSysCommand(command);

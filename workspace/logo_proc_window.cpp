@@ -6,7 +6,9 @@
 
 #include "core/services/message_poll.h"
 #include "frame/frame_options.h"
+#include "frame/logo_application.h"
 #include "frame/main_commands.h"
+#include "frame/menu_bar.h"
 #include "frame/menu_model.h"
 #include "frame/text_window.h"
 #include "platform/metrics.h"
@@ -211,6 +213,24 @@ void LogoProcWindow::InitEditMenu(MenuModel& menu) const {
   menu.EnableMenuItem(kCmEditCopy, state.cutCopy);
   menu.CheckMenuItem(kCmToggleHighlight, state.highlightChecked);
   menu.CheckMenuItem(kCmToggleIndent, state.indentChecked);
+}
+
+bool LogoProcWindow::AcceleratorMessage(const platform::Message& message, const AcceleratorTable& accelerators) {
+  if (message.code != platform::kWmNcActivate) return false;
+  if (message.wParam != 0) {
+    if (LogoApplication* app = Application()) app->SetActiveAccelerators(this, &accelerators);
+  }
+  return true;
+}
+
+bool LogoProcWindow::MenuBarMessage(const platform::Message& message, MenuModel& menu, MenuBarView* bar,
+                                    const AcceleratorTable& accelerators) {
+  if (AcceleratorMessage(message, accelerators)) return true;
+  if (message.code != kWmInitMenu) return false;
+  if (bar == nullptr) return true;
+  InitEditMenu(menu);
+  bar->OpenTopMenu(static_cast<int>(message.wParam), message.lParam != 0);
+  return true;
 }
 
 // ---- Geometry, scroll bars, caret ---------------------------------------------------

@@ -34,6 +34,7 @@
 #include <QPoint>
 #include <memory>
 
+#include "frame/accelerator_table.h"
 #include "frame/logo_window.h"
 #include "platform/byte_string.h"
 #include "workspace/editor_commands.h"
@@ -45,6 +46,7 @@ class QScrollBar;
 namespace tav {
 
 class EditorView;
+class MenuBarView;
 class MenuModel;
 
 class LogoProcWindow : public LogoFrameWindow {
@@ -105,6 +107,14 @@ class LogoProcWindow : public LogoFrameWindow {
   // The same applied to the window's own menu when it opens: Undo, Paste, Cut and Copy
   // enabled or greyed, highlighting (409) and indentation (410) checked.
   void InitEditMenu(MenuModel& menu) const;
+  // Activation makes the editor's accelerators the active ones: true when the message
+  // was the activation message.
+  bool AcceleratorMessage(const platform::Message& message, const AcceleratorTable& accelerators);
+  // The messages of an editor with a menu bar of its own: activation as above, and the
+  // menu-open message readies the Edit menu and opens the top menu (nothing while there
+  // is no bar). True when the message was one of them.
+  bool MenuBarMessage(const platform::Message& message, MenuModel& menu, MenuBarView* bar,
+                      const AcceleratorTable& accelerators);
 
   // ---- What the windows built on the editor override ----
   // Shows the error over this window; ends a mouse capture.

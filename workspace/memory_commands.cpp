@@ -33,6 +33,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
 #include "frame/file_dialogs.h"
+#include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "frame/message_boxes.h"
@@ -288,10 +289,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
   ByteString path = CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
-  FileDialogRequest request;
-  request.open = false;
-  request.logoFiles = true;
-  request.helpContext = 523;
+  const FileDialogRequest request = LogoFilesRequest(false, 0, kHelpSaveSelection);
   if (FileDialog(&memory, &path, request) != kIdOk || !ConfirmOverwrite(&memory, path)) return;
   WaitCursor wait;
   ClearError();

@@ -28,7 +28,7 @@
 #include "platform/window_messages.h"
 #include "workspace/container_pane.h"
 #include "workspace/drag_cursor.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_window_host.h"
 
 namespace tav {
 
@@ -126,13 +126,13 @@ class MemoryListCanvas : public platform::BackedWidget {
   int wheel_ = 0;
 };
 
-MemoryListWindow* MemoryListWindow::CreateMemoryList(LogoMemoryWindow* memory, QWidget* parentWidget,
+MemoryListWindow* MemoryListWindow::CreateMemoryList(MemoryWindowHost* memory, QWidget* parentWidget,
                                                      MemoryListHooks hooks) {
   return new MemoryListWindow(memory, parentWidget, std::move(hooks));
 }
 
-MemoryListWindow::MemoryListWindow(LogoMemoryWindow* memory, QWidget* parentWidget, MemoryListHooks hooks)
-    : LogoWindow(memory), memory_(memory), model_([this, hooks]() mutable {
+MemoryListWindow::MemoryListWindow(MemoryWindowHost* memory, QWidget* parentWidget, MemoryListHooks hooks)
+    : LogoWindow(memory->Window()), memory_(memory), model_([this, hooks]() mutable {
         MemoryListHooks h = std::move(hooks);
         h.changed = [this] { Repaint(); };
         return h;
@@ -340,7 +340,7 @@ void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
       }
       break;
     case platform::kVkReturn:
-      platform::SendMessage(memory_, platform::kWmCommand, control ? 905 : 904);
+      platform::SendMessage(memory_->Window(), platform::kWmCommand, control ? 905 : 904);
       break;
     default:
       break;
@@ -351,7 +351,7 @@ void MemoryListWindow::Char(uint8_t c) {
   if (c < 32) {
     for (int i = 0; i < 3; ++i) {
       if (letters_[i] != 0 && c + 64 == letters_[i]) {
-        platform::PostMessage(memory_, platform::kWmCommand, kNewItemCommands[i], 1);
+        platform::PostMessage(memory_->Window(), platform::kWmCommand, kNewItemCommands[i], 1);
         return;
       }
     }

@@ -23,7 +23,7 @@ class QScrollBar;
 
 namespace tav {
 
-class LogoMemoryWindow;
+class MemoryWindowHost;
 class MemoryListCanvas;
 namespace platform {
 class ChildFrame;
@@ -39,7 +39,7 @@ inline constexpr int kMemoryNameCells = 16;
 
 class MemoryListWindow : public LogoWindow {
  public:
-  static MemoryListWindow* CreateMemoryList(LogoMemoryWindow* memory, QWidget* parentWidget, MemoryListHooks hooks);
+  static MemoryListWindow* CreateMemoryList(MemoryWindowHost* memory, QWidget* parentWidget, MemoryListHooks hooks);
   ~MemoryListWindow() override;
 
   MemoryList& Model() { return model_; }
@@ -65,7 +65,7 @@ class MemoryListWindow : public LogoWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
-  MemoryListWindow(LogoMemoryWindow* memory, QWidget* parentWidget, MemoryListHooks hooks);
+  MemoryListWindow(MemoryWindowHost* memory, QWidget* parentWidget, MemoryListHooks hooks);
   int RowAt(int y) const;
   void Click(int y, bool shift, bool control);
   void KeyDown(uint8_t key, bool shift, bool control);
@@ -78,7 +78,7 @@ class MemoryListWindow : public LogoWindow {
   void UpdateScrollBar();
   void MoveCaret(int index, bool shift, bool control);
 
-  LogoMemoryWindow* memory_;
+  MemoryWindowHost* memory_;
   MemoryList model_;
   platform::ChildFrame* frame_ = nullptr;
   QWidget* inner_ = nullptr;

@@ -32,6 +32,7 @@
 #include "platform/child_frame.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
+#include "platform/size_reporting_widget.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 #include "workspace/container_pane.h"
@@ -59,21 +60,6 @@ constexpr const char* kIconNames[4][3] = {
 constexpr int kStartHeight = 290;
 constexpr uint8_t kKindAboutDatum = 6;
 
-// The client of the memory window: it reports its size changes.
-class MemoryClient : public QWidget {
- public:
-  MemoryClient(QWidget* parent, platform::MessageTarget* owner) : QWidget(parent), owner_(owner) {}
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    platform::PostMessage(owner_, platform::kWmSize);
-  }
-
- private:
-  platform::MessageTarget* owner_;
-};
-
 unsigned ViewFieldOf(uint8_t kind) {
   switch (kind) {
     case kKindVariable: return name_record::kVariableWindow;
@@ -92,6 +78,8 @@ void RunMainCommand(int command) {
 }  // namespace
 
 LogoMemoryWindow* TheLogoMemoryWindow() { return gMemory; }
+
+MemoryWindowHost* TheMemoryWindowHost() { return gMemory; }
 
 // ---- Making ----------------------------------------------------------------------------------
 
@@ -124,7 +112,7 @@ bool LogoMemoryWindow::MakeParts() {
   frame_->setMenuBar(new QMenuBar(frame_));
   menuBar_ = std::make_unique<MenuBarView>(frame_->menuBar(), this);
   menuBar_->Show(&menu_);
-  client_ = new MemoryClient(frame_, this);
+  client_ = new platform::SizeReportingWidget(frame_, this);
   frame_->setCentralWidget(client_);
 
   gMemory = this;
@@ -281,9 +269,9 @@ void LogoMemoryWindow::DoubleClicked() {
   MemoryList& list = List();
   if (list.SelectedCount() != 1) return;
   switch (list.Entry(list.FirstSelected()).state) {
-    case kStateEditorOpen: OnCommand(906); break;
-    case kStateNoWindow: OnCommand(904); break;
-    default: OnCommand(905); break;
+    case kStateEditorOpen: OnCommand(kCmdEditEntry); break;
+    case kStateNoWindow: OnCommand(kCmdOpenEntry); break;
+    default: OnCommand(kCmdCloseEntries); break;
   }
 }
 

@@ -31,6 +31,7 @@
 #include "frame/system_menu.h"
 #include "workspace/memory_entry.h"
 #include "workspace/memory_list.h"
+#include "workspace/memory_window_host.h"
 
 class QMainWindow;
 
@@ -43,7 +44,10 @@ class LogoMainWindow;
 class MemoryListWindow;
 class MenuBarView;
 
-class LogoMemoryWindow : public LogoFrameWindow, public MemoryWindowServices, public MemoryWindowFace {
+class LogoMemoryWindow : public LogoFrameWindow,
+                         public MemoryWindowServices,
+                         public MemoryWindowFace,
+                         public MemoryWindowHost {
  public:
   // Null when a part of it cannot be made.
   static LogoMemoryWindow* CreateMemoryWindow(LogoMainWindow* main, const ByteString& title);
@@ -51,42 +55,37 @@ class LogoMemoryWindow : public LogoFrameWindow, public MemoryWindowServices, pu
 
   MemoryList& List();
   MemoryListWindow* ListWindow() const { return list_; }
-  LogoContWindow* Pane() const { return pane_; }
-  QMainWindow* Frame() const { return frame_; }
-  MenuModel& Menu() { return menu_; }
-  // The icon of an entry of the kind in the state.
-  const QImage& Icon(uint8_t kind, uint8_t state) const;
+
+  // ---- MemoryWindowHost ----
+  LogoContWindow* Pane() const override { return pane_; }
+  QMainWindow* Frame() const override { return frame_; }
+  MenuModel& Menu() override { return menu_; }
+  const QImage& Icon(uint8_t kind, uint8_t state) const override;
+  bool Showing() const override { return IsVisible(); }
 
   // ---- The active editor ----
-  ItemEditWindow* ActiveEditor() const { return activeEditor_; }
-  void SetActiveEditor(ItemEditWindow* editor);
-  // True when there is none or it agreed to close.
-  bool CloseActiveEditorAsking();
+  ItemEditWindow* ActiveEditor() const override { return activeEditor_; }
+  void SetActiveEditor(ItemEditWindow* editor) override;
+  bool CloseActiveEditorAsking() override;
   bool ExternalEditor() const { return externalEditor_; }
   // Lets messages through until no item editor is open.
   void WaitWhileEditorOpen();
-  // The procedure line (or the image's phase) the next item editor starts at; 0 none.
-  uint16_t lineForNextEditor = 0;
   uint8_t ListMode() const { return listMode_; }
 
   // ---- Item views ----
-  uint32_t NewViewId() { return nextViewId_++; }
-  void RegisterView(ItemViewWindow* view);
-  void ForgetView(ItemViewWindow* view);
+  uint32_t NewViewId() override { return nextViewId_++; }
+  void RegisterView(ItemViewWindow* view) override;
+  void ForgetView(ItemViewWindow* view) override;
   ItemViewWindow* ViewOfId(uint32_t id) const;
   // The view open on the record's item of the kind ('0' to '3'), or null.
   ItemViewWindow* ViewOf(Value record, uint8_t kind) const;
 
   // ---- Entries ----
-  // Selects the entry alone (or toggles it with `toggle`), then syncs the captions.
-  void SelectMemoryEntry(const ByteString& entryText, bool exclusive);
-  // Sets the entry's state and selects it alone; nothing once the main window agreed to
-  // close.
-  void UpdateEntryState(uint8_t state, const ByteString& entryText);
-  void FocusList();
-  // The list's notifications.
-  void SelectionChanged();
-  void DoubleClicked();
+  void SelectMemoryEntry(const ByteString& entryText, bool exclusive) override;
+  void UpdateEntryState(uint8_t state, const ByteString& entryText) override;
+  void FocusList() override;
+  void SelectionChanged() override;
+  void DoubleClicked() override;
   // Opens the item view of the entry when it is closed, closes it when it is open (and
   // has no editor).
   void ToggleEntryView(const MemoryEntry& entry);
@@ -98,7 +97,7 @@ class LogoMemoryWindow : public LogoFrameWindow, public MemoryWindowServices, pu
 
   // The interpreter's and the debugger's requests.
   bool EditNamedItem(Value record, const ByteString& name, uint8_t kind, uint16_t line, bool fromRunningProgram);
-  void ActivateMemoryOrMain();
+  void ActivateMemoryOrMain() override;
 
   // ---- MemoryWindowServices ----
   void BeginMemoryListUpdate() override;

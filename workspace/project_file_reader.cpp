@@ -603,7 +603,7 @@ void ProjectLoad::SetBuried(Value record, WorkspaceItem item, uint8_t flag, bool
   if (static_cast<bool>(flags & flag) == buried) return;
   SetU8(record, name_record::kFlags, buried ? (flags | flag) : (flags & ~flag));
   if (ShowBuried) {
-    MemoryWindowRepaint = true;
+    MemoryWindowFlags.MemoryWindowRepaint = true;
   } else if (buried) {
     MarkItemHidden(record, item);
   } else {
@@ -613,7 +613,7 @@ void ProjectLoad::SetBuried(Value record, WorkspaceItem item, uint8_t flag, bool
 
 void ProjectLoad::Procedure(const ItemSection& s) {
   const bool buried = Buried(s.marks);
-  const bool secret = (s.marks & kMarkSecret) && Startup.saveAllowed;
+  const bool secret = (s.marks & kMarkSecret) && TopLevel.Startup.saveAllowed;
   Root text(BuildValueAt(bytes_, s.valueAt, s.end, images_));
   const uint8_t redefinable = Definitions.PrimitivesRedefinable;
   if (s.marks & kMarkPrimitiveName) Definitions.PrimitivesRedefinable = 1;

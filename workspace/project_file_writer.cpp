@@ -98,6 +98,8 @@ class ProjectWriter {
 
  private:
   void BmpPair(const Bitmap* colour, const Bitmap* mask);
+  // A section of one name: its marks, the name and what the name's `field` holds.
+  void NamedSection(uint8_t type, uint8_t marks, Value record, unsigned field);
   // The fields one after the other, at most `limit` bytes of them.
   void TurtleBlock(Value turtle, const TurtleField* fields, size_t count, size_t limit = kBlockASize);
   uint16_t ImageIndex(Value image);
@@ -233,28 +235,24 @@ void ProjectWriter::Procedure(Value record) {
   if (flags & kNameSecret) marks |= kMarkSecret;
   if ((flags & kNameProcedureBuried) && !omitBuriedMarks_) marks |= kMarkBuried;
   if (GetU16(record, name_record::kCode) != 0) marks |= kMarkPrimitiveName;
-  BeginSection(kProcedureSection);
-  U8(marks);
-  WriteWord(GetRef(record, name_record::kName));
-  WriteValue(GetRef(record, name_record::kProcedure));
-  EndSection();
+  NamedSection(kProcedureSection, marks, record, name_record::kProcedure);
 }
 
 void ProjectWriter::Variable(Value record) {
   const bool buried = (GetU8(record, name_record::kFlags) & kNameVariableBuried) && !omitBuriedMarks_;
-  BeginSection(kVariableSection);
-  U8(buried ? kMarkBuried : 0);
-  WriteWord(GetRef(record, name_record::kName));
-  WriteValue(GetRef(record, name_record::kValue));
-  EndSection();
+  NamedSection(kVariableSection, buried ? kMarkBuried : 0, record, name_record::kValue);
 }
 
 void ProjectWriter::PropertyList(Value record) {
   const bool buried = (GetU8(record, name_record::kFlags) & kNamePropertiesBuried) && !omitBuriedMarks_;
-  BeginSection(kPropertyListSection);
-  U8(buried ? kMarkBuried : 0);
+  NamedSection(kPropertyListSection, buried ? kMarkBuried : 0, record, name_record::kProperties);
+}
+
+void ProjectWriter::NamedSection(uint8_t type, uint8_t marks, Value record, unsigned field) {
+  BeginSection(type);
+  U8(marks);
   WriteWord(GetRef(record, name_record::kName));
-  WriteValue(GetRef(record, name_record::kProperties));
+  WriteValue(GetRef(record, field));
   EndSection();
 }
 

@@ -754,7 +754,7 @@ void PushTopLevelFrames(Value stackTop) {
   FullFrame catchFrame;
   catchFrame.code = kFrameCatch;
   catchFrame.cls = kClassFrame;
-  catchFrame.bindings = ToplevelWord;
+  catchFrame.bindings = Keywords.ToplevelWord;
   catchFrame.savedStack = operands;
   catchFrame.savedPrevClass = kClassFrame;
   catchFrame.savedClass = kClassEndOfLine;

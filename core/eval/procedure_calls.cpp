@@ -96,7 +96,7 @@ void MarkBound(Value record) {
   bool hadValue = static_cast<bool>(GetRef(record, name_record::kValue));
   uint16_t bits = (!hadValue && !(flags & kKeepVariableListed)) ? 0x19 : 0x09;
   SetChangeFlags(record, flags | bits);
-  MemoryWindowDirty = true;
+  MemoryWindowFlags.MemoryWindowDirty = true;
 }
 
 // A box on the screen shows the variable only while its record carries the mark.
@@ -189,7 +189,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
     GiveTopValue(GetRef(b, saved_binding::kName));
     SetU8(b, saved_binding::kFresh, 0);
   }
-  MemoryWindowDirty = true;
+  MemoryWindowFlags.MemoryWindowDirty = true;
   proc = gStacks.opStack;
   Value call = FNext(proc);
   if (FLimit(proc)) NoOutputError(L, FSubject(call));
@@ -273,7 +273,7 @@ void UndoBindings(Value procFrame) {
     uint16_t flags = static_cast<uint16_t>((current & ~0x19) | (saved & 0x19) | 0x01);
     if ((saved & 0x11) == 0x11 && (current & 0x11) != 0x11) flags &= ~0x10;
     SetChangeFlags(record, flags);
-    MemoryWindowDirty = true;
+    MemoryWindowFlags.MemoryWindowDirty = true;
     UpdateBoxOf(record);
   }
   SetFBindings(procFrame, Value());

@@ -95,15 +95,15 @@ Value ChooseRecord(uint16_t code, unsigned variant) {
 
 Value KeywordRecord(uint16_t code, unsigned variant) {
   if (code == kCodeCodeArea && variant == 3) {
-    const ByteString& second = KeywordTable.secondCodeAreaName;
+    const ByteString& second = Keywords.KeywordTable.secondCodeAreaName;
     return second.empty() ? Value() : LookupName(NameTree, second);
   }
   if ((variant & 1) && PrimitiveLanguage == NameLanguage::Lithuanian) {
-    const ByteString& text = KeywordTable.Slot(code, NameLanguage::Lithuanian);
+    const ByteString& text = Keywords.KeywordTable.Slot(code, NameLanguage::Lithuanian);
     if (!text.empty())
       if (Value r = LookupName(NameTree, text)) return r;
   }
-  const ByteString& english = KeywordTable.Slot(code, NameLanguage::English);
+  const ByteString& english = Keywords.KeywordTable.Slot(code, NameLanguage::English);
   return english.empty() ? Value() : LookupName(NameTree, english);
 }
 
@@ -165,9 +165,9 @@ bool IsPrimitiveWord(Value v, uint16_t code) {
   }
   ByteString text = GetString(v);
   auto same = [&](const ByteString& k) { return !k.empty() && CompareFolded(text, k) == 0; };
-  return same(KeywordTable.Slot(code, PrimitiveLanguage)) ||
-         same(KeywordTable.Slot(code, NameLanguage::English)) ||
-         (code == kCodeCodeArea && same(KeywordTable.secondCodeAreaName));
+  return same(Keywords.KeywordTable.Slot(code, PrimitiveLanguage)) ||
+         same(Keywords.KeywordTable.Slot(code, NameLanguage::English)) ||
+         (code == kCodeCodeArea && same(Keywords.KeywordTable.secondCodeAreaName));
 }
 
 Value ListPrimitiveNames(unsigned variant) {
@@ -187,7 +187,7 @@ TruthRecords gTruth;
 const TruthRecords& RenewTruthRecords() {
   TruthRecords& t = gTruth;
   t.treeChanges = NameTreeChanges;
-  t.keywordChanges = KeywordTableChanges;
+  t.keywordChanges = Keywords.KeywordTableChanges;
   t.folding = CaseFolding;
   t.language = PrimitiveLanguage;
   t.records[0] = KeywordRecord(kCodeFalse, 1);

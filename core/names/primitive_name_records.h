@@ -68,7 +68,7 @@ bool OtherBoolean(Value v);
 
 inline const TruthRecords& CurrentTruthRecords() {
   const TruthRecords& t = gTruth;
-  if (t.valid && t.treeChanges == NameTreeChanges && t.keywordChanges == KeywordTableChanges &&
+  if (t.valid && t.treeChanges == NameTreeChanges && t.keywordChanges == Keywords.KeywordTableChanges &&
       t.folding == CaseFolding && t.language == PrimitiveLanguage)
     return t;
   return RenewTruthRecords();

@@ -7,12 +7,7 @@
 
 namespace tav {
 
-KeywordTexts KeywordTable;
-uint64_t KeywordTableChanges = 0;
-uint16_t LastLoadedCode = 0;
-ByteString ToWord = ByteString::Ascii("#to#");
-ByteString EndWord = ByteString::Ascii("#end#");
-Value ToplevelWord;
+KeywordState Keywords;
 
 namespace {
 
@@ -103,14 +98,14 @@ std::vector<NameTableName> ParseNameEntry(const ByteString& entry) {
 }
 
 void InitPrimitiveNames() {
-  KeywordTable = KeywordTexts{};
-  ++KeywordTableChanges;
-  LastLoadedCode = 0;
-  ToWord = ByteString::Ascii("#to#");
-  EndWord = ByteString::Ascii("#end#");
-  ToplevelWord = Value();
+  Keywords.KeywordTable = KeywordTexts{};
+  ++Keywords.KeywordTableChanges;
+  Keywords.LastLoadedCode = 0;
+  Keywords.ToWord = ByteString::Ascii("#to#");
+  Keywords.EndWord = ByteString::Ascii("#end#");
+  Keywords.ToplevelWord = Value();
   ReloadingEnglish = false;
-  PushRoot(&ToplevelWord);
+  PushRoot(&Keywords.ToplevelWord);
 }
 
 void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
@@ -118,29 +113,29 @@ void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
   if (name.empty()) return;
   const PrimitiveDescriptor* descriptor = FindIn(table, code);
   if (descriptor == nullptr) return;
-  if (code == kCodeTo) ToWord = Cut(name, kPrimitiveWordCapacity);
-  if (code == kCodeEnd) EndWord = Cut(name, kPrimitiveWordCapacity);
+  if (code == kCodeTo) Keywords.ToWord = Cut(name, kPrimitiveWordCapacity);
+  if (code == kCodeEnd) Keywords.EndWord = Cut(name, kPrimitiveWordCapacity);
 
   if (descriptor->kind == PrimitiveKind::Keyword) {
     // Only the four keyword codes have texts to keep; a library descriptor that calls
     // another code a keyword has nowhere to put its name.
     if (!IsKeywordCode(code)) return;
     Value word = sink.EnterKeywordName(name);
-    ByteString& slot = KeywordTable.Slot(code, language);
+    ByteString& slot = Keywords.KeywordTable.Slot(code, language);
     if (code == kCodeCodeArea && language == NameLanguage::Lithuanian && !slot.empty()) {
-      KeywordTable.secondCodeAreaName = slot;
+      Keywords.KeywordTable.secondCodeAreaName = slot;
     }
     slot = Cut(name, kPrimitiveWordCapacity);
-    ++KeywordTableChanges;
-    if (code == kCodeTopLevel) ToplevelWord = word;
+    ++Keywords.KeywordTableChanges;
+    if (code == kCodeTopLevel) Keywords.ToplevelWord = word;
     return;
   }
 
   PrimitiveNameUpdate update{code, descriptor->defaultInputs, 0, 0, ReloadingEnglish};
-  if (code == LastLoadedCode) {
+  if (code == Keywords.LastLoadedCode) {
     update.setFlags |= kNameAbbreviation;
   } else {
-    LastLoadedCode = code;
+    Keywords.LastLoadedCode = code;
   }
   if (language == NameLanguage::Lithuanian) update.setFlags |= kNameSecondLanguage;
   if (descriptor->kind == PrimitiveKind::Variable) {
@@ -153,7 +148,7 @@ void LoadOneName(uint16_t code, const ByteString& name, NameLanguage language,
 
 void LoadPrimitiveNames(std::span<const ByteString> entries, NameLanguage language,
                         std::span<const PrimitiveDescriptor> table, PrimitiveNameSink& sink) {
-  LastLoadedCode = 0;
+  Keywords.LastLoadedCode = 0;
   for (const ByteString& entry : entries) {
     for (const NameTableName& name : ParseNameEntry(entry)) {
       LoadOneName(name.code, name.name, language, table, sink);
@@ -163,7 +158,7 @@ void LoadPrimitiveNames(std::span<const ByteString> entries, NameLanguage langua
 }
 
 void LoadEnglishNames(PrimitiveNameSink& sink, const NameLoadHooks& hooks) {
-  ToplevelWord = Value();
+  Keywords.ToplevelWord = Value();
   sink.ForgetPrimitiveCodes();
   ReloadingEnglish = true;
   LoadPrimitiveNames(BuiltInNameTables().english, NameLanguage::English, PrimitiveTable(), sink);
@@ -215,8 +210,8 @@ bool NameChoiceReplaces(uint8_t choiceFlags, uint8_t laterFlags, unsigned varian
 const ByteString& KeywordText(uint16_t code, NameLanguage current) {
   static const ByteString kNone;
   if (!IsKeywordCode(code)) return kNone;
-  const ByteString& own = KeywordTable.Slot(code, current);
-  return own.empty() ? KeywordTable.Slot(code, NameLanguage::English) : own;
+  const ByteString& own = Keywords.KeywordTable.Slot(code, current);
+  return own.empty() ? Keywords.KeywordTable.Slot(code, NameLanguage::English) : own;
 }
 
 bool ListedPrimitiveCode(uint16_t code) {

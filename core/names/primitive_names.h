@@ -119,13 +119,19 @@ struct KeywordTexts {
   }
 };
 
-extern KeywordTexts KeywordTable;
-// Grows whenever the loaders set up or write `KeywordTable`.
-extern uint64_t KeywordTableChanges;
-extern uint16_t LastLoadedCode;  // code of the name entered last in the current load
-extern ByteString ToWord;        // the last name entered for `to`
-extern ByteString EndWord;       // the last name entered for `end`
-extern Value ToplevelWord;       // name word of the last name entered for `toplevel`
+// The keyword texts and what the loaders of names saw last, one record that this unit
+// keeps and a test sets back whole (`Keywords = KeywordState{}`). `ToplevelWord` is a
+// root.
+struct KeywordState {
+  KeywordTexts KeywordTable;
+  // Grows whenever the loaders set up or write `KeywordTable`.
+  uint64_t KeywordTableChanges = 0;
+  uint16_t LastLoadedCode = 0;  // code of the name entered last in the current load
+  ByteString ToWord = ByteString::Ascii("#to#");    // the last name entered for `to`
+  ByteString EndWord = ByteString::Ascii("#end#");  // the last name entered for `end`
+  Value ToplevelWord;  // name word of the last name entered for `toplevel`
+};
+extern KeywordState Keywords;
 
 // Unit start: empty keyword texts, "#to#" and "#end#", no toplevel word; registers
 // `ToplevelWord` as a root.

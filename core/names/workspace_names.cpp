@@ -14,8 +14,7 @@
 
 namespace tav {
 
-bool MemoryWindowDirty = false;
-bool MemoryWindowRepaint = false;
+MemoryWindowFlagState MemoryWindowFlags;
 
 Value InternName(const ByteString& name) { return MakeName(name); }
 
@@ -38,7 +37,7 @@ Value FindNameOfValue(Value word) {
 
 void MarkChanged(Value record, uint16_t bits) {
   SetChangeFlags(record, ChangeFlagsOf(record) | bits);
-  MemoryWindowDirty = true;
+  MemoryWindowFlags.MemoryWindowDirty = true;
 }
 
 namespace {
@@ -125,7 +124,7 @@ void RefreshMemoryWindow() {
     ~Guard() { gRefreshing = false; }
   } guard;
   MemoryWindowServices& window = MemoryWindow();
-  if (MemoryWindowDirty) {
+  if (MemoryWindowFlags.MemoryWindowDirty) {
     window.BeginMemoryListUpdate();
     const uint16_t handled = kProcedureHandled | kVariableHandled | kPropertiesHandled;
     WalkNameTree(NameTree, [&](Value r) { SetChangeFlags(r, ChangeFlagsOf(r) & ~handled); });
@@ -145,11 +144,11 @@ void RefreshMemoryWindow() {
                   name_record::kPropertiesWindow, true);
       SetChangeFlags(r, ChangeFlagsOf(r) & kKeepVariableListed);
     });
-    MemoryWindowDirty = false;
+    MemoryWindowFlags.MemoryWindowDirty = false;
     window.EndMemoryListUpdate();
   }
-  if (MemoryWindowRepaint) {
-    MemoryWindowRepaint = false;
+  if (MemoryWindowFlags.MemoryWindowRepaint) {
+    MemoryWindowFlags.MemoryWindowRepaint = false;
     window.RepaintMemoryList(false);
   }
 }

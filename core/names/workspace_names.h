@@ -33,8 +33,13 @@ enum ChangeFlags : uint16_t {
 // The three kinds of workspace item a name record can hold.
 enum class WorkspaceItem : uint8_t { Procedure, Variable, Properties };
 
-extern bool MemoryWindowDirty;
-extern bool MemoryWindowRepaint;
+// What the memory window must do at its next refresh, one record that the change
+// protocol sets and RefreshMemoryWindow clears.
+struct MemoryWindowFlagState {
+  bool MemoryWindowDirty = false;    // some name changed: the list is brought up to date
+  bool MemoryWindowRepaint = false;  // only the look of entries changed: it repaints
+};
+extern MemoryWindowFlagState MemoryWindowFlags;
 
 // Finds or makes the record of a name. Allocates.
 Value InternName(const ByteString& name);

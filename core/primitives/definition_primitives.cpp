@@ -34,7 +34,7 @@ Value PrepareVariable(Value record) {
   if (!GetRef(record, name_record::kValue) && !(flags & kKeepVariableListed)) {
     SetVariableRecord(record, EmptyWord);
     RefreshMemoryWindowForDefinition();
-  } else if (MemoryWindowDirty && (ChangeFlagsOf(record) & (kValueChanged | kKeepVariableListed))) {
+  } else if (MemoryWindowFlags.MemoryWindowDirty && (ChangeFlagsOf(record) & (kValueChanged | kKeepVariableListed))) {
     RefreshMemoryWindowForDefinition();
   }
   if (IsImage(GetRef(record, name_record::kValue))) return Value();

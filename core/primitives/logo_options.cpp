@@ -31,9 +31,7 @@
 namespace tav {
 
 LogoOptionValues LogoOptions;
-uint8_t ColourDepthFlags = 0;
-bool DecimalSetByUser = false;
-uint8_t StartStatus = 24;
+OptionStateRecord OptionState;
 
 namespace {
 
@@ -167,7 +165,7 @@ bool SetDecimal(Value v) {
     return false;
   }
   DecimalSeparator = c;
-  DecimalSetByUser = true;
+  OptionState.DecimalSetByUser = true;
   return true;
 }
 
@@ -178,7 +176,7 @@ bool SetColourDepth(Value v, int32_t depth, uint8_t* bits, uint8_t flag) {
     return false;
   }
   *bits = static_cast<uint8_t>(magnitude);
-  ColourDepthFlags = depth < 0 ? (ColourDepthFlags | flag) : (ColourDepthFlags & ~flag);
+  OptionState.ColourDepthFlags = depth < 0 ? (OptionState.ColourDepthFlags | flag) : (OptionState.ColourDepthFlags & ~flag);
   return true;
 }
 
@@ -249,7 +247,7 @@ Value OptionValue(LogoOption option) {
     case LogoOption::About: environment.ShowAboutBox(); return Value();
     case LogoOption::ColourBits: return IntegerWord(environment.ScreenColourBits());
     case LogoOption::Palette: return IntegerWord(environment.PaletteDisplay() ? 1 : 0);
-    case LogoOption::State: return IntegerWord(RunState == kRunStarting ? StartStatus : 0);
+    case LogoOption::State: return IntegerWord(RunState == kRunStarting ? OptionState.StartStatus : 0);
     default: break;
   }
   uint8_t* byte = PlainOption(option);
@@ -261,8 +259,8 @@ Value OptionValue(LogoOption option) {
 void ResetLogoOptions() {
   LogoOptions = LogoOptionValues{};
   Definitions.PrimitivesRedefinable = 0;
-  ColourDepthFlags = 0;
-  StartStatus = 24;
+  OptionState.ColourDepthFlags = 0;
+  OptionState.StartStatus = 24;
   ReadDecimalSeparator();
 }
 
@@ -337,7 +335,7 @@ void ReadDecimalSeparator() {
   ByteString value = GetProfileString("intl", "sDecimal", ByteString());
   uint8_t c = value.empty() ? 0 : value[0];
   DecimalSeparator = IsDecimalSeparatorAllowed(c) ? c : '.';
-  DecimalSetByUser = false;
+  OptionState.DecimalSetByUser = false;
 }
 
 }  // namespace tav

@@ -56,12 +56,18 @@ struct LogoOptionValues {
 };
 extern LogoOptionValues LogoOptions;
 
-// Bit 0: "maxbmpcolourbits" was last set negative; bit 1: "maximagecolourbits" was. The
-// writers of BMP and image files read them.
-extern uint8_t ColourDepthFlags;
-extern bool DecimalSetByUser;
-// What `logo "state` reports while the program is starting: 24 at start, 8 after a reset.
-extern uint8_t StartStatus;
+// What the option primitives keep besides the options, one record that a test sets back
+// whole (`OptionState = OptionStateRecord{}`).
+struct OptionStateRecord {
+  // Bit 0: "maxbmpcolourbits" was last set negative; bit 1: "maximagecolourbits" was.
+  // The writers of BMP and image files read them.
+  uint8_t ColourDepthFlags = 0;
+  bool DecimalSetByUser = false;
+  // What `logo "state` reports while the program is starting: 24 at start, 8 after a
+  // reset.
+  uint8_t StartStatus = 24;
+};
+extern OptionStateRecord OptionState;
 
 // Errors of `setlogo`.
 

@@ -44,7 +44,7 @@ void Blank() {
 
 void PrintTitle(Value record, Value inputs) {
   PrintOutput.Separator = kSeparatorNone;
-  PrintString(ToWord);
+  PrintString(Keywords.ToWord);
   Blank();
   PrintWord(record);
   for (Value cell = IsEmptyList(inputs) ? Value() : inputs; cell; cell = ListNext(cell)) {
@@ -125,7 +125,7 @@ void PrintProcedure(Value name) {
   if (PrintMode == kPrintTitleOnly) return;
   for (Value line = ListNext(text); line; line = ListNext(line)) PrintBodyLine(ListFirst(line));
   if (PrintMode == kPrintWithoutEnd) return;
-  PrintString(EndWord);
+  PrintString(Keywords.EndWord);
   NewLine();
   NewLine();
 }

@@ -78,7 +78,7 @@ void ResetSystem(bool full) {
   ResetLineOrigin();
 
   environment.SetRunState(kRunStarting);
-  StartStatus = kStatusAfterReset;
+  OptionState.StartStatus = kStatusAfterReset;
   RunStartupSourceFile();
 
   CurrentProject.ProjectName.clear();

@@ -69,7 +69,7 @@ size_t InputFileLine() {
   if (TextIo.InputFileEnded || !ReadInputFileLine()) {
     LineReader.LineFromFile = false;
     if (Definitions.DefiningProcedure) {
-      LineReader.LineBuffer = EndWord;
+      LineReader.LineBuffer = Keywords.EndWord;
       TextIo.SubstitutedLine = true;
     } else {
       TextIo.InputFileEnded = true;

@@ -102,7 +102,7 @@ void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
   if (static_cast<bool>(flags & bit) == bury) return;
   SetFlags(r, bury ? (flags | bit) : (flags & ~bit));
   if (ShowBuried) {
-    MemoryWindowRepaint = true;  // only the look of the entry changes
+    MemoryWindowFlags.MemoryWindowRepaint = true;  // only the look of the entry changes
   } else if (bury) {
     MarkItemHidden(r, item);
   } else {
@@ -380,22 +380,25 @@ void EraseProcedure(const ByteString& name) {
   RemoveProcedureItem(r);
 }
 
-void EraseVariable(const ByteString& name) {
+namespace {
+
+// The name's record when its `field` holds something; else the error with the name, and
+// no record.
+Value RecordHolding(const ByteString& name, unsigned field, uint16_t error) {
   Value r = LookupName(NameTree, name);
-  if (!r || !GetRef(r, name_record::kValue)) {
-    SetError(kErrorNoValue, NameDatum(r, name));
-    return;
-  }
-  RemoveVariableItem(r);
+  if (r && GetRef(r, field)) return r;
+  SetError(error, NameDatum(r, name));
+  return Value();
+}
+
+}  // namespace
+
+void EraseVariable(const ByteString& name) {
+  if (Value r = RecordHolding(name, name_record::kValue, kErrorNoValue)) RemoveVariableItem(r);
 }
 
 void ErasePropertyList(const ByteString& name) {
-  Value r = LookupName(NameTree, name);
-  if (!r || !GetRef(r, name_record::kProperties)) {
-    SetError(kErrorNoPropertyList, NameDatum(r, name));
-    return;
-  }
-  RemovePropertiesItem(r);
+  if (Value r = RecordHolding(name, name_record::kProperties, kErrorNoPropertyList)) RemovePropertiesItem(r);
 }
 
 void EraseWholeWorkspace() {

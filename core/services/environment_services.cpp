@@ -8,16 +8,12 @@
 #include "core/services/sound_services.h"
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
+#include "core/services/service_slot.h"
 
 namespace tav {
 namespace {
 
-EnvironmentServices& Defaults() {
-  static EnvironmentServices defaults;
-  return defaults;
-}
-
-EnvironmentServices* gServices = nullptr;
+ServiceSlot<EnvironmentServices> gServices;
 WindowlessCloseHook gCloseHook = nullptr;
 
 }  // namespace
@@ -45,14 +41,10 @@ void EnvironmentServices::LoadCommandLineProject(bool runTime) {
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
 void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 
-EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services) {
-  EnvironmentServices* old = gServices;
-  gServices = services;
-  return old;
-}
+EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services) { return gServices.Install(services); }
 
 void SetWindowlessCloseHook(WindowlessCloseHook hook) { gCloseHook = hook; }
 
-EnvironmentServices& Environment() { return gServices != nullptr ? *gServices : Defaults(); }
+EnvironmentServices& Environment() { return gServices.Current(); }
 
 }  // namespace tav

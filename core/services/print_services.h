@@ -6,15 +6,19 @@
 // is usable, so the main window marks printing unavailable and every print command does
 // nothing.
 //
-// Modes of the print commands: 0 prints at once on a printer made for the one job, 1
-// shows the print dialog first and prints only when it is confirmed, 2 prints on the
-// shared printer without a dialog.
+// Modes of the print commands: kPrintAtOnce prints at once on a printer made for the one
+// job, kPrintAfterDialog shows the print dialog first and prints only when it is
+// confirmed, kPrintOnShared prints on the shared printer without a dialog.
 
 #include <cstdint>
 
 #include "core/heap/value.h"
 
 namespace tav {
+
+inline constexpr int kPrintAtOnce = 0;
+inline constexpr int kPrintAfterDialog = 1;
+inline constexpr int kPrintOnShared = 2;
 
 // A part of the drawing area in its pixels, right and bottom exclusive.
 struct PrintArea {

@@ -13,6 +13,17 @@
 
 namespace tav {
 
+// The kinds of box, the low four bits of the box's kind byte: how the variable's value is
+// printed into the box and read back from the box editor (graphics/box_render.h has the
+// table).
+inline constexpr uint8_t kBoxKindBits = 0x0F;
+inline constexpr uint8_t kShowQuotedKind = 1;  // read back as Logo
+inline constexpr uint8_t kShowKind = 2;        // read back as words separated by blanks
+inline constexpr uint8_t kPrintKind = 3;
+inline constexpr uint8_t kLinesKind = 4;        // a list item a line, read back line by line
+inline constexpr uint8_t kMarkedLinesKind = 5;  // as kLinesKind, with the colour markers "[n]"
+inline constexpr uint8_t kSliderKind = 6;
+
 struct BoxLayout {
   // The low four bits of the box's kind byte (0 to 6; 6 is a slider), and whether the box
   // shows a title strip.

@@ -296,7 +296,7 @@ Value DefineProcedure(const ByteString& name, Value textValue) {
 
 void ReadToDefinition(Value titleRest, bool report) {
   Root title(EmptyIfNil(titleRest));
-  SetErrorText(ToWord);
+  SetErrorText(Keywords.ToWord);
   InputForm form;
   if (!CheckTitle(title, &form)) {
     ErrorLine = 0;

@@ -38,8 +38,8 @@ void EvalTest::StartInterpreter(const HeapOptions& options) {
   EnterEnglishPrimitiveNames();
   PrimitiveLanguage = NameLanguage::English;
   ShowBuried = 0;
-  MemoryWindowDirty = false;
-  MemoryWindowRepaint = false;
+  MemoryWindowFlags.MemoryWindowDirty = false;
+  MemoryWindowFlags.MemoryWindowRepaint = false;
   gCurrent = this;
   if (!sinkInstalled_) {
     previousSink_ = SetTextSink([](const ByteString& text) {
@@ -111,6 +111,16 @@ void EvalTest::RunRows(std::initializer_list<OutputRow> rows) {
 Value EvalTest::Variable(const std::string& name) {
   Value r = LookupName(NameTree, ByteString(name));
   return r ? GetRef(r, name_record::kValue) : Value();
+}
+
+HeapOptions EvalTest::RecursionHeap() {
+  HeapOptions o;
+  o.memoryLimit = 2u << 20;
+  if (HeapStressMode()) {
+    o.memoryLimit = 60000;
+    o.freeMemoryAtStart = 200000;
+  }
+  return o;
 }
 
 }  // namespace tav::testing

@@ -25,6 +25,9 @@ class EvalTest : public HeapTest {
   void SetUp() override { StartInterpreter(HeapOptions{}); }
   void TearDown() override;
   void StartInterpreter(const HeapOptions& options);
+  // The heap of the tests of runaway recursion: small enough to run out soon (2 MB),
+  // smaller still under heap stress, where every allocation collects everything.
+  static HeapOptions RecursionHeap();
 
  public:
   // Runs the instruction list as the top-level loop does; answers the printed text.

@@ -138,14 +138,7 @@ TEST_F(EvaluatorTest, TailCallsDoNotGrowTheStacks) {
 }
 
 TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
-  HeapOptions o;
-  o.memoryLimit = 2u << 20;
-  if (HeapStressMode()) {
-    // Every allocation collects everything: keep the heap small.
-    o.memoryLimit = 60000;
-    o.freeMemoryAtStart = 200000;
-  }
-  StartInterpreter(o);
+  StartInterpreter(RecursionHeap());
   Define("deep", "[[n] [print deep :n + 1]]");
   Run("[deep 1]");
   EXPECT_EQ(ErrorCode, kErrorOutOfMemory);

@@ -97,8 +97,8 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
   EXPECT_EQ(CaseFolding, 0);
   EXPECT_EQ(PrintOutput.FormatOption, 1);
   EXPECT_EQ(DecimalSeparator, ',');
-  EXPECT_TRUE(DecimalSetByUser);
-  EXPECT_EQ(ColourDepthFlags, 2);
+  EXPECT_TRUE(OptionState.DecimalSetByUser);
+  EXPECT_EQ(OptionState.ColourDepthFlags, 2);
   EXPECT_EQ(LogoOptions.sound, 1);
 }
 
@@ -166,7 +166,7 @@ TEST_F(LogoOptionsTest, TheDecimalSeparator) {
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=;\r\n");
   Run("[setlogo [decimal []]]");
   EXPECT_EQ(DecimalSeparator, '.');  // a character the reader needs is never taken
-  EXPECT_FALSE(DecimalSetByUser);
+  EXPECT_FALSE(OptionState.DecimalSetByUser);
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=:\r\n");
   Run("[setlogo [decimal ,]]");
   Run("[setlogo [decimal []]]");

@@ -368,7 +368,7 @@ class PrimitiveNameLoading : public testing::HeapTest {
     InitPrimitiveNames();
   }
   void TearDown() override {
-    ToplevelWord = Value();
+    Keywords.ToplevelWord = Value();
     HeapTest::TearDown();
   }
   FakeSink sink;
@@ -419,12 +419,12 @@ TEST_F(PrimitiveNameLoading, EnglishNamesInTableOrderWithTheirFlags) {
   for (const char* keyword : {"false", "true", "toplevel", "codearea"}) {
     EXPECT_EQ(sink.UpdateOf(keyword), nullptr) << keyword;
   }
-  EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::English), B("false"));
-  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::English), B("codearea"));
-  EXPECT_TRUE(KeywordTable.Slot(267, NameLanguage::Lithuanian).empty());
-  EXPECT_EQ(WordText(ToplevelWord), B("toplevel"));
-  EXPECT_EQ(ToWord, B("to"));
-  EXPECT_EQ(EndWord, B("end"));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(267, NameLanguage::English), B("false"));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(270, NameLanguage::English), B("codearea"));
+  EXPECT_TRUE(Keywords.KeywordTable.Slot(267, NameLanguage::Lithuanian).empty());
+  EXPECT_EQ(WordText(Keywords.ToplevelWord), B("toplevel"));
+  EXPECT_EQ(Keywords.ToWord, B("to"));
+  EXPECT_EQ(Keywords.EndWord, B("end"));
   // 382 English names, four of them keywords.
   EXPECT_EQ(sink.updates.size(), 378u);
 }
@@ -433,18 +433,18 @@ TEST_F(PrimitiveNameLoading, ToplevelWordIsARoot) {
   LoadEnglishNames(sink, hooks);
   BigClean();
   VerifyHeap();
-  EXPECT_EQ(WordText(ToplevelWord), B("toplevel"));
+  EXPECT_EQ(WordText(Keywords.ToplevelWord), B("toplevel"));
 }
 
 TEST_F(PrimitiveNameLoading, StartValues) {
-  EXPECT_EQ(ToWord, B("#to#"));
-  EXPECT_EQ(EndWord, B("#end#"));
-  EXPECT_TRUE(ToplevelWord.IsNull());
+  EXPECT_EQ(Keywords.ToWord, B("#to#"));
+  EXPECT_EQ(Keywords.EndWord, B("#end#"));
+  EXPECT_TRUE(Keywords.ToplevelWord.IsNull());
   for (uint16_t code = 267; code <= 270; ++code) {
-    EXPECT_TRUE(KeywordTable.Slot(code, NameLanguage::English).empty());
-    EXPECT_TRUE(KeywordTable.Slot(code, NameLanguage::Lithuanian).empty());
+    EXPECT_TRUE(Keywords.KeywordTable.Slot(code, NameLanguage::English).empty());
+    EXPECT_TRUE(Keywords.KeywordTable.Slot(code, NameLanguage::Lithuanian).empty());
   }
-  EXPECT_TRUE(KeywordTable.secondCodeAreaName.empty());
+  EXPECT_TRUE(Keywords.KeywordTable.secondCodeAreaName.empty());
 }
 
 TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
@@ -476,10 +476,10 @@ TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
     EXPECT_EQ(sink.records[row.name].flags, row.flags) << row.name;
   }
   EXPECT_FALSE(sink.UpdateOf("kartok")->spareSameCode);
-  EXPECT_EQ(KeywordTable.Slot(269, NameLanguage::Lithuanian), B("gr\xE1\xFEk"));
-  EXPECT_EQ(WordText(ToplevelWord), B("gr\xE1\xFEk"));
-  EXPECT_EQ(ToWord, B("tai"));
-  EXPECT_EQ(EndWord, B("ta\xF0kas"));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(269, NameLanguage::Lithuanian), B("gr\xE1\xFEk"));
+  EXPECT_EQ(WordText(Keywords.ToplevelWord), B("gr\xE1\xFEk"));
+  EXPECT_EQ(Keywords.ToWord, B("tai"));
+  EXPECT_EQ(Keywords.EndWord, B("ta\xF0kas"));
 
   LoadEnglishNames(sink, hooks);
   const Row off[] = {
@@ -490,10 +490,10 @@ TEST_F(PrimitiveNameLoading, SecondLanguageOnAndOffAgain) {
     EXPECT_EQ(sink.records[row.name].code, row.code) << row.name;
     EXPECT_EQ(sink.records[row.name].flags, row.flags) << row.name;
   }
-  EXPECT_EQ(WordText(ToplevelWord), B("toplevel"));
-  EXPECT_EQ(ToWord, B("to"));
+  EXPECT_EQ(WordText(Keywords.ToplevelWord), B("toplevel"));
+  EXPECT_EQ(Keywords.ToWord, B("to"));
   // The Lithuanian keyword texts stay; which language is current is decided elsewhere.
-  EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::Lithuanian), B("melas"));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(267, NameLanguage::Lithuanian), B("melas"));
 }
 
 TEST_F(PrimitiveNameLoading, ReplacingAProcedureNeedsAYes) {
@@ -603,7 +603,7 @@ TEST_F(PrimitiveNameLoading, LastLoadedCodeStartsAfreshInEachLoad) {
   // A library whose first name has the code of the last built-in name is no abbreviation.
   const PrimitiveDescriptor table[] = {{327, 1, PrimitiveKind::Fixed, kNoChooser}};
   LoadEnglishNames(sink, hooks);
-  EXPECT_EQ(LastLoadedCode, 327);
+  EXPECT_EQ(Keywords.LastLoadedCode, 327);
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x47" "box ", 6))},
                      NameLanguage::English, table, sink);
   EXPECT_EQ(sink.UpdateOf("box")->setFlags, 0x00);
@@ -618,18 +618,18 @@ TEST_F(PrimitiveNameLoading, SecondCodeAreaName) {
   hooks.askYesNo = [](int, int) { return true; };
   LoadEnglishNames(sink, hooks);
   ASSERT_TRUE(LoadSecondLanguageNames(sink, hooks));
-  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::Lithuanian), B("kodo.sritis"));
-  EXPECT_TRUE(KeywordTable.secondCodeAreaName.empty());
+  EXPECT_EQ(Keywords.KeywordTable.Slot(270, NameLanguage::Lithuanian), B("kodo.sritis"));
+  EXPECT_TRUE(Keywords.KeywordTable.secondCodeAreaName.empty());
 
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x0E" "kodas ", 8))},
                      NameLanguage::Lithuanian, kLibraryTable, sink);
-  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::Lithuanian), B("kodas"));
-  EXPECT_EQ(KeywordTable.secondCodeAreaName, B("kodo.sritis"));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(270, NameLanguage::Lithuanian), B("kodas"));
+  EXPECT_EQ(Keywords.KeywordTable.secondCodeAreaName, B("kodo.sritis"));
   // English names of 270 never move to the second slot.
   LoadPrimitiveNames(std::vector<ByteString>{ByteString(std::string("\0\x0E" "area ", 7))},
                      NameLanguage::English, kLibraryTable, sink);
-  EXPECT_EQ(KeywordTable.Slot(270, NameLanguage::English), B("area"));
-  EXPECT_EQ(KeywordTable.secondCodeAreaName, B("kodo.sritis"));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(270, NameLanguage::English), B("area"));
+  EXPECT_EQ(Keywords.KeywordTable.secondCodeAreaName, B("kodo.sritis"));
 }
 
 TEST_F(PrimitiveNameLoading, KeywordAndDefinitionWordsKeepThirtyCharacters) {
@@ -638,8 +638,8 @@ TEST_F(PrimitiveNameLoading, KeywordAndDefinitionWordsKeepThirtyCharacters) {
   std::string longName(40, 'a');
   LoadPrimitiveNames(std::vector<ByteString>{ByteString("#" + longName + " " + std::string("\0\x0B", 2) + longName + " ")},
                      NameLanguage::English, table, sink);
-  EXPECT_EQ(ToWord, ByteString(std::string(30, 'a')));
-  EXPECT_EQ(KeywordTable.Slot(267, NameLanguage::English), ByteString(std::string(30, 'a')));
+  EXPECT_EQ(Keywords.ToWord, ByteString(std::string(30, 'a')));
+  EXPECT_EQ(Keywords.KeywordTable.Slot(267, NameLanguage::English), ByteString(std::string(30, 'a')));
   EXPECT_EQ(sink.UpdateOf(longName)->code, 35);  // the record keeps the whole name
 }
 

@@ -39,7 +39,7 @@ class TypedLines : public LineSource {
   size_t NextLine(bool, ByteString& line, bool& fromFile) override {
     if (lines.empty()) {
       if (Definitions.DefiningProcedure) ADD_FAILURE() << "a definition wanted more typed lines";
-      line = Definitions.DefiningProcedure ? EndWord : ByteString();
+      line = Definitions.DefiningProcedure ? Keywords.EndWord : ByteString();
     } else {
       line = ByteString(lines.front());
       lines.pop_front();
@@ -289,7 +289,7 @@ TEST_F(ProcedureDefinitionTest, TitleErrorsDefineNothing) {
     ASSERT_EQ(reports.size(), 2u) << row.title;
     EXPECT_EQ(reports[0], row.report) << row.title;
     EXPECT_EQ(reports[1].code, kErrorEndOutsideDefinition) << row.title;
-    EXPECT_EQ(ErrorText, ToWord) << row.title;
+    EXPECT_EQ(ErrorText, Keywords.ToWord) << row.title;
   }
   EXPECT_EQ(TextOf("f"), "none");
   EXPECT_EQ(TextOf("many"), "none");
@@ -306,13 +306,13 @@ TEST_F(ProcedureDefinitionTest, TypingAnExistingProcedureIsRefusedLoadingReplace
 
   // The memory window has listed f: a new text is a change, not a new procedure.
   SetChangeFlags(Record("f"), 0);
-  MemoryWindowDirty = false;
+  MemoryWindowFlags.MemoryWindowDirty = false;
   reports.clear();
   Load({"to f :x", "print 3", "end"});
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(TextOf("f"), "[[x] [print 3]]");
   EXPECT_EQ(ChangeFlagsOf(Record("f")), kProcedureChanged);
-  EXPECT_TRUE(MemoryWindowDirty);
+  EXPECT_TRUE(MemoryWindowFlags.MemoryWindowDirty);
 }
 
 TEST_F(ProcedureDefinitionTest, AFileThatEndsInsideADefinitionStillDefinesIt) {
@@ -455,13 +455,7 @@ TEST_F(ProcedureDefinitionTest, ARunningProcedureCannotBeRedefined) {
 }
 
 TEST_F(ProcedureDefinitionTest, RecursionWithoutEndLeavesTheWorkspaceUsable) {
-  HeapOptions o;
-  o.memoryLimit = 2u << 20;
-  if (HeapStressMode()) {
-    o.memoryLimit = 60000;
-    o.freeMemoryAtStart = 200000;
-  }
-  StartInterpreter(o);
+  StartInterpreter(RecursionHeap());
   Type({"to deep :n", "print deep :n + 1", "end", "deep 1"});
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].code, kErrorOutOfMemory);

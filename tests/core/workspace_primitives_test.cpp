@@ -158,13 +158,13 @@ TEST_F(WorkspaceTest, ChangeFlagsAfterMakeEraseAndBury) {
 
   Run("[make \"x 5]");
   EXPECT_EQ(Flags("x"), kValueChanged | kNewVariable);
-  EXPECT_TRUE(MemoryWindowDirty);
+  EXPECT_TRUE(MemoryWindowFlags.MemoryWindowDirty);
   // Made and erased before any refresh: no trace at all.
   Run("[erase \":x]");
   EXPECT_EQ(Flags("x"), 0);
   Refreshed();
   EXPECT_EQ(log, (EventLog{"begin update", "prune", "end update"}));
-  EXPECT_FALSE(MemoryWindowDirty);
+  EXPECT_FALSE(MemoryWindowFlags.MemoryWindowDirty);
 
   log.clear();
   Run("[make \"x 5]");
@@ -202,7 +202,7 @@ TEST_F(WorkspaceTest, ChangeFlagsAfterMakeEraseAndBury) {
   Refreshed();
   Run("[unbury \":z]");
   EXPECT_EQ(Flags("z"), 0);
-  EXPECT_TRUE(MemoryWindowRepaint);
+  EXPECT_TRUE(MemoryWindowFlags.MemoryWindowRepaint);
   log.clear();
   Refreshed();
   EXPECT_EQ(log, (EventLog{"repaint"}));

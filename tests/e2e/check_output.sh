@@ -7,22 +7,10 @@ set -u
 runner=$1
 script=$2
 expected=${script%.lgo}.out
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/e2e_scratch.sh"
+e2e_scratch lgo
 if [ -f "${script%.lgo}.ini" ]; then cp "${script%.lgo}.ini" "$work/tavrino.ini"; fi
 HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   "$runner" "$script" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-if [ "$code" -ne 0 ]; then
-  echo "exit code $code; standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
+e2e_check_run "$expected" "$code"

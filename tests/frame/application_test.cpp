@@ -1,5 +1,9 @@
 #include <QApplication>
 #include <QDialog>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -179,6 +183,27 @@ TEST_F(Application, SecondCopiesTakeNumberedClassNames) {
   EXPECT_EQ(ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &second), "LogoMainWindow2");
   first.reset();
   EXPECT_EQ(ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &first), "LogoMainWindow1");
+}
+
+// The menu bar's extension button gets its picture only when it is drawn (the style
+// defers it), and then the very picture of the style underneath.
+TEST_F(Application, TheMenuBarExtensionShowsTheStylesPicture) {
+  QMenuBar bar;
+  auto* extension = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  ASSERT_NE(extension, nullptr);
+  ASSERT_FALSE(extension->icon().isNull());
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (QStyle::StandardPixmap which :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    const QIcon ours = QApplication::style()->standardIcon(which);
+    const QIcon theirs = fusion->standardIcon(which);
+    EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+    const QImage drawn = ours.pixmap(16, 16).toImage();
+    EXPECT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn, theirs.pixmap(16, 16).toImage());
+  }
+  EXPECT_EQ(extension->icon().pixmap(16, 16).toImage(),
+            fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16, 16).toImage());
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
     bool goTo = false, help = false;
     WithDialogSteps({Then(Look(&seen), [&](LogoDialog& d) {
                       goTo = d.View()->ControlEnabled(kGoToErrorButton);
-                      help = d.View()->ControlEnabled(kErrorHelpButton);
+                      help = d.View()->ControlEnabled(kIdHelp);
                       PressKey(d, Qt::Key_Return);
                     })},
                     [&] { ShowErrorDialogModal(main_, c.title, Bytes("Žinia"), c.second); });
@@ -425,7 +425,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   std::vector<std::string> templates;
   WithDialogSteps({[&](LogoDialog& d) {
                      templates.push_back(d.View()->Template().name);
-                     ClickControl(d, kErrorHelpButton);
+                     ClickControl(d, kIdHelp);
                    },
                    [&](LogoDialog& d) {
                      templates.push_back(d.View()->Template().name);

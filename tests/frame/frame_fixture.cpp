@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
 
 #include "core/heap/error_state.h"
+#include "core/services/halt_request.h"
 #include "core/services/message_poll.h"
 #include "core/services/run_state.h"
 #include "frame/console_services.h"
@@ -13,8 +12,6 @@
 #include "frame/line_editor.h"
 #include "frame/recent_lines.h"
 #include "frame/text_window_view.h"
-#include "platform/host_application.h"
-#include "platform/program_folders.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
 
@@ -23,38 +20,6 @@ void PrintTo(const ByteString& text, std::ostream* out) { *out << '"' << ToUtf8(
 }  // namespace tav
 
 namespace tav::testing {
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string pattern = "/tmp/tavframe-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) runtimeBase_ = pattern;
-    setenv("XDG_RUNTIME_DIR", runtimeBase_.c_str(), 1);
-    EstablishRuntimeFolder();
-    platform::PrepareQtPlatform();
-    static int argc = 1;
-    static char name[] = "frame_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new platform::HostApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    std::error_code ignored;
-    if (!runtimeBase_.empty()) std::filesystem::remove_all(runtimeBase_, ignored);
-  }
-
- private:
-  platform::HostApplication* app_ = nullptr;
-  std::string runtimeBase_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
-
 void FrameTest::SetUp() {
   ErrorCode = 0;
   ClearStopRequest();
@@ -89,6 +54,16 @@ QWidget* FrameTest::TextView() { return Text().View(); }
 
 void FrameTest::Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) platform::pump();
+}
+
+void FrameTest::ExpectProgramEnds() {
+  try {
+    Pump();
+    FAIL() << "the quit message did not halt";
+  } catch (const LogoHalt& halt) {
+    EXPECT_EQ(halt.code, 0);
+  }
+  EXPECT_TRUE(MainClosingFlag);
 }
 
 std::vector<uint16_t> FrameTest::TakeKeys() {

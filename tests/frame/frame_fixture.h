@@ -35,6 +35,9 @@ class FrameTest : public ::testing::Test {
   QWidget* TextView();
   // Lets everything that waits be handled.
   void Pump(int rounds = 3);
+  // Lets what waits be handled, which must end the program as quitting does (a halt
+  // with code 0); the main window is then closing.
+  void ExpectProgramEnds();
   // Takes every queued entry.
   std::vector<uint16_t> TakeKeys();
 

@@ -2,6 +2,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <filesystem>
 
@@ -99,6 +101,19 @@ TEST_F(HelpWindowTest, AnExampleGoesToTheCommandLineAndLinksGoBackAndForward) {
   auto* page = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->toHtml().contains("copy:repeat%204%20%5Bforward%2050%20right%2090%5D"));
+  // The link stands apart from the example's last letter.
+  page->resize(700, 500);
+  QTextCursor example = page->document()->find("repeat 4 [forward 50 right 90]");
+  QTextCursor end(page->document()), start(page->document());
+  for (; !example.isNull(); example = page->document()->find("repeat 4 [forward 50 right 90]", example)) {
+    const QTextCursor link = page->document()->find("To the command line", example);
+    ASSERT_FALSE(link.isNull());
+    end.setPosition(example.selectionEnd());
+    start.setPosition(link.selectionStart());
+    if (page->cursorRect(start).top() <= page->cursorRect(end).bottom()) break;  // the example's own row
+  }
+  ASSERT_FALSE(example.isNull());
+  EXPECT_GE(page->cursorRect(start).left() - page->cursorRect(end).left(), 8);
   emit page->anchorClicked(QUrl("p256"));
   EXPECT_EQ(HelpWindowPage(), "p256");
   page->backward();

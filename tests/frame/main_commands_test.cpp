@@ -318,13 +318,7 @@ TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {
 
 TEST_F(MainCommands, ExitClosesTheWindowThroughItsChecks) {
   platform::PostMessage(main_, platform::kWmCommand, kCmdExit);
-  try {
-    Pump();
-    FAIL() << "the quit message did not halt";
-  } catch (const LogoHalt& halt) {
-    EXPECT_EQ(halt.code, 0);
-  }
-  EXPECT_TRUE(MainClosingFlag);
+  ExpectProgramEnds();
   MainClosingFlag = false;
 }
 

@@ -145,13 +145,7 @@ TEST_F(MainWindowTest, ClosingIsRefusedUntilTheMenusAreBuiltThenEndsTheProgram) 
   EXPECT_FALSE(MainClosingFlag);
   main_->SetMenuBuilt();
   platform::PostMessage(main_, platform::kWmSysCommand, platform::kScClose);
-  try {
-    Pump();
-    FAIL() << "the quit message did not halt";
-  } catch (const LogoHalt& halt) {
-    EXPECT_EQ(halt.code, 0);
-  }
-  EXPECT_TRUE(MainClosingFlag);
+  ExpectProgramEnds();
   EXPECT_FALSE(main_->View()->isVisible());
   MainClosingFlag = false;
 }

@@ -12,16 +12,13 @@
 #include "frame/basic_colors.h"
 #include "graphics/pictures/bmp_file.h"
 #include "platform/binary_file.h"
+#include "tests/pictures/picture_support.h"
 
 namespace {
 
 constexpr int64_t kWrittenBackPixels = 1 << 14;
 
-tav::BasicColourTable Basic() {
-  tav::BasicColourTable t{};
-  for (int i = 0; i < 16; ++i) t[i] = tav::BasicColors[i];
-  return t;
-}
+using tav::picture_test::BasicTable;
 
 }  // namespace
 
@@ -30,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BinaryFile file{std::vector<uint8_t>(data, data + size)};
   BmpReadOptions read;
   read.correctTables = (size & 1) != 0;
-  read.defaultColours = Basic();
+  read.defaultColours = BasicTable();
   std::unique_ptr<Bitmap> bitmap = ReadBmpFile(file, read);
   if (file.Position() > size) std::abort();
   if (!bitmap) return 0;
@@ -38,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (int64_t{bitmap->width()} * bitmap->height() > kWrittenBackPixels) return 0;
   BmpWriteOptions write;
   write.compress = true;
-  write.basicColours = write.defaultColours = Basic();
+  write.basicColours = write.defaultColours = BasicTable();
   for (int bits : {1, 4, 8, 24}) {
     BinaryFile out{std::vector<uint8_t>()};
     if (WriteBmpFile(out, *bitmap, BmpForm::kFileImage, bits, write) == 0) std::abort();

@@ -13,14 +13,11 @@
 #include "frame/basic_colors.h"
 #include "graphics/pictures/icon_file.h"
 #include "platform/binary_file.h"
+#include "tests/pictures/picture_support.h"
 
 namespace {
 
-tav::BasicColourTable Basic() {
-  tav::BasicColourTable t{};
-  for (int i = 0; i < 16; ++i) t[i] = tav::BasicColors[i];
-  return t;
-}
+using tav::picture_test::BasicTable;
 
 }  // namespace
 
@@ -29,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   BmpReadOptions read;
   read.correctTables = (size & 1) != 0;
-  read.defaultColours = Basic();
+  read.defaultColours = BasicTable();
 
   BinaryFile pair{std::vector<uint8_t>(bytes)};
   std::unique_ptr<Bitmap> colour, mask;
@@ -40,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (int64_t{colour->width()} * colour->height() > kMaxBmpPixels) std::abort();
     if (colour->width() == kIconSide && colour->height() == kIconSide) {
       BmpWriteOptions write;
-      write.basicColours = write.defaultColours = Basic();
+      write.basicColours = write.defaultColours = BasicTable();
       BinaryFile out{std::vector<uint8_t>()};
       const Bitmap* iconMask = mask->width() == kIconSide && mask->height() == kIconSide ? mask.get() : nullptr;
       if (!WriteIconFile(out, *colour, iconMask, write)) std::abort();

@@ -5,6 +5,7 @@
 
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
+#include "frame/main_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"

@@ -1,47 +1,23 @@
 #include "tests/graphics/graphics_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "core/eval/primitive_handlers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
+#include "core/primitives/file_names.h"
+#include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/image_file_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_tell.h"
-#include "platform/host_application.h"
+#include "platform/host_path.h"
 #include "platform/program_folders.h"
 #include "platform/pump.h"
 
 namespace tav::testing {
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    platform::PrepareQtPlatform();
-    static int argc = 1;
-    static char name[] = "graphics_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new platform::HostApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  platform::HostApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
 
 void GraphicsTest::SetUp() {
   EvalTest::SetUp();
@@ -50,6 +26,7 @@ void GraphicsTest::SetUp() {
   LogoOptions.showTurtle = 0;
   InstallTurtleSelection();
   InstallTurtlePrimitives();
+  InstallGraphWindowParts();
   window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);
   InitTurtleGraphics();
   ASSERT_TRUE(window_->SetAreaSize(600, 400, false, false));
@@ -62,6 +39,7 @@ void GraphicsTest::SetUp() {
 void GraphicsTest::TearDown() {
   window_.reset();
   platform::pump();
+  InstallGraphWindowParts(nullptr);
   InstallTurtleSelectionService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
   TellMask = 1;
@@ -103,6 +81,25 @@ void GraphicsTest::SetPen(uint8_t pen) { SetU8(TurtleList, turtle::kPen, pen); }
 
 void GraphicsTest::Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) platform::pump();
+}
+
+void ProgramFolderTest::SetUp() {
+  GraphicsTest::SetUp();
+  for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
+  savedFolder_ = CurrentFolderPath();
+  ProgramFolder = DosName(scratch.path());
+  Folders.WorkFolder = ProgramFolder;
+  InitFolders();
+  LogoOptions.save = 1;
+  EstablishRuntimeFolder();
+}
+
+void ProgramFolderTest::TearDown() {
+  SetCurrentFolderPath(savedFolder_);
+  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+  SetImageFolderReference(nullptr);
+  LgwFileName.clear();
+  GraphicsTest::TearDown();
 }
 
 }  // namespace tav::testing

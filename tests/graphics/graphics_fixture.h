@@ -6,12 +6,15 @@
 // drawing area of 600 x 400 pixels shown whole in a client area of the same size. The
 // first turtle is told, hidden and at home with heading 0, in wrap mode.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "graphics/graph_window.h"
 #include "tests/core/eval_fixture.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace tav::testing {
 
@@ -43,6 +46,22 @@ class GraphicsTest : public EvalTest {
 
  private:
   std::unique_ptr<LogoGraphWindow> window_;
+};
+
+// A graphics test whose program and work folder is a scratch folder with the program's
+// subfolders (demo, image, problem, project, wave, screen), with saving allowed and a
+// runtime folder of its own; the folders are given back after each test.
+class ProgramFolderTest : public GraphicsTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ScratchFolder scratch;
+  ScratchFolder runtime;
+  ScopedEnvironment runtimeBase{"XDG_RUNTIME_DIR", (chmod(runtime.path().c_str(), 0700), runtime.path().c_str())};
+
+ private:
+  std::string savedFolder_;
 };
 
 inline constexpr uint32_t kWhite = 0xFFFFFF;

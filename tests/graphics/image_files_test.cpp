@@ -27,27 +27,16 @@
 namespace tav::testing {
 namespace {
 
-class ImageFilesTest : public GraphicsTest {
+class ImageFilesTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
-    for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
-    savedFolder_ = CurrentFolderPath();
-    ProgramFolder = DosName(scratch.path());
-    Folders.WorkFolder = ProgramFolder;
-    InitFolders();
-    LogoOptions.save = 1;
+    ProgramFolderTest::SetUp();
     LogoOptions.imageColourBits = 4;
-    EstablishRuntimeFolder();
     InstallImageFileWriter();
   }
   void TearDown() override {
-    SetCurrentFolderPath(savedFolder_);
-    ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
-    SetImageFolderReference(nullptr);
-    LgwFileName.clear();
     InstallImageFileService(nullptr);
-    GraphicsTest::TearDown();
+    ProgramFolderTest::TearDown();
   }
 
   // Gives the variable an image of phases of the sizes (hot spot x = the phase's number).
@@ -66,13 +55,7 @@ class ImageFilesTest : public GraphicsTest {
   }
   std::string Image(const std::string& relative) const { return scratch / ("image/" + relative); }
 
-  ScratchFolder scratch;
-  ScratchFolder runtime;
-  ScopedEnvironment runtimeBase{"XDG_RUNTIME_DIR", (chmod(runtime.path().c_str(), 0700), runtime.path().c_str())};
   FakeClipboard clipboard;
-
- private:
-  std::string savedFolder_;
 };
 
 TEST_F(ImageFilesTest, ImagesGoToAFileInTheImageFolderAndComeBack) {

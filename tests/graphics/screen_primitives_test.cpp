@@ -26,37 +26,19 @@
 namespace tav::testing {
 namespace {
 
-class ScreenPrimitivesTest : public GraphicsTest {
+class ScreenPrimitivesTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    GraphicsTest::SetUp();
-    for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
-    savedFolder_ = CurrentFolderPath();
-    ProgramFolder = DosName(scratch.path());
-    Folders.WorkFolder = ProgramFolder;
-    InitFolders();
-    LogoOptions.save = 1;
+    ProgramFolderTest::SetUp();
     LogoOptions.bmpColourBits = 24;
-    EstablishRuntimeFolder();
     InstallImageCommand();
     ResetImageOptions();
   }
   void TearDown() override {
-    SetCurrentFolderPath(savedFolder_);
-    ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
-    SetImageFolderReference(nullptr);
-    LgwFileName.clear();
     LogoOptions = LogoOptionValues();
-    GraphicsTest::TearDown();
+    ProgramFolderTest::TearDown();
   }
   std::string Screen(const std::string& file) const { return scratch / ("screen/" + file); }
-
-  ScratchFolder scratch;
-  ScratchFolder runtime;
-  ScopedEnvironment runtimeBase{"XDG_RUNTIME_DIR", (chmod(runtime.path().c_str(), 0700), runtime.path().c_str())};
-
- private:
-  std::string savedFolder_;
 };
 
 TEST_F(ScreenPrimitivesTest, SetgsTakesEachItemInTurnAndTheTurtlesFollowTheNewEdges) {

@@ -93,10 +93,17 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
   TestClock clock;
   SetAnimationClock(&clock);
   int step = 0;
+  std::vector<int> cut;
+  bool labelCovered = true;
   EditorDialog::SetDriver([&](EditorDialog& d) {
     ASSERT_EQ(d.TemplateName(), "15");
     switch (step++) {
-      case 0: return d.Press(101);  // start
+      case 0:
+        // Every text shows whole ("Vienas žingsnis" was cut), and the preview box, grown
+        // down to the speed bar, leaves the speed's label alone.
+        cut = d.View()->ClippedTexts(false);
+        labelCovered = d.View()->ControlRect(100).intersects(d.View()->ControlRect(102));
+        return d.Press(101);  // start
       case 1:
       case 2: return platform::PostMessage(&d, platform::kWmTimer, 1);
       case 3:
@@ -108,6 +115,8 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
   RunAnimation(doc);
   EditorDialog::SetDriver(nullptr);
   SetAnimationClock(nullptr);
+  EXPECT_EQ(cut, std::vector<int>{});
+  EXPECT_FALSE(labelCovered);
   EXPECT_EQ(doc.current, 3);
   EXPECT_EQ(clock.started, (std::vector<int>{6, 1, 1})) << "speed 100";
   EXPECT_TRUE(doc.image[2].working) << "every phase is shown in working form";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "imageeditor/colour_model.h"
@@ -12,6 +13,7 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
 #include "paint_test_support.h"
+#include "platform/dialog_view.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
 
@@ -143,12 +145,13 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   EXPECT_FALSE(PaletteMenuItemEnabled(808));
   EXPECT_TRUE(PaletteMenuItemEnabled(802));
   PaletteWindowCommand(807);
-  EXPECT_FALSE(main.isEnabled()) << "marking holds the main window";
+  EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::WindowModal) << "marking holds the main window";
+  EXPECT_TRUE(PaletteWindowWidget()->isEnabled());
   ClickPaletteCell(16, false, false);
   ClickPaletteCell(18, false, false);
   ClickPaletteCell(4, false, false);  // base colours cannot be marked
   PaletteWindowCommand(888);
-  EXPECT_TRUE(main.isEnabled());
+  EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::NonModal);
   EXPECT_EQ(Reds(Palette()), (std::vector<int>{40}));
   EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60)) << "the slot follows its colour to entry 16";
   EXPECT_EQ(RightSlot().index, 16);
@@ -158,6 +161,48 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   EXPECT_EQ(Palette().count, kBaseColours);
   TogglePaletteWindow(nullptr);
   EXPECT_FALSE(PaletteWindowOpen());
+}
+
+TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
+  QWidget main;
+  ChangePalette(WithExtended({{10, 20, 30, 0}}));
+  TogglePaletteWindow(&main);
+  PaletteWindowCommand(807);
+  const QList<QPushButton*> buttons = PaletteWindowWidget()->findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  for (const QPushButton* b : buttons) {
+    EXPECT_TRUE(b->isVisibleTo(PaletteWindowWidget()));
+    EXPECT_EQ(b->font().pixelSize(), 10) << "8-point Helv";
+    EXPECT_EQ(b->size(), QSize(60, 16));
+    EXPECT_LE(platform::PushButtonTextWidth(b), b->width()) << b->text().toStdString() << " is cut";
+  }
+  PaletteWindowCommand(889);
+  TogglePaletteWindow(nullptr);
+}
+
+TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteAndDialogsHideTheWindow) {
+  QWidget main;
+  ChangePalette(WithExtended({{10, 20, 30, 0}}));
+  TogglePaletteWindow(&main);
+  std::vector<std::string> opened;
+  std::vector<bool> shownMeanwhile;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    opened.push_back(d.TemplateName());
+    shownMeanwhile.push_back(PaletteWindowWidget()->isVisible());
+    d.Press(kIdCancel);
+  });
+  EXPECT_FALSE(PaletteMenuItemEnabled(810)) << "a display without a palette";
+  PaletteWindowCommand(804, true);
+  EXPECT_EQ(opened.size(), 0u) << "no file dialog: the command is the system palette's";
+  PaletteWindowCommand(804);
+  EXPECT_EQ(opened.size(), 1u) << "the palette file dialog";
+  EXPECT_EQ(Palette().count, kBaseColours + 1);
+  // Every dialog of the editor, the colour chooser of a Ctrl+click too, hides the window.
+  ClickPaletteCell(16, false, true);
+  EXPECT_EQ(opened.size(), 2u) << "the colour chooser";
+  EXPECT_EQ(shownMeanwhile, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(PaletteWindowWidget()->isVisible()) << "and shows it again";
+  TogglePaletteWindow(nullptr);
 }
 
 TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {

@@ -2,6 +2,9 @@
 // dialog with the arrows.
 
 #include <QListWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "imageeditor/colour_model.h"
@@ -111,6 +114,7 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
   std::vector<std::string> elided;
   std::vector<std::string> styles;
   int startStyle = -1;
+  bool textFocused = false;
   ByteString startFace, startSize;
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
@@ -135,6 +139,7 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
         return platform::PostMessage(&d, platform::kWmCommand, 1137, platform::kLbnSelChange);
       }
       case 1:
+        textFocused = v->focusWidget() == v->Control(1101);
         d.Press(901);
         v->SetSelection(1138, ItemIndex(d, 1138, "24"));
         return platform::PostMessage(&d, platform::kWmCommand, 1138, platform::kLbnSelChange);
@@ -149,12 +154,37 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
   EXPECT_EQ(startFace.view(), "Liberation Sans");
   EXPECT_EQ(startStyle, 2) << "the system font is bold";
   EXPECT_EQ(startSize.view(), "10");
+  EXPECT_TRUE(textFocused) << "the text field has the focus once the dialog is drawn";
   EXPECT_EQ(seen->font.face.view(), "Liberation Serif");
   EXPECT_EQ(seen->font.points, 24);
   EXPECT_EQ(seen->font.weight, 700);
   EXPECT_TRUE(seen->font.italic);
   EXPECT_EQ(seen->offset, 0) << "a new size puts the text back";
   FreePhaseTable(doc.clipboard);
+}
+
+TEST_F(TextTool, ARememberedSizeThatIsNotOfferedIsListedInItsPlace) {
+  ImageDocument doc;
+  doc.work.width = doc.work.height = 32;
+  SelectColor(LeftSlot(), 0);
+  SelectColor(RightSlot(), 15);
+  for (int points : {13, 100}) {
+    RememberedText().font.points = points;
+    std::vector<std::string> sizes;
+    std::string selected;
+    EditorDialog::SetDriver([&](EditorDialog& d) {
+      for (int i = 0; i < d.View()->ItemCount(1138); ++i) sizes.emplace_back(d.View()->ItemText(1138, i).view());
+      selected = d.View()->ItemText(1138, d.View()->Selection(1138)).view();
+      d.Press(kIdCancel);
+    });
+    EXPECT_FALSE(RunTextToolDialog(doc));
+    const auto at = std::find(sizes.begin(), sizes.end(), std::to_string(points));
+    ASSERT_NE(at, sizes.end()) << points;
+    EXPECT_EQ(selected, std::to_string(points));
+    if (points == 13) EXPECT_EQ(*(at - 1) + " " + *(at + 1), "12 14");
+    else EXPECT_EQ(at + 1, sizes.end()) << "past the largest offered";
+    EXPECT_EQ(sizes.size(), 17u);
+  }
 }
 
 }  // namespace

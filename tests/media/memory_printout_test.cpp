@@ -124,30 +124,18 @@ TEST_F(MemoryPrintoutTest, AnImageVariablePrintsAsRowsOfItsPhases) {
   }
   PrintOptions options;
   MemoryPrintout printout(Entries({"2pic"}), options);
-  // 105 x 148 mm pages, 300 dpi.
-  const int width = 1240, height = 1748;
-  std::unique_ptr<Bitmap> page = Bitmap::MakeColour(width, height);
-  DeviceContext dc(page.get());
-  dc.SetDeviceCaps(DeviceCaps::ForResolution(width, height, kPrinterResolution));
-  printout.SetPrintTarget(&dc, width, height);
-  std::vector<PrintedText> trace;
-  printout.TraceText(&trace);
-  printout.StartDocumentPass(1, 32767);
   int number = 0, phasesSeen = 0;
-  do {
-    page->Fill(Rgb(255, 255, 255));
-    printout.DrawPage(++number);
-    // Each phase is a red square: count their top-left corners.
-    for (int y = 1; y < height; ++y) {
-      const uint32_t* row = page->ColourRow(y);
-      const uint32_t* above = page->ColourRow(y - 1);
-      for (int x = 1; x < width; ++x) {
+  // 105 x 148 mm pages. Each phase is a red square: count their top-left corners.
+  const std::vector<PrintedText> trace = DrawPages(printout, 105, 148, 20, [&](const Bitmap& page, int) {
+    for (int y = 1; y < page.height(); ++y) {
+      const uint32_t* row = page.ColourRow(y);
+      const uint32_t* above = page.ColourRow(y - 1);
+      for (int x = 1; x < page.width(); ++x) {
         const bool red = (row[x] & 0xFFFFFF) == 0xFF0000;
-        // The top-left corner of a phase.
         if (red && (above[x] & 0xFFFFFF) != 0xFF0000 && (row[x - 1] & 0xFFFFFF) != 0xFF0000) ++phasesSeen;
       }
     }
-  } while (printout.HasPage(number + 1) && number < 20);
+  }, &number);
   EXPECT_EQ(phasesSeen, 60);
   EXPECT_GE(number, 2);
   // One heading, on the first page.

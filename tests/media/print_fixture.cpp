@@ -21,7 +21,8 @@ void PrintTest::TearDown() {
   RemovePrinting();
 }
 
-PageLines PrintTest::PrintPages(MemoryPrintout& printout, int widthMm, int heightMm) {
+std::vector<PrintedText> PrintTest::DrawPages(MemoryPrintout& printout, int widthMm, int heightMm, int pageLimit,
+                                              const PageCheck& eachPage, int* pages) {
   const int width = widthMm * kPrinterResolution * 10 / 254, height = heightMm * kPrinterResolution * 10 / 254;
   std::unique_ptr<Bitmap> page = Bitmap::MakeColour(width, height);
   DeviceContext dc(page.get());
@@ -30,14 +31,22 @@ PageLines PrintTest::PrintPages(MemoryPrintout& printout, int widthMm, int heigh
   std::vector<PrintedText> trace;
   printout.TraceText(&trace);
   printout.StartDocumentPass(1, 32767);
-  int number = 1;
+  int number = 0;
   do {
     page->Fill(Rgb(255, 255, 255));
-    printout.DrawPage(number++);
-  } while (printout.HasPage(number) && number < 100);
+    printout.DrawPage(++number);
+    if (eachPage) eachPage(*page, number);
+  } while (printout.HasPage(number + 1) && number < pageLimit);
   printout.TraceText(nullptr);
+  *pages = number;
+  return trace;
+}
+
+PageLines PrintTest::PrintPages(MemoryPrintout& printout, int widthMm, int heightMm) {
+  int number = 0;
+  const std::vector<PrintedText> trace = DrawPages(printout, widthMm, heightMm, 99, nullptr, &number);
   // Texts on one line of a page are pieces of it, in order of x.
-  PageLines pages(number - 1);
+  PageLines pages(number);
   std::map<std::pair<int, int>, std::map<int, std::string>> lines;
   for (const PrintedText& t : trace) lines[{t.page, t.y}][t.x] += t.text.bytes();
   for (const auto& [where, pieces] : lines) {

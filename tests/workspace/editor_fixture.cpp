@@ -4,49 +4,12 @@
 #include <QClipboard>
 
 #include "core/services/message_poll.h"
-#include "platform/host_application.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 #include "workspace/editor_environment.h"
 
 namespace tav::testing {
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    platform::PrepareQtPlatform();
-    static int argc = 1;
-    static char name[] = "workspace_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new platform::HostApplication(argc, argv);
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-  }
-
- private:
-  platform::HostApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 void EditorTest::SetUp() {
   EvalTest::SetUp();

@@ -13,6 +13,7 @@
 
 #include "frame/logo_application.h"
 #include "tests/core/eval_fixture.h"
+#include "tests/workspace/crlf_text.h"
 #include "workspace/editor_view.h"
 #include "workspace/logo_proc_window.h"
 

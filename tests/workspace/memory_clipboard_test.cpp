@@ -21,7 +21,7 @@
 #include "platform/program_folders.h"
 #include "platform/window_messages.h"
 #include "tests/core/heap_fixture.h"
-#include "tests/frame/interpreter_frame_fixture.h"
+#include "tests/workspace/workspace_windows_fixture.h"
 #include "workspace/memory_list.h"
 #include "workspace/memory_window.h"
 #include "workspace/project_files.h"
@@ -30,24 +30,17 @@
 namespace tav::testing {
 namespace {
 
-class MemoryClipboardTest : public InterpreterFrameTest {
+class MemoryClipboardTest : public WorkspaceWindowsTest {
  protected:
   void SetUp() override {
-    InstallWorkspaceWindows();
-    InstallProjectFiles();
-    InterpreterFrameTest::SetUp();
+    WorkspaceWindowsTest::SetUp();
     InstallFrameConsole(main_);
     // The clipboard's project goes through a temporary file of the runtime folder.
     ASSERT_TRUE(EstablishRuntimeFolder());
   }
   void TearDown() override {
     RemoveFrameConsole();
-    InterpreterFrameTest::TearDown();
-    InstallMemoryWindowMaker(nullptr);
-    InstallEditorServices(nullptr);
-    InstallFileEditorService(nullptr);
-    InstallProjectFileService(nullptr);
-    InstallProjectInfoReader(nullptr);
+    WorkspaceWindowsTest::TearDown();
   }
   static std::string Described(const char* name, int field) {
     Value record = LookupName(NameTree, ByteString::Ascii(name));

@@ -25,8 +25,8 @@
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 #include "tests/frame/dialog_driver.h"
-#include "tests/frame/interpreter_frame_fixture.h"
 #include "tests/platform/scratch_folder.h"
+#include "tests/workspace/workspace_windows_fixture.h"
 #include "workspace/memory_list.h"
 #include "workspace/memory_window.h"
 #include "workspace/project_files.h"
@@ -40,12 +40,10 @@ constexpr int kAllPartsBox = 104, kScreenBox = 105, kProceduresBox = 106, kVaria
 constexpr int kBuriedBox = 120, kMergeBox = 121, kRunStartBox = 122;
 constexpr int kErrorText = 101;
 
-class MemoryLoadPartsTest : public InterpreterFrameTest {
+class MemoryLoadPartsTest : public WorkspaceWindowsTest {
  protected:
   void SetUp() override {
-    InstallWorkspaceWindows();
-    InstallProjectFiles();
-    InterpreterFrameTest::SetUp();
+    WorkspaceWindowsTest::SetUp();
     InstallProjectCommands();
     RunState = kRunIdle;
     // The project: one item of each kind, written as the whole workspace.
@@ -56,14 +54,6 @@ class MemoryLoadPartsTest : public InterpreterFrameTest {
     Ok("[erall make \"other 2]");
     RefreshMemoryWindow();
     WorkspaceChanged = false;
-  }
-  void TearDown() override {
-    InterpreterFrameTest::TearDown();
-    InstallMemoryWindowMaker(nullptr);
-    InstallEditorServices(nullptr);
-    InstallFileEditorService(nullptr);
-    InstallProjectFileService(nullptr);
-    InstallProjectInfoReader(nullptr);
   }
 
   // Runs the command with the dialogs driven by the steps.

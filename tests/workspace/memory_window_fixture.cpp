@@ -13,18 +13,6 @@
 
 namespace tav::testing {
 
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void MemoryWindowTest::SetUp() {
   EvalTest::SetUp();
   ClearStopRequest();

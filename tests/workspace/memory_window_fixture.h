@@ -11,6 +11,7 @@
 #include "core/eval/error_report.h"
 #include "frame/logo_application.h"
 #include "tests/core/eval_fixture.h"
+#include "tests/workspace/crlf_text.h"
 #include "workspace/item_editor.h"
 #include "workspace/memory_window.h"
 
@@ -46,7 +47,5 @@ class MemoryWindowTest : public EvalTest {
   LogoMemoryWindow* memory_ = nullptr;
   ErrorReportHooks previousHooks_;
 };
-
-std::string WithCrLf(const std::string& text);
 
 }  // namespace tav::testing

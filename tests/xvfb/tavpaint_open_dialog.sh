@@ -19,7 +19,7 @@ xvfb_program_start "$tavpaint"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" F3
 # The dialog opens in the editor's own folder; a folder typed as the name opens.
-xdotool search --sync --name "Atverti paveiksl" >/dev/null
+[ -n "$(xvfb_wait_focused "Atverti paveiksl")" ] || xvfb_fail "F3 opened no open dialog"
 xdotool type --delay 5 "$scratch"
 xdotool key Return
 "$squares" "$scratch/shot.png" D01070 20C040 ${EXTRA_COLOUR:-} || xvfb_fail "the open dialog does not show the images' pictures"

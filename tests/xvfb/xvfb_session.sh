@@ -95,6 +95,21 @@ xvfb_fail() {
   exit 1
 }
 
+# Waits (at most 10 s) for a shown window whose title holds $1 to have the keyboard, so
+# that typing reaches it; prints the window, or nothing. A search may fail while a menu's
+# window goes away meanwhile: it is tried again.
+xvfb_wait_focused() {
+  local found
+  for _ in $(seq 200); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    if [ -n "$found" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
 # The image editor (process $1) opened on an image of many phases without a phase shows
 # its phase list first: Return (OK) there takes the phase chosen. Prints the editor's
 # window that follows, or nothing.

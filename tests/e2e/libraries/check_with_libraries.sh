@@ -14,6 +14,7 @@
 #   inner/deep.so                       not directly in the folder
 # Each untrusted one would add a primitive if it were loaded.
 set -u
+source "$(dirname "$0")/../e2e_scratch.sh"
 runner=$1
 script=$2
 fixtures=$3
@@ -41,16 +42,7 @@ install -m 755 "$fixtures/untrusted_library.so" "$program/inner/deep.so"
 HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   "$program/run_logo" "$script" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-if [ "$code" -ne 0 ]; then
-  echo "exit code $code; standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
+e2e_check_run "$expected" "$code"
 # Every library passed over is named, with its reason.
 for name in incomplete refusing untrusted grouped .hidden linked; do
   if ! grep -q "library $name.so not loaded" "$scratch/err"; then

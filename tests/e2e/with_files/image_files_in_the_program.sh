@@ -9,11 +9,8 @@ set -u
 runner=$1
 here=$(cd "$(dirname "$0")" && pwd)
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/imXXXXXX)
-trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch im
 cp "$here/three_phases.lgw" "$work/image/three.lgw"
 failures=0
 fail() {

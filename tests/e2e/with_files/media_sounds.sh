@@ -10,11 +10,8 @@ set -u
 runner=$1
 expected=${0%.sh}.out
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
-scratch=$(mktemp -d /tmp/msXXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch ms
 ffmpeg -hide_banner -loglevel error -f lavfi -i sine=f=440:d=0.5 -ar 22050 "$work/project/beep.wav" ||
   { echo "ffmpeg could not make the wave file"; exit 1; }
 # One format-0 track at 96 ticks a beat and 120 beats a minute: middle C for one beat.
@@ -43,9 +40,4 @@ LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= TAVRINO_AUDIO=null \
   timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }
+e2e_check_run "$expected" "$code"

@@ -8,11 +8,8 @@
 # sanitizers') has nothing to test here.
 set -u
 runner=$1
-scratch=$(mktemp -d /tmp/omXXXXXX)
-trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch om
 failures=0
 fail() {
   echo "FAIL: $*"

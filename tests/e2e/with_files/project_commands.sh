@@ -6,11 +6,8 @@
 set -u
 runner=$1
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/pcXXXXXX)
-trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch pc
 echo 'not a folder' > "$work/project/plain"
 failures=0
 fail() {

@@ -10,11 +10,8 @@
 set -u
 runner=$1
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/rtXXXXXX)
-trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch rt
 : > "$scratch/out"
 # run TITLE SCRIPT-TEXT ARGUMENT...: one start of the program; the text window and the
 # exit code go to the output.

@@ -9,11 +9,8 @@ set -u
 runner=$1
 here=$(cd "$(dirname "$0")" && pwd)
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/shXXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch sh
 cp "$here/three_phases.lgw" "$work/image/three.lgw"
 printf 'tell []\r\nsetshape "three\r\ntell 0\r\n' > "$work/start.lgo"
 cat > "$scratch/script.lgo" <<'LOGO'
@@ -29,9 +26,4 @@ LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
   "$runner" "$scratch/script.lgo" "-i$work/start.lgo" > "$scratch/out" 2> "$scratch/err"
 code=$?
-if ! diff -u "$expected" "$scratch/out"; then
-  echo "output differs (exit code $code); standard error:"
-  cat "$scratch/err"
-  exit 1
-fi
-[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$scratch/err"; exit 1; }
+e2e_check_run "$expected" "$code"

@@ -9,11 +9,9 @@
 set -u
 runner=$1
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/soXXXXXX)
-trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen} "$scratch/.config/tavrino"
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch so
+mkdir -p "$scratch/.config/tavrino"
 failures=0
 fail() {
   echo "FAIL: $*"

@@ -8,11 +8,8 @@ set -u
 runner=$1
 here=$(dirname "$0")
 expected=${0%.sh}.out
-scratch=$(mktemp -d /tmp/fsXXXXXX)
-trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run" "$scratch/home"
-work=$scratch/work
-mkdir -p "$work"/{demo,image,problem,project,wave,screen}
+source "$(dirname "$0")/../e2e_scratch.sh"
+e2e_scratch fs
 cp "$here/three_phases.lgw" "$work/image/three.lgw"
 printf 'print "old\r\n' > "$work/project/ws.lgo"
 failures=0

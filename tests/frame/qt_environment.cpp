@@ -1,7 +1,10 @@
-// The one Qt application of the media tests, and a runtime folder of their own (safe
-// saves leave their notes there). Every test of tests/media shares it.
+// The one Qt application of a test program that shows windows (frame, graphics,
+// workspace, media, projects), and a runtime folder of its own, removed at the end (safe
+// saves leave their notes there). Every test of the program shares it; the program's
+// CMake target adds this file.
 
 #include <QCoreApplication>
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,18 +17,18 @@
 namespace tav::testing {
 namespace {
 
-class MediaQtEnvironment : public ::testing::Environment {
+class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::string pattern = "/tmp/tavmedia-XXXXXX";
+    std::string pattern = "/tmp/tavtests-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) runtimeBase_ = pattern;
     setenv("XDG_RUNTIME_DIR", runtimeBase_.c_str(), 1);
     EstablishRuntimeFolder();
     if (QCoreApplication::instance() != nullptr) return;
     platform::PrepareQtPlatform();
     static int argc = 1;
-    static char name[] = "media_tests";
-    static char* argv[] = {name, nullptr};
+    // The program's own name, as Qt would have it from the command line.
+    static char* argv[] = {program_invocation_short_name, nullptr};
     app_ = new platform::HostApplication(argc, argv);
   }
   void TearDown() override {
@@ -40,8 +43,8 @@ class MediaQtEnvironment : public ::testing::Environment {
   std::string runtimeBase_;
 };
 
-[[maybe_unused]] ::testing::Environment* const kMediaQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new MediaQtEnvironment);
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
 }  // namespace tav::testing

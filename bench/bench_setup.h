@@ -1,0 +1,70 @@
+#pragma once
+// What the benchmarks start before they time anything: the offscreen Qt application of
+// those that show windows, and the interpreter, so far as each needs it. Every benchmark
+// is a program of its own and calls these once.
+
+#include <QApplication>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/data/values.h"
+#include "core/heap/catch_point.h"
+#include "core/heap/cell_heap.h"
+#include "core/interpreter_units.h"
+#include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
+#include "core/names/primitive_names.h"
+#include "core/primitives/folders.h"
+#include "core/services/run_state.h"
+#include "core/services/text_output.h"
+#include "core/syntax/reader.h"
+#include "platform/host_path.h"
+
+namespace tav::bench {
+
+// A Qt application on the offscreen platform, named as the benchmark.
+inline void StartOffscreenQt(char* name) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// The heap (`memoryLimit` bytes; 0: the default), values, the name tree and the English
+// primitive names: enough to build and walk Logo data.
+inline void StartNames(uint64_t memoryLimit = 0) {
+  HeapOptions options;
+  if (memoryLimit != 0) options.memoryLimit = memoryLimit;
+  InitHeap(options);
+  InitValues();
+  InitNameTree();
+  InitPrimitiveNames();
+  EnterEnglishPrimitiveNames();
+}
+
+// The names, and what running Logo text needs: the primitive groups, the reader, the
+// text units with the output going nowhere, and a catch point for errors.
+inline void StartInterpreter(uint64_t memoryLimit = 0) {
+  StartNames(memoryLimit);
+  InstallPrimitiveGroups();
+  ResetReader();
+  SetTextSink([](const ByteString&) {});
+  StartTextUnits();
+  SetCatchPointExists(true);
+}
+
+// A fresh folder under /tmp as the work and project folder, the run state idle, as at
+// the prompt: answers the folder's host path.
+inline std::string StartInWorkFolder() {
+  char pattern[] = "/tmp/tavbench-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  Folders.WorkFolder = DosName(folder);
+  InitFolders();
+  SetProjectFolder(Folders.WorkFolder);
+  RunState = kRunIdle;
+  return folder;
+}
+
+}  // namespace tav::bench
