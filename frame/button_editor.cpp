@@ -24,7 +24,6 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
 #include "frame/button_pictures.h"
-#include "frame/buttons_window.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/memory_window_link.h"

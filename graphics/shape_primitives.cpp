@@ -37,8 +37,6 @@
 
 namespace tav {
 
-uint8_t ImageMode = 0;
-
 namespace {
 
 constexpr int kHotSpotLimit = 32767;

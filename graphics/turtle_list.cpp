@@ -19,7 +19,6 @@
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
-#include "graphics/shape_primitives.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"
@@ -27,6 +26,7 @@
 namespace tav {
 
 TurtleLookupState TurtleLookup;
+uint8_t ImageMode = 0;
 
 namespace {
 

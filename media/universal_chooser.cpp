@@ -26,7 +26,7 @@ struct UniversalRequest {
   ByteString name;
   uint16_t code = 0;
   int inputs = 0;
-  int kind1 = 2, kind2 = 2;
+  int kind1 = kInputValue, kind2 = kInputValue;  // a procedure's inputs
   ByteString label1, label2;
 };
 

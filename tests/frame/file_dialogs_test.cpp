@@ -12,10 +12,13 @@
 
 #include "../platform/scratch_folder.h"
 #include "core/codes/error_numbers.h"
+#include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
 #include "core/services/project_info_service.h"
 #include "core/syntax/printer.h"
 #include "dialog_driver.h"
@@ -438,6 +441,26 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
   EXPECT_EQ(code, 2);
   EXPECT_EQ(ErrorCode, kErrorNoSuchFolder);
   ErrorCode = 0;
+}
+
+TEST_F(FileDialogs, TheFileChooserTakesItsFileTypesFromAList) {
+  // [pattern caption description extensions description]: the last description has no
+  // extensions and takes the pattern's own.
+  for (const char* item : {"", "Choose", "Logo and text", "lgo  txt", "Logo only"}) {
+    PushOperand(MakeWord(*item == 0 ? Folder() + Bytes("*.lgo") : Bytes(item)));
+  }
+  const Root input(MakeList(5));
+  const Value given = input.get();
+  ByteString text;
+  int code = 0;
+  WithDialogSteps({[&](LogoDialog& d) {
+                     EXPECT_EQ(Listed(d, 1136), (std::vector<std::string>{"Logo and text", "Logo only"}));
+                     EXPECT_EQ(Listed(d, 1120), (std::vector<std::string>{"Namas.lgo", "raštas.txt"}));
+                     ClickControl(d, 2);
+                   }},
+                  [&] { code = ChooseFileInput(main_, &text, &given); });
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(text.empty());
 }
 
 }  // namespace
