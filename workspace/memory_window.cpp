@@ -334,16 +334,16 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
   if (kind == ':') entryKind = kKindVariable;
   if (kind == '"') entryKind = kKindPropertyList;
   const ByteString key = EntryTextOfName(entryKind, name);
-  if (fromRunningProgram && ProcedureDepth == 0) {
+  if (fromRunningProgram && gStacks.procedureDepth == 0) {
     KillRunTimer();
     Enable(true);
   }
   if (List().FindMemoryEntry(key) < 0) return false;
   SelectMemoryEntry(key, true);
   if (fromRunningProgram) {
-    if (ProcedureDepth == 0) RestoreHiddenWindows(main_);
+    if (gStacks.procedureDepth == 0) RestoreHiddenWindows(main_);
     if (LogoApplication* app = Application()) app->ProcessPendingMessages();
-    if (ProcedureDepth == 0) SetRunState(kRunIdle);
+    if (gStacks.procedureDepth == 0) SetRunState(kRunIdle);
   }
   lineForNextEditor = line;
   OpenSelectedEditor();

@@ -241,7 +241,7 @@ TEST(WordDeathTest, NotAWordInsideAWalk) {
         InitHeap();
         InitValues();
         PushOperand(EmptyList);
-        FirstChar(Stack);  // an operand cell is no word
+        FirstChar(gStacks.stack);  // an operand cell is no word
       },
       ::testing::ExitedWithCode(99), "101");
 }
