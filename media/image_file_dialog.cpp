@@ -268,7 +268,7 @@ class ImageFileDialog : public LogoDialog {
     }
     view->ClearItems(kPhases);
     view->ClearItems(kFiles);
-    SetItemText(kCurrentFolder, Lower(DosName(folder_)));
+    View()->SetFolderText(kCurrentFolder, Lower(DosName(folder_)));
     view->ClearItems(kFolders);
     for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
     for (const ByteString& file : ListFiles(folder_, ByteString::Ascii("*.lgw"))) {
