@@ -52,6 +52,7 @@ void Primitive(uint16_t code, int32_t a, int32_t b) {
 class Drawing {
  public:
   Drawing() {
+    bench::UseOffscreenQt();
     platform::PrepareQtPlatform();
     app_ = std::make_unique<platform::HostApplication>(argc_, argv_);
     bench::StartInterpreter();
