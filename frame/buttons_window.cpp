@@ -557,7 +557,7 @@ bool CreateChooserWindow(LogoWindow* parent) {
 }
 
 void ReparentChooserWindow(LogoWindow* parent) {
-  if (gWindow == nullptr || MainClosingFlag) return;
+  if (gWindow == nullptr || MainFrame.MainClosingFlag) return;
   gWindow->MoveUnder(parent);
 }
 

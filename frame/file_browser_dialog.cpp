@@ -67,7 +67,7 @@ void FileBrowserDialog::SetupWindow() {
 
 void FileBrowserDialog::Refresh() {
   platform::DialogView* view = View();
-  SetItemText(kCurrentFolder, ShownName(folder_));
+  View()->SetFolderText(kCurrentFolder, ShownName(folder_));
   view->ClearItems(kFolders);
   for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
   view->ClearItems(kFiles);

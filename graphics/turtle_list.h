@@ -78,8 +78,6 @@ void ClearScreen();
 // The system reset of the drawing (`draw`): one turtle, the default area, a white paper,
 // the image mode 0. Allocates.
 void ResetGraphics();
-// How `getimage` makes the mask of the picture it cuts: 0..2 (graphics/shape_primitives).
-extern uint8_t ImageMode;
 
 // The state of the first told turtle, or the default when nobody is told (the error of
 // nobody told is cleared again).

@@ -63,10 +63,10 @@ void ReportOrDeferError(uint8_t messageKind) {
     ErrorPrimitive = 0;
     return;
   }
-  const bool reporting = ErrorReportFlag;
-  ErrorReportFlag = true;
+  const bool reporting = EditorFlags.ErrorReportFlag;
+  EditorFlags.ErrorReportFlag = true;
   ReportErrorToMemoryWindow(0, messageKind, 0);
-  ErrorReportFlag = reporting;
+  EditorFlags.ErrorReportFlag = reporting;
 }
 
 // The view's client area: it only translates, and copies what the view painted.
@@ -137,7 +137,7 @@ ByteString ItemViewWindow::ItemName() const {
   return entryText_.substr(1, entryText_.size() - 2);
 }
 
-Value ItemViewWindow::Record() const { return LookupName(NameTree, ItemName()); }
+Value ItemViewWindow::Record() const { return LookupName(NameStore.NameTree, ItemName()); }
 
 QRect ItemViewWindow::Geometry() const { return frame_->geometry(); }
 
@@ -153,8 +153,8 @@ void ItemViewWindow::EditorGone() {
 
 int ItemViewWindow::DebugMarkerLine() const {
   if (kind_ != kKindProcedure || !DebugMarkerActive()) return -1;
-  if (CompareFolded(GetString(DebugProcedure), ItemName()) != 0) return -1;
-  return DebugLine;
+  if (CompareFolded(GetString(DebugMarker.DebugProcedure), ItemName()) != 0) return -1;
+  return DebugMarker.DebugLine;
 }
 
 // ---- Set-up ----------------------------------------------------------------------------
@@ -250,7 +250,7 @@ void ItemViewWindow::Paint(const QRect& area) {
     const int line = static_cast<int>(l);
     const int y = line * platform::kFixedCellHeight;
     if (y > area.bottom() || y + platform::kFixedCellHeight <= area.top()) continue;
-    const bool marked = marker >= 0 && line >= 1 && line >= marker && line <= marker + DebugLineSpan;
+    const bool marked = marker >= 0 && line >= 1 && line >= marker && line <= marker + DebugMarker.DebugLineSpan;
     const uint32_t back = marked ? kMarkerColour : window;
     if (marked) {
       platform::FillDeviceRect(image, QRect(0, y * scale, client.width() * scale, platform::kFixedCellHeight * scale),

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QTest>
@@ -158,6 +159,28 @@ TEST_F(FileDialogs, OpenListsTheTypesFilesAndChoosesByClickAndEnter) {
   EXPECT_EQ(folders, (std::vector<std::string>{"..", "Darbai"}));
   ASSERT_EQ(types.size(), 3u);
   EXPECT_EQ(path, Folder() + Bytes("kiemas.lgp"));
+}
+
+TEST_F(FileDialogs, AFolderTooLongForItsFieldShowsItsLastFoldersWhole) {
+  const std::string deep = "labai_ilgas_pirmojo_aplanko_vardas/labai_ilgas_antrojo_aplanko_vardas/Piešiniai";
+  scratch_.MakeFolder("labai_ilgas_pirmojo_aplanko_vardas");
+  scratch_.MakeFolder("labai_ilgas_pirmojo_aplanko_vardas/labai_ilgas_antrojo_aplanko_vardas");
+  scratch_.MakeFolder(deep);
+  ByteString path = DosName(scratch_.path() + "/" + deep) + Bytes("\\");
+  QString shown;
+  int room = 0, width = 0;
+  WithDialogSteps({[&](LogoDialog& d) {
+                     auto* label = static_cast<QLabel*>(d.View()->Control(1088));
+                     shown = label->text();
+                     room = label->contentsRect().width();
+                     width = label->fontMetrics().horizontalAdvance(shown);
+                     EXPECT_EQ(d.ItemText(1088), ShownName(scratch_.path() + "/" + deep));
+                     PressKey(d, Qt::Key_Escape);
+                   }},
+                  [&] { FileDialog(main_, &path, FileDialogRequest()); });
+  EXPECT_TRUE(shown.startsWith("...")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QString::fromUtf8("/Piešiniai"))) << shown.toStdString();
+  EXPECT_LE(width, room);
 }
 
 TEST_F(FileDialogs, FoldersOpenByDoubleClickAndTypedNamesAndPatternsList) {
