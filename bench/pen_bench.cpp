@@ -58,6 +58,9 @@ class Drawing {
     bench::StartInterpreter();
     RunState = kRunIdle;
     InitTurtleMotionUnit();
+    // The window's own parts: without them a new area size leaves the turtles' centre
+    // where the window's first size put it.
+    InstallGraphWindowParts();
     InstallTurtlePrimitives();
     window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);
     InitTurtleGraphics();
