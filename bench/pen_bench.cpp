@@ -52,11 +52,15 @@ void Primitive(uint16_t code, int32_t a, int32_t b) {
 class Drawing {
  public:
   Drawing() {
+    bench::UseOffscreenQt();
     platform::PrepareQtPlatform();
     app_ = std::make_unique<platform::HostApplication>(argc_, argv_);
     bench::StartInterpreter();
     RunState = kRunIdle;
     InitTurtleMotionUnit();
+    // The window's own parts: without them a new area size leaves the turtles' centre
+    // where the window's first size put it.
+    InstallGraphWindowParts();
     InstallTurtlePrimitives();
     window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);
     InitTurtleGraphics();

@@ -176,6 +176,11 @@ void RunSourceLine(Value lineValue) {
   if (!IsEmptyList(line)) RunList(EvalContext::kRunList, line);
 }
 
+void InstallInterpreterServices() {
+  InstallDefinitionServices(&kDefinitionServices);
+  InstallSourceLineRunner(RunSourceLine);
+}
+
 bool InitInterpreter() {
   if (!InitHeap()) return false;
   InitValues();
@@ -186,8 +191,7 @@ bool InitInterpreter() {
   LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
-  InstallDefinitionServices(&kDefinitionServices);
-  InstallSourceLineRunner(RunSourceLine);
+  InstallInterpreterServices();
   ResetReader();
   ProgramFolder = TopLevel.Startup.programFolder;
   Folders.WorkFolder = TopLevel.Startup.workFolder;
