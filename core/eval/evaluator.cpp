@@ -432,26 +432,44 @@ void StartToken(EvalLevel& L) {
 
 // The commonest calls of loop bodies and recursions, done here as their handlers do
 // them, without the way through the handler table and the group's dispatcher: `+`,
-// `sum`, `-` and `difference` of two whole numbers whose result fits in 32 bits, and
-// `make` of a name the text holds as its record (a record is always a name, so `make`
-// has nothing to check). True with the inputs taken and `result` their output; false,
-// with nothing changed, for anything else.
+// `sum`, `-`, `difference`, `<`, `>`, `lessp` and `greaterp` of two whole numbers (a sum
+// or difference that fits in 32 bits), and `make` of a name the text holds as its record
+// (a record is always a name, so `make` has nothing to check). True with the inputs
+// taken and `result` their output; false, with nothing changed, for anything else.
 [[gnu::always_inline]] inline bool CallCommonPrimitive(uint16_t code, int inputs, Value& result) {
   if (inputs != 2) return false;
   switch (code) {
     case kCodePlus:
     case kCodeSum:
     case kCodeMinus:
-    case kCodeDifference: {
+    case kCodeDifference:
+    case kCodeLess:
+    case kCodeLessP:
+    case kCodeGreater:
+    case kCodeGreaterP: {
       Value second = Stack;
       Value first = GetRef(second, operand_cell::kNext);
       int32_t a = 0, b = 0, whole = 0;
       if (!WordToWhole(GetRef(second, operand_cell::kValue), b) || !WordToWhole(GetRef(first, operand_cell::kValue), a))
         return false;
-      bool sum = code == kCodePlus || code == kCodeSum;
-      if (sum ? __builtin_add_overflow(b, a, &whole) : __builtin_sub_overflow(a, b, &whole)) return false;
+      bool truth = false;
+      switch (code) {
+        case kCodePlus:
+        case kCodeSum:
+          if (__builtin_add_overflow(b, a, &whole)) return false;
+          break;
+        case kCodeMinus:
+        case kCodeDifference:
+          if (__builtin_sub_overflow(a, b, &whole)) return false;
+          break;
+        case kCodeLess:
+        case kCodeLessP: truth = a < b; break;
+        default: truth = a > b; break;
+      }
       DropOperands(2);
-      result = IntegerWord(whole);  // allocates: nothing is held across it
+      // Either allocates: nothing is held across it.
+      bool comparison = code == kCodeLess || code == kCodeLessP || code == kCodeGreater || code == kCodeGreaterP;
+      result = comparison ? BooleanWord(truth) : IntegerWord(whole);
       return true;
     }
     case kCodeMake: {
