@@ -84,7 +84,7 @@ Setup& TheSetup() {
 
 // Every procedure marked as the interpreter marks a new one, or a changed one.
 void MarkAll(uint16_t bits) {
-  WalkNameTree(NameTree, [bits](Value r) {
+  WalkNameTree(NameStore.NameTree, [bits](Value r) {
     if (GetRef(r, name_record::kProcedure)) MarkChanged(r, bits);
   });
 }

@@ -87,7 +87,7 @@ void ReportAndReset() {
   ReportError(0, 0, 0);
   ResetAfterError();
   if (GoToError && !procedure.empty()) {
-    Value record = LookupName(NameTree, procedure);
+    Value record = LookupName(NameStore.NameTree, procedure);
     if (record) EditNamedItem(record, procedure, ' ', line, false);
   }
 }

@@ -24,7 +24,6 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
 #include "frame/button_pictures.h"
-#include "frame/buttons_window.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/memory_window_link.h"
@@ -93,13 +92,13 @@ Value EditInItemEditor(LogoWindow*, Value picture) {
   const ByteString name = ByteString::Ascii("intern.edit");
   Root given(picture ? picture : EmptyImage());
   const bool changed = memory->EditValueInEditor(name, given);
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   Root edited(record ? GetRef(record, name_record::kValue) : Value());
   // The edited image waits in intern.shape, as a chooser's would; nothing is left in
   // intern.edit.
   ByteString moved = name;
   MoveToInternShape(&moved, changed && IsImage(edited));
-  record = LookupName(NameTree, name);
+  record = LookupName(NameStore.NameTree, name);
   if (record && GetRef(record, name_record::kValue)) EraseVariable(name);
   ClearError();
   RefreshMemoryWindow();

@@ -15,7 +15,9 @@
 #include "core/heap/graphic_objects.h"
 #include "core/heap/roots.h"
 #include "core/names/name_tree.h"
+#include "core/texts/program_fonts.h"
 #include "frame/picture_service.h"
+#include "platform/font_table.h"
 #include "platform/raster/raster_device.h"
 #include "platform/raster/raster_rop.h"
 
@@ -69,7 +71,7 @@ Value TwoPhases(Value image, int a, int b) {
 
 bool FromVariable(const ByteString& name, const std::set<int>& chosen, Value* picture) {
   const ByteString bare = name.substr(1);
-  Value record = LookupName(NameTree, bare);
+  Value record = LookupName(NameStore.NameTree, bare);
   Value value = record ? GetRef(record, name_record::kValue) : Value();
   if (!value) {
     SetPrimitiveError(kErrorNoValue, kCodeSetButtons, MakeWord(bare));
@@ -184,6 +186,12 @@ Value PictureOfFaces(const Bitmap& face, const Bitmap* pressed) {
     phases.push_back(second);
   }
   return MakeImage(phases);
+}
+
+QFont ButtonCaptionFont() {
+  uint16_t handle = ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem);
+  const FontObject* font = FontOfHandle(handle);
+  return font != nullptr ? font->raster().Realize(1.0) : QFont();
 }
 
 }  // namespace tav

@@ -8,6 +8,7 @@
 // Invariant of a built picture: exactly two phases, neither with a mask, each with its
 // hot spot at 0, 0 (the two may be one phase twice).
 
+#include <QFont>
 #include <memory>
 #include <set>
 
@@ -34,5 +35,8 @@ void CopyPictureFaces(Value picture, std::unique_ptr<Bitmap>* face, std::unique_
 // A picture of the faces again (copies of the bitmaps, one phase when there is no pressed
 // face). Allocates.
 Value PictureOfFaces(const Bitmap& face, const Bitmap* pressed);
+
+// The program's system font, in which the buttons show their captions.
+QFont ButtonCaptionFont();
 
 }  // namespace tav

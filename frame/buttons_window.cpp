@@ -56,12 +56,6 @@ Insets InsetsFor(bool caption) {
 
 }  // namespace
 
-QFont ButtonCaptionFont() {
-  uint16_t handle = ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem);
-  const FontObject* font = FontOfHandle(handle);
-  return font != nullptr ? font->raster().Realize(1.0) : QFont();
-}
-
 // One user button. Its Qt handlers only post to the window.
 class ChooserButton : public QPushButton {
  public:
@@ -563,7 +557,7 @@ bool CreateChooserWindow(LogoWindow* parent) {
 }
 
 void ReparentChooserWindow(LogoWindow* parent) {
-  if (gWindow == nullptr || MainClosingFlag) return;
+  if (gWindow == nullptr || MainFrame.MainClosingFlag) return;
   gWindow->MoveUnder(parent);
 }
 

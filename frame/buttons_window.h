@@ -116,9 +116,6 @@ class LogoChooserWindow : public LogoToolWindow {
   int defaultTop_ = 40;
 };
 
-// The program's system font, in which the buttons show their captions.
-QFont ButtonCaptionFont();
-
 // The one window, or null.
 LogoChooserWindow* ChooserWindow();
 // Made by the main window as its owned window; a window that existed is closed first.

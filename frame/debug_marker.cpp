@@ -2,10 +2,8 @@
 
 namespace tav {
 
-Value DebugProcedure;
-int16_t DebugLine = -1;
-uint16_t DebugLineSpan = 0;
+DebugMarkerState DebugMarker;
 
-bool DebugMarkerActive() { return DebugLine != -1 && DebugProcedure; }
+bool DebugMarkerActive() { return DebugMarker.DebugLine != -1 && DebugMarker.DebugProcedure; }
 
 }  // namespace tav

@@ -1,5 +1,5 @@
 #pragma once
-// Where the debugger stands: the procedure it holds and the line of that procedure it
+// Where the debugger stands (`DebugMarker`): the procedure it holds and the line of that procedure it
 // stopped on, with the further lines that belong to the same instruction. The item view
 // of that procedure marks those lines with a magenta bar while it draws; the debugger
 // (frame/debugger.h) sets the marker and repaints the view through the memory window
@@ -16,9 +16,14 @@
 
 namespace tav {
 
-extern Value DebugProcedure;
-extern int16_t DebugLine;
-extern uint16_t DebugLineSpan;
+// The debugger owns the marker; the item views only read it. A test sets it back whole
+// (`DebugMarker = DebugMarkerState{}`).
+struct DebugMarkerState {
+  Value DebugProcedure;
+  int16_t DebugLine = -1;
+  uint16_t DebugLineSpan = 0;
+};
+extern DebugMarkerState DebugMarker;
 
 // Whether the debugger stands in a procedure.
 bool DebugMarkerActive();

@@ -58,10 +58,10 @@ void LeaveAction() {
 bool ViewOpen(Value procedure) { return GetU32(procedure, name_record::kProcedureWindow) != 0; }
 
 void MarkerOff() {
-  DebugLine = -1;
+  DebugMarker.DebugLine = -1;
   MemoryWindowFace* memory = TheMemoryWindow();
-  if (memory != nullptr && DebugProcedure && ViewOpen(DebugProcedure))
-    memory->RepaintProcedureView(GetString(DebugProcedure));
+  if (memory != nullptr && DebugMarker.DebugProcedure && ViewOpen(DebugMarker.DebugProcedure))
+    memory->RepaintProcedureView(GetString(DebugMarker.DebugProcedure));
 }
 
 void BringViewToTop(Value procedure) {
@@ -88,9 +88,9 @@ void RunToAShownStop(uint8_t mode, bool firstStep) {
   ContinueDebugRun(mode);
   while (!DebugRunFinished()) {
     const DebugPlace place = CurrentDebugPlace();
-    DebugProcedure = place.procedure;
-    DebugLine = place.line;
-    DebugLineSpan = place.span;
+    DebugMarker.DebugProcedure = place.procedure;
+    DebugMarker.DebugLine = place.line;
+    DebugMarker.DebugLineSpan = place.span;
     const Value procedure = place.procedure;
     if (!procedure || !GetRef(procedure, name_record::kProcedure)) break;
     if (ViewOpen(procedure)) {
@@ -112,7 +112,7 @@ void RunToAShownStop(uint8_t mode, bool firstStep) {
     }
     RunOn(kDebugEndProc);
   }
-  if (DebugRunFinished()) DebugLine = -1;
+  if (DebugRunFinished()) DebugMarker.DebugLine = -1;
   if (firstStep) {
     DebugControl.debugByte = showProcedures;
     DebugFlags.firstStepPending = false;
@@ -124,7 +124,7 @@ void RunToAShownStop(uint8_t mode, bool firstStep) {
 void CloseNow() {
   EndDebugRun();
   MarkerOff();
-  DebugProcedure = Value();
+  DebugMarker.DebugProcedure = Value();
   RefreshMemoryWindow();
   if (DebugWindow* window = Window()) window->Hide();
 }
@@ -153,7 +153,7 @@ DebugWindow* TheDebugWindow() { return Window(); }
 
 void StartDebugging(Value list) {
   if (!ArmDebugRun(list)) return;
-  DebugProcedure = Value();
+  DebugMarker.DebugProcedure = Value();
   TheLineEditor().ResetLineOrigin();
   ShowDebugWindow();
 }

@@ -25,7 +25,7 @@ void FixedFontCell(int& width, int& height) {
   }
 }
 
-int ShownSpeedBarHeight() { return SpeedBarHeight; }
+int ShownSpeedBarHeight() { return MainFrame.SpeedBarHeight; }
 
 // The clipboard's types in the order it gives them, each format once; types the
 // program has no format for are left out.

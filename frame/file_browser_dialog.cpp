@@ -4,14 +4,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frame/file_dialogs.h"
+#include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
+#include "platform/dialog_view.h"
 #include "platform/host_path.h"
 
 namespace tav {
 namespace {
 
 using namespace file_dialog_controls;
+
+constexpr int kNetworkPlaceholder = 900;
+constexpr int kNetworkButton = 1037;
 
 bool HasWildcard(const ByteString& text) { return text.view().find_first_of("*?") != std::string_view::npos; }
 
@@ -22,6 +27,13 @@ ByteString Trimmed(ByteString text) {
 }
 
 }  // namespace
+
+void PlaceNetworkButton(platform::DialogView* view) {
+  if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kNetworkPlaceholder)) return;
+  view->MoveControl(kNetworkButton, view->ControlRect(kNetworkPlaceholder));
+  const ByteString text = ProgramTexts().Text(kTextNetworkButton);
+  if (!text.empty()) view->SetControlText(kNetworkButton, text);
+}
 
 bool IsHostDirectory(const std::string& hostPath) {
   std::error_code ec;
@@ -55,7 +67,7 @@ void FileBrowserDialog::SetupWindow() {
 
 void FileBrowserDialog::Refresh() {
   platform::DialogView* view = View();
-  SetItemText(kCurrentFolder, ShownName(folder_));
+  View()->SetFolderText(kCurrentFolder, ShownName(folder_));
   view->ClearItems(kFolders);
   for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
   view->ClearItems(kFiles);

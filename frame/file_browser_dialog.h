@@ -32,6 +32,10 @@ inline constexpr int kDrivesLabel = 1091;
 inline constexpr int kDrives = 1137;
 }  // namespace file_dialog_controls
 
+// Moves a common dialog's network button (1037) onto the placeholder 900 and gives it
+// text 12; our own dialogs have no network button, so nothing moves.
+void PlaceNetworkButton(platform::DialogView* view);
+
 // Whether the host folder exists.
 bool IsHostDirectory(const std::string& hostPath);
 // Where the extension's dot of the last component is, or npos.

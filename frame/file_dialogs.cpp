@@ -34,8 +34,6 @@ using namespace file_dialog_controls;
 constexpr int kOptionsButton = 131;
 constexpr int kInfoButton = 130;
 constexpr int kFolderLabel = 1101;
-constexpr int kNetworkPlaceholder = 900;
-constexpr int kNetworkButton = 1037;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
@@ -273,13 +271,13 @@ ByteString Cut(const ByteString& text, size_t n) { return text.substr(0, std::mi
 }  // namespace
 
 FileDialogRequest LogoFilesRequest(bool open, uint16_t captionText, uint16_t helpContext, FileOptions* options) {
-  FileDialogRequest request;
-  request.open = open;
-  request.captionText = captionText;
-  request.logoFiles = true;
-  request.helpContext = helpContext;
-  request.options = options;
-  return request;
+  return FileDialogRequest{.open = open,
+                           .captionText = captionText,
+                           .caption = ByteString(),
+                           .logoFiles = true,
+                           .helpContext = helpContext,
+                           .filter = ByteString(),
+                           .options = options};
 }
 
 int FileDialog(LogoWindow* owner, ByteString* path, const FileDialogRequest& request) {
@@ -290,12 +288,78 @@ int SavePathDialog(LogoWindow* owner, ByteString* path) {
   return ExecDialog(new FolderDialog(owner, path)) == kIdOk ? kIdOk : kIdCancel;
 }
 
-void PlaceNetworkButton(platform::DialogView* view) {
-  if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kNetworkPlaceholder)) return;
-  view->MoveControl(kNetworkButton, view->ControlRect(kNetworkPlaceholder));
-  const ByteString text = ProgramTexts().Text(kTextNetworkButton);
-  if (!text.empty()) view->SetControlText(kNetworkButton, text);
+namespace {
+
+// "bmp gif" becomes "*.bmp;*.gif".
+ByteString ExtensionPatterns(const ByteString& extensions) {
+  ByteString patterns;
+  size_t at = 0;
+  while (at < extensions.size()) {
+    size_t end = extensions.view().find(' ', at);
+    if (end == std::string_view::npos) end = extensions.size();
+    if (end > at) {
+      if (!patterns.empty()) patterns.push_back(';');
+      patterns.appendAscii("*.");
+      patterns += extensions.substr(at, end - at);
+    }
+    at = end + 1;
+  }
+  return patterns;
 }
+
+// The input of `file?`: a pattern word, or a list of the pattern, the caption and pairs
+// of a description and its extensions (blank-separated), which become the filter's
+// parts. False, the error set, when the list is not of that form.
+bool ReadFileInput(const Root& input, FileDialogRequest& request, ByteString* pattern, ByteString* pairs) {
+  if (IsWord(input.get())) {
+    *pattern = WordText(input.get());
+    return true;
+  }
+  if (CheckNotEmpty(input.get())) return false;
+  Value first = ListFirst(input.get());
+  if (CheckWord(first)) return false;
+  *pattern = WordText(first);
+  Value rest = ListNext(input.get());
+  if (rest) {
+    request.caption = ValueToString(ListFirst(rest));
+    rest = ListNext(rest);
+  }
+  while (rest) {
+    *pairs += Cut(ValueToString(ListFirst(rest)), kFilterPartLength);
+    pairs->push_back(0xFF);
+    rest = ListNext(rest);
+    ByteString patterns;
+    if (rest) {
+      patterns = ExtensionPatterns(ValueToString(ListFirst(rest)));
+      rest = ListNext(rest);
+    }
+    *pairs += Cut(patterns, kFilterPartLength);
+    pairs->push_back(0xFF);
+  }
+  return true;
+}
+
+// The dialog's filter: the pairs given, a description without its extensions taking the
+// default pattern; without pairs, the default pattern alone.
+ByteString FileInputFilter(const ByteString& pairs, const ByteString& defaultPattern) {
+  ByteString filter;
+  if (pairs.empty()) {
+    filter = ByteString::Ascii("(") + defaultPattern + ByteString::Ascii(")");
+    filter.push_back(0xFF);
+    filter += defaultPattern;
+    filter.push_back(0xFF);
+    return filter;
+  }
+  for (const FileType& t : ParseFileFilter(pairs)) {
+    filter += t.description;
+    filter.push_back(0xFF);
+    filter += t.patterns.empty() ? defaultPattern : t.patterns;
+    filter.push_back(0xFF);
+  }
+  return filter;
+}
+
+}  // namespace
 
 int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
   FileDialogRequest request;
@@ -304,69 +368,17 @@ int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* given) {
   if (!caption.empty()) caption.at(0) = AnsiUpperChar(caption[0]);
   request.caption = caption;
 
-  ByteString pattern;
+  ByteString pattern = ByteString::Ascii("*.*");
   ByteString pairs;
   Root input(given != nullptr ? *given : Value());
-  if (given == nullptr) {
-    pattern = ByteString::Ascii("*.*");
-  } else if (IsWord(input.get())) {
-    pattern = WordText(input.get());
-  } else {
-    if (CheckNotEmpty(input.get())) return kIdCancel;
-    Value first = ListFirst(input.get());
-    if (CheckWord(first)) return kIdCancel;
-    pattern = WordText(first);
-    Value rest = ListNext(input.get());
-    if (rest) {
-      request.caption = ValueToString(ListFirst(rest));
-      rest = ListNext(rest);
-    }
-    // Pairs of a description and its extensions, blank-separated.
-    while (rest) {
-      pairs += Cut(ValueToString(ListFirst(rest)), kFilterPartLength);
-      pairs.push_back(0xFF);
-      rest = ListNext(rest);
-      ByteString patterns;
-      if (rest) {
-        ByteString extensions = ValueToString(ListFirst(rest));
-        size_t at = 0;
-        while (at < extensions.size()) {
-          size_t end = extensions.view().find(' ', at);
-          if (end == std::string_view::npos) end = extensions.size();
-          if (end > at) {
-            if (!patterns.empty()) patterns.push_back(';');
-            patterns.appendAscii("*.");
-            patterns += extensions.substr(at, end - at);
-          }
-          at = end + 1;
-        }
-        rest = ListNext(rest);
-      }
-      pairs += Cut(patterns, kFilterPartLength);
-      pairs.push_back(0xFF);
-    }
-  }
+  if (given != nullptr && !ReadFileInput(input, request, &pattern, &pairs)) return kIdCancel;
   const ByteString complete = CompleteAgainstWorkFolder(pattern);
   InputPattern split = SplitPattern(complete);
   if (!IsHostDirectory(HostPath(split.folder))) {
     SetError(kErrorNoSuchFolder, MakeWord(pattern));
     return kIdCancel;
   }
-  if (pairs.empty()) {
-    request.filter = ByteString::Ascii("(") + split.defaultPattern + ByteString::Ascii(")");
-    request.filter.push_back(0xFF);
-    request.filter += split.defaultPattern;
-    request.filter.push_back(0xFF);
-  } else {
-    // A description without its extensions takes the default pattern.
-    std::vector<FileType> types = ParseFileFilter(pairs);
-    for (FileType& t : types) {
-      request.filter += t.description;
-      request.filter.push_back(0xFF);
-      request.filter += t.patterns.empty() ? split.defaultPattern : t.patterns;
-      request.filter.push_back(0xFF);
-    }
-  }
+  request.filter = FileInputFilter(pairs, split.defaultPattern);
   ByteString path = split.folder;
   const int code = FileDialog(owner, &path, request);
   if (code != kIdOk) return code;

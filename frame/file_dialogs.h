@@ -50,8 +50,4 @@ int SavePathDialog(LogoWindow* owner, ByteString* path);
 // folder that does not exist) and answer 2.
 int ChooseFileInput(LogoWindow* owner, ByteString* text, const Value* input);
 
-// Moves a common dialog's network button (1037) onto the placeholder 900 and gives it
-// text 12; our own dialogs have no network button, so nothing moves.
-void PlaceNetworkButton(platform::DialogView* view);
-
 }  // namespace tav

@@ -76,7 +76,7 @@ void ShowHelpContext(uint32_t context) {
 
 void ShowHelpForWord(const ByteString& word) {
   uint32_t context = kHelpCommands;
-  Value record = LookupName(NameTree, word);
+  Value record = LookupName(NameStore.NameTree, word);
   uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
   if (code != 0) {
     context = code;

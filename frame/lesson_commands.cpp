@@ -88,7 +88,7 @@ void InstallLessonCommands() {
   n.lessonFilesPresent = LessonFilesPresent;
   n.lessonChooser = ChooseFromList;
   n.openLesson = [](const ByteString& file) { OpenLessonWindow(file, nullptr, true); };
-  BuildCascadeTable(platform::metrics::ScreenWidth(), platform::metrics::ScreenHeight(), SpeedBarHeight);
+  BuildCascadeTable(platform::metrics::ScreenWidth(), platform::metrics::ScreenHeight(), MainFrame.SpeedBarHeight);
 }
 
 }  // namespace tav

@@ -131,8 +131,7 @@ class LessonView : public platform::BackedWidget {
   void keyPressEvent(QKeyEvent* event) override {
     platform::KeyStroke key = platform::TranslateKey(*event);
     if (key.virtualKey == 0) return;
-    const intptr_t mods = (key.shift ? platform::kKeyShift : 0) | (key.control ? platform::kKeyControl : 0) |
-                          (key.alt ? kAltFlag : 0);
+    const intptr_t mods = platform::KeyFlags(key) | (key.alt ? kAltFlag : 0);
     for (int i = 0; i < key.repeat; ++i) platform::PostMessage(owner_, platform::kWmKeyDown, key.virtualKey, mods);
   }
   void wheelEvent(QWheelEvent* event) override { platform::PostWheelLines(owner_, event, wheelRemainder_); }

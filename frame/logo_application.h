@@ -1,9 +1,10 @@
 #pragma once
 // LogoApplication: the program's application object. It refuses a second running copy
-// when asked to, owns the main window (InitMainWindow, frame/main_window.h), translates the keyboard accelerators of the
-// window whose table is active, and offers the two pumps every wait uses: the drain of
-// waiting messages and the one blocking step. No framework run loop is ever entered: the
-// interpreter's top-level loop drives the program and pumps only through these.
+// when asked to, owns the main window (made by InitMainWindow, frame/main_window.h),
+// translates the keyboard accelerators of the window whose table is active, and offers
+// the two pumps every wait uses: the drain of waiting messages and the one blocking step.
+// No framework run loop is ever entered: the interpreter's top-level loop drives the
+// program and pumps only through these.
 //
 // A quit message (posted when the main window is destroyed) halts the program in
 // whichever pump meets it: RequestHalt unwinds to `main` with the quit code.

@@ -54,14 +54,11 @@
 namespace tav {
 
 LogoMainWindow* MainWindow = nullptr;
-int SpeedBarHeight = 40;
-bool MainClosingFlag = false;
-Value MediaNotifyList;
-StartupAreaSizeValue StartupAreaSize;
+MainFrameState MainFrame;
 
 void WindowOffsets(int* left, int* top) {
   *left = 0;
-  *top = platform::metrics::kMenuHeight + platform::metrics::kCaptionHeight + SpeedBarHeight;
+  *top = platform::metrics::kMenuHeight + platform::metrics::kCaptionHeight + MainFrame.SpeedBarHeight;
 }
 
 namespace {
@@ -148,7 +145,7 @@ class GraphicsPlaceholder : public GraphicsArea {
     int width = std::max(kBorders + std::min(areaWidth, availableWidth), kBorders);
     int height = std::max(kBorders + std::min(areaHeight, availableHeight), kBorders);
     int x = centre ? (availableWidth - width) / 2 : -1;
-    int y = (centre ? (availableHeight - height) / 2 : -1) + SpeedBarHeight;
+    int y = (centre ? (availableHeight - height) / 2 : -1) + MainFrame.SpeedBarHeight;
     widget_->setGeometry(x, y, width, height);
     widget_->show();
   }
@@ -219,9 +216,9 @@ void LogoMainWindow::BuildView() {
 void LogoMainWindow::PlaceOnScreen() {
   const int screenWidth = platform::metrics::ScreenWidth();
   const int screenHeight = platform::metrics::ScreenHeight();
-  if (options_.projectClientWidth <= 0 && StartupAreaSize.width > 0 && StartupAreaSize.height > 0) {
-    options_.projectClientWidth = StartupAreaSize.width;
-    options_.projectClientHeight = StartupAreaSize.height;
+  if (options_.projectClientWidth <= 0 && MainFrame.StartupAreaSize.width > 0 && MainFrame.StartupAreaSize.height > 0) {
+    options_.projectClientWidth = MainFrame.StartupAreaSize.width;
+    options_.projectClientHeight = MainFrame.StartupAreaSize.height;
   }
   bool sizeAsked = options_.projectClientWidth > 0 && options_.projectClientHeight > 0;
   if (options_.runTimeMode) {
@@ -257,7 +254,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   timerFired_ = true;
   bool speedBarShown = !((options_.projectNamed && !options_.speedBarSwitch) ||
                          (options_.runTimeMode && !options_.loadOnly));
-  SpeedBarHeight = speedBarShown ? kSpeedBarShownHeight : 0;
+  MainFrame.SpeedBarHeight = speedBarShown ? kSpeedBarShownHeight : 0;
 
   previousEnvironment_ = SetEnvironmentServices(&environment_);
   speedBar_ = SpeedBar::Create(this, client_, !speedBarShown, options_.noCloseSwitch);
@@ -346,13 +343,13 @@ LogoWindow* LogoMainWindow::MemoryWindowObject() const {
 
 int LogoMainWindow::ClientWidth() const { return client_->width(); }
 int LogoMainWindow::ClientHeight() const { return client_->height(); }
-int LogoMainWindow::SpeedBarSpace() const { return SpeedBarHeight; }
+int LogoMainWindow::SpeedBarSpace() const { return MainFrame.SpeedBarHeight; }
 
 void LogoMainWindow::PostCommand(uint16_t command) { platform::PostMessage(this, platform::kWmCommand, command); }
 
 void LogoMainWindow::SyncClientGeometry() {
   QRect area = central_->rect();
-  if (options_.runTimeMode) area.adjust(0, -SpeedBarHeight, 0, 0);
+  if (options_.runTimeMode) area.adjust(0, -MainFrame.SpeedBarHeight, 0, 0);
   client_->setGeometry(area);
 }
 
@@ -376,11 +373,11 @@ void LogoMainWindow::SplitLayout() {
   screenLayout_ = kSplitLayout;
   SetLayoutCheckMarks();
   const int w = ClientWidth();
-  const int h = ClientHeight() - SpeedBarHeight;
+  const int h = ClientHeight() - MainFrame.SpeedBarHeight;
   textWindow_->ShowNormal();
   const int stored = textWindow_->WindowRect().height();
   const int height = std::min(kFrameHeight + h, stored);
-  textWindow_->MoveWindow(QRect(-kFrameWidth, h + kFrameHeight + SpeedBarHeight - height,
+  textWindow_->MoveWindow(QRect(-kFrameWidth, h + kFrameHeight + MainFrame.SpeedBarHeight - height,
                                 std::max(w + 2 * kFrameWidth, 2 * kFrameWidth), std::max(height, 2 * kFrameHeight)));
   textWindow_->Widget()->raise();
   graphWindow_->PlaceGraphWindow(w, h + kFrameHeight - stored, centreDrawing_, drawingScrollBars_);
@@ -392,7 +389,7 @@ void LogoMainWindow::TextLayout() {
   screenLayout_ = kTextLayout;
   SetLayoutCheckMarks();
   const int w = ClientWidth();
-  const int h = ClientHeight() - SpeedBarHeight;
+  const int h = ClientHeight() - MainFrame.SpeedBarHeight;
   textWindow_->Hide();
   textWindow_->ShowMaximized();
   textWindow_->Widget()->raise();
@@ -405,7 +402,7 @@ void LogoMainWindow::GraphicsLayout() {
   screenLayout_ = kGraphicsLayout;
   SetLayoutCheckMarks();
   const int w = ClientWidth();
-  const int h = ClientHeight() - SpeedBarHeight;
+  const int h = ClientHeight() - MainFrame.SpeedBarHeight;
   textWindow_->Hide();
   graphWindow_->PlaceGraphWindow(w, std::max(0, h), centreDrawing_, drawingScrollBars_);
 }
@@ -421,7 +418,7 @@ void LogoMainWindow::SetCommandLines(int lines) {
 
 void LogoMainWindow::TextWindowResized() {
   if (screenLayout_ != kSplitLayout) return;
-  const int h = ClientHeight() - SpeedBarHeight;
+  const int h = ClientHeight() - MainFrame.SpeedBarHeight;
   graphWindow_->PlaceGraphWindow(ClientWidth(), h + kFrameHeight - textWindow_->WindowRect().height(), centreDrawing_,
                                  drawingScrollBars_);
 }
@@ -434,12 +431,12 @@ void LogoMainWindow::ShowSpeedBar(bool show) {
     strip->show();
     strip->raise();
     menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(kMessageHideSpeedBar));
-    SpeedBarHeight = kSpeedBarShownHeight;
+    MainFrame.SpeedBarHeight = kSpeedBarShownHeight;
   } else {
     if (strip->isHidden()) return;
     strip->hide();
     menus_.main.SetMenuItemText(kCmdSpeedBar, CopyMessageText(kMessageShowSpeedBar));
-    SpeedBarHeight = 0;
+    MainFrame.SpeedBarHeight = 0;
   }
   ApplyLayout();
 }
@@ -598,7 +595,7 @@ void LogoMainWindow::OnMessage(const platform::Message& message) {
 // One list runs at a time: a notification that comes while it runs (its instructions
 // let messages through) only asks for another round, which takes the list then pending.
 void LogoMainWindow::RunMediaNotifyList() {
-  if (IsEmptyList(MediaNotifyList)) return;
+  if (IsEmptyList(MainFrame.MediaNotifyList)) return;
   if (notifyBusy_) {
     notifyAgain_ = true;
     return;
@@ -610,12 +607,12 @@ void LogoMainWindow::RunMediaNotifyList() {
   notifyBusy_ = true;
   bool again = false;
   do {
-    Root list(MediaNotifyList);
-    MediaNotifyList = EmptyList;
+    Root list(MainFrame.MediaNotifyList);
+    MainFrame.MediaNotifyList = EmptyList;
     RunList(EvalContext::kRunList, list);
     again = notifyAgain_;
     notifyAgain_ = false;
-  } while (again && !IsEmptyList(MediaNotifyList));
+  } while (again && !IsEmptyList(MainFrame.MediaNotifyList));
 }
 
 bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }
@@ -623,7 +620,7 @@ bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }
 bool LogoMainWindow::CanClose() {
   // FIXME: the request of bye to close without asking is cleared here.
   // A note that is being timed waits inside the interpreter: closing under it is refused.
-  if (menuNotBuilt_ || EditorQuestionFlag || SoundIsTimed()) return false;
+  if (menuNotBuilt_ || EditorFlags.EditorQuestionFlag || SoundIsTimed()) return false;
   // The editors first: text they hold unstored is stored (or dropped by the user) before
   // the question whether the project is saved.
   if (!CloseEditorsAsking()) return false;
@@ -640,7 +637,7 @@ bool LogoMainWindow::CanClose() {
   }
   if (allowed) {
     platform::KillTimer(this, kWaitTimer);
-    MainClosingFlag = true;
+    MainFrame.MainClosingFlag = true;
   }
   return allowed;
 }

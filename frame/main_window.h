@@ -6,7 +6,7 @@
 // bar shows the menu the run state chooses (frame/run_look.h); its commands are in
 // frame/main_commands.h.
 //
-// Layouts, with W the client width and H the client height less SpeedBarHeight:
+// Layouts, with W the client width and H the client height less MainFrame.SpeedBarHeight:
 //   - split screen (3): the text window at the bottom in its own height (dragging its top
 //     edge changes it, up to Rows - 1 lines), the graphics window in the space above;
 //   - text screen (1): the text window covers the client area below the speed bar;
@@ -54,7 +54,7 @@ inline constexpr uint8_t kSplitLayout = 3;
 // Places the graphics window sets itself to WM_USER + 103.
 inline constexpr uint32_t kSetPlacementMessage = 0x0400 + 103;
 // A media command sent with the main window as its notification target has completed
-// (wParam says how, lParam names the device): the main window runs MediaNotifyList.
+// (wParam says how, lParam names the device): the main window runs MainFrame.MediaNotifyList.
 inline constexpr uint32_t kMediaNotifiedMessage = 0x03B9;
 
 // What the command line decided for the main window.
@@ -205,7 +205,7 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   bool memoryWindowMissing_ = false;
   bool debuggerMade_ = false;
   bool backgroundOn_ = false;
-  bool notifyBusy_ = false;   // MediaNotifyList runs
+  bool notifyBusy_ = false;   // MainFrame.MediaNotifyList runs
   bool notifyAgain_ = false;  // another notification came meanwhile
   uint32_t background_ = 0;
   ByteString caption_;
@@ -215,14 +215,6 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   QIcon defaultIcon_;
   QIcon customIcon_;
 };
-
-// The drawing-area size a start-up project asks for, read when the main window is made
-// (0 for none).
-struct StartupAreaSizeValue {
-  int16_t width = 0;
-  int16_t height = 0;
-};
-extern StartupAreaSizeValue StartupAreaSize;
 
 // Where the environment places windows: left 0, top below the caption, the menu bar and
 // the speed bar.
@@ -235,10 +227,5 @@ LogoMainWindow* InitMainWindow(LogoApplication& app, const FrameStartOptions& op
 
 // The main window object, or null.
 extern LogoMainWindow* MainWindow;
-// 40 while the speed bar shows, 0 otherwise.
-extern int SpeedBarHeight;
-// The instructions `mci` left to be run when its command completes (null or a list).
-// The video unit registers it as a heap root at start-up.
-extern Value MediaNotifyList;
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -29,7 +30,31 @@ void EnableMainMenuItem(int command, bool enabled);
 // Waits with the main window's timer 1, letting messages through (nothing without it).
 void MainWindowWaitForTimer(uint32_t ms);
 
-// Set once the main window has agreed to close.
-extern bool MainClosingFlag;
+// The drawing-area size a start-up project asks for, read when the main window is made
+// (0 for none).
+struct StartupAreaSizeValue {
+  int16_t width = 0;
+  int16_t height = 0;
+};
+
+// The main window's own state. The main window owns it; the project file reader sets
+// `StartupAreaSize`, the project commands `SkipHideOnce`, the speed bar
+// `LastPressedButton`, `mci` `MediaNotifyList`. A test sets it back whole
+// (`MainFrame = MainFrameState{}`).
+struct MainFrameState {
+  StartupAreaSizeValue StartupAreaSize;
+  // 40 while the speed bar shows, 0 otherwise.
+  int SpeedBarHeight = 40;
+  // Set once the main window has agreed to close.
+  bool MainClosingFlag = false;
+  // Set by the New and Open project commands: the next running look hides nothing.
+  bool SkipHideOnce = false;
+  // The command of the button last pressed with the mouse (0 when none).
+  int16_t LastPressedButton = 0;
+  // The instructions `mci` left to be run when its command completes (null or a list).
+  // The video unit registers it as a heap root at start-up.
+  Value MediaNotifyList;
+};
+extern MainFrameState MainFrame;
 
 }  // namespace tav

@@ -8,8 +8,7 @@ MemoryWindowFace* gFace = nullptr;
 
 }  // namespace
 
-bool EditorQuestionFlag = false;
-bool ErrorReportFlag = false;
+EditorFlagsState EditorFlags;
 
 void InstallMemoryWindowMaker(MemoryWindowMaker maker) { gMaker = maker; }
 MemoryWindowMaker TheMemoryWindowMaker() { return gMaker; }

@@ -10,7 +10,7 @@
 // stands on in the item view of the procedure; it calls the face to open, raise and
 // repaint that view.
 //
-// Two flags of the item editors are read by the main window and the speed bar:
+// Two flags of the item editors (`EditorFlags`) are read by the main window and the speed bar:
 // `EditorQuestionFlag` is set while an item editor's question or its wait for the image
 // editor is open (the main window then refuses to close), `ErrorReportFlag` while an item
 // editor reports an error (the focus is not taken back meanwhile).
@@ -76,7 +76,12 @@ MemoryWindowMaker TheMemoryWindowMaker();
 MemoryWindowFace* TheMemoryWindow();
 void SetTheMemoryWindow(MemoryWindowFace* face);
 
-extern bool EditorQuestionFlag;
-extern bool ErrorReportFlag;
+// What the item editors are doing that others must know; the item editors own it. A test
+// sets it back whole (`EditorFlags = EditorFlagsState{}`).
+struct EditorFlagsState {
+  bool EditorQuestionFlag = false;
+  bool ErrorReportFlag = false;
+};
+extern EditorFlagsState EditorFlags;
 
 }  // namespace tav

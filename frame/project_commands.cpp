@@ -78,7 +78,7 @@ constexpr uint16_t kSourceSections = 0xE0;
 ByteString LithuanianStartName() { return CopyMessageText(kLithuanianStartText); }
 
 bool HasProcedure(const ByteString& name) {
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   return record && GetRef(record, name_record::kProcedure);
 }
 
@@ -164,7 +164,7 @@ void NewProject() {
   PushWaitCursor(false);
   ResetSystem(true);
   RefreshMemoryWindow();
-  SkipHideOnce = true;
+  MainFrame.SkipHideOnce = true;
   PopWaitCursor(false);
   SendToTextWindow(kDropLine);
 }
@@ -186,7 +186,7 @@ void OpenProject(bool merge) {
 
   StopDebugging();
   const bool run = (options.options & kOptionRunStart) != 0;
-  if (!run) SkipHideOnce = true;
+  if (!run) MainFrame.SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
   Folders.LoadFolder = FolderOfName(name);
   if (LogoOptions.autopath) CurrentFolder = Folders.LoadFolder;

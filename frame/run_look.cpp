@@ -24,8 +24,6 @@
 
 namespace tav {
 
-bool SkipHideOnce = false;
-
 namespace {
 
 void (*gDebugFirstStep)() = nullptr;
@@ -172,7 +170,7 @@ void SetRunState(uint8_t state) {
 
 void KillRunTimer() {
   if (MainWindow != nullptr) platform::KillTimer(MainWindow, kRunLookTimer);
-  SkipHideOnce = false;
+  MainFrame.SkipHideOnce = false;
 }
 
 void ShowRunningLook() {
@@ -182,8 +180,8 @@ void ShowRunningLook() {
   main->ShowMenu(&main->Menus().noMenu);
   for (int id : kRunningLookButtons) EnableButton(*main, id, false);
   EnableButton(*main, 500, true);
-  if (DebugFlags.animating || SkipHideOnce) {
-    SkipHideOnce = false;
+  if (DebugFlags.animating || MainFrame.SkipHideOnce) {
+    MainFrame.SkipHideOnce = false;
     return;
   }
   HideTopWindows(main);

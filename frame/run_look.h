@@ -39,15 +39,12 @@ struct MainMenus {
 inline constexpr int kRunLookTimer = 3;
 inline constexpr int kRunLookDelayMs = 500;
 
-// Set by the New and Open project commands: the next running look hides nothing.
-extern bool SkipHideOnce;
-
 void SetRunState(uint8_t state);
 // What the idle state asks of the debugger above it (the main window installs it with
 // the debugger's window): the first step of a debug run that waits for the prompt. Null
 // takes it away.
 void SetDebugFirstStepHook(void (*hook)());
-// Kills timer 3 and clears SkipHideOnce.
+// Kills timer 3 and clears MainFrame.SkipHideOnce.
 void KillRunTimer();
 // Timer 3 fired.
 void ShowRunningLook();

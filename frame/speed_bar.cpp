@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/console_services.h"
+#include "frame/main_window_handle.h"
 #include "frame/menu_commands.h"
 #include "frame/resource_bitmaps.h"
 #include "platform/message_queue.h"
@@ -12,8 +13,6 @@
 #include "platform/window_messages.h"
 
 namespace tav {
-
-int16_t LastPressedButton = 0;
 
 namespace {
 
@@ -102,7 +101,7 @@ void SpeedButton::paintEvent(QPaintEvent*) {
 }
 
 void SpeedButton::mousePressEvent(QMouseEvent* event) {
-  LastPressedButton = commandId_;
+  MainFrame.LastPressedButton = commandId_;
   QAbstractButton::mousePressEvent(event);
 }
 

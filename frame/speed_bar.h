@@ -24,10 +24,6 @@
 
 namespace tav {
 
-// The command of the button last pressed with the mouse (0 when none); the main window
-// clears it when it is activated by the mouse.
-extern int16_t LastPressedButton;
-
 class SpeedButton : public QAbstractButton {
  public:
   SpeedButton(QWidget* parent, int16_t commandId, const QString& caption, QImage normal, QImage pressed,

@@ -210,7 +210,7 @@ void SetBox(Value input) {
     }
     InvalidateTurtle(t);
     StoreSettings(t, s);
-    Root record(LookupName(NameTree, TurtleName(t)));
+    Root record(LookupName(NameStore.NameTree, TurtleName(t)));
     if (record.get()) {
       SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) | kNameShownInBox);
       Value shape = RenderBoxImage(false, t, record);

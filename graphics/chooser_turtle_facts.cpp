@@ -9,7 +9,7 @@
 namespace tav {
 namespace {
 
-uint32_t Background() { return BackgroundColour; }
+uint32_t Background() { return DrawingSettings.BackgroundColour; }
 
 bool ReadRgbList(Value list, uint32_t* rgb) {
   ColorRef colour = 0;

@@ -25,7 +25,7 @@
 namespace tav {
 
 LogoGraphWindow* GraphWindow = nullptr;
-uint32_t BackgroundColour = kBasicColourValue + 15;
+DrawingSettingsState DrawingSettings;
 
 namespace {
 
@@ -165,7 +165,7 @@ void LogoGraphWindow::PlaceGraphWindow(int availableWidth, int availableHeight, 
       std::max(kBorders + std::min(areaHeight_ + (horizontal ? kHScrollHeight - kBorderWidth : 0), availableHeight),
                kBorders);
   int x = centre ? (availableWidth - width) / 2 : -1;
-  int y = (centre ? (availableHeight - height) / 2 : -1) + SpeedBarHeight;
+  int y = (centre ? (availableHeight - height) / 2 : -1) + MainFrame.SpeedBarHeight;
   frame_->setGeometry(x, y, width, height);
 }
 
@@ -240,7 +240,7 @@ void LogoGraphWindow::GetAreaSize(int& width, int& height, bool& centre, bool& s
 
 void LogoGraphWindow::DefaultAreaSize(int& width, int& height, bool& centre, bool& scrollBars) const {
   width = screenWidth_;
-  height = screenHeight_ + 40 - SpeedBarHeight;
+  height = screenHeight_ + 40 - MainFrame.SpeedBarHeight;
   centre = true;
   scrollBars = false;
 }
@@ -324,13 +324,13 @@ void LogoGraphWindow::ResetGraphPalette(bool repaint) {
 }
 
 void SetBackgroundColour(uint32_t value) {
-  BackgroundColour = value;
+  DrawingSettings.BackgroundColour = value;
   if (GraphWindow == nullptr) return;
   uint32_t rgb = (value >> 24) == 0x01 ? BasicColourRgb(static_cast<int>(value & 0xFF)) : value;
   GraphWindow->SetPaperBackground(rgb, true);
 }
 
-uint32_t GetBackgroundColour() { return BackgroundColour; }
+uint32_t GetBackgroundColour() { return DrawingSettings.BackgroundColour; }
 
 ByteString ValueToTextLimited(Value value, uint16_t limit) {
   Root v(value);

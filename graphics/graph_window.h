@@ -24,6 +24,7 @@
 
 #include "frame/logo_window.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/logo_colour.h"
 #include "graphics/paper.h"
 #include "graphics/shape_blit.h"
 #include "graphics/turtle_record.h"
@@ -74,8 +75,17 @@ struct GraphWindowParts {
 // Null takes them away again.
 void InstallGraphWindowParts(const GraphWindowParts* parts);
 
-// The Logo background colour: 0x01000000 + n for basic colour n, else RGB.
-extern uint32_t BackgroundColour;
+// The drawing's settings that the system reset of the drawing sets back. The graphics
+// window owns them; the pen primitives set the background, the shape primitives the image
+// mode. A test sets them back whole
+// (`DrawingSettings = DrawingSettingsState{}`).
+struct DrawingSettingsState {
+  // The Logo background colour: 0x01000000 + n for basic colour n, else RGB.
+  uint32_t BackgroundColour = kBasicColourValue + 15;
+  // How `getimage` makes the mask of the picture it cuts: 0..2 (graphics/shape_primitives).
+  uint8_t ImageMode = 0;
+};
+extern DrawingSettingsState DrawingSettings;
 
 class LogoGraphWindow : public LogoWindow, public GraphicsArea {
  public:

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "graphics/graph_window.h"
+#include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
 #include "platform/scroll_bar_messages.h"
@@ -47,9 +48,7 @@ void GraphWindowView::paintEvent(QPaintEvent* event) {
 void GraphWindowView::PostMouse(uint32_t code, const QMouseEvent& event) {
   const QPoint p = event.position().toPoint();
   const Qt::MouseButtons held = event.buttons();
-  const intptr_t keys = (event.modifiers().testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
-                        (event.modifiers().testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0) |
-                        (held.testFlag(Qt::LeftButton) ? kMouseLeftHeld : 0) |
+  const intptr_t keys = platform::KeyFlags(event.modifiers()) | (held.testFlag(Qt::LeftButton) ? kMouseLeftHeld : 0) |
                         (held.testFlag(Qt::RightButton) ? kMouseRightHeld : 0) |
                         (held.testFlag(Qt::MiddleButton) ? kMouseMiddleHeld : 0);
   platform::PostMessage(owner_, code, platform::PackPair(p.x(), p.y()), keys);

@@ -184,7 +184,7 @@ void ShowPaper() {
 }
 
 ColorRef FillRgb(Value t) {
-  if (GetU8(t, turtle::kPen) == kPenErase) return ColourForDevice(BackgroundColour);
+  if (GetU8(t, turtle::kPen) == kPenErase) return ColourForDevice(DrawingSettings.BackgroundColour);
   return TurtleRgb(t, turtle::kFillColour, turtle::kFillRgb);
 }
 
@@ -222,7 +222,7 @@ void Dot() {
 
 Value DotColour(Value t) {
   const long double px = AreaPixelX(TurtleX(t)), py = AreaPixelY(TurtleY(t));
-  uint32_t value = BackgroundColour;
+  uint32_t value = DrawingSettings.BackgroundColour;
   // Beyond the paper there is only the background.
   if (GraphWindow != nullptr && std::fabs(px) <= 32767.0L && std::fabs(py) <= 32767.0L) {
     uint32_t pixel = GraphWindow->paper().PixelColour(static_cast<int>(px), static_cast<int>(py));
@@ -385,7 +385,7 @@ void DrawPolygons(Value input, bool outlineOnly) {
     const uint8_t pen = GetU8(t, turtle::kPen);
     const ColorRef fill = FillRgb(t);
     const ColorRef outline =
-        pen == kPenErase ? ColourForDevice(BackgroundColour) : TurtleRgb(t, turtle::kPenColour, turtle::kPenRgb);
+        pen == kPenErase ? ColourForDevice(DrawingSettings.BackgroundColour) : TurtleRgb(t, turtle::kPenColour, turtle::kPenRgb);
     paper.SetPenColour(outline);
     paper.SetPenWidth(std::max<int>(1, GetU16(t, turtle::kPenWidth)));
     paper.SetPenStyle(GetU8(t, turtle::kPatterns) & 0x0F);
@@ -444,13 +444,13 @@ void SetBackground(int inputs) {
     SetBackgroundColour(value);
     return;
   }
-  BackgroundColour = value;
+  DrawingSettings.BackgroundColour = value;
   if (GraphWindow != nullptr) GraphWindow->SetPaperBackground(ColourForDevice(value), false);
 }
 
 Value Background() {
-  if (BackgroundColour & 0x0F000000) return IntegerWord(static_cast<int32_t>(BackgroundColour & 0xFF));
-  return RgbToList(BackgroundColour & 0x00FFFFFF);
+  if (DrawingSettings.BackgroundColour & 0x0F000000) return IntegerWord(static_cast<int32_t>(DrawingSettings.BackgroundColour & 0xFF));
+  return RgbToList(DrawingSettings.BackgroundColour & 0x00FFFFFF);
 }
 
 // ---- The dispatcher -------------------------------------------------------------------

@@ -119,7 +119,7 @@ void ComposeRect(const AreaRect& r) {
 Value DeferredBoxTurtle(Value* record) {
   ByteString name = RedrawBatch.DeferredBoxName;
   RedrawBatch.DeferredBoxName.clear();
-  *record = LookupName(NameTree, name);
+  *record = LookupName(NameStore.NameTree, name);
   if (!*record || !(GetU8(*record, name_record::kFlags) & kBoxMark)) return Value();
   Value turtle = FindTurtle(name);
   if (!turtle || !IsBox(turtle)) {

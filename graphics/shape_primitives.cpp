@@ -37,8 +37,6 @@
 
 namespace tav {
 
-uint8_t ImageMode = 0;
-
 namespace {
 
 constexpr int kHotSpotLimit = 32767;
@@ -257,8 +255,8 @@ Value GetImage(Value input) {
     return Value();
   }
   // Making the bitmaps may collect: nothing of the turtle is read after this.
-  CapturedPicture picture = GrabImage(*GraphWindow->paper().PaperBitmap(), x0, y0, x1, y1, ImageMode,
-                                      ColourForDevice(BackgroundColour));
+  CapturedPicture picture = GrabImage(*GraphWindow->paper().PaperBitmap(), x0, y0, x1, y1, DrawingSettings.ImageMode,
+                                      ColourForDevice(DrawingSettings.BackgroundColour));
   if (!picture.colour) {
     SetError(kErrorOutOfMemory);
     return Value();
@@ -480,7 +478,7 @@ bool RunShapePrimitive(uint16_t code, int, Value* result) {
     case kCodeImageSize: *result = ImageSize(PopOperand()); return true;
     case kCodeSetImode: {
       const int mode = PopIntegerInput(0, 2);
-      if (!ErrorCode) ImageMode = static_cast<uint8_t>(mode);
+      if (!ErrorCode) DrawingSettings.ImageMode = static_cast<uint8_t>(mode);
       return true;
     }
     default: return false;

@@ -18,9 +18,6 @@
 
 namespace tav {
 
-// How `getimage` makes the mask of the picture it cuts: 0..2.
-extern uint8_t ImageMode;
-
 // Start-up: the default turtle gets the built-in shape; without one (or when it cannot be
 // read) it has none. Allocates.
 void LoadDefaultShape();

@@ -32,7 +32,7 @@ bool Inside(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // The variable of the slider, when it is marked as shown and has a value.
 Value SliderRecord(Value t) {
-  Value record = LookupName(NameTree, TurtleName(t));
+  Value record = LookupName(NameStore.NameTree, TurtleName(t));
   if (!record || !(GetU8(record, name_record::kFlags) & kNameShownInBox)) return Value();
   if (!GetRef(record, name_record::kValue)) return Value();
   return record;

@@ -115,7 +115,7 @@ class StepDialog : public LogoDialog {
     if (!StepDialogState.StepDialogPlaced && MainWindow != nullptr && MainWindow->Widget() != nullptr) {
       const QPoint corner = StepDialogCorner(MainWindow->Widget()->frameGeometry(), window.size(),
                                              platform::metrics::ScreenWidth(), platform::metrics::ScreenHeight(),
-                                             SpeedBarHeight);
+                                             MainFrame.SpeedBarHeight);
       StepDialogState.StepDialogX = static_cast<int16_t>(corner.x());
       StepDialogState.StepDialogY = static_cast<int16_t>(corner.y());
       StepDialogState.StepDialogPlaced = 1;

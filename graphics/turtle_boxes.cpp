@@ -153,7 +153,7 @@ void SetTurtleBoxMode(Value turtleValue, uint8_t kind, bool ownBatch, bool on) {
       } else {
         SetU8(turtle, turtle::kBoxKind, 0);
       }
-    } else if (Value record = LookupName(NameTree, name)) {
+    } else if (Value record = LookupName(NameStore.NameTree, name)) {
       MarkShown(record, false);
     }
     if (!IsBox(turtle) && DefaultTurtle && GetRef(DefaultTurtle, turtle::kShape))
@@ -195,7 +195,7 @@ void RenderChangedBoxes() {
   std::vector<ByteString> names;
   names.swap(gChanged);
   for (const ByteString& name : names) {
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (!record || !Marked(record)) continue;
     Value turtle = FindTurtle(name);
     if (turtle && IsBox(turtle)) RenderInOwnBatch(turtle, record);
@@ -239,7 +239,7 @@ Value BoxEditTarget(Value turtle, LogoWindow* window, uint32_t code, intptr_t wP
     return Value();
   }
   if (!turtle || !IsBox(turtle) || !BoxEditable(turtle)) return Value();
-  Value record = LookupName(NameTree, TurtleName(turtle));
+  Value record = LookupName(NameStore.NameTree, TurtleName(turtle));
   if (!record || !Marked(record)) return Value();
   Value value = GetRef(record, name_record::kValue);
   if (!value || (TagOf(value) == kTagWord && GetU8(value, word_node::kSubtype) >= kWordImage)) return Value();

@@ -69,11 +69,11 @@ void InstallTurtleGraphics() {
 }
 
 void InitTurtleMotionUnit() {
-  BackgroundColour = kBasicColourValue + 15;
+  DrawingSettings.BackgroundColour = kBasicColourValue + 15;
   TellMask = 1;
   TellChain.ActiveChainKey = 1;
   TellChain.ActiveChain = Value();
-  ImageMode = 0;
+  DrawingSettings.ImageMode = 0;
   RedrawBatch.BatchOpen = 0;
   // The extents are computed from the window's area before the first turtle is placed.
   RedrawBatch.AreaStale = 1;

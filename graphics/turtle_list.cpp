@@ -19,7 +19,6 @@
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
-#include "graphics/shape_primitives.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"
@@ -82,7 +81,7 @@ void Unchain(Value turtle, Value before) {
 }
 
 void ClearBoxMark(Value turtle) {
-  Value record = LookupName(NameTree, TurtleName(turtle));
+  Value record = LookupName(NameStore.NameTree, TurtleName(turtle));
   if (record) SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) & ~kNameShownInBox);
 }
 
@@ -99,7 +98,7 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
   }
   if (source[0] == ':') {
     ByteString name = source.substr(1);
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     Value value = record ? GetRef(record, name_record::kValue) : Value();
     if (!value) {
       SetError(kErrorNoValue, MakeWord(name));
@@ -386,9 +385,9 @@ void ResetGraphics() {
   }
   if (MainWindow != nullptr) MainWindow->SplitLayout();
   RedrawBatch.AreaStale = 1;
-  if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
+  if (DrawingSettings.BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
   ClearScreen();
-  ImageMode = 0;
+  DrawingSettings.ImageMode = 0;
   LogoOptions.showTurtle = 0;
   LogoOptions.polygon = 0;
   if (MainWindow != nullptr) {

@@ -113,7 +113,7 @@ bool ShapeFromWord(Value turtle, Value word) {
   const ByteString text = GetString(word);
   const ByteString rest = text.substr(1);
   if (text[0] == ':') {
-    Value record = LookupName(NameTree, rest);
+    Value record = LookupName(NameStore.NameTree, rest);
     Value value = record ? GetRef(record, name_record::kValue) : Value();
     if (!value) {
       SetError(kErrorNoValue, MakeWord(rest));

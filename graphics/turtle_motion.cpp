@@ -106,7 +106,7 @@ bool Outside(long double v) { return !(std::fabs(v) <= kLineReach); }
 }  // namespace
 
 ColorRef PenLineColour(Value turtle) {
-  if (GetU8(turtle, turtle::kPen) == kPenErase) return ColourForDevice(BackgroundColour);
+  if (GetU8(turtle, turtle::kPen) == kPenErase) return ColourForDevice(DrawingSettings.BackgroundColour);
   uint8_t colour = GetU8(turtle, turtle::kPenColour);
   if (colour == 255) {
     return Rgb(GetU8(turtle, turtle::kPenRgb), GetU8(turtle, turtle::kPenRgb + 1), GetU8(turtle, turtle::kPenRgb + 2));

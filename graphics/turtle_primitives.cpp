@@ -295,7 +295,7 @@ void Draw() {
     PlaceTurtle(TurtleList);
   }
   FlushRedraw();
-  if (BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
+  if (DrawingSettings.BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
 }
 
 // ---- The dispatcher ---------------------------------------------------------------------

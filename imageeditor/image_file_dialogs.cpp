@@ -147,7 +147,7 @@ class FileChooser : public EditorDialog {
 
   void Refresh() {
     platform::DialogView* v = View();
-    SetItemText(kFolderText, ShownName(folder_));
+    View()->SetFolderText(kFolderText, ShownName(folder_));
     v->ClearItems(kFolderList);
     std::vector<ByteString> folders;
     for (const FolderEntry& e : SearchFolder(folder_, ByteString::Ascii("*.*"), true)) folders.push_back(e.name);

@@ -22,7 +22,9 @@ void FillMainBar(ToolBar& b, bool linked) {
   b.AddPushButton(kPaintInsertPhaseBefore, 0, 5, 0, "insb");
   b.AddPushButton(kPaintInsertPhaseAfter, 0, 0, 0, "insa");
   b.AddPushButton(kPaintDeletePhase, 0, 10, 0, "delete");
-  if (linked) b.AddPushButton(kPaintSaveAndReturn, 0, 15, 0, "quit");
+  // Our pictures are 22 pixels wide: after a gap of 15 the return button would run 5
+  // pixels past the bar's right edge, so the gap is what the bar has room for.
+  if (linked) b.AddPushButton(kPaintSaveAndReturn, 0, 8, 0, "quit");
 }
 
 namespace {

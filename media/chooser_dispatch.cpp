@@ -63,7 +63,7 @@ bool RefuseInitial(const Value* initial) {
 // index 0 to 15), else the current colour when Do it is allowed, else the default.
 bool InitialColour(const Value* initial, uint32_t current, uint32_t fallback, uint32_t* colour) {
   if (initial == nullptr) {
-    *colour = ChooserDoItAllowed ? current : fallback;
+    *colour = ChooserButtons.ChooserDoItAllowed ? current : fallback;
     return true;
   }
   if (IsList(*initial) || IsEmptyList(*initial)) {
@@ -135,8 +135,8 @@ int RunImageChooser(LogoWindow* owner, uint16_t code, ByteString* text, const By
   request.folder = folder;
   request.cursorMode = cursor;
   request.helpContext = help;
-  request.doItAllowed = ChooserDoItAllowed;
-  request.insertAllowed = ChooserInsertAllowed;
+  request.doItAllowed = ChooserButtons.ChooserDoItAllowed;
+  request.insertAllowed = ChooserButtons.ChooserInsertAllowed;
   ByteString name;
   PhaseSet phases;
   const int end = OpenLogoImageFile(owner, &name, request, &phases);
@@ -167,8 +167,8 @@ int RunAngle(LogoWindow* owner, ByteString* text, long double base, long double 
   request.base = base;
   request.angle = angle;
   request.direction = direction;
-  request.doItAllowed = ChooserDoItAllowed;
-  request.insertAllowed = ChooserInsertAllowed;
+  request.doItAllowed = ChooserButtons.ChooserDoItAllowed;
+  request.insertAllowed = ChooserButtons.ChooserInsertAllowed;
   return RunAngleChooser(owner, text, request);
 }
 
@@ -206,7 +206,7 @@ int OpenPlacePicker(LogoWindow* owner, uint16_t code, ByteString* text, const Ch
       break;
     case kCodeWindow:
     case kCodeWrap:
-      if (pickers && ChooserInsertAllowed) return PickRectangle(owner, code, text);
+      if (pickers && ChooserButtons.ChooserInsertAllowed) return PickRectangle(owner, code, text);
       break;
     default:
       if (pickers) return PickRectangle(owner, code, text);
@@ -277,8 +277,8 @@ int OpenPhaseChooser(LogoWindow* owner, uint16_t code, ByteString* text, const V
   PhaseChoice choice;
   choice.primitive = code;
   choice.currentPhase = phase < 1 ? 1 : phase;
-  choice.doItAllowed = ChooserDoItAllowed;
-  choice.insertAllowed = ChooserInsertAllowed;
+  choice.doItAllowed = ChooserButtons.ChooserDoItAllowed;
+  choice.insertAllowed = ChooserButtons.ChooserInsertAllowed;
   return RunPhaseChooser(owner, text, image, choice);
 }
 
@@ -394,8 +394,8 @@ void SendEscapeToMainWindow() {
 
 bool RunChooser(LogoWindow* owner, uint16_t code, ByteString* text, const ChooserFlags& flags, const Value* initial,
                 int* endCode) {
-  ChooserDoItAllowed = flags.doItAllowed;
-  ChooserInsertAllowed = flags.insertAllowed;
+  ChooserButtons.ChooserDoItAllowed = flags.doItAllowed;
+  ChooserButtons.ChooserInsertAllowed = flags.insertAllowed;
   int end = OpenChooser(owner, code, text, flags, initial);
   if (end < 0) {
     text->clear();
@@ -452,8 +452,8 @@ std::vector<ChooserMenuEntry> ChooserMenuEntries(bool restricted) {
 }
 
 bool RunChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
-  ChooserDoItAllowed = false;
-  ChooserInsertAllowed = true;
+  ChooserButtons.ChooserDoItAllowed = false;
+  ChooserButtons.ChooserInsertAllowed = true;
   text->clear();
   std::vector<PopupMenuItem> items;
   for (const ChooserMenuEntry& entry : ChooserMenuEntries(restricted)) items.push_back({entry.command, entry.text});
@@ -492,7 +492,7 @@ Value ChooserPrimitive(int inputs) {
   Root first(PickOperand(inputs - 1));
   if (CheckNonImageWord(first)) return Value();
   const ByteString name = GetString(first);
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   if (!record) {
     SetError(kErrorNoChooser, first);
     return Value();
@@ -504,8 +504,8 @@ Value ChooserPrimitive(int inputs) {
       SetError(kErrorTooManyInputs);
       return Value();
     }
-    ChooserDoItAllowed = true;
-    ChooserInsertAllowed = false;
+    ChooserButtons.ChooserDoItAllowed = true;
+    ChooserButtons.ChooserInsertAllowed = false;
     const int end = RunUniversalChooser(MainWindow, &text, 0, kChooserCommandList);
     if (end == kChooserCancel || end < 0) return EmptyList;
     if (end == kChooserCommandList) {

@@ -12,8 +12,7 @@ namespace tav {
 
 static_assert(kChooserHelpButton == kIdHelp, "a chooser's Help button is the dialogs' own");
 
-bool ChooserDoItAllowed = false;
-bool ChooserInsertAllowed = false;
+ChooserButtonsState ChooserButtons;
 
 void SetupChooserButtons(LogoDialog& dialog) {
   BuildDialogSysMenu(dialog.SysMenu());
@@ -21,19 +20,19 @@ void SetupChooserButtons(LogoDialog& dialog) {
       {kChooserDoItButton, 3}, {kChooserHelpButton, 5}, {kChooserInsertButton, 4}, {kChooserCancelButton, 2}};
   for (const auto& [id, text] : kTexts) dialog.SetItemTextId(id, text);
   platform::DialogView* view = dialog.View();
-  view->EnableControl(kChooserDoItButton, ChooserDoItAllowed);
-  view->EnableControl(kChooserInsertButton, ChooserInsertAllowed);
-  if (!ChooserDoItAllowed) view->SetDefaultId(kChooserInsertButton);
+  view->EnableControl(kChooserDoItButton, ChooserButtons.ChooserDoItAllowed);
+  view->EnableControl(kChooserInsertButton, ChooserButtons.ChooserInsertAllowed);
+  if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kChooserInsertButton);
 }
 
 void SetupFileChooserButtons(LogoDialog& dialog, int insertId) {
   platform::DialogView* view = dialog.View();
-  if (ChooserDoItAllowed || ChooserInsertAllowed) {
+  if (ChooserButtons.ChooserDoItAllowed || ChooserButtons.ChooserInsertAllowed) {
     dialog.SetItemTextId(kChooserDoItButton, 3);
     dialog.SetItemTextId(insertId, 4);
-    view->EnableControl(kChooserDoItButton, ChooserDoItAllowed);
-    view->EnableControl(insertId, ChooserInsertAllowed);
-    if (!ChooserDoItAllowed) view->SetDefaultId(insertId);
+    view->EnableControl(kChooserDoItButton, ChooserButtons.ChooserDoItAllowed);
+    view->EnableControl(insertId, ChooserButtons.ChooserInsertAllowed);
+    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(insertId);
   } else {
     dialog.SetItemTextId(kChooserDoItButton, 1);
     view->EnableControl(insertId, false);

@@ -6,7 +6,7 @@
 //
 // Its buttons: 107 Do it (text 3), 1 Insert (text 4), 2 Cancel (text 2), 132 Help (text
 // 5). Do it is enabled only while `ChooserDoItAllowed` is set, Insert only while
-// `ChooserInsertAllowed` is; without Do it, Insert is the default button. The dialog's
+// `ChooserInsertAllowed` is (`ChooserButtons`); without Do it, Insert is the default button. The dialog's
 // system menu holds only Move and Close. Help shows the chooser's help context and
 // leaves the dialog open.
 //
@@ -33,8 +33,14 @@ class DialogView;
 
 class LogoDialog;
 
-extern bool ChooserDoItAllowed;
-extern bool ChooserInsertAllowed;
+// Which of the chooser's Do it and Insert buttons the next chooser enables. Whoever opens
+// a chooser sets them; the chooser frame only reads them. A test sets them back whole
+// (`ChooserButtons = ChooserButtonsState{}`).
+struct ChooserButtonsState {
+  bool ChooserDoItAllowed = false;
+  bool ChooserInsertAllowed = false;
+};
+extern ChooserButtonsState ChooserButtons;
 
 // The buttons end the chooser with their own numbers as end codes. Help is the dialogs'
 // Help button (kIdHelp of frame/logo_dialog.h); only the universal chooser ends by it, to

@@ -14,11 +14,10 @@
 
 namespace tav {
 
-bool ModalLoopDone = false;
-bool PickerCancelled = false;
+PickerLoopState PickerLoop;
 
 int PopupLogoMenu(LogoWindow*, const std::vector<PopupMenuItem>& items) {
-  ModalLoopDone = false;
+  PickerLoop.ModalLoopDone = false;
   int picked = 0;
   QWidget* parent = MainWindow != nullptr ? MainWindow->Widget() : nullptr;
   auto* menu = new QMenu(parent);
@@ -33,9 +32,9 @@ int PopupLogoMenu(LogoWindow*, const std::vector<PopupMenuItem>& items) {
     // Qt delivers the pick before the menu hides, as the window system's menu does.
     QObject::connect(action, &QAction::triggered, menu, [&picked, command] { picked = command; });
   }
-  QObject::connect(menu, &QMenu::aboutToHide, menu, [] { ModalLoopDone = true; });
+  QObject::connect(menu, &QMenu::aboutToHide, menu, [] { PickerLoop.ModalLoopDone = true; });
   menu->popup(QCursor::pos());
-  while (!ModalLoopDone) platform::pump(platform::PumpWait::kWait);
+  while (!PickerLoop.ModalLoopDone) platform::pump(platform::PumpWait::kWait);
   // The pick arrives after the hiding when the item was chosen by a click.
   platform::pump(platform::PumpWait::kNoWait);
   delete menu;
@@ -46,7 +45,7 @@ bool PickersInstalled() { return true; }
 
 int PickPoint(LogoWindow* owner, uint16_t code, ByteString* text) {
   if (!RunDistancePicker(owner, code == kCodeForward ? 1 : -1, text)) return kChooserCancel;
-  return ChooserInsertAllowed ? kChooserInsert : kChooserDoIt;
+  return ChooserButtons.ChooserInsertAllowed ? kChooserInsert : kChooserDoIt;
 }
 
 int PickCoordinates(LogoWindow* owner, uint16_t code, ByteString* text) {
@@ -59,7 +58,7 @@ int PickCoordinates(LogoWindow* owner, uint16_t code, ByteString* text) {
     *text = bracketed;
   }
   if (!picked) return kChooserCancel;
-  return ChooserInsertAllowed ? kChooserInsert : kChooserDoIt;
+  return ChooserButtons.ChooserInsertAllowed ? kChooserInsert : kChooserDoIt;
 }
 
 int PickRectangle(LogoWindow* owner, uint16_t code, ByteString* text) {

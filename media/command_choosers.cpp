@@ -57,7 +57,7 @@ class CommandChooser : public LogoDialog {
     platform::DialogView* view = View();
     for (const ByteString& name : ListedNames()) view->AddItem(kCommandList, name);
     if (view->ItemCount(kCommandList) > 0) view->SetSelection(kCommandList, 0);
-    if (!ChooserDoItAllowed) {
+    if (!ChooserButtons.ChooserDoItAllowed) {
       // Do it stays offered: it chooses the inputs, and the instruction is inserted.
       SetLabel(kChooserDoItButton, CopyMessageText(kMessageInputsButton));
       view->EnableControl(kChooserDoItButton, true);
@@ -95,7 +95,7 @@ class CommandChooser : public LogoDialog {
     const ByteString name = *text_;
     const uint16_t code = PrimitiveCodeOfWord(name);
     if (code == 0) return;
-    const bool doIt = ChooserDoItAllowed;
+    const bool doIt = ChooserButtons.ChooserDoItAllowed;
     ChooserFlags flags;
     flags.doItAllowed = doIt;
     flags.insertAllowed = !doIt;

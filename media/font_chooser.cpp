@@ -43,9 +43,9 @@ class FontChooser : public LogoDialog {
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     view->CheckControl(kOption1, font_->option1);
     view->CheckControl(kOption2, font_->option2);
-    if (ChooserDoItAllowed || ChooserInsertAllowed) {
-      view->EnableControl(kDoIt, ChooserDoItAllowed);
-      view->EnableControl(kInsert, ChooserInsertAllowed);
+    if (ChooserButtons.ChooserDoItAllowed || ChooserButtons.ChooserInsertAllowed) {
+      view->EnableControl(kDoIt, ChooserButtons.ChooserDoItAllowed);
+      view->EnableControl(kInsert, ChooserButtons.ChooserInsertAllowed);
     } else {
       SetItemTextId(kDoIt, 1);
       view->EnableControl(kInsert, false);
@@ -118,7 +118,7 @@ class FontChooser : public LogoDialog {
 }  // namespace
 
 int ChooseTurtleFont(LogoWindow* owner, TurtleFontChoice* font, uint8_t charSet) {
-  const char* templateName = ChooserDoItAllowed || !ChooserInsertAllowed ? "CHFONT" : "CHFONTW";
+  const char* templateName = ChooserButtons.ChooserDoItAllowed || !ChooserButtons.ChooserInsertAllowed ? "CHFONT" : "CHFONTW";
   TurtleFontChoice chosen = *font;
   const int code = ExecDialog(new FontChooser(owner, &chosen, charSet, templateName));
   if (code == kDialogFailed) {

@@ -90,7 +90,7 @@ Value VisibleValue(Value record) {
 }
 
 Value VariableValue(const ByteString& name) {
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   return record ? GetRef(record, name_record::kValue) : Value();
 }
 
@@ -230,7 +230,7 @@ class ImageFileDialog : public LogoDialog {
 
   bool AnyImageVariable() const {
     bool any = false;
-    WalkNameTree(NameTree, [&](Value record) {
+    WalkNameTree(NameStore.NameTree, [&](Value record) {
       Value v = VisibleValue(record);
       if (v && IsImage(v) && ImagePhaseCount(v) > 0) any = true;
     });
@@ -241,7 +241,7 @@ class ImageFileDialog : public LogoDialog {
     variablesShown_ = true;
     platform::DialogView* view = View();
     std::vector<ByteString> names;
-    WalkNameTree(NameTree, [&](Value record) {
+    WalkNameTree(NameStore.NameTree, [&](Value record) {
       Value v = VisibleValue(record);
       if (v && IsImage(v)) names.push_back(GetString(GetRef(record, name_record::kName)));
     });
@@ -268,7 +268,7 @@ class ImageFileDialog : public LogoDialog {
     }
     view->ClearItems(kPhases);
     view->ClearItems(kFiles);
-    SetItemText(kCurrentFolder, Lower(DosName(folder_)));
+    View()->SetFolderText(kCurrentFolder, Lower(DosName(folder_)));
     view->ClearItems(kFolders);
     for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
     for (const ByteString& file : ListFiles(folder_, ByteString::Ascii("*.lgw"))) {

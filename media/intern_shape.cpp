@@ -22,7 +22,7 @@ uint8_t FlagsOf(Value record) { return GetU8(record, name_record::kFlags); }
 }  // namespace
 
 void MoveImageToInternShape(ByteString* name, bool store) {
-  Value record = LookupName(NameTree, *name);
+  Value record = LookupName(NameStore.NameTree, *name);
   if (!record) return;
   Root image(GetRef(record, name_record::kValue));
   if (!image.get() || !IsImage(image)) return;
@@ -32,7 +32,7 @@ void MoveImageToInternShape(ByteString* name, bool store) {
   if (!store) return;
   const ByteString intern = ByteString::Ascii(kInternShape);
   SetVariable(intern, image);
-  Value kept = LookupName(NameTree, intern);
+  Value kept = LookupName(NameStore.NameTree, intern);
   if (!(FlagsOf(kept) & kNameVariableBuried)) {
     SetFlags(kept, FlagsOf(kept) | kNameVariableBuried);
     // Buried, it leaves the listing unless buried names are shown.

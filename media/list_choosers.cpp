@@ -117,7 +117,7 @@ class NumberListChooser : public ListChooser {
   NumberListChooser(LogoWindow* parent, ByteString* text, uint16_t code, int value, const NumberListKind& kind)
       : ListChooser(parent, text, code, kind.templateName, kind.helpContext),
         kind_(kind),
-        start_(kind.startsFromGiven ? value & 15 : ChooserDoItAllowed ? value : 0) {}
+        start_(kind.startsFromGiven ? value & 15 : ChooserButtons.ChooserDoItAllowed ? value : 0) {}
 
  protected:
   void SetupWindow() override {
@@ -147,7 +147,7 @@ class NumberListChooser : public ListChooser {
 class PenWidthChooser : public ListChooser {
  public:
   PenWidthChooser(LogoWindow* parent, ByteString* text, uint16_t code, int width)
-      : ListChooser(parent, text, code, "CHPENWIDTH", kHelpPenWidth), start_(ChooserDoItAllowed ? width : 1) {}
+      : ListChooser(parent, text, code, "CHPENWIDTH", kHelpPenWidth), start_(ChooserButtons.ChooserDoItAllowed ? width : 1) {}
 
  protected:
   void SetupWindow() override {

@@ -293,7 +293,7 @@ bool MemoryPrintout::PrintItem(const ByteString& entry) {
   atLineStart_ = true;
   ResetIndent();
   currentX_ = runX_ = indent_;
-  Root record(LookupName(NameTree, name));
+  Root record(LookupName(NameStore.NameTree, name));
   // The heading, unless the item goes on from an earlier page; false when too little room
   // is left under it (the item then starts on the next page).
   auto heading = [&] {

@@ -132,7 +132,7 @@ class MediaPrintServices : public PrintServices {
   }
   void ClosePrinter() override { gPrinter.reset(); }
   bool PrinterUsable() override { return gPrinter != nullptr && gPrinter->Status() == kPrinterReady; }
-  bool PrinterBusy() override { return PrintJobRunning; }
+  bool PrinterBusy() override { return PrintJob.PrintJobRunning; }
 
   void PrintGraphics(int mode, const PrintArea* part) override {
     std::unique_ptr<Printer> temporary;

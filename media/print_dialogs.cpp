@@ -327,9 +327,9 @@ class PrintAbortDialog : public LogoDialog {
   }
   void OnControl(int id, int notification) override {
     (void)id, (void)notification;
-    UserAbort = true;
+    PrintJob.UserAbort = true;
   }
-  void Cancel() override { UserAbort = true; }
+  void Cancel() override { PrintJob.UserAbort = true; }
 
  private:
   // The format's "%s" takes the text as data.

@@ -23,8 +23,7 @@
 
 namespace tav {
 
-bool PrintJobRunning = false;
-bool UserAbort = false;
+PrintJobState PrintJob;
 
 namespace {
 
@@ -192,9 +191,9 @@ class QueueSink : public PageSink {
 
 // Lets messages through while a page is sent; false once the user cancelled.
 bool PrintAbortProc() {
-  if (StopRequested()) UserAbort = true;
-  if (!UserAbort) platform::pump(platform::PumpWait::kNoWait);
-  return !UserAbort;
+  if (StopRequested()) PrintJob.UserAbort = true;
+  if (!PrintJob.UserAbort) platform::pump(platform::PumpWait::kNoWait);
+  return !PrintJob.UserAbort;
 }
 
 // The message's "%s" marks filled in order, each text as data.
@@ -320,11 +319,11 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   }
   abort->View()->show();
   PopWaitCursor(true);
-  PrintJobRunning = true;
-  UserAbort = false;
+  PrintJob.PrintJobRunning = true;
+  PrintJob.UserAbort = false;
 
   printout->StartPrinting();
-  for (int pass = 0; pass < passes && !UserAbort; ++pass) {
+  for (int pass = 0; pass < passes && !PrintJob.UserAbort; ++pass) {
     error_ = sink->StartDoc(printout->Title());
     if (error_ > 0) {
       printout->StartDocumentPass(job.firstPage, job.lastPage);
@@ -343,14 +342,14 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
     printout->EndDocumentPass();
   }
   printout->FinishPrinting();
-  const int ended = sink->Finish(error_ > 0 && !UserAbort);
-  error_ = UserAbort ? kPrintCancelled : error_ > 0 ? ended : error_;
-  PrintJobRunning = false;
+  const int ended = sink->Finish(error_ > 0 && !PrintJob.UserAbort);
+  error_ = PrintJob.UserAbort ? kPrintCancelled : error_ > 0 ? ended : error_;
+  PrintJob.PrintJobRunning = false;
   abort.reset();
 
   if (error_ < 0) ReportPrintError(parent, *printout);
-  const bool done = error_ > 0 && !UserAbort;
-  UserAbort = false;
+  const bool done = error_ > 0 && !PrintJob.UserAbort;
+  PrintJob.UserAbort = false;
   return done;
 }
 

@@ -1,5 +1,6 @@
 #include "media/quote_input.h"
 
+#include "core/names/primitive_table.h"
 #include "media/chooser_frame.h"
 
 namespace tav {
@@ -108,11 +109,11 @@ ByteString QuoteInput(const ByteString& typed, int kind) {
     out = Balanced(text, '(', ')') ? text : ByteString();
   } else if (text[0] == ':' && text.size() > 1) {
     out = EscapeFrom(text, 1);
-  } else if (kind == 5 || kind == 8 || kind == 10) {
+  } else if (kind == kInputNumberList || kind == kInputList || kind == kInputCommands) {
     out = Bracketed(text);
-  } else if (kind == 4 || kind == 7) {
+  } else if (kind == kInputNumber || kind == kInputMode) {
     out = text;
-  } else if (kind == 2 && text[0] != '"' && HasBlankAfterSecond(text)) {
+  } else if (kind == kInputValue && text[0] != '"' && HasBlankAfterSecond(text)) {
     out = Bracketed(text);
   } else {
     out = QuotedWord(text);

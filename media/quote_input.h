@@ -6,9 +6,11 @@
 // taken as typed when its brackets balance. An empty result means the text is not
 // acceptable (unbalanced brackets).
 //
-// The kinds are the nibbles of a primitive's input-kinds byte: 2 a word or a list (a list
-// when the text holds an unescaped blank after its second character), 4 and 7 taken as
-// typed, 5, 8 and 10 a list, every other kind a word. Procedures' inputs are of kind 2.
+// The kinds are the nibbles of a primitive's input-kinds byte (InputKind of
+// core/names/primitive_table.h): a value is a word or a list (a list when the text holds
+// an unescaped blank after its second character), numbers and modes are taken as typed,
+// lists of numbers, lists and commands are lists, every other kind a word. Procedures'
+// inputs are values.
 
 #include "platform/byte_string.h"
 

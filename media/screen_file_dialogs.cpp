@@ -89,7 +89,7 @@ class ScreenFileDialog : public FileNameDialog {
       case kInsert: return Choose(kScreenChosen);
       case kCommonOk: return Choose(kDoIt);
       case kIdHelp: {
-        const bool chooser = ChooserDoItAllowed || ChooserInsertAllowed;
+        const bool chooser = ChooserButtons.ChooserDoItAllowed || ChooserButtons.ChooserInsertAllowed;
         return ShowHelpContext(open_ ? (chooser ? kHelpOpenDrawingChooser : kHelpOpenDrawing)
                                      : (chooser ? kHelpSaveDrawingChooser : kHelpSaveDrawing));
       }

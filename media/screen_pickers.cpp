@@ -160,14 +160,14 @@ class ScreenPicker : public QWidget {
   void Close(bool cancelled) {
     if (closed_) return;
     closed_ = true;
-    if (cancelled) PickerCancelled = true;
+    if (cancelled) PickerLoop.PickerCancelled = true;
     else WriteResult();
     releaseMouse();
     releaseKeyboard();
     overlay_ = PickerOverlay();
     graph_->SetPickerOverlay(overlay_);
     hide();
-    ModalLoopDone = true;
+    PickerLoop.ModalLoopDone = true;
   }
 
   // The shown text, centred at the top of the window.
@@ -396,17 +396,17 @@ class RectanglePicker : public ScreenPicker {
 
 // The picker loop: one picker at a time, messages let through until it closes.
 bool RunPicker(ScreenPicker* picker) {
-  ModalLoopDone = false;
-  PickerCancelled = false;
+  PickerLoop.ModalLoopDone = false;
+  PickerLoop.PickerCancelled = false;
   picker->Start();
-  while (!ModalLoopDone) {
+  while (!PickerLoop.ModalLoopDone) {
     if (StopRequested()) {
-      PickerCancelled = true;
+      PickerLoop.PickerCancelled = true;
       break;
     }
     platform::pump(platform::PumpWait::kWait);
   }
-  const bool accepted = !PickerCancelled && picker->Closed();
+  const bool accepted = !PickerLoop.PickerCancelled && picker->Closed();
   if (!picker->Closed()) {
     // Ended from outside (STOP): the picker closes as cancelled.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -414,7 +414,7 @@ bool RunPicker(ScreenPicker* picker) {
   }
   picker->Finish();
   delete picker;
-  ModalLoopDone = true;
+  PickerLoop.ModalLoopDone = true;
   // A pick ended by STOP stops the program at once, as every wait does: nothing after
   // the chooser runs.
   if (StopRequested()) TakeStopRequest();

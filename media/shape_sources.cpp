@@ -29,7 +29,7 @@ void ForEachRun(const PhaseSet& phases, Fn fn) {
 }
 
 Value ChosenPhasesOfVariable(const ByteString& name, const PhaseSet& phases) {
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   Root image(record ? GetRef(record, name_record::kValue) : Value());
   if (!image.get() || !IsImage(image)) return Value();
   if (phases.none()) return image;

@@ -127,7 +127,7 @@ class PreviewClicks : public QObject {
 Value PreviewImage(const ByteString& shapeText, Value shape) {
   if (shapeText.empty()) return shape;
   if (shapeText[0] == ':') {
-    Value record = LookupName(NameTree, shapeText.substr(1));
+    Value record = LookupName(NameStore.NameTree, shapeText.substr(1));
     Value value = record ? GetRef(record, name_record::kValue) : Value();
     return value && IsImage(value) ? value : Value();
   }
@@ -171,9 +171,9 @@ class MakeTurtleChooser : public LogoDialog {
     view->CheckControl(kPhaseMode, facts_->phaseMode);
     view->EnableControl(kTold, !(facts_->told && facts_->exists));
     view->EnableControl(kName, !facts_->exists);
-    view->EnableControl(kDoIt, ChooserDoItAllowed);
-    view->EnableControl(kInsert, ChooserInsertAllowed);
-    if (!ChooserDoItAllowed) view->SetDefaultId(kInsert);
+    view->EnableControl(kDoIt, ChooserButtons.ChooserDoItAllowed);
+    view->EnableControl(kInsert, ChooserButtons.ChooserInsertAllowed);
+    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kInsert);
     view->EnableControl(kShape, !facts_->boxTurtle);
     // The edit waits for the image editor: it runs from the queue, never under Qt's handler.
     view->Control(kPreview)->installEventFilter(new PreviewClicks(
@@ -265,13 +265,13 @@ class MakeTurtleChooser : public LogoDialog {
     bool changed = memory->EditValueInEditor(transit, image);
     Enable(true);
     View()->FocusControl(kDoIt);
-    Value record = LookupName(NameTree, transit);
+    Value record = LookupName(NameStore.NameTree, transit);
     Value edited = record ? GetRef(record, name_record::kValue) : Value();
     changed = changed && edited && IsImage(edited);
     ByteString moved = transit;
     MoveToInternShape(&moved, changed);
     // Anything else the user left there goes too: the variable is only a way through.
-    record = LookupName(NameTree, transit);
+    record = LookupName(NameStore.NameTree, transit);
     if (record && GetRef(record, name_record::kValue)) EraseVariable(transit);
     ClearError();
     RefreshMemoryWindow();
@@ -315,8 +315,8 @@ class MakeTurtleChooser : public LogoDialog {
 
 void EditTurtle(int x, int y) {
   // Only Do it and Cancel: the turtle is made at once.
-  ChooserDoItAllowed = true;
-  ChooserInsertAllowed = false;
+  ChooserButtons.ChooserDoItAllowed = true;
+  ChooserButtons.ChooserInsertAllowed = false;
   TurtleFacts facts = TurtleFactsAt(x, y);
   // The shape is kept while the dialog stands.
   Root shape(facts.shape);

@@ -26,7 +26,7 @@ struct UniversalRequest {
   ByteString name;
   uint16_t code = 0;
   int inputs = 0;
-  int kind1 = 2, kind2 = 2;
+  int kind1 = kInputValue, kind2 = kInputValue;  // a procedure's inputs
   ByteString label1, label2;
 };
 
@@ -122,7 +122,7 @@ int RunUniversalChooser(LogoWindow* owner, ByteString* text, uint16_t code, int 
     request.label1 = InputKindLabel(request.kind1);
     request.label2 = InputKindLabel(request.kind2);
   } else {
-    Value record = text->empty() ? Value() : LookupName(NameTree, *text);
+    Value record = text->empty() ? Value() : LookupName(NameStore.NameTree, *text);
     text->clear();
     if (!record || !GetRef(record, name_record::kProcedure)) return kChooserCommandList;
     request.name = GetString(GetRef(record, name_record::kName));

@@ -59,7 +59,7 @@ Value SendMciCommand(int inputs) {
     DropOperands(inputs);
     return Value();
   }
-  if (inputs == 2) MediaNotifyList = PopOperand();
+  if (inputs == 2) MainFrame.MediaNotifyList = PopOperand();
   ByteString text = ValueToString(PopOperand());
   if (ErrorCode) return Value();
   std::string reply;
@@ -220,8 +220,8 @@ bool ReadNumber(Value v, int& out) {
 }  // namespace
 
 void InitVideoUnit() {
-  MediaNotifyList = EmptyList;
-  PushRoot(&MediaNotifyList);
+  MainFrame.MediaNotifyList = EmptyList;
+  PushRoot(&MainFrame.MediaNotifyList);
   SetMediaWaitBreak(WaitBroken);
   SetMediaFileResolver(ProgramFilePath);
   InstallVideoDevice();
@@ -230,7 +230,7 @@ void InitVideoUnit() {
 }
 
 void EndVideoUnit() {
-  while (!VideoWindowList.empty()) delete VideoWindowList.front();
+  DeleteAllVideoWindows();
   CloseAllMediaDevices();
 }
 

@@ -16,7 +16,7 @@
 
 namespace tav {
 
-// Start-up, after the interpreter: MediaNotifyList becomes a heap root, the dispatcher
+// Start-up, after the interpreter: MainFrame.MediaNotifyList becomes a heap root, the dispatcher
 // of the video group and the media devices (video, wave audio, sequencer) are installed.
 void InitVideoUnit();
 // Before the application object goes: every media device is closed.

@@ -16,9 +16,9 @@
 
 namespace tav {
 
-std::vector<LogoMCIWindow*> VideoWindowList;
-
 namespace {
+// The open video windows, the newest first.
+std::vector<LogoMCIWindow*> VideoWindowList;
 
 bool SameAlias(const ByteString& a, const ByteString& b) {
   if (a.size() != b.size()) return false;
@@ -189,6 +189,10 @@ QSize GrowVideoSize(uint32_t style, QSize size) {
   if (style & kWsHScroll) h += kHScrollHeight;
   if (style & kWsVScroll) w += kVScrollWidth;
   return QSize(w, h);
+}
+
+void DeleteAllVideoWindows() {
+  while (!VideoWindowList.empty()) delete VideoWindowList.front();
 }
 
 }  // namespace tav

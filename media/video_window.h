@@ -82,8 +82,8 @@ class LogoMCIWindow : public LogoTopWindow, public MediaWindow {
 // the border it shares; scroll bars add their width or height.
 QSize GrowVideoSize(uint32_t style, QSize size);
 
-// The open video windows, the newest first.
-extern std::vector<LogoMCIWindow*> VideoWindowList;
+// Closes every open video window (at the end of the video unit).
+void DeleteAllVideoWindows();
 // The video window of the alias (without regard to case), or null.
 LogoMCIWindow* FindVideoWindow(const ByteString& alias);
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
 #include "platform/system_fonts.h"
@@ -23,10 +24,6 @@ QFont CaptionFont() {
   QFont font = InterfaceFont();
   font.setBold(true);
   return font;
-}
-
-intptr_t Modifiers(Qt::KeyboardModifiers mods) {
-  return (mods.testFlag(Qt::ShiftModifier) ? kKeyShift : 0) | (mods.testFlag(Qt::ControlModifier) ? kKeyControl : 0);
 }
 
 }  // namespace
@@ -111,7 +108,7 @@ void CaptionFrame::resizeEvent(QResizeEvent* event) {
 void CaptionFrame::mousePressEvent(QMouseEvent* event) {
   const QPoint screen = event->globalPosition().toPoint();
   const intptr_t where = PackPair(screen.x(), screen.y());
-  const intptr_t mods = Modifiers(event->modifiers());
+  const intptr_t mods = KeyFlags(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     if (menuBox_ && MenuBoxRect().contains(event->position().toPoint())) {
       PostMessage(owner_, kWmNcLButtonDown, where, mods);
@@ -142,7 +139,7 @@ void CaptionFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragging_ = false;
   if (event->button() == Qt::RightButton) {
     const QPoint screen = event->globalPosition().toPoint();
-    PostMessage(owner_, kWmNcRButtonUp, PackPair(screen.x(), screen.y()), Modifiers(event->modifiers()));
+    PostMessage(owner_, kWmNcRButtonUp, PackPair(screen.x(), screen.y()), KeyFlags(event->modifiers()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -532,6 +533,10 @@ QWidget* DialogView::MakeControl(const ControlTemplate& c, const IconLookup& ico
     case ControlKind::kComboBox: w = MakeList(c); break;
     case ControlKind::kScrollBar: {
       auto* bar = new QScrollBar((c.flags & kCtlVertical) ? Qt::Vertical : Qt::Horizontal, client_);
+      // A dialog's scroll bar has a small thumb of its own size: Qt sizes it by the page
+      // step, which would cover most of a short range (three phases) and hardly move.
+      // Paging is the owner's (it hears the page codes), so the bar's own step is 0.
+      bar->setPageStep(0);
       ConnectBarControl(bar, owner_, c.id);
       w = bar;
       break;
@@ -552,6 +557,30 @@ QWidget* DialogView::Control(int id) const {
 }
 
 void DialogView::Post(int id, int notification) { PostMessage(owner_, kWmCommand, id, notification); }
+
+void DialogView::SetFolderText(int id, const ByteString& path) {
+  SetControlText(id, path);
+  auto* label = qobject_cast<QLabel*>(Control(id));
+  if (label == nullptr) return;
+  const QFontMetrics metrics(label->font());
+  const int room = label->contentsRect().width();
+  QString rest = label->text();
+  if (metrics.horizontalAdvance(rest) <= room) return;
+  const QString more = QStringLiteral("...");
+  for (;;) {
+    int cut = -1;
+    for (int i = 1; i < rest.size(); ++i) {
+      if ((rest[i] == '/' || rest[i] == '\\') && i + 1 < rest.size()) {
+        cut = i;
+        break;
+      }
+    }
+    if (cut < 0) break;  // the last folder alone, cut at the edge if it must be
+    rest = rest.mid(cut);
+    if (metrics.horizontalAdvance(more + rest) <= room) break;
+  }
+  label->setText(more + rest);
+}
 
 void DialogView::SetControlText(int id, const ByteString& text) {
   QWidget* w = Control(id);

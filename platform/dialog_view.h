@@ -93,6 +93,10 @@ class DialogView : public QDialog {
   // Texts. A static's "&" marks the access key of the control after it ("&&" is "&")
   // unless the template says noprefix.
   void SetControlText(int id, const ByteString& text);
+  // A static showing a folder: the whole path when it fits, else "..." and as many of its
+  // last folders as fit, so the folder the user is in stays readable. ControlText gives
+  // the whole path.
+  void SetFolderText(int id, const ByteString& path);
   ByteString ControlText(int id) const;
   void SetCaption(const ByteString& caption);
   ByteString Caption() const;

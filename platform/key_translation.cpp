@@ -7,6 +7,7 @@
 #include "platform/beep.h"
 #include "platform/text_codec.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_messages.h"
 
 namespace tav::platform {
 namespace {
@@ -227,5 +228,12 @@ void NoteKeyEvent(const QKeyEvent& event) {
 }
 
 void ClearKeyDownTable() { DownTable().fill(false); }
+
+intptr_t KeyFlags(Qt::KeyboardModifiers modifiers) {
+  return (modifiers.testFlag(Qt::ShiftModifier) ? kKeyShift : 0) |
+         (modifiers.testFlag(Qt::ControlModifier) ? kKeyControl : 0);
+}
+
+intptr_t KeyFlags(const KeyStroke& key) { return (key.shift ? kKeyShift : 0) | (key.control ? kKeyControl : 0); }
 
 }  // namespace tav::platform

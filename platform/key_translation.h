@@ -17,6 +17,8 @@
 // The key-down table follows every key event the application delivers, so key-state
 // questions are answered without asking the window system.
 
+#include <qnamespace.h>
+
 #include <cstdint>
 
 #include "platform/byte_string.h"
@@ -38,6 +40,10 @@ struct KeyStroke {
 };
 
 KeyStroke TranslateKey(const QKeyEvent& event);
+// The Shift and Control keys as the key and mouse messages carry them in lParam
+// (kKeyShift | kKeyControl of platform/window_messages.h).
+intptr_t KeyFlags(Qt::KeyboardModifiers modifiers);
+intptr_t KeyFlags(const KeyStroke& key);
 // Only the virtual key of the event (no characters, so no beep).
 uint8_t VirtualKeyOfEvent(const QKeyEvent& event);
 // Input-method commits and other text that arrives without a key.

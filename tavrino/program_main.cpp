@@ -84,7 +84,7 @@ void ReadDecimalSeparator() {
   ByteString value = GetProfileString("intl", "sDecimal", ByteString::Ascii("."));
   if (value.empty()) return;
   static const std::string kRefused = std::string(1, '\0') + " \"()*+-/0123456789;<=>E[]e~";
-  if (kRefused.find(static_cast<char>(value[0])) == std::string::npos) DecimalSeparator = value[0];
+  if (kRefused.find(static_cast<char>(value[0])) == std::string::npos) DataOptions.DecimalSeparator = value[0];
 }
 
 FrameStartOptions FrameOptionsOf(const StartupSettings& s) {

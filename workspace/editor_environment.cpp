@@ -29,10 +29,10 @@ constexpr uint8_t kEditorErrorKind = 6;
 
 bool NamesPrimitive(const ByteString& word) {
   // Primitive names are found whatever the case option says.
-  const uint8_t folding = CaseFolding;
-  CaseFolding = 1;
-  Value record = LookupName(NameTree, word);
-  CaseFolding = folding;
+  const uint8_t folding = DataOptions.CaseFolding;
+  DataOptions.CaseFolding = 1;
+  Value record = LookupName(NameStore.NameTree, word);
+  DataOptions.CaseFolding = folding;
   return record && GetU16(record, name_record::kCode) != 0;
 }
 

@@ -11,14 +11,6 @@
 #include "workspace/logo_proc_window.h"
 
 namespace tav {
-namespace {
-
-intptr_t Modifiers(Qt::KeyboardModifiers mods) {
-  return (mods.testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
-         (mods.testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0);
-}
-
-}  // namespace
 
 EditorView::EditorView(LogoProcWindow* owner, QWidget* parent) : platform::CaretWidget(parent), owner_(owner) {
   setMouseTracking(true);
@@ -26,7 +18,7 @@ EditorView::EditorView(LogoProcWindow* owner, QWidget* parent) : platform::Caret
 
 void EditorView::keyPressEvent(QKeyEvent* event) {
   platform::KeyStroke key = platform::TranslateKey(*event);
-  const intptr_t mods = (key.shift ? platform::kKeyShift : 0) | (key.control ? platform::kKeyControl : 0);
+  const intptr_t mods = platform::KeyFlags(key);
   for (int i = 0; i < key.repeat; ++i) {
     if (key.virtualKey != 0 && !key.alt) platform::PostMessage(owner_, platform::kWmKeyDown, key.virtualKey, mods);
     for (size_t k = 0; k < key.characters.size(); ++k) {
@@ -43,7 +35,7 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event) {
 
 void EditorView::PostMouse(uint32_t code, const QMouseEvent& event) {
   const QPoint p = event.position().toPoint();
-  platform::PostMessage(owner_, code, platform::PackPair(p.x(), p.y()), Modifiers(event.modifiers()));
+  platform::PostMessage(owner_, code, platform::PackPair(p.x(), p.y()), platform::KeyFlags(event.modifiers()));
 }
 
 void EditorView::mousePressEvent(QMouseEvent* event) {

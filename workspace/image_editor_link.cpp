@@ -245,8 +245,8 @@ bool ImageEditorLink::SendPaintCommand(int code) {
   refused_ = false;
   if (!linked_ || !stream_) return !linked_;
   waiting_ = true;
-  const bool question = EditorQuestionFlag;
-  EditorQuestionFlag = true;
+  const bool question = EditorFlags.EditorQuestionFlag;
+  EditorFlags.EditorQuestionFlag = true;
   platform::PaintFrame execute;
   execute.kind = platform::PaintFrameKind::kExecute;
   execute.code = static_cast<uint16_t>(code);
@@ -257,7 +257,7 @@ bool ImageEditorLink::SendPaintCommand(int code) {
   if (!timedOut_) platform::KillTimer(this, kLinkTimer);
   platform::KillTimer(this, kRequeryTimer);
   waiting_ = false;
-  EditorQuestionFlag = question;
+  EditorFlags.EditorQuestionFlag = question;
   if (linked_ && !refused_) {
     // No answer in time: the link is dropped; closing the socket tells the image editor.
     Close();

@@ -108,7 +108,7 @@ void ItemEditWindow::InitItemWindowDefaults() {
   place.height = ScreenHeight() - 2 * (kFrameHeight + kSizeBoxHeight);
   place.x = kFrameWidth + kSizeBoxWidth;
   place.y = kFrameHeight + kSizeBoxHeight;
-  PushRoot(&DebugProcedure);
+  PushRoot(&DebugMarker.DebugProcedure);
 }
 
 // ---- Making ----------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ bool ItemEditWindow::StoreEditedItem() {
   }
   const ByteString text = GetText();
   StoreOutcome outcome = StoreItemText(kind_, itemName_, text, [this] {
-    FlagScope asking(EditorQuestionFlag);
+    FlagScope asking(EditorFlags.EditorQuestionFlag);
     ByteString question = CopyMessageText(kMessageProcedureWord) + itemName_ + CopyMessageText(kMessageEmptyProcedureQuestion);
     return AskYesNoCancel(this, question, CopyMessageText(kMessageEmptyProcedureTitle));
   });
@@ -286,7 +286,7 @@ bool ItemEditWindow::StoreEditedItem() {
 }
 
 void ItemEditWindow::BackToEditor(int errorLine) {
-  FlagScope reporting(ErrorReportFlag);
+  FlagScope reporting(EditorFlags.ErrorReportFlag);
   if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
     memory->SelectMemoryEntry(entryKey_, true);
     memory->Pane()->ShowPaneWindow(entryKey_);
@@ -334,7 +334,7 @@ bool ItemEditWindow::CloseItemEditorAsking() {
   question += CopyMessageText(kMessageChangedTextQuestion);
   int answer;
   {
-    FlagScope asking(EditorQuestionFlag);
+    FlagScope asking(EditorFlags.EditorQuestionFlag);
     answer = AskYesNoCancel(memory->Window(), question, CopyMessageText(kMessageEditorClosingTitle));
   }
   switch (answer) {
@@ -358,7 +358,7 @@ bool ItemEditWindow::CloseItemEditorAsking() {
 
 void ItemEditWindow::DiscardAndCloseItemEditor() {
   if (kind_ == kKindPropertyList) {
-    Value record = LookupName(NameTree, itemName_);
+    Value record = LookupName(NameStore.NameTree, itemName_);
     if (record && IsEmptyList(GetRef(record, name_record::kProperties)) && GetRef(record, name_record::kProperties)) {
       SetRef(record, name_record::kProperties, Value());
       ClearCodeAreaCacheForDefinition();

@@ -114,7 +114,7 @@ StoreOutcome StoreProcedure(const ByteString& itemName, const ByteString& text, 
   if (IsEmptyList(line)) {
     switch (askErase ? askErase() : 7) {
       case 6: {
-        Value record = LookupName(NameTree, itemName);
+        Value record = LookupName(NameStore.NameTree, itemName);
         if (record && GetRef(record, name_record::kProcedure)) RemoveProcedureItem(record);
         out.itemErased = true;
         return out;
@@ -177,7 +177,7 @@ StoreOutcome StoreItemText(uint8_t kind, const ByteString& itemName, const ByteS
     out.result = StoreResult::kFailed;
     return out;
   }
-  Value record = LookupName(NameTree, itemName);
+  Value record = LookupName(NameStore.NameTree, itemName);
   if (!record || !GetRef(record, name_record::kProperties)) {
     if (record) MarkChanged(record, kPropertiesChanged);
     out.itemErased = true;

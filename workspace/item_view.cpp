@@ -28,6 +28,7 @@
 #include "platform/beep.h"
 #include "platform/caption_frame.h"
 #include "platform/glyph_cells.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/raster/raster_device.h"
 #include "platform/system_fonts.h"
@@ -52,11 +53,6 @@ constexpr size_t kDragNameLimit = 16;
 // Created at the pane's place, this size, then sized by the set-up.
 constexpr int kStartWidth = 300, kStartHeight = 150;
 
-intptr_t Modifiers(Qt::KeyboardModifiers mods) {
-  return (mods.testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
-         (mods.testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0);
-}
-
 bool ShiftHeld(const platform::Message& m) { return (m.lParam & platform::kKeyShift) != 0; }
 bool ControlHeld(const platform::Message& m) { return (m.lParam & platform::kKeyControl) != 0; }
 
@@ -67,10 +63,10 @@ void ReportOrDeferError(uint8_t messageKind) {
     ErrorPrimitive = 0;
     return;
   }
-  const bool reporting = ErrorReportFlag;
-  ErrorReportFlag = true;
+  const bool reporting = EditorFlags.ErrorReportFlag;
+  EditorFlags.ErrorReportFlag = true;
   ReportErrorToMemoryWindow(0, messageKind, 0);
-  ErrorReportFlag = reporting;
+  EditorFlags.ErrorReportFlag = reporting;
 }
 
 // The view's client area: it only translates, and copies what the view painted.
@@ -86,13 +82,11 @@ class ItemViewCanvas : public platform::BackedWidget {
     const QPoint p = event->position().toPoint();
     const intptr_t where = platform::PackPair(p.x(), p.y());
     const QPoint s = event->globalPosition().toPoint();
+    const intptr_t keys = platform::KeyFlags(event->modifiers());
     switch (event->button()) {
-      case Qt::LeftButton: platform::PostMessage(owner_, platform::kWmLButtonDown, where, Modifiers(event->modifiers())); break;
-      case Qt::RightButton:
-        platform::PostMessage(owner_, platform::kWmRButtonDown, platform::PackPair(s.x(), s.y()),
-                              Modifiers(event->modifiers()));
-        break;
-      case Qt::MiddleButton: platform::PostMessage(owner_, platform::kWmMButtonDown, where, Modifiers(event->modifiers())); break;
+      case Qt::LeftButton: platform::PostMessage(owner_, platform::kWmLButtonDown, where, keys); break;
+      case Qt::RightButton: platform::PostMessage(owner_, platform::kWmRButtonDown, platform::PackPair(s.x(), s.y()), keys); break;
+      case Qt::MiddleButton: platform::PostMessage(owner_, platform::kWmMButtonDown, where, keys); break;
       default: break;
     }
   }
@@ -100,7 +94,7 @@ class ItemViewCanvas : public platform::BackedWidget {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     platform::PostMessage(owner_, platform::kWmLButtonDblClk, platform::PackPair(p.x(), p.y()),
-                          Modifiers(event->modifiers()));
+                          platform::KeyFlags(event->modifiers()));
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::RightButton) return;
@@ -143,7 +137,7 @@ ByteString ItemViewWindow::ItemName() const {
   return entryText_.substr(1, entryText_.size() - 2);
 }
 
-Value ItemViewWindow::Record() const { return LookupName(NameTree, ItemName()); }
+Value ItemViewWindow::Record() const { return LookupName(NameStore.NameTree, ItemName()); }
 
 QRect ItemViewWindow::Geometry() const { return frame_->geometry(); }
 
@@ -159,8 +153,8 @@ void ItemViewWindow::EditorGone() {
 
 int ItemViewWindow::DebugMarkerLine() const {
   if (kind_ != kKindProcedure || !DebugMarkerActive()) return -1;
-  if (CompareFolded(GetString(DebugProcedure), ItemName()) != 0) return -1;
-  return DebugLine;
+  if (CompareFolded(GetString(DebugMarker.DebugProcedure), ItemName()) != 0) return -1;
+  return DebugMarker.DebugLine;
 }
 
 // ---- Set-up ----------------------------------------------------------------------------
@@ -256,7 +250,7 @@ void ItemViewWindow::Paint(const QRect& area) {
     const int line = static_cast<int>(l);
     const int y = line * platform::kFixedCellHeight;
     if (y > area.bottom() || y + platform::kFixedCellHeight <= area.top()) continue;
-    const bool marked = marker >= 0 && line >= 1 && line >= marker && line <= marker + DebugLineSpan;
+    const bool marked = marker >= 0 && line >= 1 && line >= marker && line <= marker + DebugMarker.DebugLineSpan;
     const uint32_t back = marked ? kMarkerColour : window;
     if (marked) {
       platform::FillDeviceRect(image, QRect(0, y * scale, client.width() * scale, platform::kFixedCellHeight * scale),

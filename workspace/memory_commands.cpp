@@ -156,7 +156,7 @@ void NewProcedure(LogoMemoryWindow& memory) {
       ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
       continue;
     }
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (record && (IsReservedName(record) || GetRef(record, name_record::kProcedure))) {
       const bool primitive = GetU16(record, name_record::kCode) != 0;
       ReportOverMemory(primitive ? kErrorIsPrimitive : kErrorEditProcedureExists, record);
@@ -186,7 +186,7 @@ void NewVariable(LogoMemoryWindow& memory) {
                                             &choice);
     if (ExecDialog(dialog) != kIdOk || name.empty()) return;
     ClearError();
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (record && GetRef(record, name_record::kValue)) {
       Root word(MakeWord(name));
       ReportOverMemory(kErrorEditVariableExists, word);
@@ -194,7 +194,7 @@ void NewVariable(LogoMemoryWindow& memory) {
     }
     SetVariable(name, choice ? EmptyWord : EmptyImage());
     RefreshMemoryWindow();
-    record = LookupName(NameTree, name);
+    record = LookupName(NameStore.NameTree, name);
     memory.EditNamedItem(record, name, ':', 0, false);
     if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
     memory.WaitWhileEditorOpen();
@@ -207,7 +207,7 @@ void NewPropertyList(LogoMemoryWindow& memory) {
   ByteString name;
   while (Ask(memory, 28, 29, &name)) {
     ClearError();
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (record && GetRef(record, name_record::kProperties)) {
       Root word(MakeWord(name));
       ReportOverMemory(kErrorEditPropertyListExists, word);

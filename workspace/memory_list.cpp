@@ -12,7 +12,7 @@
 namespace tav {
 namespace {
 
-bool Folding() { return CaseFolding != 0; }
+bool Folding() { return DataOptions.CaseFolding != 0; }
 
 // The bits of a record's change flags that say the item of an entry's kind changed and
 // that the current refresh has seen it.

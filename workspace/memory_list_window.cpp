@@ -43,11 +43,6 @@ constexpr uint16_t kNewItemCommands[3] = {901, 902, 903};
 // Posted to itself so that a burst of model changes repaints once.
 constexpr uint32_t kRepaintMessage = platform::kWmUser + 0x7E10;
 
-intptr_t Modifiers(Qt::KeyboardModifiers mods) {
-  return (mods.testFlag(Qt::ShiftModifier) ? platform::kKeyShift : 0) |
-         (mods.testFlag(Qt::ControlModifier) ? platform::kKeyControl : 0);
-}
-
 }  // namespace
 
 // The rows: the list's client area. It only translates.
@@ -63,7 +58,7 @@ class MemoryListCanvas : public platform::BackedWidget {
 
   void keyPressEvent(QKeyEvent* event) override {
     platform::KeyStroke key = platform::TranslateKey(*event);
-    const intptr_t mods = (key.shift ? platform::kKeyShift : 0) | (key.control ? platform::kKeyControl : 0);
+    const intptr_t mods = platform::KeyFlags(key);
     if (key.virtualKey != 0 && !key.alt) platform::PostMessage(owner_, platform::kWmKeyDown, key.virtualKey, mods);
     if (key.alt) return;
     for (size_t k = 0; k < key.characters.size(); ++k) {
@@ -74,17 +69,17 @@ class MemoryListCanvas : public platform::BackedWidget {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
       platform::PostMessage(owner_, platform::kWmLButtonDown, platform::PackPair(p.x(), p.y()),
-                            Modifiers(event->modifiers()));
+                            platform::KeyFlags(event->modifiers()));
     } else if (event->button() == Qt::RightButton) {
       platform::PostMessage(owner_, platform::kWmRButtonDown, platform::PackPair(p.x(), p.y()),
-                            Modifiers(event->modifiers()));
+                            platform::KeyFlags(event->modifiers()));
     }
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     platform::PostMessage(owner_, platform::kWmLButtonDblClk, platform::PackPair(p.x(), p.y()),
-                          Modifiers(event->modifiers()));
+                          platform::KeyFlags(event->modifiers()));
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!(event->buttons() & Qt::LeftButton)) return;

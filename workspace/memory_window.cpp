@@ -232,7 +232,7 @@ ByteString LogoMemoryWindow::EntryTextOfName(uint8_t kind, const ByteString& nam
   MemoryEntry entry;
   entry.kind = kind;
   if (kind == kKindProcedure || kind == kKindStartProcedure) {
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     entry.kind = record && Environment().IsStartProcedure(record) ? kKindStartProcedure : kKindProcedure;
   }
   entry.name = name;
@@ -248,7 +248,7 @@ void LogoMemoryWindow::SelectMemoryEntry(const ByteString& entryText, bool exclu
 }
 
 void LogoMemoryWindow::UpdateEntryState(uint8_t state, const ByteString& entryText) {
-  if (MainClosingFlag) return;
+  if (MainFrame.MainClosingFlag) return;
   List().UpdateEntryState(state, entryText);
 }
 
@@ -334,16 +334,16 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
   if (kind == ':') entryKind = kKindVariable;
   if (kind == '"') entryKind = kKindPropertyList;
   const ByteString key = EntryTextOfName(entryKind, name);
-  if (fromRunningProgram && ProcedureDepth == 0) {
+  if (fromRunningProgram && gStacks.procedureDepth == 0) {
     KillRunTimer();
     Enable(true);
   }
   if (List().FindMemoryEntry(key) < 0) return false;
   SelectMemoryEntry(key, true);
   if (fromRunningProgram) {
-    if (ProcedureDepth == 0) RestoreHiddenWindows(main_);
+    if (gStacks.procedureDepth == 0) RestoreHiddenWindows(main_);
     if (LogoApplication* app = Application()) app->ProcessPendingMessages();
-    if (ProcedureDepth == 0) SetRunState(kRunIdle);
+    if (gStacks.procedureDepth == 0) SetRunState(kRunIdle);
   }
   lineForNextEditor = line;
   OpenSelectedEditor();
@@ -427,18 +427,18 @@ void LogoMemoryWindow::OpenProcedureView(const ByteString& name) {
 }
 
 void LogoMemoryWindow::BringProcedureViewToTop(const ByteString& name) {
-  if (ItemViewWindow* view = ViewOf(LookupName(NameTree, name), kKindProcedure)) view->BringItemViewToTop();
+  if (ItemViewWindow* view = ViewOf(LookupName(NameStore.NameTree, name), kKindProcedure)) view->BringItemViewToTop();
 }
 
 void LogoMemoryWindow::RepaintProcedureView(const ByteString& name) {
-  if (ItemViewWindow* view = ViewOf(LookupName(NameTree, name), kKindProcedure)) view->RepaintItemView();
+  if (ItemViewWindow* view = ViewOf(LookupName(NameStore.NameTree, name), kKindProcedure)) view->RepaintItemView();
 }
 
 void LogoMemoryWindow::RepaintPictureViews(bool now) { pane_->RepaintPictureViews(now); }
 
 bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgument) {
   Root value(valueArgument);
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   if (record && GetRef(record, name_record::kValue)) {
     SetRef(record, name_record::kValue, Value());
     if (ItemVisible(record, WorkspaceItem::Variable)) {
@@ -453,9 +453,9 @@ bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgu
   }
   SetVariable(name, value);
   RefreshMemoryWindow();
-  EditNamedItem(LookupName(NameTree, name), name, ':', 0, false);
+  EditNamedItem(LookupName(NameStore.NameTree, name), name, ':', 0, false);
   WaitWhileEditorOpen();
-  record = LookupName(NameTree, name);
+  record = LookupName(NameStore.NameTree, name);
   Value now = record ? GetRef(record, name_record::kValue) : Value();
   return now != value.get();
 }

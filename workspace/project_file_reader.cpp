@@ -559,11 +559,11 @@ bool ProjectLoad::ApplySettings() {
   ShowProjectSpeedBar(h.speedBarHidden == 0);
   SetProjectScreenLayout(h.layout);
   ProjectGraphics().setBackground(h.background != 0 ? (h.background & 0x0FFFFFFFu) : 0x01000000u + h.colourIndex);
-  CaseFolding = h.caseFolding;
-  NumberPrecision = h.precision;
+  DataOptions.CaseFolding = h.caseFolding;
+  DataOptions.NumberPrecision = h.precision;
   TextIo.Prompt = h.prompt;
   SetTextAttribute(h.textAttribute != 0 ? h.textAttribute : 0xF0);
-  if (h.decimalSeparator != 0 && IsDecimalSeparatorAllowed(h.decimalSeparator)) DecimalSeparator = h.decimalSeparator;
+  if (h.decimalSeparator != 0 && IsDecimalSeparatorAllowed(h.decimalSeparator)) DataOptions.DecimalSeparator = h.decimalSeparator;
   SetPrimitiveLanguage(h.language != 0 ? 1 : 0);
   return true;
 }
@@ -636,7 +636,7 @@ void ProjectLoad::Variable(const ItemSection& s) {
   Root value(s.hasValue ? BuildValueAt(bytes_, s.valueAt, s.end, images_) : EmptyList);
   SetVariable(s.name, value);
   if (ErrorCode) return;
-  Value record = LookupName(NameTree, s.name);
+  Value record = LookupName(NameStore.NameTree, s.name);
   if (record) SetBuried(record, WorkspaceItem::Variable, kNameVariableBuried, Buried(s.marks));
 }
 
@@ -869,8 +869,8 @@ void NoteStartupProject(const ByteString& given, bool dontRead) {
     if (layout.isProject) {
       const HeaderPayload header = ReadHeaderPayload(bytes.data(), layout.header);
       if (header.recordRead && header.record.width > 0 && header.record.height > 0) {
-        StartupAreaSize.width = header.record.width;
-        StartupAreaSize.height = header.record.height;
+        MainFrame.StartupAreaSize.width = header.record.width;
+        MainFrame.StartupAreaSize.height = header.record.height;
       }
     }
   }

@@ -126,8 +126,8 @@ void ProjectWriter::Header(uint16_t mask) {
   h.scroll2 = area.scrollBars ? 1 : 0;
   h.commandLines = static_cast<int16_t>(ProjectCommandLines());
   h.layout = ProjectScreenLayout();
-  h.caseFolding = CaseFolding;
-  h.precision = NumberPrecision;
+  h.caseFolding = DataOptions.CaseFolding;
+  h.precision = DataOptions.NumberPrecision;
   h.language = PrimitiveLanguage != NameLanguage::English ? GetLanguageTag() : 0;
   h.prompt = TextIo.Prompt;
   const uint32_t background = ProjectGraphics().background();
@@ -140,7 +140,7 @@ void ProjectWriter::Header(uint16_t mask) {
   }
   h.textAttribute = GetTextAttribute();
   h.speedBarHidden = ProjectSpeedBarHidden() ? 1 : 0;
-  h.decimalSeparator = DecimalSeparator;
+  h.decimalSeparator = DataOptions.DecimalSeparator;
   uint8_t record[kProjectHeaderSize];
   EncodeProjectHeader(h, record);
   Bytes(record, sizeof record);
@@ -389,21 +389,21 @@ bool BuriedWritten() { return ShowBuried != 0 || CurrentProject.SaveBuriedItems;
 void WriteWholeWorkspace(ProjectWriter& writer, uint16_t mask) {
   const bool buried = BuriedWritten();
   if (mask & SectionBit(kProcedureSection)) {
-    WalkNameTree(NameTree, [&](Value r) {
+    WalkNameTree(NameStore.NameTree, [&](Value r) {
       if (!GetRef(r, name_record::kProcedure)) return;
       if ((GetU8(r, name_record::kFlags) & kNameProcedureBuried) && !buried) return;
       writer.Procedure(r);
     });
   }
   if (mask & SectionBit(kVariableSection)) {
-    WalkNameTree(NameTree, [&](Value r) {
+    WalkNameTree(NameStore.NameTree, [&](Value r) {
       if (!GetRef(r, name_record::kValue)) return;
       if ((GetU8(r, name_record::kFlags) & kNameVariableBuried) && !buried) return;
       writer.Variable(r);
     });
   }
   if (mask & SectionBit(kPropertyListSection)) {
-    WalkNameTree(NameTree, [&](Value r) {
+    WalkNameTree(NameStore.NameTree, [&](Value r) {
       if (IsEmptyList(GetRef(r, name_record::kProperties))) return;
       if ((GetU8(r, name_record::kFlags) & kNamePropertiesBuried) && !buried) return;
       writer.PropertyList(r);
@@ -417,7 +417,7 @@ Value SelectedRecord(const ByteString& name) {
     SetError(kErrorEmptyWord, EmptyWord);
     return Value();
   }
-  return LookupName(NameTree, name);
+  return LookupName(NameStore.NameTree, name);
 }
 
 void WriteSelectedItems(ProjectWriter& writer, int count) {
@@ -506,11 +506,11 @@ ByteString AddProjectExtension(const ByteString& name, ByteString* baseName) {
 bool FindProjectIcon(int n, bool need32x32, Value* phase) {
   Value image;
   if (PrimitiveLanguage != NameLanguage::English) {
-    Value r = LookupName(NameTree, CopyMessageText(kLithuanianIconName).substr(0, 30));
+    Value r = LookupName(NameStore.NameTree, CopyMessageText(kLithuanianIconName).substr(0, 30));
     if (r) image = GetRef(r, name_record::kValue);
   }
   if (!image) {
-    Value r = LookupName(NameTree, ByteString::Ascii(kIconVariable));
+    Value r = LookupName(NameStore.NameTree, ByteString::Ascii(kIconVariable));
     if (r) image = GetRef(r, name_record::kValue);
   }
   if (!image || !IsImage(image) || ImagePhaseCount(image) < n || n < 1) return false;

@@ -17,7 +17,7 @@ uint8_t AnsiUpperChar(uint8_t c);
 uint8_t AnsiLowerChar(uint8_t c);
 
 // The character as word comparisons see it: upper-cased when case folding is on (the
-// setting `CaseFolding` is 1), else unchanged.
+// setting `DataOptions.CaseFolding` is 1), else unchanged.
 uint8_t FoldChar(uint8_t c, bool caseFolding);
 
 }  // namespace tav

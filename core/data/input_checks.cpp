@@ -65,7 +65,7 @@ bool CheckInputCount(int count, int minimum, int maximum) {
 
 bool CheckNewName(const ByteString& name) {
   if (ErrorCode) return false;
-  bool bad = name.empty() || IsNumberText(name, DecimalSeparator) || name[0] == '"' || name[0] == ':';
+  bool bad = name.empty() || IsNumberText(name, DataOptions.DecimalSeparator) || name[0] == '"' || name[0] == ':';
   for (size_t i = 0; !bad && i < name.size(); ++i) bad = name[i] < 33;
   if (!bad) return false;
   SetError(kErrorBadName, MakeWord(name));

@@ -15,9 +15,7 @@
 
 namespace tav {
 
-uint8_t DecimalSeparator = '.';
-
-NumberSettings CurrentNumberSettings() { return {DecimalSeparator, NumberPrecision}; }
+NumberSettings CurrentNumberSettings() { return {DataOptions.DecimalSeparator, DataOptions.NumberPrecision}; }
 
 namespace {
 
@@ -75,11 +73,11 @@ bool IsNumber(Value v) {
   if (subtype != kWordText) return false;
   CheckedText& entry = gChecked[(w.raw() ^ (w.raw() >> 11)) & 255];
   uint64_t collections = CollectionCount();
-  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DecimalSeparator) {
+  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DataOptions.DecimalSeparator) {
     entry.raw = w.raw();
     entry.collections = collections;
-    entry.separator = DecimalSeparator;
-    entry.isNumber = IsNumberBytes(CellPtr(w) + word_node::kData, GetU16(w, word_node::kLength), DecimalSeparator);
+    entry.separator = DataOptions.DecimalSeparator;
+    entry.isNumber = IsNumberBytes(CellPtr(w) + word_node::kData, GetU16(w, word_node::kLength), DataOptions.DecimalSeparator);
   }
   return entry.isNumber;
 }
@@ -118,11 +116,11 @@ bool ShortDigits(Value w, uint16_t length, int32_t& out) {
 const ConvertedText& ConvertedEntry(Value w, uint16_t length) {
   ConvertedText& entry = gConverted[(w.raw() ^ (w.raw() >> 11)) & 255];
   uint64_t collections = CollectionCount();
-  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DecimalSeparator) {
+  if (entry.raw != w.raw() || entry.collections != collections || entry.separator != DataOptions.DecimalSeparator) {
     entry.raw = w.raw();
     entry.collections = collections;
-    entry.separator = DecimalSeparator;
-    entry.isNumber = TextToNumber(CellPtr(w) + word_node::kData, length < 255 ? length : 255, DecimalSeparator,
+    entry.separator = DataOptions.DecimalSeparator;
+    entry.isNumber = TextToNumber(CellPtr(w) + word_node::kData, length < 255 ? length : 255, DataOptions.DecimalSeparator,
                                   entry.number);
   }
   return entry;

@@ -8,14 +8,13 @@
 #include <cstdint>
 
 #include "core/data/number_record.h"
+#include "core/data/values.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-// The option "decimal": the character that stands for the decimal point.
-extern uint8_t DecimalSeparator;
 NumberSettings CurrentNumberSettings();
 
 // The strict number syntax: whether the word is a number literal. Number words of

@@ -13,8 +13,7 @@ namespace tav {
 
 Value EmptyList;
 Value EmptyWord;
-uint8_t CaseFolding = 1;
-uint8_t NumberPrecision = 2;
+DataOptionsState DataOptions;
 
 namespace {
 
@@ -29,8 +28,8 @@ void InitValues() {
   PushRoot(&EmptyWord);
   EmptyList = NewListCell(0, Value(), Value());
   EmptyWord = NewJoinedWord(0, 0, Value());
-  CaseFolding = 1;
-  NumberPrecision = 2;
+  DataOptions.CaseFolding = 1;
+  DataOptions.NumberPrecision = 2;
 }
 
 

@@ -14,8 +14,17 @@ namespace tav {
 
 extern Value EmptyList;  // permanent, registered as a root
 extern Value EmptyWord;  // permanent, registered as a root
-extern uint8_t CaseFolding;      // 1: word comparisons fold case
-extern uint8_t NumberPrecision;  // decimals of formatted reals
+
+// The options that decide how words compare and numbers read and print. The option
+// primitives and the project files set them; a test sets them back whole
+// (`DataOptions = DataOptionsState{}`).
+struct DataOptionsState {
+  uint8_t CaseFolding = 1;      // 1: word comparisons fold case
+  uint8_t NumberPrecision = 2;  // decimals of formatted reals
+  // The option "decimal": the character that stands for the decimal point.
+  uint8_t DecimalSeparator = '.';
+};
+extern DataOptionsState DataOptions;
 
 enum ValueClassCode : uint8_t {
   kClassEmptyList = 0,

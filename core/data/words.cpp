@@ -109,7 +109,7 @@ bool Flatten(Value word, FlatWord& out) {
 }
 
 // Orders two sequences of characters: by the first that differs, else the shorter
-// first. `fold` compares upper cases (the caller has asked `CaseFolding`).
+// first. `fold` compares upper cases (the caller has asked `DataOptions.CaseFolding`).
 template <class NextA, class NextB>
 int CompareSequences(NextA nextA, NextB nextB, bool fold) {
   for (;;) {
@@ -157,10 +157,10 @@ int CompareFlat(const FlatWord& a, const FlatWord& b, bool fold) {
   return CompareSequences(reader(a), reader(b), fold);
 }
 
-// `fold` asks for folding while `CaseFolding` is 1.
+// `fold` asks for folding while `DataOptions.CaseFolding` is 1.
 int CompareWalks(Value a, Value b, bool fold) {
   if (a == b) return 0;
-  fold = fold && CaseFolding == 1;
+  fold = fold && DataOptions.CaseFolding == 1;
   FlatWord fa, fb;
   if (Flatten(a, fa) && Flatten(b, fb)) return CompareFlat(fa, fb, fold);
   WordCursor ca(a), cb(b);
@@ -169,12 +169,12 @@ int CompareWalks(Value a, Value b, bool fold) {
 }
 
 int CompareBytes(const uint8_t* a, size_t na, const uint8_t* b, size_t nb, bool fold) {
-  return CompareRuns(a, na, b, nb, fold && CaseFolding == 1);
+  return CompareRuns(a, na, b, nb, fold && DataOptions.CaseFolding == 1);
 }
 
 }  // namespace
 
-uint8_t FoldChar(uint8_t c) { return FoldChar(c, CaseFolding == 1); }
+uint8_t FoldChar(uint8_t c) { return FoldChar(c, DataOptions.CaseFolding == 1); }
 
 bool GetChar(WordCursor& cur, uint8_t* ch) {
   for (;;) {
@@ -292,7 +292,7 @@ Value MakeWord(const ByteString& text) {
 int CompareWords(Value a, Value b) { return CompareWalks(a, b, true); }
 int CompareWordsExact(Value a, Value b) { return CompareWalks(a, b, false); }
 
-// Every byte itself: the fold of a matcher while `CaseFolding` is not 1.
+// Every byte itself: the fold of a matcher while `DataOptions.CaseFolding` is not 1.
 const std::array<uint8_t, 256> kSame = [] {
   std::array<uint8_t, 256> t{};
   for (int c = 0; c < 256; ++c) t[c] = static_cast<uint8_t>(c);
@@ -300,7 +300,7 @@ const std::array<uint8_t, 256> kSame = [] {
 }();
 
 WordMatcher::WordMatcher(Value word)
-    : word_(word), fold_(CaseFolding == 1 ? kUpper.data() : kSame.data()), text_(WordText(word)) {
+    : word_(word), fold_(DataOptions.CaseFolding == 1 ? kUpper.data() : kSame.data()), text_(WordText(word)) {
   // Folded once here, so that a match folds only the characters of the other word.
   for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = fold_[text_[i]];
 }
@@ -313,7 +313,7 @@ int CompareWordTexts(Value a, Value b) {
 }
 
 int CompareTextWithWord(const ByteString& text, Value word) {
-  bool fold = CaseFolding == 1;
+  bool fold = DataOptions.CaseFolding == 1;
   FlatWord w;
   if (Flatten(word, w)) {
     FlatWord t;

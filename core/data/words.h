@@ -37,7 +37,7 @@ uint16_t WordLength(Value word);
 Value MakeWord(const uint8_t* bytes, uint16_t n);
 Value MakeWord(const ByteString& text);
 
-// Upper case while `CaseFolding` is 1, else the character itself.
+// Upper case while `DataOptions.CaseFolding` is 1, else the character itself.
 uint8_t FoldChar(uint8_t c);
 
 // Ordering comparisons: -1, 0 or 1.
@@ -50,7 +50,7 @@ int CompareBuffers(const uint8_t* a, size_t na, const uint8_t* b, size_t nb);
 int CompareFolded(const ByteString& a, const ByteString& b);
 
 // One word held to be matched against many: whether each has its characters, folded
-// while `CaseFolding` is 1 (what CompareWords answers with 0). Reads the word once; a
+// while `DataOptions.CaseFolding` is 1 (what CompareWords answers with 0). Reads the word once; a
 // match does not allocate. Valid while nothing is allocated.
 class WordMatcher {
  public:
@@ -87,7 +87,7 @@ class WordMatcher {
   bool MatchesInFull(Value word) const;
 
   Value word_;
-  const uint8_t* fold_;  // each byte's upper case while `CaseFolding` is 1, else the byte
+  const uint8_t* fold_;  // each byte's upper case while `DataOptions.CaseFolding` is 1, else the byte
   ByteString text_;      // the word's characters, folded so
 };
 

@@ -49,7 +49,7 @@ Value PopList(uint16_t code) {
 // Drops the call frame of a primitive that gave nothing, or gave `value`.
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
   Root v(value);
-  Root subject(FSubject(OpStack));
+  Root subject(FSubject(gStacks.opStack));
   DropOperator();
   if (gave) PushOperand(v);
   DeliverResult(L, gave, subject);
@@ -66,7 +66,7 @@ Next RunFrame(EvalLevel& L, uint16_t frameCode, Value list, Value bindings = Val
 }
 
 bool ValueWanted() {
-  Value below = FNext(OpStack);
+  Value below = FNext(gStacks.opStack);
   return below && FLimit(below);
 }
 
@@ -109,27 +109,27 @@ void RequireProcedure(uint16_t code) {
 
 // `stop` and `output`: the frames between the call and the innermost procedure frame.
 Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
-  Value below = FNext(OpStack);
+  Value below = FNext(gStacks.opStack);
   if (below && FLimit(below) && FCode(below) != kFrameRun) {
     DropOperator();
     SetErrorText(PrimitiveNameText(code, 1));
     ErrorPrimitive = code;
     NoOutputError(L, Value());
   }
-  Value proc = OpStack;
+  Value proc = gStacks.opStack;
   while (proc && FCode(proc) != kFrameProcedure && FCode(proc) != kFrameBottom) proc = FNext(proc);
   if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
-  while (FCode(OpStack) != kFrameProcedure) {
-    if (FCode(OpStack) == kFrameAsk) PopTellLevel();
-    if (FCode(OpStack) == kFrameRun) EraseGeneratedProcedures(OpStack);
+  while (FCode(gStacks.opStack) != kFrameProcedure) {
+    if (FCode(gStacks.opStack) == kFrameAsk) PopTellLevel();
+    if (FCode(gStacks.opStack) == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
     DropOperator();
   }
-  return OpStack;
+  return gStacks.opStack;
 }
 
 Next Repcount(EvalLevel& L, int inputs) {
   if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeRepCount);
-  for (Value f = OpStack; f; f = FNext(f))
+  for (Value f = gStacks.opStack; f; f = FNext(f))
     if (FCode(f) == kFrameLoop) return Finish(L, true, IntegerWord(FCounter(f)));
   RaisePrimitiveError(kErrorRepcountOutsideRepeat, kCodeRepCount);
 }
@@ -294,8 +294,8 @@ Next Throw(EvalLevel& L, int inputs) {
   if (CheckNameWord(tag)) Fail(kCodeThrow);
   if (!CatchFrameExists(tag)) RaisePrimitiveError(kErrorNoCatch, kCodeThrow, tag);
   Unwind(tag);
-  SetFGathered(OpStack, 0);
-  SetFCollected(OpStack, 0);
+  SetFGathered(gStacks.opStack, 0);
+  SetFCollected(gStacks.opStack, 0);
   return EndListFrame(L);
 }
 
@@ -442,23 +442,23 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
       CheckCount(kCodeOutput, inputs, 1);
       Root value(PickOperand(0));
       ProcedureFrameForExit(L, kCodeOutput);
-      if (GetRef(Stack, operand_cell::kNext) != FSavedStack(OpStack)) {
+      if (GetRef(gStacks.stack, operand_cell::kNext) != FSavedStack(gStacks.opStack)) {
         // More than the value lies above the procedure's stack: keep only the value.
         PopOperand();
-        Stack = FSavedStack(OpStack);
+        gStacks.stack = FSavedStack(gStacks.opStack);
         PushOperand(value);
       }
-      SetFGathered(OpStack, 0);
-      SetFCollected(OpStack, 1);
-      SetFLimit(OpStack, 1);
+      SetFGathered(gStacks.opStack, 0);
+      SetFCollected(gStacks.opStack, 1);
+      SetFLimit(gStacks.opStack, 1);
       return EndListFrame(L);
     }
     case kCodeStop: {
       if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeStop);
       ProcedureFrameForExit(L, kCodeStop);
-      Stack = FSavedStack(OpStack);
-      SetFGathered(OpStack, 0);
-      SetFCollected(OpStack, 0);
+      gStacks.stack = FSavedStack(gStacks.opStack);
+      SetFGathered(gStacks.opStack, 0);
+      SetFCollected(gStacks.opStack, 0);
       return EndListFrame(L);
     }
     case kCodeLocal: return Local(L, inputs);
@@ -493,7 +493,7 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
 }
 
 bool NextIteration(EvalLevel& L) {
-  Value f = OpStack;
+  Value f = gStacks.opStack;
   if (FInputs(f) > 1) return false;  // the end of the frame reports the surplus
   Root output;
   if (FInputs(f) == 1) {
@@ -515,8 +515,8 @@ bool NextIteration(EvalLevel& L) {
       kind = kIterateGenerateValue;
       break;
   }
-  if (ErrorCode) Fail(FCode(FNext(OpStack)));  // the primitive's call frame
-  f = OpStack;
+  if (ErrorCode) Fail(FCode(FNext(gStacks.opStack)));  // the primitive's call frame
+  f = gStacks.opStack;
   SetFCounter(f, kind);
   SetFBindings(f, state);
   if (next.get()) {
@@ -527,9 +527,9 @@ bool NextIteration(EvalLevel& L) {
   if (!IsEmptyList(state) || kind > kIterateMapParenthesised) {
     Root result(ReverseList(state));
     PushOperand(EmptyIfNil(result));
-    SetFCollected(OpStack, 1);
+    SetFCollected(gStacks.opStack, 1);
   }
-  SetFBindings(OpStack, Value());
+  SetFBindings(gStacks.opStack, Value());
   return false;
 }
 
@@ -612,7 +612,7 @@ bool ForGoesOn(EvalLevel& L, Value f) {
   bool again = ForStep(record, rest);
   if (ErrorCode) Fail(kCodeFor);
   if (!again) return false;
-  StartReading(L, ListFirst(ListNext(ListNext(FBindings(OpStack)))));
+  StartReading(L, ListFirst(ListNext(ListNext(FBindings(gStacks.opStack)))));
   return true;
 }
 
@@ -633,7 +633,7 @@ bool ForeachGoesOn(EvalLevel& L, Value f) {
   PushOperand(record);
   PushOperand(next);
   PushOperand(body);
-  SetFBindings(OpStack, MakeList(3));
+  SetFBindings(gStacks.opStack, MakeList(3));
   StartReading(L, body);
   return true;
 }
@@ -660,9 +660,9 @@ bool LoopGoesOn(EvalLevel& L, Value f) {
 
 // The loop is over: back to where the primitive stood, without a value.
 Next LeaveLoop(EvalLevel& L) {
-  RestoreReadingState(L, OpStack);
+  RestoreReadingState(L, gStacks.opStack);
   L.tokenValue = PopOperator();
-  Root subject(FSubject(OpStack));
+  Root subject(FSubject(gStacks.opStack));
   DropOperator();
   DeliverResult(L, false, subject);
   return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
@@ -671,7 +671,7 @@ Next LeaveLoop(EvalLevel& L) {
 }  // namespace
 
 Next EndLoopFrame(EvalLevel& L) {
-  Value f = OpStack;
+  Value f = gStacks.opStack;
   uint16_t code = FCode(f);
   if (PollKeyboard()) RaiseError();
   bool again = code == kFrameWaitUntil ? WaitUntilGoesOn(L, f)

@@ -114,7 +114,7 @@ void AbandonRun() {
 
 void Indent() {
   PrintOutput.PrintFlags = 0;
-  for (int i = ProcedureDepth & 0xFF; i > 0; --i) OutputChar(' ');
+  for (int i = gStacks.procedureDepth & 0xFF; i > 0; --i) OutputChar(' ');
 }
 
 void TraceProcedure(uint16_t text, Value record) {
@@ -146,7 +146,7 @@ bool ArmDebugRun(Value list) {
     SetError(kErrorAlreadyDebugging, Value());
     return false;
   }
-  if (ProcedureDepth > 0) {
+  if (gStacks.procedureDepth > 0) {
     SetError(kErrorDebugInProcedure, Value());
     return false;
   }
@@ -154,11 +154,11 @@ bool ArmDebugRun(Value list) {
   if (CheckList(list)) return false;
   Root instructions(list);
   // The run gets frame and operand chains of its own, started as a top-level run starts.
-  Root callerFrames(OpStack);
-  OpStack = Value();
+  Root callerFrames(gStacks.opStack);
+  gStacks.opStack = Value();
   PushTopLevelFrames(Value());
-  Root frames(OpStack);
-  OpStack = callerFrames;
+  Root frames(gStacks.opStack);
+  gStacks.opStack = callerFrames;
   Value lines = NewListCell(0, instructions, Value());
 
   DebugControl.mode = kDebugStep;
@@ -166,7 +166,7 @@ bool ArmDebugRun(Value list) {
   DebugControl.lines = lines;
   DebugControl.stackTop = Value();
   DebugControl.opStackTop = frames;
-  DebugControl.depth = ProcedureDepth;
+  DebugControl.depth = gStacks.procedureDepth;
   DebugControl.testState = kNoTest;
   DebugFlags.on = true;
   DebugFlags.stopRequested = false;
@@ -195,10 +195,10 @@ bool DebugStopsHere(const EvalContext& record) {
     case kDebugStep:
     case kDebugAnimateStep: return true;
     case kDebugProcStep:
-      if (record.depth >= ProcedureDepth) return true;
+      if (record.depth >= gStacks.procedureDepth) return true;
       break;
     case kDebugEndProc:
-      if (record.depth > ProcedureDepth) return true;
+      if (record.depth > gStacks.procedureDepth) return true;
       break;
     default: break;
   }

@@ -24,7 +24,7 @@ namespace {
 
 // The frame from which the searches start: the top, or below the innermost procedure.
 Value StartFrame(bool skipOne) {
-  Value f = OpStack;
+  Value f = gStacks.opStack;
   if (!skipOne) return f;
   while (f && FCode(f) != kFrameProcedure && FCode(f) != kFrameBottom) f = FNext(f);
   return f && FCode(f) == kFrameProcedure ? FNext(FNext(f)) : f;
@@ -70,7 +70,7 @@ uint16_t FindErrorLine(bool skipOne) {
   EvalLevel* L = Evaluator.CurrentLevel;
   if (!L) return 0;
   if (gErrorLineHook) {
-    ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, OpStack,
+    ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, gStacks.opStack,
                                L->record ? L->record->mode : uint8_t{0}};
     if (uint16_t line; gErrorLineHook(question, &line)) return line;
   }
@@ -81,7 +81,7 @@ uint16_t FindErrorLine(bool skipOne) {
   Value f = StartFrame(skipOne);
   if (skipOne) {
     // The reading position of the skipped procedure is its caller's, saved in its frame.
-    for (Value g = OpStack; g && g != f; g = FNext(g))
+    for (Value g = gStacks.opStack; g && g != f; g = FNext(g))
       if (FCode(g) == kFrameProcedure) {
         current = FSubject(g);
         lines = FSavedLines(g);
@@ -110,7 +110,7 @@ uint16_t FindErrorLine(bool skipOne) {
 }
 
 bool CatchFrameExists(Value tag) {
-  for (Value f = OpStack; f; f = FNext(f)) {
+  for (Value f = gStacks.opStack; f; f = FNext(f)) {
     if (FCode(f) == kFrameBottom) return false;
     if (FCode(f) == kFrameCatch && TagsEqual(tag, FBindings(f))) return true;
   }
@@ -119,8 +119,8 @@ bool CatchFrameExists(Value tag) {
 
 bool Unwind(Value tag) {
   Root t(tag);
-  while (OpStack) {
-    Value f = OpStack;
+  while (gStacks.opStack) {
+    Value f = gStacks.opStack;
     switch (FCode(f)) {
       case kFrameProcedure:
         if (Evaluator.CurrentLevel && Evaluator.CurrentLevel->record->traceCalls) TraceExit(FSubject(FNext(f)));
@@ -132,7 +132,7 @@ bool Unwind(Value tag) {
       case kFrameRun: EraseGeneratedProcedures(f); break;
       case kFrameCatch:
         if (TagsEqual(t, FBindings(f))) {
-          Stack = FSavedStack(f);
+          gStacks.stack = FSavedStack(f);
           return true;
         }
         break;
@@ -161,8 +161,8 @@ bool TakeErrorPath(EvalLevel& L) {
   if (Unwind(ErrorTag())) {
     ErrorDatum = Value();
     ErrorPrimitive = 0;
-    SetFGathered(OpStack, 0);
-    SetFCollected(OpStack, 0);
+    SetFGathered(gStacks.opStack, 0);
+    SetFCollected(gStacks.opStack, 0);
     return true;
   }
   if (!ErrorCode) ErrorCode = LastErrorCode;
@@ -176,9 +176,9 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   Root value(PopOperand());
   Root message(PopOperand());
   if (CheckList(message)) RaisePrimitiveError(ErrorCode, kCodeMakeError, message);
-  Root subject(FSubject(OpStack));
+  Root subject(FSubject(gStacks.opStack));
   DropOperator();
-  Value top = OpStack;
+  Value top = gStacks.opStack;
   if (FLimit(top)) NoOutputError(L, subject);
   CutRootStack(L.rootDepth);
   LastErrorCode = kErrorMadeError;
@@ -191,8 +191,8 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   RecordError(L, true);
   if (Unwind(ErrorTag())) {
     ErrorDatum = Value();
-    SetFGathered(OpStack, 0);
-    SetFCollected(OpStack, 0);
+    SetFGathered(gStacks.opStack, 0);
+    SetFCollected(gStacks.opStack, 0);
     return EndListFrame(L);
   }
   if (!ErrorCode) ErrorCode = kErrorMadeError;

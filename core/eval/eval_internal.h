@@ -88,7 +88,7 @@ inline void FoldInputs(Value f) {
 // A complete call gave `v` (or nothing, when null and `gave` is false): count it in the
 // new top frame, or raise the no-output error for `subject`.
 inline void DeliverResult(EvalLevel& L, bool gave, Value subject) {
-  Value top = OpStack;
+  Value top = gStacks.opStack;
   if (gave) {
     SetFCollected(top, FCollected(top) + 1);
     if (L.tokenCode == kCodeEndOfExpression) FoldInputs(top);

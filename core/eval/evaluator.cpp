@@ -264,7 +264,7 @@ void ReadName(EvalLevel& L, const Word& e) {
       L.tokenValue = rest;
     } else {
       Root e(element);
-      Value top = OpStack;
+      Value top = gStacks.opStack;
       uint16_t topCode = top ? FCode(top) : 0;
       if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
         // The lookup allocates: the word is read from its root only afterwards.
@@ -324,7 +324,7 @@ void NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
   // checked here for every element alike.
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   Value element = cell ? ListFirst(cell) : Value();
   // The elements a procedure text holds most once it ran: name records, dotted and
   // quoted words that hold their record, numbers and lists. They allocate nothing.
@@ -382,7 +382,7 @@ void NextElement(EvalLevel& L) {
 // Starting: the token opens something new on the frame stack (a call, a line, a
 // parenthesis or an operator).
 void StartToken(EvalLevel& L) {
-  Value top = OpStack;
+  Value top = gStacks.opStack;
   switch (L.tokenClass) {
     case kClassEndOfExpression: return;
     case kClassClose: {
@@ -394,7 +394,7 @@ void StartToken(EvalLevel& L) {
         DropOperands(n - 2);
         RaiseError(kErrorNothingToDo, last);
       }
-      if (n == 1) SetFCollected(OpStack, FCollected(OpStack) + 1);
+      if (n == 1) SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
       return;
     }
     case kClassUnary:
@@ -409,7 +409,7 @@ void StartToken(EvalLevel& L) {
         L.prevClass = cls;
       }
       PushOperator(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
-      SetU8(OpStack, frame::kSavedClass, variable ? kClassParenCall : kClassCall);
+      SetU8(gStacks.opStack, frame::kSavedClass, variable ? kClassParenCall : kClassCall);
       return;
     }
     case kClassFrame: PushOperator(kFrameLine, kClassFrame, 0, 0, L.tokenValue); return;
@@ -509,7 +509,7 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   // Nothing allocates before the push, which roots the value itself while it allocates.
   // The root stack needs the room it would need with the value rooted here as well.
   bool gave = static_cast<bool>(result);
-  if (gRootDepth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropOperator();
   if (gave) PushOperand(result);
   DeliverResult(L, gave, subject);
@@ -556,7 +556,7 @@ Next StartEditRun(EvalLevel& L, Value f) {
     if (!ErrorPrimitive) ErrorPrimitive = kCodeEdit;
     RaiseError();
   }
-  if (ProcedureDepth == 0) {
+  if (gStacks.procedureDepth == 0) {
     Unwind(Value());
     return Next::kLevelDone;
   }
@@ -568,7 +568,7 @@ Next StartEditRun(EvalLevel& L, Value f) {
 
 // Carrying out: the top frame is complete.
 Next CarryOut(EvalLevel& L) {
-  Value f = OpStack;
+  Value f = gStacks.opStack;
   uint16_t code = FCode(f);
   switch (code) {
     case kCodeProcedure: return CompleteProcedureCall(L);
@@ -605,15 +605,15 @@ void RunLoop(EvalLevel& L, bool haveToken) {
   for (;;) {
     if (!haveToken) {
       NextElement(L);
-      if (L.tokenCode == kCodeEndOfExpression) FoldInputs(OpStack);
+      if (L.tokenCode == kCodeEndOfExpression) FoldInputs(gStacks.opStack);
     }
     haveToken = false;
     if (L.tokenCode == kCodeLiteral) {
       PushOperand(L.tokenValue);
-      SetFCollected(OpStack, FCollected(OpStack) + 1);
+      SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
       continue;
     }
-    uint8_t decision = kFrameTable[FClass(OpStack)][L.tokenClass];
+    uint8_t decision = kFrameTable[FClass(gStacks.opStack)][L.tokenClass];
     if (decision == 1) {
       switch (CarryOut(L)) {
         case Next::kLevelDone: return;
@@ -645,19 +645,19 @@ struct CallerState {
 bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
   caller.catchPoint = CatchPointExists();
   SetCatchPointExists(true);
-  caller.stack = Stack;
-  caller.opStack = OpStack;
+  caller.stack = gStacks.stack;
+  caller.opStack = gStacks.opStack;
   PushTempSt(&caller.stack);
   PushTempOp(&caller.opStack);
   caller.rootDepth = RootStackDepth();
-  caller.procedureDepth = ProcedureDepth;
+  caller.procedureDepth = gStacks.procedureDepth;
 
   L.record = &R;
   L.outer = Evaluator.CurrentLevel;
   Evaluator.CurrentLevel = &L;
-  Stack = R.stackTop;
-  OpStack = R.opStackTop;
-  ProcedureDepth = R.depth;
+  gStacks.stack = R.stackTop;
+  gStacks.opStack = R.opStackTop;
+  gStacks.procedureDepth = R.depth;
   L.position = R.position;
   L.lines = R.lines;
   L.testState = R.testState;
@@ -665,7 +665,7 @@ bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
 
   bool started = true;
   try {
-    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(Stack);
+    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(gStacks.stack);
   } catch (const LogoJump&) {
     R.mode = EvalContext::kFailed;
     started = false;
@@ -707,9 +707,9 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
     R.position = L.position;
     R.lines = L.lines;
     R.testState = L.testState;
-    R.depth = ProcedureDepth;
-    R.stackTop = Stack;
-    R.opStackTop = OpStack;
+    R.depth = gStacks.procedureDepth;
+    R.stackTop = gStacks.stack;
+    R.opStackTop = gStacks.opStack;
   } else {
     R.position = Value();
     R.lines = Value();
@@ -717,12 +717,12 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
     R.opStackTop = Value();
   }
   Evaluator.CurrentLevel = L.outer;
-  Stack = caller.stack;
-  OpStack = caller.opStack;
+  gStacks.stack = caller.stack;
+  gStacks.opStack = caller.opStack;
   PopTempSt(1);
   PopTempOp(1);
   CutRootStack(caller.rootDepth);
-  ProcedureDepth = caller.procedureDepth;
+  gStacks.procedureDepth = caller.procedureDepth;
   SetCatchPointExists(caller.catchPoint);
 }
 
@@ -758,16 +758,16 @@ Value SubjectName(Value subject) {
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject) {
   Root who(subject);
   // List-running frames on top end first, each with the call frame below it.
-  while (OpStack && FClass(OpStack) == kClassFrame) {
-    uint16_t code = FCode(OpStack);
+  while (gStacks.opStack && FClass(gStacks.opStack) == kClassFrame) {
+    uint16_t code = FCode(gStacks.opStack);
     if (code == kFrameProcedure) {
-      if (L.record->traceCalls) TraceExit(FSubject(FNext(OpStack)));
-      UndoBindings(OpStack);
+      if (L.record->traceCalls) TraceExit(FSubject(FNext(gStacks.opStack)));
+      UndoBindings(gStacks.opStack);
       DropOperator();
       DropOperator();
     } else if (code == kFrameRun || code == kFrameAsk) {
       if (code == kFrameAsk) PopTellLevel();
-      if (code == kFrameRun) EraseGeneratedProcedures(OpStack);
+      if (code == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
       DropOperator();
       DropOperator();
     } else if (code == kFrameWaitUntil) {
@@ -776,7 +776,7 @@ Value SubjectName(Value subject) {
       break;
     }
   }
-  Value wanting = OpStack ? FSubject(OpStack) : Value();
+  Value wanting = gStacks.opStack ? FSubject(gStacks.opStack) : Value();
   SetError(kErrorNoOutput, SubjectName(wanting));
   if (IsNameRecord(who)) SetErrorText(GetString(who));
   JumpToCatchPoint();
@@ -790,7 +790,7 @@ void StartReading(EvalLevel& L, Value list) {
 
 void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
                    int wanted) {
-  Value call = OpStack;  // the primitive's call frame
+  Value call = gStacks.opStack;  // the primitive's call frame
   if (wanted < 0) wanted = FNext(call) && FLimit(FNext(call)) ? 1 : 0;
   FullFrame f;
   f.code = code;
@@ -828,8 +828,8 @@ void RunList(uint8_t kind, Value list) {
   EvalContext record;
   record.mode = kind;
   record.lines = NewListCell(0, instructions, Value());
-  record.stackTop = Stack;
-  record.opStackTop = OpStack;
+  record.stackTop = gStacks.stack;
+  record.opStackTop = gStacks.opStack;
   Evaluate(record);
 }
 

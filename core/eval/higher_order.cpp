@@ -40,7 +40,7 @@ uint8_t DefaultInputs(Value procedure) { return GetU8(procedure, name_record::kI
 // never move.
 Value ParenRecord(bool open) {
   const ByteString name = ByteString::Ascii(open ? "(" : ")");
-  Value r = LookupName(NameTree, name);
+  Value r = LookupName(NameStore.NameTree, name);
   return r ? r : InternName(name);
 }
 
@@ -66,7 +66,7 @@ Value DefineGenerated(Value textValue, uint32_t* number) {
   CounterRestore restore;
   for (;;) {
     ++Evaluator.GeneratedProcedureCounter;
-    Value r = LookupName(NameTree, GeneratedName(Evaluator.GeneratedProcedureCounter));
+    Value r = LookupName(NameStore.NameTree, GeneratedName(Evaluator.GeneratedProcedureCounter));
     if (!r || !GetRef(r, name_record::kProcedure)) break;
   }
   if (Evaluator.GeneratedProcedureCounter > kLastGeneratedNumber) {

@@ -110,7 +110,7 @@ bool InitHeap(const HeapOptions& options) {
   PushRoot(&TurtleList);
   PushRoot(&DefaultTurtle);
   InitErrorState();
-  ProcedureDepth = 0;
+  gStacks.procedureDepth = 0;
   SetCatchPointExists(false);
   MakeDefaultTurtle();
   return true;

@@ -228,7 +228,7 @@ void ForwardWrittenCells() {
 // 5. Registered variables.
 template <Pass P>
 void ForwardRegisteredVariables() {
-  for (const RootEntry* e = gRootStack, *end = gRootStack + gRootDepth; e != end; ++e) {
+  for (const RootEntry* e = gRootTables.rootStack, *end = gRootTables.rootStack + gRootTables.depth; e != end; ++e) {
     if (e->single) ForwardVar<P>(e->single);
     if (e->many)
       for (Value& v : *e->many) ForwardVar<P>(&v);

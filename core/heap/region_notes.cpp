@@ -10,8 +10,8 @@ namespace heap_detail {
 
 RegionNotes gNotes;
 
-// No collection is under way when a selector is handed out, so no entry is held while
-// the tables grow.
+// The tables grow when a region is made, which is never while a collection runs, so no
+// entry of theirs is held while they grow.
 void GrowSelectorTables(uint32_t end) {
   if (end <= gNotes.feeds.size()) return;
   const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gNotes.feeds.size()));

@@ -5,29 +5,23 @@
 
 namespace tav {
 
-RootEntry gRootStack[kRootStackSize];
-int gRootDepth = 0;
+RootTables gRootTables;
 Value TurtleList;
 Value DefaultTurtle;
 
 namespace {
 
 
-Value* gTempSt[kTempTableSize];
-int gTempStCount = 0;
-Value* gTempOp[kTempTableSize];
-int gTempOpCount = 0;
-
 int PushEntry(const RootEntry& entry) {
-  if (gRootDepth >= kRootStackSize) InternalError(kInternalRootStackOverflow);
-  gRootStack[gRootDepth] = entry;
-  return gRootDepth++;
+  if (gRootTables.depth >= kRootStackSize) InternalError(kInternalRootStackOverflow);
+  gRootTables.rootStack[gRootTables.depth] = entry;
+  return gRootTables.depth++;
 }
 
 // RAII roots leave in reverse order; anything else is a fault of the program.
 void PopEntry(int depth) {
-  if (gRootDepth != depth + 1) InternalError(kInternalRootsOutOfOrder);
-  --gRootDepth;
+  if (gRootTables.depth != depth + 1) InternalError(kInternalRootsOutOfOrder);
+  --gRootTables.depth;
 }
 
 void PushTemp(Value** table, int& count, Value* top) {
@@ -45,15 +39,15 @@ void PopTemp(int& count, int n) {
 void PushRoot(Value* variable, std::source_location where) { PushEntry({variable, nullptr, where}); }
 
 void PopRoots(int count) {
-  if (count > gRootDepth) InternalError(kInternalRootsOutOfOrder);
-  gRootDepth -= count;
+  if (count > gRootTables.depth) InternalError(kInternalRootsOutOfOrder);
+  gRootTables.depth -= count;
 }
 
-int RootStackDepth() { return gRootDepth; }
-const RootEntry& RootStackEntry(int index) { return gRootStack[index]; }
+int RootStackDepth() { return gRootTables.depth; }
+const RootEntry& RootStackEntry(int index) { return gRootTables.rootStack[index]; }
 
 void CutRootStack(int depth) {
-  if (depth < gRootDepth) gRootDepth = depth;
+  if (depth < gRootTables.depth) gRootTables.depth = depth;
 }
 
 void RootStackOverflow() { InternalError(kInternalRootStackOverflow); }
@@ -61,22 +55,22 @@ void RootStackMisuse() { InternalError(kInternalRootsOutOfOrder); }
 
 RootedList::RootedList(std::source_location where) { depth_ = PushEntry({nullptr, &values_, where}); }
 RootedList::~RootedList() {
-  if (gRootDepth > depth_) PopEntry(depth_);
+  if (gRootTables.depth > depth_) PopEntry(depth_);
 }
 
-void PushTempSt(Value* top) { PushTemp(gTempSt, gTempStCount, top); }
-void PopTempSt(int count) { PopTemp(gTempStCount, count); }
-int TempStCount() { return gTempStCount; }
-Value* TempStEntry(int index) { return gTempSt[index]; }
-void PushTempOp(Value* top) { PushTemp(gTempOp, gTempOpCount, top); }
-void PopTempOp(int count) { PopTemp(gTempOpCount, count); }
-int TempOpCount() { return gTempOpCount; }
-Value* TempOpEntry(int index) { return gTempOp[index]; }
+void PushTempSt(Value* top) { PushTemp(gRootTables.tempSt, gRootTables.tempStCount, top); }
+void PopTempSt(int count) { PopTemp(gRootTables.tempStCount, count); }
+int TempStCount() { return gRootTables.tempStCount; }
+Value* TempStEntry(int index) { return gRootTables.tempSt[index]; }
+void PushTempOp(Value* top) { PushTemp(gRootTables.tempOp, gRootTables.tempOpCount, top); }
+void PopTempOp(int count) { PopTemp(gRootTables.tempOpCount, count); }
+int TempOpCount() { return gRootTables.tempOpCount; }
+Value* TempOpEntry(int index) { return gRootTables.tempOp[index]; }
 
 void ResetRootTables() {
-  gRootDepth = 0;
-  gTempStCount = 0;
-  gTempOpCount = 0;
+  gRootTables.depth = 0;
+  gRootTables.tempStCount = 0;
+  gRootTables.tempOpCount = 0;
 }
 
 }  // namespace tav

@@ -35,23 +35,32 @@ const RootEntry& RootStackEntry(int index);  // 0 = the oldest
 // A catch point cuts the root stack back to the depth it saved.
 void CutRootStack(int depth);
 
-extern RootEntry gRootStack[kRootStackSize];
-extern int gRootDepth;
+// The three tables. Owned by roots.cpp; ResetRootTables empties them, and a catch point
+// cuts the root stack back to the depth it saved.
+struct RootTables {
+  RootEntry rootStack[kRootStackSize];  // `RootStack`, the oldest entry first
+  int depth = 0;                        // its entries in use
+  Value* tempSt[kTempTableSize];        // `TempSt`; entry 0 is `Stack`
+  int tempStCount = 0;
+  Value* tempOp[kTempTableSize];        // `TempOp`; entry 0 is `OpStack`
+  int tempOpCount = 0;
+};
+extern RootTables gRootTables;
 [[noreturn]] void RootStackOverflow();
 [[noreturn]] void RootStackMisuse();
 
 class Root {
  public:
   explicit Root(Value v = Value(), std::source_location where = std::source_location::current()) : value_(v) {
-    if (gRootDepth >= kRootStackSize) RootStackOverflow();
-    depth_ = gRootDepth;
-    gRootStack[gRootDepth++] = {&value_, nullptr, where};
+    if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+    depth_ = gRootTables.depth;
+    gRootTables.rootStack[gRootTables.depth++] = {&value_, nullptr, where};
   }
   ~Root() {
     // A catch point may already have cut the stack below us; otherwise we are on top.
-    if (gRootDepth > depth_) {
-      if (gRootDepth != depth_ + 1) RootStackMisuse();
-      --gRootDepth;
+    if (gRootTables.depth > depth_) {
+      if (gRootTables.depth != depth_ + 1) RootStackMisuse();
+      --gRootTables.depth;
     }
   }
   Root(const Root&) = delete;

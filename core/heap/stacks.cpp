@@ -10,9 +10,7 @@
 
 namespace tav {
 
-Value Stack;
-Value OpStack;
-int32_t ProcedureDepth = 0;
+Stacks gStacks;
 
 namespace stacks_detail {
 
@@ -52,18 +50,18 @@ Value TakeFrameCell() {
 }  // namespace
 
 void InitStacks() {
-  Stack = Value();
-  OpStack = Value();
+  gStacks.stack = Value();
+  gStacks.opStack = Value();
   gFreeLists.operands = Value();
   gFreeLists.frames = Value();
-  ProcedureDepth = 0;
-  PushTempSt(&Stack);
-  PushTempOp(&OpStack);
+  gStacks.procedureDepth = 0;
+  PushTempSt(&gStacks.stack);
+  PushTempOp(&gStacks.opStack);
 }
 
 int OperandCount() {
   int n = 0;
-  for (Value c = Stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
+  for (Value c = gStacks.stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
   return n;
 }
 
@@ -85,14 +83,14 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
   p[frame::kSavedClass] = in.savedClass;
   StoreCellBytes(p + frame::kSavedCode, in.savedCode);
   p[frame::kSavedInputs] = in.savedInputs;
-  SetRef(f, frame::kNext, OpStack);
+  SetRef(f, frame::kNext, gStacks.opStack);
   SetRef(f, frame::kSubject, subject);
   SetRef(f, frame::kSavedLines, lines);
   SetRef(f, frame::kBindings, bindings);
   SetRef(f, frame::kSavedStack, saved);
   SetRef(f, frame::kSavedValue, value);
-  OpStack = f;
-  if (in.code == kFrameProcedure) ++ProcedureDepth;
+  gStacks.opStack = f;
+  if (in.code == kFrameProcedure) ++gStacks.procedureDepth;
 }
 
 }  // namespace
@@ -100,7 +98,7 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
 void PushOperatorFull(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
-  if (gRootDepth + 5 > kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth + 5 > kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
     Value f = TakeFrameCell();
     FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);
@@ -114,7 +112,7 @@ void PushOperatorFull(const FullFrame& in) {
 
 int OperatorCount() {
   int n = 0;
-  for (Value c = OpStack; c; c = GetRef(c, frame::kNext)) ++n;
+  for (Value c = gStacks.opStack; c; c = GetRef(c, frame::kNext)) ++n;
   return n;
 }
 

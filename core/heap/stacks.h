@@ -19,9 +19,14 @@
 
 namespace tav {
 
-extern Value Stack;
-extern Value OpStack;
-extern int32_t ProcedureDepth;
+// The two stacks. Owned by stacks.cpp (InitStacks empties them); the evaluator pushes
+// and pops through the functions below, and unwinding sets the tops back.
+struct Stacks {
+  Value stack;                 // `Stack`: the operand chain, top first
+  Value opStack;               // `OpStack`: the frame chain, top first
+  int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
+};
+extern Stacks gStacks;
 
 // Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
 // entry 1.
@@ -73,7 +78,7 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
   using namespace stacks_detail;
   Value cell;
   // The same root-stack room is needed whether or not a free cell is at hand.
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.operands) {
     cell = gFreeLists.operands;
     gFreeLists.operands = GetRef(cell, operand_cell::kNext);
@@ -83,16 +88,16 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
     v = keep;
   }
   SetRef(cell, operand_cell::kValue, v);
-  SetRef(cell, operand_cell::kNext, Stack);
-  Stack = cell;
+  SetRef(cell, operand_cell::kNext, gStacks.stack);
+  gStacks.stack = cell;
 }
 
 inline Value PopOperand() {
   using namespace stacks_detail;
-  if (!Stack) EmptyStack();
-  Value cell = Stack;
+  if (!gStacks.stack) EmptyStack();
+  Value cell = gStacks.stack;
   Value v = GetRef(cell, operand_cell::kValue);
-  Stack = GetRef(cell, operand_cell::kNext);
+  gStacks.stack = GetRef(cell, operand_cell::kNext);
   if (IsInNewestRegion(cell)) {
     LinkFree(cell, operand_cell::kNext, gFreeLists.operands);
     gFreeLists.operands = cell;
@@ -101,7 +106,7 @@ inline Value PopOperand() {
 }
 
 inline Value PickOperand(int n) {
-  Value cell = Stack;
+  Value cell = gStacks.stack;
   for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
   if (!cell) stacks_detail::EmptyStack();
   return GetRef(cell, operand_cell::kValue);
@@ -114,7 +119,7 @@ inline void DropOperands(int n) {
 [[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
   using namespace stacks_detail;
   Value f;
-  if (gRootDepth >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
     f = gFreeLists.frames;
     gFreeLists.frames = GetRef(f, frame::kNext);
@@ -135,16 +140,16 @@ inline void DropOperands(int n) {
   StoreCellBytes(p + frame::kSavedStack, uint32_t{0});
   StoreCellBytes(p + frame::kSavedValue, uint32_t{0});
   SetRef(f, frame::kSubject, subject);
-  SetRef(f, frame::kNext, OpStack);
-  OpStack = f;
+  SetRef(f, frame::kNext, gStacks.opStack);
+  gStacks.opStack = f;
 }
 
 namespace stacks_detail {
 inline void RemoveTopFrame() {
-  if (!OpStack) EmptyStack();
-  Value top = OpStack;
-  if (GetU16(top, frame::kCode) == kFrameProcedure) --ProcedureDepth;
-  OpStack = GetRef(top, frame::kNext);
+  if (!gStacks.opStack) EmptyStack();
+  Value top = gStacks.opStack;
+  if (GetU16(top, frame::kCode) == kFrameProcedure) --gStacks.procedureDepth;
+  gStacks.opStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
     LinkFree(top, frame::kNext, gFreeLists.frames);
     gFreeLists.frames = top;
@@ -155,8 +160,8 @@ inline void RemoveTopFrame() {
 inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
 
 inline Value PopOperator() {
-  if (!OpStack) stacks_detail::EmptyStack();
-  Value v = GetRef(OpStack, frame::kSavedValue);
+  if (!gStacks.opStack) stacks_detail::EmptyStack();
+  Value v = GetRef(gStacks.opStack, frame::kSavedValue);
   stacks_detail::RemoveTopFrame();
   return v;
 }

@@ -114,15 +114,15 @@ void Names(TavNameServiceRecord* r) {
   switch (r->service) {
     case TAV_NAME_FIND_NAME: r->result = Raw(FindNameOfValue(V(r->value))); break;
     case TAV_NAME_INTERN_WORD: r->result = Raw(InternWord(V(r->value))); break;
-    case TAV_NAME_FIND_BY_STRING: r->result = Raw(LookupName(NameTree, FromCounted(r->name))); break;
+    case TAV_NAME_FIND_BY_STRING: r->result = Raw(LookupName(NameStore.NameTree, FromCounted(r->name))); break;
     case TAV_NAME_FIND_BY_PCHAR:
-      r->result = r->cName != nullptr ? Raw(LookupName(NameTree, ByteString(std::string(r->cName)))) : 0;
+      r->result = r->cName != nullptr ? Raw(LookupName(NameStore.NameTree, ByteString(std::string(r->cName)))) : 0;
       break;
     case TAV_NAME_INTERN_NAME: r->result = Raw(InternName(FromCounted(r->name))); break;
     case TAV_NAME_SET_VARIABLE: {
       ByteString name = FromCounted(r->name);
       SetVariable(name, V(r->value));
-      r->result = Raw(LookupName(NameTree, name));
+      r->result = Raw(LookupName(NameStore.NameTree, name));
       break;
     }
     case TAV_NAME_FOR_EACH_NAMED_ITEM:
@@ -350,7 +350,7 @@ void Environment(TavEnvironmentServiceRecord* r) {
   ServiceScope scope;
   LibraryHost& host = CurrentLibraryHost();
   switch (r->service) {
-    case TAV_ENVIRONMENT_TOP_FRAME: r->result = Raw(OpStack); break;
+    case TAV_ENVIRONMENT_TOP_FRAME: r->result = Raw(gStacks.opStack); break;
     case TAV_ENVIRONMENT_DATA_SEGMENT: r->wordResult = 0; break;
     case TAV_ENVIRONMENT_MAIN_WINDOW: r->pointerResult = host.MainWindowObject(); break;
     case TAV_ENVIRONMENT_MAIN_WINDOW_HANDLE: r->handleResult = host.WindowHandle(host.MainWindowObject()); break;
@@ -382,7 +382,7 @@ void Environment(TavEnvironmentServiceRecord* r) {
     case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = &TurtleList; break;
     case TAV_ENVIRONMENT_ACTIVE_TURTLES: r->pointerResult = ActiveTurtleChain(); break;
     case TAV_ENVIRONMENT_DEFAULT_TURTLE: r->pointerResult = &DefaultTurtle; break;
-    case TAV_ENVIRONMENT_NAME_TREE: r->pointerResult = &NameTree; break;
+    case TAV_ENVIRONMENT_NAME_TREE: r->pointerResult = &NameStore.NameTree; break;
     case TAV_ENVIRONMENT_ERROR_BLOCK: r->pointerResult = ProgramErrorBlock().data(); break;
     case TAV_ENVIRONMENT_VERSION_TEXT:
       r->pointerResult = const_cast<char*>(HandOut(Handed().version, GetVersionText()));

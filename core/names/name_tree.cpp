@@ -13,8 +13,7 @@
 
 namespace tav {
 
-Value NameTree;
-uint64_t NameTreeChanges = 0;
+NameTreeState NameStore;
 uint8_t ShowBuried = 0;  // the workspace option of `setbury`
 
 namespace {
@@ -65,7 +64,7 @@ uint8_t BalanceOf(Value r) { return GetU8(r, name_record::kBalance); }
 void SetBalance(Value r, uint8_t b) { SetU8(r, name_record::kBalance, b); }
 
 Value NewRecordNamed(const ByteString& name) {
-  ++NameTreeChanges;
+  ++NameStore.NameTreeChanges;
   Value record = NewNameRecord();
   Value word = MakeWord(name.data(), static_cast<uint16_t>(std::min(name.size(), kNameLimit)));
   SetRef(record, name_record::kName, word);
@@ -152,9 +151,9 @@ bool Listed(Value record, int kind) {
 }  // namespace
 
 void InitNameTree() {
-  ++NameTreeChanges;
-  NameTree = Value();
-  PushRoot(&NameTree);
+  ++NameStore.NameTreeChanges;
+  NameStore.NameTree = Value();
+  PushRoot(&NameStore.NameTree);
 }
 
 Value LookupName(Value root, const ByteString& name) {
@@ -166,7 +165,7 @@ Value LookupName(Value root, const ByteString& name) {
     if (c == 0) {
       int exact = CompareExact(name.data(), n, b);
       if (exact == 0) return node;
-      if (CaseFolding == 1) {
+      if (DataOptions.CaseFolding == 1) {
         // Among names that fold alike the first in order wins.
         best = node;
         c = -1;
@@ -181,10 +180,10 @@ Value LookupName(Value root, const ByteString& name) {
 
 Value LookupNameOfWord(Value root, Value word) { return LookupName(root, GetString(word)); }
 
-Value FindName(Value word) { return LookupNameOfWord(NameTree, word); }
+Value FindName(Value word) { return LookupNameOfWord(NameStore.NameTree, word); }
 
 bool InsertName(Value* subtree, const ByteString& name, Value* record) {
-  if (CaseFolding == 1) {
+  if (DataOptions.CaseFolding == 1) {
     if (Value existing = LookupName(*subtree, name)) {
       *record = existing;
       return false;
@@ -197,7 +196,7 @@ bool InsertName(Value* subtree, const ByteString& name, Value* record) {
 
 Value MakeName(const ByteString& name) {
   Value record;
-  InsertName(&NameTree, name, &record);
+  InsertName(&NameStore.NameTree, name, &record);
   return record;
 }
 
@@ -206,7 +205,7 @@ void WalkNameTreeDescending(Value root, const std::function<void(Value)>& visit)
 
 Value ListWorkspaceNames(int kind, Value tail) {
   Root result(tail);
-  WalkNameTreeDescending(NameTree, [&](Value record) {
+  WalkNameTreeDescending(NameStore.NameTree, [&](Value record) {
     if (!Listed(record, kind)) return;
     Root entry(GetRef(record, name_record::kName));
     if (kind == 2 || kind == 5 || kind == 3 || kind == 6) {

@@ -6,7 +6,7 @@
 // stays where it is for the whole run and may be referred to from anywhere.
 //
 // The tree is ordered by the names folded to upper case, and among names that fold
-// alike by their exact bytes. So it stays ordered whatever `CaseFolding` says when a
+// alike by their exact bytes. So it stays ordered whatever `DataOptions.CaseFolding` says when a
 // name is entered: while folding is on, a lookup finds the first record whose name
 // folds like the one sought; while it is off, only the record of exactly that name.
 
@@ -18,11 +18,14 @@
 
 namespace tav {
 
-extern Value NameTree;  // the root record, null when empty; a permanent root
-
-// Grows whenever a record is made and whenever the tree is set up, and only then: a
-// lookup's answer stays the same while it does (and `CaseFolding` does).
-extern uint64_t NameTreeChanges;
+// The name tree's own state, which only this unit changes.
+struct NameTreeState {
+  Value NameTree;  // the root record, null when empty; a permanent root
+  // Grows whenever a record is made and whenever the tree is set up, and only then: a
+  // lookup's answer stays the same while it does (and `DataOptions.CaseFolding` does).
+  uint64_t NameTreeChanges = 0;
+};
+extern NameTreeState NameStore;
 
 // Flags of a name record.
 enum NameFlags : uint8_t {

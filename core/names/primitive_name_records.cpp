@@ -56,13 +56,13 @@ class NameTreeSink : public PrimitiveNameSink {
   }
 
   bool NamesUserProcedure(const ByteString& name) override {
-    Value r = LookupName(NameTree, name);
+    Value r = LookupName(NameStore.NameTree, name);
     return r && GetRef(r, name_record::kProcedure);
   }
 
   void ForgetPrimitiveCodes() override {
     forgotten_.clear();
-    WalkNameTree(NameTree, [this](Value r) {
+    WalkNameTree(NameStore.NameTree, [this](Value r) {
       if (uint16_t code = CodeOf(r)) forgotten_[r.raw()] = code;
       SetU16(r, name_record::kCode, 0);
       SetU8(r, name_record::kFlags, FlagsOf(r) & ~(kNameSecondLanguage | kNameAbbreviation));
@@ -86,7 +86,7 @@ bool IsKeywordCode(uint16_t code) { return code >= kCodeFalse && code <= kCodeCo
 // The walk that chooses the record of a code in a variant.
 Value ChooseRecord(uint16_t code, unsigned variant) {
   Value choice;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     if (CodeOf(r) != code) return;
     if (!choice || NameChoiceReplaces(FlagsOf(choice), FlagsOf(r), variant)) choice = r;
   });
@@ -96,15 +96,15 @@ Value ChooseRecord(uint16_t code, unsigned variant) {
 Value KeywordRecord(uint16_t code, unsigned variant) {
   if (code == kCodeCodeArea && variant == 3) {
     const ByteString& second = Keywords.KeywordTable.secondCodeAreaName;
-    return second.empty() ? Value() : LookupName(NameTree, second);
+    return second.empty() ? Value() : LookupName(NameStore.NameTree, second);
   }
   if ((variant & 1) && PrimitiveLanguage == NameLanguage::Lithuanian) {
     const ByteString& text = Keywords.KeywordTable.Slot(code, NameLanguage::Lithuanian);
     if (!text.empty())
-      if (Value r = LookupName(NameTree, text)) return r;
+      if (Value r = LookupName(NameStore.NameTree, text)) return r;
   }
   const ByteString& english = Keywords.KeywordTable.Slot(code, NameLanguage::English);
-  return english.empty() ? Value() : LookupName(NameTree, english);
+  return english.empty() ? Value() : LookupName(NameStore.NameTree, english);
 }
 
 NameLoadHooks& InstalledHooks() {
@@ -172,7 +172,7 @@ bool IsPrimitiveWord(Value v, uint16_t code) {
 
 Value ListPrimitiveNames(unsigned variant) {
   Root result;
-  WalkNameTreeDescending(NameTree, [&](Value r) {
+  WalkNameTreeDescending(NameStore.NameTree, [&](Value r) {
     uint16_t code = CodeOf(r);
     if (!code || !ListedPrimitiveCode(code) || !ListedInVariant(FlagsOf(r), variant)) return;
     result = NewListCell(0, GetRef(r, name_record::kName), result);
@@ -186,9 +186,9 @@ TruthRecords gTruth;
 
 const TruthRecords& RenewTruthRecords() {
   TruthRecords& t = gTruth;
-  t.treeChanges = NameTreeChanges;
+  t.treeChanges = NameStore.NameTreeChanges;
   t.keywordChanges = Keywords.KeywordTableChanges;
-  t.folding = CaseFolding;
+  t.folding = DataOptions.CaseFolding;
   t.language = PrimitiveLanguage;
   t.records[0] = KeywordRecord(kCodeFalse, 1);
   t.records[1] = KeywordRecord(kCodeTrue, 1);

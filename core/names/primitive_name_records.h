@@ -68,8 +68,8 @@ bool OtherBoolean(Value v);
 
 inline const TruthRecords& CurrentTruthRecords() {
   const TruthRecords& t = gTruth;
-  if (t.valid && t.treeChanges == NameTreeChanges && t.keywordChanges == Keywords.KeywordTableChanges &&
-      t.folding == CaseFolding && t.language == PrimitiveLanguage)
+  if (t.valid && t.treeChanges == NameStore.NameTreeChanges && t.keywordChanges == Keywords.KeywordTableChanges &&
+      t.folding == DataOptions.CaseFolding && t.language == PrimitiveLanguage)
     return t;
   return RenewTruthRecords();
 }

@@ -25,6 +25,25 @@ inline constexpr size_t kPrimitiveDescriptorCount = 310;
 inline constexpr uint8_t kOptionalInputs = 254;
 // Input-kinds byte of a primitive that the universal chooser cannot offer.
 inline constexpr uint8_t kNoChooser = 0xFF;
+// The kinds of a primitive's inputs (the Labels of primitive_rows.inc): what the universal
+// chooser asks for and how it quotes the answer. Kind n is labelled by numbered text
+// kInputKindTextBase + n.
+enum InputKind : uint8_t {
+  kInputNone = 0,
+  kInputName = 1,
+  kInputValue = 2,  // a word or a list
+  kInputTruth = 3,
+  kInputNumber = 4,
+  kInputNumberList = 5,
+  kInputText = 6,
+  kInputMode = 7,
+  kInputList = 8,
+  kInputFileName = 9,
+  kInputCommands = 10,
+  kInputFolder = 11,
+  kInputWord = 12,
+  kInputProperty = 13,
+};
 
 struct PrimitiveDescriptor {
   uint16_t code;

@@ -100,7 +100,7 @@ Value SetPropertyList(const ByteString& name, Value listIn) {
     }
   }
   if (IsEmptyList(list)) {
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (record) StoreProperties(record, Value(), HasProperties(record));
     return record;
   }
@@ -111,7 +111,7 @@ Value SetPropertyList(const ByteString& name, Value listIn) {
 
 void RemoveProperty(const ByteString& name, Value propertyIn) {
   Root property(propertyIn);
-  Root record(LookupName(NameTree, name));
+  Root record(LookupName(NameStore.NameTree, name));
   if (record.get() && HasProperties(record)) {
     Value list = ListWithoutProperty(Properties(record), property);
     SetRef(record, name_record::kProperties, IsEmptyList(list) ? Value() : list);

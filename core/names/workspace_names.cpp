@@ -127,9 +127,9 @@ void RefreshMemoryWindow() {
   if (MemoryWindowFlags.MemoryWindowDirty) {
     window.BeginMemoryListUpdate();
     const uint16_t handled = kProcedureHandled | kVariableHandled | kPropertiesHandled;
-    WalkNameTree(NameTree, [&](Value r) { SetChangeFlags(r, ChangeFlagsOf(r) & ~handled); });
+    WalkNameTree(NameStore.NameTree, [&](Value r) { SetChangeFlags(r, ChangeFlagsOf(r) & ~handled); });
     window.PruneMemoryWindow();
-    WalkNameTree(NameTree, [&](Value r) {
+    WalkNameTree(NameStore.NameTree, [&](Value r) {
       uint8_t flags = GetU8(r, name_record::kFlags);
       bool procedure = GetRef(r, name_record::kProcedure) && ItemVisible(r, WorkspaceItem::Procedure) &&
                        !(flags & kNameSecret);
@@ -175,7 +175,7 @@ void RemoveProcedureItem(Value r) {
 }
 
 void ForgetProcedure(const ByteString& name) {
-  Value r = LookupName(NameTree, name);
+  Value r = LookupName(NameStore.NameTree, name);
   if (r && GetRef(r, name_record::kProcedure)) RemoveProcedureItem(r);
 }
 

@@ -165,7 +165,7 @@ ByteString DefaultTimePicture(const TimeItems& time) {
   if (time.minute >= 0) picture += separator + ByteString::Ascii(std::string_view("mm").substr(0, w));
   if (time.second >= 0) picture += separator + ByteString::Ascii(std::string_view("ss").substr(0, w));
   if (time.hundredths >= 0) {
-    picture.push_back(DecimalSeparator);
+    picture.push_back(DataOptions.DecimalSeparator);
     picture.appendAscii(std::string_view("xx").substr(0, w));
   }
   const bool afternoon = twentyFour || time.hour > 11;

@@ -164,7 +164,7 @@ bool SetDecimal(Value v) {
     SetError(kErrorBadWord, v);
     return false;
   }
-  DecimalSeparator = c;
+  DataOptions.DecimalSeparator = c;
   OptionState.DecimalSetByUser = true;
   return true;
 }
@@ -207,7 +207,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
     case LogoOption::Print:
       if (LogoOptions.print != 2) LogoOptions.print = static_cast<uint8_t>(n);
       return true;
-    case LogoOption::Case: CaseFolding = n ? 0 : 1; return true;
+    case LogoOption::Case: DataOptions.CaseFolding = n ? 0 : 1; return true;
     case LogoOption::Format: PrintOutput.FormatOption = static_cast<uint8_t>(n); return true;
     case LogoOption::Save16:
       LogoOptions.bmpColourBits = LogoOptions.imageColourBits = n ? 4 : 8;
@@ -236,10 +236,10 @@ Value OptionValue(LogoOption option) {
     case LogoOption::Primitives: return IntegerWord(Definitions.PrimitivesRedefinable ? 0 : 1);
     case LogoOption::Print: return IntegerWord(LogoOptions.print == 1 ? 1 : 0);
     case LogoOption::Decimal: {
-      uint8_t c = DecimalSeparator;
+      uint8_t c = DataOptions.DecimalSeparator;
       return MakeWord(&c, 1);
     }
-    case LogoOption::Case: return IntegerWord(CaseFolding ? 0 : 1);
+    case LogoOption::Case: return IntegerWord(DataOptions.CaseFolding ? 0 : 1);
     case LogoOption::Format: return IntegerWord(PrintOutput.FormatOption);
     case LogoOption::Save16: return IntegerWord(LogoOptions.imageColourBits == 4 ? 1 : 0);
     case LogoOption::MaxBmpColourBits: return IntegerWord(LogoOptions.bmpColourBits);
@@ -334,7 +334,7 @@ bool IsDecimalSeparatorAllowed(uint8_t c) {
 void ReadDecimalSeparator() {
   ByteString value = GetProfileString("intl", "sDecimal", ByteString());
   uint8_t c = value.empty() ? 0 : value[0];
-  DecimalSeparator = IsDecimalSeparatorAllowed(c) ? c : '.';
+  DataOptions.DecimalSeparator = IsDecimalSeparatorAllowed(c) ? c : '.';
   OptionState.DecimalSetByUser = false;
 }
 

@@ -8,7 +8,7 @@
 //   the earlier pairs applied; a value outside an option's range changes nothing.
 // - The option "primitives" is kept inverted as `PrimitivesRedefinable` (of the procedure
 //   definitions, procedure_definition.h), "case" as
-//   `CaseFolding`, "decimal" as `DecimalSeparator`, "format" as `FormatOption`, "version"
+//   `DataOptions.CaseFolding`, "decimal" as `DataOptions.DecimalSeparator`, "format" as `FormatOption`, "version"
 //   as `PrimitiveLanguage`; everything else lives in `LogoOptions`.
 // - The decimal separator is never a character the reader gives a meaning of its own.
 
@@ -82,7 +82,7 @@ Value GetLogoOption(Value name);
 // English only (0) or English and Lithuanian names (1).
 void SetPrimitiveLanguage(uint8_t language);
 uint8_t GetLanguageTag();
-// `DecimalSeparator` from the key "sDecimal" of the section "intl" of WIN.INI.
+// `DataOptions.DecimalSeparator` from the key "sDecimal" of the section "intl" of WIN.INI.
 void ReadDecimalSeparator();
 // Whether the reader leaves the character alone, so it can be the decimal separator.
 bool IsDecimalSeparatorAllowed(uint8_t c);

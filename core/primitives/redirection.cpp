@@ -144,7 +144,7 @@ bool ClosePrintFile() {
 }
 
 Value SourceValue() {
-  Value record = LookupName(NameTree, gVariable.name);
+  Value record = LookupName(NameStore.NameTree, gVariable.name);
   return record ? GetRef(record, name_record::kValue) : Value();
 }
 
@@ -397,7 +397,7 @@ bool VariableSourceExhausted() {
 
 void PrintPrimitiveInputs(uint16_t code, int inputs) {
   if (TextIo.PrintToMode == kPrintToBox || TextIo.PrintToMode == kPrintToBoxTyped) {
-    Value record = LookupName(NameTree, gBoxName);
+    Value record = LookupName(NameStore.NameTree, gBoxName);
     if (record && gBoxService != nullptr && gBoxService->showsBox(gBoxName)) {
       PrintIntoBox(record, code, inputs);
       return;

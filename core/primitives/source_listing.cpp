@@ -75,7 +75,7 @@ bool IsVisible(Value record, uint8_t buriedFlag) {
 
 std::vector<Value> RecordsWhere(bool (*listed)(Value record)) {
   std::vector<Value> records;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     if (listed(r)) records.push_back(r);
   });
   return records;

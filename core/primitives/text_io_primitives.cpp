@@ -273,7 +273,7 @@ bool MemoryEntry(Value word, RootedList& entries) {
   ByteString text = WordText(word);
   uint8_t lead = text.empty() ? 0 : text[0];
   ByteString name = (lead == ':' || lead == '"') ? text.substr(1) : text;
-  Value record = LookupName(NameTree, name);
+  Value record = LookupName(NameStore.NameTree, name);
   uint8_t kind;
   if (lead == ':') {
     if (!record || !GetRef(record, name_record::kValue)) {
@@ -341,7 +341,7 @@ Value RunTextIoPrimitive(uint16_t code, int inputs) {
     case kCodeReadKey: return PrimitiveReadKey(inputs);
     case kCodeSetFormat: {
       int32_t digits = PopIntegerInput(0, 20);
-      if (!ErrorCode) NumberPrecision = static_cast<uint8_t>(digits);
+      if (!ErrorCode) DataOptions.NumberPrecision = static_cast<uint8_t>(digits);
       return Value();
     }
     case kCodeSetCursor: return PrimitiveSetCursor();

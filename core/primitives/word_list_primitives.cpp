@@ -358,7 +358,7 @@ class PieceMatcher {
     size_t f = text_.size();
     if (!numeric_) return CompareBuffers(text_.data(), f, piece, f) == 0;
     NumberRecord other;
-    if (f == 0 || !TextToNumber(piece, std::min<size_t>(f, 255), DecimalSeparator, other)) return false;
+    if (f == 0 || !TextToNumber(piece, std::min<size_t>(f, 255), DataOptions.DecimalSeparator, other)) return false;
     if (number_.IsWhole() && other.IsWhole()) return number_.whole == other.whole;
     return number_.AsReal() == other.AsReal();
   }

@@ -88,7 +88,7 @@ void RemovePropertiesItem(Value r) {
 
 // Bury (true) or unbury one item of the workspace.
 void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
-  Value r = LookupName(NameTree, name);
+  Value r = LookupName(NameStore.NameTree, name);
   if (!r || !Has(r, item)) {
     uint16_t error = item == WorkspaceItem::Procedure  ? kErrorNoProcedure
                      : item == WorkspaceItem::Variable ? kErrorNoValue
@@ -225,7 +225,7 @@ Value SetPropertyListPrimitive() {
 
 Value ListPropertyLists() {
   std::vector<Value> records;  // records never move, so they may be held across printing
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     if (GetRef(r, name_record::kProperties) && ItemVisible(r, WorkspaceItem::Properties)) records.push_back(r);
   });
   for (Value r : records) {
@@ -237,7 +237,7 @@ Value ListPropertyLists() {
 }
 
 Value BuryAll() {
-  WalkNameTree(NameTree, [](Value r) {
+  WalkNameTree(NameStore.NameTree, [](Value r) {
     ForEachItemKind([r](WorkspaceItem item) {
       if (Has(r, item)) SetItemBuried(GetString(r), item, true);
     });
@@ -367,7 +367,7 @@ void ForEachNamedItem(int count, const NamedItemCallback& procedure, const Named
 }
 
 void EraseProcedure(const ByteString& name) {
-  Value r = LookupName(NameTree, name);
+  Value r = LookupName(NameStore.NameTree, name);
   if (!r || !GetRef(r, name_record::kProcedure)) {
     bool primitive = r && GetU16(r, name_record::kCode) != 0;
     SetError(primitive ? kErrorErasePrimitive : kErrorEraseUnknownProcedure, NameDatum(r, name));
@@ -385,7 +385,7 @@ namespace {
 // The name's record when its `field` holds something; else the error with the name, and
 // no record.
 Value RecordHolding(const ByteString& name, unsigned field, uint16_t error) {
-  Value r = LookupName(NameTree, name);
+  Value r = LookupName(NameStore.NameTree, name);
   if (r && GetRef(r, field)) return r;
   SetError(error, NameDatum(r, name));
   return Value();
@@ -402,7 +402,7 @@ void ErasePropertyList(const ByteString& name) {
 }
 
 void EraseWholeWorkspace() {
-  WalkNameTree(NameTree, [](Value r) {
+  WalkNameTree(NameStore.NameTree, [](Value r) {
     if (GetRef(r, name_record::kValue)) RemoveVariableItem(r);
     if (GetRef(r, name_record::kProcedure)) RemoveProcedureItem(r);
     if (GetRef(r, name_record::kProperties)) RemovePropertiesItem(r);
@@ -412,7 +412,7 @@ void EraseWholeWorkspace() {
 
 void SetShowBuried(bool show) {
   if (show == static_cast<bool>(ShowBuried)) return;
-  WalkNameTree(NameTree, [show](Value r) {
+  WalkNameTree(NameStore.NameTree, [show](Value r) {
     uint8_t flags = FlagsOf(r);
     ForEachItemKind([&](WorkspaceItem item) {
       if (!Has(r, item) || !(flags & BuriedFlagOf(item))) return;
@@ -430,7 +430,7 @@ void SetShowBuried(bool show) {
 
 bool IsWorkspaceEmpty() {
   bool empty = true;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     if (GetRef(r, name_record::kValue)) empty = false;
     if (GetRef(r, name_record::kProcedure) && !(FlagsOf(r) & kNameSecret)) empty = false;
     if (GetRef(r, name_record::kProperties) && ItemVisible(r, WorkspaceItem::Properties)) empty = false;
@@ -440,7 +440,7 @@ bool IsWorkspaceEmpty() {
 
 bool HasBuriedItems() {
   bool any = false;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     uint8_t flags = FlagsOf(r);
     if (GetRef(r, name_record::kProcedure) && (flags & kNameProcedureBuried) && !(flags & kNameSecret)) any = true;
     if (GetRef(r, name_record::kValue) && (flags & kNameVariableBuried)) any = true;

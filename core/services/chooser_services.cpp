@@ -57,10 +57,10 @@ bool ShowChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {
 uint16_t PrimitiveCodeOfWord(const ByteString& word) {
   if (word.empty()) return 0;
   // Primitive names are found whatever the case option says.
-  const uint8_t folding = CaseFolding;
-  CaseFolding = 1;
-  Value record = LookupName(NameTree, word);
-  CaseFolding = folding;
+  const uint8_t folding = DataOptions.CaseFolding;
+  DataOptions.CaseFolding = 1;
+  Value record = LookupName(NameStore.NameTree, word);
+  DataOptions.CaseFolding = folding;
   return record ? GetU16(record, name_record::kCode) : 0;
 }
 

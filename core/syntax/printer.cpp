@@ -227,7 +227,7 @@ class QuotedWriter {
   void Bare(uint8_t c) {
     // A digit or period straight after a code would be read as part of it; the reader
     // drops one period there.
-    if (afterCode_ && (IsDigit(c) || c == '.' || c == ',' || c == DecimalSeparator)) out_ += '.';
+    if (afterCode_ && (IsDigit(c) || c == '.' || c == ',' || c == DataOptions.DecimalSeparator)) out_ += '.';
     afterCode_ = false;
     out_ += c;
   }

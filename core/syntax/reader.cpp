@@ -128,7 +128,7 @@ void ScanWordRest(Scan state) {
       if (code) AppendTokenChar(static_cast<uint8_t>(code));
       state = Scan::kWord;
       // A period ends the code without being part of the word: "\65.5" is "A5".
-      if (c == '.' || c == DecimalSeparator) {
+      if (c == '.' || c == DataOptions.DecimalSeparator) {
         NextChar();
         c = LineReader.CurrentChar;
       }
@@ -166,7 +166,7 @@ void ScanWordRest(Scan state) {
         return;
       case Scan::kNumber:
         if (IsDigit(c)) { AppendTokenChar(c); continue; }
-        if (c == '.' || c == DecimalSeparator) { AppendTokenChar(c); state = Scan::kFraction; continue; }
+        if (c == '.' || c == DataOptions.DecimalSeparator) { AppendTokenChar(c); state = Scan::kFraction; continue; }
         if (c == 'E' || c == 'e') { AppendTokenChar(c); state = Scan::kExponent; continue; }
         break;
       case Scan::kFraction:

@@ -71,7 +71,7 @@ class DebugRunTest : public testing::EvalTest {
     if (!place.procedure) return "top";
     return NameOf(place.procedure) + ":" + std::to_string(place.line);
   }
-  Value Record(const std::string& name) const { return LookupName(NameTree, ByteString(name)); }
+  Value Record(const std::string& name) const { return LookupName(NameStore.NameTree, ByteString(name)); }
 };
 
 struct StepRow {

@@ -171,7 +171,7 @@ TEST_F(ErrorReportTest, PrintedReportsOfRealErrors) {
 // The stop comes once the loop runs inside a procedure, or at once at the top level.
 void StopInsideProcedures() {
   SetMessagePump([] {
-    if (ProcedureDepth > 0) RequestStop();
+    if (gStacks.procedureDepth > 0) RequestStop();
   });
 }
 void StopAtOnce() { SetMessagePump([] { RequestStop(); }); }

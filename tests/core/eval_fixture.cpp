@@ -109,7 +109,7 @@ void EvalTest::RunRows(std::initializer_list<OutputRow> rows) {
 }
 
 Value EvalTest::Variable(const std::string& name) {
-  Value r = LookupName(NameTree, ByteString(name));
+  Value r = LookupName(NameStore.NameTree, ByteString(name));
   return r ? GetRef(r, name_record::kValue) : Value();
 }
 

@@ -77,12 +77,12 @@ TEST_F(EvaluatorTest, TruthWordsFollowCaseFolding) {
                       {"[if \"TRUE [print \"yes]]", "yes\n", 0},
                       {"[if not \"False [print \"no]]", "no\n", 0},
                   });
-  CaseFolding = 0;
+  DataOptions.CaseFolding = 0;
   RunRows({
                       {"[if \"TRUE [print \"yes]]", "", kErrorNeedsBoolean},
                       {"[if \"true [print \"yes]]", "yes\n", 0},
                   });
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
   RunRows({{"[if \"TRUE [print \"yes]]", "yes\n", 0}});
 }
 

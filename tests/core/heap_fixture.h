@@ -25,7 +25,7 @@ class HeapTest : public ::testing::Test {
   static void StartHeap(const HeapOptions& options) {
     ASSERT_TRUE(InitHeap(options));
     InitValues();
-    DecimalSeparator = '.';  // whatever an earlier test set
+    DataOptions.DecimalSeparator = '.';  // whatever an earlier test set
   }
 };
 

@@ -28,7 +28,7 @@ class HigherOrderTest : public testing::EvalTest {
 
   // Whether the name has a procedure now.
   static bool Defined(const std::string& name) {
-    Value r = LookupName(NameTree, ByteString(name));
+    Value r = LookupName(NameStore.NameTree, ByteString(name));
     return r && GetRef(r, name_record::kProcedure);
   }
 
@@ -175,7 +175,7 @@ TEST_F(HigherOrderTest, GeneratedProcedureLivesForTheIterationOnly) {
     ExpectNothingGenerated(line);
   }
   // Made and erased between two refreshes: the memory window never hears of it.
-  Value record = LookupName(NameTree, ByteString::Ascii("internal.proc1"));
+  Value record = LookupName(NameStore.NameTree, ByteString::Ascii("internal.proc1"));
   ASSERT_TRUE(record);
   EXPECT_EQ(ChangeFlagsOf(record) & (kProcedureChanged | kNewProcedure), 0);
   RunRows({{"[print apply \"internal.proc1 [3]]", "", kErrorNoProcedure}});
@@ -249,7 +249,7 @@ TEST_F(HigherOrderTest, RunningOutOfMemoryLeavesNoGeneratedProcedure) {
     EXPECT_EQ(OperatorCount(), 0) << round;
     EXPECT_EQ(Evaluator.GeneratedProcedureCounter, 0u) << round;
     int left = 0;
-    WalkNameTree(NameTree, [&](Value r) {
+    WalkNameTree(NameStore.NameTree, [&](Value r) {
       if (GetRef(r, name_record::kProcedure) && GetString(r).view().starts_with("internal.proc")) ++left;
     });
     EXPECT_EQ(left, 0) << round;

@@ -68,14 +68,14 @@ TEST_F(ListTest, DeepEquality) {
       {"abc", "[abc]", true, false},
   };
   for (const Row& row : rows) {
-    CaseFolding = row.folding;
+    DataOptions.CaseFolding = row.folding;
     Root a(BuildValue(row.a));
     Root b(BuildValue(row.b));
     EXPECT_EQ(ValuesEqual(a, b), row.equal) << row.a << " vs " << row.b;
     EXPECT_EQ(ValuesEqual(b, a), row.equal) << row.b << " vs " << row.a;
     EXPECT_EQ(OperandCount(), 0);
   }
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
 }
 
 TEST_F(ListTest, DeeplyNestedListsNeedNoRecursion) {

@@ -34,12 +34,12 @@ class LogoOptionsTest : public testing::EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     ResetLogoOptions();
-    CaseFolding = 1;
+    DataOptions.CaseFolding = 1;
     PrintOutput.FormatOption = 0;
   }
   void TearDown() override {
     ResetLogoOptions();
-    CaseFolding = 1;
+    DataOptions.CaseFolding = 1;
     PrintOutput.FormatOption = 0;
     EvalTest::TearDown();
   }
@@ -49,7 +49,7 @@ class LogoOptionsTest : public testing::EvalTest {
     return printed.empty() ? printed : printed.substr(0, printed.size() - 1);
   }
   static uint16_t CodeOf(const char* name) {
-    Value r = LookupName(NameTree, ByteString::Ascii(name));
+    Value r = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     return r ? GetU16(r, name_record::kCode) : 0;
   }
 
@@ -94,9 +94,9 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
   }
   // What the options are kept as.
   EXPECT_EQ(Definitions.PrimitivesRedefinable, 1);
-  EXPECT_EQ(CaseFolding, 0);
+  EXPECT_EQ(DataOptions.CaseFolding, 0);
   EXPECT_EQ(PrintOutput.FormatOption, 1);
-  EXPECT_EQ(DecimalSeparator, ',');
+  EXPECT_EQ(DataOptions.DecimalSeparator, ',');
   EXPECT_TRUE(OptionState.DecimalSetByUser);
   EXPECT_EQ(OptionState.ColourDepthFlags, 2);
   EXPECT_EQ(LogoOptions.sound, 1);
@@ -153,7 +153,7 @@ TEST_F(LogoOptionsTest, BadOptionsAreRefused) {
   Run("[setlogo [sound 0 nosuch 1 beep 0]]");
   EXPECT_EQ(LogoOptions.sound, 0);
   EXPECT_EQ(LogoOptions.beep, 1);
-  EXPECT_EQ(DecimalSeparator, '.');
+  EXPECT_EQ(DataOptions.DecimalSeparator, '.');
   // The empty list does nothing.
   Run("[setlogo []]");
   EXPECT_EQ(ErrorCode, 0);
@@ -165,12 +165,12 @@ TEST_F(LogoOptionsTest, TheDecimalSeparator) {
   config.MakeFolder("tavrino");
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=;\r\n");
   Run("[setlogo [decimal []]]");
-  EXPECT_EQ(DecimalSeparator, '.');  // a character the reader needs is never taken
+  EXPECT_EQ(DataOptions.DecimalSeparator, '.');  // a character the reader needs is never taken
   EXPECT_FALSE(OptionState.DecimalSetByUser);
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=:\r\n");
   Run("[setlogo [decimal ,]]");
   Run("[setlogo [decimal []]]");
-  EXPECT_EQ(DecimalSeparator, ':');
+  EXPECT_EQ(DataOptions.DecimalSeparator, ':');
 }
 
 TEST_F(LogoOptionsTest, OptionsThatDependOnTheEnvironment) {
@@ -244,11 +244,11 @@ TEST_F(LogoOptionsTest, ProceduresWithLithuanianNamesAreReplacedOnlyAfterAYes) {
   EXPECT_EQ(dialogs.questions, 1);
   EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
   EXPECT_FALSE(WorkspaceChanged);
-  EXPECT_TRUE(GetRef(LookupName(NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
+  EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   dialogs.answer = kAnswerYes;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
-  EXPECT_FALSE(GetRef(LookupName(NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
+  EXPECT_FALSE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   Run("[setlogo [version 0]]");
 }
 
@@ -259,8 +259,8 @@ TEST_F(LogoOptionsTest, SwitchingTheSecondLanguageOffKeepsProcedures) {
   Run("[setlogo [version 1]]");
   Run("[setlogo [version 0]]");
   EXPECT_EQ(ErrorCode, 0);
-  EXPECT_TRUE(GetRef(LookupName(NameTree, ByteString::Ascii("print")), name_record::kProcedure));
-  EXPECT_TRUE(GetRef(LookupName(NameTree, ByteString::Ascii("mine")), name_record::kProcedure));
+  EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("print")), name_record::kProcedure));
+  EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("mine")), name_record::kProcedure));
   EXPECT_EQ(CodeOf("print"), 69);
   EXPECT_EQ(GetLanguageTag(), 'v');
 }

@@ -47,18 +47,18 @@ TEST_F(NameTreeTest, OrderedInsertionsStayBalanced) {
     std::snprintf(buf, sizeof buf, "m%05d", i);
     MakeName(B(buf));
   }
-  int height = CheckSubtree(NameTree);
+  int height = CheckSubtree(NameStore.NameTree);
   EXPECT_LE(height, 1.45 * std::log2(2.0 * n + 2));
   for (int i = 0; i < n; i += 37) {
     std::snprintf(buf, sizeof buf, "N%05d", i);
-    Value r = LookupName(NameTree, B(buf));
+    Value r = LookupName(NameStore.NameTree, B(buf));
     ASSERT_TRUE(r) << buf;
     std::snprintf(buf, sizeof buf, "n%05d", i);
     EXPECT_EQ(WordText(r), B(buf));
   }
   int count = 0;
   ByteString last;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     ByteString name = WordText(r);
     if (count++) {
       EXPECT_LT(last, name);
@@ -71,18 +71,18 @@ TEST_F(NameTreeTest, OrderedInsertionsStayBalanced) {
 TEST_F(NameTreeTest, CaseFoldingDecidesWhetherCasesMeetOneRecord) {
   Value forward = MakeName(B("forward"));
   EXPECT_EQ(MakeName(B("Forward")), forward);
-  EXPECT_EQ(LookupName(NameTree, B("FORWARD")), forward);
-  CaseFolding = 0;
-  EXPECT_FALSE(LookupName(NameTree, B("FORWARD")));
+  EXPECT_EQ(LookupName(NameStore.NameTree, B("FORWARD")), forward);
+  DataOptions.CaseFolding = 0;
+  EXPECT_FALSE(LookupName(NameStore.NameTree, B("FORWARD")));
   Value upper = MakeName(B("FORWARD"));
   EXPECT_NE(upper, forward);
-  EXPECT_EQ(LookupName(NameTree, B("forward")), forward);
-  CaseFolding = 1;
+  EXPECT_EQ(LookupName(NameStore.NameTree, B("forward")), forward);
+  DataOptions.CaseFolding = 1;
   // Both records are still found exactly; a folded lookup finds one of them.
-  EXPECT_EQ(LookupName(NameTree, B("FORWARD")), upper);
-  EXPECT_EQ(LookupName(NameTree, B("forward")), forward);
-  EXPECT_TRUE(LookupName(NameTree, B("Forward")));
-  CheckSubtree(NameTree);
+  EXPECT_EQ(LookupName(NameStore.NameTree, B("FORWARD")), upper);
+  EXPECT_EQ(LookupName(NameStore.NameTree, B("forward")), forward);
+  EXPECT_TRUE(LookupName(NameStore.NameTree, B("Forward")));
+  CheckSubtree(NameStore.NameTree);
 }
 
 TEST_F(NameTreeTest, BuriedListsProceduresThenVariablesThenProperties) {

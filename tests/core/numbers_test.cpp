@@ -74,7 +74,7 @@ TEST_F(NumberWordTest, NumberWordsReadAsTheirText) {
   EXPECT_TRUE(IsNumber(whole));
   EXPECT_EQ(WordText(whole), ByteString::Ascii("-42"));
   EXPECT_EQ(WordText(real), ByteString::Ascii("100000000000000000000"));
-  NumberPrecision = 2;
+  DataOptions.NumberPrecision = 2;
   Root pi(NumberWord(NumberRecord::Real(3.14159L)));
   EXPECT_EQ(NumberToText(pi, true), ByteString::Ascii("3.14"));
   EXPECT_EQ(NumberSign(whole), -1);

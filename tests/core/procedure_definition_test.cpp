@@ -182,11 +182,11 @@ class ProcedureDefinitionTest : public testing::EvalTest {
   }
 
   std::string TextOf(const std::string& name) {
-    Value r = LookupName(NameTree, ByteString(name));
+    Value r = LookupName(NameStore.NameTree, ByteString(name));
     Value text = r ? GetRef(r, name_record::kProcedure) : Value();
     return text ? DescribeValue(text) : "none";
   }
-  Value Record(const std::string& name) { return LookupName(NameTree, ByteString(name)); }
+  Value Record(const std::string& name) { return LookupName(NameStore.NameTree, ByteString(name)); }
 
   // The text window's output of typed lines.
   std::string Shown(std::vector<std::string> lines) {

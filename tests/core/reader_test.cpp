@@ -24,7 +24,7 @@ class ReaderTest : public testing::HeapTest {
     ResetReader();
   }
   void TearDown() override {
-    DecimalSeparator = '.';
+    DataOptions.DecimalSeparator = '.';
     SetParseListEndHook(nullptr);
     HeapTest::TearDown();
   }
@@ -132,7 +132,7 @@ TEST_F(ReaderTest, WordsAreJoinedWordsWithTheirLeadSplitOff) {
 }
 
 TEST_F(ReaderTest, DecimalSeparatorEndsNumbersAndEscapes) {
-  DecimalSeparator = ',';
+  DataOptions.DecimalSeparator = ',';
   EXPECT_EQ(Items(ParseLine(Bytes("1,5e-3 \\65,5 \\65.5"))),
             (std::vector<std::string>{"1,5e-3", "A5", "A5"}));
 }

@@ -21,41 +21,41 @@ TEST_F(StackTest, OperandsComeBackInReverseOrderAcrossCollections) {
   EXPECT_EQ(DescribeValue(PickOperand(0)), "[1999 x]");
   EXPECT_EQ(DescribeValue(PickOperand(1999)), "[0 x]");
   for (int i = 1999; i >= 0; --i) ASSERT_EQ(DescribeValue(PopOperand()), "[" + std::to_string(i) + " x]");
-  EXPECT_FALSE(Stack);
+  EXPECT_FALSE(gStacks.stack);
 }
 
 TEST_F(StackTest, PoppedCellsAreReused) {
   PushOperand(EmptyList);
-  Value cell = Stack;
+  Value cell = gStacks.stack;
   PopOperand();
   PushOperand(EmptyWord);
-  EXPECT_EQ(Stack, cell);
+  EXPECT_EQ(gStacks.stack, cell);
 }
 
 TEST_F(StackTest, ProcedureDepthCountsOnlyProcedureFrames) {
   PushOperator(kFrameProcedure, 0, 0, 0, Value());
-  EXPECT_EQ(ProcedureDepth, 0) << "the plain push never counts";
+  EXPECT_EQ(gStacks.procedureDepth, 0) << "the plain push never counts";
   FullFrame f;
   f.code = kFrameProcedure;
   PushOperatorFull(f);
-  EXPECT_EQ(ProcedureDepth, 1);
+  EXPECT_EQ(gStacks.procedureDepth, 1);
   f.code = 289;
   PushOperatorFull(f);
-  EXPECT_EQ(ProcedureDepth, 1);
+  EXPECT_EQ(gStacks.procedureDepth, 1);
   DropOperator();
-  EXPECT_EQ(ProcedureDepth, 1);
+  EXPECT_EQ(gStacks.procedureDepth, 1);
   PopOperator();
-  EXPECT_EQ(ProcedureDepth, 0);
+  EXPECT_EQ(gStacks.procedureDepth, 0);
   DropOperator();
-  EXPECT_EQ(ProcedureDepth, -1) << "the plain push was not counted, its removal is";
+  EXPECT_EQ(gStacks.procedureDepth, -1) << "the plain push was not counted, its removal is";
 }
 
 TEST_F(StackTest, ParenthesisedCallsAcceptUpTo255Inputs) {
   struct Row { uint8_t cls, inputs, limit; };
   for (Row row : {Row{11, 2, 255}, Row{12, 0, 255}, Row{3, 2, 2}, Row{10, 1, 1}}) {
     PushOperator(100, row.cls, row.inputs, 0, Value());
-    EXPECT_EQ(GetU8(OpStack, frame::kLimit), row.limit) << int(row.cls);
-    EXPECT_EQ(GetU8(OpStack, frame::kWanted), row.inputs);
+    EXPECT_EQ(GetU8(gStacks.opStack, frame::kLimit), row.limit) << int(row.cls);
+    EXPECT_EQ(GetU8(gStacks.opStack, frame::kWanted), row.inputs);
     DropOperator();
   }
 }
@@ -76,8 +76,8 @@ TEST_F(StackTest, FramesKeepTheirReferencesAcrossCollections) {
   lines = Value();
   f = FullFrame{};
   BigClean();
-  EXPECT_EQ(DescribeValue(GetRef(OpStack, frame::kSubject)), "[subject]");
-  EXPECT_EQ(DescribeValue(GetRef(OpStack, frame::kSavedLines)), "[lines]");
+  EXPECT_EQ(DescribeValue(GetRef(gStacks.opStack, frame::kSubject)), "[subject]");
+  EXPECT_EQ(DescribeValue(GetRef(gStacks.opStack, frame::kSavedLines)), "[lines]");
   EXPECT_EQ(DescribeValue(PopOperator()), "saved");
 }
 
@@ -91,11 +91,11 @@ TEST_F(StackTest, SavedBindingsKeepOldValues) {
 
 TEST_F(StackTest, SavedTopsAreRoots) {
   PushOperand(BuildValue("[deep]"));
-  Value saved = Stack;
+  Value saved = gStacks.stack;
   PushTempSt(&saved);
-  Stack = Value();  // an inner level starts with its own stack
+  gStacks.stack = Value();  // an inner level starts with its own stack
   BigClean();
-  Stack = saved;
+  gStacks.stack = saved;
   PopTempSt(1);
   EXPECT_EQ(DescribeValue(PopOperand()), "[deep]");
 }

@@ -85,7 +85,7 @@ TEST_F(TextIoTest, SettingsOfTheTextWindowAndThePrompts) {
   EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii("a b"));
   EXPECT_EQ(log.back(), "clear text");
   Run("[setformat 5]");
-  EXPECT_EQ(NumberPrecision, 5);
+  EXPECT_EQ(DataOptions.NumberPrecision, 5);
 }
 
 TEST_F(TextIoTest, ReadingFromTheKeyboard) {
@@ -277,7 +277,7 @@ TEST_F(TextIoTest, PrintingIntoABoxVariable) {
   // What `type` began, the next print continues on the same line.
   RunRows({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3]]");
-  EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("box")), name_record::kFlags) & kNameShownInBox);
+  EXPECT_TRUE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("box")), name_record::kFlags) & kNameShownInBox);
   RunRows({{"[show [a] printline [b c]]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3] [[a]] b c]");
   // Never more than 25 lines.

@@ -31,10 +31,10 @@ Value Quoted(const char* rest) {
 TEST_F(WordTest, CharactersOfEveryShape) {
   Root real(NumberWord(NumberRecord::Real(2.5L)));
   EXPECT_EQ(WordText(real), ByteString::Ascii("2.5"));
-  DecimalSeparator = ',';
+  DataOptions.DecimalSeparator = ',';
   EXPECT_EQ(WordText(real), ByteString::Ascii("2,5"));
   EXPECT_EQ(WordLength(real), 3);
-  DecimalSeparator = '.';
+  DataOptions.DecimalSeparator = '.';
   Root colon(NewJoinedWord(':', 2, MakeWord(ByteString::Ascii("x"))));
   EXPECT_EQ(WordText(colon), ByteString::Ascii(":x"));
   EXPECT_EQ(FirstChar(colon), ':');
@@ -80,13 +80,13 @@ TEST_F(WordTest, OrderingWithAndWithoutFolding) {
                       {"abd", "abc", 1, 1}, {"x", "x", 0, 0}};
   for (const Row& row : rows) {
     Root a(BuildValue(row.a)), b(BuildValue(row.b));
-    CaseFolding = 1;
+    DataOptions.CaseFolding = 1;
     EXPECT_EQ(CompareWords(a, b), row.folded) << row.a << " " << row.b;
     EXPECT_EQ(CompareWordsExact(a, b), row.exact) << row.a << " " << row.b;
-    CaseFolding = 0;
+    DataOptions.CaseFolding = 0;
     EXPECT_EQ(CompareWords(a, b), row.exact) << row.a << " " << row.b;
   }
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
   // Lithuanian letters fold too: "ąžuolas" equals "ĄŽUOLAS".
   Root lower(MakeWord(ByteString(std::string("\xE0\xFEuolas")))), upper(MakeWord(ByteString(std::string("\xC0\xDEUOLAS"))));
   EXPECT_EQ(CompareWords(lower, upper), 0);
@@ -172,15 +172,15 @@ TEST_F(WordShapesTest, EveryShapeReadsAndComparesAsItsCharacters) {
     for (size_t j = 0; j < shapes.size(); ++j) {
       const std::string& a = shapes[i].text;
       const std::string& b = shapes[j].text;
-      CaseFolding = 1;
+      DataOptions.CaseFolding = 1;
       EXPECT_EQ(CompareWords(word(i), word(j)), Reference(a, b, true)) << shapes[i].label << " / " << shapes[j].label;
       EXPECT_EQ(CompareWordsExact(word(i), word(j)), Reference(a, b, false)) << shapes[i].label << " / " << shapes[j].label;
       EXPECT_EQ(CompareTextWithWord(ByteString(a), word(j)), Reference(a, b, true)) << shapes[i].label << " / " << shapes[j].label;
       EXPECT_EQ(WordMatcher(word(j)).Matches(word(i)), Reference(a, b, true) == 0) << shapes[i].label << " / " << shapes[j].label;
-      CaseFolding = 0;
+      DataOptions.CaseFolding = 0;
       EXPECT_EQ(CompareWords(word(i), word(j)), Reference(a, b, false)) << shapes[i].label << " / " << shapes[j].label;
       EXPECT_EQ(WordMatcher(word(j)).Matches(word(i)), Reference(a, b, false) == 0) << shapes[i].label << " / " << shapes[j].label;
-      CaseFolding = 1;
+      DataOptions.CaseFolding = 1;
     }
   }
 }
@@ -241,7 +241,7 @@ TEST(WordDeathTest, NotAWordInsideAWalk) {
         InitHeap();
         InitValues();
         PushOperand(EmptyList);
-        FirstChar(Stack);  // an operand cell is no word
+        FirstChar(gStacks.stack);  // an operand cell is no word
       },
       ::testing::ExitedWithCode(99), "101");
 }

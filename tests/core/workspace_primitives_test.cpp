@@ -25,7 +25,7 @@ using testing::EventLog;
 
 class WorkspaceTest : public testing::EvalTest {
  protected:
-  static Value Record(const char* name) { return LookupName(NameTree, ByteString(name)); }
+  static Value Record(const char* name) { return LookupName(NameStore.NameTree, ByteString(name)); }
   static uint16_t Flags(const char* name) {
     Value r = Record(name);
     return r ? ChangeFlagsOf(r) : 0xFFFF;

@@ -54,7 +54,7 @@ class ViewsDouble : public MemoryWindowFace {
   bool CloseActiveEditor() override { return true; }
   void OpenProcedureView(const ByteString& name) override {
     log.push_back("open " + name.bytes());
-    Value record = LookupName(NameTree, name);
+    Value record = LookupName(NameStore.NameTree, name);
     if (record) SetU32(record, name_record::kProcedureWindow, ++lastView_);
   }
   void BringProcedureViewToTop(const ByteString& name) override { log.push_back("top " + name.bytes()); }
@@ -96,15 +96,15 @@ class DebugWindowTest : public testing::FrameTest {
     LogoTextWindow::SetWriteObserver(nullptr);
     if (TheMemoryWindow() == &views) SetTheMemoryWindow(nullptr);
     if (DebugFlags.on) EndDebugRun();
-    DebugProcedure = Value();
-    DebugLine = -1;
+    DebugMarker.DebugProcedure = Value();
+    DebugMarker.DebugLine = -1;
     // Nothing may point into the heap once it is gone: the frame's tests that follow run
     // without one.
     ClearErrorState();
     ReleaseHeap();
     EmptyList = Value();
     EmptyWord = Value();
-    NameTree = Value();
+    NameStore.NameTree = Value();
     FrameTest::TearDown();
   }
 
@@ -124,7 +124,7 @@ class DebugWindowTest : public testing::FrameTest {
     Pump();
   }
   DebugWindow* Window() { return TheDebugWindow(); }
-  Value Record(const char* name) { return LookupName(NameTree, ByteString(name)); }
+  Value Record(const char* name) { return LookupName(NameStore.NameTree, ByteString(name)); }
   // The memory window's views take part from here on.
   void WithViews() { SetTheMemoryWindow(&views); }
   QAbstractButton* Button(int id) { return Window()->Button(id); }
@@ -134,8 +134,8 @@ class DebugWindowTest : public testing::FrameTest {
   }
   std::string Place() const {
     if (!DebugFlags.on) return "off";
-    if (DebugLine < 0) return "nowhere";
-    return GetString(DebugProcedure).bytes() + ":" + std::to_string(DebugLine);
+    if (DebugMarker.DebugLine < 0) return "nowhere";
+    return GetString(DebugMarker.DebugProcedure).bytes() + ":" + std::to_string(DebugMarker.DebugLine);
   }
   std::string TakeWritten() {
     std::string out;
@@ -143,7 +143,7 @@ class DebugWindowTest : public testing::FrameTest {
     return out;
   }
   Value VariableValue(const char* name) {
-    Value record = LookupName(NameTree, ByteString(name));
+    Value record = LookupName(NameStore.NameTree, ByteString(name));
     return record ? GetRef(record, name_record::kValue) : Value();
   }
 

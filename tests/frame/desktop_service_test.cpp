@@ -50,7 +50,7 @@ TEST_F(DesktopServiceTest, MetricsComeFromTheScreenAndTheTables) {
   Desktop().fixedFontCell(width, height);
   EXPECT_EQ(width, 8);
   EXPECT_EQ(height, 15);
-  EXPECT_EQ(Desktop().speedBarHeight(), SpeedBarHeight);
+  EXPECT_EQ(Desktop().speedBarHeight(), MainFrame.SpeedBarHeight);
 }
 
 TEST_F(DesktopServiceTest, TheClipboardListsTheFormatsItHolds) {

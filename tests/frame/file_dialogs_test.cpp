@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QTest>
@@ -12,10 +13,13 @@
 
 #include "../platform/scratch_folder.h"
 #include "core/codes/error_numbers.h"
+#include "core/data/lists.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
 #include "core/services/project_info_service.h"
 #include "core/syntax/printer.h"
 #include "dialog_driver.h"
@@ -155,6 +159,28 @@ TEST_F(FileDialogs, OpenListsTheTypesFilesAndChoosesByClickAndEnter) {
   EXPECT_EQ(folders, (std::vector<std::string>{"..", "Darbai"}));
   ASSERT_EQ(types.size(), 3u);
   EXPECT_EQ(path, Folder() + Bytes("kiemas.lgp"));
+}
+
+TEST_F(FileDialogs, AFolderTooLongForItsFieldShowsItsLastFoldersWhole) {
+  const std::string deep = "labai_ilgas_pirmojo_aplanko_vardas/labai_ilgas_antrojo_aplanko_vardas/Piešiniai";
+  scratch_.MakeFolder("labai_ilgas_pirmojo_aplanko_vardas");
+  scratch_.MakeFolder("labai_ilgas_pirmojo_aplanko_vardas/labai_ilgas_antrojo_aplanko_vardas");
+  scratch_.MakeFolder(deep);
+  ByteString path = DosName(scratch_.path() + "/" + deep) + Bytes("\\");
+  QString shown;
+  int room = 0, width = 0;
+  WithDialogSteps({[&](LogoDialog& d) {
+                     auto* label = static_cast<QLabel*>(d.View()->Control(1088));
+                     shown = label->text();
+                     room = label->contentsRect().width();
+                     width = label->fontMetrics().horizontalAdvance(shown);
+                     EXPECT_EQ(d.ItemText(1088), ShownName(scratch_.path() + "/" + deep));
+                     PressKey(d, Qt::Key_Escape);
+                   }},
+                  [&] { FileDialog(main_, &path, FileDialogRequest()); });
+  EXPECT_TRUE(shown.startsWith("...")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QString::fromUtf8("/Piešiniai"))) << shown.toStdString();
+  EXPECT_LE(width, room);
 }
 
 TEST_F(FileDialogs, FoldersOpenByDoubleClickAndTypedNamesAndPatternsList) {
@@ -438,6 +464,26 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
   EXPECT_EQ(code, 2);
   EXPECT_EQ(ErrorCode, kErrorNoSuchFolder);
   ErrorCode = 0;
+}
+
+TEST_F(FileDialogs, TheFileChooserTakesItsFileTypesFromAList) {
+  // [pattern caption description extensions description]: the last description has no
+  // extensions and takes the pattern's own.
+  for (const char* item : {"", "Choose", "Logo and text", "lgo  txt", "Logo only"}) {
+    PushOperand(MakeWord(*item == 0 ? Folder() + Bytes("*.lgo") : Bytes(item)));
+  }
+  const Root input(MakeList(5));
+  const Value given = input.get();
+  ByteString text;
+  int code = 0;
+  WithDialogSteps({[&](LogoDialog& d) {
+                     EXPECT_EQ(Listed(d, 1136), (std::vector<std::string>{"Logo and text", "Logo only"}));
+                     EXPECT_EQ(Listed(d, 1120), (std::vector<std::string>{"Namas.lgo", "raštas.txt"}));
+                     ClickControl(d, 2);
+                   }},
+                  [&] { code = ChooseFileInput(main_, &text, &given); });
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(text.empty());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void FrameTest::ExpectProgramEnds() {
   } catch (const LogoHalt& halt) {
     EXPECT_EQ(halt.code, 0);
   }
-  EXPECT_TRUE(MainClosingFlag);
+  EXPECT_TRUE(MainFrame.MainClosingFlag);
 }
 
 std::vector<uint16_t> FrameTest::TakeKeys() {

@@ -66,7 +66,7 @@ class LibraryHooksInTheFrame : public FrameTest {
   }
 
   std::string Variable(const char* name) {
-    Value r = LookupName(NameTree, ByteString::Ascii(name));
+    Value r = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     Value v = r ? GetRef(r, name_record::kValue) : Value();
     return v ? WordText(v).bytes() : "(none)";
   }

@@ -205,7 +205,7 @@ TEST_F(MainCommands, LayoutsAndTheSpeedBarFollowTheirCommandsAndMenuItems) {
 
   Command(306);
   EXPECT_TRUE(main_->IsSpeedBarHidden());
-  EXPECT_EQ(SpeedBarHeight, 0);
+  EXPECT_EQ(MainFrame.SpeedBarHeight, 0);
   EXPECT_EQ(menu.ItemText(306), CopyMessageText(12));
   Command(306);
   EXPECT_FALSE(main_->IsSpeedBarHidden());
@@ -319,7 +319,7 @@ TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {
 TEST_F(MainCommands, ExitClosesTheWindowThroughItsChecks) {
   platform::PostMessage(main_, platform::kWmCommand, kCmdExit);
   ExpectProgramEnds();
-  MainClosingFlag = false;
+  MainFrame.MainClosingFlag = false;
 }
 
 TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {

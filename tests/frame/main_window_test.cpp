@@ -24,13 +24,13 @@ class MainWindowTest : public FrameTest {
   QRect TextRect() { return Text().WindowRect(); }
   QRect GraphRect() { return main_->GraphWindow()->Widget()->geometry(); }
   int W() { return main_->ClientWidth(); }
-  int H() { return main_->ClientHeight() - SpeedBarHeight; }
+  int H() { return main_->ClientHeight() - MainFrame.SpeedBarHeight; }
 };
 
 TEST_F(MainWindowTest, StartsMaximizedInSplitScreenWithSixCommandLines) {
   EXPECT_TRUE(main_->View()->isMaximized());
   EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
-  EXPECT_EQ(SpeedBarHeight, 40);
+  EXPECT_EQ(MainFrame.SpeedBarHeight, 40);
   EXPECT_TRUE(Text().Widget()->isVisible());
   EXPECT_EQ(Text().GetTextWindowLines(), 6);
   EXPECT_EQ(Text().VisibleRows(), 6);
@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, StartsMaximizedInSplitScreenWithSixCommandLines) {
   const int height = 2 * kFrameHeight + 6 * 15;
   EXPECT_EQ(TextRect(), QRect(-kFrameWidth, main_->ClientHeight() + kFrameHeight - height, W() + 2 * kFrameWidth, height));
   // The graphics window fills the space above, its borders outside too.
-  EXPECT_EQ(GraphRect(), QRect(-1, SpeedBarHeight - 1, W() + 2, H() + kFrameHeight - height + 2));
+  EXPECT_EQ(GraphRect(), QRect(-1, MainFrame.SpeedBarHeight - 1, W() + 2, H() + kFrameHeight - height + 2));
 }
 
 TEST_F(MainWindowTest, TheProgramsIconStandsInForAProjectsOwn) {
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, TextScreenCoversTheClientAreaBelowTheSpeedBar) {
   main_->TextLayout();
   EXPECT_EQ(main_->ScreenLayout(), kTextLayout);
   QRect client = Text().ClientWidget()->geometry().translated(TextRect().topLeft());
-  EXPECT_EQ(client, QRect(0, SpeedBarHeight, W(), H()));
+  EXPECT_EQ(client, QRect(0, MainFrame.SpeedBarHeight, W(), H()));
   // The graphics window lies behind it.
   EXPECT_TRUE(main_->GraphWindow()->Widget()->isVisible());
   // Back in split screen the text window has its own height again.
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, TextScreenCoversTheClientAreaBelowTheSpeedBar) {
 TEST_F(MainWindowTest, GraphicsScreenHidesTheTextWindowUntilLeft) {
   main_->GraphicsLayout();
   EXPECT_FALSE(Text().Widget()->isVisible());
-  EXPECT_EQ(GraphRect(), QRect(-1, SpeedBarHeight - 1, W() + 2, H() + 2));
+  EXPECT_EQ(GraphRect(), QRect(-1, MainFrame.SpeedBarHeight - 1, W() + 2, H() + 2));
   main_->LeaveGraphicsLayout();
   EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
   EXPECT_TRUE(Text().Widget()->isVisible());
@@ -81,12 +81,12 @@ TEST_F(MainWindowTest, HidingTheSpeedBarMovesBothWindowsUp) {
   QRect text = TextRect();
   QRect graph = GraphRect();
   main_->ShowSpeedBar(false);
-  EXPECT_EQ(SpeedBarHeight, 0);
+  EXPECT_EQ(MainFrame.SpeedBarHeight, 0);
   EXPECT_TRUE(main_->IsSpeedBarHidden());
   EXPECT_EQ(TextRect().top(), text.top() - 40);
   EXPECT_EQ(GraphRect().top(), graph.top() - 40);
   main_->ShowSpeedBar(true);
-  EXPECT_EQ(SpeedBarHeight, 40);
+  EXPECT_EQ(MainFrame.SpeedBarHeight, 40);
   EXPECT_EQ(TextRect(), text);
 }
 
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, DraggingTheTextWindowsTopEdgeReshapesTheSplit) {
                         platform::PackPair(proposed.width(), proposed.height()),
                         ByteString(std::string(1, static_cast<char>(platform::kEdgeTop))));
   Pump();
-  int limit = std::min(main_->ClientHeight() + kFrameHeight - SpeedBarHeight, 2 * kFrameHeight + (Text().Rows() - 1) * 15);
+  int limit = std::min(main_->ClientHeight() + kFrameHeight - MainFrame.SpeedBarHeight, 2 * kFrameHeight + (Text().Rows() - 1) * 15);
   EXPECT_EQ(TextRect().height(), limit);
   EXPECT_EQ(TextRect().bottom(), before.bottom());
   // The graphics window took the space that is left.
@@ -142,12 +142,12 @@ TEST_F(MainWindowTest, ClosingIsRefusedUntilTheMenusAreBuiltThenEndsTheProgram) 
   platform::PostMessage(main_, platform::kWmSysCommand, platform::kScClose);
   Pump();
   EXPECT_TRUE(main_->View()->isVisible());
-  EXPECT_FALSE(MainClosingFlag);
+  EXPECT_FALSE(MainFrame.MainClosingFlag);
   main_->SetMenuBuilt();
   platform::PostMessage(main_, platform::kWmSysCommand, platform::kScClose);
   ExpectProgramEnds();
   EXPECT_FALSE(main_->View()->isVisible());
-  MainClosingFlag = false;
+  MainFrame.MainClosingFlag = false;
 }
 
 TEST_F(MainWindowTest, KeysReachTheTextWindowWhenItIsHidden) {

@@ -50,7 +50,7 @@ class RunLookTest : public FrameTest {
     FrameTest::TearDown();
     Neighbours() = saved_;
     ResetLogoOptions();
-    SkipHideOnce = false;
+    MainFrame.SkipHideOnce = false;
   }
 
   bool RunningLook() { return main_->MenuBar()->Shown() == &main_->Menus().noMenu; }
@@ -153,7 +153,7 @@ TEST_F(RunLookTest, LessonWindowsStayUnlessOptionHideproblemsAndTheVideoWindowAl
 
 TEST_F(RunLookTest, AfterNewOrOpenTheFirstRunHidesNothingTheSecondDoes) {
   auto* other = new OwnedWindow(main_, "LogoFileWindow");
-  SkipHideOnce = true;
+  MainFrame.SkipHideOnce = true;
   SetRunState(kRunRunning);
   AwaitRunningLook(3000);
   EXPECT_TRUE(RunningLook());
@@ -272,7 +272,7 @@ TEST_F(RunLookTest, AClickCarriesOutTheButtonsCommandAndKeepsTheKeyboardWithTheT
   QTest::mouseClick(gs, Qt::LeftButton);
   Pump();
   EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout);
-  EXPECT_EQ(LastPressedButton, 302);
+  EXPECT_EQ(MainFrame.LastPressedButton, 302);
   // A disabled button does nothing.
   SpeedButton* stop = main_->Speed()->Button(500);
   ASSERT_FALSE(stop->isEnabled());

@@ -314,9 +314,9 @@ TEST_F(UserButtonsTest, AnEditorTakesTheWindowOverAndGivesItBack) {
 
   // Once the program is closing, the window stays where it is.
   editor = new EditorStandIn(main_);
-  MainClosingFlag = true;
+  MainFrame.MainClosingFlag = true;
   ReparentChooserWindow(editor);
-  MainClosingFlag = false;
+  MainFrame.MainClosingFlag = false;
   EXPECT_EQ(window->Parent(), main_);
   delete editor;
 }

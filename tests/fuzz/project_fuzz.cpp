@@ -69,7 +69,7 @@ class NoFonts : public FontHost {
 
 bool WorkspaceEmpty() {
   bool empty = true;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     if (GetRef(r, name_record::kProcedure) || GetRef(r, name_record::kValue) ||
         !IsEmptyList(GetRef(r, name_record::kProperties)))
       empty = false;

@@ -95,7 +95,7 @@ TEST_F(GraphWindowTest, ResettingThePaletteWhitensTheNextClean) {
   Window().ResetGraphPalette(false);
   Ok("[clean]");
   EXPECT_EQ(PaperPixel(5, 5), kWhite);
-  EXPECT_EQ(BackgroundColour, kBasicColourValue + 2);
+  EXPECT_EQ(DrawingSettings.BackgroundColour, kBasicColourValue + 2);
 }
 
 TEST_F(GraphWindowTest, ResizingToTheSameSizeKeepsThePaper) {
@@ -111,7 +111,7 @@ TEST_F(GraphWindowTest, TheDefaultAreaFollowsTheScreen) {
   bool centre = false, scroll = true;
   Window().DefaultAreaSize(width, height, centre, scroll);
   EXPECT_EQ(width, Window().ScreenWidthField());
-  EXPECT_EQ(height, Window().ScreenHeightField() + 40 - SpeedBarHeight);
+  EXPECT_EQ(height, Window().ScreenHeightField() + 40 - MainFrame.SpeedBarHeight);
   EXPECT_TRUE(centre);
   EXPECT_FALSE(scroll);
 }

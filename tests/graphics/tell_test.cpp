@@ -73,12 +73,12 @@ TEST_F(TellTest, NamesFoldCaseWhileFoldingIsOn) {
   Make("Tom");
   Ok("[tell \"TOM]");
   EXPECT_EQ(Told(), "Tom");
-  CaseFolding = 0;
+  DataOptions.CaseFolding = 0;
   Run("[tell \"TOM]");
   EXPECT_EQ(Error(), 31);
   Value t = Make("TOM");
   EXPECT_NE(t, FindTurtle(ByteString::Ascii("Tom")));
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
 }
 
 TEST_F(TellTest, LongNamesAreKeptAndComparedAsTheirFirst16Characters) {

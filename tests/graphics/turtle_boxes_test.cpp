@@ -167,7 +167,7 @@ TEST_F(TurtleBoxesTest, EveryChangeOfTheVariableRendersTheBoxAgain) {
   // Setting box mode on a name without a variable enters the name; the box shows
   // nothing until the variable gets a value.
   MakeBox("x", -100, 50);
-  ASSERT_NE(LookupName(NameTree, ByteString::Ascii("x")), Value());
+  ASSERT_NE(LookupName(NameStore.NameTree, ByteString::Ascii("x")), Value());
   EXPECT_EQ(Picture("x"), nullptr);
   EXPECT_TRUE(IsBox(Box("x")));
   EXPECT_EQ(Report("getbox \"asize"), "0 0");
@@ -189,7 +189,7 @@ TEST_F(TurtleBoxesTest, EveryChangeOfTheVariableRendersTheBoxAgain) {
   // Turning the box off brings the turtle's shape back and the variable's mark goes.
   Ok("[setboxmode \"false]");
   EXPECT_FALSE(IsBox(Box("x")));
-  EXPECT_EQ(GetU8(LookupName(NameTree, ByteString::Ascii("x")), name_record::kFlags) & kNameShownInBox, 0);
+  EXPECT_EQ(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("x")), name_record::kFlags) & kNameShownInBox, 0);
 }
 
 TEST_F(TurtleBoxesTest, PrintToABoxVariableAppendsLines) {
@@ -334,7 +334,7 @@ TEST_F(TurtleBoxesTest, ADoubleClickOnAnEditableBoxOpensTheBoxEditor) {
     const AreaRect r = ScreenRect(Box(name));
     QTest::mouseDClick(View(), Qt::LeftButton, {}, Client(r.left + dx, r.top + dy));
     Pump();
-    return gEditedTurtle == Box(name) && gEditedRecord == LookupName(NameTree, ByteString(name));
+    return gEditedTurtle == Box(name) && gEditedRecord == LookupName(NameStore.NameTree, ByteString(name));
   };
   ClearMouseEvents();
   EXPECT_TRUE(doubleClick("note", 4, BoxMetrics.BoxTitleHeight + 4));
@@ -350,17 +350,17 @@ TEST_F(TurtleBoxesTest, ADoubleClickOnAnEditableBoxOpensTheBoxEditor) {
 
   // The editor's service lays the box out as the box shows it.
   BoxLayout layout;
-  ASSERT_TRUE(LayoutBoxText(GetRef(LookupName(NameTree, ByteString::Ascii("note")), name_record::kValue),
+  ASSERT_TRUE(LayoutBoxText(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("note")), name_record::kValue),
                             Box("note"), &layout));
   EXPECT_EQ(layout.text, ByteString::Ascii("[hello]"));
   EXPECT_EQ(layout.kind, 1);
   EXPECT_EQ(QPoint(layout.left, layout.top), View()->mapToGlobal(QPoint(ScreenRect(Box("note")).left,
                                                                           ScreenRect(Box("note")).top)));
   // `edit ":note` opens the box editor while the box is shown.
-  EXPECT_EQ(ShownBoxTurtle(LookupName(NameTree, ByteString::Ascii("note"))), Box("note"));
+  EXPECT_EQ(ShownBoxTurtle(LookupName(NameStore.NameTree, ByteString::Ascii("note"))), Box("note"));
   Ok("[tell \"note ht]");
-  EXPECT_EQ(ShownBoxTurtle(LookupName(NameTree, ByteString::Ascii("note"))), Value());
-  SetBoxVariable(ByteString::Ascii("note"), GetRef(LookupName(NameTree, ByteString::Ascii("fixed")), name_record::kValue));
+  EXPECT_EQ(ShownBoxTurtle(LookupName(NameStore.NameTree, ByteString::Ascii("note"))), Value());
+  SetBoxVariable(ByteString::Ascii("note"), GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("fixed")), name_record::kValue));
   EXPECT_EQ(Report(":note"), "1");
   EXPECT_EQ(BoxActualColumns(Box("note")), 4);
 }

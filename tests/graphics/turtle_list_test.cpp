@@ -172,7 +172,7 @@ TEST_F(TurtleListTest, DrawStartsAfresh) {
   EXPECT_TRUE(IsShown(t));
   EXPECT_TRUE(IsWrapping(t));
   EXPECT_EQ(TurtleX(t), 0.0L);
-  EXPECT_EQ(BackgroundColour, kBasicColourValue + 15);
+  EXPECT_EQ(DrawingSettings.BackgroundColour, kBasicColourValue + 15);
   EXPECT_EQ(PaperPixel(AreaX(10), AreaY(0)), kWhite);
   EXPECT_EQ(Report("pos"), "0 0");
 }

@@ -1,6 +1,9 @@
 // The animation preview: the playback's times and steps, the preview's pixels over white
 // and over another background, and a run of the dialog against a clock of the test's own.
 
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include "imageeditor/animation_preview.h"
@@ -95,6 +98,21 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
   int step = 0;
   std::vector<int> cut;
   bool labelCovered = true;
+  // The phase bar's thumb, where the style draws it.
+  QRect firstThumb, lastThumb;
+  auto Thumb = [](EditorDialog& d) {
+    auto* bar = static_cast<QScrollBar*>(d.View()->Control(114));
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  };
   EditorDialog::SetDriver([&](EditorDialog& d) {
     ASSERT_EQ(d.TemplateName(), "15");
     switch (step++) {
@@ -103,11 +121,13 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
         // down to the speed bar, leaves the speed's label alone.
         cut = d.View()->ClippedTexts(false);
         labelCovered = d.View()->ControlRect(100).intersects(d.View()->ControlRect(102));
+        firstThumb = Thumb(d);
         return d.Press(101);  // start
       case 1:
       case 2: return platform::PostMessage(&d, platform::kWmTimer, 1);
       case 3:
         EXPECT_EQ(d.ItemText(113).view(), "3");
+        lastThumb = Thumb(d);
         return d.Press(101);  // stop
       default: d.Press(kIdCancel);
     }
@@ -117,6 +137,8 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
   SetAnimationClock(nullptr);
   EXPECT_EQ(cut, std::vector<int>{});
   EXPECT_FALSE(labelCovered);
+  // From the first phase of four to the third the thumb goes more than half its way.
+  EXPECT_LT(firstThumb.right(), lastThumb.left()) << "the thumb covers most of the bar";
   EXPECT_EQ(doc.current, 3);
   EXPECT_EQ(clock.started, (std::vector<int>{6, 1, 1})) << "speed 100";
   EXPECT_TRUE(doc.image[2].working) << "every phase is shown in working form";

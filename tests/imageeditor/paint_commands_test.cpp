@@ -17,6 +17,7 @@
 #include "imageeditor/command_table.h"
 #include "imageeditor/drawing_tools.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
@@ -393,6 +394,15 @@ TEST_F(Bar, ItemsGoInRows) {
   EXPECT_EQ(bar_.ItemRect(243).left(), 28);
   EXPECT_EQ(bar_.ItemRect(462).left(), 58);
   EXPECT_EQ(bar_.ItemRect(441), QRect(QPoint(113, 3), QPoint(145, 17)));
+}
+
+TEST(MainBar, TheLinkedEditorsReturnButtonLiesWholeOnTheBar) {
+  test_support::StartQtOnce();
+  ToolBar bar(nullptr);
+  FillMainBar(bar, true);
+  const QRect quit = bar.ItemRect(kPaintSaveAndReturn);
+  EXPECT_GT(quit.left(), bar.ItemRect(kPaintDeletePhase).right());
+  EXPECT_LT(quit.right(), bar.width() - 1) << "the bar's frame is its last pixel";
 }
 
 }  // namespace

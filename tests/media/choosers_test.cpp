@@ -438,8 +438,8 @@ TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
 }
 
 TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {
-  ChooserDoItAllowed = true;
-  ChooserInsertAllowed = true;
+  ChooserButtons.ChooserDoItAllowed = true;
+  ChooserButtons.ChooserInsertAllowed = true;
   ByteString text;
   std::vector<int> selections;
   QRgb sample = 0;

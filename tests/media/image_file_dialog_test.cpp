@@ -363,9 +363,9 @@ TEST_F(ImageFileDialogTest, AnImageMovesIntoTheBuriedInternShape) {
   ByteString name = ByteString::Ascii("intern.edit");
   MoveToInternShape(&name, true);
   EXPECT_EQ(ToUtf8(name), ":intern.shape");
-  Value edit = LookupName(NameTree, ByteString::Ascii("intern.edit"));
+  Value edit = LookupName(NameStore.NameTree, ByteString::Ascii("intern.edit"));
   EXPECT_FALSE(GetRef(edit, name_record::kValue));
-  Value shape = LookupName(NameTree, ByteString::Ascii("intern.shape"));
+  Value shape = LookupName(NameStore.NameTree, ByteString::Ascii("intern.shape"));
   EXPECT_EQ(GetRef(shape, name_record::kValue), image.get());
   EXPECT_TRUE(GetU8(shape, name_record::kFlags) & kNameVariableBuried);
   // A name without an image stays as it is.

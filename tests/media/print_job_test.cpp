@@ -106,7 +106,7 @@ class CancelledPrintout : public Printout {
   }
   void StartDocumentPass(int, int) override { ++passes; }
   void DrawPage(int) override {
-    if (passes == 2) UserAbort = true;  // as the abort dialog's Cancel does
+    if (passes == 2) PrintJob.UserAbort = true;  // as the abort dialog's Cancel does
   }
   int passes = 0;
 };
@@ -124,7 +124,7 @@ TEST_F(PrintJobTest, CancellingDuringTheSecondCopyStartsNoThirdAndKeepsNoFile) {
   EXPECT_FALSE(printed);
   EXPECT_EQ(printout.passes, 2);
   EXPECT_FALSE(asked);  // no failure to report
-  EXPECT_FALSE(UserAbort);
+  EXPECT_FALSE(PrintJob.UserAbort);
   EXPECT_FALSE(Exists(target_));
 }
 

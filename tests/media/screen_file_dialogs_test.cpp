@@ -56,7 +56,7 @@ class ScreenDialogs : public InterpreterFrameTest {
     files_.readScreen = ReadScreen;
     InstallProjectFileService(&files_);
     InstallScreenChoosers();
-    ChooserDoItAllowed = ChooserInsertAllowed = false;
+    ChooserButtons.ChooserDoItAllowed = ChooserButtons.ChooserInsertAllowed = false;
     scratch_.MakeFile("pic.bmp", "20 10");
     scratch_.MakeFile("wide.bmp", "440 100");
     scratch_.MakeFile("broken.bmp", "not a picture");
@@ -67,7 +67,7 @@ class ScreenDialogs : public InterpreterFrameTest {
     InstallScreenChooserService(nullptr);
     InstallProjectFileService(nullptr);
     InstallProjectGraphicsService(nullptr);
-    ChooserDoItAllowed = ChooserInsertAllowed = false;
+    ChooserButtons.ChooserDoItAllowed = ChooserButtons.ChooserInsertAllowed = false;
     InterpreterFrameTest::TearDown();
   }
 
@@ -139,8 +139,8 @@ TEST_F(ScreenDialogs, TheButtonsFollowWhatTheChooserAllows) {
       {false, true, true, kScreenChosen},  // Insert is then Enter's button
   };
   for (const Case& c : cases) {
-    ChooserDoItAllowed = c.doIt;
-    ChooserInsertAllowed = c.insert;
+    ChooserButtons.ChooserDoItAllowed = c.doIt;
+    ChooserButtons.ChooserInsertAllowed = c.insert;
     ByteString name;
     bool shown = false, doItEnabled = false;
     int code = 0;

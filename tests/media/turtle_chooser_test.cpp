@@ -107,8 +107,8 @@ TEST_F(TurtleChooserTest, DoItMakesTheNewTurtleAtThePoint) {
 }
 
 TEST_F(TurtleChooserTest, AsMaketurtlesChooserItGivesTheInputsText) {
-  ChooserDoItAllowed = false;
-  ChooserInsertAllowed = true;
+  ChooserButtons.ChooserDoItAllowed = false;
+  ChooserButtons.ChooserInsertAllowed = true;
   const auto run = [](const char* name, std::vector<DialogStep> steps, int* code) {
     ByteString text = FromUtf8(name);
     WithDialogSteps(std::move(steps), [&] { *code = MakeTurtleText(nullptr, &text); });
@@ -268,7 +268,7 @@ std::vector<int> Widths(Value image) {
 }
 
 Value VariableValue(const char* name) {
-  Value record = LookupName(NameTree, ByteString::Ascii(name));
+  Value record = LookupName(NameStore.NameTree, ByteString::Ascii(name));
   return record ? GetRef(record, name_record::kValue) : Value();
 }
 

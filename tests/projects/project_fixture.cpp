@@ -136,8 +136,8 @@ void ProjectTest::SetUp() {
   CurrentProject.CurrentProjectMask = 0;
   CurrentProject.SaveBuriedItems = false;
   TextIo.Prompt = ByteString::Ascii("? ");
-  DecimalSeparator = '.';
-  CaseFolding = 1;
+  DataOptions.DecimalSeparator = '.';
+  DataOptions.CaseFolding = 1;
 }
 
 void ProjectTest::TearDown() {
@@ -150,10 +150,10 @@ void ProjectTest::TearDown() {
   ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
   ForgetCurrentProject();
-  CaseFolding = 1;
-  NumberPrecision = 2;
+  DataOptions.CaseFolding = 1;
+  DataOptions.NumberPrecision = 2;
   TextIo.Prompt = ByteString::Ascii("? ");
-  DecimalSeparator = '.';
+  DataOptions.DecimalSeparator = '.';
   SetPrimitiveLanguage(0);
   GraphicsTest::TearDown();
 }
@@ -171,7 +171,7 @@ void ProjectTest::Load(const std::string& file, uint16_t flags, uint16_t mask) {
 std::string ProjectTest::Snapshot() {
   Describer d;
   std::string out;
-  WalkNameTree(NameTree, [&](Value r) {
+  WalkNameTree(NameStore.NameTree, [&](Value r) {
     Value proc = GetRef(r, name_record::kProcedure), value = GetRef(r, name_record::kValue);
     Value plist = GetRef(r, name_record::kProperties);
     if (!proc && !value && IsEmptyList(plist)) return;
@@ -185,8 +185,8 @@ std::string ProjectTest::Snapshot() {
     out += "turtle " + Hex(std::string(reinterpret_cast<const char*>(CellPtr(t)) + turtle::kName, 166 - 25 + 1));
     out += " shape " + d.Of(GetRef(t, turtle::kShape)) + "\n";
   }
-  out += "case " + std::to_string(CaseFolding) + " precision " + std::to_string(NumberPrecision) + " prompt '" +
-         TextIo.Prompt.bytes() + "' decimal " + std::to_string(DecimalSeparator) + " attribute " +
+  out += "case " + std::to_string(DataOptions.CaseFolding) + " precision " + std::to_string(DataOptions.NumberPrecision) + " prompt '" +
+         TextIo.Prompt.bytes() + "' decimal " + std::to_string(DataOptions.DecimalSeparator) + " attribute " +
          std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(PrimitiveLanguage)) +
          " background " + std::to_string(GetBackgroundColour()) + " area " +
          std::to_string(Window().AreaWidth()) + "x" + std::to_string(Window().AreaHeight()) + "\n";
@@ -200,8 +200,8 @@ void ProjectTest::ResetProject() {
   ResetActiveChain();
   buttons.clear();
   buttonsShown = buttonsPlaced = false;
-  CaseFolding = 1;
-  NumberPrecision = 2;
+  DataOptions.CaseFolding = 1;
+  DataOptions.NumberPrecision = 2;
   TextIo.Prompt = ByteString::Ascii("? ");
   console.attribute = 0xF0;
   ForgetCurrentProject();

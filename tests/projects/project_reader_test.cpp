@@ -104,7 +104,7 @@ class ProjectReaderTest : public ProjectTest {
     EXPECT_EQ(ErrorCode, 0) << why;
   }
   Value VariableValue(const char* name) {
-    Value r = LookupName(NameTree, ByteString::Ascii(name));
+    Value r = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     return r ? GetRef(r, name_record::kValue) : Value();
   }
   std::string before_;
@@ -232,7 +232,7 @@ TEST_F(ProjectReaderTest, FaultsForgivenSectionBySection) {
                              {kVariableSection, VariableSection("b", FromHex("fe 65 09 00 01 'y ff"))}},
                     layout0),
                "forgiven", kProjectIgnoreFaults | kProjectApplySettings);
-  EXPECT_EQ(NumberPrecision, 2) << "the settings were skipped";
+  EXPECT_EQ(DataOptions.NumberPrecision, 2) << "the settings were skipped";
   EXPECT_EQ(Report(":a"), "x");
   EXPECT_EQ(Report(":b"), "[] y");
   // A property list that is no list puts nothing (a fuzzer's find).
@@ -254,17 +254,17 @@ TEST_F(ProjectReaderTest, SettingsOfTheHeader) {
   ExpectLoaded(File(0x04F0, {}, h), "settings", kProjectApplySettings);
   EXPECT_EQ(GetBackgroundColour(), 0x01000004u);
   EXPECT_EQ(console.attribute, 0xF0);
-  EXPECT_EQ(CaseFolding, 0);
-  EXPECT_EQ(NumberPrecision, 6);
+  EXPECT_EQ(DataOptions.CaseFolding, 0);
+  EXPECT_EQ(DataOptions.NumberPrecision, 6);
   EXPECT_EQ(TextIo.Prompt.bytes(), ">>");
-  EXPECT_EQ(DecimalSeparator, '.');
+  EXPECT_EQ(DataOptions.DecimalSeparator, '.');
   EXPECT_EQ(Window().AreaWidth(), 320);
   EXPECT_EQ(CurrentProject.CurrentProjectMask, 0x04F0);
   // Without bit 2 the settings stay, and another language is no reason to refuse.
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
   h.language = 'X';
   ExpectLoaded(File(0x04F0, {}, h), "no settings", 0);
-  EXPECT_EQ(CaseFolding, 1);
+  EXPECT_EQ(DataOptions.CaseFolding, 1);
 }
 
 TEST_F(ProjectReaderTest, TurtleExtraEntries) {
@@ -298,8 +298,8 @@ TEST_F(ProjectReaderTest, OnlyTheWantedSections) {
   const std::string file = File(0x04F0, {{kProcedureSection, FromHex("00 02 'p 'r fe fe ff fe 02 'f 'd 02 '1 '0 ff ff")},
                                          {kVariableSection, VariableSection("v", word)}});
   ExpectLoaded(file, "variables only", 0, SectionBit(kVariableSection));
-  EXPECT_FALSE(LookupName(NameTree, ByteString::Ascii("pr")) &&
-               GetRef(LookupName(NameTree, ByteString::Ascii("pr")), name_record::kProcedure));
+  EXPECT_FALSE(LookupName(NameStore.NameTree, ByteString::Ascii("pr")) &&
+               GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("pr")), name_record::kProcedure));
   EXPECT_TRUE(VariableValue("v"));
   // A bad section that is not wanted does no harm.
   ExpectLoaded(File(0x04F0, {{kProcedureSection, FromHex("00 02 'p 'r fe fe")}, {kVariableSection, VariableSection("w", word)}}),

@@ -105,11 +105,11 @@ class ProjectRoundTrip : public ProjectTest {
     CurrentProject.ProjectTitle = ByteString::Ascii("A title");
     CurrentProject.ProjectShortName = ByteString::Ascii("short");
     CurrentProject.ProjectDescription = ByteString::Ascii("What it does");
-    CaseFolding = 0;
-    NumberPrecision = 5;
+    DataOptions.CaseFolding = 0;
+    DataOptions.NumberPrecision = 5;
     TextIo.Prompt = ByteString::Ascii("> ");
     console.attribute = 0x1E;
-    DecimalSeparator = ',';
+    DataOptions.DecimalSeparator = ',';
     RelayoutTurtles();
   }
 };
@@ -124,7 +124,7 @@ TEST_F(ProjectRoundTrip, EverythingComesBack) {
   const std::string first = Bytes("all.lgp");
 
   ResetProject();
-  DecimalSeparator = '.';
+  DataOptions.DecimalSeparator = '.';
   SetBackgroundColour(0x0100000F);
   Window().ClearPaper();
   ASSERT_NE(Snapshot(), before);
@@ -157,11 +157,11 @@ TEST_F(ProjectRoundTrip, ImagesStaySharedAndPropertyListsKeepTheirOrder) {
   ResetProject();
   Load("shared.lgp", 0);
   ASSERT_EQ(ErrorCode, 0);
-  Value picture = GetRef(LookupName(NameTree, ByteString::Ascii("picture")), name_record::kValue);
+  Value picture = GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("picture")), name_record::kValue);
   Value alpha = FindTurtle(ByteString::Ascii("Alpha"));
   ASSERT_TRUE(alpha);
   EXPECT_EQ(GetRef(alpha, turtle::kShape), picture) << "one image section, one image";
-  Value first = ListFirst(GetRef(LookupName(NameTree, ByteString::Ascii("pictures")), name_record::kValue));
+  Value first = ListFirst(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("pictures")), name_record::kValue));
   EXPECT_EQ(first, picture);
   EXPECT_EQ(Report("plist \"plist"), "third c second [a b] first 1") << "as it was before the save";
   // Words beginning with a quote or a colon come back as such.
@@ -181,20 +181,20 @@ TEST_F(ProjectRoundTrip, BuriedItemsAndMarks) {
 
   ResetProject();
   Load("buried.lgp", 0);
-  Value hidden = LookupName(NameTree, ByteString::Ascii("hidden"));
+  Value hidden = LookupName(NameStore.NameTree, ByteString::Ascii("hidden"));
   ASSERT_TRUE(hidden);
   EXPECT_TRUE(GetU8(hidden, name_record::kFlags) & kNameProcedureBuried);
-  EXPECT_FALSE(GetU8(LookupName(NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried);
+  EXPECT_FALSE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried);
 
   ResetProject();
   Load("unmarked.lgp", 0);
-  EXPECT_FALSE(GetU8(LookupName(NameTree, ByteString::Ascii("hidden")), name_record::kFlags) & kNameProcedureBuried);
+  EXPECT_FALSE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("hidden")), name_record::kFlags) & kNameProcedureBuried);
 
   // Load flag bit 0 buries everything.
   ResetProject();
   Load("plain.lgp", kProjectLoadBuried);
-  EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried);
-  EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("words")), name_record::kFlags) & kNameVariableBuried);
+  EXPECT_TRUE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried);
+  EXPECT_TRUE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("words")), name_record::kFlags) & kNameVariableBuried);
 }
 
 TEST_F(ProjectRoundTrip, MergingKeepsTheCurrentProject) {
@@ -213,7 +213,7 @@ TEST_F(ProjectRoundTrip, MergingKeepsTheCurrentProject) {
   EXPECT_EQ(CurrentProject.ProjectName.bytes(), "c:\\mine.lgp");
   EXPECT_EQ(CurrentProject.CurrentProjectMask, 0x00F0);
   EXPECT_TRUE(buttons.empty()) << "no buttons when merging";
-  EXPECT_TRUE(LookupName(NameTree, ByteString::Ascii("square")));
+  EXPECT_TRUE(LookupName(NameStore.NameTree, ByteString::Ascii("square")));
 }
 
 TEST_F(ProjectRoundTrip, LibrariesAndTheClipboard) {
@@ -224,11 +224,11 @@ TEST_F(ProjectRoundTrip, LibrariesAndTheClipboard) {
   CurrentProject.ProjectName = ByteString::Ascii("kept");
   Ok("[loadlibrary \"lib]");
   EXPECT_EQ(CurrentProject.ProjectName.bytes(), "kept");
-  EXPECT_TRUE(GetU8(LookupName(NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried)
+  EXPECT_TRUE(GetU8(LookupName(NameStore.NameTree, ByteString::Ascii("square")), name_record::kFlags) & kNameProcedureBuried)
       << "a library comes buried";
   EXPECT_EQ(Report("count :words"), "7");
-  EXPECT_FALSE(LookupName(NameTree, ByteString::Ascii("picture")) &&
-               GetRef(LookupName(NameTree, ByteString::Ascii("picture")), name_record::kValue));
+  EXPECT_FALSE(LookupName(NameStore.NameTree, ByteString::Ascii("picture")) &&
+               GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("picture")), name_record::kValue));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ const TurtleBoxService kFakeBoxes = {FakeBoxes::Layout, FakeBoxes::Set, FakeBoxe
 TEST_F(MemoryWindowTest, TheBoxEditorStoresWhatWasTypedOrNothingAfterEscape) {
   InstallTurtleBoxService(&kFakeBoxes);
   Step("[make \"b \"hello]");
-  Value record = LookupName(NameTree, ByteString::Ascii("b"));
+  Value record = LookupName(NameStore.NameTree, ByteString::Ascii("b"));
   struct Row {
     const char* typed;
     int command;  // 907 stores and closes; 0: Escape
@@ -112,7 +112,7 @@ TEST_F(MemoryWindowTest, TheBoxEditorStoresWhatWasTypedOrNothingAfterEscape) {
 TEST_F(MemoryWindowTest, TheBoxEditorsOwnKeysWorkWhileOtherWindowsAreDisabled) {
   InstallTurtleBoxService(&kFakeBoxes);
   Step("[make \"b \"hello]");
-  Value record = LookupName(NameTree, ByteString::Ascii("b"));
+  Value record = LookupName(NameStore.NameTree, ByteString::Ascii("b"));
   // Escape after a while, should F12 be lost: the test then fails instead of waiting.
   QTimer rescue;
   rescue.setSingleShot(true);

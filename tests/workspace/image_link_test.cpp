@@ -95,7 +95,7 @@ class ImageLinkTest : public MemoryWindowTest {
   void Mode(const char* mode) { setenv("FAKE_PAINT_MODE", mode, 1); }
   ItemEditWindow* OpenImage(uint16_t phase = 0) {
     ClearError();
-    Memory().EditNamedItem(LookupName(NameTree, ByteString::Ascii("pic")), ByteString::Ascii("pic"), ':', phase, false);
+    Memory().EditNamedItem(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), ByteString::Ascii("pic"), ':', phase, false);
     return Memory().ActiveEditor();
   }
   // Lets messages through until no editor is open, for at most `ms`.
@@ -167,7 +167,7 @@ TEST_F(ImageLinkTest, ADoubleClickOnAPhaseShowsThatPhaseFirst) {
   const int index = Memory().List().FindMemoryEntry(ByteString::Ascii("2pic "));
   ASSERT_GE(index, 0);
   Memory().ToggleEntryView(Memory().List().Entry(index));
-  ItemViewWindow* view = Memory().ViewOf(LookupName(NameTree, ByteString::Ascii("pic")), '2');
+  ItemViewWindow* view = Memory().ViewOf(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), '2');
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->Picture());
   RunState = kRunIdle;
@@ -193,7 +193,7 @@ TEST_F(ImageLinkTest, WhenTheUserLeavesTheImageEditorTheEditorClosesByItself) {
     if (*row.value) {
       EXPECT_EQ(ValueText("pic"), row.value) << row.mode;
     } else {
-      EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameTree, ByteString::Ascii("pic")), name_record::kValue)));
+      EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), name_record::kValue)));
     }
     EXPECT_FALSE(fs::exists(gHanded)) << row.mode;
   }
@@ -207,7 +207,7 @@ TEST_F(ImageLinkTest, AnImageEditorThatLeavesAtOnceStillOpensTheEditorThatThenCl
   EXPECT_FALSE(Memory().ActiveEditor()->Linked());
   WaitForNoEditor();
   EXPECT_EQ(Memory().ActiveEditor(), nullptr);
-  EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameTree, ByteString::Ascii("pic")), name_record::kValue)));
+  EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), name_record::kValue)));
   EXPECT_FALSE(fs::exists(gHanded));
   EXPECT_TRUE(reports.empty());
 }
@@ -223,7 +223,7 @@ TEST_F(ImageLinkTest, ACommandWithoutAnswerDropsTheLinkWithError1029) {
   EXPECT_EQ(reports, (std::vector<uint16_t>{kErrorImageEditorSilent}));
   // Nothing was saved: the variable keeps its image and the editor has closed.
   EXPECT_EQ(Memory().ActiveEditor(), nullptr);
-  EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameTree, ByteString::Ascii("pic")), name_record::kValue)));
+  EXPECT_TRUE(IsEmptyImage(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), name_record::kValue)));
   EXPECT_FALSE(fs::exists(gHanded));
 }
 

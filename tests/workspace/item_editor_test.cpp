@@ -137,7 +137,7 @@ TEST_F(ItemEditorTest, VariablesAndPropertyListsReadBackFromTheirText) {
     if (row.kind == ':') {
       EXPECT_EQ(ValueText("v"), row.stored) << row.text;
     } else if (row.stored != nullptr) {
-      EXPECT_EQ(DescribeValue(GetRef(LookupName(NameTree, ByteString::Ascii("p")), name_record::kProperties)),
+      EXPECT_EQ(DescribeValue(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("p")), name_record::kProperties)),
                 row.stored)
           << row.text;
     } else {
@@ -247,7 +247,7 @@ TEST_F(ItemEditorTest, ItemsThatCannotBeEditedAsTextAreRefused) {
   Step("[make \"long \"" + longWord + "]");
   for (const Row& row : {Row{"[]", ':', "long", kErrorEditLineTooLong}}) {
     ClearError();
-    EXPECT_FALSE(Memory().EditNamedItem(LookupName(NameTree, ByteString(row.name)), ByteString(row.name), row.kind,
+    EXPECT_FALSE(Memory().EditNamedItem(LookupName(NameStore.NameTree, ByteString(row.name)), ByteString(row.name), row.kind,
                                         0, false));
     EXPECT_EQ(ErrorCode, row.error) << row.name;
     EXPECT_EQ(Memory().ActiveEditor(), nullptr);

@@ -25,9 +25,9 @@ namespace {
 class ItemViewTest : public MemoryWindowTest {
  protected:
   void TearDown() override {
-    DebugProcedure = Value();
-    DebugLine = -1;
-    DebugLineSpan = 0;
+    DebugMarker.DebugProcedure = Value();
+    DebugMarker.DebugLine = -1;
+    DebugMarker.DebugLineSpan = 0;
     MemoryWindowTest::TearDown();
   }
   // Opens the view of the entry (as Enter does on it).
@@ -36,7 +36,7 @@ class ItemViewTest : public MemoryWindowTest {
     if (index < 0) return nullptr;
     Memory().ToggleEntryView(Memory().List().Entry(index));
     Pump();
-    return Memory().ViewOf(LookupName(NameTree, ByteString(entryKey.substr(1, entryKey.size() - 2))), kind);
+    return Memory().ViewOf(LookupName(NameStore.NameTree, ByteString(entryKey.substr(1, entryKey.size() - 2))), kind);
   }
   // Whether a client row of the view holds the colour (0x00RRGGBB) at its left edge.
   bool RowHas(ItemViewWindow* view, int line, uint32_t colour) {
@@ -75,9 +75,9 @@ TEST_F(ItemViewTest, TheDebuggersLinesHaveTheMagentaBar) {
   ASSERT_NE(view, nullptr);
   constexpr uint32_t kMagenta = 0xFF00FF;
   EXPECT_FALSE(RowHas(view, 2, kMagenta));
-  DebugProcedure = MakeWord(ByteString::Ascii("steps"));
-  DebugLine = 2;
-  DebugLineSpan = 1;
+  DebugMarker.DebugProcedure = MakeWord(ByteString::Ascii("steps"));
+  DebugMarker.DebugLine = 2;
+  DebugMarker.DebugLineSpan = 1;
   view->RepaintItemView();
   EXPECT_FALSE(RowHas(view, 0, kMagenta));
   EXPECT_FALSE(RowHas(view, 1, kMagenta));
@@ -85,7 +85,7 @@ TEST_F(ItemViewTest, TheDebuggersLinesHaveTheMagentaBar) {
   EXPECT_TRUE(RowHas(view, 3, kMagenta));
   EXPECT_FALSE(RowHas(view, 4, kMagenta));
   // Another procedure's view shows no bar.
-  DebugProcedure = MakeWord(ByteString::Ascii("other"));
+  DebugMarker.DebugProcedure = MakeWord(ByteString::Ascii("other"));
   view->RepaintItemView();
   EXPECT_FALSE(RowHas(view, 2, kMagenta));
 }

@@ -43,7 +43,7 @@ class MemoryClipboardTest : public WorkspaceWindowsTest {
     WorkspaceWindowsTest::TearDown();
   }
   static std::string Described(const char* name, int field) {
-    Value record = LookupName(NameTree, ByteString::Ascii(name));
+    Value record = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     Value value = record ? GetRef(record, field) : Value();
     return value ? DescribeValue(value) : std::string("none");
   }

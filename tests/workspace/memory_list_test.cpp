@@ -75,7 +75,7 @@ class MemoryListModelTest : public ::testing::Test {
 };
 
 TEST_F(MemoryListModelTest, EntriesSortAsTheyAreAddedAndAreFoundByKindAndName) {
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
   Add({"3rex 1", "2size 1", "1square 1", "1Arc 1", "0go 1", "2abc 1", "1zigzag 1"});
   EXPECT_EQ(TextsOf(list), (std::vector<std::string>{"0go 1", "1Arc 1", "1square 1", "1zigzag 1", "2abc 1", "2size 1",
                                                       "3rex 1"}));
@@ -90,7 +90,7 @@ TEST_F(MemoryListModelTest, EntriesSortAsTheyAreAddedAndAreFoundByKindAndName) {
 }
 
 TEST_F(MemoryListModelTest, ATypedLetterSelectsTheNextNameWithItAndWrapsRound) {
-  CaseFolding = 1;
+  DataOptions.CaseFolding = 1;
   Add({"1apple 1", "1banana 1", "1avocado 1", "2ant 1"});
   // apple, avocado, banana, ant: from the caret (0) the next "a" is avocado, then ant,
   // then round to apple.
@@ -143,7 +143,7 @@ class MemoryListRefreshTest : public EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
-    CaseFolding = 1;
+    DataOptions.CaseFolding = 1;
     MemoryListHooks hooks;
     hooks.closeWindowOf = [this](const MemoryEntry& entry) { closed.push_back(entry.name.bytes()); };
     hooks.refreshView = [this](Value record, uint8_t kind) {
@@ -160,7 +160,7 @@ class MemoryListRefreshTest : public EvalTest {
   // A procedure as `to` makes it, its change marks set.
   void DefineProcedure(const std::string& name, const std::string& text) {
     Define(name, text);
-    MarkItemSet(LookupName(NameTree, ByteString(name)), WorkspaceItem::Procedure, false);
+    MarkItemSet(LookupName(NameStore.NameTree, ByteString(name)), WorkspaceItem::Procedure, false);
   }
   // Runs the instructions and refreshes as the top-level loop does after each line.
   void Step(const std::string& instructions) {

@@ -65,7 +65,7 @@ class MemoryLoadPartsTest : public WorkspaceWindowsTest {
   }
   // The items of the workspace, as "name=value" for each kind that has one.
   static std::string Item(const char* name) {
-    Value record = LookupName(NameTree, ByteString::Ascii(name));
+    Value record = LookupName(NameStore.NameTree, ByteString::Ascii(name));
     if (!record) return "";
     std::string described;
     for (int field : {name_record::kProcedure, name_record::kValue, name_record::kProperties}) {

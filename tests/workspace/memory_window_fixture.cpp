@@ -56,7 +56,7 @@ void MemoryWindowTest::Pump(int rounds) {
 
 void MemoryWindowTest::DefineProcedure(const std::string& name, const std::string& text) {
   Define(name, text);
-  MarkItemSet(LookupName(NameTree, ByteString(name)), WorkspaceItem::Procedure, false);
+  MarkItemSet(LookupName(NameStore.NameTree, ByteString(name)), WorkspaceItem::Procedure, false);
   RefreshMemoryWindow();
 }
 
@@ -74,7 +74,7 @@ std::vector<std::string> MemoryWindowTest::EntryTexts() {
 }
 
 ItemEditWindow* MemoryWindowTest::OpenEditor(uint8_t kind, const std::string& name) {
-  Value record = LookupName(NameTree, ByteString(name));
+  Value record = LookupName(NameStore.NameTree, ByteString(name));
   if (!memory_->EditNamedItem(record, ByteString(name), kind, 0, false)) return nullptr;
   Pump();
   return memory_->ActiveEditor();
@@ -98,12 +98,12 @@ std::string MemoryWindowTest::TextOf(ItemEditWindow* editor) {
 }
 
 std::string MemoryWindowTest::ProcedureText(const std::string& name) {
-  Value record = LookupName(NameTree, ByteString(name));
+  Value record = LookupName(NameStore.NameTree, ByteString(name));
   return record ? DescribeValue(GetRef(record, name_record::kProcedure)) : std::string("none");
 }
 
 std::string MemoryWindowTest::ValueText(const std::string& name) {
-  Value record = LookupName(NameTree, ByteString(name));
+  Value record = LookupName(NameStore.NameTree, ByteString(name));
   Value value = record ? GetRef(record, name_record::kValue) : Value();
   return value ? DescribeValue(value) : std::string("none");
 }

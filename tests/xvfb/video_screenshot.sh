@@ -31,8 +31,7 @@ xvfb_say "ht ignore openvideo \"clip.avi \"v [CHILD [] [0 0]]"
 # or over its owner), not pushed into the screen's corner over the main window's menu.
 xvfb_window_manager_start
 # The manager takes the main window over first; a line typed before that may be lost.
-sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+xvfb_wait_managed "$window"
 xvfb_say "ignore openvideo \"clip.avi \"w [OVERLAP [Filmas]]"
 top=$(timeout 10 xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
 [ -n "$top" ] || xvfb_fail "the top-level video window did not appear"

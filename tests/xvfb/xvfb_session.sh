@@ -59,6 +59,21 @@ xvfb_window_manager_start() {
   echo "openbox did not start"; cat "$scratch/openbox.log"; exit 1
 }
 
+# Waits (at most 10 s) until the window manager has taken window $1 over (it has set the
+# window's frame extents), then gives it the keyboard and waits until it has it, so that a
+# line typed next is not lost to the manager's own start.
+xvfb_wait_managed() {
+  for _ in $(seq 200); do
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+    sleep 0.05
+  done
+  for _ in $(seq 200); do
+    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+}
+
 xvfb_session_end() {
   local pid
   for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null; done
