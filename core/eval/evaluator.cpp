@@ -447,7 +447,7 @@ void StartToken(EvalLevel& L) {
     case kCodeLessP:
     case kCodeGreater:
     case kCodeGreaterP: {
-      Value second = Stack;
+      Value second = gStacks.stack;
       Value first = GetRef(second, operand_cell::kNext);
       int32_t a = 0, b = 0, whole = 0;
       if (!WordToWhole(GetRef(second, operand_cell::kValue), b) || !WordToWhole(GetRef(first, operand_cell::kValue), a))
@@ -473,7 +473,7 @@ void StartToken(EvalLevel& L) {
       return true;
     }
     case kCodeMake: {
-      Value value = GetRef(Stack, operand_cell::kValue);
+      Value value = GetRef(gStacks.stack, operand_cell::kValue);
       Value name = PickOperand(1);
       if (!IsNameRecord(name)) return false;
       SetVariableRecord(name, value);
