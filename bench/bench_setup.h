@@ -12,6 +12,7 @@
 #include "core/data/values.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
+#include "core/interpreter.h"
 #include "core/interpreter_units.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
@@ -24,9 +25,13 @@
 
 namespace tav::bench {
 
+// The offscreen platform for the Qt application a benchmark makes, whatever the
+// environment says: a benchmark shows its windows to nobody.
+inline void UseOffscreenQt() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
 // A Qt application on the offscreen platform, named as the benchmark.
 inline void StartOffscreenQt(char* name) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenQt();
   static int argc = 1;
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
@@ -44,11 +49,13 @@ inline void StartNames(uint64_t memoryLimit = 0) {
   EnterEnglishPrimitiveNames();
 }
 
-// The names, and what running Logo text needs: the primitive groups, the reader, the
+// The names, and what running Logo text needs: the primitive groups, the interpreter's
+// services (without them `load` reads a file's lines and defines nothing), the reader, the
 // text units with the output going nowhere, and a catch point for errors.
 inline void StartInterpreter(uint64_t memoryLimit = 0) {
   StartNames(memoryLimit);
   InstallPrimitiveGroups();
+  InstallInterpreterServices();
   ResetReader();
   SetTextSink([](const ByteString&) {});
   StartTextUnits();

@@ -136,7 +136,7 @@ void LoadWith(benchmark::State& state, bool window) {
     state.ResumeTiming();
     RunSourceFile(s.file);
     s.memory->ListWindow()->RepaintNow();
-    if (ErrorCode) state.SkipWithError("the file did not load");
+    if (ErrorState.ErrorCode) state.SkipWithError("the file did not load");
   }
   SetMemoryWindowServices(installed);
 }

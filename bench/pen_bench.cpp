@@ -52,11 +52,15 @@ void Primitive(uint16_t code, int32_t a, int32_t b) {
 class Drawing {
  public:
   Drawing() {
+    bench::UseOffscreenQt();
     platform::PrepareQtPlatform();
     app_ = std::make_unique<platform::HostApplication>(argc_, argv_);
     bench::StartInterpreter();
     RunState = kRunIdle;
     InitTurtleMotionUnit();
+    // The window's own parts: without them a new area size leaves the turtles' centre
+    // where the window's first size put it.
+    InstallGraphWindowParts();
     InstallTurtlePrimitives();
     window_ = std::make_unique<LogoGraphWindow>(nullptr, nullptr, false);
     InitTurtleGraphics();
@@ -116,7 +120,7 @@ void FillSpiral(benchmark::State& state, bool shown) {
   }
   // The corridor's far end, the middle of the spiral, took the last colour.
   const uint32_t middle = GraphWindow->paper().PixelColour(kAreaWidth / 2 - 1, kAreaHeight / 2 - 1);
-  if (ErrorCode || middle != kBasicColourValue + static_cast<uint32_t>(colour)) state.SkipWithError("the fill failed");
+  if (ErrorState.ErrorCode || middle != kBasicColourValue + static_cast<uint32_t>(colour)) state.SkipWithError("the fill failed");
 }
 
 void BM_FillSpiralCorridor1000x700(benchmark::State& state) { FillSpiral(state, false); }
@@ -134,7 +138,7 @@ void BM_TenThousandLinesOfWidth10(benchmark::State& state) {
       Primitive(kCodeRight, 91);
     }
   }
-  if (ErrorCode) state.SkipWithError("a line failed");
+  if (ErrorState.ErrorCode) state.SkipWithError("a line failed");
 }
 BENCHMARK(BM_TenThousandLinesOfWidth10)->Unit(benchmark::kMillisecond);
 

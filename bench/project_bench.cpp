@@ -126,7 +126,7 @@ void BM_SaveProject(benchmark::State& state) {
   MakeProject();
   for (auto _ : state) {
     SaveProjectFile(ProjectFile(), kSaveProject, 0x07F7, 0, false);
-    if (ErrorCode) state.SkipWithError("save failed");
+    if (ErrorState.ErrorCode) state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
@@ -144,7 +144,7 @@ void BM_LoadProject(benchmark::State& state) {
     BigClean();
     state.ResumeTiming();
     LoadProjectFile(ProjectFile(), kProjectApplySettings, 0);
-    if (ErrorCode) state.SkipWithError("load failed");
+    if (ErrorState.ErrorCode) state.SkipWithError("load failed");
   }
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);

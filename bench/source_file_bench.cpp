@@ -80,7 +80,7 @@ void BM_LoadSourceFile(benchmark::State& state) {
     const HeapStats before = GetHeapStats();
     state.ResumeTiming();
     RunSourceFile(w.file);
-    if (ErrorCode) state.SkipWithError("the file did not load");
+    if (ErrorState.ErrorCode) state.SkipWithError("the file did not load");
     state.PauseTiming();
     const HeapStats after = GetHeapStats();
     collections += after.collections - before.collections;
@@ -106,7 +106,7 @@ void BM_SaveSourceFile(benchmark::State& state) {
   RunSourceFile(w.file);
   for (auto _ : state) {
     SaveLgoFile(ByteString::Ascii("saved"), 0, 0);
-    if (ErrorCode) state.SkipWithError("the file was not saved");
+    if (ErrorState.ErrorCode) state.SkipWithError("the file was not saved");
   }
   std::ifstream saved(w.folder + "/saved.lgo", std::ios::binary | std::ios::ate);
   state.counters["bytes"] = static_cast<double>(saved.tellg());

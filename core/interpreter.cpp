@@ -78,10 +78,10 @@ void ResetAfterError() {
 // Reports the error left by a turn, as the loop does before its next prompt.
 void ReportAndReset() {
   ByteString procedure;
-  uint16_t line = ErrorLine;
+  uint16_t line = ErrorState.ErrorLine;
   GoToError = 0;
-  if (ErrorProcedure && !IsEmptyList(ErrorProcedure)) {
-    procedure = GetString(ErrorProcedure);
+  if (ErrorState.ErrorProcedure && !IsEmptyList(ErrorState.ErrorProcedure)) {
+    procedure = GetString(ErrorState.ErrorProcedure);
     GoToError = 1;
   }
   ReportError(0, 0, 0);
@@ -111,8 +111,8 @@ void AfterRunTimeLine() {
     RunState = kRunIdle;
     Environment().SetRunState(kRunIdle);
   }
-  if (ErrorCode && (TopLevel.Startup.runTimeMode || gNoCloseForLine)) {
-    if (!(gNoCloseForLine && ErrorCode == kErrorStop)) {
+  if (ErrorState.ErrorCode && (TopLevel.Startup.runTimeMode || gNoCloseForLine)) {
+    if (!(gNoCloseForLine && ErrorState.ErrorCode == kErrorStop)) {
       platform::SystemBeep();
       ReportErrorToMainWindow(0, 0, 0);
       if (!gNoCloseForLine) EndRunTimeProgram();
@@ -126,7 +126,7 @@ void AfterRunTimeLine() {
 
 void TopLevelTurn() {
   LeaveRoomToRecover();
-  if (ErrorCode) ReportAndReset();
+  if (ErrorState.ErrorCode) ReportAndReset();
   ClearError();
   if (TopLevel.Startup.runTimeMode && RunState == kRunStarting) {
     TopLevel.CommandLine = Value();
@@ -134,7 +134,7 @@ void TopLevelTurn() {
     if (RunState != kRunTimeMode) RunState = kRunIdle;
     TopLevel.CommandLine = ReadCommandLine();
   }
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   if (TopLevel.CommandLine && !IsEmptyList(TopLevel.CommandLine)) {
     if (FirstCodeOfLine(TopLevel.CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
       Definitions.DefinitionsAnnounced = true;
@@ -176,6 +176,11 @@ void RunSourceLine(Value lineValue) {
   if (!IsEmptyList(line)) RunList(EvalContext::kRunList, line);
 }
 
+void InstallInterpreterServices() {
+  InstallDefinitionServices(&kDefinitionServices);
+  InstallSourceLineRunner(RunSourceLine);
+}
+
 bool InitInterpreter() {
   if (!InitHeap()) return false;
   InitValues();
@@ -186,8 +191,7 @@ bool InitInterpreter() {
   LoadExtensionDlls();
   EnterEnglishPrimitiveNames();
   InstallPrimitiveGroups();
-  InstallDefinitionServices(&kDefinitionServices);
-  InstallSourceLineRunner(RunSourceLine);
+  InstallInterpreterServices();
   ResetReader();
   ProgramFolder = TopLevel.Startup.programFolder;
   Folders.WorkFolder = TopLevel.Startup.workFolder;
@@ -201,7 +205,7 @@ void RunStartupFile() { RunStartupSourceFile(StartupFileName); }
 
 void FinishStartup() {
   ClearError();
-  LastErrorCode = 0;
+  ErrorState.LastErrorCode = 0;
   TopLevel.Startup.projectName.clear();
   TextIo.InputFromFile = false;
   gNoCloseForLine = TopLevel.Startup.noClose;

@@ -36,6 +36,11 @@ void FinishStartup();
 // the loader, core/primitives/source_files.h, by InitInterpreter): `to` reads the
 // definition that follows, `end` is error 1040, anything else runs. Allocates.
 void RunSourceLine(Value line);
+// Installs what definitions and `load` need of the interpreter: RunSourceLine as the
+// loader's line runner, and the definitions' services (a definition read from a file takes
+// the file's lines, its errors are reported as the loop reports them). InitInterpreter
+// does it; a program that starts the units one by one calls it itself.
+void InstallInterpreterServices();
 // Each turn: report an error left by the last, read a line, define or run it. Allocates.
 void TopLevelLoop();
 

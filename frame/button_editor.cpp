@@ -245,9 +245,9 @@ class ChooserButtonDialog : public QuestionDialog {
   bool ReadInstructions(ByteString* text) {
     ByteString typed = ItemText(kInstructions, kInstructionField);
     Value list = ParseText(typed);
-    if (ErrorCode != 0) return false;
+    if (ErrorState.ErrorCode != 0) return false;
     ByteString printed = ValueToString(list);
-    if (ErrorCode != 0 || printed.size() > kMaxButtonInstructions) return false;
+    if (ErrorState.ErrorCode != 0 || printed.size() > kMaxButtonInstructions) return false;
     if (!printed.empty()) printed.push_back('\r');
     *text = printed;
     return true;
@@ -255,9 +255,9 @@ class ChooserButtonDialog : public QuestionDialog {
 
   bool ReadCaption(int width, ByteString* caption) {
     Value list = ParseText(caption_);
-    if (ErrorCode != 0) return false;
+    if (ErrorState.ErrorCode != 0) return false;
     ByteString printed = ValueToString(list);
-    if (ErrorCode != 0 || printed.size() > kMaxButtonCaption) return false;
+    if (ErrorState.ErrorCode != 0 || printed.size() > kMaxButtonCaption) return false;
     if (TextWidth(printed) > width - kCaptionMargin) return false;
     *caption = printed;
     return true;

@@ -98,16 +98,16 @@ bool FromVariable(const ByteString& name, const std::set<int>& chosen, Value* pi
 bool FromFile(const ByteString& name, const std::set<int>& chosen, Value* picture) {
   if (chosen.empty()) {
     *picture = Pictures().readImageFile(name, 0, 2);
-    return *picture && ErrorCode == 0;
+    return *picture && ErrorState.ErrorCode == 0;
   }
   Root first(Pictures().readImageFile(name, *chosen.begin() - 1, 1));
-  if (!first.get() || ErrorCode != 0) return false;
+  if (!first.get() || ErrorState.ErrorCode != 0) return false;
   if (chosen.size() == 1) {
     *picture = first.get();
     return true;
   }
   Root second(Pictures().readImageFile(name, *std::next(chosen.begin()) - 1, 1));
-  if (!second.get() || ErrorCode != 0) return false;
+  if (!second.get() || ErrorState.ErrorCode != 0) return false;
   RootedList phases;
   CollectPhases(first, 0, ImagePhaseCount(first), phases);
   CollectPhases(second, 0, ImagePhaseCount(second), phases);

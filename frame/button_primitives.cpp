@@ -112,7 +112,7 @@ void SetButtonsPrimitive(int inputs) {
       SetAll(*window, list);
     } else {
       const int n = GetIntegerInput(number, 1, kButtonCount);
-      if (ErrorCode == 0) SetOne(*window, n, list, list);
+      if (ErrorState.ErrorCode == 0) SetOne(*window, n, list, list);
     }
   }
   window->FitWidth();
@@ -128,7 +128,7 @@ Value ButtonsListPrimitive(int inputs) {
   int first = 1, last = window != nullptr ? window->LastUsedButton() : 0;
   if (inputs == 1) {
     first = last = GetIntegerInput(number, 1, kButtonCount);
-    if (ErrorCode != 0) return Value();
+    if (ErrorState.ErrorCode != 0) return Value();
     if (window == nullptr) return EmptyList;
   }
   for (int n = first; n <= last; ++n) {

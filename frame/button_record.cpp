@@ -39,7 +39,7 @@ Value TextAsList(const ByteString& text) {
 bool PrintedText(Value v, size_t limit, Value datum, ByteString* text) {
   Root keep(datum);
   *text = ValueToString(v);
-  if (ErrorCode != 0) return false;
+  if (ErrorState.ErrorCode != 0) return false;
   if (text->size() > limit) {
     SetError(kErrorBadTextLength, keep);
     return false;
@@ -55,7 +55,7 @@ bool ReadGeometry(Value geometry, Value whole, ButtonEditRecord* record) {
   int16_t* fields[] = {&record->left, &record->top, &record->width, &record->height};
   for (int i = 0; i < ItemCount(geometry); ++i) {
     int32_t n = GetIntegerInput(Item(geometry, i), -kButtonPlaceLimit, kButtonPlaceLimit);
-    if (ErrorCode != 0) return false;
+    if (ErrorState.ErrorCode != 0) return false;
     *fields[i] = static_cast<int16_t>(n);
   }
   return true;

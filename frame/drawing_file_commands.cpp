@@ -69,9 +69,9 @@ void LoadDrawing(const ByteString& name, const ByteString& datum) {
   PushWaitCursor(false);
   RunScreenPrimitive(kCodeLoadScreen, name);
   PopWaitCursor(false);
-  if (ErrorCode) SetError(kErrorCannotLoadPicture, MakeWord(datum));
+  if (ErrorState.ErrorCode) SetError(kErrorCannotLoadPicture, MakeWord(datum));
   WorkspaceChanged = true;
-  if (ErrorCode) Report(kKindLoadFailed);
+  if (ErrorState.ErrorCode) Report(kKindLoadFailed);
 }
 
 void LoadDrawingFromFile() {
@@ -101,8 +101,8 @@ void SaveDrawingToFile() {
   const bool confirmed = IsProjectScreen(name) ? ConfirmAddToProject(Main(), name) : ConfirmOverwrite(Main(), name);
   if (confirmed) RunScreenPrimitive(kCodeSaveScreen, name);
   PopWaitCursor(false);
-  if (!ErrorCode) return;
-  const uint16_t error = ErrorCode == kErrorCannotOpenFile ? kErrorCannotOpenFile : kErrorCannotSavePicture;
+  if (!ErrorState.ErrorCode) return;
+  const uint16_t error = ErrorState.ErrorCode == kErrorCannotOpenFile ? kErrorCannotOpenFile : kErrorCannotSavePicture;
   ClearError();
   SetError(error, MakeWord(ShortName(name)));
   Report(kKindSaveFailed);
@@ -111,7 +111,7 @@ void SaveDrawingToFile() {
 void DrawingToClipboard() {
   ClearError();
   RunScreenPrimitive(kCodeSaveScreen, CopyMessageText(kClipboardNameText));
-  if (ErrorCode) Report(kKindSaveFailed);
+  if (ErrorState.ErrorCode) Report(kKindSaveFailed);
 }
 
 // The clipboard's picture keeps the palette as it is.

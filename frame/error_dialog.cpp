@@ -36,7 +36,7 @@ void ErrorDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   View()->EnableControl(kGoToErrorButton, GoToError != 0);
   GoToError = 0;
-  View()->EnableControl(kIdHelp, ErrorPrimitive != 0);
+  View()->EnableControl(kIdHelp, ErrorState.ErrorPrimitive != 0);
   BuildDialogSysMenu(SysMenu());
   if (title_) {
     SetCaptionText(*title_);
@@ -56,11 +56,11 @@ void ErrorDialog::OnControl(int id, int notification) {
   if (notification != platform::kBnClicked) return;
   switch (id) {
     case kIdHelp:
-      if (ErrorPrimitive == 0) {
+      if (ErrorState.ErrorPrimitive == 0) {
         Beep();
         return;
       }
-      *helpAsked_ = ErrorPrimitive;
+      *helpAsked_ = ErrorState.ErrorPrimitive;
       EndDialog(kIdCancel);
       return;
     case kGoToErrorButton:

@@ -123,7 +123,7 @@ bool ChooseFolder(const ByteString& start, ByteString* folder) {
 // error is reported over the main window.
 void SetPathTo(const ByteString& folder) {
   SetFolderFromWord(MakeWord(folder), FolderKind::kProject);
-  if (ErrorCode) ReportErrorToMainWindow(0, kKindChosen, kCodeSetPath);
+  if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindChosen, kCodeSetPath);
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ bool InputBoxDialog::CanClose() {
   if (answer_ == nullptr) return true;
   const ByteString typed = ItemText(101, maximum_ > 0 ? maximum_ - 1u : 0u);
   *answer_ = typed;
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   ParseText(typed);
-  if (ErrorCode != 0) {
+  if (ErrorState.ErrorCode != 0) {
     Beep();
     ClearError();
     View()->FocusControl(101);

@@ -39,9 +39,9 @@ void InputTurtleDialog::SetupWindow() {
 
 bool InputTurtleDialog::CanClose() {
   const ByteString typed = ItemText(kEdit, kLineLimit);
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   ParseText(typed);
-  if (ErrorCode != 0) {
+  if (ErrorState.ErrorCode != 0) {
     Beep();
     ClearError();
     View()->FocusControl(kEdit);

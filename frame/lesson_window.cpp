@@ -92,7 +92,7 @@ int LoadLessonPicture(const LessonLine& line, PaintPictures& pictures) {
   }
   CompletePath(name, Folders.ProblemFolder, ".lgw");
   Value read = Pictures().readImageFile(name, line.first - 1, line.count);
-  if (read.IsNull() || ErrorCode != 0 || ImagePhaseCount(read) == 0) {
+  if (read.IsNull() || ErrorState.ErrorCode != 0 || ImagePhaseCount(read) == 0) {
     ClearError();
     return -1;
   }

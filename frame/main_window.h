@@ -29,6 +29,8 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "frame/console_services.h"
 #include "frame/frame_environment.h"
@@ -126,6 +128,13 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   void MaximizeMainWindow();
 
   void InitHelpFileNames();
+  // Names the two help files otherwise (a test installs its own help file where no other
+  // run of the same program looks).
+  void SetHelpFileNames(std::string first, std::string second) {
+    helpFile_ = std::move(first);
+    secondHelpFile_ = std::move(second);
+    currentHelpFile_ = helpFile_;
+  }
   // Option help: the second help file, or the first.
   void SelectHelpFile(bool second) { currentHelpFile_ = second ? secondHelpFile_ : helpFile_; }
   const std::string& CurrentHelpFile() const { return currentHelpFile_; }

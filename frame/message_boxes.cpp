@@ -139,7 +139,7 @@ bool ConfirmOverwrite(LogoWindow* parent, const ByteString& fileName) {
 bool ConfirmAddToProject(LogoWindow* parent, const ByteString& markedName) {
   const ByteString name = markedName.empty() ? markedName : markedName.substr(1);
   if (!Exists(name)) {
-    ErrorCode = kErrorCannotOpenFile;
+    ErrorState.ErrorCode = kErrorCannotOpenFile;
     return false;
   }
   const ByteString question = FormatWithName(ProgramTexts().Text(kAddToProjectText), ShownName(HostPath(name)));

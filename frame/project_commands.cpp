@@ -210,7 +210,7 @@ void OpenProject(bool merge) {
     ClearError();
     ProjectFiles().load(name, flags, MaskOfParts(options.parts, true, merging));
     WorkspaceChanged = changed;
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       failed = true;
       ReportErrorToMainWindow(0, kKindLoadFailed, 0);
       ClearError();
@@ -258,10 +258,10 @@ void LoadProjectParts() {
   PushWaitCursor(false);
   ClearError();
   ProjectFiles().load(name, flags, mask);
-  if (!ErrorCode) WorkspaceChanged = true;
+  if (!ErrorState.ErrorCode) WorkspaceChanged = true;
   RefreshMemoryWindow();
   PopWaitCursor(false);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);
     ClearError();
   }
@@ -276,10 +276,10 @@ bool SaveInto(const ByteString& name, uint16_t mask, uint16_t flags, bool buried
     if (parts != 0) SaveLgoFile(name, 0, parts);
   } else {
     ProjectFiles().save(name, kSaveProject, mask, flags, false);
-    if (!ErrorCode) CurrentProject.CurrentProjectMask = mask;
+    if (!ErrorState.ErrorCode) CurrentProject.CurrentProjectMask = mask;
   }
   CurrentProject.SaveBuriedItems = false;
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindSaveFailed, 0);
     ClearError();
     return false;
@@ -349,7 +349,7 @@ void RunDemo() {
   ProjectFiles().load(name, kProjectApplySettings, 0);
   WorkspaceChanged = false;
   PopWaitCursor(false);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);
     ClearError();
     ResetSystem(true);
@@ -502,7 +502,7 @@ void LoadCommandLineProject(bool runTime) {
   ProjectFiles().load(ByteString(), kProjectApplySettings, 0);
   Folders.LoadFolder = FolderOfName(CurrentProject.CurrentProjectFile);
   PopWaitCursor(false);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);
     ClearError();
     if (runTime) EndProgram();

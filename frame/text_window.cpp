@@ -360,7 +360,7 @@ void LogoTextWindow::RightButtonDown() {
 }
 
 void LogoTextWindow::RequestStop() {
-  if (RunState != kRunStarting && ErrorCode == 0) ::tav::RequestStop();
+  if (RunState != kRunStarting && ErrorState.ErrorCode == 0) ::tav::RequestStop();
 }
 
 // ---- Reading ----------------------------------------------------------------------

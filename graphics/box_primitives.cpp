@@ -114,19 +114,19 @@ bool ReadSetting(Property p, Value v, BoxSettings& s) {
     case kFrame:
     case kEdit: {
       const bool on = GetIntegerInput(v, 0, 1) != 0;
-      if (ErrorCode) return false;
+      if (ErrorState.ErrorCode) return false;
       (p == kTitle ? s.title : p == kFrame ? s.frame : s.edit) = on;
       return true;
     }
     case kBg: {
       const int n = GetIntegerInput(v, -1, 15);
-      if (ErrorCode) return false;
+      if (ErrorState.ErrorCode) return false;
       s.bg = n < 0 ? kTransparentBox : static_cast<uint8_t>(n + 1);
       return true;
     }
-    case kOffset: s.offset = GetIntegerInput(v, -1000, 1000); return !ErrorCode;
-    case kMargin: s.margin = GetIntegerInput(v, -99, 99); return !ErrorCode;
-    case kPp: s.kind = static_cast<uint8_t>(GetIntegerInput(v, 1, 6)); return !ErrorCode;
+    case kOffset: s.offset = GetIntegerInput(v, -1000, 1000); return !ErrorState.ErrorCode;
+    case kMargin: s.margin = GetIntegerInput(v, -99, 99); return !ErrorState.ErrorCode;
+    case kPp: s.kind = static_cast<uint8_t>(GetIntegerInput(v, 1, 6)); return !ErrorState.ErrorCode;
     default: return false;
   }
 }
@@ -305,7 +305,7 @@ Value GetBox(int inputs) {
 
 void SetBoxMode(Value input) {
   const bool on = GetBoolean(input);
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   BeginRedraw();
   ForEachToldTurtle(false, [&](Root& t) { SetTurtleBoxMode(t, 0, false, on); });
   FlushRedraw();

@@ -144,7 +144,7 @@ class ImageCall {
 
  private:
   bool Fail(uint16_t error = kErrorSystemFault) {
-    if (!ErrorCode) SetError(error);
+    if (!ErrorState.ErrorCode) SetError(error);
     return false;
   }
   bool Push(Entry e);
@@ -258,7 +258,7 @@ bool ImageCall::ReadPoints(Value list, std::array<int, 4>* points, int* count) {
   int i = 0;
   for (Value l = held; IsNonEmptyList(l) && i < 4; l = ListNext(l), ++i) {
     (*points)[static_cast<size_t>(i)] = GetIntegerInput(ListFirst(l), -kCoordinateLimit, kCoordinateLimit);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
   }
   *count = static_cast<int>(n);
   return true;
@@ -293,7 +293,7 @@ bool ImageCall::SetFont(Value input) {
       continue;
     }
     values[k] = GetIntegerInput(ListFirst(l), 0, kLimits[k]);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     ++k;
   }
   if (faceItems > 0) {
@@ -615,7 +615,7 @@ Value ImageCall::Result() {
 
 Value ImageCall::Run() {
   PrimitiveInputs in(inputs_);
-  for (int i = 1; i <= inputs_ && !ErrorCode; ++i) {
+  for (int i = 1; i <= inputs_ && !ErrorState.ErrorCode; ++i) {
     Value v = in[i];
     if (IsImage(v) || IsEmptyList(v) || IsList(v) || IsNumber(v)) {
       PushValue(v);
@@ -632,7 +632,7 @@ Value ImageCall::Run() {
     }
     RunOption(option);
   }
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   return Result();
 }
 

@@ -118,7 +118,7 @@ bool AppendImage(LgwWriter& writer, Value image) {
 // After a failure (the error set) only the images before the failing one are written,
 // without a shape name, and nothing goes to the clipboard.
 void FinishFile(ImageFileWrite& w, const ByteString& name, bool clipboard, const ByteString& shapeName) {
-  const bool failed = ErrorCode != 0;
+  const bool failed = ErrorState.ErrorCode != 0;
   if (clipboard) DeleteTempFile(HostFileName(name));
   if (!w.open || (clipboard && failed)) return;
   if (!failed && w.writer.Count() > 0 && !shapeName.empty())
@@ -132,7 +132,7 @@ void FinishFile(ImageFileWrite& w, const ByteString& name, bool clipboard, const
   const std::string path = HostFileName(name);
   const bool written = IsOwnTempFile(path) ? OverwriteFileBytes(path, bytes)
                                            : SaveFileSafely(path, bytes.view());
-  if (!written && !ErrorCode) LgwError(kErrorCannotCreateFile);
+  if (!written && !ErrorState.ErrorCode) LgwError(kErrorCannotCreateFile);
 }
 
 // The file of `saveimage`'s first input: a name word, or [name shapename].
@@ -176,10 +176,10 @@ Value LoadOneImage(Value file, Value options) {
   int first = 1, count = kMaxPhases;
   if (Value item = ListFirst(opts)) {
     first = GetIntegerInput(item, 1, kMaxFirstPhase);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     if (Value second = ListFirst(ListNext(opts))) {
       count = GetIntegerInput(second, 0, kMaxPhases);
-      if (ErrorCode) return Value();
+      if (ErrorState.ErrorCode) return Value();
     }
   }
   WaitCursor wait;
@@ -220,7 +220,7 @@ Value ReadImageFile(int first, int count) {
   const bool clipboard = ResolveFileName(name, Folders.LgwFolder, kLgwExtension, kTempPrefix, ClipboardFormat::kImageFile);
   LgwFileName = name;
   Value image;
-  if (!ErrorCode) {
+  if (!ErrorState.ErrorCode) {
     BinaryFile file;
     if (file.OpenRead(HostFileName(name))) image = ReadPhases(file, first, count);
     else LgwError(kErrorCannotOpenFile);
@@ -238,11 +238,11 @@ Value ReadImageBytes(std::vector<uint8_t> bytes, int first, int count) {
 Value LoadImageCommand(Value file, Value options) {
   Root f(file), opts(options);
   if (!IsNonEmptyList(opts) || !IsList(ListFirst(opts))) return LoadOneImage(f, opts);
-  ErrorDatum = opts;
+  ErrorState.ErrorDatum = opts;
   Root image(EmptyImage());
   for (Root item(opts.get()); item.get(); item = ListNext(item)) {
     Root part(LoadOneImage(f, ListFirst(item)));
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     const int have = ImagePhaseCount(image), more = ImagePhaseCount(part);
     if (have + more > kMaxPhases) {
       SetError(kErrorTooManyPhases, opts);
@@ -284,10 +284,10 @@ void SaveImageCommand(int inputs, bool toTemp) {
   ByteString name = LgwFileName;
   const bool clipboard = !toTemp && ResolveFileName(name, Folders.LgwFolder, kLgwExtension, kTempPrefix);
   LgwFileName = name;
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   WaitCursor wait;
   ImageFileWrite w;
-  for (int i = 2; i <= inputs && !ErrorCode; ++i) {
+  for (int i = 2; i <= inputs && !ErrorState.ErrorCode; ++i) {
     Value image = in[i];
     if (ImagePhaseCount(image) == 0) continue;
     if (!w.open) w.open = w.writer.Begin(w.file);
@@ -312,7 +312,7 @@ bool ParseRgbList(Value list, ColorRef* rgb) {
       return false;
     }
     part = GetIntegerInput(v, 0, 255);
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       ClearError();
       SetError(kErrorBadColour, l);
       return false;
@@ -335,7 +335,7 @@ bool WriteForImageEditor(Value imageValue, std::string* path) {
   PushOperand(image);
   SaveImageCommand(2, true);
   LogoOptions.compressBmp = compress;
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   *path = HostPath(LgwFileName);
   return true;
 }

@@ -144,12 +144,12 @@ void SetMouseCursorCommand(Value input) {
   }
   if (IsNumber(value)) {
     const int32_t n = GetIntegerInput(value, 0, kCursorCount - 1);
-    if (!ErrorCode) SetMouseCursorNumber(n);
+    if (!ErrorState.ErrorCode) SetMouseCursorNumber(n);
     return;
   }
   if (!IsImage(value) && CheckWord(value)) return;
   Root image(IsImage(value) ? value.get() : ReadNamedImage(value, 2));
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   if (!SetImageCursor(image)) SetError(kErrorBadInput, value);
 }
 

@@ -103,7 +103,7 @@ Value Touched() {
 // A named turtle; error 31 with the name when there is none.
 bool NamedTurtle(Value name, Value* turtle) {
   if (LookupTurtle(name, turtle)) return true;
-  if (!ErrorCode) SetError(kErrorNoSuchTurtle, name);
+  if (!ErrorState.ErrorCode) SetError(kErrorNoSuchTurtle, name);
   return false;
 }
 
@@ -232,7 +232,7 @@ Value ReadListTurtle(int inputs) {
   request.width = kDefaultBoxWidth;
   if (inputs >= 2) {
     request.width = PopIntegerInput(1, kWidestBox);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
   }
   if (inputs >= 1) {
     Root text(PopOperand());
@@ -273,9 +273,9 @@ Value ReadListTurtle(int inputs) {
     if (!turtle) SetError(kErrorNobodyTold);
     return EmptyList;
   }
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   Root list(ParseText(line));
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   return list.get() ? list.get() : EmptyList;
 }
 

@@ -145,9 +145,9 @@ void SetPenStateList(Value input) {
   if (!GetColourInput(ListFirst(rest), &colour)) return;
   rest = ListNext(ListNext(list));
   int width = GetIntegerInput(ListFirst(rest), 0, 65535);
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   int pattern = GetIntegerInput(ListFirst(ListNext(rest)), 0, 4);
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   ForEachToldTurtle(false, [&](Root& t) {
     const bool changed = GetU8(t, turtle::kPenColour) != colour.index ||
                          (colour.index == kTrueColour && RgbField(t, turtle::kPenRgb) != colour.rgb);
@@ -292,7 +292,7 @@ bool PlanPolygon(Value input, PolygonPlan* plan) {
       if (!IsWord(first) || IsImage(first) || !WordToNumber(first, a)) return PolygonFails(description);
       if (IsList(second) || IsEmptyList(second)) {
         const int repeat = GetIntegerInput(first, 0, kMaxPolygonRepeat);
-        if (ErrorCode) return PolygonFails(description);
+        if (ErrorState.ErrorCode) return PolygonFails(description);
         plan->steps.push_back({PolygonStep::kRepeat, 0, 0, repeat});
         open.push_back({repeat, count, plan->steps.size() - 1});
         rests.push_back(ListNext(after));
@@ -414,7 +414,7 @@ void SetBackground(int inputs) {
     Root given(PopOperand());
     // The mode is 0 or 1, or 2 for the main window's background.
     mode = GetIntegerInput(given, 0, 2);
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       ClearError();
       (void)GetIntegerInput(given, 0, 1);
       DropOperands(1);
@@ -433,7 +433,7 @@ void SetBackground(int inputs) {
     value = rgb;
   } else {
     const int n = GetIntegerInput(colour, 0, 15);
-    if (ErrorCode) return;
+    if (ErrorState.ErrorCode) return;
     value = kBasicColourValue + static_cast<uint32_t>(n);
   }
   if (mode == 2) {
@@ -482,7 +482,7 @@ bool GetColourInput(Value v, ColourInput* colour) {
     return true;
   }
   const int n = GetIntegerInput(v, 0, 15);
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   *colour = {static_cast<uint8_t>(n), BasicColourRgb(n)};
   return true;
 }
@@ -509,7 +509,7 @@ bool RunPenPrimitive(uint16_t code, int inputs, Value* result) {
       return true;
     case kCodeSetPenWidth: {
       const int width = PopIntegerInput(0, 65535);
-      if (ErrorCode) return true;
+      if (ErrorState.ErrorCode) return true;
       for (Value t = ActiveTurtles(); t; t = NextTold(t)) SetU16(t, turtle::kPenWidth, static_cast<uint16_t>(std::max(width, 1)));
       return true;
     }
@@ -519,7 +519,7 @@ bool RunPenPrimitive(uint16_t code, int inputs, Value* result) {
     case kCodeSetPattern:
     case kCodeSetFillPattern: {
       const int pattern = PopIntegerInput(0, 15);
-      if (!ErrorCode) SetPatternNibble(pattern, code == kCodeSetFillPattern);
+      if (!ErrorState.ErrorCode) SetPatternNibble(pattern, code == kCodeSetFillPattern);
       return true;
     }
     case kCodePattern:
@@ -539,7 +539,7 @@ bool RunPenPrimitive(uint16_t code, int inputs, Value* result) {
       return true;
     case kCodeSetFillMode: {
       const int mode = PopIntegerInput(0, 1);
-      if (ErrorCode) return true;
+      if (ErrorState.ErrorCode) return true;
       for (Value t = ActiveTurtles(); t; t = NextTold(t)) SetU8(t, turtle::kFillMode, static_cast<uint8_t>(mode));
       return true;
     }

@@ -87,7 +87,7 @@ void SaveScreen(int inputs) {
   FileNameInUse file(name);
   WaitCursor wait;
   const bool saved = inputs == 2 ? SaveScreenArea(left, top, right, bottom, name) : SaveWholeScreen(name);
-  if (!saved && !ErrorCode) LgwError(kErrorCannotSavePicture);
+  if (!saved && !ErrorState.ErrorCode) LgwError(kErrorCannotSavePicture);
 }
 
 void LoadScreen(int inputs) {
@@ -109,8 +109,8 @@ void LoadScreen(int inputs) {
     if (!LoadScreenBmp(left, top, right - left + 1, bottom - top + 1, name, CurrentPenColour(), !whole))
       LgwError(kErrorCannotLoadPicture);
   }
-  const uint16_t error = ErrorCode;
-  Root datum(ErrorDatum);
+  const uint16_t error = ErrorState.ErrorCode;
+  Root datum(ErrorState.ErrorDatum);
   ClearError();
   RelayoutTurtles();
   if (error) SetError(error, datum);
@@ -178,7 +178,7 @@ void PrintGraphicsPrimitive(int inputs) {
   int mode = 0;
   if (!IsEmptyList(in[1])) {
     const bool dialog = GetBoolean(in[1]);
-    if (ErrorCode) return;
+    if (ErrorState.ErrorCode) return;
     mode = dialog ? 1 : 2;
   }
   if (LogoOptions.print != 1) return;
@@ -202,7 +202,7 @@ void SetGs() {
       Value item = ListFirst(l);
       if (IsEmptyList(item)) continue;
       values[i] = GetIntegerInput(item, kLimits[i][0], kLimits[i][1]);
-      if (ErrorCode) return;
+      if (ErrorState.ErrorCode) return;
     }
     width = values[0];
     height = values[1];
@@ -243,7 +243,7 @@ bool RunScreenPrimitive(uint16_t code, int inputs, Value* result) {
     case kCodeGetGs: *result = GetGs(); return true;
     case kCodeSetTs: {
       const int32_t lines = PopIntegerInput(1, kMaxCommandLines);
-      if (!ErrorCode) Environment().SetCommandLines(lines);
+      if (!ErrorState.ErrorCode) Environment().SetCommandLines(lines);
       return true;
     }
     case kCodeGetTs:

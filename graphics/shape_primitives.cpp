@@ -77,7 +77,7 @@ void SetShape(Value input) {
   } else {
     if (CheckNameWord(in)) return;
     shape = ReadNamedImage(in, kMaxPhases);
-    if (ErrorCode) return;
+    if (ErrorState.ErrorCode) return;
   }
   if (ActiveTurtles()) {
     BeginRedraw();
@@ -190,7 +190,7 @@ void PutImage(Value input) {
   if (IsWord(image) && !IsImage(image)) {
     if (CheckNameWord(image)) return;
     image = ReadNamedImage(image, 1);
-    if (ErrorCode) return;
+    if (ErrorState.ErrorCode) return;
   }
   if (CheckImage(image) || ImagePhaseCount(image) == 0 || GraphWindow == nullptr) return;
   Root phase(ImagePhase(image, 0));
@@ -218,7 +218,7 @@ Value GetImage(Value input) {
   Value item = list;
   for (int& r : reach) {
     r = GetIntegerInput(ListFirst(item), -kCutLimit, kCutLimit);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     item = ListNext(item);
   }
   const int left = reach[0], up = reach[1];
@@ -277,7 +277,7 @@ void SetShapeColour(Value input) {
   uint8_t bits = 0;
   if (!IsEmptyList(input)) {
     const int n = GetIntegerInput(input, 0, 15);
-    if (ErrorCode) return;
+    if (ErrorState.ErrorCode) return;
     bits = static_cast<uint8_t>(kFlagTinted | (n << 2));
   }
   BeginRedraw();
@@ -303,7 +303,7 @@ Value ShapeColour(Value t) {
 int IntegerIn(Value v, int lo, int hi) {
   if (lo < hi) return GetIntegerInput(v, lo, hi);
   const int n = GetIntegerInput(v, 0, 0);
-  if (ErrorCode || n == lo) return n;
+  if (ErrorState.ErrorCode || n == lo) return n;
   SetOutOfRange(v, lo, hi);
   return 0;
 }
@@ -337,9 +337,9 @@ Value CopyImage(Value input) {
 
 bool HotSpotOf(Value pair, int* x, int* y) {
   *x = GetIntegerInput(ListFirst(pair), -kHotSpotLimit, kHotSpotLimit);
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   *y = GetIntegerInput(ListFirst(ListNext(pair)), -kHotSpotLimit, kHotSpotLimit);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 void SetHotSpotOf(Value image, int phase, int x, int y) {
@@ -355,7 +355,7 @@ Value SetHotSpot(Value imageInput, Value descriptionInput) {
   if (IsEmptyList(description) || count == 0) return image;
   if (CheckList(description)) return Value();
   Root copy(CopyImage(image));
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   const Value first = ListFirst(description), second = ListFirst(ListNext(description));
   // [x y]: the hot spot of the first phase.
   if (!IsList(first) && !IsEmptyList(first) && ListNext(description) && !IsList(second) && !IsEmptyList(second)) {
@@ -388,7 +388,7 @@ Value SetHotSpot(Value imageInput, Value descriptionInput) {
       return Value();
     }
     j = IntegerIn(v, 1, count);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     numbered = true;
   }
   if (numbered) {
@@ -435,7 +435,7 @@ Value ReadNamedImage(Value name, int count) {
   Value image = ReadImageFile(0, count);
   PopWaitCursor(false);
   LgwFileName = saved;
-  return ErrorCode ? Value() : image;
+  return ErrorState.ErrorCode ? Value() : image;
 }
 
 void LoadDefaultShape() {
@@ -453,7 +453,7 @@ bool RunShapePrimitive(uint16_t code, int, Value* result) {
     case kCodeGetShape: *result = ReportFirst(GetShape); return true;
     case kCodeSetFrame: {
       const int n = PopIntegerInput(-kHotSpotLimit, kHotSpotLimit);
-      if (!ErrorCode) SetPhase(n);
+      if (!ErrorState.ErrorCode) SetPhase(n);
       return true;
     }
     case kCodeFrame:
@@ -461,7 +461,7 @@ bool RunShapePrimitive(uint16_t code, int, Value* result) {
       return true;
     case kCodeSetFrameMode: {
       const bool on = GetBoolean(PopOperand());
-      if (!ErrorCode) SetPhaseMode(on);
+      if (!ErrorState.ErrorCode) SetPhaseMode(on);
       return true;
     }
     case kCodeStamp: Stamp(); return true;
@@ -478,7 +478,7 @@ bool RunShapePrimitive(uint16_t code, int, Value* result) {
     case kCodeImageSize: *result = ImageSize(PopOperand()); return true;
     case kCodeSetImode: {
       const int mode = PopIntegerInput(0, 2);
-      if (!ErrorCode) DrawingSettings.ImageMode = static_cast<uint8_t>(mode);
+      if (!ErrorState.ErrorCode) DrawingSettings.ImageMode = static_cast<uint8_t>(mode);
       return true;
     }
     default: return false;

@@ -90,7 +90,7 @@ class StepDialog : public LogoDialog {
 
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked && id == kStopButton) {
-      ErrorCode = kErrorStop;
+      ErrorState.ErrorCode = kErrorStop;
       Ok();
       return;
     }

@@ -112,7 +112,7 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
   // leaves it.
   LgwFileName = source;
   *shape = ReadImageFile(0, kMaxShapeFilePhases);
-  return ErrorCode == 0 && *shape;
+  return ErrorState.ErrorCode == 0 && *shape;
 }
 
 // Error 32 from FirstActiveTurtle is cleared again: the accessors answer their default.
@@ -262,7 +262,7 @@ void EraseTurtles(int n) {
   BeginRedraw();
   ResetActiveChain();
   int i = 0;
-  for (; i < n && !ErrorCode; ++i) {
+  for (; i < n && !ErrorState.ErrorCode; ++i) {
     Root names(PopOperand());
     auto erase = [](Value name) {
       Value turtle;

@@ -126,7 +126,7 @@ bool ShapeFromWord(Value turtle, Value word) {
   // The name stays the one in use, so that `loadimage "*` reads the same file again.
   LgwFileName = rest;
   Root image(ReadImageFile(0, kMaxFilePhases));
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   GiveShape(t, image);
   return true;
 }
@@ -318,7 +318,7 @@ Value TurtleState() {
 bool ReorderOne(Value name) {
   Value found;
   if (!LookupTurtle(name, &found)) {
-    if (!ErrorCode) SetError(kErrorNoSuchTurtle, name);
+    if (!ErrorState.ErrorCode) SetError(kErrorNoSuchTurtle, name);
     return false;
   }
   if (found == TurtleList) return true;
@@ -343,7 +343,7 @@ struct ReorderPlan {
 
 bool NamedTurtle(Value name, Value* turtle) {
   if (LookupTurtle(name, turtle)) return true;
-  if (!ErrorCode) SetError(kErrorNoSuchTurtle, name);
+  if (!ErrorState.ErrorCode) SetError(kErrorNoSuchTurtle, name);
   return false;
 }
 

@@ -244,7 +244,7 @@ void DrawPenLine(long double x1, long double y1, long double x2, long double y2,
 namespace {
 
 bool RectFails(Value list) {
-  if (!ErrorCode) SetError(kErrorBadListItem, list);
+  if (!ErrorState.ErrorCode) SetError(kErrorBadListItem, list);
   return false;
 }
 
@@ -252,9 +252,9 @@ bool RectFails(Value list) {
 bool PointOf(Value point, Value whole, int32_t& x, int32_t& y) {
   if (CountOf(point) != 2) return RectFails(whole);
   x = GetIntegerInput(ListFirst(point), -kRectLimit, kRectLimit);
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   y = GetIntegerInput(ListFirst(ListNext(point)), -kRectLimit, kRectLimit);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 }  // namespace
@@ -278,11 +278,11 @@ bool ParseAreaRect(int& left, int& top, int& right, int& bottom, Value value) {
     rest = ListNext(rest);
   } else {
     x = GetIntegerInput(ListFirst(rest), -kRectLimit, kRectLimit);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     rest = ListNext(rest);
     if (IsEmptyList(rest)) return RectFails(list);
     y = GetIntegerInput(ListFirst(rest), -kRectLimit, kRectLimit);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     rest = ListNext(rest);
   }
   left = clampX(Area.AreaCentreX + static_cast<long>(x));
@@ -297,11 +297,11 @@ bool ParseAreaRect(int& left, int& top, int& right, int& bottom, Value value) {
     bottom = clampY(Area.AreaCentreY - static_cast<long>(y));
   } else {
     int32_t w = GetIntegerInput(ListFirst(rest), -kRectLimit, kRectLimit);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     rest = ListNext(rest);
     if (IsEmptyList(rest) || IsList(ListFirst(rest))) return RectFails(list);
     int32_t h = GetIntegerInput(ListFirst(rest), -kRectLimit, kRectLimit);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     if (!IsEmptyList(ListNext(rest)) || w == 0 || h == 0) return RectFails(list);
     right = clampX(w > 0 ? left + w - 1L : left + w + 1L);
     bottom = clampY(h > 0 ? top + h - 1L : top + h + 1L);

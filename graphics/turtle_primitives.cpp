@@ -84,7 +84,7 @@ void KeepOnTop(bool penDrew) {
 bool StepAllows(uint16_t code, const NumberRecord& n) {
   if (!LogoOptions.stepping) return true;
   ShowStep(n, code);
-  return ErrorCode == 0;
+  return ErrorState.ErrorCode == 0;
 }
 
 void MoveTurtles(uint16_t code, NumberRecord n) {
@@ -186,8 +186,8 @@ Value Towards(Value input) {
   long double tx = 0, ty = 0;
   if (GetNumberPair(target, nx, ny)) {
     // A word may name a turtle instead; otherwise the pair's error stands.
-    const uint16_t pairError = ErrorCode;
-    Root pairDatum(ErrorDatum);
+    const uint16_t pairError = ErrorState.ErrorCode;
+    Root pairDatum(ErrorState.ErrorDatum);
     Value named;
     ClearError();
     if (!IsWord(target) || !LookupTurtle(target, &named)) {
@@ -360,7 +360,7 @@ Value RunPrimitive(uint16_t code, int inputs) {
 
 Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
   RefreshAreaIfStale();
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   RenderChangedBoxes();
   gFault = false;
   Value result = RunPrimitive(code, inputCount);
@@ -369,7 +369,7 @@ Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
     gFault = false;
     JumpToCatchPoint();
   }
-  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
   return result;
 }
 

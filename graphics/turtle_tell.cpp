@@ -149,7 +149,7 @@ void TellTurtles(int n, bool ask) {
   ResetActiveChain();
   ClearLevel(TellMask);
   int i = 0;
-  for (; i < n && !ErrorCode; ++i) TellValue(PopOperand());
+  for (; i < n && !ErrorState.ErrorCode; ++i) TellValue(PopOperand());
   DropOperands(n - i);
   if (ask) ActiveTurtles();
 }

@@ -44,7 +44,7 @@ template <class Fn>
 void ForEachToldTurtle(bool stopOnError, Fn fn) {
   Root walk;
   for (Value t = ActiveTurtles(); t; t = NextTold(walk)) {
-    if (stopOnError && ErrorCode) break;
+    if (stopOnError && ErrorState.ErrorCode) break;
     walk = t;
     fn(walk);
   }

@@ -121,7 +121,7 @@ bool ReadStyle(Value list, TextStyle* style) {
   Root rest(list);
   for (int i = 0; !IsEmptyList(rest); rest = ListNext(rest), ++i) {
     items[i] = GetIntegerInput(ListFirst(rest), 0, kMaximum[i]);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
   }
   style->size = static_cast<int16_t>(items[0]);
   style->weight = static_cast<int16_t>(items[1]);

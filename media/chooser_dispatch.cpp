@@ -73,7 +73,7 @@ bool InitialColour(const Value* initial, uint32_t current, uint32_t fallback, ui
     return true;
   }
   const int32_t index = GetIntegerInput(*initial, 0, 15);
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   *colour = kIndexColour + static_cast<uint32_t>(index);
   return true;
 }
@@ -84,7 +84,7 @@ bool InitialNumber(const Value* initial, int current, int low, int high, int* nu
     return true;
   }
   *number = GetIntegerInput(*initial, low, high);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 bool InitialHeading(const Value* initial, long double* heading) {
@@ -93,7 +93,7 @@ bool InitialHeading(const Value* initial, long double* heading) {
     return true;
   }
   *heading = GetIntegerInput(*initial, -360, 360);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 // A folder word completed against `base`, as `setpath` would make it, without setting
@@ -320,7 +320,7 @@ int OpenFileChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Va
     case kCodeEditFile: return RunEditFileChooser(owner, text, initial);
     case kCodeFileP: {
       const int end = ChooseFileInput(owner, text, initial);
-      if (end != kChooserInsert) return ErrorCode ? -1 : kChooserCancel;
+      if (end != kChooserInsert) return ErrorState.ErrorCode ? -1 : kChooserCancel;
       return kChooserInsert;
     }
     case kCodeSetShape:
@@ -527,7 +527,7 @@ Value ChooserPrimitive(int inputs) {
   instruction.push_back(' ');
   instruction += text;
   Value list = ParseString(instruction);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   return list;
 }
 

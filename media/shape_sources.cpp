@@ -50,7 +50,7 @@ Value ChosenPhasesOfFile(const ByteString& name, const PhaseSet& phases) {
   ForEachRun(phases, [&](int first, int n) {
     if (failed) return;
     Root run(Pictures().readImageFile(name, first - 1, n));
-    if (!run.get() || ErrorCode != 0 || ImagePhaseCount(run) < n) {
+    if (!run.get() || ErrorState.ErrorCode != 0 || ImagePhaseCount(run) < n) {
       failed = true;
       return;
     }
@@ -66,7 +66,7 @@ Value ShapeImageFor(const ByteString& text, const PhaseSet& phases, Value image)
   if (text.empty()) result = image;
   else if (text[0] == ':') result = ChosenPhasesOfVariable(text.substr(1), phases);
   else result = ChosenPhasesOfFile(text, phases);
-  if (ErrorCode != 0) {
+  if (ErrorState.ErrorCode != 0) {
     ClearError();
     result = Value();
   }

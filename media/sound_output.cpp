@@ -65,7 +65,7 @@ bool WaitFor(const std::function<bool()>& done, const std::function<int64_t()>& 
   constexpr int kTimer = 1;
   bool finished = true;
   while (!done()) {
-    if (TakeStopRequest() || ErrorCode != 0) {
+    if (TakeStopRequest() || ErrorState.ErrorCode != 0) {
       finished = false;
       break;
     }
@@ -160,7 +160,7 @@ void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
 void SoundOutput::PlayTone(uint32_t hertz, uint32_t ms) {
   AudioEngine* engine = AudioEngine::Open();
   if (engine == nullptr) {
-    ErrorCode = kErrorCannotCopyImageOrPlay;
+    ErrorState.ErrorCode = kErrorCannotCopyImageOrPlay;
     return;
   }
   TimedFlag timed;
@@ -220,8 +220,8 @@ void PlayWaveFile(const ByteString& given, bool asynchronously) {
   audio::ClipError error = audio::ClipError::kNone;
   std::unique_ptr<audio::AudioClip> clip = audio::AudioClip::OpenWave(HostFileName(path), &error);
   if (!clip) {
-    ErrorCode = error == audio::ClipError::kCannotOpen ? kErrorNoSuchFile : kErrorCannotCopyImageOrPlay;
-    if (error == audio::ClipError::kCannotOpen) ErrorDatum = MakeWord(name);
+    ErrorState.ErrorCode = error == audio::ClipError::kCannotOpen ? kErrorNoSuchFile : kErrorCannotCopyImageOrPlay;
+    if (error == audio::ClipError::kCannotOpen) ErrorState.ErrorDatum = MakeWord(name);
     return;
   }
   clip->Play();

@@ -42,9 +42,9 @@ bool SoundOff() { return LogoOptions.sound == 0; }
 // One pair: frequency and duration, each 1..65535.
 void PlayPair(Value frequency, Value duration) {
   int32_t hertz = GetIntegerInput(frequency, 1, 65535);
-  if (ErrorCode != 0) return;
+  if (ErrorState.ErrorCode != 0) return;
   int32_t ms = GetIntegerInput(duration, 1, 65535);
-  if (ErrorCode != 0) return;
+  if (ErrorState.ErrorCode != 0) return;
   TheSoundOutput().PlayTone(static_cast<uint32_t>(hertz), static_cast<uint32_t>(ms));
 }
 
@@ -52,12 +52,12 @@ void Sound(int inputs) {
   if (!SoundOff()) {
     SetError(0);
     int pending = -1;  // the input of a frequency word that waits for its duration
-    for (int i = 0; i < inputs && ErrorCode == 0; ++i) {
+    for (int i = 0; i < inputs && ErrorState.ErrorCode == 0; ++i) {
       Value v = Input(inputs, i);
       if (IsList(v) || !v) {
         pending = -1;
         uint32_t n = Length(v);
-        for (uint32_t k = 0; k + 1 < n && ErrorCode == 0; k += 2) {
+        for (uint32_t k = 0; k + 1 < n && ErrorState.ErrorCode == 0; k += 2) {
           PlayPair(Element(inputs, i, k), Element(inputs, i, k + 1));
         }
       } else if (pending < 0) {
@@ -67,24 +67,24 @@ void Sound(int inputs) {
         pending = -1;
       }
     }
-    if (ErrorCode == 0 && pending >= 0) SetError(kErrorTooManyInputs);
+    if (ErrorState.ErrorCode == 0 && pending >= 0) SetError(kErrorTooManyInputs);
   }
   DropOperands(inputs);
 }
 
 // Plays one word as a music string, the word being the datum of whatever fails.
 void PlayWord(Value word) {
-  ErrorDatum = word;
+  ErrorState.ErrorDatum = word;
   ByteString text = GetString(word);
   uint16_t code = PlayMusicString(Music(), text, TheSoundOutput());
-  if (code != 0 && ErrorCode == 0) ErrorCode = code;
+  if (code != 0 && ErrorState.ErrorCode == 0) ErrorState.ErrorCode = code;
 }
 
 void Play(int inputs) {
   if (!SoundOff()) {
     SetError(0);
     OpenMidiOut();
-    for (int i = 0; i < inputs && ErrorCode == 0; ++i) {
+    for (int i = 0; i < inputs && ErrorState.ErrorCode == 0; ++i) {
       Value v = Input(inputs, i);
       if (IsImage(v)) {
         SetError(kErrorBadWord, v);
@@ -92,7 +92,7 @@ void Play(int inputs) {
         PlayWord(v);
       } else {
         uint32_t n = Length(v);
-        for (uint32_t k = 0; k < n && ErrorCode == 0; ++k) {
+        for (uint32_t k = 0; k < n && ErrorState.ErrorCode == 0; ++k) {
           Value e = Element(inputs, i, k);
           if (!IsWord(e) || IsImage(e)) {
             SetError(kErrorBadWord, e);
@@ -102,7 +102,7 @@ void Play(int inputs) {
         }
       }
     }
-    if (ErrorCode == 0) ErrorDatum = Value();
+    if (ErrorState.ErrorCode == 0) ErrorState.ErrorDatum = Value();
     CloseMidiOut();
   }
   DropOperands(inputs);
@@ -116,35 +116,35 @@ bool IsEmptyListOrListOfEmpty(Value v) {
 void PlayWave(int inputs) {
   if (!SoundOff()) {
     SetError(0);
-    for (int i = 0; i < inputs && ErrorCode == 0; ++i) {
+    for (int i = 0; i < inputs && ErrorState.ErrorCode == 0; ++i) {
       Value v = Input(inputs, i);
       bool last = i + 1 == inputs;
       if (IsImage(v)) {
         SetError(kErrorBadWord, v);
       } else if (IsWord(v)) {
-        ErrorDatum = v;
+        ErrorState.ErrorDatum = v;
         if (WordLength(v) > 0) PlayWaveFile(WordText(v), last);
       } else if (IsEmptyListOrListOfEmpty(v)) {
         if (last) PlayWaveFile(ByteString(), false);
       } else {
         uint32_t n = Length(v);
-        for (uint32_t k = 0; k < n && ErrorCode == 0; ++k) {
+        for (uint32_t k = 0; k < n && ErrorState.ErrorCode == 0; ++k) {
           Value e = Element(inputs, i, k);
           if (IsEmptyList(e)) continue;
           if (CheckNonImageWord(e)) break;
-          ErrorDatum = e;
+          ErrorState.ErrorDatum = e;
           PlayWaveFile(WordText(e), last && k + 1 == n);
         }
       }
     }
-    if (ErrorCode == 0) ErrorDatum = Value();
+    if (ErrorState.ErrorCode == 0) ErrorState.ErrorDatum = Value();
   }
   DropOperands(inputs);
 }
 
 void Wait() {
   int32_t ms = PopIntegerInput(1, 65535);
-  if (ErrorCode != 0) return;
+  if (ErrorState.ErrorCode != 0) return;
   WaitMilliseconds(static_cast<uint32_t>(ms));
 }
 

@@ -325,7 +325,7 @@ void EditTurtle(int x, int y) {
   const int code = ExecDialog(new MakeTurtleChooser(MainWindow, &facts, &shape, &shapeText));
   if (code != kDoIt) return;
   MakeTurtleFromFacts(facts, shapeText);
-  if (ErrorCode != 0) {
+  if (ErrorState.ErrorCode != 0) {
     SetErrorText(PrimitiveNameText(kCodeMakeTurtle, 1));
     ReportErrorToMainWindow(0, 0, kCodeMakeTurtle);
     return;

@@ -28,9 +28,9 @@ constexpr int kField = 104, kPreview = 111;
 bool ReadTyped(const ByteString& typed, ByteString* printed) {
   ClearError();
   Root list(ParseText(typed));
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   *printed = ValueToString(list);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 class TurtleTextChooser : public LogoDialog {

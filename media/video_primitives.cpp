@@ -61,7 +61,7 @@ Value SendMciCommand(int inputs) {
   }
   if (inputs == 2) MainFrame.MediaNotifyList = PopOperand();
   ByteString text = ValueToString(PopOperand());
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   std::string reply;
   platform::MessageTarget* notify = inputs == 2 ? MainWindow : nullptr;
   if (MciFailed(Send(text, reply, notify))) return Value();
@@ -122,7 +122,7 @@ bool MakeVideoWindow(Value placement, const ByteString& alias) {
     style = *named;
   } else {
     const int32_t number = GetIntegerInput(kind, 0, 0);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     style = static_cast<uint32_t>(number) | kWsClipSiblings;
   }
   const bool child = (style & kWsChild) != 0;
@@ -131,7 +131,7 @@ bool MakeVideoWindow(Value placement, const ByteString& alias) {
   Root rest(ListNext(placement));
   if (rest.get() && !IsEmptyList(rest)) {
     title = ValueToString(ListFirst(rest));
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
     rest = ListNext(rest);
   }
   GraphicsArea* graphics = MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr;
@@ -184,7 +184,7 @@ Value OpenVideo() {
   if (CheckNameWord(alias)) return Value();
   const ByteString aliasText = GetString(alias);
   ByteString fileText = QuotedFile(file);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   std::string reply;
   const ByteString command = ByteString::Ascii("open ") + fileText + ByteString::Ascii(" alias ") + aliasText;
   if (MciFailed(Send(command, reply, nullptr))) return Value();
@@ -192,8 +192,8 @@ Value OpenVideo() {
   const bool shown = !CheckList(placement) && (IsEmptyList(placement) || MakeVideoWindow(placement, aliasText));
   if (!shown) {
     // The open is undone, keeping the error of the step that failed.
-    const uint16_t code = ErrorCode;
-    Root datum(ErrorDatum);
+    const uint16_t code = ErrorState.ErrorCode;
+    Root datum(ErrorState.ErrorDatum);
     CloseAlias(aliasText);
     SetError(code, datum);
     return Value();
@@ -214,7 +214,7 @@ void CloseVideo(Value alias) {
 
 bool ReadNumber(Value v, int& out) {
   out = GetIntegerInput(v, -10000, 10000);
-  return ErrorCode == 0;
+  return ErrorState.ErrorCode == 0;
 }
 
 }  // namespace

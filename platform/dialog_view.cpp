@@ -1,5 +1,6 @@
 #include "platform/dialog_view.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1011,6 +1012,7 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
     keyPressEvent(key);
     return true;
   }
+  if (auto* focused = qobject_cast<QAbstractButton*>(watched); focused != nullptr && PressAccessKey(key)) return true;
   if (!watched->property(kEditFilter).toBool()) return QDialog::eventFilter(watched, event);
   const QString text = key->text();
   if (!text.isEmpty() && text[0].isPrint() && !AllInCodePage(text)) {
@@ -1038,6 +1040,37 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// As in the system's dialogs, a letter or digit typed while a button has the focus
+// presses the shown, enabled button, check box or radio button whose access key it is
+// ("Ne" for N in a question box); Alt is not needed then.
+bool DialogView::PressAccessKey(const QKeyEvent* key) {
+  const QString text = key->text();
+  if (text.size() != 1 || !text[0].isLetterOrNumber() ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return false;
+  const QChar wanted = text[0].toLower();
+  for (auto& [id, w] : controls_) {
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button == nullptr || !button->isVisible() || !button->isEnabled()) continue;
+    const QString label = button->text();
+    QChar accessKey;
+    for (qsizetype i = 0; i + 1 < label.size(); ++i) {
+      if (label[i] != '&') continue;
+      if (label[i + 1] == '&') {  // "&&" shows one "&"
+        ++i;
+        continue;
+      }
+      accessKey = label[i + 1].toLower();
+      break;
+    }
+    if (accessKey != wanted) continue;
+    button->setFocus();
+    button->click();
+    return true;
+  }
+  return false;
 }
 
 void DialogView::closeEvent(QCloseEvent* event) {

@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
       tav::CurrentProject.ProjectDescription = tav::FromUtf8(demo.description).substr(0, 250);
       tav::ClearError();
       tav::ProjectFiles().save(tav::FromUtf8(output), tav::kSaveProject, kProjectParts, 0, false);
-      if (tav::ErrorCode) {
+      if (tav::ErrorState.ErrorCode) {
         std::fprintf(stderr, "demo_project_generator: %s: the project could not be saved (error %u)\n",
-                     output.c_str(), tav::ErrorCode);
+                     output.c_str(), tav::ErrorState.ErrorCode);
         tav::ClearError();
         saved = false;
         next = demo.lines.size() + 1;

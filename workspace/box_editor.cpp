@@ -74,7 +74,7 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
     if (text.empty()) return EmptyList;
     int lines = 0;
     size_t at = 0;
-    while (!ErrorCode) {
+    while (!ErrorState.ErrorCode) {
       const size_t end = std::min(text.view().find('\r', at), text.size());
       LineReader.ReaderMode = kReadBlankWordsKeep;
       PushOperand(EmptyIfNil(ParseLine(text.substr(at, end - at))));
@@ -89,7 +89,7 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
       }
     }
     LineReader.ReaderMode = kReadLogo;
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       DropOperands(lines);
       return Value();
     }
@@ -102,7 +102,7 @@ Value ReadBoxText(const ByteString& textIn, uint8_t kind) {
   LineReader.ReaderMode = ReaderModeOf(kind);
   Root list(EmptyIfNil(ParseLine(text)));
   LineReader.ReaderMode = kReadLogo;
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   if (IsEmptyList(list)) return EmptyWord;
   if (!ListNext(list)) return ListFirst(list);
   result = list;
@@ -213,8 +213,8 @@ bool BoxEditWindow::SetupBoxWindow() {
 bool BoxEditWindow::StoreText() {
   const ByteString text = GetTextRange(0, GetTextEnd());
   Root value(ReadBoxText(text, kind_));
-  if (ErrorCode) {
-    ErrorDatum = MakeWord(boxName_);
+  if (ErrorState.ErrorCode) {
+    ErrorState.ErrorDatum = MakeWord(boxName_);
     ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
     Frame()->raise();
     return false;

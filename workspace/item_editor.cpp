@@ -255,7 +255,7 @@ bool ItemEditWindow::StoreEditedItem() {
     if (link_ != nullptr && link_->HasReadBack()) {
       const std::string file = link_->ReadBackFile();
       Root image(ReadImageFromEditor(file));
-      if (ErrorCode) {
+      if (ErrorState.ErrorCode) {
         // The file stays: it holds the only copy of the edited image.
         handedFile_.clear();
         ReportOrDeferError(kKindAboutDatum);

@@ -88,7 +88,7 @@ class EditorInput {
 Value FirstLine(EditorInput& input) {
   for (;;) {
     Value line = ReadCommandLine();
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     if (line && !IsEmptyList(line)) return line;
     if (input.Ended()) return EmptyList;
   }
@@ -105,7 +105,7 @@ StoreOutcome StoreProcedure(const ByteString& itemName, const ByteString& text, 
   EditorInput input(LinesOf(text));
   Root line(FirstLine(input));
   const int titleLine = input.Taken() > 0 ? static_cast<int>(input.Taken()) - 1 : 0;
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     SetErrorText(itemName);
     out.result = StoreResult::kFailed;
     out.errorLine = titleLine;
@@ -135,11 +135,11 @@ StoreOutcome StoreProcedure(const ByteString& itemName, const ByteString& text, 
   Value name = ListFirst(rest);
   const ByteString shownName = name && IsWord(name) && !IsImage(name) ? GetString(name) : itemName;
   ReadToDefinition(rest, false);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     SetErrorText(shownName);
     out.result = StoreResult::kFailed;
     out.messageKind = kKindDefinition;
-    out.errorLine = titleLine + (ErrorLine == 65535 ? 0 : ErrorLine);
+    out.errorLine = titleLine + (ErrorState.ErrorLine == 65535 ? 0 : ErrorState.ErrorLine);
     return out;
   }
   RefreshMemoryWindow();
@@ -158,7 +158,7 @@ StoreOutcome StoreItemText(uint8_t kind, const ByteString& itemName, const ByteS
     EditorInput input({OneLine(text)});
     line = ReadCommandLine();
   }
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     SetErrorText(itemName);
     out.result = StoreResult::kFailed;
     return out;
@@ -172,7 +172,7 @@ StoreOutcome StoreItemText(uint8_t kind, const ByteString& itemName, const ByteS
   }
   Root value(single && IsList(ListFirst(line)) ? ListFirst(line) : line.get());
   SetPropertyList(itemName, value);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     SetErrorText(PrimitiveNameText(kCodePprop, 0));
     out.result = StoreResult::kFailed;
     return out;

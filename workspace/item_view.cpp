@@ -60,7 +60,7 @@ bool ControlHeld(const platform::Message& m) { return (m.lParam & platform::kKey
 
 void ReportOrDeferError(uint8_t messageKind) {
   if (Evaluator.EditRunning) {
-    ErrorPrimitive = 0;
+    ErrorState.ErrorPrimitive = 0;
     return;
   }
   const bool reporting = EditorFlags.ErrorReportFlag;
@@ -318,7 +318,7 @@ void ItemViewWindow::OpenEditorAtPhase(int x) {
     memory->lineForNextEditor = static_cast<uint16_t>(phase);
   }
   ClearError();
-  if (!OpenItemEditor() && ErrorCode) ReportErrorToMemoryWindow(0, 6, 0);
+  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, 6, 0);
 }
 
 // ---- Opening the editor ----------------------------------------------------------------
@@ -365,7 +365,7 @@ bool ItemViewWindow::OpenItemEditor() {
   ItemEditWindow* editor =
       ItemEditWindow::CreateItemEditWindow(pane_, name, width, height, this, picture_, handedFile);
   if (editor == nullptr) {
-    if (!ErrorCode) {
+    if (!ErrorState.ErrorCode) {
       if (picture_) {
         SetError(kErrorCannotPrepareImage, datum);
       } else {

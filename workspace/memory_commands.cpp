@@ -115,7 +115,7 @@ void DeleteSelectedEntries(LogoMemoryWindow& memory) {
         ClearError();
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(kCodeErase, 1);
-        if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
         WorkspaceChanged = true;
       },
       '0');
@@ -129,7 +129,7 @@ void BurySelectedEntries(LogoMemoryWindow& memory, uint16_t code) {
         ClearError();
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(code, 1);
-        if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
       },
       '0');
   RefreshMemoryWindow();
@@ -141,7 +141,7 @@ void ToggleShowBuried(LogoMemoryWindow& memory) {
     ClearError();
     PushOperand(BooleanWord(ShowBuried != 0));
     DispatchWorkspacePrimitive(kCodeSetBury, 1);
-    if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
   }
   memory.CheckShowBuriedItem();
   RefreshMemoryWindow();
@@ -171,7 +171,7 @@ void NewProcedure(LogoMemoryWindow& memory) {
     }
     RefreshMemoryWindow();
     memory.EditNamedItem(record, name, ' ', 0, false);
-    if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
     return;
   }
 }
@@ -196,7 +196,7 @@ void NewVariable(LogoMemoryWindow& memory) {
     RefreshMemoryWindow();
     record = LookupName(NameStore.NameTree, name);
     memory.EditNamedItem(record, name, ':', 0, false);
-    if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
     memory.WaitWhileEditorOpen();
     return;
   }
@@ -219,7 +219,7 @@ void NewPropertyList(LogoMemoryWindow& memory) {
     MarkChanged(record, kPropertiesChanged | kNewProperties);
     RefreshMemoryWindow();
     memory.EditNamedItem(record, name, '"', 0, false);
-    if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
     return;
   }
 }
@@ -232,13 +232,13 @@ int CopySelection(LogoMemoryWindow& memory) {
   PushSelectedWords(memory);
   SetErrorText(PrimitiveNameText(kCodeSave, 0));
   SaveLgoFile(CopyMessageText(kClipboardNameText), count, 0);
-  if (!ErrorCode) {
+  if (!ErrorState.ErrorCode) {
     SetErrorText(PrimitiveNameText(kCodeSaveLibrary, 0));
     CopyProject(count, false);
   } else {
     DropOperands(count);
   }
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindAboutDatum, 0);
     return 99;
   }
@@ -252,7 +252,7 @@ void PasteIntoWorkspace(LogoMemoryWindow& memory) {
     SetErrorText(PrimitiveNameText(kCodeLoadLibrary, 0));
     PasteProject();
     RefreshMemoryWindow();
-    if (ErrorCode) ReportErrorToMainWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindAboutDatum, 0);
     return;
   }
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -308,7 +308,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
     ProjectFiles().save(path, 1, 0, 0, false);
   }
   CurrentProject.ProjectName = projectName;
-  if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+  if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
 }
 
 }  // namespace tav

@@ -355,7 +355,7 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
     SetWindowToActivate(this);
   }
   (void)recordValue;
-  return ErrorCode == 0;
+  return ErrorState.ErrorCode == 0;
 }
 
 void LogoMemoryWindow::ActivateMemoryOrMain() {
@@ -557,7 +557,7 @@ bool LogoMemoryWindow::EntryCommand(int id) {
       lineForNextEditor = 0;
       ClearError();
       OpenSelectedEditor();
-      if (ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
       break;
     case kCmdKeepAndClose:
       if (activeEditor_ != nullptr) platform::SendMessage(activeEditor_, platform::kWmSysCommand, platform::kScMinimize);

@@ -84,7 +84,7 @@ void ShowLanguageRefusal() {
 }
 
 void ReportSectionError() {
-  if (!ErrorCode) return;
+  if (!ErrorState.ErrorCode) return;
   ReportErrorToMainWindow(0, 0, 0);
   ClearError();
 }

@@ -619,7 +619,7 @@ void ProjectLoad::Procedure(const ItemSection& s) {
   if (s.marks & kMarkPrimitiveName) Definitions.PrimitivesRedefinable = 1;
   Value defined = DefineProcedure(s.name, text);
   Definitions.PrimitivesRedefinable = redefinable;
-  if (!defined || ErrorCode) return;
+  if (!defined || ErrorState.ErrorCode) return;
   Root record(defined);
   const uint8_t flags = GetU8(record, name_record::kFlags);
   if (static_cast<bool>(flags & kNameProcedureBuried) == buried && !secret) return;
@@ -635,7 +635,7 @@ void ProjectLoad::Procedure(const ItemSection& s) {
 void ProjectLoad::Variable(const ItemSection& s) {
   Root value(s.hasValue ? BuildValueAt(bytes_, s.valueAt, s.end, images_) : EmptyList);
   SetVariable(s.name, value);
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   Value record = LookupName(NameStore.NameTree, s.name);
   if (record) SetBuried(record, WorkspaceItem::Variable, kNameVariableBuried, Buried(s.marks));
 }
@@ -653,7 +653,7 @@ void ProjectLoad::PropertyList(const ItemSection& s) {
   Value record;
   for (size_t i = pairs.size(); i >= 2; i -= 2) {
     record = PutProperty(s.name, pairs[i - 2], pairs[i - 1]);
-    if (ErrorCode || !record) return;
+    if (ErrorState.ErrorCode || !record) return;
   }
   if (record) SetBuried(record, WorkspaceItem::Properties, kNamePropertiesBuried, Buried(s.marks));
 }
@@ -680,7 +680,7 @@ void ProjectLoad::Turtles(const TurtlesSection& s) {
     }
     SetRef(t, turtle::kShape, shape);
     g.addTurtle(t);
-    if (ErrorCode) return;
+    if (ErrorState.ErrorCode) return;
   }
   for (const TurtleExtra& x : s.extras) {
     Value found = g.findTurtle(x.name);

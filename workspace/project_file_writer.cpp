@@ -427,7 +427,7 @@ void WriteSelectedItems(ProjectWriter& writer, int count) {
       count,
       [&](const ByteString& name) {
         Value r = SelectedRecord(name);
-        if (ErrorCode) return;
+        if (ErrorState.ErrorCode) return;
         if (!r || !GetRef(r, name_record::kProcedure)) {
           const bool primitive = r && GetU16(r, name_record::kCode) != 0;
           SetError(primitive ? kErrorPrimitiveHasNoText : kErrorNoProcedure, MakeWord(name));
@@ -437,7 +437,7 @@ void WriteSelectedItems(ProjectWriter& writer, int count) {
       },
       [&](const ByteString& name) {
         Value r = SelectedRecord(name);
-        if (ErrorCode) return;
+        if (ErrorState.ErrorCode) return;
         if (!r || !GetRef(r, name_record::kValue)) {
           SetError(kErrorNoValue, MakeWord(name));
           return;
@@ -446,7 +446,7 @@ void WriteSelectedItems(ProjectWriter& writer, int count) {
       },
       [&](const ByteString& name) {
         Value r = SelectedRecord(name);
-        if (ErrorCode) return;
+        if (ErrorState.ErrorCode) return;
         if (!r || IsEmptyList(GetRef(r, name_record::kProperties))) {
           SetError(kErrorNoPropertyList, MakeWord(name));
           return;
@@ -560,8 +560,8 @@ void SaveProjectFile(const ByteString& given, int mode, uint16_t mask, uint16_t 
   writer.EndMarker();
 
   // An item that could not be saved leaves its error; the file is still written.
-  const uint16_t itemError = ErrorCode;
-  Root itemDatum(ErrorDatum);
+  const uint16_t itemError = ErrorState.ErrorCode;
+  Root itemDatum(ErrorState.ErrorDatum);
   if (!direct && mode < 0 && !writer.Failed()) {
     ByteString old;
     const std::string path = HostFileName(name);

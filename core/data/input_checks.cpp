@@ -64,7 +64,7 @@ bool CheckInputCount(int count, int minimum, int maximum) {
 }
 
 bool CheckNewName(const ByteString& name) {
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   bool bad = name.empty() || IsNumberText(name, DataOptions.DecimalSeparator) || name[0] == '"' || name[0] == ':';
   for (size_t i = 0; !bad && i < name.size(); ++i) bad = name[i] < 33;
   if (!bad) return false;
@@ -102,7 +102,7 @@ bool PopTwoNumbers(NumberRecord& first, NumberRecord& second) {
 }
 
 int32_t GetIntegerInput(Value v, int32_t minimum, int32_t maximum) {
-  if (ErrorCode) return 0;
+  if (ErrorState.ErrorCode) return 0;
   bool ranged = minimum < maximum;
   NumberRecord n;
   bool bad = !WordToNumber(v, n);

@@ -94,13 +94,13 @@ bool IsEmptyValue(Value v) { return ValueClass(v) % 2 == 0; }
 uint8_t NonEmptyClass(Value v) {
   uint8_t cls = ValueClass(v);
   switch (cls) {
-    case kClassEmptyList: ErrorCode = kErrorEmptyList; break;
-    case kClassEmptyWord: ErrorCode = kErrorEmptyWord; break;
-    case kClassEmptyImage: ErrorCode = kErrorEmptyImage; break;
-    case kClassEmptySpecial: ErrorCode = kErrorBadInput; break;
+    case kClassEmptyList: ErrorState.ErrorCode = kErrorEmptyList; break;
+    case kClassEmptyWord: ErrorState.ErrorCode = kErrorEmptyWord; break;
+    case kClassEmptyImage: ErrorState.ErrorCode = kErrorEmptyImage; break;
+    case kClassEmptySpecial: ErrorState.ErrorCode = kErrorBadInput; break;
     default: break;
   }
-  if (ErrorCode) ErrorDatum = v;
+  if (ErrorState.ErrorCode) ErrorState.ErrorDatum = v;
   return cls;
 }
 

@@ -36,7 +36,7 @@ void CheckCount(uint16_t code, int inputs, int wanted) {
 }
 
 void Fail(uint16_t code) {
-  if (!ErrorPrimitive) ErrorPrimitive = code;
+  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
   RaiseError();
 }
 
@@ -113,7 +113,7 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   if (below && FLimit(below) && FCode(below) != kFrameRun) {
     DropOperator();
     SetErrorText(PrimitiveNameText(code, 1));
-    ErrorPrimitive = code;
+    ErrorState.ErrorPrimitive = code;
     NoOutputError(L, Value());
   }
   Value proc = gStacks.opStack;
@@ -140,7 +140,7 @@ Next If(EvalLevel& L, int inputs) {
   Root otherwise(inputs == 3 ? PopList(kCodeIf) : EmptyList);
   Root then(PopList(kCodeIf));
   bool condition = GetBoolean(PopOperand());
-  if (ErrorCode) Fail(kCodeIf);
+  if (ErrorState.ErrorCode) Fail(kCodeIf);
   Value chosen = condition ? then.get() : otherwise.get();
   if (IsEmptyList(chosen)) return Finish(L, false);
   return RunFrame(L, kFrameChosen, chosen);
@@ -159,7 +159,7 @@ Next Repeat(EvalLevel& L, int inputs) {
   CheckCount(kCodeRepeat, inputs, 2);
   Root list(PopList(kCodeRepeat));
   int32_t count = PopIntegerInput(0, 0);
-  if (ErrorCode) Fail(kCodeRepeat);
+  if (ErrorState.ErrorCode) Fail(kCodeRepeat);
   if (count <= 0 || IsEmptyList(list)) return Finish(L, false);
   return RunFrame(L, kFrameLoop, list, list, count, 1, 0);
 }
@@ -301,19 +301,19 @@ Next Throw(EvalLevel& L, int inputs) {
 
 Next Error(EvalLevel& L, int inputs) {
   if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeError);
-  if (!LastErrorCode) return Finish(L, true, EmptyList);
+  if (!ErrorState.LastErrorCode) return Finish(L, true, EmptyList);
   Root message(ErrorAsList());
-  Root text(LastErrorText.empty() ? EmptyList : MakeWord(LastErrorText));
-  PushOperand(IntegerWord(LastErrorCode & 0xFF));
+  Root text(ErrorState.LastErrorText.empty() ? EmptyList : MakeWord(ErrorState.LastErrorText));
+  PushOperand(IntegerWord(ErrorState.LastErrorCode & 0xFF));
   PushOperand(message);
-  PushOperand(ErrorProcedure ? ErrorProcedure : EmptyList);
-  PushOperand(IntegerWord(ErrorLine));
+  PushOperand(ErrorState.ErrorProcedure ? ErrorState.ErrorProcedure : EmptyList);
+  PushOperand(IntegerWord(ErrorState.ErrorLine));
   PushOperand(text);
-  PushOperand(LastErrorDatum ? LastErrorDatum : EmptyList);
+  PushOperand(ErrorState.LastErrorDatum ? ErrorState.LastErrorDatum : EmptyList);
   Root list(MakeList(6));
-  LastErrorCode = 0;
-  LastErrorDatum = EmptyList;
-  ErrorProcedure = EmptyList;
+  ErrorState.LastErrorCode = 0;
+  ErrorState.LastErrorDatum = EmptyList;
+  ErrorState.ErrorProcedure = EmptyList;
   return Finish(L, true, list);
 }
 
@@ -327,7 +327,7 @@ Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
     TellMask = shifted;
     TellTurtles(who);
     // A name that is no turtle fails before the list runs, with the outer level back.
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       PopTellLevel();
       Fail(code);
     }
@@ -351,7 +351,7 @@ Next Run(EvalLevel& L, uint16_t code, int inputs) {
   Root v(PopOperand());
   if (code == kCodeDotPrimitives && !IsList(v)) {
     int32_t variant = GetIntegerInput(v, 0, 3);
-    if (ErrorCode) Fail(code);
+    if (ErrorState.ErrorCode) Fail(code);
     return Finish(L, true, ListPrimitiveNames(static_cast<unsigned>(variant)));
   }
   if (CheckList(v)) Fail(code);
@@ -397,7 +397,7 @@ Next StartIteration(EvalLevel& L, uint16_t code, int inputs, uint32_t& generated
       wanted = 1;
       break;
   }
-  if (ErrorCode) Fail(code);
+  if (ErrorState.ErrorCode) Fail(code);
   if (!first.get()) {
     // Nothing to run: `map` and `filter` of no data, or `generate` done at once.
     Root result(code == kCodeGenerate ? ReverseList(state) : EmptyList);
@@ -473,7 +473,7 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
     case kCodeTest: {
       CheckCount(kCodeTest, inputs, 1);
       bool b = GetBoolean(PopOperand());
-      if (ErrorCode) Fail(kCodeTest);
+      if (ErrorState.ErrorCode) Fail(kCodeTest);
       L.testState = b ? kTestTrue : kTestFalse;
       return Finish(L, false);
     }
@@ -515,7 +515,7 @@ bool NextIteration(EvalLevel& L) {
       kind = kIterateGenerateValue;
       break;
   }
-  if (ErrorCode) Fail(FCode(FNext(gStacks.opStack)));  // the primitive's call frame
+  if (ErrorState.ErrorCode) Fail(FCode(FNext(gStacks.opStack)));  // the primitive's call frame
   f = gStacks.opStack;
   SetFCounter(f, kind);
   SetFBindings(f, state);
@@ -543,7 +543,7 @@ namespace {
 bool WaitUntilGoesOn(EvalLevel& L, Value f) {
   if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
   bool done = GetBoolean(PopOperand());
-  if (ErrorCode) Fail(kCodeWaitUntil);
+  if (ErrorState.ErrorCode) Fail(kCodeWaitUntil);
   SetFGathered(f, 0);
   SetFCollected(f, 0);
   if (done) return false;
@@ -575,7 +575,7 @@ void ReadWhileCondition(EvalLevel& L, Value f, Value condition) {
 bool WhileConditionGoesOn(EvalLevel& L, Value f) {
   if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
   bool go = GetBoolean(PopOperand());
-  if (ErrorCode) Fail(kCodeWhile);
+  if (ErrorState.ErrorCode) Fail(kCodeWhile);
   SetFGathered(f, 0);
   SetFCollected(f, 0);
   if (!go) return false;
@@ -610,7 +610,7 @@ bool ForGoesOn(EvalLevel& L, Value f) {
   Root record(ListFirst(state));
   Root rest(ListFirst(ListNext(state)));
   bool again = ForStep(record, rest);
-  if (ErrorCode) Fail(kCodeFor);
+  if (ErrorState.ErrorCode) Fail(kCodeFor);
   if (!again) return false;
   StartReading(L, ListFirst(ListNext(ListNext(FBindings(gStacks.opStack)))));
   return true;

@@ -33,8 +33,8 @@ Value StartFrame(bool skipOne) {
 bool TagsEqual(Value a, Value b) { return a && b && CompareWords(a, b) == 0; }
 
 void RecordError(EvalLevel& L, bool skipOne) {
-  ErrorProcedure = ErrorProcedureName(skipOne);
-  ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(skipOne);
+  ErrorState.ErrorProcedure = ErrorProcedureName(skipOne);
+  ErrorState.ErrorLine = IsEmptyList(ErrorState.ErrorProcedure) ? 0 : FindErrorLine(skipOne);
 }
 
 }  // namespace
@@ -146,26 +146,26 @@ bool Unwind(Value tag) {
 
 bool TakeErrorPath(EvalLevel& L) {
   CutRootStack(L.rootDepth);
-  LastErrorCode = ErrorCode;
-  ErrorCode = 0;
-  Root datum(ErrorDatum ? ErrorDatum : EmptyList);
-  ErrorProcedure = ErrorProcedureName(false);
-  LastErrorDatum = datum;
+  ErrorState.LastErrorCode = ErrorState.ErrorCode;
+  ErrorState.ErrorCode = 0;
+  Root datum(ErrorState.ErrorDatum ? ErrorState.ErrorDatum : EmptyList);
+  ErrorState.ErrorProcedure = ErrorProcedureName(false);
+  ErrorState.LastErrorDatum = datum;
   // These two errors set their own text: the call that gave no value, and the `end` word
   // of a line (at the prompt, in a loaded file or run as a primitive).
-  if (LastErrorCode != kErrorNoOutput && LastErrorCode != kErrorEndOutsideDefinition) {
-    ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
+  if (ErrorState.LastErrorCode != kErrorNoOutput && ErrorState.LastErrorCode != kErrorEndOutsideDefinition) {
+    ErrorState.ErrorText = CurrentCallName(false).substr(0, kErrorTextLimit);
   }
-  LastErrorText = ErrorText;
-  ErrorLine = IsEmptyList(ErrorProcedure) ? 0 : FindErrorLine(false);
+  ErrorState.LastErrorText = ErrorState.ErrorText;
+  ErrorState.ErrorLine = IsEmptyList(ErrorState.ErrorProcedure) ? 0 : FindErrorLine(false);
   if (Unwind(ErrorTag())) {
-    ErrorDatum = Value();
-    ErrorPrimitive = 0;
+    ErrorState.ErrorDatum = Value();
+    ErrorState.ErrorPrimitive = 0;
     SetFGathered(gStacks.opStack, 0);
     SetFCollected(gStacks.opStack, 0);
     return true;
   }
-  if (!ErrorCode) ErrorCode = LastErrorCode;
+  if (!ErrorState.ErrorCode) ErrorState.ErrorCode = ErrorState.LastErrorCode;
   L.record->mode = EvalContext::kFailed;
   return false;
 }
@@ -175,27 +175,27 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   if (inputs > 2) RaisePrimitiveError(kErrorTooManyInputs, kCodeMakeError);
   Root value(PopOperand());
   Root message(PopOperand());
-  if (CheckList(message)) RaisePrimitiveError(ErrorCode, kCodeMakeError, message);
+  if (CheckList(message)) RaisePrimitiveError(ErrorState.ErrorCode, kCodeMakeError, message);
   Root subject(FSubject(gStacks.opStack));
   DropOperator();
   Value top = gStacks.opStack;
   if (FLimit(top)) NoOutputError(L, subject);
   CutRootStack(L.rootDepth);
-  LastErrorCode = kErrorMadeError;
-  ErrorCode = 0;
-  MakeErrorMessage = message;
-  ErrorDatum = value;
-  LastErrorDatum = value;
-  ErrorText = CurrentCallName(true).substr(0, kErrorTextLimit);
-  LastErrorText = ErrorText;
+  ErrorState.LastErrorCode = kErrorMadeError;
+  ErrorState.ErrorCode = 0;
+  ErrorState.MakeErrorMessage = message;
+  ErrorState.ErrorDatum = value;
+  ErrorState.LastErrorDatum = value;
+  ErrorState.ErrorText = CurrentCallName(true).substr(0, kErrorTextLimit);
+  ErrorState.LastErrorText = ErrorState.ErrorText;
   RecordError(L, true);
   if (Unwind(ErrorTag())) {
-    ErrorDatum = Value();
+    ErrorState.ErrorDatum = Value();
     SetFGathered(gStacks.opStack, 0);
     SetFCollected(gStacks.opStack, 0);
     return EndListFrame(L);
   }
-  if (!ErrorCode) ErrorCode = kErrorMadeError;
+  if (!ErrorState.ErrorCode) ErrorState.ErrorCode = kErrorMadeError;
   L.record->mode = EvalContext::kFailed;
   return Next::kLevelDone;  // as after an uncaught error
 }

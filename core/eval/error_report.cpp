@@ -42,8 +42,8 @@ void PrintAscii(std::string_view text) { PrintString(ByteString::Ascii(text)); }
 
 // The nth item (1-based) of a non-empty list datum, or null when there is none.
 Value DatumItem(int n) {
-  if (!IsNonEmptyList(ErrorDatum)) return Value();
-  Value cell = ErrorDatum;
+  if (!IsNonEmptyList(ErrorState.ErrorDatum)) return Value();
+  Value cell = ErrorState.ErrorDatum;
   for (int i = 1; i < n && cell; ++i) cell = ListNext(cell);
   return cell ? ListFirst(cell) : Value();
 }
@@ -51,10 +51,10 @@ Value DatumItem(int n) {
 void PrintEscape(uint8_t c) {
   switch (c) {
     case 'H':
-      PrintValue(ErrorDatum, true);
+      PrintValue(ErrorState.ErrorDatum, true);
       break;
     case 'h':
-      PrintValue(ErrorDatum, false);
+      PrintValue(ErrorState.ErrorDatum, false);
       break;
     case 'a':
     case 'b':
@@ -62,16 +62,16 @@ void PrintEscape(uint8_t c) {
       if (Value item = DatumItem(c - 'a' + 1)) PrintValue(item, false);
       break;
     case 'p':
-      PrintString(ErrorText);
+      PrintString(ErrorState.ErrorText);
       break;
     case 'P':
-      PrintValue(EmptyIfNil(ErrorProcedure), false);
+      PrintValue(EmptyIfNil(ErrorState.ErrorProcedure), false);
       break;
     case 'L':
-      PrintAscii(std::to_string(ErrorLine));
+      PrintAscii(std::to_string(ErrorState.ErrorLine));
       break;
     case 'N':
-      PrintAscii(std::to_string(ErrorCode));
+      PrintAscii(std::to_string(ErrorState.ErrorCode));
       break;
     default:
       PrintAscii("???");
@@ -81,12 +81,12 @@ void PrintEscape(uint8_t c) {
 
 // What a report leaves behind: no error, no datums, no message of `makeerror`.
 void ClearReportedError() {
-  ErrorCode = 0;
-  LastErrorCode = 0;
-  ErrorProcedure = EmptyList;
-  ErrorDatum = EmptyList;
-  LastErrorDatum = EmptyList;
-  MakeErrorMessage = Value();
+  ErrorState.ErrorCode = 0;
+  ErrorState.LastErrorCode = 0;
+  ErrorState.ErrorProcedure = EmptyList;
+  ErrorState.ErrorDatum = EmptyList;
+  ErrorState.LastErrorDatum = EmptyList;
+  ErrorState.MakeErrorMessage = Value();
 }
 
 ByteString Expanded(const ByteString& text) {
@@ -140,7 +140,7 @@ void ReportInTextWindow(uint8_t kind) {
 // Also after a library reported the error: the text window is seen, and nothing that was
 // queued behind the failing line runs.
 void EndReport() {
-  ErrorPrimitive = 0;
+  ErrorState.ErrorPrimitive = 0;
   LeaveGraphicsLayout();
   EndInputFile();
   ErrorReport.ErrorDestination = kReportToTextWindow;
@@ -149,7 +149,7 @@ void EndReport() {
 
 uint8_t ChosenKind(uint16_t error) {
   const bool stop = error == kErrorStop;
-  if (IsEmptyList(ErrorProcedure)) return stop ? kKindStopAtTopLevel : kKindErrorAtTopLevel;
+  if (IsEmptyList(ErrorState.ErrorProcedure)) return stop ? kKindStopAtTopLevel : kKindErrorAtTopLevel;
   return stop ? kKindStopInProcedure : kKindErrorInProcedure;
 }
 
@@ -188,26 +188,26 @@ void ReportError(uint16_t error, uint8_t kind, uint16_t primitive) {
     EndReport();
     return;
   }
-  if (error) ErrorCode = error;
-  const uint16_t e = ErrorCode;
+  if (error) ErrorState.ErrorCode = error;
+  const uint16_t e = ErrorState.ErrorCode;
   if (!e) {
     // Nothing to report; the destination still goes back to the text window, so that a
     // wrapper's choice does not carry over to the next real report.
-    ErrorPrimitive = 0;
+    ErrorState.ErrorPrimitive = 0;
     ErrorReport.ErrorDestination = kReportToTextWindow;
     return;
   }
 
   // The help topic: the failing primitive, else the error kind's own; a stop has none.
-  if (!ErrorPrimitive) ErrorPrimitive = primitive;
+  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = primitive;
   if (e == kErrorStop) {
-    ErrorPrimitive = 0;
-  } else if (!ErrorPrimitive) {
-    ErrorPrimitive = static_cast<uint16_t>(kErrorHelpTopicBase + (e & 0xFF));
+    ErrorState.ErrorPrimitive = 0;
+  } else if (!ErrorState.ErrorPrimitive) {
+    ErrorState.ErrorPrimitive = static_cast<uint16_t>(kErrorHelpTopicBase + (e & 0xFF));
   }
   if (e == kErrorMadeError) {
     gRecord = ErrorRecord{};
-    ErrorPrimitive = 0;
+    ErrorState.ErrorPrimitive = 0;
   } else {
     gRecord = GetErrorRecord(e);
   }
@@ -257,7 +257,7 @@ void ExpandErrorTemplate(const ByteString& text) {
     while (hash < t.size() && t[hash] != '#') ++hash;
     PrintString(t.substr(at, hash - at));
     if (hash == t.size()) break;
-    if (ErrorCode != kErrorDevice) PrintOutput.OutputLimit = kEscapeLimit;
+    if (ErrorState.ErrorCode != kErrorDevice) PrintOutput.OutputLimit = kEscapeLimit;
     if (hash + 1 == t.size()) {
       PrintAscii("???");
       break;
@@ -269,10 +269,10 @@ void ExpandErrorTemplate(const ByteString& text) {
 }
 
 void PrintErrorMessage() {
-  switch (ErrorCode) {
+  switch (ErrorState.ErrorCode) {
     case kErrorMadeError:
       PrintOutput.OutputLimit = kMadeErrorLimit;
-      PrintValue(EmptyIfNil(MakeErrorMessage), false);
+      PrintValue(EmptyIfNil(ErrorState.MakeErrorMessage), false);
       PrintOutput.OutputLimit = 0;
       break;
     case kErrorLibrary:
@@ -288,12 +288,12 @@ void PrintErrorMessage() {
 }
 
 Value ErrorAsList() {
-  if (LastErrorCode == kErrorMadeError) {
-    Value message = EmptyIfNil(MakeErrorMessage);
-    MakeErrorMessage = Value();
+  if (ErrorState.LastErrorCode == kErrorMadeError) {
+    Value message = EmptyIfNil(ErrorState.MakeErrorMessage);
+    ErrorState.MakeErrorMessage = Value();
     return message;
   }
-  ByteString text = GetErrorRecord(LastErrorCode).message;
+  ByteString text = GetErrorRecord(ErrorState.LastErrorCode).message;
   if (!text.empty() && text[0] == '*') return EmptyList;
   text.push_back(' ');
   int pieces = 0;
@@ -304,12 +304,12 @@ Value ErrorAsList() {
     start = i + 1;
     ++pieces;
     if (piece == ByteString::Ascii("#h")) {
-      PushOperand(EmptyIfNil(LastErrorDatum));
+      PushOperand(EmptyIfNil(ErrorState.LastErrorDatum));
     } else if (piece == ByteString::Ascii("#H")) {
-      PushOperand(EmptyIfNil(LastErrorDatum));
+      PushOperand(EmptyIfNil(ErrorState.LastErrorDatum));
       PushOperand(MakeList(1));
     } else {
-      const ByteString& word = piece == ByteString::Ascii("#p") ? LastErrorText : piece;
+      const ByteString& word = piece == ByteString::Ascii("#p") ? ErrorState.LastErrorText : piece;
       PushOperand(word.empty() ? EmptyWord : MakeWord(word));
     }
   }
@@ -337,34 +337,34 @@ ErrorBlock& ProgramErrorBlock() {
 
 void StoreErrorBlock(ErrorBlock& block, Value emptyImageNode) {
   namespace f = error_block;
-  StoreU16(block, f::kErrorCode, ErrorCode);
-  StoreRef(block, f::kErrorDatum, ErrorDatum);
-  StoreText(block, f::kErrorText, ErrorText);
+  StoreU16(block, f::kErrorCode, ErrorState.ErrorCode);
+  StoreRef(block, f::kErrorDatum, ErrorState.ErrorDatum);
+  StoreText(block, f::kErrorText, ErrorState.ErrorText);
   block[f::kErrorText + f::kTextField] = 0;
-  StoreU16(block, f::kLastErrorCode, LastErrorCode);
-  StoreRef(block, f::kLastErrorDatum, LastErrorDatum);
-  StoreRef(block, f::kErrorProcedure, ErrorProcedure);
-  StoreText(block, f::kLastErrorText, LastErrorText);
+  StoreU16(block, f::kLastErrorCode, ErrorState.LastErrorCode);
+  StoreRef(block, f::kLastErrorDatum, ErrorState.LastErrorDatum);
+  StoreRef(block, f::kErrorProcedure, ErrorState.ErrorProcedure);
+  StoreText(block, f::kLastErrorText, ErrorState.LastErrorText);
   block[f::kLastErrorText + f::kTextField] = 0;
-  StoreU16(block, f::kErrorLine, ErrorLine);
-  StoreU16(block, f::kErrorPrimitive, ErrorPrimitive);
-  StoreRef(block, f::kMakeErrorMessage, MakeErrorMessage);
+  StoreU16(block, f::kErrorLine, ErrorState.ErrorLine);
+  StoreU16(block, f::kErrorPrimitive, ErrorState.ErrorPrimitive);
+  StoreRef(block, f::kMakeErrorMessage, ErrorState.MakeErrorMessage);
   StoreRef(block, f::kEmptyList, EmptyList);
   StoreRef(block, f::kEmptyImageNode, emptyImageNode);
 }
 
 void LoadErrorBlock(const ErrorBlock& block) {
   namespace f = error_block;
-  ErrorCode = LoadU16(block, f::kErrorCode);
-  ErrorDatum = LoadRef(block, f::kErrorDatum);
-  ErrorText = LoadText(block, f::kErrorText);
-  LastErrorCode = LoadU16(block, f::kLastErrorCode);
-  LastErrorDatum = LoadRef(block, f::kLastErrorDatum);
-  ErrorProcedure = LoadRef(block, f::kErrorProcedure);
-  LastErrorText = LoadText(block, f::kLastErrorText);
-  ErrorLine = LoadU16(block, f::kErrorLine);
-  ErrorPrimitive = LoadU16(block, f::kErrorPrimitive);
-  MakeErrorMessage = LoadRef(block, f::kMakeErrorMessage);
+  ErrorState.ErrorCode = LoadU16(block, f::kErrorCode);
+  ErrorState.ErrorDatum = LoadRef(block, f::kErrorDatum);
+  ErrorState.ErrorText = LoadText(block, f::kErrorText);
+  ErrorState.LastErrorCode = LoadU16(block, f::kLastErrorCode);
+  ErrorState.LastErrorDatum = LoadRef(block, f::kLastErrorDatum);
+  ErrorState.ErrorProcedure = LoadRef(block, f::kErrorProcedure);
+  ErrorState.LastErrorText = LoadText(block, f::kLastErrorText);
+  ErrorState.ErrorLine = LoadU16(block, f::kErrorLine);
+  ErrorState.ErrorPrimitive = LoadU16(block, f::kErrorPrimitive);
+  ErrorState.MakeErrorMessage = LoadRef(block, f::kMakeErrorMessage);
 }
 
 ByteString LibraryErrorText() { return LoadText(ProgramErrorBlock(), error_block::kLibraryErrorText); }

@@ -502,8 +502,8 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   } else {
     result = RunLibraryPrimitive(code, inputs);
   }
-  if (ErrorCode) {
-    if (!ErrorPrimitive) ErrorPrimitive = code;
+  if (ErrorState.ErrorCode) {
+    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
     RaiseError();
   }
   // Nothing allocates before the push, which roots the value itself while it allocates.
@@ -527,8 +527,8 @@ Next StartDebugRun(Value f) {
   }
   Evaluator.EditRunning = false;
   PrimitiveHandlerTable[kCodeDebug](kCodeDebug, inputs);
-  if (ErrorCode) {
-    if (!ErrorPrimitive) ErrorPrimitive = kCodeDebug;
+  if (ErrorState.ErrorCode) {
+    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = kCodeDebug;
     RaiseError();
   }
   Unwind(Value());
@@ -551,9 +551,9 @@ Next StartEditRun(EvalLevel& L, Value f) {
   Root subject(FSubject(f));
   Evaluator.EditRunning = true;
   PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     Evaluator.EditRunning = false;
-    if (!ErrorPrimitive) ErrorPrimitive = kCodeEdit;
+    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = kCodeEdit;
     RaiseError();
   }
   if (gStacks.procedureDepth == 0) {

@@ -120,7 +120,7 @@ Value Argument(Value v) {
   PushOperand(MakeWord(ByteString::Ascii("\"")));
   PushOperand(word);
   Value quoted = JoinWords(2);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     DropOperands(2);
     return Value();
   }
@@ -130,7 +130,7 @@ Value Argument(Value v) {
 // Pushes the value as an argument; false with the error set.
 bool PushArgument(Value v) {
   Root a(Argument(v));
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   PushOperand(a);
   return true;
 }
@@ -316,7 +316,7 @@ Value MapStart(int inputs, uint32_t* generated, bool* many, Root& state) {
   for (int i = lists; i-- > 0;) PushOperand(data[i]);
   state = MakeList(lists + 2);
   Root first(MapStep(*many, Value(), state));
-  if (ErrorCode) Abandon(generated);
+  if (ErrorState.ErrorCode) Abandon(generated);
   return first;
 }
 
@@ -355,7 +355,7 @@ Value FilterStart(Value templValue, Value dataValue, uint32_t* generated, int32_
   if (IsEmptyList(templ) || (IsWord(templ) && !IsImage(templ) && WordLength(templ) == 0)) {
     // Nothing passes: the template answers false for every item.
     Root quoted(Argument(PrimitiveNameWord(kCodeFalse, 0)));
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     templ = NewListCell(0, quoted, Value());
   }
   Root procedure(TemplateProcedure(templ, 1, generated));
@@ -367,13 +367,13 @@ Value FilterStart(Value templValue, Value dataValue, uint32_t* generated, int32_
   PushOperand(data);
   state = MakeList(4);
   Root first(FilterAdvance(*kind, false, state));
-  if (ErrorCode) Abandon(generated);
+  if (ErrorState.ErrorCode) Abandon(generated);
   return first;
 }
 
 Value FilterStep(int32_t kind, Value answer, Root& state) {
   bool passed = GetBoolean(answer);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   return FilterAdvance(kind, passed, state);
 }
 
@@ -437,7 +437,7 @@ Value GenerateStep(int32_t* kind, Value outputValue, Root& state) {
     instruction = CallOn(step, value);
     *kind = kIterateGenerateValue;
   }
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   PushOperand(limit);
   PushOperand(step);
   PushOperand(results);
@@ -447,7 +447,7 @@ Value GenerateStep(int32_t* kind, Value outputValue, Root& state) {
 
 Value GenerateTest(Value answer, Root& state) {
   bool go = GetBoolean(answer);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   Root results(Nth(state, 2));
   if (!go) {
     // The value that failed the condition is not kept.

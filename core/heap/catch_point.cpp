@@ -13,7 +13,7 @@ bool CatchPointExists() { return gCatchPointExists; }
 void SetCatchPointExists(bool exists) { gCatchPointExists = exists; }
 [[noreturn]] void JumpToCatchPoint() {
   // Before the first catch point (early start-up) no program runs that could be told.
-  if (!gCatchPointExists) InternalError(ErrorCode == kErrorOutOfMemory ? kInternalOutOfMemoryAtStart : kInternalJumpAtStart);
+  if (!gCatchPointExists) InternalError(ErrorState.ErrorCode == kErrorOutOfMemory ? kInternalOutOfMemoryAtStart : kInternalJumpAtStart);
   throw LogoJump{};
 }
 

@@ -4,42 +4,33 @@
 
 namespace tav {
 
-uint16_t ErrorCode = 0;
-Value ErrorDatum;
-ByteString ErrorText;
-uint16_t ErrorPrimitive = 0;
-Value ErrorProcedure;
-uint16_t ErrorLine = 0;
-uint16_t LastErrorCode = 0;
-Value LastErrorDatum;
-ByteString LastErrorText;
-Value MakeErrorMessage;
+ErrorStateRecord ErrorState;
 
 void ClearErrorState() {
   ClearError();
-  ErrorText.clear();
-  ErrorPrimitive = 0;
-  ErrorProcedure = Value();
-  ErrorLine = 0;
-  LastErrorCode = 0;
-  LastErrorDatum = Value();
-  LastErrorText.clear();
-  MakeErrorMessage = Value();
+  ErrorState.ErrorText.clear();
+  ErrorState.ErrorPrimitive = 0;
+  ErrorState.ErrorProcedure = Value();
+  ErrorState.ErrorLine = 0;
+  ErrorState.LastErrorCode = 0;
+  ErrorState.LastErrorDatum = Value();
+  ErrorState.LastErrorText.clear();
+  ErrorState.MakeErrorMessage = Value();
 }
 
 void InitErrorState() {
   ClearErrorState();
-  PushRoot(&ErrorDatum);
-  PushRoot(&ErrorProcedure);
-  PushRoot(&LastErrorDatum);
-  PushRoot(&MakeErrorMessage);
+  PushRoot(&ErrorState.ErrorDatum);
+  PushRoot(&ErrorState.ErrorProcedure);
+  PushRoot(&ErrorState.LastErrorDatum);
+  PushRoot(&ErrorState.MakeErrorMessage);
 }
 
-void SetErrorText(const ByteString& text) { ErrorText = text.substr(0, kErrorTextLimit); }
+void SetErrorText(const ByteString& text) { ErrorState.ErrorText = text.substr(0, kErrorTextLimit); }
 
 void SetPrimitiveError(uint16_t code, uint16_t primitive, Value datum) {
   SetError(code, datum);
-  if (!ErrorPrimitive) ErrorPrimitive = primitive;
+  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = primitive;
 }
 
 }  // namespace tav

@@ -12,18 +12,28 @@
 
 namespace tav {
 
-extern uint16_t ErrorCode;
-extern Value ErrorDatum;       // null for none
-extern ByteString ErrorText;   // a name the message may show, at most 80 characters
-extern uint16_t ErrorPrimitive;  // the primitive that failed, 0 none
-extern Value ErrorProcedure;   // name word of the procedure, EmptyList at the top level
-extern uint16_t ErrorLine;     // 0 at the top level, 65535 when it cannot be found
+// The error state, one record. Its owners are the error state functions below
+// (SetError, ClearError, SetErrorText, SetPrimitiveError, ClearErrorState,
+// InitErrorState); a primitive that fails sets the error through them, and the
+// evaluator's error path (error_recovery.h, error_report.h) moves the error into the
+// last error's fields and clears it. The four values are permanent roots, registered by
+// address once at start-up, so a test sets the record back whole with ClearErrorState()
+// or `ErrorState = ErrorStateRecord{}`: the fields stay where the roots point.
+struct ErrorStateRecord {
+  uint16_t ErrorCode = 0;
+  Value ErrorDatum;              // null for none
+  ByteString ErrorText;          // a name the message may show, at most 80 characters
+  uint16_t ErrorPrimitive = 0;   // the primitive that failed, 0 none
+  Value ErrorProcedure;          // name word of the procedure, EmptyList at the top level
+  uint16_t ErrorLine = 0;        // 0 at the top level, 65535 when it cannot be found
 
-// The last error the error path handled, for the `error` primitive.
-extern uint16_t LastErrorCode;
-extern Value LastErrorDatum;
-extern ByteString LastErrorText;
-extern Value MakeErrorMessage;  // the message list given to `makeerror`
+  // The last error the error path handled, for the `error` primitive.
+  uint16_t LastErrorCode = 0;
+  Value LastErrorDatum;
+  ByteString LastErrorText;
+  Value MakeErrorMessage;  // the message list given to `makeerror`
+};
+extern ErrorStateRecord ErrorState;
 
 constexpr size_t kErrorTextLimit = 80;
 
@@ -32,8 +42,8 @@ void InitErrorState();
 // Every field of the state cleared, the last error's too; registers nothing.
 void ClearErrorState();
 inline void SetError(uint16_t code, Value datum = Value()) {
-  ErrorCode = code;
-  ErrorDatum = datum;
+  ErrorState.ErrorCode = code;
+  ErrorState.ErrorDatum = datum;
 }
 inline void ClearError() { SetError(0); }
 void SetErrorText(const ByteString& text);

@@ -355,7 +355,7 @@ void Environment(TavEnvironmentServiceRecord* r) {
     case TAV_ENVIRONMENT_MAIN_WINDOW: r->pointerResult = host.MainWindowObject(); break;
     case TAV_ENVIRONMENT_MAIN_WINDOW_HANDLE: r->handleResult = host.WindowHandle(host.MainWindowObject()); break;
     case TAV_ENVIRONMENT_MEMORY_WINDOW_HANDLE: r->handleResult = host.MemoryWindowHandle(); break;
-    case TAV_ENVIRONMENT_GET_ERROR: r->wordResult = ErrorCode; break;
+    case TAV_ENVIRONMENT_GET_ERROR: r->wordResult = ErrorState.ErrorCode; break;
     case TAV_ENVIRONMENT_SET_ERROR: SetError(r->args.error.code, V(r->args.error.datum)); break;
     case TAV_ENVIRONMENT_PEEK: {
       unsigned n = r->args.peek.count < 4 ? r->args.peek.count : 4;
@@ -376,8 +376,8 @@ void Environment(TavEnvironmentServiceRecord* r) {
     case TAV_ENVIRONMENT_INTERFACE_VERSION: r->wordResult = TAV_INTERFACE_VERSION; break;
     case TAV_ENVIRONMENT_LET_MESSAGES_THROUGH: LetMessagesThrough(); break;
     case TAV_ENVIRONMENT_APPLICATION: r->pointerResult = host.ApplicationObject(); break;
-    case TAV_ENVIRONMENT_GET_ERROR_PRIMITIVE: r->args.primitive = ErrorPrimitive; break;
-    case TAV_ENVIRONMENT_SET_ERROR_PRIMITIVE: ErrorPrimitive = r->args.primitive; break;
+    case TAV_ENVIRONMENT_GET_ERROR_PRIMITIVE: r->args.primitive = ErrorState.ErrorPrimitive; break;
+    case TAV_ENVIRONMENT_SET_ERROR_PRIMITIVE: ErrorState.ErrorPrimitive = r->args.primitive; break;
     case TAV_ENVIRONMENT_RUN_LIST: RunList(r->args.run.kind, V(r->args.run.list)); break;
     case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = &TurtleList; break;
     case TAV_ENVIRONMENT_ACTIVE_TURTLES: r->pointerResult = ActiveTurtleChain(); break;

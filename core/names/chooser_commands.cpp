@@ -42,7 +42,7 @@ void SetChooserCommands(Value list) {
   for (Value c = list; c && codes.size() < kChooserCommandLimit; c = ListNext(c)) {
     Value item = ListFirst(c);
     if (CheckNameWord(item)) {
-      ErrorDatum = whole.get();
+      ErrorState.ErrorDatum = whole.get();
       return;
     }
     Value record = FindNameOfValue(item);

@@ -266,10 +266,10 @@ Value QuotientOf() {
 // Errors of `/` name `quotient`. The name stays recorded only when the primitive fails
 // (or a fault leaves it), so that a later failure of another primitive names its own.
 Value Quotient(int) {
-  uint16_t before = ErrorPrimitive;
-  ErrorPrimitive = kCodeQuotient;
+  uint16_t before = ErrorState.ErrorPrimitive;
+  ErrorState.ErrorPrimitive = kCodeQuotient;
   Value result = QuotientOf();
-  if (!ErrorCode) ErrorPrimitive = before;
+  if (!ErrorState.ErrorCode) ErrorState.ErrorPrimitive = before;
   return result;
 }
 
@@ -371,9 +371,9 @@ Value WholeValued(WholeRule rule) {
     case Operand::kPair: {
       Root second(ListFirst(ListNext(v)));
       Root rx(rule(ListFirst(v), x, v));
-      if (ErrorCode) return Value();
+      if (ErrorState.ErrorCode) return Value();
       Root ry(rule(second, y, v));
-      if (ErrorCode) return Value();
+      if (ErrorState.ErrorCode) return Value();
       Root tail(NewListCell(0, ry, Value()));
       return NewListCell(0, rx, tail);
     }
@@ -486,13 +486,13 @@ Value Random(int) {
     Root second(ListFirst(ListNext(v)));
     int32_t a = GetIntegerInput(ListFirst(v), 0, 65535);
     int32_t b = GetIntegerInput(second, 0, 65535);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     uint16_t ra = RandomBelow(static_cast<uint16_t>(a));
     uint16_t rb = RandomBelow(static_cast<uint16_t>(b));
     return PairWord(NumberRecord::Whole(ra), NumberRecord::Whole(rb));
   }
   int32_t n = GetIntegerInput(v, 0, 65535);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   return IntegerWord(RandomBelow(static_cast<uint16_t>(n)));
 }
 

@@ -127,7 +127,7 @@ Value DispatchDataPrimitive(uint16_t code, int inputCount) {
     return Value();
   }
   Value result = run(inputCount);
-  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
   return result;
 }
 

@@ -82,20 +82,20 @@ bool ReadDateList(Value listValue, DateItems* date) {
     return false;
   }
   date->day = GetIntegerInput(Item(list, 0), 1, 31);
-  if (!ErrorCode) date->month = GetIntegerInput(Item(list, 1), 1, 12);
-  if (ErrorCode) return false;
+  if (!ErrorState.ErrorCode) date->month = GetIntegerInput(Item(list, 1), 1, 12);
+  if (ErrorState.ErrorCode) return false;
   // A year below 100 is one of the 1900s.
   int year = GetIntegerInput(Item(list, 2), 0, 99);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ClearError();
     year = GetIntegerInput(Item(list, 2), 1600, 3999);
   } else {
     year += 1900;
   }
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   date->year = year;
   date->weekday = count == 4 ? GetIntegerInput(Item(list, 3), 0, 6) : 0;
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   if (!IsValidDate(date->day, date->month, date->year)) {
     SetError(kErrorBadListItem, list);
     return false;
@@ -151,7 +151,7 @@ bool ReadTimeList(Value listValue, TimeItems* time) {
   int* fields[] = {&time->hour, &time->minute, &time->second, &time->hundredths};
   for (int i = 0; i < count; ++i) {
     *fields[i] = GetIntegerInput(Item(list, i), 0, kMaximum[i]);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
   }
   return true;
 }

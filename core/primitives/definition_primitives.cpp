@@ -22,7 +22,7 @@ namespace {
 
 // A failure of the primitive `code`: it is recorded as the failing primitive.
 Value Failed(uint16_t code) {
-  SetPrimitiveError(ErrorCode, code, ErrorDatum);
+  SetPrimitiveError(ErrorState.ErrorCode, code, ErrorState.ErrorDatum);
   return Value();
 }
 
@@ -96,8 +96,8 @@ void EditItem(Value inputValue, int phase) {
   } else {
     record = PrepareProcedure(name);
   }
-  if (ErrorCode || !record) return;
-  if (!EditNamedItem(record, GetString(record), kind, static_cast<uint16_t>(phase), true) && !ErrorCode)
+  if (ErrorState.ErrorCode || !record) return;
+  if (!EditNamedItem(record, GetString(record), kind, static_cast<uint16_t>(phase), true) && !ErrorState.ErrorCode)
     SetError(kErrorCannotEdit, input);
 }
 
@@ -133,7 +133,7 @@ Value PrimitiveDefine(uint16_t code, int inputCount) {
   Value name = PopOperand();
   if (CheckNonImageWord(name)) return Failed(code);
   DefineProcedure(GetString(name), EmptyIfNil(text));
-  return ErrorCode ? Failed(code) : Value();
+  return ErrorState.ErrorCode ? Failed(code) : Value();
 }
 
 Value PrimitiveText(uint16_t code, int inputCount) {
@@ -154,7 +154,7 @@ Value PrimitiveEdit(uint16_t code, int inputCount) {
   int phase = 0;
   if (inputCount == 2) {
     phase = PopIntegerInput(0, kLastEditPhase);
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       PopOperand();
       ActivateMainWindowAfterEdit();
       return Failed(code);
@@ -167,9 +167,9 @@ Value PrimitiveEdit(uint16_t code, int inputCount) {
     EditItem(input, phase);
     // Inside a procedure the program goes on once the editor has closed, with what it
     // stored (or the error it left).
-    if (!ErrorCode && gStacks.procedureDepth > 0) WaitForItemEditor();
+    if (!ErrorState.ErrorCode && gStacks.procedureDepth > 0) WaitForItemEditor();
   }
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ActivateMainWindowAfterEdit();
     return Failed(code);
   }
@@ -195,17 +195,17 @@ Value PrimitivePots(uint16_t code, int inputCount) {
   PrintMode = kPrintTitleOnly;
   for (Value record : ListedProcedures()) {
     PrintProcedure(record);
-    if (ErrorCode) break;
+    if (ErrorState.ErrorCode) break;
   }
   PrintMode = kPrintWholeProcedure;
-  return ErrorCode ? Failed(code) : Value();
+  return ErrorState.ErrorCode ? Failed(code) : Value();
 }
 
 Value PrimitivePo(uint16_t code, int inputCount) {
   PrintMode = kPrintWholeProcedure;
   PrintOutput.LineWidth = 0;
   PrintNamedItems(inputCount);
-  return ErrorCode ? Failed(code) : Value();
+  return ErrorState.ErrorCode ? Failed(code) : Value();
 }
 
 }  // namespace tav

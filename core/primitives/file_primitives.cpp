@@ -66,7 +66,7 @@ Value NumberList(std::initializer_list<int32_t> numbers) {
 Value TitleList(const ByteString& title) {
   if (title.empty()) return EmptyList;
   Value list = ParseText(title);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     ClearError();
     return EmptyList;
   }
@@ -80,7 +80,7 @@ bool TitleText(Value item, ByteString* title) {
     return false;
   }
   *title = IsWord(item) ? WordText(item) : ValueToString(item);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 // left, top, width and height from the first four items of a list.
@@ -88,7 +88,7 @@ bool ReadPlace(Value list, WindowPlace* place) {
   int* fields[] = {&place->left, &place->top, &place->width, &place->height};
   for (int i = 0; i < 4; ++i) {
     *fields[i] = GetIntegerInput(Item(list, i), -kPlaceLimit, kPlaceLimit);
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
   }
   return true;
 }
@@ -250,7 +250,7 @@ Value RunProgram(int inputs) {
   }
   if (inputs == 2) {
     PopIntegerInput(0, 4);  // the show mode: a started program places its own windows here
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       PopOperand();
       return Value();
     }
@@ -261,7 +261,7 @@ Value RunProgram(int inputs) {
     return Value();
   }
   ByteString text = ValueToString(line);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   std::vector<std::string> argv = HostArguments(text);
   StartOptions options;
   std::string folder = HostFolderName(CurrentFolder);
@@ -281,7 +281,7 @@ Value SetLogoSize(int) {
   WindowPlace place;
   if (!ReadPlace(list, &place)) return Value();
   int state = ItemCount(list) >= 5 ? GetIntegerInput(Item(list, 4), 0, 5) : 0;
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   if (ItemCount(list) == 6) {
     if (!TitleText(Item(list, 5), &place.title)) return Value();
     place.hasTitle = true;
@@ -378,10 +378,10 @@ Value LoadProblem(int inputs) {
     int* fields[] = {&layout.left, &layout.top, &layout.width, &layout.height};
     for (int i = 0; i < 4; ++i) {
       *fields[i] = GetIntegerInput(Item(layoutList, i), -kPlaceLimit, kPlaceLimit);
-      if (ErrorCode) return Value();
+      if (ErrorState.ErrorCode) return Value();
     }
     layout.style = static_cast<uint8_t>(GetIntegerInput(Item(layoutList, 4), 0, 3));
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
   }
   ByteString name;
   if (!CompletedName(input, Folders.ProblemFolder, ".txt", &name)) return Value();
@@ -451,11 +451,11 @@ Value BitOperation(int inputs, Op op) {
   uint32_t result = kStart;
   for (int i = inputs - 1; i >= 0; --i) {
     int32_t n = GetIntegerInput(PickOperand(i), 0, kBitMask);
-    if (ErrorCode) break;
+    if (ErrorState.ErrorCode) break;
     result = op(result, static_cast<uint32_t>(n));
   }
   DropOperands(inputs);
-  return ErrorCode ? Value() : IntegerWord(static_cast<int32_t>(result & kBitMask));
+  return ErrorState.ErrorCode ? Value() : IntegerWord(static_cast<int32_t>(result & kBitMask));
 }
 
 Value And(int inputs) { return BitOperation<kBitMask>(inputs, [](uint32_t a, uint32_t b) { return a & b; }); }
@@ -463,7 +463,7 @@ Value Or(int inputs) { return BitOperation<0>(inputs, [](uint32_t a, uint32_t b)
 Value Xor(int inputs) { return BitOperation<0>(inputs, [](uint32_t a, uint32_t b) { return a ^ b; }); }
 Value Not(int) {
   int32_t n = PopIntegerInput(0, kBitMask);
-  return ErrorCode ? Value() : IntegerWord(kBitMask - n);
+  return ErrorState.ErrorCode ? Value() : IntegerWord(kBitMask - n);
 }
 
 Value Ignore(int inputs) {
@@ -538,7 +538,7 @@ Value DispatchFilePrimitive(uint16_t code, int inputCount) {
   Runner run = RunnerOf(code);
   if (!run) return UnknownPrimitive(code, inputCount);
   Value result = run(inputCount);
-  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
   return result;
 }
 

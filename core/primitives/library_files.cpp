@@ -52,7 +52,7 @@ Value PrimitiveLoadLibrary(int) {
   if (CheckNameWord(input)) return Value();
   ByteString name = WordText(input);
   const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgp", "LGP", ClipboardFormat::kProject);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     if (clipboard) DeleteOwnFile(name);
     return Value();
   }
@@ -81,7 +81,7 @@ Value PrimitiveSaveLibrary(int inputCount) {
   }
   ByteString name = WordText(input);
   const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgp", "LGP");
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     DropOperands(inputCount);
     return Value();
   }
@@ -91,7 +91,7 @@ Value PrimitiveSaveLibrary(int inputCount) {
   }
   PopOperand();
   if (!clipboard) return Value();
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     DeleteOwnFile(name);
   } else if (!PutFileOnClipboard(name, ClipboardFormat::kProject, true)) {
     SetError(kErrorCannotCreateFile, MakeWord(ClipboardLocalName()));
@@ -126,7 +126,7 @@ void CopyProject(int selectionCount, bool emptyFirst) {
     KeptProjectName kept;
     ProjectFiles().save(name, selectionCount, 0, kProjectSelection, true);
   }
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     DeleteOwnFile(name);
     return;
   }

@@ -187,7 +187,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
     case LogoOption::Picker:
       if (CheckList(v)) return false;
       SetChooserCommands(v);
-      return !ErrorCode;
+      return !ErrorState.ErrorCode;
     case LogoOption::Secret: return SetSecret(v);
     case LogoOption::Decimal: return SetDecimal(v);
     case LogoOption::TrueTypeCharset:
@@ -199,7 +199,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
     default: break;
   }
   int32_t n = GetIntegerInput(v, row.min, row.max);
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   EnvironmentServices& environment = Environment();
   switch (row.option) {
     case LogoOption::Version: SetPrimitiveLanguage(static_cast<uint8_t>(n)); return true;
@@ -284,7 +284,7 @@ void SetLogoOptions(Value listIn) {
     // The language switch tells of its own change.
     if (row->option != LogoOption::Version) Environment().OptionChanged(row->option);
   }
-  ErrorDatum = Value();
+  ErrorState.ErrorDatum = Value();
 }
 
 Value GetLogoOption(Value nameIn) {

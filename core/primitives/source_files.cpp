@@ -69,19 +69,19 @@ void PrintWorkspace(uint8_t parts) {
   if (parts & kSaveProcedures) {
     for (Value record : ListedProcedures()) {
       PrintProcedure(record);
-      if (ErrorCode) return;
+      if (ErrorState.ErrorCode) return;
     }
   }
   if (parts & kSaveVariables) {
     for (Value record : ListedVariables()) {
       PrintVariable(GetRef(record, name_record::kName));
-      if (ErrorCode) return;
+      if (ErrorState.ErrorCode) return;
     }
   }
   if (parts & kSavePropertyLists) {
     for (Value record : ListedPropertyLists()) {
       PrintPropertyListNamed(GetRef(record, name_record::kName));
-      if (ErrorCode) return;
+      if (ErrorState.ErrorCode) return;
     }
   }
 }
@@ -120,14 +120,14 @@ bool PrintSaveText(SaveInProgress& save, int count, uint8_t parts) {
   } else {
     PrintWorkspace(parts);
   }
-  return ErrorCode == 0;
+  return ErrorState.ErrorCode == 0;
 }
 
 // Adds the collected images to the companion's bytes; false with the error set.
 bool MakeCompanionBytes(SaveInProgress& save, ByteString* bytes) {
   Root images(ImageList(save.images));
   if (AppendImagesToFile(bytes, images)) return true;
-  if (!ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(save.companion));
+  if (!ErrorState.ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(save.companion));
   return false;
 }
 
@@ -228,7 +228,7 @@ void RunLines(int rootDepth) {
   while (!PollKeyboard() && TextIo.InputFromFile && !TextIo.InputFileEnded) {
     try {
       Root line(ReadCommandLine());
-      if (!ErrorCode && line.get() && !IsEmptyList(line) && gRunLine) gRunLine(line);
+      if (!ErrorState.ErrorCode && line.get() && !IsEmptyList(line) && gRunLine) gRunLine(line);
     } catch (const LogoJump&) {
       // Out of memory while reading or defining: the error stays in the error state.
       CutRootStack(rootDepth);
@@ -269,7 +269,7 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
   }
   ByteString name;
   FileNameInput(inputCount, &name);
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     DropOperands(inputCount);
     return Value();
   }
@@ -308,7 +308,7 @@ void InstallSourceLineRunner(SourceLineRunner run) { gRunLine = run; }
 void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   ByteString name = givenName;
   const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW");
-  if (ErrorCode) {
+  if (ErrorState.ErrorCode) {
     DropOperands(count);
     return;
   }
@@ -358,7 +358,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
     } else {
       written = file.Write(save.text) && file.Commit();
     }
-    if (!written && !ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(datum));
+    if (!written && !ErrorState.ErrorCode) SetError(kErrorCannotCreateFile, MakeWord(datum));
     ok = written;
   }
   // A saved file becomes the current one; the clipboard, or a failed save, changes none.
@@ -378,8 +378,8 @@ void RunSourceFile(const ByteString& givenName) {
   ByteString name = givenName;
   const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
   // No images on the clipboard: the text alone decides.
-  if (ErrorCode == kErrorCannotOpenFile) ClearError();
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode == kErrorCannotOpenFile) ClearError();
+  if (ErrorState.ErrorCode) return;
   std::string companionTemp = clipboard ? HostFileName(name) : std::string();
   const std::string host = clipboard ? ClipboardTextFile() : HostFileName(name);
   const ByteString datum = clipboard ? ClipboardLocalName() : name;
@@ -403,7 +403,7 @@ void RunSourceFile(const ByteString& givenName) {
 
   RunLines(scope.rootDepth());
 
-  if (RunState == kRunStarting && ErrorCode) ReportAndClear();
+  if (RunState == kRunStarting && ErrorState.ErrorCode) ReportAndClear();
   RefreshMemoryWindow();
 }
 

@@ -235,7 +235,7 @@ void PrintPropertyListNamed(Value name) {
 void PrintNamedItems(int count) {
   RootedList items;
   for (int i = 0; i < count; ++i) items.push_back(PopOperand());
-  for (int i = count - 1; i >= 0 && !ErrorCode; --i) {
+  for (int i = count - 1; i >= 0 && !ErrorState.ErrorCode; --i) {
     Root item(items[static_cast<size_t>(i)]);
     if (!IsList(item)) {
       if (IsNameItem(item)) {
@@ -245,7 +245,7 @@ void PrintNamedItems(int count) {
       }
       continue;
     }
-    for (Root cell(IsEmptyList(item) ? Value() : item.get()); cell.get() && !ErrorCode;
+    for (Root cell(IsEmptyList(item) ? Value() : item.get()); cell.get() && !ErrorState.ErrorCode;
          cell = ListNext(cell)) {
       Root element(ListFirst(cell));
       if (IsNameItem(element)) {

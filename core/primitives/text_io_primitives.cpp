@@ -47,7 +47,7 @@ bool PrintMode(Value v, uint8_t* mode) {
   }
   bool dialog = GetBoolean(v);
   *mode = dialog ? 1 : 2;
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 // --- Reading ---
@@ -69,7 +69,7 @@ bool WaitForKeyOrClick() {
     if (PollKeyboard()) return false;
     WaitMilliseconds(10);
   }
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 bool WaitForClick(MouseEvent* event) {
@@ -110,7 +110,7 @@ Value PrimitiveReadKey(int inputs) {
   if (inputs > 0) {
     PrimitiveInputs in(inputs);
     mode = GetIntegerInput(in[1], 0, 2);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
   }
   if (mode == 0) {
     while (TextKeyPressed()) ReadTextKey();
@@ -124,13 +124,13 @@ Value PrimitiveReadKey(int inputs) {
     if (TakeMouseEvent(&event)) {
       bool goOn = false;
       Value code = ClickCode(event, &goOn);
-      if (ErrorCode) return Value();
+      if (ErrorState.ErrorCode) return Value();
       if (goOn) continue;
       return code;
     }
     int32_t key = ReadTextKey();
     if (key == 0) key = -static_cast<int32_t>(ReadTextKey());
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     // In mode 1 only the last key of a burst is reported.
     if (mode == 1 && TextKeyPressed()) continue;
     return IntegerWord(key);
@@ -157,9 +157,9 @@ Value PrimitiveSetCursor() {
     return Value();
   }
   int32_t column = GetIntegerInput(ListFirst(v), 1, TextColumns());
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   int32_t row = GetIntegerInput(ListFirst(ListNext(in[1])), 1, TextRows());
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   MoveTextCursor(column, row);
   return Value();
 }
@@ -184,7 +184,7 @@ Value PrimitiveSetReadListPrompt() {
     return Value();
   }
   ByteString text = ValueToString(in[1]);
-  if (!ErrorCode) TextIo.ReadListPrompt = text.substr(0, kPromptLimit);
+  if (!ErrorState.ErrorCode) TextIo.ReadListPrompt = text.substr(0, kPromptLimit);
   return Value();
 }
 
@@ -196,7 +196,7 @@ bool TextOfInput(Value v, ByteString* text) {
     return false;
   }
   *text = ValueToString(v);
-  return !ErrorCode;
+  return !ErrorState.ErrorCode;
 }
 
 bool LayoutCountAllowed(uint16_t code, uint32_t count) {
@@ -229,7 +229,7 @@ bool ReadLayout(uint16_t code, Value layout, InputBoxRequest* request) {
     } else {
       *colours[i - 5] = static_cast<int8_t>(GetIntegerInput(item, 0, 15));
     }
-    if (ErrorCode) return false;
+    if (ErrorState.ErrorCode) return false;
   }
   return true;
 }
@@ -341,7 +341,7 @@ Value RunTextIoPrimitive(uint16_t code, int inputs) {
     case kCodeReadKey: return PrimitiveReadKey(inputs);
     case kCodeSetFormat: {
       int32_t digits = PopIntegerInput(0, 20);
-      if (!ErrorCode) DataOptions.NumberPrecision = static_cast<uint8_t>(digits);
+      if (!ErrorState.ErrorCode) DataOptions.NumberPrecision = static_cast<uint8_t>(digits);
       return Value();
     }
     case kCodeSetCursor: return PrimitiveSetCursor();
@@ -349,7 +349,7 @@ Value RunTextIoPrimitive(uint16_t code, int inputs) {
     case kCodeSetPrompt: return PrimitiveSetPrompt();
     case kCodeSetTc: {
       int32_t attribute = PopIntegerInput(0, 255);
-      if (!ErrorCode) SetTextAttribute(static_cast<uint8_t>(attribute == 0 ? 240 : attribute));
+      if (!ErrorState.ErrorCode) SetTextAttribute(static_cast<uint8_t>(attribute == 0 ? 240 : attribute));
       return Value();
     }
     case kCodeReadFrom: {
@@ -408,7 +408,7 @@ Value ReadChar() {
 
 Value DispatchTextIoPrimitive(uint16_t code, int inputCount) {
   Value result = RunTextIoPrimitive(code, inputCount);
-  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
   return result;
 }
 

@@ -125,14 +125,14 @@ Value Ascii(int) {
 
 Value Char(int) {
   int32_t code = PopIntegerInput(0, 255);
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   uint8_t c = static_cast<uint8_t>(code);
   return MakeWord(&c, 1);
 }
 
 Value EmptyP(int) {
   bool empty = IsEmptyValue(PopOperand());
-  if (ErrorCode) return Value();  // a special word
+  if (ErrorState.ErrorCode) return Value();  // a special word
   return BooleanWord(empty);
 }
 
@@ -173,7 +173,7 @@ Value AndOr(int inputs, bool deciding) {
   while (i < inputs) {
     bool b = GetBoolean(PopOperand());
     ++i;
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
     if (b == deciding) {
       DropOperands(inputs - i);
       return BooleanWord(deciding);
@@ -187,7 +187,7 @@ Value Or(int inputs) { return AndOr(inputs, true); }
 
 Value Not(int) {
   bool b = GetBoolean(PopOperand());
-  if (ErrorCode) return Value();
+  if (ErrorState.ErrorCode) return Value();
   return BooleanWord(!b);
 }
 
@@ -232,13 +232,13 @@ bool ReadIndex(Value indexValue, ItemIndex& out, int32_t limit) {
   out.count = 1;
   if (!out.range) {
     out.start = GetIntegerInput(index, 1, limit);
-    return ErrorCode == 0;
+    return ErrorState.ErrorCode == 0;
   }
   out.start = GetIntegerInput(ListFirst(index), 1, limit);
-  if (ErrorCode) return false;
+  if (ErrorState.ErrorCode) return false;
   Value rest = ListNext(index);
   if (rest) out.count = GetIntegerInput(ListFirst(rest), 0, limit);
-  return ErrorCode == 0;
+  return ErrorState.ErrorCode == 0;
 }
 
 // The item or items of a non-empty thing.
@@ -274,8 +274,8 @@ Value ItemAt(Value thingValue, const ItemIndex& ix) {
 
 Value ItemOf(Value indexValue, Value thingValue) {
   Root index(indexValue), thing(thingValue);
-  if (CheckNotEmpty(index) || ErrorCode) return Value();
-  if (CheckNotEmpty(thing) || ErrorCode) return Value();
+  if (CheckNotEmpty(index) || ErrorState.ErrorCode) return Value();
+  if (CheckNotEmpty(thing) || ErrorState.ErrorCode) return Value();
   ItemIndex ix;
   if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
   return ItemAt(thing, ix);
@@ -288,7 +288,7 @@ Value ItemsOf(Value indexValue, Value thingValue) {
   int taken = 0;
   for (; cursor.get(); cursor = ListNext(cursor)) {
     Value item = ItemOf(ListFirst(cursor), thing);
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       DropOperands(taken);
       return Value();
     }
@@ -297,21 +297,21 @@ Value ItemsOf(Value indexValue, Value thingValue) {
   }
   if (IsList(thing)) return MakeSentence(taken);
   Value joined = JoinWords(taken);
-  if (ErrorCode) DropOperands(taken);
+  if (ErrorState.ErrorCode) DropOperands(taken);
   return joined;
 }
 
 Value Item(int) {
   Root thing(PopOperand()), index(PopOperand());
-  if (CheckNotEmpty(index) || ErrorCode) return Value();
-  if (CheckNotEmpty(thing) || ErrorCode) return Value();
+  if (CheckNotEmpty(index) || ErrorState.ErrorCode) return Value();
+  if (CheckNotEmpty(thing) || ErrorState.ErrorCode) return Value();
   if (IsList(index) && IsList(ListFirst(index))) return ItemsOf(index, thing);
   return ItemOf(index, thing);
 }
 
 Value Pick(int) {
   Root thing(PopOperand());
-  if (CheckNotEmpty(thing) || ErrorCode) return Value();
+  if (CheckNotEmpty(thing) || ErrorState.ErrorCode) return Value();
   ItemIndex ix;
   ix.start = static_cast<int32_t>(RandomBelow(CountOf(thing))) + 1;
   return ItemAt(thing, ix);
@@ -494,7 +494,7 @@ Value ReplaceInWord(const ItemIndex& ix, Value thingValue, Value newValue) {
 
 Value Replace(int) {
   Root replacement(PopOperand()), thing(PopOperand()), index(PopOperand());
-  if (CheckNotEmpty(index) || ErrorCode) return Value();
+  if (CheckNotEmpty(index) || ErrorState.ErrorCode) return Value();
   ItemIndex ix;
   if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
   if (IsList(thing)) return ReplaceInList(ix, thing, replacement);

@@ -229,7 +229,7 @@ Value ListPropertyLists() {
     if (GetRef(r, name_record::kProperties) && ItemVisible(r, WorkspaceItem::Properties)) records.push_back(r);
   });
   for (Value r : records) {
-    if (ErrorCode) break;
+    if (ErrorState.ErrorCode) break;
     Value plist = GetRef(r, name_record::kProperties);
     if (plist) gPropertyListPrinter(NameWordOf(r), plist);
   }
@@ -250,7 +250,7 @@ Value Bye(int inputs) {
   if (inputs > 0) {
     PrimitiveInputs in(inputs);
     ask = GetBoolean(in[1]);
-    if (ErrorCode) return Value();
+    if (ErrorState.ErrorCode) return Value();
   }
   Environment().CloseMainWindow(ask);
   return Value();
@@ -316,7 +316,7 @@ Value RunWorkspacePrimitive(uint16_t code, int inputs) {
     case kCodeSetBury: {
       PrimitiveInputs in(1);
       bool show = GetBoolean(in[1]);
-      if (!ErrorCode) SetShowBuried(show);
+      if (!ErrorState.ErrorCode) SetShowBuried(show);
       return Value();
     }
     case kCodeSetPlist: return SetPropertyListPrimitive();
@@ -353,13 +353,13 @@ void ForEachNamedItem(int count, const NamedItemCallback& procedure, const Named
       procedure(text);
     }
   };
-  for (int k = count - 1; k >= 0 && !ErrorCode; --k) {
+  for (int k = count - 1; k >= 0 && !ErrorState.ErrorCode; --k) {
     Value v = PickOperand(k);
     if (!IsList(v)) {
       one(v);
       continue;
     }
-    for (Root cell(IsEmptyList(v) ? Value() : v); cell.get() && !ErrorCode; cell = ListNext(cell)) {
+    for (Root cell(IsEmptyList(v) ? Value() : v); cell.get() && !ErrorState.ErrorCode; cell = ListNext(cell)) {
       one(ListFirst(cell));
     }
   }
@@ -455,7 +455,7 @@ void SetPropertyListPrinter(PropertyListPrinter printer) {
 
 Value DispatchWorkspacePrimitive(uint16_t code, int inputCount) {
   Value result = RunWorkspacePrimitive(code, inputCount);
-  if (ErrorCode && !ErrorPrimitive) ErrorPrimitive = code;
+  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
   return result;
 }
 

@@ -30,7 +30,7 @@ void EnvironmentServices::SetRunState(uint8_t state) { RunState = state; }
 void EnvironmentServices::LoadCommandLineProject(bool runTime) {
   SetRunState(runTime ? kRunTimeMode : kRunRunning);
   ProjectFiles().load(ByteString(), kProjectApplySettings, 0);
-  if (ErrorCode) ReportErrorToMainWindow(0, kKindLoadFailed, 0);
+  if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindLoadFailed, 0);
   if (runTime) {
     CloseMainWindow(false);
     RequestHalt(0);

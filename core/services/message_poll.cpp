@@ -37,9 +37,9 @@ void ClearStopRequest() { gStopRequested = false; }
 bool TakeStopRequest() {
   if (gStopRequested) {
     gStopRequested = false;
-    if (!ErrorCode) SetError(kErrorStop);
+    if (!ErrorState.ErrorCode) SetError(kErrorStop);
   }
-  return ErrorCode != 0;
+  return ErrorState.ErrorCode != 0;
 }
 
 bool PollKeyboard() {

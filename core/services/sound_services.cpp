@@ -14,7 +14,7 @@ void DropInputs(int inputs) { DropOperands(inputs); }
 // through, ending early on a stop request.
 void ConsoleWait() {
   int32_t ms = PopIntegerInput(1, 65535);
-  if (ErrorCode) return;
+  if (ErrorState.ErrorCode) return;
   WaitMilliseconds(static_cast<uint32_t>(ms));
 }
 

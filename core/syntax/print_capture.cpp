@@ -7,7 +7,7 @@
 namespace tav {
 
 PrintCaptureScope::PrintCaptureScope(CharSink sink)
-    : flags_(PrintOutput.PrintFlags), width_(PrintOutput.LineWidth), column_(PrintOutput.Column), separator_(PrintOutput.Separator), error_(ErrorCode) {
+    : flags_(PrintOutput.PrintFlags), width_(PrintOutput.LineWidth), column_(PrintOutput.Column), separator_(PrintOutput.Separator), error_(ErrorState.ErrorCode) {
   previous_ = SetSaveFileSink(std::move(sink));
 }
 
@@ -17,7 +17,7 @@ PrintCaptureScope::~PrintCaptureScope() {
   PrintOutput.LineWidth = width_;
   PrintOutput.Column = column_;
   PrintOutput.Separator = separator_;
-  if (error_ == 0 && ErrorCode != 0) ClearError();
+  if (error_ == 0 && ErrorState.ErrorCode != 0) ClearError();
 }
 
 }  // namespace tav

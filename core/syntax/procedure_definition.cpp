@@ -61,7 +61,7 @@ bool CheckInputList(Value inputs, const ByteString& name, InputForm* form) {
         return false;
       } else {
         form->count = GetIntegerInput(ListFirst(item), 0, kMaxProcedureInputs);
-        if (ErrorCode) return false;
+        if (ErrorState.ErrorCode) return false;
       }
       return true;
     }
@@ -175,17 +175,17 @@ bool CheckTitle(const Root& title, InputForm* form) {
 int ReadBodyLines(bool report) {
   int lines = 0;
   uint32_t lineNumber = 1;  // of the line being read; the title is line 0
-  while (Definitions.DefiningProcedure && !ErrorCode) {
+  while (Definitions.DefiningProcedure && !ErrorState.ErrorCode) {
     if (report) LetMessagesThrough();
     Root line(ReadCommandLine());
-    if (ErrorCode == kErrorStrayCloseBracket && report) {
+    if (ErrorState.ErrorCode == kErrorStrayCloseBracket && report) {
       ReportDefinitionError();
       ClearError();
       lineNumber += 1 + LineBreaksUpTo(line);
       continue;
     }
-    if (ErrorCode) {
-      ErrorLine = static_cast<uint16_t>(std::min<uint32_t>(lineNumber + LineBreaksUpTo(line), 65534));
+    if (ErrorState.ErrorCode) {
+      ErrorState.ErrorLine = static_cast<uint16_t>(std::min<uint32_t>(lineNumber + LineBreaksUpTo(line), 65534));
       break;
     }
     if (IsEndLine(line)) break;
@@ -299,13 +299,13 @@ void ReadToDefinition(Value titleRest, bool report) {
   SetErrorText(Keywords.ToWord);
   InputForm form;
   if (!CheckTitle(title, &form)) {
-    ErrorLine = 0;
+    ErrorState.ErrorLine = 0;
   } else {
     Value record;
     {
       DefiningScope defining;
       const int lines = ReadBodyLines(report);
-      if (ErrorCode) {
+      if (ErrorState.ErrorCode) {
         // ReadBodyLines has set the line of the error.
         DropOperands(lines + 1);
       } else {
@@ -316,13 +316,13 @@ void ReadToDefinition(Value titleRest, bool report) {
         // procedures would otherwise walk the names once for each.
         if (!record) {
           SetErrorText(PrimitiveNameText(kCodeDefine, 1));
-          ErrorLine = 0;
+          ErrorState.ErrorLine = 0;
         }
       }
     }
     if (Definitions.DefinitionsAnnounced && record) Announce(record);
   }
-  if (report && ErrorCode) {
+  if (report && ErrorState.ErrorCode) {
     StopDefinitionFileInput();
     ReportDefinitionError();
   }

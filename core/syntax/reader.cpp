@@ -465,7 +465,7 @@ Value ParseText(const ByteString& text) {
   ClearError();
   if (text.empty()) return EmptyList;
   Value list = ParseLine(text);
-  return ErrorCode ? EmptyList : list;
+  return ErrorState.ErrorCode ? EmptyList : list;
 }
 
 void SetParseListEndHook(void (*hook)()) { gParseListEndHook = hook; }

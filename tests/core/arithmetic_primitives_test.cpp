@@ -22,7 +22,7 @@ class ArithmeticPrimitivesTest : public testing::EvalTest {
   // "whole", "real" or "text": how the word the instruction leaves in r is kept.
   std::string KindOf(const std::string& instruction) {
     Run("[make \"r " + instruction + "]");
-    EXPECT_EQ(ErrorCode, 0) << instruction;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << instruction;
     Value v = Variable("r");
     if (v && TagOf(v) == kTagJoinedWord) return "text";
     if (!v || TagOf(v) != kTagWord) return "other";
@@ -97,15 +97,15 @@ TEST_F(ArithmeticPrimitivesTest, QuotientDividesAndTurns) {
 
 TEST_F(ArithmeticPrimitivesTest, ErrorsOfSlashNameQuotientOnlyWhenItFails) {
   Run("[print 1 / 0]");
-  EXPECT_EQ(ErrorPrimitive, 127);
-  ErrorPrimitive = 0;
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 127);
+  ErrorState.ErrorPrimitive = 0;
   Run("[print 1 / \"b]");
-  EXPECT_EQ(ErrorPrimitive, 127);
-  ErrorPrimitive = 0;
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 127);
+  ErrorState.ErrorPrimitive = 0;
   // A division that succeeds leaves nothing behind for a later failure.
   Run("[print 6 / 3 print first []]");
-  EXPECT_EQ(ErrorCode, kErrorEmptyList);
-  EXPECT_EQ(ErrorPrimitive, 92);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEmptyList);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 92);
 }
 
 TEST_F(ArithmeticPrimitivesTest, OverflowIsAFloatingPointFault) {
@@ -119,7 +119,7 @@ TEST_F(ArithmeticPrimitivesTest, OverflowIsAFloatingPointFault) {
       {"[print 1e-4000 * 1e-4000]", "0\n"},
   });
   Run("[print 1e4000 / 1e-4000]");
-  EXPECT_EQ(ErrorPrimitive, 127);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 127);
 }
 
 TEST_F(ArithmeticPrimitivesTest, DivAndMod) {

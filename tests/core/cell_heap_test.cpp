@@ -322,7 +322,7 @@ TEST_F(OutOfMemoryTest, WordLargerThanARegion) {
     NewWordNode(kWordText, 33000);
     FAIL() << "no error";
   } catch (const LogoJump&) {
-    EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
   }
   EXPECT_EQ(RootStackDepth(), depth);
   // The heap goes on working.
@@ -344,7 +344,7 @@ TEST_F(OutOfMemoryTest, LiveDataFillingTheLimit) {
     jumped = true;
   }
   ASSERT_TRUE(jumped);
-  EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
   // Dropping the data lets the program go on.
   chain = Value();
   BigClean();

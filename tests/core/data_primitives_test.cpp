@@ -308,7 +308,7 @@ TEST_F(DataPrimitivesTest, ImagesAsThings) {
            {"[make \"r reverse :i3]", "{3 2 1}"},
        }) {
     Run(r.line);
-    EXPECT_EQ(ErrorCode, 0) << r.line;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << r.line;
     EXPECT_EQ(Phases("r"), r.phases) << r.line;
   }
   Run("[make \"r first :i1]");
@@ -340,13 +340,13 @@ TEST_F(DataPrimitivesTest, JoiningStopsAtTheLimits) {
   MakeImageVariable("big", labels);
   MakeImageVariable("small", {1});
   Run("[make \"r ( word :big :small )]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CountOf(Variable("r")), 201);
   Run("[make \"r ( word :small :big :big )]");
-  EXPECT_EQ(ErrorCode, kErrorTooManyPhases);
-  EXPECT_EQ(ErrorDatum, Variable("big"));
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorTooManyPhases);
+  EXPECT_EQ(ErrorState.ErrorDatum, Variable("big"));
   Run("[make \"r replace [1 0] :big :big]");
-  EXPECT_EQ(ErrorCode, kErrorTooManyPhases);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorTooManyPhases);
 
   // A joined word may not pass 65535 characters; one that is too long for the heap's
   // regions runs out of memory instead.
@@ -354,20 +354,20 @@ TEST_F(DataPrimitivesTest, JoiningStopsAtTheLimits) {
   std::memset(CellPtr(longWord) + word_node::kData, 'a', 30000);
   SetVariable(ByteString("long"), longWord);
   Run("[make \"r word :long \"b]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CountOf(Variable("r")), 30001);
   Run("[make \"r ( word :long :long :long )]");
-  EXPECT_EQ(ErrorCode, kErrorWordTooLong);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorWordTooLong);
   Run("[make \"r word :long :long]");
-  EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
 }
 
 TEST_F(DataPrimitivesTest, ErrorsNameTheirPrimitive) {
   Run("[print first []]");
-  EXPECT_EQ(ErrorPrimitive, 92);
-  ErrorPrimitive = 0;
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 92);
+  ErrorState.ErrorPrimitive = 0;
   Run("[print item 9 [a]]");
-  EXPECT_EQ(ErrorPrimitive, 103);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 103);
 }
 
 TEST_F(DataPrimitivesTest, SystemReporters) {

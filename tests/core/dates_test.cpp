@@ -137,7 +137,7 @@ TEST_F(DatePrimitivesTest, TheRegionalSettingsAreReadAtEveryCall) {
 
 TEST_F(DatePrimitivesTest, TodayAndNow) {
   Run("[make \"d date make \"t time]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   Run("[print count :d print count :t]");
   EXPECT_EQ(output, "4\n4\n");
   // Without a picture the current time has no hundredths: hh:mm:ss.

@@ -111,12 +111,12 @@ TEST_F(DebugRunTest, StepSequencesStopWhereTheirModeSays) {
   for (const Sequence& sequence : sequences) {
     SCOPED_TRACE(sequence.name);
     Run("[debug [outer print \"z]]");
-    ASSERT_EQ(ErrorCode, 0);
+    ASSERT_EQ(ErrorState.ErrorCode, 0);
     ASSERT_TRUE(DebugFlags.on);
     for (const StepRow& row : sequence.steps) {
       EXPECT_EQ(Step(row.mode), row.printed);
       EXPECT_EQ(Place(), row.place);
-      EXPECT_EQ(ErrorCode, 0);
+      EXPECT_EQ(ErrorState.ErrorCode, 0);
     }
     if (DebugFlags.on) EndDebugRun();
     EXPECT_EQ(OperatorCount(), 0);
@@ -126,7 +126,7 @@ TEST_F(DebugRunTest, StepSequencesStopWhereTheirModeSays) {
 
 TEST_F(DebugRunTest, DebugArmsTheRunAndEndsTheLine) {
   EXPECT_EQ(Run("[debug [outer] print 2]"), "");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_TRUE(DebugFlags.on);
   EXPECT_TRUE(DebugFlags.firstStepPending);
   EXPECT_EQ(Place(), "top");
@@ -144,7 +144,7 @@ TEST_F(DebugRunTest, RefusedDebugRuns) {
   EXPECT_FALSE(DebugFlags.on);
   Run("[debug [outer]]");
   EXPECT_EQ(Run("[debug [print 1]]"), "");
-  EXPECT_EQ(ErrorCode, kErrorAlreadyDebugging);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorAlreadyDebugging);
   EXPECT_EQ(Step(kDebugStep), "");
   EXPECT_EQ(Place(), "outer:1");
 }
@@ -164,11 +164,11 @@ TEST_F(DebugRunTest, OtherInstructionsRunWhileTheRunIsSuspended) {
   ASSERT_EQ(Place(), "inner:1");
   // The suspended call's input is bound meanwhile.
   EXPECT_EQ(Run("[print :n + 1]"), "6\n");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Run("[print 4 print 5]"), "4\n5\n");
   // A procedure of the suspended run cannot be redefined or erased.
   Run("[define \"inner [[n] [print 0]]]");
-  EXPECT_EQ(ErrorCode, kErrorEditProcedureRunning);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEditProcedureRunning);
   EXPECT_EQ(Step(kDebugStep), "5\n");
   EXPECT_EQ(Place(), "inner:2");
   EXPECT_EQ(Step(kDebugRun), "10\nb\n");
@@ -207,7 +207,7 @@ TEST_F(DebugRunTest, StoppingASuspendedRunGivesTheNamesTheirOldValues) {
   EXPECT_FALSE(Variable("x"));
   // The procedures may change again.
   Run("[define \"inner [[n] [print 0]]]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(DebugRunTest, PauseSuspendsARunAtTheNextLine) {
@@ -229,7 +229,7 @@ TEST_F(DebugRunTest, AnErrorEndsTheRunAndStaysSet) {
   ContinueDebugRun(kDebugRun);
   EXPECT_EQ(output, "1\n");
   EXPECT_TRUE(DebugRunFinished());
-  EXPECT_EQ(ErrorCode, kErrorNoValue);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoValue);
   EndDebugRun();
   EXPECT_EQ(OperatorCount(), 0);
 }

@@ -43,7 +43,7 @@ class RecordingDialogs : public DialogServices {
  public:
   int ShowErrorDialogModal(DialogOwner owner, LogoWindow* window, const std::optional<ByteString>& title,
                            const ByteString& message, const std::optional<ByteString>& detail) override {
-    ShownDialog d{owner, window, std::nullopt, Utf8(message), std::nullopt, ErrorPrimitive};
+    ShownDialog d{owner, window, std::nullopt, Utf8(message), std::nullopt, ErrorState.ErrorPrimitive};
     if (title) d.title = Utf8(*title);
     if (detail) d.detail = Utf8(*detail);
     shown.push_back(d);
@@ -92,7 +92,7 @@ class ErrorReportTest : public testing::EvalTest {
   // Runs the line, then reports its error as the top-level loop does.
   std::string RunAndReport(const std::string& line) {
     Run(line);
-    EXPECT_NE(ErrorCode, 0) << line;
+    EXPECT_NE(ErrorState.ErrorCode, 0) << line;
     printed.clear();
     attributesSeen.clear();
     ReportError(0, 0, 0);
@@ -106,14 +106,14 @@ class ErrorReportTest : public testing::EvalTest {
   }
 
   void ExpectConsumed() {
-    EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(LastErrorCode, 0);
-    EXPECT_EQ(ErrorPrimitive, 0);
+    EXPECT_EQ(ErrorState.ErrorCode, 0);
+    EXPECT_EQ(ErrorState.LastErrorCode, 0);
+    EXPECT_EQ(ErrorState.ErrorPrimitive, 0);
     EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow);
-    EXPECT_EQ(ErrorDatum, EmptyList);
-    EXPECT_EQ(LastErrorDatum, EmptyList);
-    EXPECT_EQ(ErrorProcedure, EmptyList);
-    EXPECT_FALSE(MakeErrorMessage);
+    EXPECT_EQ(ErrorState.ErrorDatum, EmptyList);
+    EXPECT_EQ(ErrorState.LastErrorDatum, EmptyList);
+    EXPECT_EQ(ErrorState.ErrorProcedure, EmptyList);
+    EXPECT_FALSE(ErrorState.MakeErrorMessage);
   }
 
   std::string Expand(const std::string& templateUtf8) {
@@ -226,7 +226,7 @@ TEST_F(ErrorReportTest, EveryReportEndsTheSameWay) {
   EXPECT_EQ(inputFileEnds, 1);
   EXPECT_EQ(console.pasteCleared, 1);
   // The line and the call's name stay for whoever looks at them later.
-  EXPECT_EQ(std::string(ErrorText.bytes()), "repeat");
+  EXPECT_EQ(std::string(ErrorState.ErrorText.bytes()), "repeat");
 }
 
 TEST_F(ErrorReportTest, PrintedReportReachesTheTextWindowWhateverPrinttoDoes) {
@@ -245,13 +245,13 @@ TEST_F(ErrorReportTest, PrintedReportReachesTheTextWindowWhateverPrinttoDoes) {
 }
 
 TEST_F(ErrorReportTest, NoErrorReportsNothing) {
-  ErrorPrimitive = 17;
+  ErrorState.ErrorPrimitive = 17;
   ErrorReport.ErrorDestination = kReportToMainWindow;
   printed.clear();
   ReportError(0, 0, 0);
   EXPECT_EQ(printed, "");
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(ErrorPrimitive, 0);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 0);
   EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow) << "the choice does not carry over to the next report";
   EXPECT_EQ(console.layoutsLeft, 0);
 }
@@ -277,7 +277,7 @@ TEST_F(ErrorReportTest, FallbacksForNumbersWithoutTexts) {
 
 TEST_F(ErrorReportTest, MakeErrorMessageIsPrintedCut) {
   Run("[makeerror [my own message] 5]");
-  ASSERT_EQ(ErrorCode, kErrorMadeError);
+  ASSERT_EQ(ErrorState.ErrorCode, kErrorMadeError);
   EXPECT_EQ(RunAndReportCurrent(), "Klaida: my own message\r\n");
   ExpectConsumed();
 
@@ -325,11 +325,11 @@ TEST_F(ErrorReportTest, TemplateEscapes) {
 
 TEST_F(ErrorReportTest, TemplateEscapesOfProcedureAndLine) {
   SetError(2);
-  ErrorProcedure = BuildValue("square");
-  ErrorLine = 65535;
+  ErrorState.ErrorProcedure = BuildValue("square");
+  ErrorState.ErrorLine = 65535;
   EXPECT_EQ(Expand("#P:#L"), "square:65535") << "a line that was not found";
-  ErrorProcedure = EmptyList;
-  ErrorLine = 0;
+  ErrorState.ErrorProcedure = EmptyList;
+  ErrorState.ErrorLine = 0;
   EXPECT_EQ(Expand("<#P>#L"), "<>0");
 }
 
@@ -385,11 +385,11 @@ TEST_F(ErrorReportTest, HelpTopicOfTheDialog) {
   };
   for (const Case& c : cases) {
     SetError(c.error, BuildValue("x"));
-    ErrorPrimitive = c.primitiveSet;
+    ErrorState.ErrorPrimitive = c.primitiveSet;
     ReportErrorToMainWindow(0, 0, c.primitiveArgument);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().helpTopic, c.topic) << c.error;
-    EXPECT_EQ(ErrorPrimitive, 0);
+    EXPECT_EQ(ErrorState.ErrorPrimitive, 0);
   }
 }
 
@@ -465,13 +465,13 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
   };
   SetErrorReportHooks(withLibrary);
   SetError(3, BuildValue("x"));
-  ErrorPrimitive = 5;
+  ErrorState.ErrorPrimitive = 5;
   ReportErrorToMainWindow(4, 6, 9);
   SetErrorReportHooks(hooks);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(ErrorCode, kErrorNoValue);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "x");
-  EXPECT_EQ(ErrorPrimitive, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoValue);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "x");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 0);
   EXPECT_EQ(ErrorReport.ErrorDestination, kReportToTextWindow);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(console.layoutsLeft, 1) << "the common ending still runs";
@@ -504,9 +504,9 @@ TEST_F(ErrorReportTest, ErrorAsListCutsTheTemplateAtBlanks) {
       {33, "x", "", "[Klaida #N]"},                          // the general record
   };
   for (const ListCase& c : cases) {
-    LastErrorCode = c.error;
-    LastErrorDatum = BuildValue(c.datum);
-    LastErrorText = ByteString(std::string(c.text));
+    ErrorState.LastErrorCode = c.error;
+    ErrorState.LastErrorDatum = BuildValue(c.datum);
+    ErrorState.LastErrorText = ByteString(std::string(c.text));
     EXPECT_EQ(Utf8(ByteString(DescribeValue(ErrorAsList()))), c.list) << c.error;
   }
 }
@@ -518,11 +518,11 @@ TEST_F(ErrorReportTest, ErrorAsListOfRecordsALibrarySupplies) {
     else return false;
     return true;
   });
-  LastErrorDatum = BuildValue("x");
-  LastErrorText = ByteString();
-  LastErrorCode = 0x7777;
+  ErrorState.LastErrorDatum = BuildValue("x");
+  ErrorState.LastErrorText = ByteString();
+  ErrorState.LastErrorCode = 0x7777;
   Root hidden(ErrorAsList());
-  LastErrorCode = 0x7778;
+  ErrorState.LastErrorCode = 0x7778;
   Root list(ErrorAsList());
   ProgramTexts().SetLibraryHooks(nullptr, nullptr);
 
@@ -534,26 +534,26 @@ TEST_F(ErrorReportTest, ErrorAsListOfRecordsALibrarySupplies) {
 
 TEST_F(ErrorReportTest, ErrorAsListOfAMadeErrorIsItsOwnList) {
   Root message(BuildValue("[my [own] message]"));
-  MakeErrorMessage = message;
-  LastErrorCode = kErrorMadeError;
+  ErrorState.MakeErrorMessage = message;
+  ErrorState.LastErrorCode = kErrorMadeError;
   EXPECT_EQ(ErrorAsList(), message.get());
-  EXPECT_FALSE(MakeErrorMessage);
+  EXPECT_FALSE(ErrorState.MakeErrorMessage);
 
   EXPECT_EQ(Run("[catch \"error [makeerror [my message] 5] print error print error]"),
             "100 [my message][] 0 [] 5\n\n");
 }
 
 TEST_F(ErrorReportTest, ErrorBlockLayout) {
-  ErrorCode = 0x1002;
-  ErrorDatum = BuildValue("abc");
+  ErrorState.ErrorCode = 0x1002;
+  ErrorState.ErrorDatum = BuildValue("abc");
   SetErrorText(ByteString::Ascii("repeat"));
-  LastErrorCode = 0x0506;
-  LastErrorDatum = BuildValue("[1 2]");
-  ErrorProcedure = BuildValue("square");
-  LastErrorText = ByteString(std::string(100, 'z'));
-  ErrorLine = 65535;
-  ErrorPrimitive = 256;
-  MakeErrorMessage = BuildValue("[m]");
+  ErrorState.LastErrorCode = 0x0506;
+  ErrorState.LastErrorDatum = BuildValue("[1 2]");
+  ErrorState.ErrorProcedure = BuildValue("square");
+  ErrorState.LastErrorText = ByteString(std::string(100, 'z'));
+  ErrorState.ErrorLine = 65535;
+  ErrorState.ErrorPrimitive = 256;
+  ErrorState.MakeErrorMessage = BuildValue("[m]");
   const Value image = Value::FromRaw(0x00120034);
 
   ErrorBlock block;
@@ -564,20 +564,20 @@ TEST_F(ErrorReportTest, ErrorBlockLayout) {
   auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | (u16(at + 2) << 16)); };
   EXPECT_EQ(block.size(), 277u);
   EXPECT_EQ(u16(0), 0x1002);
-  EXPECT_EQ(u32(2), ErrorDatum.raw());
+  EXPECT_EQ(u32(2), ErrorState.ErrorDatum.raw());
   EXPECT_EQ(block[6], 6);
   EXPECT_EQ(std::string(block.begin() + 7, block.begin() + 13), "repeat");
   EXPECT_EQ(block[13], 0);
   EXPECT_EQ(block[87], 0);
   EXPECT_EQ(u16(88), 0x0506);
-  EXPECT_EQ(u32(90), LastErrorDatum.raw());
-  EXPECT_EQ(u32(94), ErrorProcedure.raw());
+  EXPECT_EQ(u32(90), ErrorState.LastErrorDatum.raw());
+  EXPECT_EQ(u32(94), ErrorState.ErrorProcedure.raw());
   EXPECT_EQ(block[98], 80) << "a text holds at most 80 characters";
   EXPECT_EQ(block[178], 'z');
   EXPECT_EQ(block[179], 0);
   EXPECT_EQ(u16(180), 65535);
   EXPECT_EQ(u16(182), 256);
-  EXPECT_EQ(u32(184), MakeErrorMessage.raw());
+  EXPECT_EQ(u32(184), ErrorState.MakeErrorMessage.raw());
   EXPECT_EQ(u32(188), EmptyList.raw());
   EXPECT_EQ(u32(192), 0x00120034u) << "far pointers: offset first, then the selector";
   EXPECT_EQ(block[196], 0xEE) << "the library's own message is not written";
@@ -587,19 +587,19 @@ TEST_F(ErrorReportTest, ErrorBlockLayout) {
   block[1] = 0;
   block[6] = 200;  // longer than the field: read as 80
   std::fill(block.begin() + 7, block.begin() + 87, 'q');
-  const Value datum = ErrorDatum;
+  const Value datum = ErrorState.ErrorDatum;
   ClearErrorState();
   LoadErrorBlock(block);
-  EXPECT_EQ(ErrorCode, kErrorStop);
-  EXPECT_EQ(ErrorDatum, datum);
-  EXPECT_EQ(ErrorText, ByteString(std::string(80, 'q')));
-  EXPECT_EQ(LastErrorCode, 0x0506);
-  EXPECT_EQ(LastErrorText, ByteString(std::string(80, 'z')));
-  EXPECT_EQ(ErrorLine, 65535);
-  EXPECT_EQ(ErrorPrimitive, 256);
-  EXPECT_EQ(DescribeValue(ErrorProcedure), "square");
-  EXPECT_EQ(DescribeValue(MakeErrorMessage), "[m]");
-  EXPECT_EQ(DescribeValue(LastErrorDatum), "[1 2]");
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorDatum, datum);
+  EXPECT_EQ(ErrorState.ErrorText, ByteString(std::string(80, 'q')));
+  EXPECT_EQ(ErrorState.LastErrorCode, 0x0506);
+  EXPECT_EQ(ErrorState.LastErrorText, ByteString(std::string(80, 'z')));
+  EXPECT_EQ(ErrorState.ErrorLine, 65535);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 256);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorProcedure), "square");
+  EXPECT_EQ(DescribeValue(ErrorState.MakeErrorMessage), "[m]");
+  EXPECT_EQ(DescribeValue(ErrorState.LastErrorDatum), "[1 2]");
 }
 
 }  // namespace

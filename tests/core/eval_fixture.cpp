@@ -99,9 +99,9 @@ void EvalTest::Define(const std::string& name, const std::string& text, bool var
 void EvalTest::RunRows(std::initializer_list<OutputRow> rows) {
   for (const OutputRow& r : rows) {
     EXPECT_EQ(Run(r.line), r.output) << r.line;
-    EXPECT_EQ(ErrorCode, r.error) << r.line;
+    EXPECT_EQ(ErrorState.ErrorCode, r.error) << r.line;
     if (r.datum) {
-      EXPECT_EQ(DescribeValue(ErrorDatum), r.datum) << r.line;
+      EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), r.datum) << r.line;
     }
     EXPECT_EQ(OperatorCount(), 0) << r.line;
     EXPECT_EQ(OperandCount(), 0) << r.line;

@@ -50,7 +50,7 @@ TEST_F(EvaluatorTest, InputCountingAndSyntaxErrors) {
                   });
   // The error names what it is about.
   Run("[nosuchthing 1]");
-  EXPECT_EQ(DescribeValue(ErrorDatum), "nosuchthing");
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nosuchthing");
 }
 
 TEST_F(EvaluatorTest, ProceduresBindDynamically) {
@@ -117,7 +117,7 @@ TEST_F(EvaluatorTest, CaseKeepsItsValueAndClausesAcrossListComparisons) {
 TEST_F(EvaluatorTest, InputsLoseTheirValueAgainAfterTheCall) {
   Define("p", "[[fresh] [print :fresh]]");
   Run("[p 3]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_TRUE(Variable("fresh").IsNull());
 }
 
@@ -131,7 +131,7 @@ TEST_F(EvaluatorTest, TailCallsDoNotGrowTheStacks) {
   Define("count", "[[n] [if :n = 0 [output 0] ] [output count :n - 1]]");
   int depth = HeapStressMode() ? 300 : 100000;
   Run("[down " + std::to_string(depth) + "]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(OperatorCount(), 0);
   // A call that is not last on its line is no tail call and still works.
   RunRows({{"[print count 50]", "0\n", 0}});
@@ -141,7 +141,7 @@ TEST_F(EvaluatorTest, DeepRecursionRunsOutOfMemoryAndRecovers) {
   StartInterpreter(RecursionHeap());
   Define("deep", "[[n] [print deep :n + 1]]");
   Run("[deep 1]");
-  EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
   EXPECT_EQ(OperatorCount(), 0);
   RunRows({{"[print 1 + 1]", "2\n", 0}});
 }
@@ -162,7 +162,7 @@ TEST_F(EvaluatorTest, StopRequestEndsATightLoop) {
   // The pump runs at most every 250 ms: let every poll through for the test.
   Run("[while [] []]");
   SetMessagePump(nullptr);
-  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   EXPECT_EQ(OperatorCount(), 0);
 }
 

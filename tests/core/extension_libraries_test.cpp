@@ -89,7 +89,7 @@ TEST_F(ExtensionLibraries, LoadedInTheOrderOfTheirNamesAndTheFirstRangeWins) {
   EXPECT_EQ(RunCode(609), "b609");
   EXPECT_EQ(RunCode(614), "b614");
   EXPECT_EQ(RunCode(615), "(none)");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(ExtensionLibraries, AtMostTwentyAreBound) {
@@ -115,10 +115,10 @@ TEST_F(ExtensionLibraries, OnlyTrustedCompleteLibrariesAreBound) {
   EXPECT_EQ(BoundNames(), (std::vector<std::string>{"good.so"}));
   EXPECT_EQ(RootStackDepth(), depth);
   Run("[print pairof 1 2]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   for (const char* name : {"incomplete", "refusing", "untrusted"}) {
     Run(std::string("[print ") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorNoProcedure) << name << " is not a primitive";
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorNoProcedure) << name << " is not a primitive";
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(ExtensionLibraries, ACodeNoLibraryOwnsGivesNothingAndDropsItsInputs) {
   PushOperand(EmptyWord);
   PushOperand(EmptyWord);
   EXPECT_FALSE(RunDllPrimitive(450, 2));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(OperandCount(), 0);
 }
 
@@ -236,7 +236,7 @@ TEST_F(LibraryCalls, TheErrorBlockCarriesTheErrorBothWays) {
     block[error_block::kErrorCode] = 41;
     block[error_block::kErrorCode + 1] = 0;
   }
-  EXPECT_EQ(ErrorCode, kErrorLibrary);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorLibrary);
   ClearError();
 }
 

@@ -105,7 +105,7 @@ TEST_F(FileNamesTest, TheClipboardNameIsATemporaryFile) {
   for (const char* given : {"clipboard", "CLIPBOARD", "i\xF0karpin\xEB", "I\xD0KARPIN\xCB"}) {
     ByteString name = ByteString::Ascii(given);
     ASSERT_TRUE(ResolveFileName(name, CurrentFolder, ".lgp", "LGP", ClipboardFormat::kProject)) << given;
-    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(ErrorState.ErrorCode, 0);
     std::string host = HostFileName(name);
     EXPECT_EQ(testing::ReadWhole(host), "project bytes");
     EXPECT_TRUE(IsOwnTempFile(host));
@@ -114,8 +114,8 @@ TEST_F(FileNamesTest, TheClipboardNameIsATemporaryFile) {
   // Nothing in the format: the file is made, and the error names the clipboard.
   ByteString name = ByteString::Ascii("clipboard");
   EXPECT_TRUE(ResolveFileName(name, CurrentFolder, ".lgw", "LGW", ClipboardFormat::kImageFile));
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  EXPECT_EQ(testing::DescribeValue(ErrorDatum), "I\xD0KARPIN\xCB");
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), "I\xD0KARPIN\xCB");
   DeleteTempFile(HostFileName(name));
   ClearError();
   // Any other name is completed.
@@ -133,8 +133,8 @@ TEST_F(FileNamesTest, WithoutARuntimeFolderTheClipboardHasNoFile) {
   ByteString name = ByteString::Ascii("clipboard");
   if (RuntimeFolderPath().empty()) {
     EXPECT_TRUE(ResolveFileName(name, CurrentFolder, ".lgo", "LGW"));
-    EXPECT_EQ(ErrorCode, kErrorCannotMakeClipboardFile);
-    EXPECT_EQ(ErrorText, ClipboardLocalName());
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotMakeClipboardFile);
+    EXPECT_EQ(ErrorState.ErrorText, ClipboardLocalName());
   }
 }
 

@@ -71,7 +71,7 @@ TEST_F(FilePrimitivesTest, BitOperations) {
 
 TEST_F(FilePrimitivesTest, TheFailingPrimitiveIsRecordedAndUnknownCodesSaySo) {
   Run("[print .and 70000 1]");
-  EXPECT_EQ(ErrorPrimitive, 320);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 320);
   ClearError();
   EXPECT_EQ(Run("[]"), "");
   DispatchFilePrimitive(63, 0);

@@ -35,7 +35,7 @@ TEST_F(FoldersTest, SetpathAndPathByKind) {
   scratch.MakeFolder("project/sub");
   scratch.MakeFolder("pictures");
   Run("[setpath \"sub]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CurrentFolder.bytes(), Work() + "\\project\\sub");
   EXPECT_EQ(CurrentFolderPath(), scratch / "project/sub");
   EXPECT_EQ(Run("[print path]"), Work() + "\\project\\sub\n");
@@ -60,7 +60,7 @@ TEST_F(FoldersTest, SetpathAndPathByKind) {
 
 TEST_F(FoldersTest, DrivesAndWildcards) {
   Run("[setpath \"c:\\]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CurrentFolder.bytes(), "c:");
   EXPECT_EQ(CurrentFolderPath(), "/");
   ByteString path = ByteString(Work() + "\\demo\\*.lgp");
@@ -77,7 +77,7 @@ TEST_F(FoldersTest, TheLoadFolderAndTheFolderCodes) {
   scratch.MakeFolder("demo/more");
   scratch.MakeFile("demo/more/x.lgo", "print \"x\r\n");
   Run("[load \"%\\demo\\more\\x]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Run("[print loadpath]"), Work() + "\\demo\\more\n");
   EXPECT_EQ(Run("[print ( loadpath \"y.txt )]"), Work() + "\\demo\\more\\y.txt\n");
   EXPECT_EQ(ProblemOrDemoFolder(0).bytes(), Work() + "\\demo");
@@ -87,8 +87,8 @@ TEST_F(FoldersTest, TheLoadFolderAndTheFolderCodes) {
   EXPECT_EQ(Folders.DemoFolder.bytes(), Work() + "\\demo\\more");
   PushOperand(MakeWord(ByteString::Ascii("nosuch")));
   DispatchFilePrimitive(68, 1);
-  EXPECT_EQ(ErrorCode, kErrorNoSuchFolder);
-  EXPECT_EQ(ErrorPrimitive, 68);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchFolder);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 68);
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST_F(HigherOrderTest, ApplyRefusesBadTemplatesAndInputs) {
                       {"[apply [[x] 5] [1]]", "", kErrorBadListItem},
                   });
   Run("[apply \"nosuch [1]]");
-  EXPECT_EQ(DescribeValue(ErrorDatum), "nosuch");
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nosuch");
   Run("[apply [[x] 5] [1]]");
-  EXPECT_EQ(ErrorPrimitive, 309);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 309);
   ExpectNothingGenerated("a failed definition");
 }
 
@@ -103,8 +103,8 @@ TEST_F(HigherOrderTest, MapNeedsDataOfEqualLength) {
                   });
   // The inputs are popped from the last one back: the second list differs from the third.
   Run("[print ( map [:%1 + :%2] [1 2] [10 20 30] )]");
-  EXPECT_EQ(DescribeValue(ErrorDatum), "[1 2]");
-  EXPECT_EQ(ErrorPrimitive, 310);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "[1 2]");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 310);
   ExpectNothingGenerated("a length mismatch");
 }
 
@@ -123,8 +123,8 @@ TEST_F(HigherOrderTest, FilterKeepsTheItemsThatPass) {
                       {"[print filter [:% + 1] [1]]", "", kErrorNeedsBoolean},
                   });
   Run("[print filter [:%] [1 2]]");
-  EXPECT_EQ(ErrorPrimitive, 311);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "1");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 311);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "1");
   ExpectNothingGenerated("after filter");
 }
 
@@ -159,8 +159,8 @@ TEST_F(HigherOrderTest, GenerateRefusesBadLimitsAndSteps) {
                       {"[print generate 1e20 [:% + 1] 1]", "", kErrorNumberTooLarge},
                   });
   Run("[print generate [:% < 3] \"nosuch 1]");
-  EXPECT_EQ(DescribeValue(ErrorDatum), "nosuch");
-  EXPECT_EQ(ErrorPrimitive, 312);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nosuch");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 312);
   ExpectNothingGenerated("a bad step");
 }
 
@@ -171,7 +171,7 @@ TEST_F(HigherOrderTest, GeneratedProcedureLivesForTheIterationOnly) {
       "[print apply [[n] [if :n = 0 [op 0]] [op 1 + apply \"internal.proc1 ( list :n - 1 )]] [3]]";
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(Run(line), "3\n") << round;
-    EXPECT_EQ(ErrorCode, 0) << round;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << round;
     ExpectNothingGenerated(line);
   }
   // Made and erased between two refreshes: the memory window never hears of it.
@@ -245,7 +245,7 @@ TEST_F(HigherOrderTest, RunningOutOfMemoryLeavesNoGeneratedProcedure) {
     Evaluator.GeneratedProcedureCounter = 0;
     Define("deep", "[[n] [print ( map [deep :%1] ( list :n + 1 ) [a] )]]");
     Run("[deep 1]");
-    EXPECT_EQ(ErrorCode, kErrorOutOfMemory) << round;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory) << round;
     EXPECT_EQ(OperatorCount(), 0) << round;
     EXPECT_EQ(Evaluator.GeneratedProcedureCounter, 0u) << round;
     int left = 0;

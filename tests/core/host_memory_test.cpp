@@ -33,24 +33,24 @@ class HostMemoryTest : public EvalTest {
 TEST_F(HostMemoryTest, ARefusalIsTheHeapsLimitUntilMemoryCanBeHadAgain) {
   ASSERT_TRUE(InstallHostMemoryGuard(1 << 20));
   Run("[make \"small [a b c]]");
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const uint64_t held = GetHeapStats().memoryInUse;
   // The host refuses (as operator new's handler or the heap's own blocks report it).
   EXPECT_TRUE(HostMemoryRefused());
   EXPECT_FALSE(HoldingBack());
   Run("[make \"l [] repeat 10000000 [make \"l fput repcount :l]]");
-  EXPECT_EQ(ErrorCode, kErrorOutOfMemory);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
   EXPECT_LT(GetHeapStats().memoryInUse, held + (64u << 10)) << "far below the configured limit";
   // The error's recovery leaves room for the next line, which frees the list; the memory
   // can then be held back again and the heap grows past where it stopped.
   ClearError();
   LeaveRoomToRecover();
   Run("[make \"l []]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   LeaveRoomToRecover();
   EXPECT_TRUE(HoldingBack());
   Run("[make \"l [] repeat 3000 [make \"l fput repcount :l] print count :l]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(output.substr(output.size() - 5), "3000\n");
 }
 

@@ -106,16 +106,16 @@ TEST_F(LibraryFilesTest, ProjectsTravelThroughTheClipboard) {
   InstallProjectFileService(&kProjects);
   clipboard.data[ClipboardFormat::kImageFile] = ByteString::Ascii("an image");
   Run("[( savelibrary \"clipboard \"f )]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(clipboard.data.at(ClipboardFormat::kProject).bytes(), "f;");
   EXPECT_EQ(clipboard.data.count(ClipboardFormat::kImageFile), 0u) << "the clipboard was emptied first";
   Run("[loadlibrary \"clipboard]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(FakeProjects::loaded, "f;");
   PasteProject();
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   CopyProject(0, false);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(FakeProjects::calls,
             (std::vector<std::string>{"save 1 0 0 clipboard", "load 3 2038", "load 2 1250", "save 0 0 4 clipboard"}));
   // Every temporary file is gone again.
@@ -123,15 +123,15 @@ TEST_F(LibraryFilesTest, ProjectsTravelThroughTheClipboard) {
   // No project on the clipboard: the error names the clipboard.
   clipboard.data.clear();
   PasteProject();
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  EXPECT_EQ(testing::DescribeValue(ErrorDatum), ClipboardLocalName().bytes());
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), ClipboardLocalName().bytes());
   ClearError();
   Run("[loadlibrary \"clipboard]");
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   // A clipboard that does not take the project is a failed save.
   clipboard.refuse = true;
   Run("[( savelibrary \"clipboard \"f )]");
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
 }
 
 }  // namespace

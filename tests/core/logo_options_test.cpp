@@ -45,7 +45,7 @@ class LogoOptionsTest : public testing::EvalTest {
   }
   std::string Option(const std::string& name) {
     std::string printed = Run("[print logo \"" + name + "]");
-    EXPECT_EQ(ErrorCode, 0) << name;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << name;
     return printed.empty() ? printed : printed.substr(0, printed.size() - 1);
   }
   static uint16_t CodeOf(const char* name) {
@@ -89,7 +89,7 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
   };
   for (const RoundTrip& c : cases) {
     Run(std::string("[setlogo [") + c.name + " " + c.value + "]]");
-    EXPECT_EQ(ErrorCode, 0) << c.name << " " << c.value;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << c.name << " " << c.value;
     EXPECT_EQ(Option(c.name), c.reported) << c.name << " " << c.value;
   }
   // What the options are kept as.
@@ -145,8 +145,8 @@ TEST_F(LogoOptionsTest, BadOptionsAreRefused) {
   };
   for (const BadCase& c : cases) {
     Run(c.line);
-    EXPECT_EQ(ErrorCode, c.error) << c.line;
-    EXPECT_EQ(DescribeValue(ErrorDatum), c.datum) << c.line;
+    EXPECT_EQ(ErrorState.ErrorCode, c.error) << c.line;
+    EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), c.datum) << c.line;
     EXPECT_EQ(OperandCount(), 0) << c.line;
   }
   // Each pair is applied before the next is read.
@@ -156,7 +156,7 @@ TEST_F(LogoOptionsTest, BadOptionsAreRefused) {
   EXPECT_EQ(DataOptions.DecimalSeparator, '.');
   // The empty list does nothing.
   Run("[setlogo []]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(LogoOptionsTest, TheDecimalSeparator) {
@@ -197,7 +197,7 @@ TEST_F(LogoOptionsTest, PickerAndSecret) {
   EXPECT_EQ(output, "[right forward]\n");
   // A name that is no primitive fails and leaves the built-in list in force.
   Run("[setlogo [picker [fd nosuch]]]");
-  EXPECT_EQ(ErrorCode, kErrorBadListItem);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadListItem);
   ClearError();
   EXPECT_EQ(Run("[show logo \"picker]"), builtIn);
   Run("[setlogo [picker []]]");
@@ -209,7 +209,7 @@ TEST_F(LogoOptionsTest, PickerAndSecret) {
   // `logo "secret` reports nothing.
   Root name(MakeWord(ByteString::Ascii("secret")));
   EXPECT_FALSE(GetLogoOption(name));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(LogoOptionsTest, TheSecondLanguageChangesWhatNamesMean) {
@@ -219,7 +219,7 @@ TEST_F(LogoOptionsTest, TheSecondLanguageChangesWhatNamesMean) {
   EXPECT_EQ(CodeOf("pr"), 69);  // print
   WorkspaceChanged = false;
   Run("[setlogo [version 1]]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CodeOf("pr"), 151);  // forward
   EXPECT_EQ(CodeOf("priekin"), 151);
   EXPECT_EQ(CodeOf("ss"), 29);  // logo
@@ -258,7 +258,7 @@ TEST_F(LogoOptionsTest, SwitchingTheSecondLanguageOffKeepsProcedures) {
   Define("mine", "[[] [print 1]]");
   Run("[setlogo [version 1]]");
   Run("[setlogo [version 0]]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("print")), name_record::kProcedure));
   EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("mine")), name_record::kProcedure));
   EXPECT_EQ(CodeOf("print"), 69);

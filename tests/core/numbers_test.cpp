@@ -90,10 +90,10 @@ TEST_F(NumberWordTest, Pairs) {
   EXPECT_EQ(y.AsReal(), -4.5L);
   Root three(BuildValue("[1 2 3]")), word(BuildValue("[1 a]"));
   EXPECT_TRUE(GetNumberPair(three, x, y));
-  EXPECT_EQ(ErrorCode, kErrorNeedsPair);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNeedsPair);
   EXPECT_TRUE(GetNumberPair(word, x, y));
-  EXPECT_EQ(ErrorCode, kErrorBadListItem);
-  EXPECT_EQ(ErrorDatum, word.get());
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadListItem);
+  EXPECT_EQ(ErrorState.ErrorDatum, word.get());
   ClearError();
   EXPECT_EQ(DescribeValue(MakeNumberPair(NumberRecord::Whole(7), NumberRecord::Real(0.5L))), "[7 0.5]");
 }

@@ -85,7 +85,7 @@ Value ReadBack(const std::string& text, std::string* problem) {
   ScopedLineSource installed(kSourceCommandLine, &file);
   ClearError();
   Root list(ReadCommandLine());
-  if (ErrorCode) *problem = "error " + std::to_string(ErrorCode);
+  if (ErrorState.ErrorCode) *problem = "error " + std::to_string(ErrorState.ErrorCode);
   if (next != lines.size()) *problem = "not one logical line";
   return EmptyIfNil(list);
 }
@@ -290,16 +290,16 @@ TEST_F(PrinterTest, OutputLimitEndsWithAnEllipsis) {
 
 TEST_F(PrinterTest, ValueToStringLimit) {
   EXPECT_EQ(ValueToString(BuildValue("[a [b c]]")), ByteString::Ascii("a [b c]"));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   const std::string fits(252, 'f');
   EXPECT_EQ(ValueToString(Text(fits)).bytes(), fits);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   for (size_t length : {253, 300}) {
     ClearError();
     Root word(Text(std::string(length, 'g')));
     ByteString text = ValueToString(word);
-    EXPECT_EQ(ErrorCode, kErrorBadTextLength) << length;
-    EXPECT_EQ(ErrorDatum, word.get());
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorBadTextLength) << length;
+    EXPECT_EQ(ErrorState.ErrorDatum, word.get());
     EXPECT_EQ(text.size(), kValueStringLimit);
     EXPECT_EQ(text.substr(0, 253).bytes(), std::string(253, 'g'));
   }
@@ -435,7 +435,7 @@ TEST_F(PrinterTest, AwkwardWordsReadBackUnchanged) {
     std::string why, problem;
     Root fromString(ParseLine(ByteString(text)));
     EXPECT_TRUE(SameValue(list, fromString, false, &why)) << "word \"" << w << "\" printed as " << text << ": " << why;
-    EXPECT_EQ(ErrorCode, 0) << text;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << text;
     Root fromFile(ReadBack(text, &problem));
     EXPECT_TRUE(SameValue(list, fromFile, false, &why)) << "from a file: " << text << ": " << why;
     EXPECT_EQ(problem, "") << text;

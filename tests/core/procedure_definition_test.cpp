@@ -84,7 +84,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     static const DefinitionServices services{
         [] { return current->fromFile; },
         [] { current->fileStopped = true; },
-        [] { current->reports.push_back({ErrorCode, ErrorDatum ? DescribeValue(ErrorDatum) : ""}); },
+        [] { current->reports.push_back({ErrorState.ErrorCode, ErrorState.ErrorDatum ? DescribeValue(ErrorState.ErrorDatum) : ""}); },
         [] { ++current->refreshes; },
         [] {},
         [](Value record) { return GetString(record) == ByteString::Ascii("boxed") ? record : Value(); },
@@ -124,7 +124,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
   }
 
   void ReportNow() {
-    reports.push_back({ErrorCode, ErrorDatum ? DescribeValue(ErrorDatum) : ""});
+    reports.push_back({ErrorState.ErrorCode, ErrorState.ErrorDatum ? DescribeValue(ErrorState.ErrorDatum) : ""});
     ClearError();
   }
 
@@ -133,7 +133,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
   void Turn() {
     ClearError();
     Root line(ReadCommandLine());
-    if (ErrorCode) {
+    if (ErrorState.ErrorCode) {
       ReportNow();
       return;
     }
@@ -152,7 +152,7 @@ class ProcedureDefinitionTest : public testing::EvalTest {
     if (IsEmptyList(line)) return;
     Evaluator.PrimitivesFirstCount = 0;
     RunList(EvalContext::kRunList, line);
-    if (ErrorCode) ReportNow();
+    if (ErrorState.ErrorCode) ReportNow();
   }
 
   // Lines typed at the prompt.
@@ -289,7 +289,7 @@ TEST_F(ProcedureDefinitionTest, TitleErrorsDefineNothing) {
     ASSERT_EQ(reports.size(), 2u) << row.title;
     EXPECT_EQ(reports[0], row.report) << row.title;
     EXPECT_EQ(reports[1].code, kErrorEndOutsideDefinition) << row.title;
-    EXPECT_EQ(ErrorText, Keywords.ToWord) << row.title;
+    EXPECT_EQ(ErrorState.ErrorText, Keywords.ToWord) << row.title;
   }
   EXPECT_EQ(TextOf("f"), "none");
   EXPECT_EQ(TextOf("many"), "none");
@@ -340,8 +340,8 @@ TEST_F(ProcedureDefinitionTest, WithoutReportTheFirstErrorEndsTheReadingAtItsLin
   Root title(ParseLine(ByteString::Ascii("edited")));
   ClearError();
   ReadToDefinition(title, false);
-  EXPECT_EQ(ErrorCode, kErrorStrayCloseBracket);
-  EXPECT_EQ(ErrorLine, 4);  // the title is line 0, the continued line counts twice
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStrayCloseBracket);
+  EXPECT_EQ(ErrorState.ErrorLine, 4);  // the title is line 0, the continued line counts twice
   EXPECT_TRUE(reports.empty());
   EXPECT_FALSE(fileStopped);
   EXPECT_FALSE(Definitions.DefiningProcedure);
@@ -351,7 +351,7 @@ TEST_F(ProcedureDefinitionTest, WithoutReportTheFirstErrorEndsTheReadingAtItsLin
   // Without an error the text replaces the old one.
   typed.lines = {"print 1", "end"};
   ReadToDefinition(title, false);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(TextOf("edited"), "[[] [print 1]]");
 }
 
@@ -360,7 +360,7 @@ TEST_F(ProcedureDefinitionTest, DefineRefusesAnEmptyInputName) {
   PushOperand(MakeList(1));
   Root text(MakeList(1));
   EXPECT_FALSE(DefineProcedure(ByteString::Ascii("f"), text));
-  EXPECT_EQ(ErrorCode, kErrorEmptyWord);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEmptyWord);
   EXPECT_EQ(TextOf("f"), "none");
   ClearError();
 }
@@ -551,7 +551,7 @@ TEST_F(ProcedureDefinitionTest, PrintModesForTheItemViews) {
     ClearError();
     PrintProcedureNamed(ByteString(row.name), row.mode);
     EXPECT_EQ(window, row.shown) << row.name << " " << int(row.mode);
-    EXPECT_EQ(ErrorCode, row.error) << row.name << " " << int(row.mode);
+    EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.name << " " << int(row.mode);
   }
   ClearError();
   PrintMode = kPrintWholeProcedure;
@@ -588,7 +588,7 @@ TEST_F(ProcedureDefinitionTest, SavedSourceLoadsBackToTheSameItems) {
   for (Value r : ListedVariables()) PrintVariable(r);
   PrintOutput.PrintFlags = 0;
   PrintOutput.LineWidth = 0;
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   // Long lines were broken at the width, and every break is marked.
   EXPECT_NE(saved.find(" ~\r\n item"), std::string::npos) << saved;
   EXPECT_NE(saved.find("make \"x [1 [two] \"q]\r\n"), std::string::npos) << saved;
@@ -633,7 +633,7 @@ TEST_F(ProcedureDefinitionTest, SavedVariablesAndPropertyListsWithImages) {
   PrintVariable(inside);
   PrintPropertyListNamed(a);
   PrintOutput.PrintFlags = 0;
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(saved, "make \"pic loadimage \"* [3 2]\r\npprop \"a \"q \"two\\ words\r\n");
 
   // Elsewhere than in a save file an image value is not written at all.

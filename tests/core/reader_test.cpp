@@ -102,7 +102,7 @@ TEST_F(ReaderTest, TokensOfOneLine) {
   };
   for (const Row& row : rows) {
     Value list = ParseLine(Bytes(row.line));
-    EXPECT_EQ(ErrorCode, 0) << row.line;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << row.line;
     EXPECT_EQ(Items(list), row.items) << row.line;
   }
 }
@@ -155,7 +155,7 @@ TEST_F(ReaderTest, BracketsNestAndCloseAtTheEndOfTheLine) {
     ClearError();
     Value list = ParseLine(Bytes(row.line));
     EXPECT_EQ(DescribeValue(list), row.list) << row.line;
-    EXPECT_EQ(ErrorCode, row.error) << row.line;
+    EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.line;
   }
   ClearError();
   Value empties = ParseLine(Bytes("[] [[]]"));
@@ -243,11 +243,11 @@ TEST_F(ReaderTest, LengthLimits) {
 TEST_F(ReaderTest, ParseTextGivesTheEmptyListOnError) {
   SetError(7);
   EXPECT_EQ(ParseText(ByteString()), EmptyList);
-  EXPECT_EQ(ErrorCode, 0) << "the error state is cleared first";
+  EXPECT_EQ(ErrorState.ErrorCode, 0) << "the error state is cleared first";
   EXPECT_EQ(ParseText(Bytes("a] b")), EmptyList);
-  EXPECT_EQ(ErrorCode, kErrorStrayCloseBracket) << "the error stays set";
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStrayCloseBracket) << "the error stays set";
   EXPECT_EQ(Items(ParseText(Bytes("a b"))), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(ReaderTest, BlankSeparatedModes) {
@@ -288,7 +288,7 @@ TEST_F(ReaderTest, DeepNestingCostsNoNativeDepth) {
   const int depth = HeapStressMode() ? 300 : 50000;
   Lines file({std::string(depth, '[') + "x" + std::string(depth / 2, ']') + " y"});
   Root list(ReadCommandLine());
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   int levels = 0;
   Value v = list;
   while (IsList(v)) {

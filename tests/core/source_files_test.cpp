@@ -65,16 +65,16 @@ class SourceFilesTest : public testing::FileTest {
 TEST_F(SourceFilesTest, ARoundTripGivesBackEveryItem) {
   scratch.MakeFile("project/in.lgo", kAwkwardSource);
   Load("in");
-  ASSERT_EQ(ErrorCode, 0) << output << ErrorCode << " " << testing::DescribeValue(ErrorDatum);
+  ASSERT_EQ(ErrorState.ErrorCode, 0) << output << ErrorState.ErrorCode << " " << testing::DescribeValue(ErrorState.ErrorDatum);
   const std::string before = Listing();
   Root longText(Text("long"));
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   Run("[save \"out]");
-  ASSERT_EQ(ErrorCode, 0) << output;
+  ASSERT_EQ(ErrorState.ErrorCode, 0) << output;
   EraseWholeWorkspace();
   ASSERT_NE(Listing(), before);
   Load("out");
-  ASSERT_EQ(ErrorCode, 0) << output;
+  ASSERT_EQ(ErrorState.ErrorCode, 0) << output;
   EXPECT_EQ(Listing(), before);
   Root loadedText(Text("long"));
   EXPECT_TRUE(ValuesEqual(loadedText, longText));
@@ -122,7 +122,7 @@ TEST_F(SourceFilesTest, NamedItemsAreWrittenInTheOrderGiven) {
   scratch.MakeFile("project/in.lgo", kAwkwardSource);
   Load("in");
   Run("[( save \"part [:w sq] \"\"p )]");
-  ASSERT_EQ(ErrorCode, 0) << testing::DescribeValue(ErrorDatum);
+  ASSERT_EQ(ErrorState.ErrorCode, 0) << testing::DescribeValue(ErrorState.ErrorDatum);
   EXPECT_EQ(ProjectFile("part.lgo"),
             "make \"w \"a\\ word\r\nto sq :n\r\n output :n * :n\r\nend\r\n\r\n"
             "pprop \"p \"k [x y]\r\npprop \"p \"k2 \"a\\ value\r\n");
@@ -145,11 +145,11 @@ TEST_F(SourceFilesTest, SavingSwitchedOffRefusesSaveButNotAppend) {
   Define("f", "[[] [print 1]]");
   LogoOptions.save = 0;
   Run("[( save \"x \"f \"g )]");
-  EXPECT_EQ(ErrorCode, kErrorSavingSourceOff);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorSavingSourceOff);
   EXPECT_EQ(OperandCount(), 0);
   EXPECT_FALSE(Exists(Project("x.lgo")));
   Run("[append \"x \"f]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_TRUE(Exists(Project("x.lgo")));
 }
 
@@ -161,19 +161,19 @@ TEST_F(SourceFilesTest, AFailedSaveLeavesTheOldFileByteForByte) {
   {
     testing::FileSizeLimit limit(64);
     Run("[save \"x]");
-    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
-    EXPECT_EQ(testing::DescribeValue(ErrorDatum), Dos(Project("x.lgo")));
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
+    EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), Dos(Project("x.lgo")));
     Run("[append \"x]");
-    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
   }
   EXPECT_EQ(ProjectFile("x.lgo"), old);
   // An error in the names is a failed save too.
   Run("[save \"x \"nosuch]");
-  EXPECT_EQ(ErrorCode, kErrorNoProcedure);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoProcedure);
   EXPECT_EQ(ProjectFile("x.lgo"), old);
   // A folder path that runs through a plain file.
   Run("[save \"" + Dos(scratch / "plain") + "\\x]");
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
   // No file is left behind by any of them.
   std::string listing = Run("[print dir]");
   EXPECT_EQ(listing, "[x.lgo 12]\n");
@@ -186,11 +186,11 @@ TEST_F(SourceFilesTest, TargetsThatAreNoPlainFileAreRefusedAtOnce) {
   auto started = std::chrono::steady_clock::now();
   for (const char* name : {"folder", "pipe"}) {
     Run(std::string("[save \"") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile) << name;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile) << name;
     Run(std::string("[append \"") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorCannotCreateFile) << name;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile) << name;
     Run(std::string("[load \"") + name + "]");
-    EXPECT_EQ(ErrorCode, kErrorCannotOpenFile) << name;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile) << name;
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "nothing waits";
 }
@@ -211,14 +211,14 @@ TEST_F(SourceFilesTest, ACompanionFileTakesTheImages) {
   SetVariable(ByteString::Ascii("pic"), image);
   Run("[make \"n 1]");
   Run("[save \"x]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(calls, 1);
   EXPECT_NE(ProjectFile("x.lgo").find("make \"pic loadimage \"* [1 0]\r\n"), std::string::npos);
   EXPECT_TRUE(Exists(Project("x.lgw")));
   EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
   // A companion of the file's own name would be written into the text being saved.
   Run("[save \"pic.lgw]");
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
   EXPECT_FALSE(Exists(Project("pic.lgw")));
   InstallImageFileService(nullptr);
   // Without a writer of image files, the image is left out as before.
@@ -230,13 +230,13 @@ TEST_F(SourceFilesTest, TheClipboardIsATextFile) {
   testing::FakeClipboard clipboard;
   Define("f", "[[] [print 1]]");
   Run("[save \"clipboard]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(console.clipboard.bytes(), "to f\r\n print 1\r\nend\r\n\r\n");
   EXPECT_TRUE(SourceFileName().empty()) << "the clipboard is no current file";
   EraseWholeWorkspace();
   console.clipboard = ByteString::Ascii("to g\nprint \"pasted\nend\nprint \"run\n");
   Run("[load \"i\xF0karpin\xEB]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Run("[g]"), "pasted\n");
   // Nothing to save leaves the clipboard as it was; an empty clipboard loads nothing.
   EraseWholeWorkspace();
@@ -244,22 +244,22 @@ TEST_F(SourceFilesTest, TheClipboardIsATextFile) {
   EXPECT_EQ(console.clipboard.bytes(), "to g\nprint \"pasted\nend\nprint \"run\n");
   console.clipboard.clear();
   EXPECT_EQ(Run("[load \"clipboard]"), "");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(SourceFilesTest, LoadingRunsTheLinesUntilAnError) {
   scratch.MakeFile("project/x.lgo",
                    "print \"one\r\nto f\r\nprint \"f\r\nend\r\nprint nosuch.value\r\nprint \"never\r\n");
   EXPECT_EQ(Run("[load \"x]"), "one\n");
-  EXPECT_EQ(ErrorCode, kErrorNoProcedure);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoProcedure);
   EXPECT_FALSE(TextIo.InputFromFile);
   EXPECT_EQ(Run("[f]"), "f\n") << "the definition before the error stays";
   EXPECT_EQ(Folders.LoadFolder, DosName(scratch / "project"));
   EXPECT_EQ(SourceFileName(), DosName(Project("x.lgo")));
   EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
   Run("[load \"nosuch]");
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  EXPECT_EQ(testing::DescribeValue(ErrorDatum), Dos(Project("nosuch.lgo")));
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), Dos(Project("nosuch.lgo")));
 }
 
 TEST_F(SourceFilesTest, AwkwardFilesLoad) {
@@ -291,7 +291,7 @@ TEST_F(SourceFilesTest, AwkwardFilesLoad) {
   EXPECT_EQ(Run("[h]"), "open\n");
   scratch.MakeFile("project/case.lgo", "end\r\n");
   Run("[load \"case]");
-  EXPECT_EQ(ErrorCode, kErrorEndOutsideDefinition);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEndOutsideDefinition);
 }
 
 TEST_F(SourceFilesTest, AnEndOutsideADefinitionIsNamedByItsOwnWord) {
@@ -300,8 +300,8 @@ TEST_F(SourceFilesTest, AnEndOutsideADefinitionIsNamedByItsOwnWord) {
   EXPECT_EQ(Run("[catch \"error [load \"case] show item 5 error]"), "one\nEnd\n");
   EXPECT_EQ(Run("[catch \"error [run [end]] show item 5 error]"), "end\n");
   Run("[load \"case]");
-  EXPECT_EQ(ErrorCode, kErrorEndOutsideDefinition);
-  EXPECT_EQ(ErrorText, ByteString::Ascii("End"));
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEndOutsideDefinition);
+  EXPECT_EQ(ErrorState.ErrorText, ByteString::Ascii("End"));
 }
 
 // The peak and the present resident memory of this process, in kB, from the kernel.
@@ -329,7 +329,7 @@ TEST_F(SourceFilesTest, AFileWithoutLineEndsCostsNoMoreMemoryThanALine) {
     const long before = MemoryOfSelf("VmRSS:");
     Run("[load \"flat]");
     const long grown = MemoryOfSelf("VmHWM:") - before;
-    _exit(ErrorCode == 0 && before > 0 && grown < (32 << 10) ? 0 : 1);
+    _exit(ErrorState.ErrorCode == 0 && before > 0 && grown < (32 << 10) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -343,7 +343,7 @@ TEST_F(SourceFilesTest, AFileThatLoadsAnotherIsRefused) {
   scratch.MakeFile("project/inner.lgo", "print \"inner\r\n");
   scratch.MakeFile("project/outer.lgo", "print \"outer\r\nload \"inner\r\nprint \"after\r\n");
   EXPECT_EQ(Run("[load \"outer]"), "outer\n");
-  EXPECT_EQ(ErrorCode, kErrorLoadWhileLoading);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorLoadWhileLoading);
   EXPECT_FALSE(TextIo.InputFromFile);
 }
 
@@ -351,7 +351,7 @@ TEST_F(SourceFilesTest, StopEndsALoadOfDefinitions) {
   scratch.MakeFile("project/x.lgo", "to f\r\nprint 1\r\nend\r\nto g\r\nprint 2\r\nend\r\n");
   RequestStop();
   Run("[load \"x]");
-  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   EXPECT_FALSE(TextIo.InputFromFile);
   ClearStopRequest();
   EXPECT_EQ(Run("[print defined? \"g]"), "false\n");

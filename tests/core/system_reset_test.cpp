@@ -75,7 +75,7 @@ TEST_F(SystemResetTest, TheFullResetRunsItsEffectsInOrder) {
   };
   Evaluator.GeneratedProcedureCounter = 5;
   Run("[erall]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(log, expected);
   EXPECT_EQ(Evaluator.GeneratedProcedureCounter, 0u) << "generated names start afresh";
   EXPECT_NE(output.find("versija 3.0"), std::string::npos);
@@ -92,11 +92,11 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   Define("sq", "[[n] [output :n]]");
   Run("[make \"x 1 pprop \"a \"p 1 setlogo [primitives 0 help 1 decimal :] setreadlistprompt \"> "
       "printto \"out readfrom \":x]");
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   WorkspaceChanged = true;
   output.clear();
   Run("[erall]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   // Printed to the text window, with the decimal separator read again from WIN.INI.
   EXPECT_NE(output.find("1,5\nfrom the startup file\n"), std::string::npos) << output;
   EXPECT_EQ(testing::DescribeValue(Variable("seen")), "[false false 8 1 0]");
@@ -112,7 +112,7 @@ TEST_F(SystemResetTest, AnErrorOfTheStartupFileIsReportedAndCleared) {
   StartupFileName = DosName(files / "tavrino.ini");
   output.clear();
   Run("[erall]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_NE(output.find("before\n"), std::string::npos);
   EXPECT_NE(output.find("nosuch.procedure"), std::string::npos) << "the report names what failed: " << output;
   EXPECT_EQ(output.find("after"), std::string::npos) << "the error stops the file";

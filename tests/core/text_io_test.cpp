@@ -115,7 +115,7 @@ TEST_F(TextIoTest, ReadKeyReportsKeysAndTheLastOfABurst) {
   console.keys = {'a', 'b'};
   EXPECT_EQ(Run("[( readkey 0 ) print key?]"), "false\n");
   Run("[( readkey 3 )]");
-  EXPECT_EQ(ErrorCode, kErrorOutOfRange);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfRange);
 }
 
 TEST_F(TextIoTest, ReadKeyReportsTheCodeAreaOfAClick) {
@@ -184,19 +184,19 @@ TEST_F(TextIoTest, PrintToAndReadFromAFile) {
 
 TEST_F(TextIoTest, AFileThatCannotBeOpenedOrMadeIsAnError) {
   Run("[readfrom \"missing]");
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "missing");
-  EXPECT_EQ(ErrorPrimitive, 84);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "missing");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 84);
   EXPECT_EQ(TextIo.ReadFromMode, 0);
   Run("[printto \"nosuchfolder/x]");
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
   EXPECT_EQ(TextIo.PrintToMode, 0);
   EXPECT_FALSE(testing::Exists(folder / "nosuchfolder"));
   EXPECT_EQ(Run("[print \"here]"), "here\n");
   Run("[readfrom [a]]");
-  EXPECT_EQ(ErrorCode, kErrorNeedsPlainWord);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNeedsPlainWord);
   Run("[printto \"]");
-  EXPECT_EQ(ErrorCode, kErrorEmptyWord);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEmptyWord);
 }
 
 TEST_F(TextIoTest, AnOldFileIsReplacedOnlyWhenThePrintingIsClosed) {
@@ -217,8 +217,8 @@ TEST_F(TextIoTest, ByeKeepsWhatPrinttoWroteOrFailsSayingSo) {
   Run("[printto \"sub/lost print \"text]");
   ASSERT_EQ(rename((folder / "sub").c_str(), (folder / "moved").c_str()), 0);
   EXPECT_NO_THROW(Run("[bye]"));
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "sub/lost");
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "sub/lost");
   EXPECT_EQ(TextIo.PrintToMode, 0);
   EXPECT_EQ(Run("[print \"here]"), "here\n");
   // Otherwise the program ends only once the printed text is in its file.
@@ -268,12 +268,12 @@ const PrintBoxService kBoxes = {
 
 TEST_F(TextIoTest, PrintingIntoABoxVariable) {
   Run("[printto \":box]");
-  EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchTurtle);
   InstallPrintBoxService(&kBoxes);
   gBoxShown = true;
   Run("[printto \":nobox]");
-  EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "nobox");
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchTurtle);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nobox");
   // What `type` began, the next print continues on the same line.
   RunRows({{"[printto \":box ( type 1 2 ) print 3]", "", 0}});
   EXPECT_EQ(VariableText("box"), "[[1 2 3]]");

@@ -47,7 +47,7 @@ TEST_F(ValueTest, Classes) {
     EXPECT_EQ(IsWord(v), row.word) << row.what;
     EXPECT_EQ(IsNonEmptyWord(v), row.nonEmptyWord) << row.what;
     EXPECT_EQ(CountOf(v), row.count) << row.what;
-    EXPECT_EQ(ErrorCode, 0) << row.what;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << row.what;
   }
 }
 
@@ -72,8 +72,8 @@ TEST_F(ValueTest, NumberWordsAndTextNumbers) {
 TEST_F(ValueTest, SpecialWordsAreInvalidInput) {
   Root special(NewWordNode(kWordSpecial3, 0));
   EXPECT_EQ(ValueClass(special), kClassEmptySpecial);
-  EXPECT_EQ(ErrorCode, kErrorBadInput);
-  EXPECT_EQ(ErrorDatum, special.get());
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadInput);
+  EXPECT_EQ(ErrorState.ErrorDatum, special.get());
 }
 
 TEST_F(ValueTest, EmptinessErrors) {
@@ -86,9 +86,9 @@ TEST_F(ValueTest, EmptinessErrors) {
     ClearError();
     Root v(row.make());
     NonEmptyClass(v);
-    EXPECT_EQ(ErrorCode, row.error);
+    EXPECT_EQ(ErrorState.ErrorCode, row.error);
     if (row.error) {
-      EXPECT_EQ(ErrorDatum, v.get());
+      EXPECT_EQ(ErrorState.ErrorDatum, v.get());
     }
   }
 }

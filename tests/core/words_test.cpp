@@ -58,10 +58,10 @@ TEST_F(WordTest, QuotedWordsKeepTheirQuote) {
 TEST_F(WordTest, Substrings) {
   Root abc(BuildValue("abc"));
   EXPECT_EQ(Substring(abc, 3, 1, true), EmptyWord);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_FALSE(Substring(abc, 4, 1, true));
-  EXPECT_EQ(ErrorCode, kErrorNoSuchCharacter);
-  EXPECT_EQ(ErrorDatum, abc.get());
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchCharacter);
+  EXPECT_EQ(ErrorState.ErrorDatum, abc.get());
   ClearError();
   EXPECT_EQ(DescribeValue(Substring(abc, 1, kToTheEnd, false)), "bc");
   EXPECT_EQ(DescribeValue(WordHead(abc, 2)), "ab");
@@ -212,7 +212,7 @@ TEST_F(WordShapesTest, JoiningEveryShapeKeepsEveryCharacter) {
       PushOperand(word(i));
       PushOperand(word(j));
       Root joined(JoinWords(2));
-      ASSERT_EQ(ErrorCode, 0);
+      ASSERT_EQ(ErrorState.ErrorCode, 0);
       std::string want = shapes[i].text + shapes[j].text;
       EXPECT_EQ(WordText(joined).bytes(), want) << shapes[i].label << " + " << shapes[j].label;
       EXPECT_EQ(WordLength(joined), want.size()) << shapes[i].label << " + " << shapes[j].label;
@@ -230,7 +230,7 @@ TEST_F(WordTest, JoiningIntoTheLongestWordARegionHolds) {
   PushOperand(MakeWord(ByteString(a)));
   PushOperand(MakeWord(ByteString(b)));
   Root joined(JoinWords(2));
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(WordText(joined).bytes(), a + b);
   EXPECT_EQ(WordLength(joined), a.size() + b.size());
 }

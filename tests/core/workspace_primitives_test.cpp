@@ -72,14 +72,14 @@ TEST_F(WorkspaceTest, ErasingNamesWhatIsMissing) {
   EXPECT_EQ(Run("[print name? \"a print name? \"c]"), "false\ntrue\n");
   // The error is about the name, and names the primitive.
   Run("[erase \"nosuch]");
-  EXPECT_EQ(testing::DescribeValue(ErrorDatum), "nosuch");
-  EXPECT_EQ(ErrorPrimitive, 5);
+  EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), "nosuch");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 5);
 }
 
 TEST_F(WorkspaceTest, ARunningProcedureCannotBeErased) {
   Define("self", "[[] [erase \"self]]");
   Run("[self]");
-  EXPECT_EQ(ErrorCode, kErrorEraseRunningProcedure);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEraseRunningProcedure);
   EXPECT_TRUE(GetRef(Record("self"), name_record::kProcedure));
 }
 
@@ -103,7 +103,7 @@ TEST_F(WorkspaceTest, PropertyLists) {
   });
   // The datum of an odd list is its last cell.
   Run("[setplist \"a [p 1 q]]");
-  EXPECT_EQ(testing::DescribeValue(ErrorDatum), "[q]");
+  EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), "[q]");
 }
 
 TEST_F(WorkspaceTest, NameListsAndBurying) {
@@ -126,7 +126,7 @@ TEST_F(WorkspaceTest, EraseAllInsideAskIsRefused) {
   TellMask = 2;
   Run("[erall]");
   TellMask = 1;
-  EXPECT_EQ(ErrorCode, kErrorTellInsideAsk);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorTellInsideAsk);
   EXPECT_EQ(Run("[print :x]"), "1\n");
 }
 
@@ -136,7 +136,7 @@ TEST_F(WorkspaceTest, ByeAsksTheMainWindowToClose) {
   Run("[bye]");
   Run("[( bye \"false )]");
   Run("[( bye \"perhaps )]");
-  EXPECT_EQ(ErrorCode, kErrorNeedsBoolean);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNeedsBoolean);
   EXPECT_EQ(log, (EventLog{"close asking", "close without asking"}));
 }
 
@@ -249,7 +249,7 @@ TEST_F(WorkspaceTest, WorkspaceEmptinessAndBuriedItems) {
   Define("p", "[[] [print 1]]");
   ForgetProcedure(ByteString::Ascii("p"));
   ForgetProcedure(ByteString::Ascii("nosuch"));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_TRUE(IsWorkspaceEmpty());
 }
 

@@ -110,7 +110,7 @@ class DebugWindowTest : public testing::FrameTest {
 
   // A typed line, run as the top-level loop runs it.
   void Logo(const char* line) {
-    ErrorCode = 0;
+    ErrorState.ErrorCode = 0;
     RunState = kRunRunning;
     Root list(ParseLine(Bytes(line)));
     RunList(EvalContext::kRunList, list);
@@ -305,7 +305,7 @@ TEST_F(DebugWindowTest, StopWhileSuspendedUndoesTheAbandonedCalls) {
   EXPECT_EQ(Place(), "off");
   EXPECT_FALSE(Window()->Widget()->isVisible());
   EXPECT_EQ(WordText(VariableValue("n")).bytes(), "99");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 TEST_F(DebugWindowTest, TheWindowsCloseIsTheDebuggersClose) {
@@ -315,7 +315,7 @@ TEST_F(DebugWindowTest, TheWindowsCloseIsTheDebuggersClose) {
   platform::SendMessage(Window(), platform::kWmSysCommand, platform::kScClose);
   EXPECT_EQ(Place(), "off");
   Logo("debug [print 1]");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_TRUE(DebugFlags.on);
 }
 
@@ -328,7 +328,7 @@ TEST_F(DebugWindowTest, AStopDuringAStepEndsTheRunAndStaysToBeReported) {
   });
   Click(DebugWindow::kRun);
   EXPECT_EQ(Place(), "off");
-  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   EXPECT_FALSE(Window()->Widget()->isVisible());
 }
 

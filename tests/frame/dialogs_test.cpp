@@ -145,11 +145,11 @@ TEST_F(Dialogs, ConfirmOverwriteAsksOnlyAboutAFileThatExists) {
   WithDialogSteps({Keys(Qt::Key_Escape)}, [&] { answer = ConfirmOverwrite(main_, present); });
   EXPECT_FALSE(answer);
   // A picture goes into a project file only when the file exists.
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   WithDialogSteps({}, [&] { answer = ConfirmAddToProject(main_, Bytes("#") + missing); });
   EXPECT_FALSE(answer);
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  ErrorCode = 0;
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  ErrorState.ErrorCode = 0;
   WithDialogSteps({Click(6)}, [&] { answer = ConfirmAddToProject(main_, Bytes("#") + present); });
   EXPECT_TRUE(answer);
 }
@@ -308,7 +308,7 @@ TEST_F(InputBox, ALineThatDoesNotReadIsRefused) {
                  [&](LogoDialog& d) {
                    EXPECT_GT(platform::SystemBeepCount(), beeps);
                    EXPECT_EQ(d.View()->focusWidget(), d.View()->Control(101));
-                   EXPECT_EQ(ErrorCode, 0);
+                   EXPECT_EQ(ErrorState.ErrorCode, 0);
                    TypeInto(d, 101, "fd 10 [rt 90]");
                    PressKey(d, Qt::Key_Return);
                  }}),
@@ -376,7 +376,7 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
   };
   for (const Case& c : cases) {
     GoToError = c.goTo;
-    ErrorPrimitive = c.primitive;
+    ErrorState.ErrorPrimitive = c.primitive;
     Seen seen;
     bool goTo = false, help = false;
     WithDialogSteps({Then(Look(&seen), [&](LogoDialog& d) {
@@ -392,7 +392,7 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
     EXPECT_EQ(seen.texts[101], Bytes("Žinia"));
     EXPECT_EQ(GoToError, 0);
   }
-  ErrorPrimitive = 0;
+  ErrorState.ErrorPrimitive = 0;
 }
 
 TEST_F(Dialogs, AnErrorDialogShowsItsLongCaptionAndMessageWhole) {
@@ -421,7 +421,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   GoToError = 0;
   // No help file is installed: help ends in its own error, shown after the first dialog,
   // whose second text says that the help file is not installed.
-  ErrorPrimitive = 151;
+  ErrorState.ErrorPrimitive = 151;
   std::vector<std::string> templates;
   WithDialogSteps({[&](LogoDialog& d) {
                      templates.push_back(d.View()->Template().name);
@@ -434,7 +434,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
                   [&] { code = ShowErrorDialogModal(main_, Bytes("Klaida"), Bytes("Žinia"), Bytes("Antras")); });
   EXPECT_EQ(code, kIdCancel);
   EXPECT_EQ(templates, (std::vector<std::string>{"ERROR", "ERROR"}));
-  ErrorPrimitive = 0;
+  ErrorState.ErrorPrimitive = 0;
 }
 
 TEST_F(Dialogs, WithOptionError1AnErrorIsReportedInItsDialog) {
@@ -453,7 +453,7 @@ TEST_F(Dialogs, WithOptionError1AnErrorIsReportedInItsDialog) {
   EXPECT_EQ(seen.texts[102], Bytes("Reikia skaičiaus."));
   EXPECT_EQ(seen.caption, Bytes("Klaida"));
   EXPECT_TRUE(printed.empty());
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 // ---- The history ---------------------------------------------------------------------------

@@ -459,11 +459,11 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
   EXPECT_EQ(text, expected);
   // A folder that does not exist is error 38 with the pattern.
   const Value missing = MakeWord(Folder() + Bytes("nėra\\*.lgo"));
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   WithDialogSteps({}, [&] { code = ChooseFileInput(main_, &text, &missing); });
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(ErrorCode, kErrorNoSuchFolder);
-  ErrorCode = 0;
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchFolder);
+  ErrorState.ErrorCode = 0;
 }
 
 TEST_F(FileDialogs, TheFileChooserTakesItsFileTypesFromAList) {

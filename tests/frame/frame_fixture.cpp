@@ -21,7 +21,7 @@ void PrintTo(const ByteString& text, std::ostream* out) { *out << '"' << ToUtf8(
 
 namespace tav::testing {
 void FrameTest::SetUp() {
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   ClearStopRequest();
   RunState = kRunIdle;
   FrameOptions() = FrameOptionValues{};
@@ -45,7 +45,7 @@ void FrameTest::TearDown() {
   app_.reset();
   main_ = nullptr;
   platform::pump();
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   ClearStopRequest();
   RunState = kRunStarting;
 }

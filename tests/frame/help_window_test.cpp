@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <filesystem>
 
 #include "core/primitives/logo_options.h"
@@ -30,17 +31,23 @@ class HelpWindowTest : public InterpreterFrameTest {
   void SetUp() override {
     InterpreterFrameTest::SetUp();
     if (HasFatalFailure()) return;
-    installed_ = main_->SecondHelpFile();
-    std::filesystem::copy_file(TAV_PROGRAM_DIR "/tavrino0.hlp", installed_,
-                               std::filesystem::copy_options::overwrite_existing);
+    // In a folder of this run's own: the same tests run side by side in another process
+    // (the collection stress run), which would find the program folder's copy removed.
+    char pattern[] = "/tmp/help_window_test_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    installed_ = folder_ + "/tavrino0.hlp";
+    std::filesystem::copy_file(TAV_PROGRAM_DIR "/tavrino0.hlp", installed_);
+    main_->SetHelpFileNames(main_->HelpFile(), installed_);
     SetHelpFileOption(1);
   }
   void TearDown() override {
     SetHelpFileOption(0);
     CloseHelpWindow();
-    std::filesystem::remove(installed_);
+    main_->InitHelpFileNames();
+    std::filesystem::remove_all(folder_);
     InterpreterFrameTest::TearDown();
   }
+  std::string folder_;
   std::string installed_;
 };
 

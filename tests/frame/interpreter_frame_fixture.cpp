@@ -55,7 +55,7 @@ void InterpreterFrameTest::Pump(int rounds) {
 
 void InterpreterFrameTest::Ok(const std::string& instructions) {
   Run(instructions);
-  ASSERT_EQ(ErrorCode, 0) << instructions;
+  ASSERT_EQ(ErrorState.ErrorCode, 0) << instructions;
 }
 
 }  // namespace tav::testing

@@ -191,9 +191,9 @@ TEST_F(LessonWindowTest, LoadproblemLaysOutOpensOnceAndCloses) {
   EXPECT_TRUE(w->Fixed());
   EXPECT_TRUE(w->NoSizingBorder());
   Run("[( loadproblem \"pamoka [0 0 300 200] )]");
-  EXPECT_EQ(ErrorCode, kErrorBadItemCount);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadItemCount);
   Run("[loadproblem \"nera]");
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   Ok("[closeproblem \"pamoka]");
   Pump();
   EXPECT_EQ(LessonWindows(), 0);
@@ -286,7 +286,7 @@ TEST_F(LessonWindowTest, BadFilesShowWhatTheyCan) {
   ASSERT_NE(m, nullptr);
   Painted(m);
   EXPECT_EQ(m->DocumentLines(), 2);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(ProblemWindow::Create(main_, Name("nera.txt"), nullptr), nullptr);
   fs::create_directories(folder_ / "aplankas.txt");
   EXPECT_EQ(ProblemWindow::Create(main_, Name("aplankas.txt"), nullptr), nullptr);

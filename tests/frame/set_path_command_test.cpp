@@ -78,7 +78,7 @@ TEST_F(SetPathCommand, AFolderGoneMeanwhileIsReportedAndThePathStays) {
                   [&] { Command(); });
   EXPECT_TRUE(reported);
   EXPECT_EQ(CurrentFolder, start);
-  EXPECT_EQ(ErrorCode, 0) << "the report consumed the error";
+  EXPECT_EQ(ErrorState.ErrorCode, 0) << "the report consumed the error";
 }
 
 }  // namespace

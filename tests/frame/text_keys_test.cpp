@@ -201,7 +201,7 @@ TEST_F(TextWindowInput, StopReachesALoopThatPollsTheKeyboard) {
     }
   }
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(ErrorCode, kErrorStop);  // the poll made the request the stop error
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);  // the poll made the request the stop error
   EXPECT_EQ(Text().KeyCount(), 0);
 }
 
@@ -220,15 +220,15 @@ TEST_F(TextWindowInput, PollingTurnsAStopIntoError25) {
   RunState = kRunRunning;
   QTest::keyClick(TextView(), Qt::Key_Pause, Qt::ControlModifier);
   EXPECT_TRUE(PollKeyboard());
-  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   EXPECT_FALSE(StopRequested());
 }
 
 TEST_F(TextWindowInput, ReadKeyAnswersEnterWhenAStopEndsTheWait) {
-  ErrorCode = 25;
+  ErrorState.ErrorCode = 25;
   QTimer::singleShot(30, [] {});
   EXPECT_EQ(ReadTextKey(), 13);
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   Text().Char('q', false);
   EXPECT_EQ(ReadTextKey(), 'q');
   // An error left for the program while the key is awaited (an item editor's) ends it too.

@@ -134,16 +134,16 @@ TEST_F(UserButtonsTest, AnErrorStopsAtTheFailingItem) {
     SCOPED_TRACE(row.line);
     Ok("[( setbuttons )]");
     Run(row.line);
-    EXPECT_EQ(ErrorCode, row.error);
+    EXPECT_EQ(ErrorState.ErrorCode, row.error);
     EXPECT_EQ(Buttons(), row.after);
   }
   Ok("[( setbuttons )]");
   Run(many);
-  EXPECT_EQ(ErrorCode, kErrorBadListItem);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadListItem);
   EXPECT_EQ(ToUtf8(Window().ReadButton(30).caption), "b30");
   Ok("[make \"n 5]");
   Run("[setbuttons [[:n]]]");
-  EXPECT_EQ(ErrorCode, kErrorNeedsImage);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNeedsImage);
 }
 
 TEST_F(UserButtonsTest, ASecondColumnWidensTheWindowAndGoesAgain) {
@@ -169,7 +169,7 @@ TEST_F(UserButtonsTest, ASecondColumnWidensTheWindowAndGoesAgain) {
   EXPECT_FALSE(Window().SizeSetByProgram());
   EXPECT_EQ(Window().OuterRect().width(), wide.width());
   Run("[setbuttonssize [1 2 3]]");
-  EXPECT_EQ(ErrorCode, kErrorBadItemCount);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadItemCount);
 }
 
 TEST_F(UserButtonsTest, AClickTypesTheInstructionsIntoTheCommandLine) {
@@ -220,13 +220,13 @@ TEST_F(UserButtonsTest, APictureButtonShowsItsPictureOnTheFacesGrey) {
   PushOperand(MakeList(1));
   PushOperand(MakeList(1));
   SetButtonsPrimitive(1);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Window().ButtonWidget(1)->size(), QSize(6, 4));
   PushOperand(EmptyImage());
   PushOperand(MakeList(1));
   PushOperand(MakeList(1));
   SetButtonsPrimitive(1);
-  EXPECT_EQ(ErrorCode, kErrorEmptyImage);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEmptyImage);
 }
 
 TEST_F(UserButtonsTest, TheResetOfTheWholeSystemGivesAFreshWindow) {

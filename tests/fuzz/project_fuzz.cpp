@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::vector<uint8_t> bytes(data, data + size);
       ClearError();
       LoadProjectData(name, &bytes, flags, 0);
-      if (ErrorCode == kErrorCannotOpenFile && !(flags & kProjectIgnoreFaults) && !WorkspaceEmpty()) std::abort();
+      if (ErrorState.ErrorCode == kErrorCannotOpenFile && !(flags & kProjectIgnoreFaults) && !WorkspaceEmpty()) std::abort();
     } catch (const LogoJump&) {
       CutRootStack(roots);
       DropOperands(OperandCount() - operands);

@@ -105,7 +105,7 @@ void CheckRoundTrip(Value value, const std::string& input) {
     Lines back(SplitLines(printed, "\r\n"));
     ClearError();
     Root again(EmptyIfNil(ReadCommandLine()));
-    if (ErrorCode) Mismatch("printed text reads with an error", input, printed, std::to_string(ErrorCode));
+    if (ErrorState.ErrorCode) Mismatch("printed text reads with an error", input, printed, std::to_string(ErrorState.ErrorCode));
     if (!back.AllRead()) Mismatch("printed text is more than one line", input, printed, "");
     std::string why;
     const bool layouts = way.width == 0 && (way.flags & kPrintLayoutBreaks);
@@ -120,7 +120,7 @@ void CheckRoundTrip(Value value, const std::string& input) {
     ClearError();
     Root again(ParseLine(ByteString(flat)));
     std::string why;
-    if (ErrorCode || !testing::SameValue(v, again, false, &why))
+    if (ErrorState.ErrorCode || !testing::SameValue(v, again, false, &why))
       Mismatch("the string parser reads the printed line differently", input, flat, why);
   }
   ClearError();

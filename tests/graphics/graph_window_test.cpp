@@ -127,7 +127,7 @@ TEST_F(GraphWindowTest, TextsOfValuesAreCutWithoutAnError) {
   EXPECT_EQ(ValueToTextLimited(list, 0).bytes(), "abc [d e] f");
   ByteString cut = ValueToTextLimited(list, 5);
   EXPECT_EQ(cut.bytes().substr(0, 4), "abc ");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 }  // namespace

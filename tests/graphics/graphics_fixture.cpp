@@ -67,12 +67,12 @@ Value GraphicsTest::Make(const std::string& name, long double x, long double y) 
 
 void GraphicsTest::Ok(const std::string& instructions) {
   Run(instructions);
-  EXPECT_EQ(ErrorCode, 0) << instructions;
+  EXPECT_EQ(ErrorState.ErrorCode, 0) << instructions;
 }
 
 std::string GraphicsTest::Report(const std::string& reporter) {
   std::string text = Run("[print " + reporter + "]");
-  EXPECT_EQ(ErrorCode, 0) << reporter;
+  EXPECT_EQ(ErrorState.ErrorCode, 0) << reporter;
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }

@@ -35,7 +35,7 @@ class GraphicsTest : public EvalTest {
   // Makes a turtle at home, shown and not told.
   Value Make(const std::string& name, long double x = 0, long double y = 0);
   // The error left by the last Run, 0 when none.
-  uint16_t Error() const { return ErrorCode; }
+  uint16_t Error() const { return ErrorState.ErrorCode; }
   // Runs and expects no error.
   void Ok(const std::string& instructions);
   // The text the reporter prints (through the test `print`).

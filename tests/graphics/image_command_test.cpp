@@ -128,7 +128,7 @@ TEST_F(ImageCommandTest, CommandLinesGiveTheirPixels) {
     SetImage("q", {"ob|.."}, 0, 0);
     // q's hot spot (0, 0) lies on p's (1, 0); its lower row falls on p's lower row.
     Ok(std::string("[make \"r ") + row.line + "]");
-    if (ErrorCode) continue;
+    if (ErrorState.ErrorCode) continue;
     ASSERT_EQ(ImagePhaseCount(Variable("r")), 1) << row.line;
     EXPECT_EQ(PhaseText("r"), row.expected) << row.line;
     const PhaseFields f = Fields("r");
@@ -169,7 +169,7 @@ TEST_F(ImageCommandTest, OptionWordsGoByTheirFirstLetters) {
   EXPECT_EQ(Fields("a").height, 3);
   // The localised words work while the Lithuanian names are on.
   Run("[make \"a ( image [2 2] \"nauja )]");
-  EXPECT_EQ(ErrorCode, kErrorBadInput);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorBadInput);
   PrimitiveLanguage = NameLanguage::Lithuanian;
   Ok("[make \"a ( image [2 2] \"nauja )]");
   EXPECT_EQ(Fields("a").width, 2);

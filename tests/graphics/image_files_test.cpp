@@ -99,8 +99,8 @@ TEST_F(ImageFilesTest, ReadingFailsWithTheFilesName) {
   ClearError();
   LgwFileName = DosName(scratch / "project/x");
   EXPECT_FALSE(ReadImageFile(0, 1));
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  EXPECT_EQ(GetString(ErrorDatum), DosName(scratch / "project/x.lgw"));
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(GetString(ErrorState.ErrorDatum), DosName(scratch / "project/x.lgw"));
 }
 
 TEST_F(ImageFilesTest, AZeroByteFileIsTheEmptyImage) {
@@ -151,7 +151,7 @@ TEST_F(ImageFilesTest, AFailedSaveKeepsTheImagesWrittenBeforeTheFailingOne) {
   PushOperand(MakeWord(DosName(plain + "/y")));
   PushOperand(Variable("good"));
   SaveImageCommand(2, false);
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
   EXPECT_EQ(ReadWhole(plain), "x");
 }
 
@@ -173,7 +173,7 @@ TEST_F(ImageFilesTest, ImagesForTheEditorGoToANewTemporaryFile) {
   PushOperand(EmptyList);
   PushOperand(Variable("a"));
   SaveImageCommand(2, true);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string path = HostPath(LgwFileName);
   EXPECT_TRUE(IsOwnTempFile(path));
   EXPECT_EQ(path.substr(path.size() - 4), ".TMP");
@@ -186,7 +186,7 @@ TEST_F(ImageFilesTest, ImagesForTheEditorGoToANewTemporaryFile) {
   PushOperand(EmptyList);
   PushOperand(Variable("a"));
   SaveImageCommand(2, true);
-  EXPECT_EQ(ErrorCode, 0) << "saving switched off does not stop the editor's hand-over";
+  EXPECT_EQ(ErrorState.ErrorCode, 0) << "saving switched off does not stop the editor's hand-over";
 }
 
 TEST_F(ImageFilesTest, ColourListsAreThreeWholeNumbers) {
@@ -199,8 +199,8 @@ TEST_F(ImageFilesTest, ColourListsAreThreeWholeNumbers) {
     ClearError();
     Root v(BuildValue(bad));
     EXPECT_FALSE(ParseRgbList(v, &rgb));
-    EXPECT_EQ(ErrorCode, kErrorBadColour);
-    EXPECT_EQ(ErrorDatum.raw(), v.get().raw());
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorBadColour);
+    EXPECT_EQ(ErrorState.ErrorDatum.raw(), v.get().raw());
   }
   ClearError();
   Root back(RgbToList(Rgb(1, 2, 3)));

@@ -57,7 +57,7 @@ TEST_F(LessonPicturesTest, TheLessonsThatComeWithTheProgramReadWhole) {
         return bitmap->height();
       }
       Value image = Pictures().readImageFile(Shipped(name + ".lgw"), line.first - 1, line.count);
-      if (!image || ErrorCode != 0) return -1;
+      if (!image || ErrorState.ErrorCode != 0) return -1;
       keep.push_back(image);
       ++pictures;
       EXPECT_EQ(ImagePhaseCount(image), 4);
@@ -70,7 +70,7 @@ TEST_F(LessonPicturesTest, TheLessonsThatComeWithTheProgramReadWhole) {
   }
   EXPECT_EQ(LgwFileName, kept);
   EXPECT_EQ(Pictures().readImageFile(Shipped("nera.lgw"), 0, 1), Value());
-  EXPECT_NE(ErrorCode, 0);
+  EXPECT_NE(ErrorState.ErrorCode, 0);
   ClearError();
   EXPECT_EQ(LgwFileName, kept);
 }

@@ -128,7 +128,7 @@ TEST_F(MotionTest, TowardsATurtleUsesItsPosition) {
   EXPECT_EQ(Report("towards \"far"), "270");
   Run("[print towards \"nobody]");
   EXPECT_EQ(Error(), 4354);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "nobody");
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nobody");
 }
 
 TEST_F(MotionTest, WrapBringsCoordinatesBackModuloTheSpan) {
@@ -227,10 +227,10 @@ TEST_F(MotionTest, BadInputsGiveTheirErrors) {
   for (const Row& row : rows) {
     Run(row.instructions);
     EXPECT_EQ(Error(), row.error) << row.instructions;
-    EXPECT_EQ(DescribeValue(ErrorDatum), row.datum) << row.instructions;
+    EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), row.datum) << row.instructions;
   }
   Run("[fd \"a]");
-  EXPECT_EQ(ErrorPrimitive, 151);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 151);
 }
 
 TEST_F(MotionTest, NobodyToldMovesNothingButReportersFail) {
@@ -333,7 +333,7 @@ TEST_F(MotionTest, BadRectangles) {
     Run("[( window " + row.list + " )]");
     EXPECT_EQ(Error(), row.error) << row.list;
     if (row.error == 3074) {
-      EXPECT_EQ(DescribeValue(ErrorDatum), row.list);
+      EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), row.list);
     }
   }
   Run("[( window [] [] )]");

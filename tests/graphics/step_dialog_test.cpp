@@ -56,7 +56,7 @@ TEST_F(StepDialogTest, StopLeavesTheTurtleWhereItWasWithError25) {
   EXPECT_EQ(Stepped("[fd 50 fd 100]", {Keys(Qt::Key_Return), Click(102)}),
             (std::vector<std::string>{"forward 50", "forward 100"}));
   EXPECT_EQ(Error(), kErrorStop);
-  ErrorCode = 0;
+  ErrorState.ErrorCode = 0;
   EXPECT_EQ(Report("pos"), "0 50");
 }
 

@@ -61,12 +61,12 @@ TEST_F(TellTest, TellSelectsTheNamedTurtles) {
 TEST_F(TellTest, AnUnknownNameStopsTheSelection) {
   Run("[tell [a zz b]]");
   EXPECT_EQ(Error(), 31);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "zz");
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz");
   EXPECT_EQ(Told(), "a");
   Run("[tell [a [x y]]]");
   EXPECT_EQ(Error(), 31);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "[x y]");
-  EXPECT_EQ(ErrorPrimitive, 178);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "[x y]");
+  EXPECT_EQ(ErrorState.ErrorPrimitive, 178);
 }
 
 TEST_F(TellTest, NamesFoldCaseWhileFoldingIsOn) {
@@ -122,7 +122,7 @@ TEST_F(TellTest, TellInsideAskOrEachIsRefused) {
   spec.tell = true;
   TellMask = 2;
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_EQ(ErrorCode, kErrorTellInsideAsk);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorTellInsideAsk);
   TellMask = 1;
 }
 
@@ -144,7 +144,7 @@ TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
   for (const char* program : {"[ask \"zz [print \"ran]]", "[ask [a zz] [print \"ran]]"}) {
     EXPECT_EQ(Run(program), "") << program;
     EXPECT_EQ(Error(), 31) << program;
-    EXPECT_EQ(DescribeValue(ErrorDatum), "zz") << program;
+    EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz") << program;
     EXPECT_EQ(TellMask, 1u) << program;
     EXPECT_EQ(Told(), "a b") << program;
   }

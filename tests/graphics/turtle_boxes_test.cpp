@@ -467,7 +467,7 @@ TEST_F(DistanceRulerTest, AnOverlayOnTheWindowOnlyUntilHidden) {
   // Nobody told: nothing is shown and no error remains.
   Ok("[tell []]");
   EXPECT_FALSE(ShowDistanceRuler(1));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_FALSE(DistanceRulerShown());
 }
 

@@ -85,14 +85,14 @@ TEST_F(TurtleListTest, ShapeSources) {
   spec.name = ByteString::Ascii("v");
   spec.shapeSource = ByteString::Ascii(":nothing");
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_EQ(ErrorCode, kErrorNoValue);
-  EXPECT_EQ(DescribeValue(ErrorDatum), "nothing");
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoValue);
+  EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nothing");
   EXPECT_EQ(RedrawBatch.BatchOpen, 0);
   ClearError();
   SetVariable(ByteString::Ascii("word"), MakeWord(ByteString::Ascii("x")));
   spec.shapeSource = ByteString::Ascii(":word");
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_EQ(ErrorCode, kErrorNeedsImage);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNeedsImage);
   ClearError();
 
   // Any other text names an image file: every phase of it, or an error when it is not
@@ -117,7 +117,7 @@ TEST_F(TurtleListTest, ShapeSources) {
   EXPECT_EQ(ShapePhaseCount(GetRef(f, turtle::kShape)), 2);
   spec.shapeSource = DosName(folder.path().toStdString() + "/none.lgw");
   EXPECT_FALSE(MakeTurtle(spec));
-  EXPECT_NE(ErrorCode, 0);
+  EXPECT_NE(ErrorState.ErrorCode, 0);
   EXPECT_EQ(RedrawBatch.BatchOpen, 0);
 }
 
@@ -127,14 +127,14 @@ TEST_F(TurtleListTest, EraseTurtlesUnlinksTheNamedOnes) {
   Make("c");
   PushOperand(MakeWord(ByteString::Ascii("b")));
   EraseTurtles(1);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Names(), "0 a c");
   // An unknown name stops the work; inputs not taken yet are dropped.
   PushOperand(MakeWord(ByteString::Ascii("a")));
   PushOperand(MakeWord(ByteString::Ascii("zz")));
   const int depth = OperandCount();
   EraseTurtles(2);
-  EXPECT_EQ(ErrorCode, kErrorNoSuchTurtle);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchTurtle);
   EXPECT_EQ(OperandCount(), depth - 2);
   EXPECT_EQ(Names(), "0 a c");
   EXPECT_EQ(RedrawBatch.BatchOpen, 0);
@@ -185,7 +185,7 @@ TEST_F(TurtleListTest, FirstToldAccessorsFallBackToDefaults) {
   EXPECT_EQ(CurrentHeading(), 0.0L);
   EXPECT_EQ(CurrentPenWidth(), 1);
   EXPECT_EQ(CurrentShapeColour(), kBasicColourValue);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 class ManyTurtlesTest : public GraphicsTest {};
@@ -199,11 +199,11 @@ TEST_F(ManyTurtlesTest, TheListHoldsAt4000Turtles) {
     ASSERT_TRUE(MakeTurtle(spec)) << i;
   }
   EXPECT_FALSE(Make("one.more"));
-  EXPECT_EQ(ErrorCode, kErrorTooManyTurtles);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorTooManyTurtles);
   ClearError();
   // Re-making one that exists still works.
   EXPECT_TRUE(Make("t17"));
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,14 @@ TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
     EditorDialog::SetDriver([press = press](EditorDialog& d) { d.Press(press); });
     EXPECT_EQ(AskYesNoCancel(P(13), P(17)), expected);
   }
+  // A button's letter answers without Alt, as in the system's message boxes: N is "Ne".
+  EditorDialog::SetDriver([](EditorDialog& d) {
+    QWidget* focused = d.View()->focusWidget();
+    ASSERT_NE(qobject_cast<QAbstractButton*>(focused), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
+    QApplication::sendEvent(focused, &press);
+  });
+  EXPECT_EQ(AskYesNoCancel(P(13), P(17)), kIdNo);
   // Escape in a Yes / No box is the hidden Cancel: 2, which callers take as No.
   EditorDialog::SetDriver([](EditorDialog& d) { d.Press(kIdCancel); });
   EXPECT_EQ(AskYesNo(P(14), P(15)), kIdCancel);

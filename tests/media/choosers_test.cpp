@@ -158,7 +158,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
                                row.initial);
     EXPECT_EQ(opened, row.dialog);
     EXPECT_EQ(shown, row.shown);
-    EXPECT_EQ(ErrorCode, row.error);
+    EXPECT_EQ(ErrorState.ErrorCode, row.error);
     EXPECT_FALSE(out.chosen);
     EXPECT_EQ(out.text, "");
   }
@@ -398,7 +398,7 @@ TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
   const Outcome bell = Choose(kCodePlayWave, PrimitiveFlags(), {TypeAndEnter(1152, "more\\bell")});
   EXPECT_EQ(bell.end, kChooserDoIt);
   EXPECT_EQ(bell.text, "\"more\\\\bell");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   Folders.WaveFolder = waves;
 }
 
@@ -528,7 +528,7 @@ TEST_F(ChoosersTest, TheUniversalChooserQuotesByKindAndRefusesWhatDoesNotRead) {
   EXPECT_EQ(three.text, "");
   // From the chooser primitive it is error 5378.
   Run("[chooser \"three]");
-  EXPECT_EQ(ErrorCode, 5378);
+  EXPECT_EQ(ErrorState.ErrorCode, 5378);
   ClearError();
 }
 

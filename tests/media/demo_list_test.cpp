@@ -189,7 +189,7 @@ TEST_F(DemoList, WithoutDemonstrationsTheCommandReportsError40) {
                   [&] { ProjectCommand(998); });
   EXPECT_EQ(texts.size(), 1u);
   EXPECT_TRUE(gLoads.empty());
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 }
 
 }  // namespace

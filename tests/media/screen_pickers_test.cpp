@@ -372,7 +372,7 @@ TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
   EXPECT_FALSE(out.chosen);
   EXPECT_EQ(out.text, "");
   EXPECT_EQ(Picker(), nullptr);
-  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   EXPECT_FALSE(StopRequested());
   ClearError();
   // F12 reaches the picker, which holds the keys: a running program is stopped too.
@@ -380,7 +380,7 @@ TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
   RunState = kRunRunning;
   out = Pick(kCodeForward, TextWindowFlags(), [&] { Key(Qt::Key_F12); });
   EXPECT_FALSE(out.chosen);
-  EXPECT_EQ(ErrorCode, kErrorStop);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   ClearError();
   ClearStopRequest();
   RunState = state;

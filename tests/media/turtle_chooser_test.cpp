@@ -384,7 +384,7 @@ TEST_F(TurtleShapeTest, ShapeImagesAndShortNames) {
   EXPECT_EQ(ImagePhaseCount(ShapeImageFor(ByteString::Ascii("nothing"), {}, Value())), 0);
   EXPECT_EQ(ImagePhaseCount(ShapeImageFor(ByteString::Ascii(":nobody"), {}, Value())), 0);
   EXPECT_EQ(ImagePhaseCount(ShapeImageFor(ByteString(), {}, Value())), 0);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
 
   const ByteString folder = ByteString::Ascii("C:\\Logo\\Images");
   const struct {

@@ -75,21 +75,21 @@ TEST_F(VideoPrimitivesTest, RepliesAreWordsListsOrNothing) {
 
 TEST_F(VideoPrimitivesTest, MediaErrorsAreError48WithTheirTextAsAList) {
   Run("[print mci [status nosuch mode]]");
-  ASSERT_EQ(ErrorCode, kErrorDevice);
-  ASSERT_TRUE(IsList(ErrorDatum));
-  Root datum(ErrorDatum);
+  ASSERT_EQ(ErrorState.ErrorCode, kErrorDevice);
+  ASSERT_TRUE(IsList(ErrorState.ErrorDatum));
+  Root datum(ErrorState.ErrorDatum);
   ByteString printed = ValueToString(datum);
   EXPECT_EQ(printed.bytes(), ErrorText(kMediaUnknownDevice));
   Run("[closevideo \"nosuch]");
-  EXPECT_EQ(ErrorCode, kErrorDevice) << "an alias without a window is closed by the command";
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorDevice) << "an alias without a window is closed by the command";
   Run("[closevideo \"]");
-  EXPECT_EQ(ErrorCode, kErrorEmptyWord);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorEmptyWord);
   Run("[print openvideo \"stillvideo!x.film \"f []]");
   EXPECT_EQ(output, "1\n") << "the empty placement opens without a window";
   Run("[print openvideo \"stillvideo!y.film \"g \"CHILD]");
-  EXPECT_EQ(ErrorCode, kErrorNeedsList) << "a placement that is no list";
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNeedsList) << "a placement that is no list";
   Run("[print mci [status g mode]]");
-  EXPECT_EQ(ErrorCode, kErrorDevice) << "the failed openvideo closed its device";
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorDevice) << "the failed openvideo closed its device";
 }
 
 TEST_F(VideoPrimitivesTest, PlacementLists) {
@@ -136,9 +136,9 @@ TEST_F(VideoPrimitivesTest, PlacementLists) {
     Root list(BuildValue(row.list));
     const bool ok = ParseVideoPlacement(list, limits, QSize(64, 48), a, b);
     EXPECT_EQ(ok, row.error == 0);
-    EXPECT_EQ(ErrorCode, row.error);
+    EXPECT_EQ(ErrorState.ErrorCode, row.error);
     if (row.error == 3074) {
-      EXPECT_EQ(DescribeValue(ErrorDatum), row.list);
+      EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), row.list);
     }
     if (!ok) continue;
     EXPECT_EQ(a, QPoint(row.left, row.top));

@@ -38,7 +38,7 @@ TEST_F(ProjectCorpus, EverySeedLoadsOrFailsCleanly) {
       Load("seed.lgp", flags);
       EXPECT_EQ(OperandCount(), operands) << why;
       EXPECT_EQ(RootStackDepth(), roots) << why;
-      if (ErrorCode == kErrorCannotOpenFile && !(flags & kProjectIgnoreFaults)) {
+      if (ErrorState.ErrorCode == kErrorCannotOpenFile && !(flags & kProjectIgnoreFaults)) {
         EXPECT_EQ(Snapshot(), before) << why;
       }
       ClearError();

@@ -91,9 +91,9 @@ class ProjectReaderTest : public ProjectTest {
   void ExpectRefused(const std::string& bytes, const std::string& why, uint16_t flags = 0, uint16_t mask = 0) {
     Write("bad.lgp", bytes);
     Load("bad.lgp", flags, mask);
-    EXPECT_EQ(ErrorCode, kErrorCannotOpenFile) << why;
-    if (ErrorCode == kErrorCannotOpenFile) {
-      EXPECT_EQ(WordText(ErrorDatum), Name("bad.lgp")) << why;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile) << why;
+    if (ErrorState.ErrorCode == kErrorCannotOpenFile) {
+      EXPECT_EQ(WordText(ErrorState.ErrorDatum), Name("bad.lgp")) << why;
     }
     EXPECT_EQ(Snapshot(), before_) << why;
     ClearError();
@@ -101,7 +101,7 @@ class ProjectReaderTest : public ProjectTest {
   void ExpectLoaded(const std::string& bytes, const std::string& why, uint16_t flags = 0, uint16_t mask = 0) {
     Write("good.lgp", bytes);
     Load("good.lgp", flags, mask);
-    EXPECT_EQ(ErrorCode, 0) << why;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << why;
   }
   Value VariableValue(const char* name) {
     Value r = LookupName(NameStore.NameTree, ByteString::Ascii(name));
@@ -117,7 +117,7 @@ TEST_F(ProjectReaderTest, TruncatedAnywhereChangesNothing) {
   Define("sq", "[[n] [fd :n]]");
   Make("t1");
   Save("whole.lgp", kSaveWorkspace);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string whole = Bytes("whole.lgp");
   ResetProject();
   Define("existing", "[[] [print 1]]");
@@ -195,14 +195,14 @@ TEST_F(ProjectReaderTest, AFileTooLargeToBeAProjectIsRefusedBeforeItIsRead) {
   ASSERT_EQ(truncate(Path("bad.lgp").c_str(), off_t{6} << 30), 0);
   const auto start = std::chrono::steady_clock::now();
   Load("bad.lgp");
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
-  if (ErrorCode == kErrorCannotOpenFile) {
-    EXPECT_EQ(WordText(ErrorDatum), Name("bad.lgp"));
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
+  if (ErrorState.ErrorCode == kErrorCannotOpenFile) {
+    EXPECT_EQ(WordText(ErrorState.ErrorDatum), Name("bad.lgp"));
   }
   EXPECT_EQ(Snapshot(), before_);
   ClearError();
   Run("[loadlibrary \"bad]");
-  EXPECT_EQ(ErrorCode, kErrorCannotOpenFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(Snapshot(), before_);
   ClearError();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
@@ -311,7 +311,7 @@ TEST_F(ProjectReaderTest, ScreensOfAProject) {
   Bitmap* paper = Window().paper().PaperBitmap();
   paper->SetPixel(1, 1, Rgb(255, 0, 0));
   Save("screens.lgp", kSaveProject, 0x000F);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   auto one = Bitmap::MakeColour(3, 2);
   one->Fill(Rgb(0, 255, 0));
   auto two = Bitmap::MakeColour(4, 4);
@@ -399,7 +399,7 @@ TEST_F(ProjectReaderTest, PreviewsOfHostileFilesFailCleanly) {
   small.width = small.height = 16;
   ASSERT_NE(ProjectGraphics().resizeArea(small), 0);
   Save("whole.lgp", kSaveProject, 0x000F);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string whole = Bytes("whole.lgp");
   ASSERT_LT(whole.size(), 12000u);
   before_ = Snapshot();

@@ -120,7 +120,7 @@ TEST_F(ProjectRoundTrip, EverythingComesBack) {
   const std::string before = Snapshot();
   Save("all.lgp");
   CurrentProject.SaveBuriedItems = false;
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string first = Bytes("all.lgp");
 
   ResetProject();
@@ -129,7 +129,7 @@ TEST_F(ProjectRoundTrip, EverythingComesBack) {
   Window().ClearPaper();
   ASSERT_NE(Snapshot(), before);
   Load("all.lgp", kProjectApplySettings);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(CurrentProject.ProjectTitle.bytes(), "A title");
   EXPECT_EQ(CurrentProject.ProjectShortName.bytes(), "short");
@@ -156,7 +156,7 @@ TEST_F(ProjectRoundTrip, ImagesStaySharedAndPropertyListsKeepTheirOrder) {
   Save("shared.lgp", kSaveWorkspace);
   ResetProject();
   Load("shared.lgp", 0);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   Value picture = GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("picture")), name_record::kValue);
   Value alpha = FindTurtle(ByteString::Ascii("Alpha"));
   ASSERT_TRUE(alpha);
@@ -207,7 +207,7 @@ TEST_F(ProjectRoundTrip, MergingKeepsTheCurrentProject) {
   buttons.clear();
   buttonsShown = false;
   Load("merge.lgp", kProjectMerge, 0x07FF);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CurrentProject.ProjectTitle.bytes(), "Mine");
   EXPECT_EQ(CurrentProject.CurrentProjectFile.bytes(), "c:\\mine.lgp");
   EXPECT_EQ(CurrentProject.ProjectName.bytes(), "c:\\mine.lgp");
@@ -219,7 +219,7 @@ TEST_F(ProjectRoundTrip, MergingKeepsTheCurrentProject) {
 TEST_F(ProjectRoundTrip, LibrariesAndTheClipboard) {
   MakeProject();
   Ok("[( savelibrary \"lib \"square \":words )]");
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   ResetProject();
   CurrentProject.ProjectName = ByteString::Ascii("kept");
   Ok("[loadlibrary \"lib]");

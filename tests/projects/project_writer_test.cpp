@@ -72,7 +72,7 @@ TEST_F(ProjectWriterTest, SelectedItemsGoldenBytes) {
   //   95  property list:     next 109 (5 + mark 1 + name 2 + list 6)
   //  109  end marker, 5 bytes; 114 in all
   SaveItems("items.lgp", "[sq :v \"p]");
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string expected =
       HeaderSection("e0 04") +
       FromHex("4c 00 00 00 05  00  02 's 'q  fe fe 01 'n ff fe 02 'f 'd 02 ': 'n ff ff"
@@ -90,7 +90,7 @@ TEST_F(ProjectWriterTest, CodedSaveCodesNamesAndWordsButNotLongWords) {
   const std::string long300(300, 'w');
   SetVariable(ByteString::Ascii("long"), MakeWord(ByteString(long300)));
   SaveItems("coded.lgp", "[:ab :long]");
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string bytes = Bytes("coded.lgp");
   const auto sections = Sections(bytes);
   ASSERT_EQ(sections.size(), 2u);
@@ -103,7 +103,7 @@ TEST_F(ProjectWriterTest, CodedSaveCodesNamesAndWordsButNotLongWords) {
 
 TEST_F(ProjectWriterTest, NothingSelectedButTheHeader) {
   Save("bare.lgp", kSaveProject, 0x0003);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Hex(Bytes("bare.lgp")), Hex(HeaderSection("03 00") + std::string(5, '\0')));
   EXPECT_EQ(CurrentProject.CurrentProjectFile, Name("bare.lgp"));
 }
@@ -117,7 +117,7 @@ TEST_F(ProjectWriterTest, EmptyProcedureTextAndLayoutBytes) {
   cell = NewListCell(0, cell, Value());
   Root text(NewListCell(0, EmptyList, cell));
   DefineProcedure(ByteString::Ascii("laid"), text);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   SaveItems("texts.lgp", "[nothing laid]");
   const std::string bytes = Bytes("texts.lgp");
   const auto sections = Sections(bytes);
@@ -129,8 +129,8 @@ TEST_F(ProjectWriterTest, EmptyProcedureTextAndLayoutBytes) {
 
 TEST_F(ProjectWriterTest, SelectionErrorsFinishTheFile) {
   SaveItems("partial.lgp", "[sq nosuch :v]");
-  EXPECT_EQ(ErrorCode, kErrorNoProcedure);
-  EXPECT_EQ(WordText(ErrorDatum).bytes(), "nosuch");
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoProcedure);
+  EXPECT_EQ(WordText(ErrorState.ErrorDatum).bytes(), "nosuch");
   const std::string bytes = Bytes("partial.lgp");
   const auto sections = Sections(bytes);
   ASSERT_EQ(sections.size(), 1u) << "the walk stops at the bad name; the file holds what came before";
@@ -142,7 +142,7 @@ TEST_F(ProjectWriterTest, SelectionErrorsFinishTheFile) {
   } rows[] = {{"[:nosuch]", kErrorNoValue}, {"[\"nosuch]", kErrorNoPropertyList}, {"[fd]", kErrorPrimitiveHasNoText}};
   for (const Row& r : rows) {
     SaveItems("e.lgp", r.names);
-    EXPECT_EQ(ErrorCode, r.error) << r.names;
+    EXPECT_EQ(ErrorState.ErrorCode, r.error) << r.names;
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(ProjectWriterTest, ImagesAreWrittenOnceAndTheirIndexShared) {
   Value u = Make("t2");
   SetRef(u, turtle::kShape, image);
   Save("images.lgp", kSaveWorkspace);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string bytes = Bytes("images.lgp");
   const auto sections = Sections(bytes);
   std::vector<uint8_t> types;
@@ -187,7 +187,7 @@ TEST_F(ProjectWriterTest, ImagesTheFormatCannotHold) {
   SetVariable(ByteString::Ascii("many"), MakeImage(many));
   SetVariable(ByteString::Ascii("none"), EmptyImage());
   SaveItems("odd.lgp", "[:many :none]");
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string bytes = Bytes("odd.lgp");
   const auto sections = Sections(bytes);
   ASSERT_EQ(sections.size(), 3u);
@@ -205,7 +205,7 @@ TEST_F(ProjectWriterTest, TurtleRecordsFieldByField) {
   SetI16(t, turtle::kOwnRect + 4, -300);
   SetU8(t, turtle::kBoxMargin, 9);
   Save("turtles.lgp", kSaveWorkspace);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string bytes = Bytes("turtles.lgp");
   const SectionSpan turtles = Sections(bytes).at(0);
   ASSERT_EQ(turtles.type, kTurtlesSection);
@@ -226,7 +226,7 @@ TEST_F(ProjectWriterTest, TurtleRecordsFieldByField) {
 
 TEST_F(ProjectWriterTest, AFailedSaveLeavesTheOldFileByteForByte) {
   Save("keep.lgp", kSaveWorkspace);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string old = Bytes("keep.lgp");
   Define("more", "[[] [print 1]]");
   {
@@ -234,13 +234,13 @@ TEST_F(ProjectWriterTest, AFailedSaveLeavesTheOldFileByteForByte) {
     FileSizeLimit limit(100);
     Save("keep.lgp", kSaveWorkspace);
   }
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
-  EXPECT_EQ(WordText(ErrorDatum), Name("keep.lgp"));
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(WordText(ErrorState.ErrorDatum), Name("keep.lgp"));
   EXPECT_EQ(Bytes("keep.lgp"), old);
   // A name running through a plain file cannot be made either.
   Write("plain", "x");
   SaveProjectFile(Name("plain/p.lgp"), kSaveWorkspace, 0, 0, false);
-  EXPECT_EQ(ErrorCode, kErrorCannotCreateFile);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
   EXPECT_EQ(Bytes("plain"), "x");
 }
 
@@ -255,7 +255,7 @@ TEST_F(ProjectWriterTest, ExtensionAndIconFile) {
   }()));
   SetVariable(ByteString::Ascii("icon"), MakeImage(phases));
   Save("withicon", kSaveProject, 0x07FF, kProjectWriteIconFile);
-  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(ErrorState.ErrorCode, 0);
   const std::string bytes = Bytes("withicon.lgp");
   const auto sections = Sections(bytes);
   ASSERT_FALSE(sections.empty());

@@ -45,10 +45,10 @@ TEST_F(MemoryWindowTest, BoxTextsReadBackByTheirKind) {
     ClearError();
     Value value = ReadBoxText(ByteString(std::string(row.text)), row.kind);
     if (row.value == nullptr) {
-      EXPECT_NE(ErrorCode, 0) << row.text;
+      EXPECT_NE(ErrorState.ErrorCode, 0) << row.text;
       continue;
     }
-    EXPECT_EQ(ErrorCode, 0) << row.text;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << row.text;
     EXPECT_EQ(DescribeValue(value), row.value) << int(row.kind) << " " << row.text;
   }
 }

@@ -127,7 +127,7 @@ TEST_F(ImageLinkTest, TheProgramsLimitsAreThoseOfTheConversation) {
 TEST_F(ImageLinkTest, StoreAndCloseReadsBackWhatTheImageEditorSaved) {
   Mode("save");
   ItemEditWindow* editor = OpenImage();
-  ASSERT_NE(editor, nullptr) << ErrorCode;
+  ASSERT_NE(editor, nullptr) << ErrorState.ErrorCode;
   EXPECT_TRUE(editor->External());
   EXPECT_TRUE(editor->Linked());
   EXPECT_EQ(EntryTexts(), (std::vector<std::string>{"2pic 3"}));
@@ -203,7 +203,7 @@ TEST_F(ImageLinkTest, AnImageEditorThatLeavesAtOnceStillOpensTheEditorThatThenCl
   // The link opens and ends in one read, inside the start's wait: the editor must hear of
   // the end only once it is set up, and the start must not wait on.
   Mode("quit-at-once");
-  ASSERT_NE(OpenImage(), nullptr) << ErrorCode;
+  ASSERT_NE(OpenImage(), nullptr) << ErrorState.ErrorCode;
   EXPECT_FALSE(Memory().ActiveEditor()->Linked());
   WaitForNoEditor();
   EXPECT_EQ(Memory().ActiveEditor(), nullptr);
@@ -239,8 +239,8 @@ TEST_F(ImageLinkTest, AStartThatDoesNotLinkIsError773AndLeavesNoEditor) {
     reports.clear();
     EXPECT_EQ(OpenImage(), nullptr) << row.mode;
     // The caller reports it (the memory window's command, or the `edit` primitive).
-    EXPECT_EQ(ErrorCode, kErrorCannotStartImageEditor) << row.mode;
-    EXPECT_EQ(ErrorText.bytes(), "TAVPAINT") << row.mode;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotStartImageEditor) << row.mode;
+    EXPECT_EQ(ErrorState.ErrorText.bytes(), "TAVPAINT") << row.mode;
     EXPECT_FALSE(fs::exists(gHanded)) << row.mode;
     EXPECT_EQ(EntryTexts(), (std::vector<std::string>{"2pic 2"})) << row.mode;
   }
@@ -253,7 +253,7 @@ TEST_F(ImageLinkTest, AnImageEditorThatEndsBeforeLinkingIsError773AtOnce) {
   EXPECT_EQ(OpenImage(), nullptr);
   // Not the start's timer: the end of the program itself ends the wait.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(ErrorCode, kErrorCannotStartImageEditor);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotStartImageEditor);
   EXPECT_FALSE(fs::exists(gHanded));
 }
 

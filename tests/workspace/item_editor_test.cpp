@@ -83,7 +83,7 @@ TEST_F(ItemEditorTest, AfterEditAtTheTopLevelAnEditorsErrorIsLeftForTheProgram) 
   DefineProcedure("square", "[[n] [fd :n]]");
   // The rest of the line is not run.
   EXPECT_EQ(Run("[edit \"square print 1]"), "");
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   ItemEditWindow* editor = Memory().ActiveEditor();
   ASSERT_NE(editor, nullptr);
   SetText(editor, "to square :n\nrt ]\nend\n");
@@ -91,7 +91,7 @@ TEST_F(ItemEditorTest, AfterEditAtTheTopLevelAnEditorsErrorIsLeftForTheProgram) 
   EXPECT_FALSE(editor->StoreAndCloseItemEditor());
   // Not shown over the memory window: the line being typed ends and the loop reports it.
   EXPECT_TRUE(reports.empty());
-  EXPECT_EQ(ErrorCode, kErrorStrayCloseBracket);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorStrayCloseBracket);
   editor->ClearModified();
   editor->DiscardAndCloseItemEditor();
   InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
@@ -142,7 +142,7 @@ TEST_F(ItemEditorTest, VariablesAndPropertyListsReadBackFromTheirText) {
           << row.text;
     } else {
       EXPECT_EQ(reports.size(), 1u);
-      EXPECT_EQ(ErrorText.bytes(), "pprop");
+      EXPECT_EQ(ErrorState.ErrorText.bytes(), "pprop");
       editor->ClearModified();
       editor->DiscardAndCloseItemEditor();
     }
@@ -249,7 +249,7 @@ TEST_F(ItemEditorTest, ItemsThatCannotBeEditedAsTextAreRefused) {
     ClearError();
     EXPECT_FALSE(Memory().EditNamedItem(LookupName(NameStore.NameTree, ByteString(row.name)), ByteString(row.name), row.kind,
                                         0, false));
-    EXPECT_EQ(ErrorCode, row.error) << row.name;
+    EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.name;
     EXPECT_EQ(Memory().ActiveEditor(), nullptr);
     (void)row.instructions;
   }

@@ -105,7 +105,7 @@ TEST_F(ItemViewTest, ItemsThatCannotBeEditedAsTextAreRefused) {
     ASSERT_NE(view, nullptr) << row.name;
     ClearError();
     EXPECT_FALSE(view->OpenItemEditor()) << row.name;
-    EXPECT_EQ(ErrorCode, row.error) << row.name;
+    EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.name;
     EXPECT_EQ(Memory().ActiveEditor(), nullptr);
   }
 }

@@ -59,13 +59,13 @@ TEST_F(MemoryClipboardTest, CopiedItemsComeBackFromTheClipboardAsAProject) {
   memory->List().SelectMemoryEntry(ByteString::Ascii("3pen "), false);
   ASSERT_EQ(memory->SelectedEntryCount(), 3);
   platform::SendMessage(memory, platform::kWmCommand, kCmdCopy);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_NE(QApplication::clipboard()->text().toStdString().find("make \"side 42"), std::string::npos);
   Ok("[erall make \"other 2]");
   RefreshMemoryWindow();
   platform::SendMessage(memory, platform::kWmCommand, kCmdPaste);
   Pump();
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Described("sq", name_record::kProcedure), "[[] [fd 10 rt 90]]");
   EXPECT_EQ(Described("side", name_record::kValue), "42");
   EXPECT_EQ(Described("pen", name_record::kProperties), "[width 3]");

@@ -165,7 +165,7 @@ class MemoryListRefreshTest : public EvalTest {
   // Runs the instructions and refreshes as the top-level loop does after each line.
   void Step(const std::string& instructions) {
     Run(instructions);
-    EXPECT_EQ(ErrorCode, 0) << instructions;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << instructions;
     RefreshMemoryWindow();
   }
   MemoryList& List() { return window_->list; }

@@ -50,7 +50,7 @@ class MemoryLoadPartsTest : public WorkspaceWindowsTest {
     Ok("[define \"sq [[] [fd 10 rt 90]] make \"side 42 pprop \"pen \"width 3]");
     ClearError();
     ProjectFiles().save(ByteString::Ascii(project_), kSaveWorkspace, 0, 0, false);
-    ASSERT_EQ(ErrorCode, 0);
+    ASSERT_EQ(ErrorState.ErrorCode, 0);
     Ok("[erall make \"other 2]");
     RefreshMemoryWindow();
     WorkspaceChanged = false;
@@ -115,7 +115,7 @@ TEST_F(MemoryLoadPartsTest, TheChosenPartsAreMergedAndTheOthersLeft) {
                },
                TypeAndEnter(kFileNameField, QString::fromStdString(project_))});
     EXPECT_TRUE(offered) << c.name;
-    EXPECT_EQ(ErrorCode, 0) << c.name;
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << c.name;
     EXPECT_EQ(Item("sq"), c.procedure ? "[[] [fd 10 rt 90]]" : "") << c.name;
     EXPECT_EQ(Item("side"), c.variable ? "42" : "") << c.name;
     EXPECT_EQ(Item("pen"), c.properties ? "[width 3]" : "") << c.name;
@@ -138,7 +138,7 @@ TEST_F(MemoryLoadPartsTest, ItemsComeBuriedWhenAsked) {
                ClickControl(d, 1);
              },
              TypeAndEnter(kFileNameField, QString::fromStdString(project_))});
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(Item("sq"), "[[] [fd 10 rt 90]]");
   EXPECT_FALSE(Listed("1sq ")) << "buried items are not listed";
 }
@@ -170,7 +170,7 @@ TEST_F(MemoryLoadPartsTest, AHostileFileChangesNothingAndIsReported) {
                  d.EndDialog(kIdCancel);
                }});
     EXPECT_NE(reported.find(file), std::string::npos) << file << ": " << reported;
-    EXPECT_EQ(ErrorCode, 0) << file << ": the error was reported and cleared";
+    EXPECT_EQ(ErrorState.ErrorCode, 0) << file << ": the error was reported and cleared";
     EXPECT_EQ(Item("sq"), "") << file;
     EXPECT_EQ(Item("side"), "") << file;
     EXPECT_EQ(Item("other"), "2") << file;

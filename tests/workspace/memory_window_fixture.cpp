@@ -20,7 +20,7 @@ void MemoryWindowTest::SetUp() {
   ResetEditorEnvironment();
   ErrorReportHooks hooks;
   hooks.librarySayError = [this](bool, uint8_t, LogoWindow*, uint16_t, uint8_t, uint16_t) {
-    reports.push_back(ErrorCode);
+    reports.push_back(ErrorState.ErrorCode);
     return false;
   };
   previousHooks_ = SetErrorReportHooks(std::move(hooks));
@@ -62,7 +62,7 @@ void MemoryWindowTest::DefineProcedure(const std::string& name, const std::strin
 
 void MemoryWindowTest::Step(const std::string& instructions) {
   Run(instructions);
-  EXPECT_EQ(ErrorCode, 0) << instructions;
+  EXPECT_EQ(ErrorState.ErrorCode, 0) << instructions;
   RefreshMemoryWindow();
 }
 
