@@ -9,12 +9,13 @@
 # image editor: the empty shape comes back with its new phase, and the chooser makes the
 # turtle. Last, the button editor's "edit the picture" gives a button a picture of three
 # phases, drawn there.
-#   image_editor_link.sh TAVRINO FILE_CHECK FONTS_CONF
+#   image_editor_link.sh TAVRINO FILE_CHECK SCREEN_CHECK FONTS_CONF
 # The image editor is looked for beside the main program.
 set -u
 tavrino=$1
 check=$2
-fonts=$3
+screen_check=$3
+fonts=$4
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 
@@ -27,8 +28,13 @@ say() {
   xdotool type --delay 5 "$1"
   xdotool key Return
 }
-# The prompt comes up; a line typed before it is lost.
-sleep 1
+# The prompt comes up (the menus and the speed bar show the idle look); a line typed
+# before it is lost.
+"$screen_check" idle "$scratch/shot.png" || xvfb_fail "the program did not come to its prompt"
+# The main program has read an edited image back when it has deleted the handed file.
+no_handed_file() {
+  [ -z "$(find "$scratch/run" -name 'LGW*')" ]
+}
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
 say "make \"pic loadimage \"$logo_name []"
 say 'if not equal? count :pic 3 [bye]'
@@ -51,7 +57,6 @@ handed=$(find "$scratch/run" -name 'LGW*' | head -n1)
 [ -n "$handed" ] || xvfb_fail "no handed file in the private folder"
 xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool key --window "$editor" Insert
-sleep 0.2
 # The window goes with the key: the key-up may find it gone.
 xdotool key --window "$editor" F12 2>/dev/null
 for _ in $(seq 100); do
@@ -60,11 +65,7 @@ for _ in $(seq 100); do
 done
 kill -0 "$paint" 2>/dev/null && xvfb_fail "F12 did not end the image editor"
 # The main program reads the file back and deletes it.
-for _ in $(seq 100); do
-  [ -e "$handed" ] || break
-  sleep 0.05
-done
-[ -e "$handed" ] && { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
+xvfb_until 5 test ! -e "$handed" || { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
 say 'make "edited count :pic'
 
 # F12 in the image editor's window, and the editor ends.
@@ -101,16 +102,15 @@ done
 [ -n "$paint" ] || xvfb_fail "the image editor was not started for the white image"
 editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for the white image"
-sleep 0.3
+[ -n "$(xvfb_wait_focused ' - dot$')" ] || xvfb_fail "the image editor for the white image did not get the keyboard"
 # The client area lies under the menu bar, at the window's bottom; the zoomed view at
 # (6, 34) of it, cells of 8 pixels.
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 top=$((HEIGHT - 434))
 xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool mousemove --window "$editor" $((6 + 3 * 8 + 4)) $((top + 34 + 4 * 8 + 4)) click 1
-sleep 0.2
 return_from_paint "the white image"
-sleep 0.3
+xvfb_until 10 no_handed_file || xvfb_fail "the white image was not read back"
 say "saveimage \"$dot_name :dot"
 for _ in $(seq 50); do
   [ -s "$scratch/dot.lgw" ] && break
@@ -141,26 +141,27 @@ edit_in_paint() {
   }
   for _ in $(seq "$3"); do press Insert; done
   return_from_paint "$2"
-  sleep 0.3
+  xvfb_until 10 no_handed_file || xvfb_fail "the image edited for $2 was not read back"
 }
 
 xdotool mousemove 500 300 click 3
 sleep 0.5
 xdotool key Down Return
-sleep 0.8
+[ -n "$(xvfb_wait_focused '^Naujas v')" ] || xvfb_fail "the popup menu did not open the turtle-making chooser"
 xdotool type --delay 5 zz
 # The preview of the chooser that opens in the middle of the screen.
 xdotool mousemove 488 427 click --repeat 2 --delay 80 1
 edit_in_paint "$paint" "a double click on the chooser's shape" 1
 xdotool key Return
-sleep 0.5
+xvfb_until 10 xvfb_no_window '^Naujas v' || xvfb_fail "Enter did not close the turtle-making chooser"
 say 'make "shaped count :intern.shape'
 
 # A right click on the button opens its editor; "More", the picture, "Edit the picture".
 say 'setbuttons [[Baigti [bye]]] showbuttons'
-sleep 0.8
+[ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
+  xvfb_fail "the buttons window did not appear"
 xdotool mousemove 959 111 click 3
-sleep 0.8
+[ -n "$(xvfb_wait_focused '^Mygtukas 1$')" ] || xvfb_fail "a right click on the button did not open its editor"
 xdotool mousemove 620 357 click 1
 sleep 0.5
 xdotool mousemove 451 396 click 1
@@ -169,7 +170,7 @@ xdotool mousemove 620 464 click 1
 edit_in_paint "$paint" "the button editor's edit the picture" 2
 # OK.
 xdotool mousemove 620 289 click 1
-sleep 0.5
+xvfb_until 10 xvfb_no_window '^Mygtukas 1$' || xvfb_fail "OK did not close the button's editor"
 say 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break

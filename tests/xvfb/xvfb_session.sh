@@ -11,6 +11,8 @@
 #   xvfb_say LINE                   types LINE and Return into the focused window
 #   xvfb_until SECONDS COMMAND...   runs COMMAND until it succeeds, for at most SECONDS;
 #                                   returns 1 when it never did
+#   xvfb_no_window TITLE            succeeds when no shown window's title matches TITLE
+#                                   (a pattern), as after a window has closed
 #   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
 #                                   one ($scratch/shot.png), in TMPDIR under the script's
 #                                   name, shows the program's log and exits 1
@@ -108,6 +110,10 @@ xvfb_until() {
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+xvfb_no_window() {
+  [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]
 }
 
 xvfb_fail() {
