@@ -137,6 +137,7 @@ class FileChooser : public EditorDialog {
     v->ClearItems(kTypeBox);
     for (const FileType& t : types_) v->AddItem(kTypeBox, t.description);
     v->SetSelection(kTypeBox, type_);
+    v->FitControlToText(kTypeBox);
     v->ClearItems(kDriveBox);
     v->AddItem(kDriveBox, ByteString::Ascii("/"));
     v->SetSelection(kDriveBox, 0);
