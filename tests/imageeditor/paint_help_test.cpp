@@ -15,6 +15,7 @@
 #include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
@@ -34,10 +35,14 @@ void WriteHelpFile(const std::string& path) {
          "@page contents\tContents\n<p>contents</p>\n"
          "@page p601\tThe editor\n<p>editor</p>\n"
          "@page p602\tA topic\n<p>topic</p>\n"
+         "@page p603\tOpening images\n<p>open</p>\n"
+         "@page p604\tSaving\n<p>save</p>\n"
          "@page p605\tThe phase list\n<p>phases</p>\n"
          "@page p606\tThe text tool\n<p>text</p>\n"
          "@page p608\tThe animation\n<p>animation</p>\n"
-         "@context 601 p601\n@context 602 p602\n@context 605 p605\n@context 606 p606\n@context 608 p608\n";
+         "@page p609\tOpening other kinds\n<p>other</p>\n"
+         "@context 601 p601\n@context 602 p602\n@context 603 p603\n@context 604 p604\n@context 605 p605\n"
+         "@context 606 p606\n@context 608 p608\n@context 609 p609\n";
 }
 
 class PaintHelpTest : public ::testing::Test {
@@ -108,6 +113,7 @@ TEST_F(PaintHelpTest, TheDialogsHelpButtonsShowAndOpenTheirPages) {
   doc.image[1].stored = Bitmap::MakeColour(4, 4);
   doc.image.count = 1;
   doc.current = 1;
+  ByteString name;
   struct Case {
     const char* dialog;
     std::function<void()> run;
@@ -115,7 +121,10 @@ TEST_F(PaintHelpTest, TheDialogsHelpButtonsShowAndOpenTheirPages) {
   };
   const Case cases[] = {{"text tool", [&] { RunTextToolDialog(doc); }, "p606"},
                         {"phase list", [&] { RunPhaseListDialog(doc); }, "p605"},
-                        {"animation", [&] { RunAnimation(doc); }, "p608"}};
+                        {"animation", [&] { RunAnimation(doc); }, "p608"},
+                        {"image open", [&] { RunLgwOpenDialog(&name); }, "p603"},
+                        {"save", [&] { RunSaveImageDialog(&name); }, "p604"},
+                        {"other kinds", [&] { RunOpenImageDialog(&name, true); }, "p609"}};
   for (const Case& c : cases) {
     std::string shown;
     bool visible = false;
