@@ -149,7 +149,14 @@ bool numbers_detail::ConvertWord(Value v, NumberRecord& out) {
 }
 
 bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
-  Value w = Unwrap(v);
+  // The reader's plain words (a joined word round a text word) skip the general walk.
+  Value w;
+  if (v && TagOf(v) == kTagJoinedWord && !GetU8(v, joined_word::kLead)) {
+    w = GetRef(v, joined_word::kRest);
+    if (w && TagOf(w) != kTagWord) w = Unwrap(w);
+  } else {
+    w = Unwrap(v);
+  }
   if (!w) return false;
   uint8_t subtype = Subtype(w);
   if (subtype == kWordWhole) {

@@ -430,6 +430,61 @@ void StartToken(EvalLevel& L) {
   }
 }
 
+// The commonest calls of loop bodies and recursions, done here as their handlers do
+// them, without the way through the handler table and the group's dispatcher: `+`,
+// `sum`, `-`, `difference`, `<`, `>`, `lessp` and `greaterp` of two whole numbers (a sum
+// or difference that fits in 32 bits), and `make` of a name the text holds as its record
+// (a record is always a name, so `make` has nothing to check). True with the inputs
+// taken and `result` their output; false, with nothing changed, for anything else.
+[[gnu::always_inline]] inline bool CallCommonPrimitive(uint16_t code, int inputs, Value& result) {
+  if (inputs != 2) return false;
+  switch (code) {
+    case kCodePlus:
+    case kCodeSum:
+    case kCodeMinus:
+    case kCodeDifference:
+    case kCodeLess:
+    case kCodeLessP:
+    case kCodeGreater:
+    case kCodeGreaterP: {
+      Value second = gStacks.stack;
+      Value first = GetRef(second, operand_cell::kNext);
+      int32_t a = 0, b = 0, whole = 0;
+      if (!WordToWhole(GetRef(second, operand_cell::kValue), b) || !WordToWhole(GetRef(first, operand_cell::kValue), a))
+        return false;
+      bool truth = false;
+      switch (code) {
+        case kCodePlus:
+        case kCodeSum:
+          if (__builtin_add_overflow(b, a, &whole)) return false;
+          break;
+        case kCodeMinus:
+        case kCodeDifference:
+          if (__builtin_sub_overflow(a, b, &whole)) return false;
+          break;
+        case kCodeLess:
+        case kCodeLessP: truth = a < b; break;
+        default: truth = a > b; break;
+      }
+      DropOperands(2);
+      // Either allocates: nothing is held across it.
+      bool comparison = code == kCodeLess || code == kCodeLessP || code == kCodeGreater || code == kCodeGreaterP;
+      result = comparison ? BooleanWord(truth) : IntegerWord(whole);
+      return true;
+    }
+    case kCodeMake: {
+      Value value = GetRef(gStacks.stack, operand_cell::kValue);
+      Value name = PickOperand(1);
+      if (!IsNameRecord(name)) return false;
+      SetVariableRecord(name, value);
+      DropOperands(2);
+      result = Value();
+      return true;
+    }
+    default: return false;
+  }
+}
+
 // Calling: a complete call of a primitive, through the handler table.
 Next CallPrimitive(EvalLevel& L, Value f) {
   uint16_t code = FCode(f);
@@ -441,7 +496,8 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   }
   Root subject(FSubject(f));
   Value result;
-  if (code < kFirstLibraryCode) {
+  if (CallCommonPrimitive(code, inputs, result)) {
+  } else if (code < kFirstLibraryCode) {
     result = PrimitiveHandlerTable[code](code, inputs);
   } else {
     result = RunLibraryPrimitive(code, inputs);
