@@ -137,7 +137,8 @@ class FileChooser : public EditorDialog {
     v->ClearItems(kTypeBox);
     for (const FileType& t : types_) v->AddItem(kTypeBox, t.description);
     v->SetSelection(kTypeBox, type_);
-    v->FitControlToText(kTypeBox);
+    // Every type shows whole; the image open dialog keeps its one type out of sight.
+    if (!v->Control(kTypeBox)->isHidden()) v->FitControlToText(kTypeBox);
     v->ClearItems(kDriveBox);
     v->AddItem(kDriveBox, ByteString::Ascii("/"));
     v->SetSelection(kDriveBox, 0);
