@@ -2,15 +2,11 @@
 
 #include <QApplication>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/number_dialogs.h"
-#include "imageeditor/paint_application.h"
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
-#include "imageeditor/palette_window.h"
+#include "imageeditor/quit_request.h"
 #include "platform/pump.h"
 #include "platform/window_messages.h"
 
@@ -104,45 +100,6 @@ class AboutDialog : public EditorDialog {
   }
 };
 
-class OptionsDialog : public EditorDialog {
- public:
-  OptionsDialog(uint16_t* flags, uint16_t disabled, int* gridSize)
-      : EditorDialog("13"), flags_(flags), disabled_(disabled), gridSize_(gridSize) {}
-
- protected:
-  void SetupWindow() override {
-    SetCaption(DialogTextCopy(49));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(110, S(51));
-    SetItemText(120, S(54));
-    SetItemText(130, S(57));
-    SetItemText(103, S(76));
-    for (int bit = 0; bit < 11; ++bit) {
-      SetItemText(kOptionBoxes[bit], S(kOptionTexts[bit]));
-      View()->CheckControl(kOptionBoxes[bit], (*flags_ >> bit) & 1);
-      if ((disabled_ >> bit) & 1) View()->EnableControl(kOptionBoxes[bit], false);
-    }
-    View()->LimitText(104, 4);
-    SetItemText(104, ByteString::Ascii(std::to_string(*gridSize_)));
-  }
-  bool CanClose() override {
-    int32_t grid = 0;
-    if (!CheckNumberField(*this, 104, 4, 16, &grid)) return false;
-    uint16_t flags = 0;
-    for (int bit = 0; bit < 11; ++bit)
-      if (View()->IsChecked(kOptionBoxes[bit])) flags |= static_cast<uint16_t>(1u << bit);
-    *flags_ = flags;
-    *gridSize_ = grid;
-    return true;
-  }
-
- private:
-  uint16_t* flags_;
-  uint16_t disabled_;
-  int* gridSize_;
-};
-
 }  // namespace
 
 void SetDialogParent(QWidget* parent) { dialogParent = parent; }
@@ -201,14 +158,16 @@ const EditorDialog::Driver& EditorDialog::CurrentDriver() { return DriverSlot();
 
 namespace {
 
+DialogsOpenHook dialogsOpenHook = nullptr;
+
 // While any of the editor's dialogs is open, the palette window stays out of the way.
 class PaletteWindowHidden {
  public:
   PaletteWindowHidden() {
-    if (depth_++ == 0) ShowPaletteWindow(false);
+    if (depth_++ == 0 && dialogsOpenHook != nullptr) dialogsOpenHook(false);
   }
   ~PaletteWindowHidden() {
-    if (--depth_ == 0) ShowPaletteWindow(true);
+    if (--depth_ == 0 && dialogsOpenHook != nullptr) dialogsOpenHook(true);
   }
   PaletteWindowHidden(const PaletteWindowHidden&) = delete;
   PaletteWindowHidden& operator=(const PaletteWindowHidden&) = delete;
@@ -218,6 +177,8 @@ class PaletteWindowHidden {
 };
 
 }  // namespace
+
+void SetDialogsOpenHook(DialogsOpenHook hook) { dialogsOpenHook = hook; }
 
 int ExecEditorDialog(EditorDialog* dialog) {
   std::unique_ptr<EditorDialog> owned(dialog);
@@ -252,63 +213,6 @@ void ShowMessageCaption(const ByteString& caption, const ByteString& text) {
 void RunInfoDialog(int captionNumber, int textNumber) { ExecEditorDialog(new InfoDialog(captionNumber, textNumber)); }
 
 void AboutBox() { ExecEditorDialog(new AboutDialog()); }
-
-uint16_t OptionFlagsFromSettings() {
-  const PaintSettings& s = Settings();
-  const bool bits[11] = {s.grid,          s.checkerFill,   s.diagonalFill, s.buttonColors,    s.buttonWidth, s.extendedPalette,
-                         s.rasterPalette, s.zoom,          s.keepTransparent, s.saveSettings, s.appendBmp};
-  uint16_t flags = 0;
-  for (int i = 0; i < 11; ++i)
-    if (bits[i]) flags |= static_cast<uint16_t>(1u << i);
-  return flags;
-}
-
-bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize) {
-  return ExecEditorDialog(new OptionsDialog(flags, disabledMask, gridSize)) == kIdOk;
-}
-
-OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize) {
-  PaintSettings& s = Settings();
-  OptionsEffects e;
-  auto bit = [flags](int k) { return ((flags >> k) & 1) != 0; };
-  s.keepTransparent = bit(8);
-  s.saveSettings = bit(9);
-  s.appendBmp = bit(10);
-  if (gridSize != s.gridSize) {
-    s.gridSize = gridSize;
-    s.cellsPerZoomWidth = 320 / gridSize;
-    e.gridChanged = e.refresh = e.resize = true;
-  }
-  s.checkerFill = bit(1);
-  s.diagonalFill = bit(2);
-  s.buttonColors = bit(3);
-  s.buttonWidth = bit(4);
-  if (s.grid != bit(0) || s.zoom != bit(7)) {
-    e.refresh = true;
-    e.resize |= s.zoom != bit(7);
-    s.grid = bit(0);
-    s.zoom = bit(7);
-  }
-  if (s.extendedPalette != bit(5) || s.rasterPalette != bit(6)) {
-    e.refresh = e.paletteChanged = true;
-    e.resize |= s.extendedPalette != bit(5);
-    const bool rasterChanged = s.rasterPalette != bit(6);
-    s.extendedPalette = bit(5);
-    s.rasterPalette = bit(6);
-    ColourSettings.RasterPalette = s.rasterPalette;
-    if (rasterChanged) {
-      // A slot of an extended colour is chosen again, so that it draws in the new mode.
-      for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) {
-        if (slot->index <= 15) continue;
-        const int page = ColourSettings.PalettePage;
-        ColourSettings.PalettePage = slot->index - 16;
-        SelectColor(*slot, 16);
-        ColourSettings.PalettePage = page;
-      }
-    }
-  }
-  return e;
-}
 
 ByteString HintText(int command, int cellValue) {
   auto range = [command](int first, int last) { return command >= first && command <= last; };

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's dialogs: their common base, the question and message boxes, the
-// information and about boxes, the options dialog, the status-line hints and the
-// diagnostics of the raster objects.
+// information and about boxes, the status-line hints and the diagnostics of the raster
+// objects (the options dialog is options_dialog's).
 //
 // Every dialog is grey, is built from one of the editor's templates (found by number),
 // takes all its texts from the S and P tables, and runs modally: application-modal, its
@@ -73,31 +73,18 @@ class EditorDialog : public platform::MessageTarget {
 // Runs the dialog modally and destroys it: its end code (2 when it could not be made).
 int ExecEditorDialog(EditorDialog* dialog);
 
+// What steps aside while any dialog is open: called with false when the first dialog
+// opens and with true when the last one has ended. The palette window installs itself
+// here when it is made; until then nothing steps aside.
+using DialogsOpenHook = void (*)(bool show);
+void SetDialogsOpenHook(DialogsOpenHook hook);
+
 int AskYesNoCancel(const ByteString& caption, const ByteString& text);
 int AskYesNo(const ByteString& caption, const ByteString& text);
 void ShowMessage(const ByteString& text);
 void ShowMessageCaption(const ByteString& caption, const ByteString& text);
 void RunInfoDialog(int captionNumber, int textNumber);
 void AboutBox();
-
-// The options flag word: bit k is the setting of row k (Grid, CheckerFill, DiagonalFill,
-// ButtonColors, ButtonWidth, ExtendedPalette, RasterPalette, Zoom, KeepTransparent,
-// SaveSettings, AppendBMP), each a check box of the options dialog.
-inline constexpr int kOptionBoxes[11] = {101, 111, 112, 121, 122, 131, 132, 102, 141, 142, 143};
-inline constexpr int kOptionTexts[11] = {50, 52, 53, 55, 56, 58, 59, 68, 77, 78, 79};
-uint16_t OptionFlagsFromSettings();
-// True after OK: `flags` and `gridSize` hold the dialog's values.
-bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize);
-
-// What ApplyEditorOptions asks of the window after the settings changed.
-struct OptionsEffects {
-  bool gridChanged = false;      // the zoomed view rebuilds its grid
-  bool paletteChanged = false;   // the colour bar is laid out again
-  bool refresh = false;
-  bool resize = false;
-};
-// Takes the dialog's flags and grid size into the settings.
-OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize);
 
 // The hint of a command (the colour cell's value for the cell commands 101 and 102).
 ByteString HintText(int command, int cellValue);

@@ -7,6 +7,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/quit_request.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
@@ -17,9 +18,6 @@
 namespace tav::paint {
 namespace {
 
-bool quitRequested = false;
-int quitCode = 0;
-
 // A host argument in the program's own form: host paths turn their slashes round.
 ByteString ArgumentOf(const char* arg) {
   std::string s(arg);
@@ -28,15 +26,6 @@ ByteString ArgumentOf(const char* arg) {
 }
 
 }  // namespace
-
-bool QuitRequested() { return quitRequested; }
-int QuitExitCode() { return quitCode; }
-
-void RequestQuit(int code) {
-  if (quitRequested) return;
-  quitRequested = true;
-  quitCode = code;
-}
 
 void ProcessPendingMessages() { platform::pump(platform::PumpWait::kNoWait); }
 
@@ -60,11 +49,11 @@ int RunPaintProgram(int argc, char** argv) {
     auto window = std::make_unique<PaintWindow>();
     SetDialogParent(window.get());
     window->Setup(arguments);
-    while (!quitRequested && !window->Closed()) platform::pump(platform::PumpWait::kWait);
+    while (!QuitRequested() && !window->Closed()) platform::pump(platform::PumpWait::kWait);
     SetDialogParent(nullptr);
   }
   ProcessPendingMessages();
-  return quitCode;
+  return QuitExitCode();
 }
 
 }  // namespace tav::paint

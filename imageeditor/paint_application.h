@@ -14,9 +14,4 @@ int RunPaintProgram(int argc, char** argv);
 // Lets every waiting message through now (modal waits of the editor call it).
 void ProcessPendingMessages();
 
-// A quit message was handled: every wait ends and the run winds down.
-bool QuitRequested();
-int QuitExitCode();
-void RequestQuit(int code);
-
 }  // namespace tav::paint

@@ -18,6 +18,7 @@
 #include "imageeditor/conversation.h"
 #include "imageeditor/drawing_tools.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/options_dialog.h"
 #include "imageeditor/linked_start.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_art.h"

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_document.h"
 #include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/number_dialogs.h"
@@ -518,6 +519,7 @@ void TogglePaletteWindow(QWidget* mainWindow) {
   }
   if (mainWindow == nullptr) return;
   window = new PaletteWindow(mainWindow);
+  SetDialogsOpenHook(ShowPaletteWindow);
   window->show();
 }
 

@@ -13,7 +13,7 @@
 
 #include <span>
 
-#include "core/primitives/data_primitives.h"
+#include "core/primitives/data_primitive_entry.h"
 
 namespace tav {
 

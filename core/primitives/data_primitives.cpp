@@ -1,6 +1,7 @@
 #include "core/primitives/data_primitives.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 

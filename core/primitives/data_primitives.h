@@ -11,18 +11,10 @@
 // code. Floating-point faults jump to the catch point with error 28.
 
 #include <cstdint>
-#include <span>
 
 #include "core/heap/value.h"
 
 namespace tav {
-
-// One primitive of the group: its code and the routine that runs it with the number of
-// inputs it was given.
-struct DataPrimitiveEntry {
-  uint16_t code;
-  Value (*run)(int inputs);
-};
 
 Value DispatchDataPrimitive(uint16_t code, int inputCount);
 // Installs DispatchDataPrimitive for every code of the data group.

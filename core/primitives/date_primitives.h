@@ -11,7 +11,7 @@
 
 #include <span>
 
-#include "core/primitives/data_primitives.h"
+#include "core/primitives/data_primitive_entry.h"
 #include "platform/byte_string.h"
 
 namespace tav {

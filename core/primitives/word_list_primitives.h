@@ -9,7 +9,7 @@
 #include <span>
 
 #include "core/heap/value.h"
-#include "core/primitives/data_primitives.h"
+#include "core/primitives/data_primitive_entry.h"
 
 namespace tav {
 

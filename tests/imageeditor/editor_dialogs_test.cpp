@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/options_dialog.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
