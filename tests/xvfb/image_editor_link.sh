@@ -145,7 +145,12 @@ edit_in_paint() {
 }
 
 xdotool mousemove 500 300 click 3
-sleep 0.5
+# The popup menu is a shown window of the program's own besides the main window (the
+# only one shown before).
+popup_shown() {
+  [ -n "$(xdotool search --onlyvisible --class '^tavrino$' 2>/dev/null | grep -vx "$window")" ]
+}
+xvfb_until 10 popup_shown || xvfb_fail "a right click on the paper did not open its popup menu"
 xdotool key Down Return
 [ -n "$(xvfb_wait_focused '^Naujas v')" ] || xvfb_fail "the popup menu did not open the turtle-making chooser"
 xdotool type --delay 5 zz
