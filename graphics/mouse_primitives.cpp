@@ -91,7 +91,7 @@ Value MouseState() {
 
 Value Touched() {
   Value found;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (!Visible(t)) continue;
     const AreaRect r = ScreenRect(t);
     if (GraphMouse.x >= r.left && GraphMouse.x <= r.right && GraphMouse.y >= r.top && GraphMouse.y <= r.bottom)
@@ -208,7 +208,7 @@ Value Overlapped(int inputs) {
     rect = Occupied(reference, false);
   }
   int n = 0;
-  for (Root t(TurtleList); t.get(); t = NextTurtle(t)) {
+  for (Root t(gTurtleRoots.turtleList); t.get(); t = NextTurtle(t)) {
     if (!Overlaps(t, name, rect)) continue;
     PushOperand(MakeWord(TurtleName(t)));
     ++n;

@@ -71,7 +71,7 @@ void ComposeTurtles(const AreaRect& piece) {
   LogoGraphWindow* window = GraphWindow;
   window->BeginComposeRect(piece.left, piece.top, piece.right, piece.bottom);
   Root walk;
-  for (Value t = TurtleList; t; t = NextTurtle(walk)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(walk)) {
     walk = t;
     if (GetU8(t, turtle::kPhase) == 0 || !IsShown(t)) continue;
     if (!RectsMeet(piece, ScreenRect(t))) continue;
@@ -175,7 +175,7 @@ void RunDeferred() {
 template <class Fn>
 void ForEachTurtle(bool all, Fn fn) {
   Root walk;
-  for (Value t = all ? TurtleList : ActiveTurtles(); t; t = all ? NextTurtle(walk) : NextTold(walk)) {
+  for (Value t = all ? gTurtleRoots.turtleList : ActiveTurtles(); t; t = all ? NextTurtle(walk) : NextTold(walk)) {
     walk = t;
     fn(walk);
   }

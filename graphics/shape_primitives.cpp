@@ -71,7 +71,7 @@ void SetShape(Value input) {
   Root in(input);
   Root shape;
   if (IsEmptyList(in)) {
-    if (DefaultTurtle) shape = GetRef(DefaultTurtle, turtle::kShape);
+    if (gTurtleRoots.defaultTurtle) shape = GetRef(gTurtleRoots.defaultTurtle, turtle::kShape);
   } else if (IsImage(in)) {
     shape = in.get();
   } else {
@@ -93,15 +93,15 @@ void SetShape(Value input) {
   }
   // While the start-up file runs, a shape given to nobody becomes the default shape, and
   // the turtles that still wear the old one take it too.
-  if (RunState != 0 || !DefaultTurtle) {
+  if (RunState != 0 || !gTurtleRoots.defaultTurtle) {
     SetError(kErrorNobodyTold);
     return;
   }
-  Root old(GetRef(DefaultTurtle, turtle::kShape));
-  SetRef(DefaultTurtle, turtle::kShape, shape);
+  Root old(GetRef(gTurtleRoots.defaultTurtle, turtle::kShape));
+  SetRef(gTurtleRoots.defaultTurtle, turtle::kShape, shape);
   if (!shape.get()) return;
   Root walk;
-  for (Value t = TurtleList; t; t = NextTurtle(walk)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(walk)) {
     walk = t;
     const Value worn = GetRef(t, turtle::kShape);
     if (!IsBox(t) && (!worn || worn == old.get())) GiveShape(walk, shape);
@@ -443,7 +443,7 @@ void LoadDefaultShape() {
   Value shape;
   if (!data.empty()) shape = ReadImageBytes(std::vector<uint8_t>(data.begin(), data.end()), 0, kMaxPhases);
   ClearError();
-  SetRef(DefaultTurtle, turtle::kShape, shape);
+  SetRef(gTurtleRoots.defaultTurtle, turtle::kShape, shape);
 }
 
 bool RunShapePrimitive(uint16_t code, int, Value* result) {

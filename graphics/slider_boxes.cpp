@@ -44,7 +44,7 @@ Value BoxHitTest(int x, int y, int* part) {
   if (*part == kPartNone) gRepeats = 0;
   Value result;
   int verdict = kPartNone;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (!IsShown(t)) continue;
     const AreaRect r = ScreenRect(t);
     if (r.IsEmpty() || !Inside(x, r.left, r.right) || !Inside(y, r.top, r.bottom)) continue;

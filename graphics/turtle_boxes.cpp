@@ -156,8 +156,8 @@ void SetTurtleBoxMode(Value turtleValue, uint8_t kind, bool ownBatch, bool on) {
     } else if (Value record = LookupName(NameStore.NameTree, name)) {
       MarkShown(record, false);
     }
-    if (!IsBox(turtle) && DefaultTurtle && GetRef(DefaultTurtle, turtle::kShape))
-      SetRef(turtle, turtle::kShape, GetRef(DefaultTurtle, turtle::kShape));
+    if (!IsBox(turtle) && gTurtleRoots.defaultTurtle && GetRef(gTurtleRoots.defaultTurtle, turtle::kShape))
+      SetRef(turtle, turtle::kShape, GetRef(gTurtleRoots.defaultTurtle, turtle::kShape));
     if (GetU8(turtle, turtle::kFlags) & kFlagTinted) RebuildTintCache(turtle);
     PlaceTurtle(turtle);
   } else if (on && kind != 0) {

@@ -50,7 +50,7 @@ Value Lookup(const ByteString& name) {
   TurtleLookup.TurtleNameBuffer = name;
   TurtleLookup.LookupPredecessor = Value();
   TurtleLookup.LookupPosition = 1;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (HasName(t, name)) return t;
     TurtleLookup.LookupPredecessor = t;
     ++TurtleLookup.LookupPosition;
@@ -61,7 +61,7 @@ Value Lookup(const ByteString& name) {
 
 Value LastTurtle() {
   Value last;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) last = t;
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) last = t;
   return last;
 }
 
@@ -69,14 +69,14 @@ void AppendTurtle(Value turtle) {
   SetRef(turtle, turtle::kNext, Value());
   Value last = LastTurtle();
   if (last) SetRef(last, turtle::kNext, turtle);
-  else TurtleList = turtle;
+  else gTurtleRoots.turtleList = turtle;
 }
 
 // Takes the turtle out of the chain after `before` (0: it is the first).
 void Unchain(Value turtle, Value before) {
   Value next = NextTurtle(turtle);
   if (before) SetRef(before, turtle::kNext, next);
-  else TurtleList = next;
+  else gTurtleRoots.turtleList = next;
   SetRef(turtle, turtle::kNext, Value());
 }
 
@@ -125,7 +125,7 @@ bool FirstToldQuietly(Value* turtle) {
 template <class Fn>
 void ForEveryTurtle(Fn fn) {
   Root walk;
-  for (Value t = TurtleList; t; t = NextTurtle(walk)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(walk)) {
     walk = t;
     fn(walk);
   }
@@ -154,7 +154,7 @@ bool FindTurtleAndPredecessor(const ByteString& name, Value* turtle) {
 }
 
 Value FindTurtle(const ByteString& name) {
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (HasName(t, name)) return t;
   }
   return Value();
@@ -289,7 +289,7 @@ void EraseAllTurtles() {
   BeginRedraw();
   ResetActiveChain();
   TurtleLookup.LookupPredecessor = Value();
-  while (TurtleList) UnlinkTurtle(TurtleList);
+  while (gTurtleRoots.turtleList) UnlinkTurtle(gTurtleRoots.turtleList);
   RedrawBatch.BatchOpen = 0;
 }
 
@@ -299,14 +299,14 @@ void MakeFirstTurtle() {
   SetRef(turtle, turtle::kNext, Value());
   SetRef(turtle, turtle::kNextTold, Value());
   SetSelectionMask(turtle, 1);
-  TurtleList = turtle;
+  gTurtleRoots.turtleList = turtle;
   TellMask = 1;
   SetActiveChain(turtle, 1);
 }
 
 Value TurtleAtPoint(int x, int y) {
   Value found;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (!IsShown(t)) continue;
     AreaRect r = ScreenRect(t);
     if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) found = t;
@@ -315,7 +315,7 @@ Value TurtleAtPoint(int x, int y) {
 }
 
 bool AnyTurtleShown() {
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (IsShown(t)) return true;
   }
   return false;
@@ -374,7 +374,7 @@ void ResetGraphics() {
   RefreshAreaIfStale();
   BeginRedraw();
   TurtleLookup.LookupPredecessor = Value();
-  while (TurtleList) UnlinkTurtle(TurtleList);
+  while (gTurtleRoots.turtleList) UnlinkTurtle(gTurtleRoots.turtleList);
   RedrawBatch.BatchOpen = 0;
   MakeFirstTurtle();
   if (GraphWindow != nullptr) {

@@ -40,19 +40,19 @@ constexpr int kMaxFilePhases = 250;
 
 Value Predecessor(Value turtle) {
   Value before;
-  for (Value t = TurtleList; t && t != turtle; t = NextTurtle(t)) before = t;
+  for (Value t = gTurtleRoots.turtleList; t && t != turtle; t = NextTurtle(t)) before = t;
   return before;
 }
 
 // 1-based.
 int PositionOf(Value turtle) {
   int n = 1;
-  for (Value t = TurtleList; t && t != turtle; t = NextTurtle(t)) ++n;
+  for (Value t = gTurtleRoots.turtleList; t && t != turtle; t = NextTurtle(t)) ++n;
   return n;
 }
 
 Value TurtleAtPosition(int position) {
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   for (int n = 1; t && n < position; ++n) t = NextTurtle(t);
   return t;
 }
@@ -61,22 +61,22 @@ Value TurtleAtPosition(int position) {
 // already or is `after` itself.
 void MoveAfter(Value turtle, Value after) {
   if (turtle == after) return;
-  if ((after ? NextTurtle(after) : TurtleList) == turtle) return;
+  if ((after ? NextTurtle(after) : gTurtleRoots.turtleList) == turtle) return;
   Value before = Predecessor(turtle);
   Value next = NextTurtle(turtle);
   if (before) SetRef(before, turtle::kNext, next);
-  else TurtleList = next;
+  else gTurtleRoots.turtleList = next;
   if (after) {
     SetRef(turtle, turtle::kNext, NextTurtle(after));
     SetRef(after, turtle::kNext, turtle);
   } else {
-    SetRef(turtle, turtle::kNext, TurtleList);
-    TurtleList = turtle;
+    SetRef(turtle, turtle::kNext, gTurtleRoots.turtleList);
+    gTurtleRoots.turtleList = turtle;
   }
 }
 
 Value LastTurtle() {
-  Value last = TurtleList;
+  Value last = gTurtleRoots.turtleList;
   while (last && NextTurtle(last)) last = NextTurtle(last);
   return last;
 }
@@ -234,7 +234,7 @@ Value TurtleAtTop(Value name, bool reset) {
   SetSelectionMask(turtle, 0);
   SetRef(turtle, turtle::kNext, Value());
   if (Value last = LastTurtle()) SetRef(last, turtle::kNext, turtle);
-  else TurtleList = turtle;
+  else gTurtleRoots.turtleList = turtle;
   BeginRedraw();
   return turtle;
 }
@@ -283,7 +283,7 @@ Value NameList(Value first, Next next) {
   return MakeList(static_cast<int>(names.size()));
 }
 
-Value AllTurtles() { return NameList(TurtleList, [](Value t) { return NextTurtle(t); }); }
+Value AllTurtles() { return NameList(gTurtleRoots.turtleList, [](Value t) { return NextTurtle(t); }); }
 
 Value Who() {
   Value told = ActiveTurtles();
@@ -321,7 +321,7 @@ bool ReorderOne(Value name) {
     if (!ErrorState.ErrorCode) SetError(kErrorNoSuchTurtle, name);
     return false;
   }
-  if (found == TurtleList) return true;
+  if (found == gTurtleRoots.turtleList) return true;
   Root turtle(found);
   ResetActiveChain();
   MoveAfter(turtle, Value());
@@ -390,7 +390,7 @@ void ReorderList(Value input) {
   Root list(input);
   ReorderPlan plan;
   if (!PlanReorder(list, plan)) return;
-  if (!TurtleList || !NextTurtle(TurtleList)) return;
+  if (!gTurtleRoots.turtleList || !NextTurtle(gTurtleRoots.turtleList)) return;
   ResetActiveChain();
   BeginRedraw();
   const bool realGroup = plan.hasGroup && !plan.emptyGroup;
@@ -440,14 +440,14 @@ TurtleFacts FactsOf(Value turtle) {
   facts.phaseMode = GetU8(turtle, turtle::kPhaseMode) != 0;
   facts.boxTurtle = GetU8(turtle, turtle::kBoxKind) != 0;
   facts.shape = GetRef(turtle, turtle::kShape);
-  facts.defaultShape = DefaultTurtle && facts.shape && facts.shape == GetRef(DefaultTurtle, turtle::kShape);
+  facts.defaultShape = gTurtleRoots.defaultTurtle && facts.shape && facts.shape == GetRef(gTurtleRoots.defaultTurtle, turtle::kShape);
   return facts;
 }
 
 // A new turtle at 0, 0 with the default turtle's shape.
 TurtleFacts NewTurtleFacts() {
   TurtleFacts facts;
-  facts.shape = DefaultTurtle ? GetRef(DefaultTurtle, turtle::kShape) : Value();
+  facts.shape = gTurtleRoots.defaultTurtle ? GetRef(gTurtleRoots.defaultTurtle, turtle::kShape) : Value();
   facts.defaultShape = static_cast<bool>(facts.shape);
   return facts;
 }

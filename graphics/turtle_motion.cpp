@@ -135,7 +135,7 @@ void ComputeWrapBounds() {
   Area.YMax = Area.AreaCentreY - Area.AreaTop;
   Area.XSpan = Area.XMax - Area.XMin;
   Area.YSpan = Area.YMax - Area.YMin;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) DropOwnClipRegion(t);
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) DropOwnClipRegion(t);
 }
 
 const Region* OwnClipRegion(Value turtle) {

@@ -72,7 +72,7 @@ Value RealWord(long double v) { return NumberWord(NumberRecord::Real(v)); }
 // placed again, so that the composition draws them over the new lines.
 void KeepOnTop(bool penDrew) {
   if (!LogoOptions.showTurtle || !penDrew) return;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (IsShown(t) && !(SelectionMask(t) & TellMask)) PlaceTurtle(t);
   }
 }
@@ -290,9 +290,9 @@ void Draw() {
   }
   ResetGraphics();
   BeginRedraw();
-  if (TurtleList) {
-    SetU8(TurtleList, turtle::kShown, 1);
-    PlaceTurtle(TurtleList);
+  if (gTurtleRoots.turtleList) {
+    SetU8(gTurtleRoots.turtleList, turtle::kShown, 1);
+    PlaceTurtle(gTurtleRoots.turtleList);
   }
   FlushRedraw();
   if (DrawingSettings.BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);

@@ -20,7 +20,7 @@ namespace {
 
 
 void ClearLevel(uint32_t bit) {
-  for (Value t = TurtleList; t; t = NextTurtle(t)) SetSelectionMask(t, SelectionMask(t) & ~bit);
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) SetSelectionMask(t, SelectionMask(t) & ~bit);
 }
 
 // Gives the turtle named by the word the current bit; false with error 31 when none.
@@ -48,7 +48,7 @@ void TellValue(Value who) {
 
 // The first turtle after `after` (from the front for 0) whose mask has the bit.
 Value NextSelected(Value after, uint32_t bit) {
-  for (Value t = after ? NextTurtle(after) : TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = after ? NextTurtle(after) : gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (SelectionMask(t) & bit) return t;
   }
   return Value();
@@ -103,7 +103,7 @@ const TurtleSelectionService kService = {ServiceTell, ResetActiveChain, ServiceE
 Value ActiveTurtles() {
   if (TellChain.ActiveChainKey == TellMask) return TellChain.ActiveChain;
   Value first, last;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     if (!(SelectionMask(t) & TellMask)) continue;
     if (last) SetRef(last, turtle::kNextTold, t);
     else first = t;

@@ -157,7 +157,7 @@ void SetTextCommand() {
   // (the empty face) always is.
   const bool accepted = face.empty() || MatchFontCharset(face, charSet);
   if (!ActiveTurtles()) {
-    if (DefaultTurtle) StoreFont(DefaultTurtle, accepted, face, charSet, style);
+    if (gTurtleRoots.defaultTurtle) StoreFont(gTurtleRoots.defaultTurtle, accepted, face, charSet, style);
     return;
   }
   ForEachToldTurtle(false, [&](Root& t) { StoreFont(t, accepted, face, charSet, style); });

@@ -9,6 +9,7 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_help.h"
 #include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
@@ -31,6 +32,7 @@ constexpr int kPhaseLabel = 112;
 constexpr int kPhaseText = 113;
 constexpr int kPhaseBar = 114;
 constexpr int kHelp = 900;
+constexpr uint32_t kAnimationHelp = 608;  // the help page about the animation
 constexpr int kPlayTimer = 1;
 constexpr uint32_t kRedraw = platform::kWmUser + 100;
 
@@ -138,8 +140,8 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
     SetItemText(kSpeedLabel, S(65));
     SetItemText(kCycle, S(66));
     SetItemText(kBackwards, S(67));
-    v->ShowControl(kHelp, false);  // no help file of the editor's own
-    for (int id : {kPlay, kStep, kIdCancel, kPhaseLabel, kSpeedLabel, kCycle, kBackwards}) v->FitControlToText(id);
+    SetItemText(kHelp, S(5));
+    for (int id : {kHelp, kPlay, kStep, kIdCancel, kPhaseLabel, kSpeedLabel, kCycle, kBackwards}) v->FitControlToText(id);
     speedBar_ = std::make_unique<platform::ScrollBarControl>(v, kSpeedBar);
     phaseBar_ = std::make_unique<platform::ScrollBarControl>(v, kPhaseBar);
     speedBar_->Setup();
@@ -195,6 +197,7 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
           return Show(player_.shown);
         case kCycle: player_.cycle = View()->IsChecked(kCycle); return;
         case kBackwards: player_.backwards = View()->IsChecked(kBackwards); return;
+        case kHelp: return ShowEditorHelp(kAnimationHelp);
         default: break;
       }
     }

@@ -137,6 +137,8 @@ class FileChooser : public EditorDialog {
     v->ClearItems(kTypeBox);
     for (const FileType& t : types_) v->AddItem(kTypeBox, t.description);
     v->SetSelection(kTypeBox, type_);
+    // Every type shows whole; the image open dialog keeps its one type out of sight.
+    if (!v->Control(kTypeBox)->isHidden()) v->FitControlToText(kTypeBox);
     v->ClearItems(kDriveBox);
     v->AddItem(kDriveBox, ByteString::Ascii("/"));
     v->SetSelection(kDriveBox, 0);
@@ -170,6 +172,9 @@ class FileChooser : public EditorDialog {
   // The choice was made: the dialog's own fields go into the settings.
   virtual void Taken() {}
 
+  // The page of the editor's help that the Help button opens.
+  virtual uint32_t HelpContext() const { return 603; }
+
   void OpenFolder(const ByteString& name) {
     const std::string next = name.view() == ".." ? NormalPath(folder_ + "/..") : HostPath(name, folder_);
     if (!IsFolder(next)) return platform::SystemBeep();
@@ -179,7 +184,7 @@ class FileChooser : public EditorDialog {
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
-    if (id == kHelpButton && notification == platform::kBnClicked) return ShowEditorHelp(608);
+    if (id == kHelpButton && notification == platform::kBnClicked) return ShowEditorHelp(HelpContext());
     if (id == kFolderList && notification == platform::kLbnDblClk) {
       if (v->Selection(kFolderList) >= 0) OpenFolder(v->ItemText(kFolderList, v->Selection(kFolderList)));
       return;
@@ -260,6 +265,9 @@ class PlainFileChooser : public FileChooser {
   }
 
  protected:
+  // The save dialog's page, the page of the open dialog for other kinds (caption 43),
+  // or the page the other open dialogs share.
+  uint32_t HelpContext() const override { return save_ ? 604 : caption_ == 43 ? 609 : 607; }
   void SetupWindow() override {
     FileChooser::SetupWindow();
     platform::DialogView* v = View();

@@ -9,6 +9,7 @@
 
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_clipboard.h"
+#include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/thumbnail_list.h"
 #include "platform/window_messages.h"
@@ -23,6 +24,7 @@ constexpr int kDelete = 103;
 constexpr int kCopy = 104;
 constexpr int kIndicator = 105;
 constexpr int kHelp = 900;
+constexpr uint32_t kPhaseListHelp = 605;  // the help page about the phase list
 constexpr int kLabel = 201;
 constexpr int kSize = 200;
 constexpr uint32_t kClipboardChanged = platform::kWmUser + 7;
@@ -162,8 +164,8 @@ class PhaseListDialog : public EditorDialog {
     SetItemText(kIdOk, S(1));
     SetItemText(kIdCancel, S(2));
     SetItemText(kLabel, S(17));
-    // The editor has no help file of its own: no Help.
-    v->ShowControl(kHelp, false);
+    SetItemText(kHelp, S(5));
+    v->FitControlToText(kHelp);
     const int th = QFontMetrics(v->Control(kList)->font()).height();
     MakeThumbnailList(v->Control(kList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
     List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -193,6 +195,7 @@ class PhaseListDialog : public EditorDialog {
     if (notification != platform::kBnClicked) return;
     switch (id) {
       case kIdOk: return Accept();
+      case kHelp: return ShowEditorHelp(kPhaseListHelp);
       case kIdCancel:
         if (edit_.Changed()) {
           const int answer = AskYesNoCancel(S(16), P(31));

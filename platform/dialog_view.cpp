@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 #include <algorithm>
 
@@ -248,6 +250,8 @@ constexpr int kTextGap = 2;
 constexpr int kGroupMargin = 4;
 // A push button's frame and padding around its text.
 constexpr int kButtonPadding = 12;
+// The room a combo box's field leaves around its text.
+constexpr int kComboTextMargin = 6;
 // A group box's title starts this far in and keeps as much room after it.
 constexpr int kGroupTitleIndent = 8;
 
@@ -274,6 +278,18 @@ int PushButtonTextWidth(const QWidget* button) {
 
 QSize DialogView::TextNeed(const ControlTemplate& c, const QWidget* w) const {
   const QSize own = w->size();
+  if (c.kind == ControlKind::kComboBox) {
+    // A drop-down list shows its chosen entry in its field: the field holds the widest.
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    if (combo == nullptr || (c.flags & kCtlSimple) || combo->count() == 0) return own;
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return QSize(std::max(own.width(), widest + kComboTextMargin + (combo->width() - field.width())), own.height());
+  }
   const QString text = ShownLabel(w);
   if (text.isEmpty()) return own;
   const QFontMetrics metrics = w->fontMetrics();

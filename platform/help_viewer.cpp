@@ -96,7 +96,8 @@ class HelpView : public QWidget {
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { Follow(link); });
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl&) { UpdateTitle(); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl&) { PageShown(); });
+    connect(browser_, &QTextBrowser::historyChanged, this, [this] { PageShown(); });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { Narrow(text); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { OpenItem(index_->currentItem()); });
     connect(index_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenItem(item); });
@@ -144,7 +145,7 @@ class HelpView : public QWidget {
 
   void Go(const std::string& target) {
     browser_->setSource(PageUrl(target));
-    UpdateTitle();
+    PageShown();
   }
 
   void Present(bool search) {
@@ -221,6 +222,7 @@ class HelpView : public QWidget {
       return;
     }
     browser_->setSource(link.isRelative() ? browser_->source().resolved(link) : link);
+    PageShown();
   }
 
   void Narrow(const QString& text) {
@@ -239,6 +241,30 @@ class HelpView : public QWidget {
   void OpenItem(QListWidgetItem* item) {
     if (item == nullptr || item->isHidden()) return;
     Go(item->data(Qt::UserRole).toString().toStdString());
+  }
+
+  // The title names the page shown, and the index marks its term (the first one that
+  // leads to it, of those the search field leaves), or none.
+  void PageShown() {
+    UpdateTitle();
+    const QString shown = Q(Page());
+    const QString page = Q(PageOf(browser_->source()));
+    QListWidgetItem* current = index_->currentItem();
+    auto leadsHere = [&](const QListWidgetItem* item, const QString& target) {
+      return item != nullptr && !item->isHidden() && item->data(Qt::UserRole).toString() == target;
+    };
+    if (leadsHere(current, shown)) return;
+    QListWidgetItem* found = nullptr;
+    for (const QString& target : {shown, page}) {
+      for (int i = 0; i < index_->count() && found == nullptr; ++i) {
+        if (leadsHere(index_->item(i), target)) found = index_->item(i);
+      }
+      if (found != nullptr) break;
+    }
+    if (found == nullptr && leadsHere(current, page)) return;
+    index_->setCurrentItem(found);
+    if (found != nullptr) index_->scrollToItem(found);
+    else index_->clearSelection();
   }
 
   void UpdateTitle() {

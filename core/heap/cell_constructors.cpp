@@ -179,7 +179,7 @@ Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
 }
 
 void MakeDefaultTurtle() {
-  if (DefaultTurtle) return;
+  if (gTurtleRoots.defaultTurtle) return;
   Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
   uint8_t* p = CellPtr(t);
   std::memset(p, 0, turtle::kSize);
@@ -189,12 +189,12 @@ void MakeDefaultTurtle() {
   p[turtle::kPenColour] = 0;
   Wr16(p + turtle::kPenWidth, 1);
   p[turtle::kFlags] = 1;
-  DefaultTurtle = t;
+  gTurtleRoots.defaultTurtle = t;
 }
 
 Value CloneDefaultTurtle() {
   Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
-  std::memcpy(CellPtr(t), CellPtr(DefaultTurtle), turtle::kSize);
+  std::memcpy(CellPtr(t), CellPtr(gTurtleRoots.defaultTurtle), turtle::kSize);
   return t;
 }
 

@@ -59,8 +59,8 @@ void ReleaseHeap() {
     gNotes.feeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
   }
-  TurtleList = Value();
-  DefaultTurtle = Value();
+  gTurtleRoots.turtleList = Value();
+  gTurtleRoots.defaultTurtle = Value();
   ResetRootTables();
 }
 
@@ -107,8 +107,8 @@ bool InitHeap(const HeapOptions& options) {
   if (!gHeap.cellRegions || !gHeap.nameRegions) return false;
 
   InitStacks();
-  PushRoot(&TurtleList);
-  PushRoot(&DefaultTurtle);
+  PushRoot(&gTurtleRoots.turtleList);
+  PushRoot(&gTurtleRoots.defaultTurtle);
   InitErrorState();
   gStacks.procedureDepth = 0;
   SetCatchPointExists(false);

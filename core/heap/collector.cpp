@@ -193,8 +193,8 @@ void ForwardOperandChains() {
 // 2. The turtles, and 3. the template's shape.
 template <Pass P>
 void ForwardTurtles() {
-  ForwardVar<P>(&TurtleList);
-  for (uint32_t c = TurtleList.raw(); c;) {
+  ForwardVar<P>(&gTurtleRoots.turtleList);
+  for (uint32_t c = gTurtleRoots.turtleList.raw(); c;) {
     uint8_t* p = MemOf(c);
     ForwardField<P>(p, turtle::kShape);
     ForwardField<P>(p, turtle::kTintCache);
@@ -202,7 +202,7 @@ void ForwardTurtles() {
     ForwardField<P>(p, turtle::kNext);
     c = Rd32(p + turtle::kNext);
   }
-  if (DefaultTurtle) ForwardField<P>(MemOf(DefaultTurtle.raw()), turtle::kShape);
+  if (gTurtleRoots.defaultTurtle) ForwardField<P>(MemOf(gTurtleRoots.defaultTurtle.raw()), turtle::kShape);
 }
 
 // 4. Frame chains: their tops, the same way as the operand chains.

@@ -6,8 +6,7 @@
 namespace tav {
 
 RootTables gRootTables;
-Value TurtleList;
-Value DefaultTurtle;
+TurtleRoots gTurtleRoots;
 
 namespace {
 

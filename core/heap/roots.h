@@ -112,10 +112,15 @@ Value* TempOpEntry(int index);  // 0 = `OpStack`
 // Start-up: empties all three tables.
 void ResetRootTables();
 
-// The first turtle of the turtle list, and the template every new turtle copies: roots
-// that the collector visits in an order of their own (after the operand chains). Set up
-// and registered by the heap's set-up.
-extern Value TurtleList;
-extern Value DefaultTurtle;
+// The turtles' roots: the first turtle of the turtle list, and the template every new
+// turtle copies. The collector visits them in an order of their own (after the operand
+// chains), which decides where the surviving turtles lie. Owned by the heap's set-up
+// (cell_heap.cpp), which registers both, the list first, and empties them on release;
+// the turtles (graphics/) change them.
+struct TurtleRoots {
+  Value turtleList;     // `TurtleList`
+  Value defaultTurtle;  // `DefaultTurtle`
+};
+extern TurtleRoots gTurtleRoots;
 
 }  // namespace tav

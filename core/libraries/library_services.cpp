@@ -379,9 +379,9 @@ void Environment(TavEnvironmentServiceRecord* r) {
     case TAV_ENVIRONMENT_GET_ERROR_PRIMITIVE: r->args.primitive = ErrorState.ErrorPrimitive; break;
     case TAV_ENVIRONMENT_SET_ERROR_PRIMITIVE: ErrorState.ErrorPrimitive = r->args.primitive; break;
     case TAV_ENVIRONMENT_RUN_LIST: RunList(r->args.run.kind, V(r->args.run.list)); break;
-    case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = &TurtleList; break;
+    case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = &gTurtleRoots.turtleList; break;
     case TAV_ENVIRONMENT_ACTIVE_TURTLES: r->pointerResult = ActiveTurtleChain(); break;
-    case TAV_ENVIRONMENT_DEFAULT_TURTLE: r->pointerResult = &DefaultTurtle; break;
+    case TAV_ENVIRONMENT_DEFAULT_TURTLE: r->pointerResult = &gTurtleRoots.defaultTurtle; break;
     case TAV_ENVIRONMENT_NAME_TREE: r->pointerResult = &NameStore.NameTree; break;
     case TAV_ENVIRONMENT_ERROR_BLOCK: r->pointerResult = ProgramErrorBlock().data(); break;
     case TAV_ENVIRONMENT_VERSION_TEXT:

@@ -399,8 +399,8 @@ TEST_F(PrinterTest, QuotedWordTextReadsBackAsOneWord) {
 }
 
 TEST_F(PrinterTest, UnknownCellsAreInternalErrors) {
-  EXPECT_EXIT(PrintWord(DefaultTurtle), ::testing::ExitedWithCode(99), "");
-  EXPECT_EXIT(PrintElement(NewListCell(0, DefaultTurtle, Value())), ::testing::ExitedWithCode(99), "");
+  EXPECT_EXIT(PrintWord(gTurtleRoots.defaultTurtle), ::testing::ExitedWithCode(99), "");
+  EXPECT_EXIT(PrintElement(NewListCell(0, gTurtleRoots.defaultTurtle, Value())), ::testing::ExitedWithCode(99), "");
 }
 
 // Every word of one and two characters over the characters that matter to the reader,

@@ -121,10 +121,18 @@ TEST_F(HelpWindowTest, AnExampleGoesToTheCommandLineAndLinksGoBackAndForward) {
   }
   ASSERT_FALSE(example.isNull());
   EXPECT_GE(page->cursorRect(start).left() - page->cursorRect(end).left(), 8);
+  const QString firstTitle = HelpWindowWidget()->windowTitle();
   emit page->anchorClicked(QUrl("p256"));
   EXPECT_EQ(HelpWindowPage(), "p256");
+  // The title and the index follow the page shown.
+  EXPECT_NE(HelpWindowWidget()->windowTitle(), firstTitle);
+  auto* index = HelpWindowWidget()->findChild<QListWidget*>("HelpIndex");
+  ASSERT_NE(index, nullptr);
+  ASSERT_NE(index->currentItem(), nullptr);
+  EXPECT_EQ(index->currentItem()->data(Qt::UserRole).toString(), "p256") << index->currentItem()->text().toStdString();
   page->backward();
   EXPECT_EQ(HelpWindowPage(), "first-steps");
+  EXPECT_EQ(HelpWindowWidget()->windowTitle(), firstTitle);
   page->forward();
   EXPECT_EQ(HelpWindowPage(), "p256");
 

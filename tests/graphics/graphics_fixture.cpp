@@ -77,7 +77,7 @@ std::string GraphicsTest::Report(const std::string& reporter) {
   return text;
 }
 
-void GraphicsTest::SetPen(uint8_t pen) { SetU8(TurtleList, turtle::kPen, pen); }
+void GraphicsTest::SetPen(uint8_t pen) { SetU8(gTurtleRoots.turtleList, turtle::kPen, pen); }
 
 void GraphicsTest::Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) platform::pump();

@@ -257,7 +257,7 @@ TEST_F(ImageCommandTest, TextPicturesAreTrimmedToTheirLetters) {
 TEST_F(ImageCommandTest, AShapesFirstPhaseIsCopiedWithItsHotSpot) {
   SetImage("s", {"rg|bo", "y"}, 4, -3);
   // Collections move cells: the turtle is held by a root across the copy.
-  Root turtle(TurtleList);
+  Root turtle(gTurtleRoots.turtleList);
   SetRef(turtle, turtle::kShape, Variable("s"));
   Root copy(CopyTurtleShapePhase(turtle));
   ASSERT_EQ(ImagePhaseCount(copy), 1);

@@ -72,13 +72,13 @@ TEST_F(MotionTest, PositionsAndHeadings) {
 
 TEST_F(MotionTest, TurnsAreStoredAsGivenAndReducedWhenReported) {
   // A turtle whose picture does not follow the heading keeps the heading as given.
-  SetU8(TurtleList, turtle::kPhaseMode, 1);
+  SetU8(gTurtleRoots.turtleList, turtle::kPhaseMode, 1);
   Ok("[rt 400]");
-  EXPECT_EQ(TurtleHeading(TurtleList), 400.0L);
+  EXPECT_EQ(TurtleHeading(gTurtleRoots.turtleList), 400.0L);
   EXPECT_EQ(Report("heading"), "40");
-  EXPECT_EQ(TurtleHeading(TurtleList), 40.0L);
+  EXPECT_EQ(TurtleHeading(gTurtleRoots.turtleList), 40.0L);
   Ok("[seth 0 lt 30]");
-  EXPECT_EQ(TurtleHeading(TurtleList), -30.0L);
+  EXPECT_EQ(TurtleHeading(gTurtleRoots.turtleList), -30.0L);
 }
 
 TEST_F(MotionTest, HomeDrawsTheLineBack) {
@@ -120,7 +120,7 @@ TEST_F(MotionTest, TowardsTheDiagonals) {
 TEST_F(MotionTest, TurningRedrawsAndNormalisesAHeadingThatChoosesThePhase) {
   // The stand-in shape has 24 phases: placing the turtle reduces its heading.
   Ok("[rt 400]");
-  EXPECT_EQ(TurtleHeading(TurtleList), 40.0L);
+  EXPECT_EQ(TurtleHeading(gTurtleRoots.turtleList), 40.0L);
 }
 
 TEST_F(MotionTest, TowardsATurtleUsesItsPosition) {
@@ -182,7 +182,7 @@ TEST_F(MotionTest, FarLinesInWindowModeKeepTheirDirection) {
 TEST_F(MotionTest, TooLargeNumbers) {
   // Coordinates are clamped to what a 6-byte real holds; distances and angles are not.
   Ok("[window setxy 1e39 0]");
-  EXPECT_NEAR(static_cast<double>(TurtleX(TurtleList)), 1.7e38, 1e27);
+  EXPECT_NEAR(static_cast<double>(TurtleX(gTurtleRoots.turtleList)), 1.7e38, 1e27);
   Ok("[home]");
   Run("[fd 1e39]");
   EXPECT_EQ(Error(), 28);
@@ -242,7 +242,7 @@ TEST_F(MotionTest, NobodyToldMovesNothingButReportersFail) {
     Run(reporter);
     EXPECT_EQ(Error(), 32) << reporter;
   }
-  EXPECT_EQ(TurtleX(TurtleList), 0.0L);
+  EXPECT_EQ(TurtleX(gTurtleRoots.turtleList), 0.0L);
 }
 
 // A console whose key check asks for a stop after some calls, as a STOP click does
@@ -266,7 +266,7 @@ TEST_F(MotionTest, StopEndsAnEndlessWrappedLine) {
   Run("[rt 90 fd 1e30]");
   EXPECT_EQ(Error(), 25);
   EXPECT_EQ(console.calls, 5);
-  long double x = TurtleX(TurtleList);
+  long double x = TurtleX(gTurtleRoots.turtleList);
   EXPECT_TRUE(x == -299.0L || x == 300.0L) << static_cast<double>(x);
 }
 
@@ -284,12 +284,12 @@ TEST_F(MotionTest, OwnRectangleWrapsInside) {
 TEST_F(MotionTest, WindowAndWrapRectangles) {
   Ok("[( window [-50 50 100 100] )]");
   EXPECT_EQ(Report("getwindow"), "-50 50 100 100");
-  AreaRect own = OwnRect(TurtleList);
+  AreaRect own = OwnRect(gTurtleRoots.turtleList);
   EXPECT_EQ(own, (AreaRect{-50, 50, 49, -49}));
   Ok("[( window [[100 100] [-100 -100]] )]");
-  AreaRect a = OwnRect(TurtleList);
+  AreaRect a = OwnRect(gTurtleRoots.turtleList);
   Ok("[( window [[-100 -100] [100 100]] )]");
-  EXPECT_EQ(OwnRect(TurtleList), a);
+  EXPECT_EQ(OwnRect(gTurtleRoots.turtleList), a);
   // A negative height extends upwards from the first point: the algorithm gives this
   // rectangle, not the one the two corners would.
   Ok("[( window [-100 50 100 -50] )]");
@@ -297,7 +297,7 @@ TEST_F(MotionTest, WindowAndWrapRectangles) {
   // The empty list removes the rectangle and keeps window mode.
   Ok("[( window [] )]");
   EXPECT_EQ(Report("getwindow"), "");
-  EXPECT_FALSE(IsWrapping(TurtleList));
+  EXPECT_FALSE(IsWrapping(gTurtleRoots.turtleList));
   // wrap without input on a wrapping turtle changes nothing.
   Ok("[wrap setx 10 wrap]");
   EXPECT_EQ(Report("xcor"), "10");
@@ -305,17 +305,17 @@ TEST_F(MotionTest, WindowAndWrapRectangles) {
 
 TEST_F(MotionTest, TheClipRegionOfAnOwnRectangleIsMadeWhenFirstNeeded) {
   Ok("[( window [-50 50 101 101] )]");
-  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectSet);
+  EXPECT_EQ(GetU8(gTurtleRoots.turtleList, turtle::kOwnRectState), kOwnRectSet);
   SetPen(kPenUp);
   Ok("[fd 10]");
-  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectRegion);
-  EXPECT_NE(GetU16(TurtleList, turtle::kOwnClipRegion), 0);
+  EXPECT_EQ(GetU8(gTurtleRoots.turtleList, turtle::kOwnRectState), kOwnRectRegion);
+  EXPECT_NE(GetU16(gTurtleRoots.turtleList, turtle::kOwnClipRegion), 0);
   // A new area makes the region stale: it goes, and is made again on the next move.
   ASSERT_TRUE(Window().SetAreaSize(500, 300, false, false));
-  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectSet);
-  EXPECT_EQ(GetU16(TurtleList, turtle::kOwnClipRegion), 0);
+  EXPECT_EQ(GetU8(gTurtleRoots.turtleList, turtle::kOwnRectState), kOwnRectSet);
+  EXPECT_EQ(GetU16(gTurtleRoots.turtleList, turtle::kOwnClipRegion), 0);
   Ok("[( window [] )]");
-  EXPECT_EQ(GetU8(TurtleList, turtle::kOwnRectState), kOwnRectNone);
+  EXPECT_EQ(GetU8(gTurtleRoots.turtleList, turtle::kOwnRectState), kOwnRectNone);
 }
 
 TEST_F(MotionTest, BadRectangles) {
@@ -344,7 +344,7 @@ TEST_F(MotionTest, BadRectangles) {
 
 TEST_F(MotionTest, RectangleCornersAreClampedIntoTheArea) {
   Ok("[( window [-1000 1000 5000 5000] )]");
-  EXPECT_EQ(OwnRect(TurtleList), (AreaRect{-299, 199, 300, -200}));
+  EXPECT_EQ(OwnRect(gTurtleRoots.turtleList), (AreaRect{-299, 199, 300, -200}));
 }
 
 TEST_F(MotionTest, ReversePenInverts) {

@@ -44,7 +44,7 @@ TEST_F(TurtleRedrawTest, ThePhaseFollowsTheHeading) {
   const std::vector<Row> rows = {{0, 1, 0},        {7.5L, 2, 7.5L},   {7.4L, 1, 7.4L},  {15, 2, 15},
                                  {352.5L, 1, 352.5L}, {352.4L, 24, 352.4L}, {-15, 24, 345}, {720, 1, 0},
                                  {90, 7, 90}};
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   for (const Row& row : rows) {
     SetHeading(t, row.heading);
     PlaceTurtle(t);
@@ -55,7 +55,7 @@ TEST_F(TurtleRedrawTest, ThePhaseFollowsTheHeading) {
 }
 
 TEST_F(TurtleRedrawTest, PhaseModeKeepsThePhaseInRange) {
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   SetU8(t, turtle::kPhaseMode, 1);
   const std::vector<std::pair<int, int>> rows = {{0, 24}, {30, 6}, {24, 24}, {5, 5}, {49, 1}};
   for (const auto& [set, shown] : rows) {
@@ -68,7 +68,7 @@ TEST_F(TurtleRedrawTest, PhaseModeKeepsThePhaseInRange) {
 }
 
 TEST_F(TurtleRedrawTest, TheEmptyImageIsNeverDrawn) {
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   SetRef(t, turtle::kShape, EmptyImageNode);
   SetU8(t, turtle::kShown, 1);
   BeginRedraw();
@@ -86,11 +86,11 @@ TEST_F(TurtleRedrawTest, TheRectangleLiesAroundTheHotSpot) {
                          static_cast<int16_t>(AreaX(10) + 12), static_cast<int16_t>(AreaY(20) + 12)}));
   // Far away, the rectangle is kept in 16 bits and marks nothing.
   Ok("[window setx 1e10]");
-  EXPECT_EQ(ScreenRect(TurtleList).left, 32767);
+  EXPECT_EQ(ScreenRect(gTurtleRoots.turtleList).left, 32767);
 }
 
 TEST_F(TurtleRedrawTest, ASmallMoveMergesIntoOneRectangle) {
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   SetU8(t, turtle::kShown, 1);
   PlaceTurtle(t);
   BeginRedraw();
@@ -166,7 +166,7 @@ TEST_F(TurtleRedrawTest, RedrawingTheWholeAreaTilesIt) {
 }
 
 TEST_F(TurtleRedrawTest, OperationsInsideAnOpenBatchAreDeferred) {
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   SetU8(t, turtle::kShown, 1);
   PlaceTurtle(t);
   BeginRedraw();
@@ -206,7 +206,7 @@ TEST_F(TurtleRedrawTest, TurningRedrawsThePhase) {
 TEST_F(TurtleRedrawTest, ShowTurtleOptionKeepsOtherTurtlesOnTop) {
   Value b = Make("b", 0, 50);  // shown, not told; its tip lies on the line below
   ASSERT_TRUE(b);
-  SetU8(TurtleList, turtle::kPenColour, 4);  // red
+  SetU8(gTurtleRoots.turtleList, turtle::kPenColour, 4);  // red
   const uint32_t red = 0x0000BF;
   const int tipX = AreaX(0), tipY = AreaY(61);
   Ok("[setxy 0 100]");

@@ -108,21 +108,21 @@ TEST_F(ShapeBlitTest, CapturedPicturesMaskTheBackgroundByMode) {
 // The stand-in turtle is a black outline; tinted with shape colour 0 it shows in the pen
 // colour, and the tinted phase is kept in the turtle's cache for the next drawing.
 TEST_F(ShapeBlitTest, ATintedTurtleIsComposedInItsPenColourFromItsCache) {
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   SetU8(t, turtle::kPenColour, 4);
   SetU8(t, turtle::kFlags, static_cast<uint8_t>(GetU8(t, turtle::kFlags) | kFlagTinted));  // shape colour 0
   RebuildTintCache(t);
   Ok("[st]");
   const uint32_t red = 0x0000BF;
   EXPECT_EQ(WindowPixel(AreaX(0), AreaY(11)), red);
-  Value slot = ImagePhase(GetRef(TurtleList, turtle::kTintCache), 0);
+  Value slot = ImagePhase(GetRef(gTurtleRoots.turtleList, turtle::kTintCache), 0);
   const uint16_t cached = GetU16(slot, phase::kColour);
   EXPECT_NE(cached, 0);
   Ok("[ht st]");
-  EXPECT_EQ(GetU16(ImagePhase(GetRef(TurtleList, turtle::kTintCache), 0), phase::kColour), cached);
+  EXPECT_EQ(GetU16(ImagePhase(GetRef(gTurtleRoots.turtleList, turtle::kTintCache), 0), phase::kColour), cached);
   EXPECT_EQ(WindowPixel(AreaX(0), AreaY(11)), red);
-  SetU8(TurtleList, turtle::kFlags, static_cast<uint8_t>(GetU8(TurtleList, turtle::kFlags) & ~kFlagTinted));
-  RebuildTintCache(TurtleList);
+  SetU8(gTurtleRoots.turtleList, turtle::kFlags, static_cast<uint8_t>(GetU8(gTurtleRoots.turtleList, turtle::kFlags) & ~kFlagTinted));
+  RebuildTintCache(gTurtleRoots.turtleList);
   Ok("[ht st]");
   EXPECT_EQ(WindowPixel(AreaX(0), AreaY(11)), kBlack);
 }

@@ -31,7 +31,7 @@ class ShapePrimitivesTest : public GraphicsTest {
     RunState = savedRunState_;
     GraphicsTest::TearDown();
   }
-  Value DefaultShape() const { return GetRef(DefaultTurtle, turtle::kShape); }
+  Value DefaultShape() const { return GetRef(gTurtleRoots.defaultTurtle, turtle::kShape); }
   // The pixel of phase `number` (from 1) of the default shape as it shows over white.
   uint32_t ShapePixel(int number, int x, int y) const {
     Value phase = ImagePhase(DefaultShape(), number - 1);

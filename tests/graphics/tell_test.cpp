@@ -88,7 +88,7 @@ TEST_F(TellTest, LongNamesAreKeptAndComparedAsTheirFirst16Characters) {
   Value again = Make("abcdefghijklmnopqqq");
   EXPECT_EQ(TurtleName(again), ByteString::Ascii("abcdefghijklmnop"));
   int count = 0;
-  for (Value t = TurtleList; t; t = NextTurtle(t)) count += TurtleName(t) == TurtleName(again);
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) count += TurtleName(t) == TurtleName(again);
   EXPECT_EQ(count, 1);
 }
 

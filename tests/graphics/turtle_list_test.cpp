@@ -33,7 +33,7 @@ class TurtleListTest : public GraphicsTest {
  protected:
   std::string Names() {
     std::string names;
-    for (Value t = TurtleList; t; t = NextTurtle(t)) {
+    for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
       if (!names.empty()) names += ' ';
       names += TurtleName(t).bytes();
     }
@@ -45,7 +45,7 @@ TEST_F(TurtleListTest, StartsWithTurtleZeroTold) {
   EXPECT_EQ(Names(), "0");
   Value t;
   ASSERT_TRUE(FirstActiveTurtle(&t));
-  EXPECT_EQ(t, TurtleList);
+  EXPECT_EQ(t, gTurtleRoots.turtleList);
   EXPECT_EQ(GetU8(t, turtle::kPen), kPenDown);
   EXPECT_TRUE(IsWrapping(t));
   EXPECT_EQ(GetU16(t, turtle::kPenWidth), 1);
@@ -144,7 +144,7 @@ TEST_F(TurtleListTest, ClearScreenSendsEveryTurtleHome) {
   Make("a", 40, 40);
   Ok("[tell [0 a] rt 30 fd 20]");
   Ok("[cs]");
-  for (Value t = TurtleList; t; t = NextTurtle(t)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
     EXPECT_EQ(TurtleX(t), GetReal48Field(t, turtle::kHomeX));
     EXPECT_EQ(TurtleY(t), GetReal48Field(t, turtle::kHomeY));
     EXPECT_EQ(TurtleHeading(t), 0.0L);
@@ -156,10 +156,10 @@ TEST_F(TurtleListTest, ClearScreenSendsEveryTurtleHome) {
 TEST_F(TurtleListTest, ClearScreenEndsReverseAndErasePens) {
   SetPen(kPenErase);
   Ok("[cs]");
-  EXPECT_EQ(GetU8(TurtleList, turtle::kPen), kPenDown);
+  EXPECT_EQ(GetU8(gTurtleRoots.turtleList, turtle::kPen), kPenDown);
   SetPen(kPenUp);
   Ok("[cs]");
-  EXPECT_EQ(GetU8(TurtleList, turtle::kPen), kPenUp);
+  EXPECT_EQ(GetU8(gTurtleRoots.turtleList, turtle::kPen), kPenUp);
 }
 
 TEST_F(TurtleListTest, DrawStartsAfresh) {
@@ -168,7 +168,7 @@ TEST_F(TurtleListTest, DrawStartsAfresh) {
   SetBackgroundColour(kBasicColourValue + 4);
   Ok("[draw]");
   EXPECT_EQ(Names(), "0");
-  Value t = TurtleList;
+  Value t = gTurtleRoots.turtleList;
   EXPECT_TRUE(IsShown(t));
   EXPECT_TRUE(IsWrapping(t));
   EXPECT_EQ(TurtleX(t), 0.0L);
@@ -180,7 +180,7 @@ TEST_F(TurtleListTest, DrawStartsAfresh) {
 TEST_F(TurtleListTest, FirstToldAccessorsFallBackToDefaults) {
   Ok("[rt 725]");
   EXPECT_EQ(CurrentHeading(), 5.0L);
-  EXPECT_EQ(TurtleHeading(TurtleList), 5.0L);
+  EXPECT_EQ(TurtleHeading(gTurtleRoots.turtleList), 5.0L);
   Ok("[tell []]");
   EXPECT_EQ(CurrentHeading(), 0.0L);
   EXPECT_EQ(CurrentPenWidth(), 1);

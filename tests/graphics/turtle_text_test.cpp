@@ -105,7 +105,7 @@ TEST_F(TurtleTextTest, SetttextStoresTheFontInTheToldTurtlesOrTheDefaultTurtle) 
   EXPECT_FALSE(font.italic || font.opaque || font.baseline);
 
   Ok("[tell [] setttext \" [20 400]]");
-  EXPECT_EQ(GetTurtleFont(DefaultTurtle).size, 20);
+  EXPECT_EQ(GetTurtleFont(gTurtleRoots.defaultTurtle).size, 20);
   Ok("[maketurtle \"a [] tell \"a]");
   EXPECT_EQ(CurrentTextFont().size, 20);  // turtles made later start with it
   EXPECT_EQ(GetTurtleFont(FindTurtle(ByteString("0"))).size, 8);

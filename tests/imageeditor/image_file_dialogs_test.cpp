@@ -178,14 +178,19 @@ TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
   EXPECT_EQ(name, DosName(folder_ + "/one.lgw"));
   EXPECT_EQ(OpenFilterIndex(), 4);
   startTypes.clear();
+  std::vector<int> cut;
   EditorDialog::SetDriver([&](EditorDialog& d) {
     startTypes.push_back(d.View()->Selection(1136));
+    for (int id : d.View()->ClippedTexts(false)) {
+      if (d.View()->Control(id)->isVisibleTo(d.View())) cut.push_back(id);
+    }
     d.Press(kIdCancel);
   });
   EXPECT_FALSE(RunOpenImageDialog(&name, true));
   EXPECT_TRUE(name.empty());
   ASSERT_EQ(startTypes.size(), 1u);
   EXPECT_EQ(startTypes[0], 3);
+  EXPECT_EQ(cut, std::vector<int>{}) << "every label and every file type shows whole";
 }
 
 TEST_F(FileDialogs, OnlyAPaletteToSaveMayBeANewFile) {

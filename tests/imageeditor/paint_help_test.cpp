@@ -7,15 +7,19 @@
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
+#include "imageeditor/phase_list_dialog.h"
 #include "imageeditor/text_tool_dialog.h"
 #include "paint_test_support.h"
 #include "platform/help_viewer.h"
@@ -24,15 +28,21 @@
 namespace tav::paint {
 namespace {
 
-// A help file with a page for each of the editor's two contexts.
+// A help file with a page for each of the editor's contexts.
 void WriteHelpFile(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "TAVRINO HELP 1\n@label title Help\n"
          "@page contents\tContents\n<p>contents</p>\n"
          "@page p601\tThe editor\n<p>editor</p>\n"
          "@page p602\tA topic\n<p>topic</p>\n"
+         "@page p603\tOpening images\n<p>open</p>\n"
+         "@page p604\tSaving\n<p>save</p>\n"
+         "@page p605\tThe phase list\n<p>phases</p>\n"
          "@page p606\tThe text tool\n<p>text</p>\n"
-         "@context 601 p601\n@context 602 p602\n@context 606 p606\n";
+         "@page p608\tThe animation\n<p>animation</p>\n"
+         "@page p609\tOpening other kinds\n<p>other</p>\n"
+         "@context 601 p601\n@context 602 p602\n@context 603 p603\n@context 604 p604\n@context 605 p605\n"
+         "@context 606 p606\n@context 608 p608\n@context 609 p609\n";
 }
 
 class PaintHelpTest : public ::testing::Test {
@@ -92,23 +102,45 @@ TEST_F(PaintHelpTest, TheEditorsOwnHelpFileKeepsTheContextsAndAMissingFileOpensN
   EXPECT_FALSE(HelpCommand(nullptr, own, 405));
 }
 
-TEST_F(PaintHelpTest, TheTextToolsHelpButtonOpensItsPage) {
+TEST_F(PaintHelpTest, TheDialogsHelpButtonsShowAndOpenTheirPages) {
   LoadStringTables();
   InitColourModel();
   WriteHelpFile(folder_ + "/tavpaint.hlp");
   SetEditorHelp(nullptr, ChooseHelpFile(folder_));
   ImageDocument doc;
   doc.work.width = doc.work.height = 32;
-  std::string shown;
-  EditorDialog::SetDriver([&](EditorDialog& d) {
-    d.Press(900);
-    shown = platform::HelpViewerPage();
-    d.Press(kIdCancel);
-  });
-  RunTextToolDialog(doc);
+  doc.image[1].width = doc.image[1].height = 4;
+  doc.image[1].stored = Bitmap::MakeColour(4, 4);
+  doc.image.count = 1;
+  doc.current = 1;
+  ByteString name;
+  struct Case {
+    const char* dialog;
+    std::function<void()> run;
+    const char* page;
+  };
+  const Case cases[] = {{"text tool", [&] { RunTextToolDialog(doc); }, "p606"},
+                        {"phase list", [&] { RunPhaseListDialog(doc); }, "p605"},
+                        {"animation", [&] { RunAnimation(doc); }, "p608"},
+                        {"image open", [&] { RunLgwOpenDialog(&name); }, "p603"},
+                        {"save", [&] { RunSaveImageDialog(&name); }, "p604"},
+                        {"other kinds", [&] { RunOpenImageDialog(&name, true); }, "p609"}};
+  for (const Case& c : cases) {
+    std::string shown;
+    bool visible = false;
+    EditorDialog::SetDriver([&](EditorDialog& d) {
+      visible = d.View()->Control(900)->isVisibleTo(d.View());
+      d.Press(900);
+      shown = platform::HelpViewerPage();
+      d.Press(kIdCancel);
+    });
+    c.run();
+    EXPECT_TRUE(visible) << c.dialog;
+    EXPECT_EQ(shown, c.page) << c.dialog;
+    platform::CloseHelpViewer();
+  }
   EditorDialog::SetDriver(nullptr);
   SetEditorHelp(nullptr, PaintHelp());
-  EXPECT_EQ(shown, "p606");
 }
 
 }  // namespace

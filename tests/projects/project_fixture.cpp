@@ -181,7 +181,7 @@ std::string ProjectTest::Snapshot() {
     if (!IsEmptyList(plist)) out += " props " + d.Of(plist);
     out += "\n";
   });
-  for (Value t = TurtleList; t; t = GetRef(t, turtle::kNext)) {
+  for (Value t = gTurtleRoots.turtleList; t; t = GetRef(t, turtle::kNext)) {
     out += "turtle " + Hex(std::string(reinterpret_cast<const char*>(CellPtr(t)) + turtle::kName, 166 - 25 + 1));
     out += " shape " + d.Of(GetRef(t, turtle::kShape)) + "\n";
   }

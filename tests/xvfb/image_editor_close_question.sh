@@ -21,7 +21,7 @@ say() {
   xdotool type --delay 5 "$1"
   xdotool key Return
 }
-sleep 1
+xvfb_wait_managed "$window"
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
 say "make \"pic loadimage \"$logo_name []"
 # F4 opens the memory window.
@@ -39,8 +39,7 @@ done
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
-sleep 0.3
-xdotool windowactivate --sync "$editor" 2>/dev/null || true
+xvfb_wait_managed "$editor"
 xdotool key Insert
 sleep 0.3
 xdotool windowactivate --sync "$memory" 2>/dev/null || true
@@ -62,7 +61,10 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 kill -0 "$paint" 2>/dev/null && xvfb_fail "Yes did not end the image editor"
-sleep 0.5
+memory_gone() {
+  [ -z "$(xdotool search --onlyvisible --name '^Atmintis$' 2>/dev/null)" ]
+}
+xvfb_until 10 memory_gone || xvfb_fail "the memory window did not close after the answer"
 say 'if equal? count :pic 4 [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break

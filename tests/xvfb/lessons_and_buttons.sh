@@ -27,7 +27,8 @@ say 'closeproblem [] loadproblem "sukimasis'
 # Button 1 stands at the screen's right edge below the menu: its client corner is at
 # (1024 - 176 - 4 + 1, 40 + 18 + 20 + 4 + 20) and the button one pixel up and left of it.
 say 'setbuttons [[Baigti [bye]]] showbuttons'
-sleep 1
+[ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
+  xvfb_fail "the buttons window did not appear"
 xdotool mousemove 959 111 click 1
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break

@@ -23,9 +23,8 @@ xdotool key Return
 "$check" PROCE11 "$scratch/shot.png" >/dev/null || xvfb_fail "Enter did not open the procedure's view"
 xdotool key F11
 # The editor lies over the list; its caption names the procedure.
-editor=$(timeout 10 xdotool search --sync --onlyvisible --name " - .*square" | head -n1)
+editor=$(xvfb_wait_focused " - .*square")
 [ -n "$editor" ] || xvfb_fail "F11 did not open the procedure's editor"
-sleep 0.3
 xdotool type --delay 10 "rt 90"
 xdotool key Return
 xdotool key F12

@@ -4,10 +4,11 @@
 # graphics window, Ctrl+Right moves it ten pixels further (the picker moves the real
 # pointer under X11), and a click accepts. The program checks from Logo that the picked
 # instruction holds the point under the pointer (`mouse`), and ends itself.
-#   screen_picker.sh TAVRINO FONTS_CONF
+#   screen_picker.sh TAVRINO SCREEN_CHECK FONTS_CONF
 set -u
 tavrino=$1
-fonts=$2
+check=$2
+fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_session_start "$fonts"
 xvfb_program_start "$tavrino" -m
@@ -17,20 +18,25 @@ say() {
   xdotool type --delay 5 "$1"
   xdotool key Return
 }
-# The prompt comes up; a line typed before it is lost.
-sleep 1
+pointer_at() {
+  [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]
+}
+picker_gone() {
+  [ -z "$(xdotool search --onlyvisible --name '^Ta.*kas$' 2>/dev/null)" ]
+}
+# The prompt comes up (the menus and the speed bar show the idle look); a line typed
+# before it is lost.
+"$check" idle "$scratch/shot.png" || xvfb_fail "the program did not come to its prompt"
 say 'make "c chooser "setxy'
-sleep 0.8
-xdotool mousemove 300 200 sleep 0.2 mousemove 310 210
-sleep 0.3
+[ -n "$(xvfb_wait_focused '^Ta.*kas$')" ] || xvfb_fail "the coordinate picker did not open"
+xdotool mousemove 300 200 sleep 0.2 mousemove --sync 310 210
 xdotool key ctrl+Right
-sleep 0.3
+xvfb_until 5 pointer_at 320 210 || xvfb_fail "Ctrl+Right did not move the pointer ten pixels"
 xdotool click 1
-sleep 0.5
+xvfb_until 5 picker_gone || xvfb_fail "the click did not close the coordinate picker"
 # While the picker held the mouse the graphics window saw no move: one to where the
 # pointer should be now tells `mouse` the point.
-xdotool mousemove 321 210 sleep 0.1 mousemove 320 210
-sleep 0.3
+xdotool mousemove --sync 321 210 sleep 0.1 mousemove --sync 320 210
 say 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break

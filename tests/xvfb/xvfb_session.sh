@@ -9,6 +9,8 @@
 #                                   `xvfb_program_pid` to its process and `window` to its
 #                                   main window, or exits 1
 #   xvfb_say LINE                   types LINE and Return into the focused window
+#   xvfb_until SECONDS COMMAND...   runs COMMAND until it succeeds, for at most SECONDS;
+#                                   returns 1 when it never did
 #   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
 #                                   one ($scratch/shot.png), in TMPDIR under the script's
 #                                   name, shows the program's log and exits 1
@@ -97,6 +99,15 @@ xvfb_program_start() {
 xvfb_say() {
   xdotool type --delay 10 "$1"
   xdotool key Return
+}
+
+xvfb_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
 }
 
 xvfb_fail() {
