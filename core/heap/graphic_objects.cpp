@@ -7,7 +7,7 @@
 
 namespace tav {
 
-bool LastCreationSucceeded = true;
+GraphicObjectsState gGraphicObjects;
 
 void CollectForRetry() { BigClean(); }
 

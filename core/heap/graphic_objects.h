@@ -20,7 +20,11 @@
 
 namespace tav {
 
-extern bool LastCreationSucceeded;
+// The state of the wrappers. Owned by this unit; tests set it back to arm the retry.
+struct GraphicObjectsState {
+  bool lastCreationSucceeded = true;  // `LastCreationSucceeded`
+};
+extern GraphicObjectsState gGraphicObjects;
 
 // The collection of the retry: the whole heap, twice (BigClean). Collects.
 void CollectForRetry();
@@ -31,13 +35,13 @@ void CollectForRetry();
 template <class Make>
 auto CreateWithRetry(Make&& make) -> decltype(make()) {
   auto result = make();
-  if (result || !LastCreationSucceeded) {
-    LastCreationSucceeded = static_cast<bool>(result);
+  if (result || !gGraphicObjects.lastCreationSucceeded) {
+    gGraphicObjects.lastCreationSucceeded = static_cast<bool>(result);
     return result;
   }
   CollectForRetry();
   result = make();
-  LastCreationSucceeded = false;
+  gGraphicObjects.lastCreationSucceeded = false;
   return result;
 }
 

@@ -15,10 +15,10 @@ class GraphicObjectsTest : public HeapTest {
  protected:
   void SetUp() override {
     HeapTest::SetUp();
-    LastCreationSucceeded = true;
+    gGraphicObjects.lastCreationSucceeded = true;
   }
   void TearDown() override {
-    LastCreationSucceeded = true;
+    gGraphicObjects.lastCreationSucceeded = true;
     HeapTest::TearDown();
   }
   static uint64_t Collections() { return GetHeapStats().collections; }
@@ -34,7 +34,7 @@ TEST_F(GraphicObjectsTest, AFailureCollectsOnceAndTriesAgain) {
   ASSERT_TRUE(made);
   EXPECT_EQ(attempts, 2);
   EXPECT_GT(Collections(), before);
-  EXPECT_FALSE(LastCreationSucceeded);
+  EXPECT_FALSE(gGraphicObjects.lastCreationSucceeded);
 }
 
 TEST_F(GraphicObjectsTest, TwoFailuresInARowCollectOnce) {
@@ -45,14 +45,14 @@ TEST_F(GraphicObjectsTest, TwoFailuresInARowCollectOnce) {
   EXPECT_GT(afterFirst, start);
   EXPECT_FALSE(CreateWithRetry(fail));
   EXPECT_EQ(Collections(), afterFirst);
-  EXPECT_FALSE(LastCreationSucceeded);
+  EXPECT_FALSE(gGraphicObjects.lastCreationSucceeded);
 }
 
 TEST_F(GraphicObjectsTest, ASuccessReArmsTheRetry) {
   auto fail = [] { return std::unique_ptr<int>(); };
   EXPECT_FALSE(CreateWithRetry(fail));
   EXPECT_TRUE(CreateWithRetry([] { return std::make_unique<int>(1); }));
-  EXPECT_TRUE(LastCreationSucceeded);
+  EXPECT_TRUE(gGraphicObjects.lastCreationSucceeded);
   uint64_t before = Collections();
   EXPECT_FALSE(CreateWithRetry(fail));
   EXPECT_GT(Collections(), before);
