@@ -14,8 +14,6 @@
 
 namespace tav {
 
-PickerLoopState PickerLoop;
-
 int PopupLogoMenu(LogoWindow*, const std::vector<PopupMenuItem>& items) {
   PickerLoop.ModalLoopDone = false;
   int picked = 0;

@@ -8,20 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/picker_loop.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
 class LogoWindow;
-
-// The modal loop of the chooser menu and of the screen pickers: it runs until
-// `ModalLoopDone`; `PickerCancelled` says a picker was left without a choice. The loop
-// that runs owns it; a test sets it back whole (`PickerLoop = PickerLoopState{}`).
-struct PickerLoopState {
-  bool ModalLoopDone = false;
-  bool PickerCancelled = false;
-};
-extern PickerLoopState PickerLoop;
 
 // One item of a popup menu; command 0 is a separator.
 struct PopupMenuItem {

@@ -1,6 +1,6 @@
 #include "media/media_command.h"
 
-#include "media/media_control.h"
+#include "media/media_errors.h"
 
 namespace tav {
 

@@ -28,7 +28,7 @@ struct MediaCommand {
   bool wait = false;
 };
 
-// Cuts the text into words; 0 or the media error (media_control.h) of a quote left open.
+// Cuts the text into words; 0 or the media error (media_errors.h) of a quote left open.
 int SplitMediaWords(std::string_view text, std::vector<MediaWord>& words);
 // 0 or the media error: no verb, no device, a quote left open.
 int ParseMediaCommand(std::string_view text, MediaCommand& command);

@@ -42,36 +42,12 @@
 #include <memory>
 #include <string>
 
+#include "media/media_errors.h"
 #include "platform/message_queue.h"
 
 namespace tav {
 
 // The media errors; their texts come from MediaErrorText.
-enum MediaError : int {
-  kMediaOk = 0,
-  kMediaUnknownCommand = 257,
-  kMediaUnknownKeyword,
-  kMediaUnknownDevice,      // no open device has that alias
-  kMediaMissingDevice,      // the command names no device
-  kMediaMissingParameter,
-  kMediaBadInteger,
-  kMediaOutOfRange,
-  kMediaNoClosingQuote,
-  kMediaDuplicateAlias,
-  kMediaDeviceTypeRequired,  // no type given and the extension says none
-  kMediaDeviceNotInstalled,  // the type has no device here
-  kMediaFileNotFound,
-  kMediaInvalidFile,         // the file holds no media the device can play
-  kMediaOpenTimeout,
-  kMediaCannotUseAll,
-  kMediaUnsupported,         // the device cannot do that
-  kMediaBadTimeFormat,
-  kMediaNoWindow,            // the window handle names no window
-  kMediaWaitBroken,          // a wait was ended by a stop request
-  kMediaHardware,            // the device failed while it played
-  kMediaExtraWords,
-};
-
 // The text of a media error, UTF-8 (Lithuanian, as the program's other texts).
 std::string MediaErrorText(int error);
 

@@ -10,6 +10,7 @@
 #include "media/memory_printout.h"
 #include "media/print_dialogs.h"
 #include "media/print_options.h"
+#include "media/print_job.h"
 #include "media/printer.h"
 #include "media/text_printout.h"
 #include "core/texts/numbered_texts.h"

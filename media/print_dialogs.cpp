@@ -309,39 +309,6 @@ class MarginsDialogWindow : public LogoDialog {
   int margins_[4] = {};
 };
 
-class PrintAbortDialog : public LogoDialog {
- public:
-  PrintAbortDialog(LogoWindow* parent, const ByteString& title, const ByteString& device, const ByteString& port)
-      : LogoDialog(parent, "AbortDialog"), title_(title), device_(device), port_(port) {}
-
- protected:
-  void SetupWindow() override {
-    LogoDialog::SetupWindow();
-    BuildDialogSysMenu(SysMenu());
-    SetCaptionId(96);
-    SetItemTextId(100, 97);
-    SetItemTextId(kIdCancel, 2);
-    SetItemText(101, Fill(ItemText(101), title_));
-    SetItemText(102, Fill(ProgramTexts().Text(kTextPrinterName), device_));
-    SetItemText(103, Fill(ProgramTexts().Text(kTextPrinterPort), port_));
-  }
-  void OnControl(int id, int notification) override {
-    (void)id, (void)notification;
-    PrintJob.UserAbort = true;
-  }
-  void Cancel() override { PrintJob.UserAbort = true; }
-
- private:
-  // The format's "%s" takes the text as data.
-  static ByteString Fill(const ByteString& format, const ByteString& text) {
-    const size_t at = format.view().find("%s");
-    if (at == std::string_view::npos) return format;
-    return format.substr(0, at) + text + format.substr(at + 2);
-  }
-
-  ByteString title_, device_, port_;
-};
-
 }  // namespace
 
 bool PrinterSetupDialog(Printer* printer, LogoWindow* parent, const PrintDialogRequest& request,
@@ -395,11 +362,6 @@ bool ReadMarginText(const ByteString& text, int unit, const ByteString& separato
   const int64_t m = unit == 0 ? 1 : 100, d = unit == 0 ? 1 : 254;
   *value = static_cast<int>(std::llround(r * 100.0) * d / m);
   return true;
-}
-
-LogoDialog* MakeAbortDialog(LogoWindow* parent, const ByteString& title, const ByteString& device,
-                            const ByteString& port) {
-  return new PrintAbortDialog(parent, title, device, port);
 }
 
 }  // namespace tav

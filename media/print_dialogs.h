@@ -47,8 +47,4 @@ bool MarginsDialog(LogoWindow* parent, PrintOptions* options);
 ByteString MarginText(int value, int unit, const ByteString& separator);
 bool ReadMarginText(const ByteString& text, int unit, const ByteString& separator, int* value);
 
-// The dialog a running job shows (its Cancel ends the job), made but not yet shown.
-LogoDialog* MakeAbortDialog(LogoWindow* parent, const ByteString& title, const ByteString& device,
-                            const ByteString& port);
-
 }  // namespace tav

@@ -14,7 +14,8 @@
 #include "frame/logo_dialog.h"
 #include "frame/message_boxes.h"
 #include "frame/wait_cursor.h"
-#include "media/print_dialogs.h"
+#include "media/print_abort_dialog.h"
+#include "media/print_job.h"
 #include "media/printout.h"
 #include "platform/host_path.h"
 #include "platform/pump.h"
@@ -22,8 +23,6 @@
 #include "platform/text_codec.h"
 
 namespace tav {
-
-PrintJobState PrintJob;
 
 namespace {
 

@@ -126,13 +126,4 @@ class Printer {
 // set (the printer's own port is put back afterwards). Answers what the job did.
 bool PrintMaybeToFile(LogoWindow* parent, Printout* printout, bool toFile, Printer* printer);
 
-// The print job's own state, owned by the job that runs: `PrintJobRunning` is set while a
-// job runs (the shared printer is then busy); the abort dialog's Cancel sets `UserAbort`.
-// A test sets it back whole (`PrintJob = PrintJobState{}`).
-struct PrintJobState {
-  bool PrintJobRunning = false;
-  bool UserAbort = false;
-};
-extern PrintJobState PrintJob;
-
 }  // namespace tav

@@ -20,7 +20,7 @@
 #include "frame/dialog_resources.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
-#include "media/chooser_menu.h"
+#include "media/picker_loop.h"
 #include "platform/caption_frame.h"
 #include "platform/pump.h"
 #include "platform/text_codec.h"

@@ -19,7 +19,7 @@
 #include "platform/text_codec.h"
 #include "platform/timers.h"
 #include "platform/window_messages.h"
-#include "workspace/item_view.h"
+#include "workspace/item_errors.h"
 
 namespace tav {
 namespace {

@@ -35,6 +35,7 @@
 #include "workspace/container_pane.h"
 #include "workspace/image_editor_link.h"
 #include "workspace/item_store.h"
+#include "workspace/item_errors.h"
 #include "workspace/item_view.h"
 #include "workspace/memory_entry.h"
 #include "workspace/memory_window_host.h"

@@ -58,17 +58,6 @@ bool ControlHeld(const platform::Message& m) { return (m.lParam & platform::kKey
 
 }  // namespace
 
-void ReportOrDeferError(uint8_t messageKind) {
-  if (Evaluator.EditRunning) {
-    ErrorState.ErrorPrimitive = 0;
-    return;
-  }
-  const bool reporting = EditorFlags.ErrorReportFlag;
-  EditorFlags.ErrorReportFlag = true;
-  ReportErrorToMemoryWindow(0, messageKind, 0);
-  EditorFlags.ErrorReportFlag = reporting;
-}
-
 // The view's client area: it only translates, and copies what the view painted.
 class ItemViewCanvas : public platform::BackedWidget {
  public:

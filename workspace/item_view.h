@@ -33,11 +33,6 @@ class ItemEditWindow;
 class ItemViewCanvas;
 class LogoContWindow;
 
-// The error of an item editor's read-back or link: while the `edit` primitive runs it is
-// left in the error state for the running program (unless one is pending already);
-// otherwise it is reported over the memory window with the message kind.
-void ReportOrDeferError(uint8_t messageKind);
-
 class ItemViewWindow : public LogoWindow {
  public:
   // A hidden view of the item of the entry text (kind + name + blank) in the pane at

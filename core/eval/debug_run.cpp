@@ -6,6 +6,7 @@
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/eval_internal.h"
+#include "core/eval/evaluator.h"
 #include "core/eval/higher_order.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"

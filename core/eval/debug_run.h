@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "core/eval/evaluator.h"
+#include "core/eval/eval_context.h"
 #include "core/heap/value.h"
 
 namespace tav {

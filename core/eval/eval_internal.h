@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/codes/primitive_codes.h"
-#include "core/eval/evaluator.h"
+#include "core/eval/eval_context.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"

@@ -32,8 +32,6 @@ namespace tav {
 // (LeaveLevel). An error at any step takes the level's error path (error_recovery.cpp),
 // back into the loop at a `catch` or out of the level.
 
-EvaluatorState Evaluator;
-
 namespace {
 
 // Previous class x current class: 0 accept, 1 an end of expression first, 2 a unary

@@ -10,7 +10,7 @@
 #include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
-#include "core/eval/evaluator.h"
+#include "core/eval/eval_context.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"

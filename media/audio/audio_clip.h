@@ -19,15 +19,9 @@
 #include <memory>
 #include <string>
 
-namespace tav::audio {
+#include "media/audio/clip_error.h"
 
-enum class ClipError : uint8_t {
-  kNone,
-  kNoDevice,         // no audio output can be opened (no sound server, no device)
-  kCannotOpen,       // the file is missing or cannot be read
-  kNotSound,         // the file is no wave file (or no MIDI file) that can be decoded
-  kNoSynthesiser,    // a MIDI file, but no SoundFont for the synthesiser was found
-};
+namespace tav::audio {
 
 class AudioClip {
  public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "media/audio/audio_clip.h"
+#include "media/audio/clip_error.h"
 #include "media/audio/mixer.h"
 
 namespace tav::audio {

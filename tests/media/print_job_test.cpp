@@ -11,6 +11,7 @@
 #include "core/texts/numbered_texts.h"
 #include "frame/logo_dialog.h"
 #include "media/memory_printout.h"
+#include "media/print_job.h"
 #include "media/printer.h"
 #include "platform/host_path.h"
 #include "tests/frame/dialog_driver.h"

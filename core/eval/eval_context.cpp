@@ -1,0 +1,7 @@
+#include "core/eval/eval_context.h"
+
+namespace tav {
+
+EvaluatorState Evaluator;
+
+}  // namespace tav

@@ -1,0 +1,7 @@
+#include "media/picker_loop.h"
+
+namespace tav {
+
+PickerLoopState PickerLoop;
+
+}  // namespace tav

@@ -1,0 +1,7 @@
+#include "media/print_job.h"
+
+namespace tav {
+
+PrintJobState PrintJob;
+
+}  // namespace tav
