@@ -64,18 +64,20 @@ xvfb_window_manager_start() {
 }
 
 # Waits (at most 10 s) until the window manager has taken window $1 over (it has set the
-# window's frame extents), then gives it the keyboard and waits until it has it, so that a
-# line typed next is not lost to the manager's own start.
+# window's frame extents), then gives it the keyboard and waits (at most 10 s) until it
+# has it, so that a line typed next is not lost to the manager's own start.
 xvfb_wait_managed() {
-  for _ in $(seq 200); do
-    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-    sleep 0.05
-  done
-  for _ in $(seq 200); do
-    xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.05
-  done
+  xvfb_until 10 xvfb_framed "$1"
+  xvfb_until 10 xvfb_take_keyboard "$1"
+}
+
+xvfb_framed() {
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+
+xvfb_take_keyboard() {
+  xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
 
 xvfb_session_end() {
@@ -103,6 +105,7 @@ xvfb_say() {
   xdotool key Return
 }
 
+# Runs the command again every 50 ms until it succeeds; 1 when $1 seconds pass first.
 xvfb_until() {
   local deadline=$((SECONDS + $1))
   shift
@@ -131,15 +134,14 @@ xvfb_fail() {
 # that typing reaches it; prints the window, or nothing. A search may fail while a menu's
 # window goes away meanwhile: it is tried again.
 xvfb_wait_focused() {
-  local found
-  for _ in $(seq 200); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    if [ -n "$found" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$found" ]; then
-      echo "$found"
-      return 0
-    fi
-    sleep 0.05
-  done
+  xvfb_until 10 xvfb_named_window_focused "$1" && echo "$xvfb_focused"
+}
+
+# Sets xvfb_focused to the first shown window whose title holds $1; true when it has the
+# keyboard.
+xvfb_named_window_focused() {
+  xvfb_focused=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  [ -n "$xvfb_focused" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$xvfb_focused" ]
 }
 
 # The image editor (process $1) opened on an image of many phases without a phase shows
