@@ -450,7 +450,7 @@ void StartToken(EvalLevel& L) {
       int32_t a = 0, b = 0, whole = 0;
       if (!WordToWhole(GetRef(second, operand_cell::kValue), b) || !WordToWhole(GetRef(first, operand_cell::kValue), a))
         return false;
-      bool truth = false;
+      bool comparison = false, truth = false;
       switch (code) {
         case kCodePlus:
         case kCodeSum:
@@ -461,12 +461,17 @@ void StartToken(EvalLevel& L) {
           if (__builtin_sub_overflow(a, b, &whole)) return false;
           break;
         case kCodeLess:
-        case kCodeLessP: truth = a < b; break;
-        default: truth = a > b; break;
+        case kCodeLessP:
+          comparison = true;
+          truth = a < b;
+          break;
+        default:
+          comparison = true;
+          truth = a > b;
+          break;
       }
       DropOperands(2);
       // Either allocates: nothing is held across it.
-      bool comparison = code == kCodeLess || code == kCodeLessP || code == kCodeGreater || code == kCodeGreaterP;
       result = comparison ? BooleanWord(truth) : IntegerWord(whole);
       return true;
     }
