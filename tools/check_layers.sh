@@ -91,16 +91,25 @@ while IFS= read -r file; do
     fail "$file: folder $folder has no place in the layer order (tools/check_layers.sh, ARCHITECTURE.md)"
 done < <(find "${tops[@]}" -name '*.h' -o -name '*.cpp' -o -name '*.inc')
 
+# Fails once for each line that only the sorted list $1 holds and once for each that only
+# the sorted list $2 holds; $3 and $4 are the messages, %s standing for the line.
+fail_on_differences() {
+  local line
+  while IFS= read -r line; do
+    [ -n "$line" ] && fail "$(printf "$3" "$line")"
+  done < <(comm -23 <(echo "$1") <(echo "$2"))
+  while IFS= read -r line; do
+    [ -n "$line" ] && fail "$(printf "$4" "$line")"
+  done < <(comm -13 <(echo "$1") <(echo "$2"))
+}
+
 # The table of ARCHITECTURE.md and the one above name the same folders.
 if [ -f ARCHITECTURE.md ]; then
   documented=$(sed -n 's/^| \([a-z][a-z_/]*\)\/ |.*/\1/p' ARCHITECTURE.md | sort)
   checked=$(printf '%s\n' "${!may[@]}" | sort)
-  while IFS= read -r f; do
-    [ -n "$f" ] && fail "ARCHITECTURE.md: folder $f/ has no place in tools/check_layers.sh"
-  done < <(comm -23 <(echo "$documented") <(echo "$checked"))
-  while IFS= read -r f; do
-    [ -n "$f" ] && fail "tools/check_layers.sh: folder $f/ has no row in ARCHITECTURE.md"
-  done < <(comm -13 <(echo "$documented") <(echo "$checked"))
+  fail_on_differences "$documented" "$checked" \
+    "ARCHITECTURE.md: folder %s/ has no place in tools/check_layers.sh" \
+    "tools/check_layers.sh: folder %s/ has no row in ARCHITECTURE.md"
 fi
 
 # --- The "May use" column -------------------------------------------------------------
@@ -212,17 +221,14 @@ extern_globals_in_headers() {
   '
 }
 check_extern_globals() {
-  local list=tools/extern_globals.txt entry
+  local list=tools/extern_globals.txt
   [ -f "$list" ] || { fail "$list is missing"; return; }
   local allowed found
   allowed=$(grep -v '^#' "$list" | sed '/^[[:space:]]*$/d' | sort)
   found=$(extern_globals_in_headers | sort)
-  while IFS= read -r entry; do
-    [ -n "$entry" ] && fail "$entry: a new mutable global in a header; keep the state in its subsystem's record (the list $list may only shrink)"
-  done < <(comm -13 <(echo "$allowed") <(echo "$found"))
-  while IFS= read -r entry; do
-    [ -n "$entry" ] && fail "$list: \"$entry\" is declared no more; remove its line"
-  done < <(comm -23 <(echo "$allowed") <(echo "$found"))
+  fail_on_differences "$found" "$allowed" \
+    "%s: a new mutable global in a header; keep the state in its subsystem's record (the list $list may only shrink)" \
+    "$list: \"%s\" is declared no more; remove its line"
 }
 check_extern_globals
 
