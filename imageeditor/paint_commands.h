@@ -118,6 +118,9 @@ enum PaletteCommand : int {
   kPaletteMark = 807,
   kPaletteMarkSimilar = 808,
   kPaletteGrabSystem = 810,  // also 804 with Alt and Ctrl held
+  // The two buttons shown while colours are being marked.
+  kPaletteConfirmMarks = 888,
+  kPaletteCancelMarks = 889,
 };
 
 }  // namespace tav::paint

@@ -172,8 +172,6 @@ constexpr int kCellSide = 16;
 constexpr int kGridBottom = 259;
 constexpr int kClientW = 259;
 constexpr int kClientH = 279;
-constexpr int kConfirm = 888;
-constexpr int kCancelMarks = 889;
 constexpr uint32_t kCellClick = platform::kWmUser + 20;
 constexpr uint32_t kMenuAt = platform::kWmUser + 21;
 
@@ -229,8 +227,8 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       control->setFont(WindowFont());
     confirm_->hide();
     cancel_->hide();
-    QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kConfirm); });
-    QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Post(kCancelMarks); });
+    QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kPaletteConfirmMarks); });
+    QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Post(kPaletteCancelMarks); });
     QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     QPoint at(600, 122);
     if (!screen.isNull()) {
@@ -252,7 +250,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
 
   void Command(int command, bool altAndCtrl = false) {
     if (command == kPaletteOpen && altAndCtrl) command = kPaletteGrabSystem;
-    if (!PaletteMenuItemEnabled(command) && command != kConfirm && command != kCancelMarks) return;
+    if (!PaletteMenuItemEnabled(command) && command != kPaletteConfirmMarks && command != kPaletteCancelMarks) return;
     const LogicalPalette& p = Palette();
     switch (command) {
       case kPaletteBaseColours: {
@@ -275,13 +273,13 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       }
       case kPaletteMark: return StartMarking(MarkSet());
       case kPaletteMarkSimilar: return Reduce();
-      case kConfirm: {
+      case kPaletteConfirmMarks: {
         const MarkSet marks = marks_;
         EndMarking();
         if (marks.any()) Change(WithoutMarked(Palette(), marks));
         return;
       }
-      case kCancelMarks: EndMarking(); return update();
+      case kPaletteCancelMarks: EndMarking(); return update();
       default: return;
     }
   }
@@ -382,8 +380,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     platform::PostMessage(this, kCellClick, CellAt(at), (right ? 1 : 0) | (control ? 2 : 0));
   }
   void keyPressEvent(QKeyEvent* event) override {
-    if (marking_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return Post(kConfirm);
-    if (marking_ && event->key() == Qt::Key_Escape) return Post(kCancelMarks);
+    if (marking_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+      return Post(kPaletteConfirmMarks);
+    if (marking_ && event->key() == Qt::Key_Escape) return Post(kPaletteCancelMarks);
     QWidget::keyPressEvent(event);
   }
   void closeEvent(QCloseEvent* event) override;
@@ -485,7 +484,7 @@ PaletteWindow* window = nullptr;
 
 void PaletteWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  platform::PostMessage(this, platform::kWmCommand, kCancelMarks);
+  platform::PostMessage(this, platform::kWmCommand, kPaletteCancelMarks);
   QMetaObject::invokeMethod(qApp, [] { TogglePaletteWindow(nullptr); }, Qt::QueuedConnection);
 }
 
