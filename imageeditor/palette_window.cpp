@@ -19,6 +19,7 @@
 #include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/font_table.h"
 #include "platform/host_path.h"
@@ -209,7 +210,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
  public:
   explicit PaletteWindow(QWidget* main) : QWidget(main, Qt::Tool), main_(main) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(ToQString(S(80)));
+    setWindowTitle(ToQString(S(kDialogPaletteCaption)));
     setFixedSize(kClientW, kClientH);
     setMouseTracking(true);
     QPalette grey = palette();
@@ -218,9 +219,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     setAutoFillBackground(true);
     info_ = new QLabel(this);
     info_->setGeometry(16, 262, 90, 15);
-    confirm_ = new QPushButton(ToQString(S(81)), this);
+    confirm_ = new QPushButton(ToQString(S(kDialogDropMarked)), this);
     confirm_->setGeometry(120, 261, 60, 16);
-    cancel_ = new QPushButton(ToQString(S(82)), this);
+    cancel_ = new QPushButton(ToQString(S(kDialogCancelMarks)), this);
     cancel_->setGeometry(190, 261, 60, 16);
     for (QWidget* control : {static_cast<QWidget*>(info_), static_cast<QWidget*>(confirm_),
                              static_cast<QWidget*>(cancel_)})
@@ -439,7 +440,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
   }
   void Reduce() {
     if (threshold_ == 0) threshold_ = 10.0;
-    if (!RunNumberDialog(92, &threshold_)) return;
+    if (!RunNumberDialog(kDialogSimilarColoursCaption, &threshold_)) return;
     const int t = static_cast<int>(std::abs(threshold_ * 10));
     if (t == 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -24,6 +24,7 @@
 #include "imageeditor/linked_start.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_files.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "paint_test_support.h"
@@ -428,7 +429,7 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     }
     EXPECT_FALSE(window_->Linked());
     EXPECT_FALSE(window_->Closed());
-    EXPECT_EQ(window_->CaptionText(), P(9)) << "a new image of no name";
+    EXPECT_EQ(window_->CaptionText(), P(kMessageProgramName)) << "a new image of no name";
     EXPECT_TRUE(Document().work.phaseModified || Document().work.imageModified) << "the change is kept";
     EXPECT_EQ(PhasesIn(handed_), 1) << "the handed file is the main program's to delete";
     during_ = nullptr;

@@ -20,6 +20,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_commands.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
 #include "imageeditor/paint_window.h"
@@ -98,7 +99,7 @@ TEST_F(Window, StandAloneCommandLines) {
     EXPECT_FALSE(w->Closed());
     EXPECT_EQ(Document().image.count, r.count);
     EXPECT_EQ(Document().current, r.phase);
-    EXPECT_EQ(w->CaptionText() == P(9), !r.named);
+    EXPECT_EQ(w->CaptionText() == P(kMessageProgramName), !r.named);
     if (r.named) {
       EXPECT_NE(w->CaptionText().view().find("five.LGW"), std::string_view::npos);
     }
