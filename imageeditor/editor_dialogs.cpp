@@ -218,11 +218,11 @@ void AboutBox() { ExecEditorDialog(new AboutDialog()); }
 ByteString HintText(int command, int cellValue) {
   auto range = [command](int first, int last) { return command >= first && command <= last; };
   switch (command) {
-    case 0:
+    case kHintAreaNone:
     case kFieldHint: return T(kHintStart);
-    case 1: return T(kHintDrawHere);
-    case 2: return T(kHintOutsideImage);
-    case 5: return T(kHintRealSize);
+    case kHintAreaZoom: return T(kHintDrawHere);
+    case kHintAreaOutsideImage: return T(kHintOutsideImage);
+    case kHintAreaRealSize: return T(kHintRealSize);
     case kPaintColourCellLeft:
     case kPaintColourCellRight: {
       if (cellValue > 15) return T(kHintPaletteColour);

@@ -130,7 +130,7 @@ void PaintClient::mouseMoveEvent(QMouseEvent* event) {
   const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
   const bool inView = Settings().zoom && overPhase;
   // Over the real-size phase the status line says what a click there does.
-  platform::PostMessage(window_, kHintMessage, overPhase ? 5 : 0);
+  platform::PostMessage(window_, kHintMessage, overPhase ? kHintAreaRealSize : kHintAreaNone);
   // The corner cursor where a click scrolls the zoomed view.
   if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
   else unsetCursor();
@@ -161,7 +161,7 @@ PaintWindow::PaintWindow() {
   zoom_->onPointer = [this](int x, int y) {
     ShowPixelInPalette(Document().work, x, y);
     SetItemText(kFieldPosition, PositionText(x, y));
-    ShowHint(1);
+    ShowHint(kHintAreaZoom);
   };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
@@ -252,7 +252,7 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   }
   show();
   activateWindow();
-  ShowHint(0);
+  ShowHint(kHintAreaNone);
   // Yes to keeping the list's changes on its Cancel: they are saved (or handed back) at once.
   if (keptOnCancel) Command(kPaintSaveAndReturn);
 }
@@ -652,15 +652,15 @@ void PaintWindow::ShowColourSlots() {
 
 void PaintWindow::ToolChanged(int tool) {
   bars_.tools->PressInGroup(tool == kToolSelection ? 464 : tool == kToolHotSpot ? 462 : 462 + tool);
-  bars_.main->PressInGroup(tool == kToolSelection ? 464 : 462);
+  bars_.main->PressInGroup(tool == kToolSelection ? kPaintSelectionTool : kPaintPenTool);
   if (zoom_) zoom_->UpdateCursorShape();
 }
 
 void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(kPaintPenWidth1 - 1 + width); }
 
 void PaintWindow::ShowProgress(int permille) {
-  if (permille >= 1000) return ShowHint(-1);
-  bars_.status->ShowProgress(300, 290 * permille / 1000);
+  if (permille >= 1000) return ShowHint(kHintAreaLast);
+  bars_.status->ShowProgress(kFieldHint, 290 * permille / 1000);
 }
 
 void PaintWindow::ShowImageSize() {
@@ -705,7 +705,7 @@ void PaintWindow::ShowHotSpot(int x, int y) {
 void PaintWindow::ShowMessage(const ByteString& text) { paint::ShowMessage(text); }
 
 void PaintWindow::ShowHint(int command, int cellValue) {
-  if (command != -1) {
+  if (command != kHintAreaLast) {
     const bool cell = command == kPaintColourCellLeft || command == kPaintColourCellRight;
     if (command == lastHint_ && !(cell && cellValue != lastHintValue_)) return;
     lastHint_ = command;
