@@ -193,7 +193,7 @@ bool InitInterpreter() {
   InstallPrimitiveGroups();
   InstallInterpreterServices();
   ResetReader();
-  ProgramFolder = TopLevel.Startup.programFolder;
+  Folders.ProgramFolder = TopLevel.Startup.programFolder;
   Folders.WorkFolder = TopLevel.Startup.workFolder;
   StartupFileName = TopLevel.Startup.startFile;
   InitFolders();

@@ -43,7 +43,7 @@ bool IsProjectScreen(const ByteString& name) { return !name.empty() && name[0] =
 // file, the folder of pictures for any other.
 ByteString ShortName(ByteString name) {
   if (IsProjectScreen(name)) name = name.substr(1);
-  ByteString folder = HasExtension(name, ".LGP") ? CurrentFolder : ImageFolder();
+  ByteString folder = HasExtension(name, ".LGP") ? Folders.CurrentFolder : ImageFolder();
   if (folder.empty()) return name;
   if (folder.back() != '\\') folder.push_back('\\');
   if (Upper(name.substr(0, folder.size())) == Upper(folder)) return name.substr(folder.size());

@@ -139,7 +139,7 @@ void EnterLoadInstruction(const ByteString& name) {
 
 // The reset before a project replaces the workspace keeps the project and load folders.
 void ResetSystemKeepingFolders() {
-  const ByteString project = CurrentFolder, load = Folders.LoadFolder;
+  const ByteString project = Folders.CurrentFolder, load = Folders.LoadFolder;
   ResetSystem(false);
   SetProjectFolder(project);
   Folders.LoadFolder = load;
@@ -189,7 +189,7 @@ void OpenProject(bool merge) {
   if (!run) MainFrame.SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
   Folders.LoadFolder = FolderOfName(name);
-  if (LogoOptions.autopath) CurrentFolder = Folders.LoadFolder;
+  if (LogoOptions.autopath) Folders.CurrentFolder = Folders.LoadFolder;
   if (source) {
     LoadSourceFile(name);
     return;

@@ -286,7 +286,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
     platform::SystemBeep();
     return;
   }
-  ByteString path = CurrentFolder;
+  ByteString path = Folders.CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
   const FileDialogRequest request = LogoFilesRequest(false, 0, kHelpSaveSelection);

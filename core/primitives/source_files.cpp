@@ -307,7 +307,7 @@ void InstallSourceLineRunner(SourceLineRunner run) { gRunLine = run; }
 
 void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   ByteString name = givenName;
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW");
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW");
   if (ErrorState.ErrorCode) {
     DropOperands(count);
     return;
@@ -376,7 +376,7 @@ void RunSourceFile(const ByteString& givenName) {
     return;
   }
   ByteString name = givenName;
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
   // No images on the clipboard: the text alone decides.
   if (ErrorState.ErrorCode == kErrorCannotOpenFile) ClearError();
   if (ErrorState.ErrorCode) return;

@@ -121,8 +121,8 @@ void ProjectTest::SetUp() {
   chmod(runtime.path().c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   EstablishRuntimeFolder();
-  ProgramFolder = DosName(scratch.path());
-  Folders.WorkFolder = ProgramFolder;
+  Folders.ProgramFolder = DosName(scratch.path());
+  Folders.WorkFolder = Folders.ProgramFolder;
   InitFolders();
   LogoOptions.save = 1;
   LogoOptions.codedSave = 0;
@@ -147,7 +147,7 @@ void ProjectTest::TearDown() {
   InstallButtonsWindowService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
   SetCurrentFolderPath(savedFolder_);
-  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+  Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
   ForgetCurrentProject();
   DataOptions.CaseFolding = 1;
