@@ -91,7 +91,7 @@ void CheckItem(uint16_t command, bool on) {
 
 void ToggleOption(int command) {
   switch (command) {
-    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
+    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(Keywords.PrimitiveLanguage == NameLanguage::Lithuanian)); break;
     case kCmdErrorsInWindow: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
     case kCmdSecondHelpFile: SetHelpFileOption(Flip(LogoOptions.help)); break;
     case kCmdHighlight: SetHighlightOption(Flip(LogoOptions.highlight)); break;
@@ -100,7 +100,7 @@ void ToggleOption(int command) {
     case kCmdStepping: SetSteppingOption(Flip(LogoOptions.stepping)); break;
     default: break;
   }
-  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
 }
 
 // ---- The commands -----------------------------------------------------------------
@@ -340,7 +340,7 @@ void InitMainMenu(LogoMainWindow& main) {
 }
 
 void SetOptionCheckMarks(MenuModel& menu) {
-  menu.CheckMenuItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  menu.CheckMenuItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
   menu.CheckMenuItem(kCmdErrorsInWindow, LogoOptions.error != 0);
   menu.CheckMenuItem(kCmdSecondHelpFile, LogoOptions.help == 1);
   menu.CheckMenuItem(kCmdHighlight, LogoOptions.highlight != 0);

@@ -128,7 +128,7 @@ bool AskToReplace() {
 
 // A Logo source file is loaded by a `load` instruction entered silently, as if typed.
 void EnterLoadInstruction(const ByteString& name) {
-  const unsigned variant = PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
+  const unsigned variant = Keywords.PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
   ByteString instruction = PrimitiveNameText(kCodeLoad, variant);
   instruction.push_back(' ');
   instruction.append(QuotedWordText(name));
@@ -452,7 +452,7 @@ void InstallProjectCommands() { Neighbours().projectCommand = ProjectCommand; }
 
 ByteString StartProcedureName() {
   const ByteString lithuanian = LithuanianStartName();
-  if (PrimitiveLanguage == NameLanguage::Lithuanian && !lithuanian.empty() && HasProcedure(lithuanian))
+  if (Keywords.PrimitiveLanguage == NameLanguage::Lithuanian && !lithuanian.empty() && HasProcedure(lithuanian))
     return lithuanian;
   return ByteString::Ascii("startup");
 }

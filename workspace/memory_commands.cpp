@@ -139,7 +139,7 @@ void ToggleShowBuried(LogoMemoryWindow& memory) {
   {
     WaitCursor wait;
     ClearError();
-    PushOperand(BooleanWord(ShowBuried != 0));
+    PushOperand(BooleanWord(BuriedShown()));
     DispatchWorkspacePrimitive(kCodeSetBury, 1);
     if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
   }

@@ -230,7 +230,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
 Value OptionValue(LogoOption option) {
   EnvironmentServices& environment = Environment();
   switch (option) {
-    case LogoOption::Version: return IntegerWord(PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0);
+    case LogoOption::Version: return IntegerWord(Keywords.PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0);
     case LogoOption::Picker: return ChooserCommandsList();
     case LogoOption::Secret: return Value();
     case LogoOption::Primitives: return IntegerWord(Definitions.PrimitivesRedefinable ? 0 : 1);
@@ -301,14 +301,14 @@ Value GetLogoOption(Value nameIn) {
 void SetPrimitiveLanguage(uint8_t language) {
   EnvironmentServices& environment = Environment();
   environment.PushWaitCursor();
-  const bool current = PrimitiveLanguage == NameLanguage::Lithuanian;
+  const bool current = Keywords.PrimitiveLanguage == NameLanguage::Lithuanian;
   const bool wanted = language != 0;
   if (wanted && !current && !EnterSecondLanguagePrimitiveNames()) {
     environment.PopWaitCursor();  // refused: nothing changes
     return;
   }
   if (!wanted && current) EnterEnglishPrimitiveNames();
-  PrimitiveLanguage = wanted ? NameLanguage::Lithuanian : NameLanguage::English;
+  Keywords.PrimitiveLanguage = wanted ? NameLanguage::Lithuanian : NameLanguage::English;
   environment.OptionChanged(LogoOption::Version);
   if (wanted != current) {
     WorkspaceChanged = true;  // the project must be saved again

@@ -70,7 +70,7 @@ void PrintBodyLine(Value line) {
 }
 
 bool IsVisible(Value record, uint8_t buriedFlag) {
-  return ShowBuried || !(GetU8(record, name_record::kFlags) & buriedFlag);
+  return BuriedShown() || !(GetU8(record, name_record::kFlags) & buriedFlag);
 }
 
 std::vector<Value> RecordsWhere(bool (*listed)(Value record)) {

@@ -242,12 +242,12 @@ TEST_F(LogoOptionsTest, ProceduresWithLithuanianNamesAreReplacedOnlyAfterAYes) {
   WorkspaceChanged = false;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(dialogs.questions, 1);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::English);
   EXPECT_FALSE(WorkspaceChanged);
   EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   dialogs.answer = kAnswerYes;
   Run("[setlogo [version 1]]");
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   EXPECT_FALSE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   Run("[setlogo [version 0]]");
 }

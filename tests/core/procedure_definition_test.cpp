@@ -564,9 +564,9 @@ TEST_F(ProcedureDefinitionTest, PotsListsTitlesInNameOrder) {
         GetU8(Record("hidden"), name_record::kFlags) | kNameProcedureBuried);
   SetU8(Record("secret"), name_record::kFlags, GetU8(Record("secret"), name_record::kFlags) | kNameSecret);
   EXPECT_EQ(Shown({"pots"}), "to alpha\r\nto mid :x [4]\r\nto zeta :a\r\n");
-  ShowBuried = 1;
+  SetBuriedShown(true);
   EXPECT_EQ(Shown({"pots"}), "to alpha\r\nto hidden\r\nto mid :x [4]\r\nto zeta :a\r\n");
-  ShowBuried = 0;
+  SetBuriedShown(false);
   EXPECT_EQ(PrintMode, kPrintWholeProcedure);
 }
 

@@ -120,15 +120,15 @@ TEST_F(SystemResetTest, AnErrorOfTheStartupFileIsReportedAndCleared) {
 
 TEST_F(SystemResetTest, APartialResetKeepsTheLanguageAndTheFrame) {
   Run("[setlogo [version 1 error 1]]");
-  ASSERT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  ASSERT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   log.clear();
   ResetSystem(false);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   EXPECT_EQ(LogoOptions.error, 1);
   for (const char* event : {"speed bar", "music", "hourglass on"})
     EXPECT_EQ(std::find(log.begin(), log.end(), event), log.end()) << event;
   ResetSystem(true);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::English);
   EXPECT_EQ(LogoOptions.error, 0);
 }
 

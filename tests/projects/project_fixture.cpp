@@ -187,7 +187,7 @@ std::string ProjectTest::Snapshot() {
   }
   out += "case " + std::to_string(DataOptions.CaseFolding) + " precision " + std::to_string(DataOptions.NumberPrecision) + " prompt '" +
          TextIo.Prompt.bytes() + "' decimal " + std::to_string(DataOptions.DecimalSeparator) + " attribute " +
-         std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(PrimitiveLanguage)) +
+         std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(Keywords.PrimitiveLanguage)) +
          " background " + std::to_string(GetBackgroundColour()) + " area " +
          std::to_string(Window().AreaWidth()) + "x" + std::to_string(Window().AreaHeight()) + "\n";
   return out;
