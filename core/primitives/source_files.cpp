@@ -95,7 +95,7 @@ class SaveFilePrinting {
     gSave = &save;
     PrintOutput.PrintFlags = kPrintToSaveFile;
     PrintOutput.LineWidth = kSaveFileLineWidth;
-    PrintMode = kPrintWholeProcedure;
+    SetPrintMode(kPrintWholeProcedure);
     PrintOutput.Column = 0;
     PrintOutput.Separator = kSeparatorNone;
   }
@@ -280,9 +280,11 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
   return Value();
 }
 
+ByteString gStartupFileName;  // SetStartupFileName
+
 }  // namespace
 
-ByteString StartupFileName;
+void SetStartupFileName(const ByteString& name) { gStartupFileName = name; }
 
 bool SourceFileInput() { return TextIo.InputFromFile; }
 void StopSourceFileInput() { TextIo.InputFileEnded = true; }
@@ -411,7 +413,7 @@ void RunStartupSourceFile(const ByteString& name) {
   if (!name.empty() && FileExists(name)) RunSourceFile(name);
 }
 
-void RunStartupSourceFile() { RunStartupSourceFile(StartupFileName); }
+void RunStartupSourceFile() { RunStartupSourceFile(gStartupFileName); }
 
 Value PrimitiveSave(int inputCount) { return SaveCommand(inputCount, 0, false); }
 

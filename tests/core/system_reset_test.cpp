@@ -41,7 +41,7 @@ class SystemResetTest : public testing::EvalTest {
     log.clear();  // the greeting of the start
   }
   void TearDown() override {
-    StartupFileName.clear();
+    SetStartupFileName(ByteString());
     SetCurrentFolderPath(savedFolder_);
     RunState = kRunStarting;
     ResetLogoOptions();
@@ -88,7 +88,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   files.MakeFile("tavrino.ini",
                  "print 3 / 2\r\nmake \"seen (list defined? \"sq name? \"x logo \"state logo \"primitives "
                  "logo \"help)\r\nprint [from the startup file]\r\n");
-  StartupFileName = DosName(files / "tavrino.ini");
+  SetStartupFileName(DosName(files / "tavrino.ini"));
   Define("sq", "[[n] [output :n]]");
   Run("[make \"x 1 pprop \"a \"p 1 setlogo [primitives 0 help 1 decimal :] setreadlistprompt \"> "
       "printto \"out readfrom \":x]");
@@ -109,7 +109,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
 
 TEST_F(SystemResetTest, AnErrorOfTheStartupFileIsReportedAndCleared) {
   files.MakeFile("tavrino.ini", "print \"before\r\nnosuch.procedure\r\nprint \"after\r\n");
-  StartupFileName = DosName(files / "tavrino.ini");
+  SetStartupFileName(DosName(files / "tavrino.ini"));
   output.clear();
   Run("[erall]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
