@@ -13,6 +13,7 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
@@ -70,7 +71,7 @@ void LoadDrawing(const ByteString& name, const ByteString& datum) {
   RunScreenPrimitive(kCodeLoadScreen, name);
   PopWaitCursor(false);
   if (ErrorState.ErrorCode) SetError(kErrorCannotLoadPicture, MakeWord(datum));
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   if (ErrorState.ErrorCode) Report(kKindLoadFailed);
 }
 

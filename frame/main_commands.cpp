@@ -1,3 +1,4 @@
+#include "core/services/project_file_services.h"
 #include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 
@@ -142,7 +143,7 @@ void ClearGraphics(LogoMainWindow& main) {
   PushWaitCursor(false);
   if (GraphicsArea* graph = main.GraphWindow()) graph->ClearScreen();
   PopWaitCursor(false);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void ClearText(LogoMainWindow& main) {
@@ -161,7 +162,7 @@ void ShowTurtles(LogoMainWindow& main, bool show, bool all) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr || (!all && graph->ShowsRuler())) return;
   graph->SetTurtlesVisible(show, all);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void PageSize(LogoMainWindow& main) {
@@ -175,7 +176,7 @@ void PageSize(LogoMainWindow& main) {
     if (Text(main) != nullptr) choice.commandLines = Text(main)->GetTextWindowLines();
     if (!Neighbours().pageSizeDialog(&choice)) return;
     TextIo.Prompt = choice.prompt.substr(0, kPromptLength);
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     PushWaitCursor(false);
     bool made = graph->SetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
     PopWaitCursor(false);
@@ -248,14 +249,14 @@ const CommandRow kCommands[] = {
     {kCmdSpeedBar, When::kAlways,
      [](LogoMainWindow& m, int) {
        m.ShowSpeedBar(m.IsSpeedBarHidden());
-       WorkspaceChanged = true;
+       CurrentProject.WorkspaceChanged = true;
      }},
     {kCmdHistory, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
     {kCmdEditTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
     {kCmdSwitchTurtlePen, When::kAlways,
      [](LogoMainWindow&, int) {
        Neighbours().switchPressedTurtlePen();
-       WorkspaceChanged = true;
+       CurrentProject.WorkspaceChanged = true;
      }},
     {kCmdMoveTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
     {kCmdPageSize, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},

@@ -122,7 +122,7 @@ uint16_t PartsOfMask(uint16_t mask) {
 
 // Unless nothing would be lost, the user must agree that the workspace is replaced.
 bool AskToReplace() {
-  if (IsDemoProject() || IsWorkspaceEmpty() || !WorkspaceChanged) return true;
+  if (IsDemoProject() || IsWorkspaceEmpty() || !CurrentProject.WorkspaceChanged) return true;
   return AskYesNo(Main(), CopyMessageText(kReplaceQuestion), CopyMessageText(kReplaceCaption)) == kAnswerYesButton;
 }
 
@@ -149,7 +149,7 @@ void ResetSystemKeepingFolders() {
 // and the prompt comes back.
 void LoadSourceFile(const ByteString& name) {
   if (FileExists(name)) {
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     EnterLoadInstruction(name);
   } else {
     SetError(kErrorCannotOpenFile, MakeWord(name));
@@ -196,7 +196,7 @@ void OpenProject(bool merge) {
   }
   PushWaitCursor(false);
   if (merging) {
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
   } else {
     ResetSystemKeepingFolders();
     RefreshMemoryWindow();
@@ -206,10 +206,10 @@ void OpenProject(bool merge) {
     uint16_t flags = merging ? kProjectMerge : kProjectApplySettings;
     if (options.options & kOptionBuried) flags |= kProjectLoadBuried;
     if (options.options & kOptionIgnoreFaults) flags |= kProjectIgnoreFaults;
-    const bool changed = WorkspaceChanged;
+    const bool changed = CurrentProject.WorkspaceChanged;
     ClearError();
     ProjectFiles().load(name, flags, MaskOfParts(options.parts, true, merging));
-    WorkspaceChanged = changed;
+    CurrentProject.WorkspaceChanged = changed;
     if (ErrorState.ErrorCode) {
       failed = true;
       ReportErrorToMainWindow(0, kKindLoadFailed, 0);
@@ -258,7 +258,7 @@ void LoadProjectParts() {
   PushWaitCursor(false);
   ClearError();
   ProjectFiles().load(name, flags, mask);
-  if (!ErrorState.ErrorCode) WorkspaceChanged = true;
+  if (!ErrorState.ErrorCode) CurrentProject.WorkspaceChanged = true;
   RefreshMemoryWindow();
   PopWaitCursor(false);
   if (ErrorState.ErrorCode) {
@@ -284,7 +284,7 @@ bool SaveInto(const ByteString& name, uint16_t mask, uint16_t flags, bool buried
     ClearError();
     return false;
   }
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   return true;
 }
 
@@ -347,7 +347,7 @@ void RunDemo() {
   Folders.LoadFolder = FolderOfName(name);
   ClearError();
   ProjectFiles().load(name, kProjectApplySettings, 0);
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   PopWaitCursor(false);
   if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);
@@ -419,9 +419,9 @@ bool SaveProjectAs() {
 }
 
 bool AskSaveChanges() {
-  if (IsDemoProject() || !WorkspaceChanged || IsWorkspaceEmpty()) return true;
+  if (IsDemoProject() || !CurrentProject.WorkspaceChanged || IsWorkspaceEmpty()) return true;
   switch (AskYesNoCancel(Main(), CopyMessageText(kSaveQuestion), CopyMessageText(kSaveCaption))) {
-    case kAnswerYesButton: return SaveProjectAs() && !WorkspaceChanged;
+    case kAnswerYesButton: return SaveProjectAs() && !CurrentProject.WorkspaceChanged;
     case kAnswerNoButton: return true;
     default: return false;
   }

@@ -116,7 +116,7 @@ void DeleteSelectedEntries(LogoMemoryWindow& memory) {
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(kCodeErase, 1);
         if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
-        WorkspaceChanged = true;
+        CurrentProject.WorkspaceChanged = true;
       },
       '0');
   RefreshMemoryWindow();
@@ -261,7 +261,7 @@ void PasteIntoWorkspace(LogoMemoryWindow& memory) {
   LogoTextWindow* text = MainWindow->TextWindow();
   if (text == nullptr) return;
   text->HideCaret();
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   // The instruction that loads Logo source from the clipboard, typed in place of whatever
   // the command line held.
   ByteString instruction;

@@ -62,7 +62,7 @@ Value PrimitiveLoadLibrary(int) {
   }
   Environment().StopDebugging();
   ProjectFiles().load(name, kLibraryFlags, kLibrarySections);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   if (clipboard) DeleteOwnFile(name);
   return Value();
 }
@@ -112,7 +112,7 @@ void PasteProject() {
   }
   Environment().StopDebugging();
   ProjectFiles().load(name, kProjectMerge, kPastedSections);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   DeleteOwnFile(name);
 }
 

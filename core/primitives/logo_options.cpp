@@ -22,6 +22,7 @@
 #include "core/primitives/text_io.h"
 #include "core/services/environment_services.h"
 #include "core/services/memory_window_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
@@ -311,7 +312,7 @@ void SetPrimitiveLanguage(uint8_t language) {
   Keywords.PrimitiveLanguage = wanted ? NameLanguage::Lithuanian : NameLanguage::English;
   environment.OptionChanged(LogoOption::Version);
   if (wanted != current) {
-    WorkspaceChanged = true;  // the project must be saved again
+    CurrentProject.WorkspaceChanged = true;  // the project must be saved again
     ClearCodeAreaCache();     // the code areas are the keyword's of the language in force
     MemoryWindow().RefreshAllItemViews();
   }

@@ -20,6 +20,7 @@
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/project_file_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
@@ -367,7 +368,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   if (!clipboard && ok) kept.Keep();
   // Only a save of the whole workspace leaves nothing unsaved.
   if (ok && !clipboard && !appending && count == 0) {
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
     NoteWorkspaceSaved();
   }
 }
@@ -397,7 +398,7 @@ void RunSourceFile(const ByteString& givenName) {
   LgwFileName = clipboard ? name : CompanionName(name);
   TextIo.InputFileEnded = false;
   Definitions.DefiningProcedure = false;
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   Environment().StopDebugging();
   if (!clipboard && RunState != kRunStarting) UpdateSourceFileCaption();
   Definitions.DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();

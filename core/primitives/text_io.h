@@ -27,8 +27,6 @@ namespace tav {
 inline constexpr size_t kPromptLimit = 16;
 inline constexpr uint16_t VersionNumber = 30053;
 
-extern bool WorkspaceChanged;  // since the last load or save
-
 // Where the readlist source reads: 0 the keyboard, 1 the readfrom file, 2 a variable.
 enum ReadFromModeCode : uint8_t { kReadFromKeyboard = 0, kReadFromFile = 1, kReadFromVariable = 2 };
 // Where print primitives print: 0 the text window, 1 the printto file, 2 a box variable

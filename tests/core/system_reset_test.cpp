@@ -15,6 +15,7 @@
 #include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/turtle_selection.h"
 #include "core/syntax/procedure_definition.h"
@@ -93,7 +94,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   Run("[make \"x 1 pprop \"a \"p 1 setlogo [primitives 0 help 1 decimal :] setreadlistprompt \"> "
       "printto \"out readfrom \":x]");
   ASSERT_EQ(ErrorState.ErrorCode, 0);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   output.clear();
   Run("[erall]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
@@ -101,7 +102,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   EXPECT_NE(output.find("1,5\nfrom the startup file\n"), std::string::npos) << output;
   EXPECT_EQ(testing::DescribeValue(Variable("seen")), "[false false 8 1 0]");
   EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii(": "));
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
   EXPECT_EQ(RunState, kRunRunning);
   // What was printed before the reset was kept.
   EXPECT_TRUE(testing::Exists(files / "out.lgo"));
