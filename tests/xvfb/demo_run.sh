@@ -5,11 +5,8 @@
 # is loaded and started: the program ends by itself with exit code 0.
 #   demo_run.sh TAVRINO RUN_LOGO FONTS_CONF
 set -u
-tavrino=$1
-runner=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino runner fonts -- "$@"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 cat > "$scratch/make_demo.lgo" <<'LOGO'

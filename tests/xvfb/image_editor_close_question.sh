@@ -5,30 +5,22 @@
 # brings the changed image back into the variable before the memory window closes.
 #   image_editor_close_question.sh TAVRINO FILE_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_window_manager_start
 
 
 "$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"
 xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
-say() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-}
 xvfb_wait_managed "$window"
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
-say "make \"pic loadimage \"$logo_name []"
+xvfb_say_in "$window" "make \"pic loadimage \"$logo_name []"
 # F4 opens the memory window.
 xdotool key F4
 memory=$(timeout 10 xdotool search --sync --onlyvisible --name '^Atmintis$' | head -n1)
 [ -n "$memory" ] || xvfb_fail "the memory window did not open"
-say 'edit ":pic'
+xvfb_say_in "$window" 'edit ":pic'
 paint=
 for _ in $(seq 100); do
   paint=$(pgrep -P "$program" | head -n1)
@@ -65,7 +57,7 @@ memory_gone() {
   [ -z "$(xdotool search --onlyvisible --name '^Atmintis$' 2>/dev/null)" ]
 }
 xvfb_until 10 memory_gone || xvfb_fail "the memory window did not close after the answer"
-say 'if equal? count :pic 4 [bye]'
+xvfb_say_in "$window" 'if equal? count :pic 4 [bye]'
 for _ in $(seq 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.05
