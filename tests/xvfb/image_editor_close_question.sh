@@ -21,13 +21,7 @@ xdotool key F4
 memory=$(timeout 10 xdotool search --sync --onlyvisible --name '^Atmintis$' | head -n1)
 [ -n "$memory" ] || xvfb_fail "the memory window did not open"
 xvfb_say_in "$window" 'edit ":pic'
-paint=
-for _ in $(seq 100); do
-  paint=$(pgrep -P "$program" | head -n1)
-  [ -n "$paint" ] && break
-  sleep 0.05
-done
-[ -n "$paint" ] || xvfb_fail "the image editor was not started"
+xvfb_child_started "$program" || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
@@ -48,20 +42,12 @@ kill -0 "$program" 2>/dev/null || xvfb_fail "the main program did not wait for t
 xdotool windowactivate --sync "$question" 2>/dev/null || true
 # Yes is the question's first button.
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$paint" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$paint" 2>/dev/null && xvfb_fail "Yes did not end the image editor"
+xvfb_until 5 xvfb_ended "$paint" || xvfb_fail "Yes did not end the image editor"
 memory_gone() {
   [ -z "$(xdotool search --onlyvisible --name '^Atmintis$' 2>/dev/null)" ]
 }
 xvfb_until 10 memory_gone || xvfb_fail "the memory window did not close after the answer"
 xvfb_say_in "$window" 'if equal? count :pic 4 [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$program" 2>/dev/null && xvfb_fail "the variable does not hold the image kept at the question"
+xvfb_program_ends || xvfb_fail "the variable does not hold the image kept at the question"
 echo "Closing the memory window asked in the image editor, and Yes kept the change"
 exit 0

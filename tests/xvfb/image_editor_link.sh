@@ -30,13 +30,7 @@ logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
 xvfb_say_in "$window" "make \"pic loadimage \"$logo_name []"
 xvfb_say_in "$window" 'if not equal? count :pic 3 [bye]'
 xvfb_say_in "$window" 'edit ":pic'
-paint=
-for _ in $(seq 100); do
-  paint=$(pgrep -P "$program" | head -n1)
-  [ -n "$paint" ] && break
-  sleep 0.05
-done
-[ -n "$paint" ] || xvfb_fail "the image editor was not started"
+xvfb_child_started "$program" || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
@@ -50,11 +44,7 @@ xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool key --window "$editor" Insert
 # The window goes with the key: the key-up may find it gone.
 xdotool key --window "$editor" F12 2>/dev/null
-for _ in $(seq 100); do
-  kill -0 "$paint" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$paint" 2>/dev/null && xvfb_fail "F12 did not end the image editor"
+xvfb_until 5 xvfb_ended "$paint" || xvfb_fail "F12 did not end the image editor"
 # The main program reads the file back and deletes it.
 xvfb_until 5 test ! -e "$handed" || { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
 xvfb_say_in "$window" 'make "edited count :pic'
@@ -83,14 +73,7 @@ white_name=$(printf '%s' "$scratch/white.lgw" | sed 's|/|\\\\|g')
 dot_name=$(printf '%s' "$scratch/dot.lgw" | sed 's|/|\\\\|g')
 xvfb_say_in "$window" "make \"dot loadimage \"$white_name []"
 xvfb_say_in "$window" 'edit ":dot'
-before=$paint
-paint=
-for _ in $(seq 100); do
-  paint=$(pgrep -P "$program" | grep -vx "$before" | head -n1)
-  [ -n "$paint" ] && break
-  sleep 0.05
-done
-[ -n "$paint" ] || xvfb_fail "the image editor was not started for the white image"
+xvfb_child_started "$program" "$paint" || xvfb_fail "the image editor was not started for the white image"
 editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for the white image"
 [ -n "$(xvfb_wait_focused ' - dot$')" ] || xvfb_fail "the image editor for the white image did not get the keyboard"
@@ -111,16 +94,7 @@ done
 
 # The image editor that the chooser's preview starts (a new one each time).
 edit_in_paint() {
-  local before=$1 child
-  paint=
-  for _ in $(seq 100); do
-    for child in $(pgrep -P "$program"); do
-      [ "$child" != "$before" ] && paint=$child
-    done
-    [ -n "$paint" ] && break
-    sleep 0.05
-  done
-  [ -n "$paint" ] || xvfb_fail "$2 did not start the image editor"
+  xvfb_child_started "$program" "$1" || xvfb_fail "$2 did not start the image editor"
   editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
   [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for $2"
   # Each key as the user types it, into the editor's window (the main program may take
@@ -168,10 +142,6 @@ edit_in_paint "$paint" "the button editor's edit the picture" 2
 xdotool mousemove 620 289 click 1
 xvfb_until 10 xvfb_no_window '^Mygtukas 1$' || xvfb_fail "OK did not close the button's editor"
 xvfb_say_in "$window" 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$program" 2>/dev/null && xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
+xvfb_program_ends || xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
 echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
 exit 0

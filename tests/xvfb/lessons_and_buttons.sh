@@ -9,7 +9,6 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_script_start tavrino check fonts -- "$@"
 problems=$(dirname "$tavrino")/problem
 xvfb_program_start "$tavrino" -m
-program=$xvfb_program_pid
 
 xvfb_say_in "$window" 'loadproblem "kvadratas'
 "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" || xvfb_fail "the first lesson's picture is not on the screen"
@@ -21,15 +20,8 @@ xvfb_say_in "$window" 'setbuttons [[Baigti [bye]]] showbuttons'
 [ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
   xvfb_fail "the buttons window did not appear"
 xdotool mousemove 959 111 click 1
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
+if ! xvfb_program_ends; then
   "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" >/dev/null
   xvfb_fail "the button's instructions did not end the program"
 fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || xvfb_fail "the program ended with code $code"
 echo "both lessons shown with their pictures; the button ran its instructions"

@@ -9,7 +9,6 @@ set -u
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_script_start tavrino check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
-program=$xvfb_program_pid
 pointer_at() {
   [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]
 }
@@ -30,19 +29,9 @@ xvfb_until 5 picker_gone || xvfb_fail "the click did not close the coordinate pi
 # pointer should be now tells `mouse` the point.
 xdotool mousemove --sync 321 210 sleep 0.1 mousemove --sync 320 210
 xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
-  echo "the picked point is not the one under the pointer"
-  xdotool type --delay 5 'show :c show mouse'
-  xdotool key Return
+if ! xvfb_program_ends; then
+  xvfb_say_in "$window" 'show :c show mouse'
   sleep 0.5
-  cat "$scratch/program.log"
-  exit 1
+  xvfb_fail "the picked point is not the one under the pointer"
 fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
 echo "the coordinate picker gave the point under the pointer, moved ten pixels by Ctrl+Right"

@@ -12,7 +12,6 @@ set -u
 source "$(dirname "$0")/xvfb_session.sh"
 xvfb_script_start tavrino fonts -- "$@"
 xvfb_program_start "$tavrino" -m
-program=$xvfb_program_pid
 # The prompt comes up; a line typed before it is lost.
 sleep 1
 xdotool mousemove 300 200 sleep 0.2 mousemove 310 210
@@ -35,16 +34,6 @@ xdotool type --delay 5 zz
 xdotool key Return
 sleep 0.5
 xvfb_say_in "$window" 'if and and :ok not equal? pen :up member? "zz allturtles [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
-  echo "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
-  cat "$scratch/program.log"
-  exit 1
-fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
+xvfb_program_ends ||
+  xvfb_fail "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
 echo "the turtle was dragged 80 pixels and drew its line when dropped; its menu put the pen down and the chooser made a turtle"

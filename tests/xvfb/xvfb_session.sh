@@ -17,6 +17,13 @@
 #                                   when there is one), then types LINE and Return
 #   xvfb_until SECONDS COMMAND...   runs COMMAND until it succeeds, for at most SECONDS;
 #                                   returns 1 when it never did
+#   xvfb_ended PID                  succeeds once process PID has ended
+#   xvfb_program_ends               waits (at most 10 s) for the program to end by itself:
+#                                   1 while it still runs; an end with a code other than 0
+#                                   fails the test
+#   xvfb_child_started PID [OLD]    waits (at most 5 s) for a child of process PID other than
+#                                   OLD (the image editor a program starts), sets `paint` to
+#                                   it; 1 when none came
 #   xvfb_no_window TITLE            succeeds when no shown window's title matches TITLE
 #                                   (a pattern), as after a window has closed
 #   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
@@ -143,6 +150,27 @@ xvfb_until() {
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+xvfb_ended() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+xvfb_program_ends() {
+  local code
+  xvfb_until 10 xvfb_ended "$xvfb_program_pid" || return 1
+  wait "$xvfb_program_pid"
+  code=$?
+  [ "$code" -eq 0 ] || xvfb_fail "the program ended with code $code"
+}
+
+xvfb_child_started() {
+  xvfb_until 5 xvfb_new_child "$1" "${2:-}"
+}
+
+xvfb_new_child() {
+  paint=$(pgrep -P "$1" | grep -vx "$2" | head -n1)
+  [ -n "$paint" ]
 }
 
 xvfb_no_window() {
