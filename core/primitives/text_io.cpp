@@ -19,7 +19,6 @@
 
 namespace tav {
 
-TextIoState TextIo;
 bool WorkspaceChanged = false;
 
 namespace {
