@@ -32,11 +32,9 @@
 #include "platform/metrics.h"
 #include "platform/temp_files.h"
 #include "platform/window_messages.h"
-#include "workspace/container_pane.h"
 #include "workspace/image_editor_link.h"
 #include "workspace/item_store.h"
 #include "workspace/item_errors.h"
-#include "workspace/item_view.h"
 #include "workspace/memory_entry.h"
 #include "workspace/memory_window_host.h"
 #include "workspace/workspace_accelerators.h"
@@ -114,8 +112,8 @@ void ItemEditWindow::InitItemWindowDefaults() {
 
 // ---- Making ----------------------------------------------------------------------------------
 
-ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int width,
-                                                     int height, ItemViewWindow* view, bool external,
+ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoWindow* pane, const ByteString& itemName, int width,
+                                                     int height, ItemEditorAnchor* view, bool external,
                                                      const std::string& handedFile) {
   const ItemEditorPlace& place = Defaults();
   const int w = std::min(ScreenWidth(), std::max(width, place.width));
@@ -132,8 +130,8 @@ ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const
   return editor;
 }
 
-ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
-                               ItemViewWindow* view, bool external, const std::string& handedFile)
+ItemEditWindow::ItemEditWindow(LogoWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
+                               ItemEditorAnchor* view, bool external, const std::string& handedFile)
     : LogoProcWindow(pane,
                      CopyMessageText(kMessageEditorTitle) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
                      x, y, width, height, TheMemoryWindowHost() != nullptr ? TheMemoryWindowHost()->lineForNextEditor : 0),
@@ -224,7 +222,7 @@ void ItemEditWindow::Destroy() {
     Defaults().x = Frame()->x();
     Defaults().y = Frame()->y();
   }
-  ItemViewWindow* view = view_;
+  ItemEditorAnchor* view = view_;
   const bool erased = itemErased_;
   if (view != nullptr) {
     view->EditorGone();
@@ -290,7 +288,7 @@ void ItemEditWindow::BackToEditor(int errorLine) {
   FlagScope reporting(EditorFlags.ErrorReportFlag);
   if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
     memory->SelectMemoryEntry(entryKey_, true);
-    memory->Pane()->ShowPaneWindow(entryKey_);
+    memory->ShowPaneWindow(entryKey_);
   }
   if (errorLine >= 0 && errorLine < GetLineCount()) {
     const TextPos at = GetLineStart(errorLine) + 1;

@@ -81,6 +81,7 @@ class LogoMemoryWindow : public LogoFrameWindow,
 
   // ---- Entries ----
   void SelectMemoryEntry(const ByteString& entryText, bool exclusive) override;
+  void ShowPaneWindow(const ByteString& entryText) override;
   void UpdateEntryState(uint8_t state, const ByteString& entryText) override;
   void FocusList() override;
   void SelectionChanged() override;

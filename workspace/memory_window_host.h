@@ -53,6 +53,9 @@ class MemoryWindowHost {
   // ---- Entries ----
   // Selects the entry alone (or toggles it with `toggle`), then syncs the captions.
   virtual void SelectMemoryEntry(const ByteString& entryText, bool exclusive) = 0;
+  // Brings the window of the entry (its editor when one is open) to the top of the pane
+  // and scrolls the pane to it (workspace/container_pane.h, ShowPaneWindow).
+  virtual void ShowPaneWindow(const ByteString& entryText) = 0;
   // Sets the entry's state and selects it alone; nothing once the main window agreed to
   // close.
   virtual void UpdateEntryState(uint8_t state, const ByteString& entryText) = 0;
