@@ -13,10 +13,10 @@
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
 #include "imageeditor/palette_window.h"
 #include "imageeditor/selection_clipboard.h"
 #include "imageeditor/tool_bar.h"
+#include "imageeditor/tool_bar_layout.h"
 #include "imageeditor/tool_engine.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
@@ -41,7 +41,7 @@ void SelectSelectionTool(ImageDocument& doc) {
 
 // A transform of the floating selection, which takes no undo copy of its own.
 template <typename Operation>
-void OnSelection(PaintWindow& window, Operation operation) {
+void OnSelection(EditCommandWindow& window, Operation operation) {
   ImageDocument& doc = Document();
   Tools().Selection().Transform(doc.work, SlotOf(RightSlot()), Settings().keepTransparent, operation);
   Tools().SetSelectionCommands(!Tools().Selection().Empty());
@@ -54,13 +54,13 @@ void CropPicture(Picture p) {
   if (FindContentRect(p, SlotOf(RightSlot()), &r)) ResizePicture(p, r.left, r.top, r.right, r.bottom, SlotOf(RightSlot()));
 }
 
-void AfterPhaseChange(PaintWindow& window, bool resize) {
+void AfterPhaseChange(EditCommandWindow& window, bool resize) {
   window.RefreshViews(resize);
   window.ShowImageSize();
   Document().ShowHotSpotText();
 }
 
-void FillWithSlot(PaintWindow& window, const ColorSlot& slot) {
+void FillWithSlot(EditCommandWindow& window, const ColorSlot& slot) {
   if (!NeedsSelection()) return;
   ImageDocument& doc = Document();
   doc.SaveUndo();
@@ -86,7 +86,7 @@ void FillWithSlot(PaintWindow& window, const ColorSlot& slot) {
   window.RefreshViews(false);
 }
 
-void ButtonFrame(PaintWindow& window, bool raised) {
+void ButtonFrame(EditCommandWindow& window, bool raised) {
   if (!NeedsSelection()) return;
   DrawSlot light, dark;
   if (Settings().buttonColors) {
@@ -110,18 +110,18 @@ void ButtonFrame(PaintWindow& window, bool raised) {
 }
 
 // Progress of a long operation shown in the status field.
-Progress StatusProgress(PaintWindow& window) {
+Progress StatusProgress(EditCommandWindow& window) {
   return [&window](int permille) { window.ShowProgress(permille); };
 }
 
-void Rotate(PaintWindow& window, bool left) {
+void Rotate(EditCommandWindow& window, bool left) {
   if (!NeedsSelection()) return;
   if (SelectionTool()) return OnSelection(window, [&](Picture p) { Rotate90(p, left, StatusProgress(window)); });
   RotatePhase90(Document(), left, StatusProgress(window));
   AfterPhaseChange(window, true);
 }
 
-void Mirror(PaintWindow& window, bool leftRight) {
+void Mirror(EditCommandWindow& window, bool leftRight) {
   if (!NeedsSelection()) return;
   if (SelectionTool())
     return OnSelection(window, [leftRight](Picture p) { leftRight ? MirrorLeftRight(p) : MirrorTopBottom(p); });
@@ -130,13 +130,13 @@ void Mirror(PaintWindow& window, bool leftRight) {
   AfterPhaseChange(window, false);
 }
 
-void Crop(PaintWindow& window) {
+void Crop(EditCommandWindow& window) {
   if (!NeedsSelection()) return;
   if (SelectionTool()) return OnSelection(window, CropPicture);
   if (CropToContent(Document())) AfterPhaseChange(window, true);
 }
 
-void StretchCommand(PaintWindow& window) {
+void StretchCommand(EditCommandWindow& window) {
   if (!NeedsSelection()) return;
   const FloatingSelection& sel = Tools().Selection();
   const WorkingPhase& w = Document().work;
@@ -149,7 +149,7 @@ void StretchCommand(PaintWindow& window) {
   AfterPhaseChange(window, true);
 }
 
-void TurnByAngle(PaintWindow& window, bool shear) {
+void TurnByAngle(EditCommandWindow& window, bool shear) {
   if (!NeedsSelection() || !SelectionTool()) return;
   double angle = 0;
   if (!RunNumberDialog(shear ? kDialogShearCaption : kDialogTurnCaption, &angle)) return;
@@ -163,7 +163,7 @@ void TurnByAngle(PaintWindow& window, bool shear) {
   });
 }
 
-void ReplaceColourCommand(PaintWindow& window) {
+void ReplaceColourCommand(EditCommandWindow& window) {
   if (LeftSlot().index == RightSlot().index || !NeedsSelection()) return;
   const DrawSlot from = SlotOf(LeftSlot()), to = SlotOf(RightSlot());
   if (SelectionTool()) return OnSelection(window, [&](Picture p) { ReplaceColour(p, from, to); });
@@ -171,7 +171,7 @@ void ReplaceColourCommand(PaintWindow& window) {
   window.RefreshViews(false);
 }
 
-void NewSize(PaintWindow& window) {
+void NewSize(EditCommandWindow& window) {
   ImageDocument& doc = Document();
   if (SelectionTool()) ResetToPenTool(doc);
   int16_t values[2] = {static_cast<int16_t>(doc.work.width), static_cast<int16_t>(doc.work.height)};
@@ -187,7 +187,7 @@ void CopySelection() {
   if (colour) PutPictureOnClipboard(*colour, mask.get());
 }
 
-void Paste(PaintWindow& window) {
+void Paste(EditCommandWindow& window) {
   ImageDocument& doc = Document();
   if (SelectionTool()) Tools().DropSelection(doc);
   doc.SaveUndo();
@@ -206,14 +206,14 @@ void Paste(PaintWindow& window) {
 }
 
 // Ctrl and a click on a colour cell: the user mixes that entry's colour.
-void EditCellColor(PaintWindow& window, int cell) {
+void EditCellColor(EditCommandWindow& window, int cell) {
   LogicalPalette copy = Palette();
   if (!ColorChooser(CellPaletteIndex(cell), &copy)) return;
   ChangePalette(copy);
   if (ToolBar* cells = window.Bars().cells) cells->RefreshCell(cell);
 }
 
-void ChooseCell(PaintWindow& window, ColorSlot& slot) {
+void ChooseCell(EditCommandWindow& window, ColorSlot& slot) {
   const int cell = ToolBar::ClickedItemValue();
   if (ToolBar::ClickedWithControl()) EditCellColor(window, cell);
   if (cell > 15 && ColourSettings.PalettePage + cell >= Palette().count) return;
@@ -222,7 +222,7 @@ void ChooseCell(PaintWindow& window, ColorSlot& slot) {
 }
 
 // The colour-cell bar's page of the palette moves by `step` entries.
-void MovePage(PaintWindow& window, int step) {
+void MovePage(EditCommandWindow& window, int step) {
   const int count = Palette().count;
   if (step < 0 ? ColourSettings.PalettePage == 0 : (ColourSettings.PalettePage + 31 >= count || (count == 256 && ColourSettings.PalettePage + 32 == 256))) return;
   ColourSettings.PalettePage += step;
@@ -230,7 +230,7 @@ void MovePage(PaintWindow& window, int step) {
     for (int c = 16; c < 32; ++c) cells->RefreshCell(c);
 }
 
-void SwapSlots(PaintWindow& window) {
+void SwapSlots(EditCommandWindow& window) {
   std::swap(LeftSlot(), RightSlot());
   window.ShowColourSlots();
 }
@@ -257,7 +257,7 @@ bool StartsWithPenTool(int command) {
   }
 }
 
-bool RunEditCommand(PaintWindow& window, int command) {
+bool RunEditCommand(EditCommandWindow& window, int command) {
   ImageDocument& doc = Document();
   ToolEngine& tools = Tools();
   if (command >= kPaintFirstTool && command <= kPaintLastTool) {

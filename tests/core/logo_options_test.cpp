@@ -16,6 +16,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
@@ -217,14 +218,14 @@ TEST_F(LogoOptionsTest, TheSecondLanguageChangesWhatNamesMean) {
   testing::RecordingEnvironment environment(&log);
   testing::RecordingWindow window(&log);
   EXPECT_EQ(CodeOf("pr"), 69);  // print
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CodeOf("pr"), 151);  // forward
   EXPECT_EQ(CodeOf("priekin"), 151);
   EXPECT_EQ(CodeOf("ss"), 29);  // logo
   EXPECT_EQ(Run("[print primitive? \"tebus]"), "tiesa\n");
-  EXPECT_TRUE(WorkspaceChanged);
+  EXPECT_TRUE(CurrentProject.WorkspaceChanged);
   EXPECT_NE(std::find(log.begin(), log.end(), "refresh all views"), log.end());
   EXPECT_EQ(log.front(), "hourglass on");
   EXPECT_EQ(log.back(), "hourglass off");
@@ -239,15 +240,15 @@ TEST_F(LogoOptionsTest, ProceduresWithLithuanianNamesAreReplacedOnlyAfterAYes) {
   testing::ScriptDialogs dialogs;
   Define("priekin", "[[n] [print :n]]");
   dialogs.answer = kAnswerNo;
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(dialogs.questions, 1);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::English);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
   EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   dialogs.answer = kAnswerYes;
   Run("[setlogo [version 1]]");
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   EXPECT_FALSE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   Run("[setlogo [version 0]]");
 }

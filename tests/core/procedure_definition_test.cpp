@@ -554,7 +554,7 @@ TEST_F(ProcedureDefinitionTest, PrintModesForTheItemViews) {
     EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.name << " " << int(row.mode);
   }
   ClearError();
-  PrintMode = kPrintWholeProcedure;
+  SetPrintMode(kPrintWholeProcedure);
 }
 
 TEST_F(ProcedureDefinitionTest, PotsListsTitlesInNameOrder) {
@@ -564,10 +564,10 @@ TEST_F(ProcedureDefinitionTest, PotsListsTitlesInNameOrder) {
         GetU8(Record("hidden"), name_record::kFlags) | kNameProcedureBuried);
   SetU8(Record("secret"), name_record::kFlags, GetU8(Record("secret"), name_record::kFlags) | kNameSecret);
   EXPECT_EQ(Shown({"pots"}), "to alpha\r\nto mid :x [4]\r\nto zeta :a\r\n");
-  ShowBuried = 1;
+  SetBuriedShown(true);
   EXPECT_EQ(Shown({"pots"}), "to alpha\r\nto hidden\r\nto mid :x [4]\r\nto zeta :a\r\n");
-  ShowBuried = 0;
-  EXPECT_EQ(PrintMode, kPrintWholeProcedure);
+  SetBuriedShown(false);
+  EXPECT_EQ(CurrentPrintMode(), kPrintWholeProcedure);
 }
 
 // What a save file holds, read back by the loader, gives the same workspace.
@@ -583,7 +583,7 @@ TEST_F(ProcedureDefinitionTest, SavedSourceLoadsBackToTheSameItems) {
   saved.clear();
   PrintOutput.PrintFlags = kPrintToSaveFile;
   PrintOutput.LineWidth = kSaveFileLineWidth;
-  PrintMode = kPrintWholeProcedure;
+  SetPrintMode(kPrintWholeProcedure);
   for (Value r : ListedProcedures()) PrintProcedure(r);
   for (Value r : ListedVariables()) PrintVariable(r);
   PrintOutput.PrintFlags = 0;

@@ -13,6 +13,7 @@
 #include "core/services/halt_request.h"
 #include "core/services/message_poll.h"
 #include "core/services/print_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
@@ -180,13 +181,13 @@ TEST_F(MainCommands, EachCommandCallsWhatItStandsFor) {
 
 TEST_F(MainCommands, ChangingCommandsMarkTheWorkspaceChanged) {
   for (int command : {kCmdSpeedBar, kCmdSwitchTurtlePen, kCmdClearGraphics, kCmdHideTurtles, kCmdShowAllTurtles}) {
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
     Command(command);
-    EXPECT_TRUE(WorkspaceChanged) << command;
+    EXPECT_TRUE(CurrentProject.WorkspaceChanged) << command;
   }
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   Command(kCmdNothing);
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
 }
 
 TEST_F(MainCommands, LayoutsAndTheSpeedBarFollowTheirCommandsAndMenuItems) {

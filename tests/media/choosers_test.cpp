@@ -142,7 +142,7 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
   };
   // The file dialogs start in the project folder: a short one, which their labels show.
   ScratchFolder projects;
-  const ByteString project = CurrentFolder;
+  const ByteString project = Folders.CurrentFolder;
   SetProjectFolder(DosName(projects.path()));
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
