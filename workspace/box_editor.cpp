@@ -21,6 +21,7 @@
 #include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/run_look.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
 #include "platform/window_messages.h"
@@ -242,7 +243,7 @@ void BoxEditWindow::CloseWindow() {
 }
 
 void BoxEditWindow::CharTyped(uint8_t c) {
-  if (c == 27) {
+  if (c == platform::kCharEscape) {
     cancelled_ = true;
     OnSysCommand(platform::kScClose);
     return;

@@ -30,6 +30,7 @@
 #include "frame/message_boxes.h"
 #include "frame/modal_lock.h"
 #include "frame/system_menu.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/temp_files.h"
 #include "platform/window_messages.h"
@@ -411,7 +412,7 @@ void ItemEditWindow::ButtonDown() {
 }
 
 void ItemEditWindow::CharTyped(uint8_t c) {
-  if (c == 27) {
+  if (c == platform::kCharEscape) {
     const uint64_t serial = Serial();
     if (!CloseItemEditorAsking() && Alive(this, serial)) StayWithFocus();
     return;
