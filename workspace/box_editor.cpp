@@ -34,7 +34,6 @@ using namespace platform::metrics;
 namespace {
 
 constexpr size_t kBoxTextLimit = 9999;
-constexpr uint8_t kKindAboutDatum = 6;
 
 bool gOpen = false;
 bool gStored = false;
@@ -216,7 +215,7 @@ bool BoxEditWindow::StoreText() {
   Root value(ReadBoxText(text, kind_));
   if (ErrorState.ErrorCode) {
     ErrorState.ErrorDatum = MakeWord(boxName_);
-    ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     Frame()->raise();
     return false;
   }

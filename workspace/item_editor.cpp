@@ -47,7 +47,6 @@ using namespace platform::metrics;
 
 namespace {
 
-constexpr uint8_t kKindAboutDatum = 6;
 constexpr size_t kQuestionNameLimit = 79;
 constexpr int kInternalProcedureInImageEditor = 3001;
 constexpr int kInternalPropertiesInImageEditor = 3002;
@@ -259,7 +258,7 @@ bool ItemEditWindow::StoreEditedItem() {
       if (ErrorState.ErrorCode) {
         // The file stays: it holds the only copy of the edited image.
         handedFile_.clear();
-        ReportOrDeferError(kKindAboutDatum);
+        ReportOrDeferError(kKindCommandError);
       } else {
         SetVariable(itemName_, image);
         DeleteTempFile(file);
