@@ -7,6 +7,7 @@
 #include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window_handle.h"
 #include "platform/host_path.h"
@@ -31,7 +32,7 @@ class MessageDialog : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionText(caption_);
-    SetItemText(101, message_);
+    SetItemText(kIdMessageText, message_);
   }
 
  private:
