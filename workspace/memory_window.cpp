@@ -553,7 +553,7 @@ bool LogoMemoryWindow::EntryCommand(int id) {
     case kCmdCloseEntries: CloseViews(kStateViewOpen, true); break;
     case kCmdCloseAllEntries: CloseViews(kStateViewOpen, false); break;
     case kCmdEditEntry:
-      if (RunState != kRunIdle) break;
+      if (CurrentRunState() != kRunIdle) break;
       lineForNextEditor = 0;
       ClearError();
       OpenSelectedEditor();

@@ -319,12 +319,12 @@ Next Error(EvalLevel& L, int inputs) {
 
 Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, code == kCodeAsk ? 2 : 1);
-  uint32_t shifted = TellMask << 1;
+  uint32_t shifted = TellMask() << 1;
   if (!shifted) RaisePrimitiveError(kErrorNestedTooDeep, code);
   Root list(PopList(code));
   if (code == kCodeAsk) {
     Root who(PopOperand());
-    TellMask = shifted;
+    SetTellMask(shifted);
     TellTurtles(who);
     // A name that is no turtle fails before the list runs, with the outer level back.
     if (ErrorState.ErrorCode) {
@@ -337,7 +337,7 @@ Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
     }
     return RunFrame(L, kFrameAsk, list);
   }
-  TellMask = shifted;
+  SetTellMask(shifted);
   bool any = EachFirstTurtle();
   if (IsEmptyList(list) || !any) {
     PopTellLevel();

@@ -248,7 +248,7 @@ Value OptionValue(LogoOption option) {
     case LogoOption::About: environment.ShowAboutBox(); return Value();
     case LogoOption::ColourBits: return IntegerWord(environment.ScreenColourBits());
     case LogoOption::Palette: return IntegerWord(environment.PaletteDisplay() ? 1 : 0);
-    case LogoOption::State: return IntegerWord(RunState == kRunStarting ? OptionState.StartStatus : 0);
+    case LogoOption::State: return IntegerWord(CurrentRunState() == kRunStarting ? OptionState.StartStatus : 0);
     default: break;
   }
   uint8_t* byte = PlainOption(option);

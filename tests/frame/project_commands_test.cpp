@@ -31,7 +31,7 @@ class ProjectCommandsTest : public InterpreterFrameTest {
     InterpreterFrameTest::SetUp();
     Ok("[make \"v 1]");
     CurrentProject.WorkspaceChanged = true;
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     LogoOptions.save = 1;
   }
   ScratchFolder scratch;
@@ -110,7 +110,7 @@ TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCa
     UpdateProjectCaption();
     ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
     CurrentProject.WorkspaceChanged = false;
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     WithDialogSteps({}, [&] { ProjectCommand(210); });
     EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
   }
