@@ -13,6 +13,7 @@
 #include "core/data/numbers.h"
 #include "core/data/text_utils.h"
 #include "core/data/values.h"
+#include "core/data/word_joins.h"
 #include "core/data/words.h"
 #include "core/eval/primitive_inputs.h"
 #include "core/heap/cell_layout.h"

@@ -243,6 +243,8 @@ ByteString LogoMemoryWindow::EntryTextOf(uint8_t kind, Value record) const {
   return EntryTextOfName(kind, GetString(GetRef(record, name_record::kName)));
 }
 
+void LogoMemoryWindow::ShowPaneWindow(const ByteString& entryText) { pane_->ShowPaneWindow(entryText); }
+
 void LogoMemoryWindow::SelectMemoryEntry(const ByteString& entryText, bool exclusive) {
   List().SelectMemoryEntry(entryText, exclusive);
 }

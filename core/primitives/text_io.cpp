@@ -20,7 +20,6 @@
 
 namespace tav {
 
-TextIoState TextIo;
 
 namespace {
 

@@ -458,7 +458,7 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
                                     uint16_t primitive) {
     ++asked;
     EXPECT_EQ(destination, kReportToMainWindow);
-    EXPECT_EQ(error, 4);
+    EXPECT_EQ(error, kErrorNoProcedure);
     EXPECT_EQ(kind, 6);
     EXPECT_EQ(primitive, 9);
     return true;

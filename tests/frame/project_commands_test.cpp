@@ -13,6 +13,7 @@
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/project_commands.h"
 #include "frame/wait_cursor.h"
@@ -111,7 +112,7 @@ TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCa
     ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
     CurrentProject.WorkspaceChanged = false;
     NoteRunState(kRunIdle);
-    WithDialogSteps({}, [&] { ProjectCommand(210); });
+    WithDialogSteps({}, [&] { ProjectCommand(kCmdNewProject); });
     EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
   }
   // New takes its hourglass down after the reset emptied the hourglass stack.
