@@ -205,7 +205,7 @@ void RunStartupFile() { RunStartupSourceFile(); }
 
 void FinishStartup() {
   ClearError();
-  ErrorState.LastErrorCode = 0;
+  ClearLastErrorCode();
   TopLevel.Startup.projectName.clear();
   TextIo.InputFromFile = false;
   gNoCloseForLine = TopLevel.Startup.noClose;

@@ -238,7 +238,7 @@ Value ReadImageBytes(std::vector<uint8_t> bytes, int first, int count) {
 Value LoadImageCommand(Value file, Value options) {
   Root f(file), opts(options);
   if (!IsNonEmptyList(opts) || !IsList(ListFirst(opts))) return LoadOneImage(f, opts);
-  ErrorState.ErrorDatum = opts;
+  SetErrorDatum(opts);
   Root image(EmptyImage());
   for (Root item(opts.get()); item.get(); item = ListNext(item)) {
     Root part(LoadOneImage(f, ListFirst(item)));

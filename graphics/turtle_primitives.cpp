@@ -369,7 +369,7 @@ Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
     gFault = false;
     JumpToCatchPoint();
   }
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

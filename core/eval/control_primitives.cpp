@@ -36,7 +36,7 @@ void CheckCount(uint16_t code, int inputs, int wanted) {
 }
 
 void Fail(uint16_t code) {
-  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameErrorPrimitive(code);
   RaiseError();
 }
 
@@ -113,7 +113,7 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   if (below && FLimit(below) && FCode(below) != kFrameRun) {
     DropOperator();
     SetErrorText(PrimitiveNameText(code, 1));
-    ErrorState.ErrorPrimitive = code;
+    SetErrorPrimitive(code);
     NoOutputError(L, Value());
   }
   Value proc = gStacks.opStack;
@@ -316,9 +316,7 @@ Next Error(EvalLevel& L, int inputs) {
   PushOperand(text);
   PushOperand(ErrorState.LastErrorDatum ? ErrorState.LastErrorDatum : EmptyList);
   Root list(MakeList(6));
-  ErrorState.LastErrorCode = 0;
-  ErrorState.LastErrorDatum = EmptyList;
-  ErrorState.ErrorProcedure = EmptyList;
+  ForgetLastError();
   return Finish(L, true, list);
 }
 

@@ -506,7 +506,7 @@ Next CallPrimitive(EvalLevel& L, Value f) {
     result = RunLibraryPrimitive(code, inputs);
   }
   if (ErrorState.ErrorCode) {
-    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+    NameErrorPrimitive(code);
     RaiseError();
   }
   // Nothing allocates before the push, which roots the value itself while it allocates.
@@ -531,7 +531,7 @@ Next StartDebugRun(Value f) {
   Evaluator.EditRunning = false;
   PrimitiveHandlerTable[kCodeDebug](kCodeDebug, inputs);
   if (ErrorState.ErrorCode) {
-    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = kCodeDebug;
+    NameErrorPrimitive(kCodeDebug);
     RaiseError();
   }
   Unwind(Value());
@@ -556,7 +556,7 @@ Next StartEditRun(EvalLevel& L, Value f) {
   PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
   if (ErrorState.ErrorCode) {
     Evaluator.EditRunning = false;
-    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = kCodeEdit;
+    NameErrorPrimitive(kCodeEdit);
     RaiseError();
   }
   if (gStacks.procedureDepth == 0) {

@@ -285,7 +285,7 @@ void SetLogoOptions(Value listIn) {
     // The language switch tells of its own change.
     if (row->option != LogoOption::Version) Environment().OptionChanged(row->option);
   }
-  ErrorState.ErrorDatum = Value();
+  SetErrorDatum(Value());
 }
 
 Value GetLogoOption(Value nameIn) {
