@@ -11,7 +11,6 @@
 namespace tav::paint {
 namespace {
 
-QColor SystemColor(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
 class ThumbnailDelegate : public platform::ColumnItemDelegate {
  public:
@@ -24,11 +23,11 @@ class ThumbnailDelegate : public platform::ColumnItemDelegate {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     painter->save();
     painter->setClipRect(r);
-    painter->fillRect(r, SystemColor(kColourWindow));
+    painter->fillRect(r, platform::metrics::SystemQColor(kColourWindow));
     const QImage picture = PictureOf(index);
     if (layout_ == ThumbnailLayout::kPhaseTopLeft) {
       if (!picture.isNull()) painter->drawImage(r.topLeft(), picture, QRect(0, 0, kThumbnailPlace, kThumbnailPlace));
-      if (selected) painter->fillRect(r.adjusted(0, r.height() - 3, 0, 0), SystemColor(kColourHighlight));
+      if (selected) painter->fillRect(r.adjusted(0, r.height() - 3, 0, 0), platform::metrics::SystemQColor(kColourHighlight));
       painter->restore();
       return;
     }
@@ -40,11 +39,11 @@ class ThumbnailDelegate : public platform::ColumnItemDelegate {
     painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
     painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     const QRect band(r.left(), r.bottom() - labelHeight_, r.width() - 1, labelHeight_);
-    painter->fillRect(band, SystemColor(selected ? kColourHighlight : kColourWindow));
+    painter->fillRect(band, platform::metrics::SystemQColor(selected ? kColourHighlight : kColourWindow));
     QFont font = option.font;
     font.setStyleStrategy(QFont::NoAntialias);
     painter->setFont(font);
-    painter->setPen(SystemColor(selected ? kColourHighlightText : kColourWindowText));
+    painter->setPen(platform::metrics::SystemQColor(selected ? kColourHighlightText : kColourWindowText));
     painter->drawText(band.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       LabelOf(index));
     painter->restore();

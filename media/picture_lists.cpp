@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 const QColor kCursorLight(240, 240, 240);
 
-QColor System(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
 class PictureItemDelegate : public platform::ColumnItemDelegate {
  public:
@@ -32,7 +31,7 @@ class PictureItemDelegate : public platform::ColumnItemDelegate {
     using namespace platform::metrics;
     const QRect r(option.rect.topLeft(), Item());
     painter->save();
-    painter->fillRect(r, cursorLight_ ? kCursorLight : System(kColourWindow));
+    painter->fillRect(r, cursorLight_ ? kCursorLight : platform::metrics::SystemQColor(kColourWindow));
     const QImage picture = PictureOf(index);
     if (!picture.isNull()) {
       QPoint at = r.topLeft();
@@ -48,16 +47,16 @@ class PictureItemDelegate : public platform::ColumnItemDelegate {
     const QRect band(r.left(), r.top() + r.height() - textHeight_ - 1, r.width() - 1, textHeight_);
     const bool selected = selectable_ && (option.state & QStyle::State_Selected);
     if (selected) {
-      painter->fillRect(band, System(kColourHighlight));
+      painter->fillRect(band, platform::metrics::SystemQColor(kColourHighlight));
     } else if (cursorLight_) {
       painter->fillRect(QRect(r.left(), band.top() - 1, r.width() - 1, textHeight_ + 1), kCursorLight);
     } else {
-      painter->fillRect(band, System(kColourWindow));
+      painter->fillRect(band, platform::metrics::SystemQColor(kColourWindow));
     }
     QFont font = option.font;
     font.setStyleStrategy(QFont::NoAntialias);
     painter->setFont(font);
-    painter->setPen(System(selected ? kColourHighlightText : kColourWindowText));
+    painter->setPen(platform::metrics::SystemQColor(selected ? kColourHighlightText : kColourWindowText));
     painter->drawText(QRect(band.left() + 2, band.top(), band.width() - 2, band.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, LabelOf(index));
     if (selectable_ && (option.state & QStyle::State_HasFocus)) {

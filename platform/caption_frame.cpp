@@ -18,7 +18,6 @@ using metrics::kBorderHeight;
 using metrics::kBorderWidth;
 using metrics::kCaptionHeight;
 
-QColor Colour(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
 
 QFont CaptionFont() {
   QFont font = InterfaceFont();
@@ -78,25 +77,25 @@ int CaptionFrame::CaptionTextWidth(const QString& caption) {
 
 void CaptionFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(Colour(metrics::kColourWindowFrame));
+  painter.setPen(metrics::SystemQColor(metrics::kColourWindowFrame));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   const QRect caption = CaptionRect();
-  painter.fillRect(caption, Colour(active_ ? metrics::kColourActiveCaption : metrics::kColourInactiveCaption));
+  painter.fillRect(caption, metrics::SystemQColor(active_ ? metrics::kColourActiveCaption : metrics::kColourInactiveCaption));
   // The line under the caption.
   painter.drawLine(caption.left(), caption.bottom() + 1, caption.right(), caption.bottom() + 1);
   QRect text = caption;
   if (menuBox_) {
     const QRect box = MenuBoxRect();
-    painter.fillRect(box, Colour(metrics::kColourButtonFace));
+    painter.fillRect(box, metrics::SystemQColor(metrics::kColourButtonFace));
     painter.drawLine(box.right() + 1, box.top(), box.right() + 1, box.bottom());
     const QRect bar(box.left() + 4, box.center().y() - 1, box.width() - 8, 3);
-    painter.fillRect(bar.translated(1, 1), Colour(metrics::kColourButtonShadow));
-    painter.fillRect(bar, Colour(metrics::kColourButtonHighlight));
+    painter.fillRect(bar.translated(1, 1), metrics::SystemQColor(metrics::kColourButtonShadow));
+    painter.fillRect(bar, metrics::SystemQColor(metrics::kColourButtonHighlight));
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     text.setLeft(box.right() + 2);
   }
   painter.setFont(CaptionFont());
-  painter.setPen(Colour(active_ ? metrics::kColourCaptionText : metrics::kColourInactiveCaptionText));
+  painter.setPen(metrics::SystemQColor(active_ ? metrics::kColourCaptionText : metrics::kColourInactiveCaptionText));
   painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }
 

@@ -11,7 +11,6 @@
 namespace tav::platform {
 namespace {
 
-QColor Colour(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
 
 constexpr int kLeft = kEdgeLeft, kTop = kEdgeTop, kRight = kEdgeRight, kBottom = kEdgeBottom;
 
@@ -48,8 +47,8 @@ QRect ChildFrame::ClientRect() const {
 void ChildFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QRect outer = rect();
-  painter.fillRect(outer, Colour(metrics::kColourActiveBorder));
-  painter.setPen(Colour(metrics::kColourWindowFrame));
+  painter.fillRect(outer, metrics::SystemQColor(metrics::kColourActiveBorder));
+  painter.setPen(metrics::SystemQColor(metrics::kColourWindowFrame));
   painter.drawRect(outer.adjusted(0, 0, -1, -1));
   QRect client = ClientRect();
   if (!client.isEmpty()) painter.drawRect(client.adjusted(-1, -1, 0, 0));
