@@ -27,14 +27,7 @@ QFont CaptionFont() {
 
 }  // namespace
 
-CaptionFrame::CaptionFrame(QWidget* parent, MessageTarget* owner) : QWidget(parent), owner_(owner) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CaptionFrame::SetClient(QWidget* client) {
-  client_ = client;
-  if (client_ != nullptr) client_->setGeometry(ClientRect());
-}
+CaptionFrame::CaptionFrame(QWidget* parent, MessageTarget* owner) : ClientFrame(parent, owner) {}
 
 void CaptionFrame::SetCaption(const QString& caption) {
   caption_ = caption;
@@ -99,46 +92,41 @@ void CaptionFrame::paintEvent(QPaintEvent*) {
   painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }
 
-void CaptionFrame::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (client_ != nullptr) client_->setGeometry(ClientRect());
-}
-
 void CaptionFrame::mousePressEvent(QMouseEvent* event) {
   const QPoint screen = event->globalPosition().toPoint();
   const intptr_t where = PackPair(screen.x(), screen.y());
   const intptr_t mods = KeyFlags(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     if (menuBox_ && MenuBoxRect().contains(event->position().toPoint())) {
-      PostMessage(owner_, kWmNcLButtonDown, where, mods);
+      PostMessage(Owner(), kWmNcLButtonDown, where, mods);
       const QPoint below = mapToGlobal(MenuBoxRect().bottomLeft() + QPoint(0, 1));
-      PostMessage(owner_, kWmContextMenu, PackPair(below.x(), below.y()));
+      PostMessage(Owner(), kWmContextMenu, PackPair(below.x(), below.y()));
       return;
     }
-    PostMessage(owner_, kWmNcLButtonDown, where, mods);
+    PostMessage(Owner(), kWmNcLButtonDown, where, mods);
     if (CaptionRect().contains(event->position().toPoint())) {
       dragging_ = true;
       dragStart_ = screen;
       frameStart_ = pos();
     }
   } else if (event->button() == Qt::RightButton) {
-    PostMessage(owner_, kWmNcRButtonDown, where, mods);
+    PostMessage(Owner(), kWmNcRButtonDown, where, mods);
   } else if (event->button() == Qt::MiddleButton) {
-    PostMessage(owner_, kWmNcMButtonDown, where, mods);
+    PostMessage(Owner(), kWmNcMButtonDown, where, mods);
   }
 }
 
 void CaptionFrame::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
   const QPoint to = frameStart_ + (event->globalPosition().toPoint() - dragStart_);
-  PostMessage(owner_, kWmMoving, PackPair(to.x(), to.y()));
+  PostMessage(Owner(), kWmMoving, PackPair(to.x(), to.y()));
 }
 
 void CaptionFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragging_ = false;
   if (event->button() == Qt::RightButton) {
     const QPoint screen = event->globalPosition().toPoint();
-    PostMessage(owner_, kWmNcRButtonUp, PackPair(screen.x(), screen.y()), KeyFlags(event->modifiers()));
+    PostMessage(Owner(), kWmNcRButtonUp, PackPair(screen.x(), screen.y()), KeyFlags(event->modifiers()));
   }
 }
 
