@@ -456,8 +456,7 @@ bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgu
   RefreshMemoryWindow();
   EditNamedItem(LookupName(NameStore.NameTree, name), name, ':', 0, false);
   WaitWhileEditorOpen();
-  record = LookupName(NameStore.NameTree, name);
-  Value now = record ? GetRef(record, name_record::kValue) : Value();
+  Value now = GlobalValue(name);
   return now != value.get();
 }
 
