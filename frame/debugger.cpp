@@ -133,11 +133,12 @@ void CloseNow() {
 void Debug(Value list) { StartDebugging(list); }
 void Pause() { RequestDebugPause(); }
 const DebuggerService kFrameDebugger = {Debug, Pause};
+const DebugWindowActions kWindowActions = {DebugButtonClicked, CloseDebugger, ToggleDebugOption};
 
 }  // namespace
 
 bool CreateDebugWindow(LogoWindow* owner) {
-  DebugWindow* window = DebugWindow::Create(owner);
+  DebugWindow* window = DebugWindow::Create(owner, kWindowActions);
   if (window == nullptr) return false;
   gDebugWindow = window;
   gDebugWindowSerial = window->Serial();

@@ -89,7 +89,7 @@ DebugPlace CurrentDebugPlace() {
 
 bool HiddenFromDebugger(Value procedure) {
   uint8_t flags = GetU8(procedure, name_record::kFlags);
-  return (flags & kNameSecret) || ((flags & kNameProcedureBuried) && !ShowBuried);
+  return (flags & kNameSecret) || ((flags & kNameProcedureBuried) && !BuriedShown());
 }
 
 namespace {

@@ -28,7 +28,6 @@ namespace tav {
 inline constexpr size_t kPromptLimit = 16;
 inline constexpr uint16_t VersionNumber = 30053;
 
-extern bool WorkspaceChanged;  // since the last load or save
 
 // "3.0.053", made from `VersionNumber`.
 const ByteString& GetVersionText();
