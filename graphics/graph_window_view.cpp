@@ -23,7 +23,8 @@ QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metri
 
 }  // namespace
 
-GraphWindowView::GraphWindowView(LogoGraphWindow* owner, QWidget* parent) : BackedWidget(parent), owner_(owner) {
+GraphWindowView::GraphWindowView(LogoGraphWindow* owner, QWidget* parent)
+    : BackedWidget(parent, Pixels::kOwnSurface), owner_(owner) {
   setObjectName(QStringLiteral("LogoGraphWindow2"));
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
