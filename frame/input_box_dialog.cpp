@@ -98,7 +98,7 @@ bool InputBoxDialog::CanClose() {
   if (answer_ == nullptr) return true;
   const ByteString typed = ItemText(kIdInputAnswer, maximum_ > 0 ? maximum_ - 1u : 0u);
   *answer_ = typed;
-  ErrorState.ErrorCode = 0;
+  ClearErrorCode();
   ParseText(typed);
   if (ErrorState.ErrorCode != 0) {
     Beep();

@@ -89,7 +89,7 @@ class StepDialog : public LogoDialog {
 
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked && id == kIdStepStop) {
-      ErrorState.ErrorCode = kErrorStop;
+      SetErrorCode(kErrorStop);
       Ok();
       return;
     }

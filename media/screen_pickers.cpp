@@ -192,7 +192,7 @@ class ScreenPicker : public QWidget {
       case Qt::Key_Cancel:
       case Qt::Key_Pause:
         if (event->key() == Qt::Key_F12 && event->modifiers() != Qt::NoModifier) return;
-        if (RunState >= kRunRunning) RequestStop();
+        if (CurrentRunState() >= kRunRunning) RequestStop();
         Close(true);
         return;
       default: return;

@@ -214,7 +214,7 @@ bool BoxEditWindow::StoreText() {
   const ByteString text = GetTextRange(0, GetTextEnd());
   Root value(ReadBoxText(text, kind_));
   if (ErrorState.ErrorCode) {
-    ErrorState.ErrorDatum = MakeWord(boxName_);
+    SetErrorDatum(MakeWord(boxName_));
     ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     Frame()->raise();
     return false;

@@ -289,7 +289,7 @@ void ItemViewWindow::EndDrag(int screenX, int screenY) {
 }
 
 void ItemViewWindow::OpenEditorAtPhase(int x) {
-  if (RunState != kRunIdle || editing_) return;
+  if (CurrentRunState() != kRunIdle || editing_) return;
   MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return;
   if (picture_) {

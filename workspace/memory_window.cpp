@@ -456,8 +456,7 @@ bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgu
   RefreshMemoryWindow();
   EditNamedItem(LookupName(NameStore.NameTree, name), name, ':', 0, false);
   WaitWhileEditorOpen();
-  record = LookupName(NameStore.NameTree, name);
-  Value now = record ? GetRef(record, name_record::kValue) : Value();
+  Value now = GlobalValue(name);
   return now != value.get();
 }
 
@@ -554,7 +553,7 @@ bool LogoMemoryWindow::EntryCommand(int id) {
     case kCmdCloseEntries: CloseViews(kStateViewOpen, true); break;
     case kCmdCloseAllEntries: CloseViews(kStateViewOpen, false); break;
     case kCmdEditEntry:
-      if (RunState != kRunIdle) break;
+      if (CurrentRunState() != kRunIdle) break;
       lineForNextEditor = 0;
       ClearError();
       OpenSelectedEditor();

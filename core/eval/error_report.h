@@ -114,6 +114,9 @@ void PrintErrorMessage();
 // #p the failing call's name; the list given to `makeerror` itself for error 100.
 // Allocates.
 Value ErrorAsList();
+// After `error` answered the last caught error: it is forgotten with its datum and its
+// procedure, so that `error` answers the empty list until the next one.
+void ForgetLastError();
 
 // The text colour errors print in, on the attribute's own background.
 uint8_t WarningAttribute(uint8_t attribute);

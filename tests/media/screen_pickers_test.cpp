@@ -377,14 +377,14 @@ TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
   EXPECT_FALSE(StopRequested());
   ClearError();
   // F12 reaches the picker, which holds the keys: a running program is stopped too.
-  const uint8_t state = RunState;
-  RunState = kRunRunning;
+  const uint8_t state = CurrentRunState();
+  NoteRunState(kRunRunning);
   out = Pick(kCodeForward, TextWindowFlags(), [&] { Key(Qt::Key_F12); });
   EXPECT_FALSE(out.chosen);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   ClearError();
   ClearStopRequest();
-  RunState = state;
+  NoteRunState(state);
 }
 
 TEST_F(ScreenPickersTest, TheActivationGoingToAnotherProgramCancels) {
