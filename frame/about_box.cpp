@@ -18,8 +18,8 @@ AboutDialog::AboutDialog(LogoWindow* parent) : LogoDialog(parent, "999"), pictur
 void AboutDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
-  SetCaptionId(91);
-  SetItemTextId(kIdCancel, 1);
+  SetCaptionId(kTextAboutTitle);
+  SetItemTextId(kIdCancel, kTextOk);
   SetLabel(kIdAboutVersion, ProgramTexts().Text(kTextVersion) + GetVersionText());
   ByteString about;
   for (uint16_t n = 488; n <= 492; ++n) about += ProgramTexts().Text(n);
@@ -54,7 +54,7 @@ void InfoTextDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   SetCaptionId(captionText_);
-  SetItemTextId(kIdCancel, 1);
+  SetItemTextId(kIdCancel, kTextOk);
   ByteString text;
   for (uint16_t n = firstText_; n < firstText_ + 10; ++n) text += ProgramTexts().Text(n);
   SetLabel(kIdInfoTextBody, text.substr(0, kInfoTextLength));

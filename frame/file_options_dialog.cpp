@@ -35,22 +35,23 @@ FileOptionsDialog::FileOptionsDialog(LogoWindow* parent, FileOptions* record, bo
 void FileOptionsDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
-  SetCaptionId(open_ ? 77 : 81);
-  SetItemTextId(kIdOptionsAllParts, 57);
-  SetItemTextId(kIdOptionsPartsGroup, 58);
+  SetCaptionId(open_ ? kTextOpenProjectTitle : kTextSaveProjectTitle);
+  SetItemTextId(kIdOptionsAllParts, kTextAllParts);
+  SetItemTextId(kIdOptionsPartsGroup, kTextPartsGroup);
   for (int k = 1; k < kTemplateParts; ++k) SetItemTextId(kIdOptionsAllParts + k, static_cast<uint16_t>(58 + k));
   if (open_) {
-    static constexpr uint16_t kOptionTexts[] = {78, 79, 80, 160};
+    static constexpr uint16_t kOptionTexts[] = {kTextBuryLoadedNames, kTextAttachToWork, kTextRunStartup,
+                                                kTextIgnoreFileErrors};
     for (int k = 0; k < 4; ++k) SetItemTextId(kIdOptionsFirstOption + k, kOptionTexts[k]);
   } else {
-    static constexpr uint16_t kOptionTexts[] = {82, 83, 84};
+    static constexpr uint16_t kOptionTexts[] = {kTextSaveBuriedToo, kTextProjectIcon, kTextRunStartupOnOpen};
     for (int k = 0; k < 3; ++k) SetItemTextId(kIdOptionsFirstOption + k, kOptionTexts[k]);
-    SetItemTextId(kIdOptionsTitleLabel, 85);
-    SetItemTextId(kIdOptionsShortTextLabel, 11);
+    SetItemTextId(kIdOptionsTitleLabel, kTextProjectTitleLabel);
+    SetItemTextId(kIdOptionsShortTextLabel, kTextShortNameLabel);
   }
-  SetItemTextId(kIdHelp, 5);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
+  SetItemTextId(kIdHelp, kTextHelp);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
   platform::DialogView* view = View();
   const int parts = record_ != nullptr ? record_->partCount : 0;
   const int options = record_ != nullptr ? record_->optionCount : 0;
@@ -162,8 +163,8 @@ void FileInfoDialog::SetupWindow() {
   } else {
     SetCaptionText(title_);
   }
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
   ByteString lower = name_;
   for (size_t i = 0; i < lower.size(); ++i) lower.at(i) = LowerLetter1257(lower[i]);
   SetItemText(kIdInfoName, lower);

@@ -5,6 +5,7 @@
 
 #include "core/heap/error_state.h"
 #include "core/syntax/reader.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "platform/metrics.h"
@@ -28,7 +29,7 @@ void InputBoxDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   SetCaptionText(caption_);
-  SetItemTextId(kIdOk, 1);
+  SetItemTextId(kIdOk, kTextOk);
   SetItemText(kIdInputPrompt, prompt_);
   if (answer_ != nullptr) {
     SetItemText(kIdInputAnswer, *answer_);

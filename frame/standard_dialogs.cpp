@@ -1,4 +1,5 @@
 #include "frame/help_contexts.h"
+#include "core/texts/text_names.h"
 #include "frame/standard_dialogs.h"
 
 #include <charconv>
@@ -36,19 +37,19 @@ PageSizeDialog::PageSizeDialog(LogoWindow* parent, PageSizeRecord* record, int16
 void PageSizeDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
-  SetCaptionId(44);
-  static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdPageSizeGroup, 46},
-                                                        {kIdPageTextGroup, 47},
-                                                        {kIdPageWidthLabel, 64},
-                                                        {kIdPageHeightLabel, 65},
-                                                        {kIdPageLinesLabel, 68},
-                                                        {kIdPagePromptLabel, 69},
-                                                        {kIdPageCentre, 66},
-                                                        {kIdPageScrollBars, 67},
-                                                        {kIdPageDefaults, 45},
-                                                        {kIdHelp, 5},
-                                                        {kIdOk, 1},
-                                                        {kIdCancel, 2}};
+  SetCaptionId(kTextPageSizeTitle);
+  static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdPageSizeGroup, kTextTurtleAreaGroup},
+                                                        {kIdPageTextGroup, kTextCommandAreaGroup},
+                                                        {kIdPageWidthLabel, kTextWidthLabel},
+                                                        {kIdPageHeightLabel, kTextHeightLabel},
+                                                        {kIdPageLinesLabel, kTextLinesLabel},
+                                                        {kIdPagePromptLabel, kTextPromptLabel},
+                                                        {kIdPageCentre, kTextCentreDrawing},
+                                                        {kIdPageScrollBars, kTextScrollBars},
+                                                        {kIdPageDefaults, kTextDefaultsButton},
+                                                        {kIdHelp, kTextHelp},
+                                                        {kIdOk, kTextOk},
+                                                        {kIdCancel, kTextCancel}};
   for (auto [id, text] : kTexts) SetItemTextId(id, text);
   SetItemText(kIdPageWidth, NumberText(record_->width));
   SetItemText(kIdPageHeight, NumberText(record_->height));
@@ -105,8 +106,8 @@ void QuestionDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   SetCaptionText(caption_);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
   SetItemText(kIdQuestionPrompt, prompt_);
   SetItemText(kIdQuestionAnswer, *answer_);
   View()->LimitText(kIdQuestionAnswer, maximum_);
@@ -123,9 +124,9 @@ QuestionChoiceDialog::QuestionChoiceDialog(LogoWindow* parent, const ByteString&
 
 void QuestionChoiceDialog::SetupWindow() {
   QuestionDialog::SetupWindow();
-  SetItemTextId(kIdQuestionChoiceLabel, 86);
-  SetItemTextId(kIdQuestionFirstChoice, 87);
-  SetItemTextId(kIdQuestionSecondChoice, 88);
+  SetItemTextId(kIdQuestionChoiceLabel, kTextInitialValueLabel);
+  SetItemTextId(kIdQuestionFirstChoice, kTextEmptyWordChoice);
+  SetItemTextId(kIdQuestionSecondChoice, kTextEmptyMaskChoice);
   View()->CheckControl(kIdQuestionFirstChoice, true);
   View()->CheckControl(kIdQuestionSecondChoice, false);
 }

@@ -11,6 +11,7 @@
 #include "core/heap/error_state.h"
 #include "core/names/primitive_name_records.h"
 #include "core/primitives/logo_options.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
@@ -77,10 +78,10 @@ class StepDialog : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetItemText(kIdStepText, text_);
-    SetCaptionId(184);
-    SetItemTextId(kIdStepStop, 186);
-    SetItemTextId(kIdStepSteppingOff, 185);
-    SetItemTextId(kIdOk, 1);
+    SetCaptionId(kTextStepTitle);
+    SetItemTextId(kIdStepStop, kTextStopButton);
+    SetItemTextId(kIdStepSteppingOff, kTextSteppingOffButton);
+    SetItemTextId(kIdOk, kTextOk);
     for (int id : {kIdOk, kIdStepSteppingOff, kIdStepStop}) {
       if (QWidget* button = View()->Control(id)) button->installEventFilter(new StepKeys(button));
     }

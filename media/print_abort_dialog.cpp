@@ -21,9 +21,9 @@ class PrintAbortDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(96);
-    SetItemTextId(kIdPrintingLabel, 97);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(kTextPrintingTitle);
+    SetItemTextId(kIdPrintingLabel, kTextPrintingLabel);
+    SetItemTextId(kIdCancel, kTextCancel);
     SetItemText(kIdPrintingTitle, Fill(ItemText(kIdPrintingTitle), title_));
     SetItemText(kIdPrintingPrinter, Fill(ProgramTexts().Text(kTextPrinterName), device_));
     SetItemText(kIdPrintingPort, Fill(ProgramTexts().Text(kTextPrinterPort), port_));

@@ -23,9 +23,7 @@
 namespace tav {
 namespace {
 
-constexpr int kGraphicsTitle = 108;
 constexpr int kMaxCopies = 9999;
-constexpr uint16_t kSetupTitle = 126;
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
 
@@ -43,19 +41,19 @@ class PrintSetupDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(kSetupTitle);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdSetupPrinterGroup, 127},
-                                                          {kIdSetupDefaultPrinter, 128},
-                                                          {kIdSetupOtherPrinter, 130},
-                                                          {kIdSetupOrientationGroup, 131},
-                                                          {kIdSetupPortrait, 132},
-                                                          {kIdSetupLandscape, 133},
-                                                          {kIdSetupPaperGroup, 134},
-                                                          {kIdSetupSizeLabel, 135},
-                                                          {kIdSetupSourceLabel, 136},
-                                                          {kIdOk, 1},
-                                                          {kIdCancel, 2},
-                                                          {kIdHelp, 5}};
+    SetCaptionId(kTextPrinterSetupTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdSetupPrinterGroup, kTextPrinterGroup},
+                                                          {kIdSetupDefaultPrinter, kTextDefaultPrinter},
+                                                          {kIdSetupOtherPrinter, kTextOtherPrinter},
+                                                          {kIdSetupOrientationGroup, kTextOrientationGroup},
+                                                          {kIdSetupPortrait, kTextPortrait},
+                                                          {kIdSetupLandscape, kTextLandscape},
+                                                          {kIdSetupPaperGroup, kTextPaperGroup},
+                                                          {kIdSetupSizeLabel, kTextPaperSizeLabel},
+                                                          {kIdSetupSourceLabel, kTextPaperSourceLabel},
+                                                          {kIdOk, kTextOk},
+                                                          {kIdCancel, kTextCancel},
+                                                          {kIdHelp, kTextHelp}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     Printer standard;
@@ -130,16 +128,16 @@ class PrintDialog : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(request_.titleText);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdPrinterLabel, 109},
-                                                          {kIdPrintQualityLabel, 111},
-                                                          {kIdPrintCopiesLabel, 112},
-                                                          {kIdPrintToFile, 113},
-                                                          {kIdPrintCollate, 114},
-                                                          {kIdPrintSetup, 115},
-                                                          {kIdPrintMargins, 116},
-                                                          {kIdOk, 1},
-                                                          {kIdCancel, 2},
-                                                          {kIdHelp, 5}};
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdPrinterLabel, kTextPrinterLabel},
+                                                          {kIdPrintQualityLabel, kTextPrintQualityLabel},
+                                                          {kIdPrintCopiesLabel, kTextCopiesLabel},
+                                                          {kIdPrintToFile, kTextPrintToFile},
+                                                          {kIdPrintCollate, kTextCollateCopies},
+                                                          {kIdPrintSetup, kTextSetupButton},
+                                                          {kIdPrintMargins, kTextMarginsButton},
+                                                          {kIdOk, kTextOk},
+                                                          {kIdCancel, kTextCancel},
+                                                          {kIdHelp, kTextHelp}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     SetItemText(kIdPrinterName, PrinterLabel(*printer_));
@@ -150,8 +148,8 @@ class PrintDialog : public LogoDialog {
     view->LimitText(kIdPrintCopies, 4);
     SetItemText(kIdPrintCopies, Number(options_->copies));
     if (request_.hook == PrintHook::kGraphics) {
-      if (request_.titleText == kGraphicsTitle) {
-        SetItemTextId(kIdPrintTurtles, 117);
+      if (request_.titleText == kTextPrintGraphicsTitle) {
+        SetItemTextId(kIdPrintTurtles, kTextPrintTurtlesToo);
         view->CheckControl(kIdPrintTurtles, options_->turtles != 0);
         view->EnableControl(kIdPrintTurtles, request_.turtleShown);
       } else {
@@ -159,12 +157,12 @@ class PrintDialog : public LogoDialog {
       }
       return;
     }
-    SetItemTextId(kIdPrintKindsGroup, 119);
-    SetItemTextId(kIdPrintRangeGroup, 120);
-    static constexpr uint16_t kKindTexts[] = {60, 61, 62, 123};
+    SetItemTextId(kIdPrintKindsGroup, kTextWhatToPrintGroup);
+    SetItemTextId(kIdPrintRangeGroup, kTextPrintRangeGroup);
+    static constexpr uint16_t kKindTexts[] = {kTextProcedures, kTextVariables, kTextPropertyLists, kTextWithHeadings};
     for (int k = 0; k < 4; ++k) SetItemTextId(kIdPrintProcedures + k, kKindTexts[k]);
-    SetItemTextId(kIdPrintAll, 121);
-    SetItemTextId(kIdPrintSelection, 122);
+    SetItemTextId(kIdPrintAll, kTextPrintAll);
+    SetItemTextId(kIdPrintSelection, kTextPrintSelection);
     view->CheckControl(kIdPrintProcedures, options_->procedures != 0);
     view->CheckControl(kIdPrintProcedures + 1, options_->variables != 0);
     view->CheckControl(kIdPrintProcedures + 2, options_->propertyLists != 0);
@@ -211,7 +209,7 @@ class PrintDialog : public LogoDialog {
     options_->collate = view->IsChecked(kIdPrintCollate);
     options_->toFile = view->IsChecked(kIdPrintToFile);
     if (request_.hook == PrintHook::kGraphics) {
-      if (request_.titleText == kGraphicsTitle && request_.turtleShown)
+      if (request_.titleText == kTextPrintGraphicsTitle && request_.turtleShown)
         options_->turtles = view->IsChecked(kIdPrintTurtles);
       return true;
     }
@@ -240,21 +238,22 @@ class MarginsDialogWindow : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(100);
-    for (int k = 0; k < 4; ++k) SetItemTextId(kIdMarginsFirstLabel + k, static_cast<uint16_t>(101 + k));
-    SetItemTextId(kIdMarginsUnitGroup, 105);
-    SetItemTextId(kIdMarginsMillimetres, 106);
-    SetItemTextId(kIdMarginsInches, 107);
-    SetItemTextId(1, 1);
-    SetItemTextId(2, 2);
-    SetItemTextId(kIdHelp, 5);
+    SetCaptionId(kTextMarginsTitle);
+    for (int k = 0; k < 4; ++k)
+      SetItemTextId(kIdMarginsFirstLabel + k, static_cast<uint16_t>(kTextFirstMarginLabel + k));
+    SetItemTextId(kIdMarginsUnitGroup, kTextUnitsGroup);
+    SetItemTextId(kIdMarginsCentimetres, kTextCentimetres);
+    SetItemTextId(kIdMarginsInches, kTextInches);
+    SetItemTextId(1, kTextOk);
+    SetItemTextId(2, kTextCancel);
+    SetItemTextId(kIdHelp, kTextHelp);
     for (int k = 0; k < 4; ++k) View()->LimitText(kIdMarginsFirst + k, 6);
     ShowMargins(Margins());
   }
 
   void OnControl(int id, int notification) override {
-    if (notification == platform::kBnClicked && (id == kIdMarginsMillimetres || id == kIdMarginsInches)) {
-      const int unit = id == kIdMarginsMillimetres ? 0 : 1;
+    if (notification == platform::kBnClicked && (id == kIdMarginsCentimetres || id == kIdMarginsInches)) {
+      const int unit = id == kIdMarginsCentimetres ? 0 : 1;
       if (unit == unit_) return;
       int values[4];
       if (ReadMargins(values)) {
@@ -262,7 +261,7 @@ class MarginsDialogWindow : public LogoDialog {
         ShowMargins(values);
       } else {
         Beep();
-        View()->CheckControl(kIdMarginsMillimetres, unit_ == 0);
+        View()->CheckControl(kIdMarginsCentimetres, unit_ == 0);
         View()->CheckControl(kIdMarginsInches, unit_ == 1);
       }
       return;
@@ -296,7 +295,7 @@ class MarginsDialogWindow : public LogoDialog {
   }
   void ShowMargins(const int* values) {
     for (int k = 0; k < 4; ++k) SetItemText(kIdMarginsFirst + k, MarginText(values[k], unit_, separator_));
-    View()->CheckControl(kIdMarginsMillimetres, unit_ == 0);
+    View()->CheckControl(kIdMarginsCentimetres, unit_ == 0);
     View()->CheckControl(kIdMarginsInches, unit_ == 1);
   }
   // Reads the four in order and stops at the first faulty one, which is selected.

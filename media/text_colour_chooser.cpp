@@ -1,4 +1,5 @@
 #include "frame/help_contexts.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_control_ids.h"
 #include "media/text_colour_chooser.h"
 
@@ -23,7 +24,6 @@ namespace tav {
 namespace {
 
 constexpr int kForeground = 1, kBackground = 2;
-constexpr int kSampleText = 119;  // message text
 
 std::optional<int> Unsigned(const ByteString& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -45,7 +45,7 @@ class TextColourChooser : public ListChooser {
  protected:
   void SetupWindow() override {
     InitButtons();
-    SetCaptionId(137);
+    SetCaptionId(kTextTextColourTitle);
     const int foreground = attribute_ & 15, background = (attribute_ >> 4) & 15;
     AddListField(
         kIdTextColourForegroundList, kIdTextColourForeground, Decimal(foreground), 0, 15, 4, foreground,
@@ -121,7 +121,7 @@ class TextColourChooser : public ListChooser {
       font.setStyleStrategy(QFont::NoAntialias);
       p.setFont(font);
       p.setPen(BaseQColour(*value & 15));
-      p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kSampleText)));
+      p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kMessageTextColourSample)));
     });
   }
 
