@@ -89,22 +89,24 @@ class OpenSaveDialog : public FileNameDialog {
     platform::DialogView* view = View();
     if (request_.captionText != 0) SetCaptionId(request_.captionText);
     else if (!request_.caption.empty()) SetCaptionText(request_.caption);
-    else SetCaptionId(request_.open ? 71 : 81);
-    SetItemTextId(kFileNameLabel, request_.logoFiles ? 52 : 48);
-    SetItemTextId(kFoldersLabel, 49);
-    SetItemTextId(kTypesLabel, request_.open ? 50 : 15);
-    SetItemTextId(kDrivesLabel, 51);
+    else
+      SetCaptionId(request_.open ? kTextOpenProjectDialogTitle : kTextSaveProjectTitle);
+    SetItemTextId(kFileNameLabel, request_.logoFiles ? kTextProjectOrFileNameLabel : kTextFileNameLabel);
+    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kTypesLabel, request_.open ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
     if (request_.options != nullptr) {
-      SetItemTextId(kOptionsButton, 53);
-      SetItemTextId(kInfoButton, 187);
+      SetItemTextId(kOptionsButton, kTextMoreButton);
+      SetItemTextId(kInfoButton, kTextAboutFileButton);
     } else {
       view->ShowControl(kOptionsButton, false);
       view->ShowControl(kInfoButton, false);
     }
-    if (request_.helpContext != 0) SetItemTextId(kIdHelp, 5);
+    if (request_.helpContext != 0)
+      SetItemTextId(kIdHelp, kTextHelp);
     else view->ShowControl(kIdHelp, false);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     ShowFileTypes(filter_, firstType_);
     EnableProjectButtons();
     SetItemText(kFileName, proposed_);
@@ -199,14 +201,14 @@ class FolderDialog : public FileBrowserDialog {
  protected:
   void SetupWindow() override {
     FileBrowserDialog::SetupWindow();
-    SetCaptionId(75);
-    SetItemTextId(kFileNameLabel, 55);
-    SetItemTextId(kFoldersLabel, 49);
-    SetItemTextId(kFolderLabel, 54);
-    SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kIdHelp, 5);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(kTextWorkingFolderTitle);
+    SetItemTextId(kFileNameLabel, kTextFileListLabel);
+    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kFolderLabel, kTextCurrentFolderLabel);
+    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdHelp, kTextHelp);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     // The hidden name lets OK answer without a file.
     SetItemText(kFileName, ByteString::Ascii("x"));
     Refresh();

@@ -1,6 +1,7 @@
 #include "frame/history_dialog.h"
 
 #include "core/services/console.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/menu_commands.h"
 #include "frame/recent_lines.h"
@@ -23,12 +24,12 @@ HistoryDialog::HistoryDialog(LogoWindow* parent) : LogoDialog(parent, "BufDialog
 
 void HistoryDialog::SetupWindow() {
   LogoDialog::SetupWindow();
-  SetCaptionId(199);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
-  SetItemTextId(kCopyButton, 3000);
-  SetItemTextId(kInsertButton, 3001);
-  SetItemTextId(kDeleteButton, 198);
+  SetCaptionId(kTextHistoryTitle);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
+  SetItemTextId(kCopyButton, kTextCopyButton);
+  SetItemTextId(kInsertButton, kTextPasteButton);
+  SetItemTextId(kDeleteButton, kTextEraseButton);
   BuildDialogSysMenu(SysMenu());
   View()->LimitText(kLines, static_cast<int>(kRecentLinesSize));
   SetItemText(kLines, RecentLines());

@@ -1,4 +1,5 @@
 #include "frame/help_contexts.h"
+#include "core/texts/text_names.h"
 #include "frame/lesson_chooser.h"
 
 #include <QListWidget>
@@ -35,8 +36,8 @@ class ProblemChooser : public LogoDialog {
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kCaptionText);
     SetItemTextId(kIdHelp, kHelpText);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     const std::string_view pattern = path_->view();
     size_t slash = pattern.find_last_of('\\');
     folder_ = slash == std::string_view::npos ? ByteString() : path_->substr(0, slash + 1);

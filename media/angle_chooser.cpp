@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/data/number_parse.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -71,8 +72,9 @@ class AngleChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(30);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kDoIt, 3}, {kHelp, 5}, {kInsert, 4}, {2, 2}};
+    SetCaptionId(kTextHeadingTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {
+        {kDoIt, kTextDoItButton}, {kHelp, kTextHelp}, {kInsert, kTextInsertButton}, {2, kTextCancel}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     AttachFilteredEdit(view, kField, AcceptableAngle);
     ShowAngle();

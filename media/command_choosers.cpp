@@ -53,7 +53,7 @@ class CommandChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     SetupChooserButtons(*this);
-    SetCaptionId(31);
+    SetCaptionId(kTextCommandsTitle);
     platform::DialogView* view = View();
     for (const ByteString& name : ListedNames()) view->AddItem(kCommandList, name);
     if (view->ItemCount(kCommandList) > 0) view->SetSelection(kCommandList, 0);
@@ -120,7 +120,7 @@ class DebugChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     SetupChooserButtons(*this);
-    SetCaptionId(32);
+    SetCaptionId(kTextWhatToEditTitle);
     text_->clear();
     SetItemText(kDebugLine, *text_);
     View()->LimitText(kDebugLine, static_cast<int>(kChooserTextLimit) - 2);

@@ -8,6 +8,7 @@
 
 #include "core/data/char_case.h"
 #include "core/services/project_file_services.h"
+#include "core/texts/text_names.h"
 #include "frame/file_listing.h"
 #include "frame/logo_dialog.h"
 #include "frame/dialog_resources.h"
@@ -65,9 +66,9 @@ class DemoListDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(70);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(kTextDemosTitle);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     if (auto* list = qobject_cast<QListWidget*>(View()->Control(kList))) {
       const QFontMetrics metrics(list->font());
       list->setViewMode(QListView::IconMode);

@@ -5,6 +5,7 @@
 
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -36,10 +37,11 @@ class FontChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(138);
+    SetCaptionId(kTextFontTitle);
     static constexpr std::pair<int, uint16_t> kTexts[] = {
-        {1088, 139}, {1089, 140}, {1090, 141}, {1073, 142},
-        {kChooserHelpButton, 5}, {kChooserCancelButton, 2}, {kOption1, 177}, {kOption2, 178}};
+        {1088, kTextFontFaceLabel},        {1089, kTextFontStyleLabel},     {1090, kTextFontSizeLabel},
+        {1073, kTextFontSampleGroup},      {kChooserHelpButton, kTextHelp}, {kChooserCancelButton, kTextCancel},
+        {kOption1, kTextOpaqueBackground}, {kOption2, kTextOnBaseLine}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     view->CheckControl(kOption1, font_->option1);
     view->CheckControl(kOption2, font_->option2);

@@ -11,6 +11,7 @@
 #include "core/primitives/file_names.h"
 #include "core/services/installation_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "frame/message_boxes.h"
@@ -80,8 +81,8 @@ class InstallDialogWindow : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kCaptionText);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     SetItemTextId(kNameLabel, kNameText);
     SetItemTextId(kGroupLabel, kGroupText);
     SetItemText(kBaseName, baseName_);

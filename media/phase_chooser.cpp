@@ -6,6 +6,7 @@
 
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
+#include "core/texts/text_names.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
@@ -28,11 +29,11 @@ class SetPhaseChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     platform::DialogView* view = View();
-    SetCaptionId(197);
-    SetItemTextId(kDoIt, 3);
-    SetItemTextId(kIdHelp, 5);
-    SetItemTextId(kInsert, 4);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(kTextFrameTitle);
+    SetItemTextId(kDoIt, kTextDoItButton);
+    SetItemTextId(kIdHelp, kTextHelp);
+    SetItemTextId(kInsert, kTextInsertButton);
+    SetItemTextId(kIdCancel, kTextCancel);
     QWidget* list = view->Control(kPhases);
     const QFontMetrics metrics(list->font());
     const int textHeight = metrics.height() + metrics.leading();

@@ -11,6 +11,7 @@
 #include "core/services/project_graphics_services.h"
 #include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
@@ -54,15 +55,15 @@ class ScreenFileDialog : public FileNameDialog {
   void SetupWindow() override {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(open_ ? 43 : 73);
-    SetItemTextId(kFileNameLabel, 48);
-    SetItemTextId(kFoldersLabel, 49);
-    SetItemTextId(kTypesLabel, open_ ? 50 : 15);
-    SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kIdHelp, 5);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(open_ ? kTextLoadDrawingTitle : kTextSaveDrawingTitle);
+    SetItemTextId(kFileNameLabel, kTextFileNameLabel);
+    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kTypesLabel, open_ ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdHelp, kTextHelp);
+    SetItemTextId(kIdCancel, kTextCancel);
     if (open_) {
-      SetItemTextId(kPreviewBox, 37);
+      SetItemTextId(kPreviewBox, kTextPreviewTitle);
       view->CheckControl(kPreviewBox, false);
     }
     SetupFileChooserButtons(*this, kInsert);

@@ -27,6 +27,7 @@
 #include "core/primitives/workspace_erasing.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -147,7 +148,7 @@ class MakeTurtleChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(facts_->exists ? 14 : 16);
+    SetCaptionId(facts_->exists ? kTextTurtleTitle : kTextNewTurtleTitle);
     static constexpr struct {
       int id;
       uint16_t text;

@@ -9,6 +9,7 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/program_fonts.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -41,7 +42,7 @@ class TurtleTextChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     SetupChooserButtons(*this);
-    SetCaptionId(159);
+    SetCaptionId(kTextTurtleTextTitle);
     View()->LimitText(kField, 100);
     ShowText(ByteString());
     View()->FocusControl(kField);

@@ -4,6 +4,7 @@
 #include "core/primitives/file_names.h"
 #include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_dialogs.h"
 #include "frame/file_listing.h"
@@ -31,11 +32,14 @@ class WaveFileDialog : public FileNameDialog {
   void SetupWindow() override {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(41);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, 48}, {kFoldersLabel, 49},
-                                                          {kTypesLabel, 50},    {kDrivesLabel, 51},
-                                                          {kPlay, 42},          {kIdHelp, 5},
-                                                          {kIdCancel, 2}};
+    SetCaptionId(kTextSoundTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, kTextFileNameLabel},
+                                                          {kFoldersLabel, kTextFoldersLabel},
+                                                          {kTypesLabel, kTextFileTypesLabel},
+                                                          {kDrivesLabel, kTextDrivesLabel},
+                                                          {kPlay, kTextListenButton},
+                                                          {kIdHelp, kTextHelp},
+                                                          {kIdCancel, kTextCancel}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     SetupFileChooserButtons(*this, kInsert);
     PlaceNetworkButton(view);

@@ -1,5 +1,6 @@
 #include "workspace/find_replace_dialog.h"
 
+#include "core/texts/text_names.h"
 #include "frame/system_menu.h"
 
 namespace tav {
@@ -24,18 +25,18 @@ void FindReplaceDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   platform::DialogView* view = View();
-  SetCaptionId(replace_ ? 147 : 144);
-  SetItemTextId(kFindLabel, replace_ ? 148 : 145);
-  SetItemTextId(kMatchCaseBox, 146);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
+  SetCaptionId(replace_ ? kTextReplaceTitle : kTextFindTitle);
+  SetItemTextId(kFindLabel, replace_ ? kTextReplaceWhatLabel : kTextFindWhatLabel);
+  SetItemTextId(kMatchCaseBox, kTextMatchCase);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
   view->LimitText(kFindEdit, static_cast<int>(kSearchTextLimit));
   SetItemText(kFindEdit, record_->findText.substr(0, kSearchTextLimit));
   view->CheckControl(kMatchCaseBox, record_->matchCase);
   if (replace_) {
-    SetItemTextId(kReplaceLabel, 149);
-    SetItemTextId(kReplaceAllBox, 150);
-    SetItemTextId(kAskEachTimeBox, 151);
+    SetItemTextId(kReplaceLabel, kTextReplaceWithLabel);
+    SetItemTextId(kReplaceAllBox, kTextReplaceAllButton);
+    SetItemTextId(kAskEachTimeBox, kTextAskEachTime);
     view->LimitText(kReplaceEdit, static_cast<int>(kSearchTextLimit));
     SetItemText(kReplaceEdit, record_->replacement.substr(0, kSearchTextLimit));
     view->CheckControl(kReplaceAllBox, record_->replaceAll);
