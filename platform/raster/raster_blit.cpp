@@ -68,6 +68,12 @@ class RowConverter {
       for (ColorRef c : source.ColourTable()) table_.push_back(PixelOfColour(c));
   }
 
+  // The source's own row from pixel x when it needs no conversion (a colour row into a
+  // colour target), else null.
+  const uint32_t* DirectRow(int y, int x) const {
+    return source_.IsColour() && !targetMono_ ? source_.ColourRow(y) + x : nullptr;
+  }
+
   // Target values of source pixels [x, x + n) of row y (all inside the source).
   void Row(int y, int x, int n, uint32_t* out) const {
     switch (source_.kind()) {
@@ -79,11 +85,15 @@ class RowConverter {
       }
       case BitmapKind::Mono: {
         const uint8_t* row = source_.Row(y);
-        for (int i = 0; i < n; ++i) {
-          int px = x + i;
-          bool white = (row[px >> 3] >> (7 - (px & 7))) & 1;
-          out[i] = targetMono_ ? (white ? 0xFFFFFFFFu : 0u) : (white ? back_ : text_);
+        const uint32_t white = targetMono_ ? 0xFFFFFFFFu : back_, black = targetMono_ ? 0u : text_;
+        int i = 0;
+        // Up to the first whole byte one by one, then a byte's 8 pixels at a time.
+        for (; i < n && ((x + i) & 7) != 0; ++i) out[i] = MonoBit(row, x + i) ? white : black;
+        for (; i + 8 <= n; i += 8) {
+          const uint8_t bits = row[(x + i) >> 3];
+          for (int k = 0; k < 8; ++k) out[i + k] = (bits >> (7 - k)) & 1 ? white : black;
         }
+        for (; i < n; ++i) out[i] = MonoBit(row, x + i) ? white : black;
         break;
       }
       case BitmapKind::Indexed: {
@@ -98,6 +108,7 @@ class RowConverter {
   }
 
  private:
+  static bool MonoBit(const uint8_t* row, int px) { return (row[px >> 3] >> (7 - (px & 7))) & 1; }
   uint32_t FromColour(uint32_t pixel) const { return (pixel & 0x00FFFFFF) == sourceBack_ ? 0xFFFFFFFFu : 0u; }
 
   const Bitmap& source_;
@@ -125,9 +136,13 @@ void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest&
   if (line.size() < static_cast<size_t>(n)) line.resize(static_cast<size_t>(n));
   const int sourceLeft = static_cast<int>(left - request.x + request.sourceX);
   for (int64_t y = top; y < bottom; ++y) {
-    convert.Row(static_cast<int>(y - request.y + request.sourceY), sourceLeft, n, line.data());
-    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), line.data(), request.pattern,
-                    kernel);
+    const int sourceY = static_cast<int>(y - request.y + request.sourceY);
+    const uint32_t* row = convert.DirectRow(sourceY, sourceLeft);
+    if (!row) {
+      convert.Row(sourceY, sourceLeft, n, line.data());
+      row = line.data();
+    }
+    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), row, request.pattern, kernel);
   }
 }
 

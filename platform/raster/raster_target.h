@@ -39,7 +39,8 @@ class PatternSource {
 
   bool HasGaps() const { return hasGaps_; }
   bool IsEmpty() const { return allGaps_; }
-  // Values and keep flags (1 = draw) of n pixels from (x, y).
+  // Values and keep flags (1 = draw) of n pixels from (x, y); keep may be null when the
+  // flags are not wanted.
   void Row(int x, int y, int n, uint32_t* values, uint8_t* keep) const;
 
  private:
@@ -73,13 +74,22 @@ class RasterTarget {
 
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+  uint8_t* RowBytes(int y) const { return bits_ + static_cast<ptrdiff_t>(y) * stride_; }
+
+  // A span is combined in chunks of at most this many pixels, through the scratch rows
+  // below (uninitialised: each chunk writes what it reads).
+  static constexpr int kChunk = 512;
 
   Bitmap& bitmap_;
   const std::vector<RasterRect>& clip_;
   RasterRect clipBox_;
   bool drawable_;
-  std::vector<uint32_t> dest_, pattern_;
-  std::vector<uint8_t> keep_;
+  // The bitmap's first row and the bytes from one row to the next, read once: the pixels
+  // stay where they are while the target lives (nothing replaces a bitmap's image).
+  uint8_t* bits_ = nullptr;
+  ptrdiff_t stride_ = 0;
+  uint32_t dest_[kChunk], values_[kChunk];
+  uint8_t keep_[kChunk];
 };
 
 }  // namespace tav
