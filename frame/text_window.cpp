@@ -432,6 +432,8 @@ void LogoTextWindow::ShowWindow(bool shown) {
   }
 }
 
+void LogoTextWindow::ViewResized(int width, int height) { platform::PostMessage(this, platform::kWmSize, width, height); }
+
 // ---- The window's state ---------------------------------------------------------------
 
 void LogoTextWindow::Clear() {

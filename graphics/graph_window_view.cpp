@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "graphics/graph_window.h"
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
+#include "platform/raster/raster_bitmap.h"
 #include "platform/scroll_bar_messages.h"
 #include "platform/window_messages.h"
 
@@ -23,17 +23,18 @@ QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metri
 
 }  // namespace
 
-GraphWindowView::GraphWindowView(LogoGraphWindow* owner, QWidget* parent) : BackedWidget(parent), owner_(owner) {
+GraphWindowView::GraphWindowView(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent)
+    : BackedWidget(parent), owner_(owner), source_(source) {
   setObjectName(QStringLiteral("LogoGraphWindow2"));
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
 }
 
-void GraphWindowView::PaintArea(const QRect& area) { owner_->Paint(area); }
+void GraphWindowView::PaintArea(const QRect& area) { source_->Paint(area); }
 
 void GraphWindowView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const Bitmap* surface = owner_->paper().WindowSurface();
+  const Bitmap* surface = source_->WindowSurface();
   for (const QRect& r : event->region()) {
     if (surface == nullptr) {
       painter.fillRect(r, Qt::white);
@@ -84,10 +85,10 @@ void GraphWindowView::resizeEvent(QResizeEvent* event) {
   platform::PostMessage(owner_, platform::kWmSize);
 }
 
-GraphWindowFrame::GraphWindowFrame(LogoGraphWindow* owner, QWidget* parent)
+GraphWindowFrame::GraphWindowFrame(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent)
     : QWidget(parent),
       owner_(owner),
-      view_(new GraphWindowView(owner, this)),
+      view_(new GraphWindowView(owner, source, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
   setObjectName(QStringLiteral("LogoGraphWindow"));

@@ -114,7 +114,7 @@ LogoProcWindow::LogoProcWindow(LogoWindow* parent, const ByteString& title, int 
   auto* grid = new QGridLayout(central);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  view_ = new EditorView(this, central);
+  view_ = new EditorView(this, [this](const QRect& area) { Paint(area); }, central);
   vbar_ = new QScrollBar(Qt::Vertical, central);
   hbar_ = new QScrollBar(Qt::Horizontal, central);
   corner_ = new QWidget(central);

@@ -40,7 +40,8 @@
 #include "frame/standard_dialogs.h"
 #include "frame/text_window.h"
 #include "platform/beep.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_list.h"
+#include "workspace/memory_window_host.h"
 
 namespace tav {
 namespace {
@@ -54,21 +55,21 @@ void ReportOverMemory(uint16_t error, Value datum) {
 }
 
 // Runs a one-line question; false when it was cancelled or left empty.
-bool Ask(LogoMemoryWindow& memory, int caption, int prompt, ByteString* answer) {
+bool Ask(MemoryWindowHost& memory, int caption, int prompt, ByteString* answer) {
   answer->clear();
-  auto* dialog = new QuestionDialog(&memory, "QUESTION", CopyMessageText(caption), CopyMessageText(prompt), answer,
+  auto* dialog = new QuestionDialog(memory.Window(), "QUESTION", CopyMessageText(caption), CopyMessageText(prompt), answer,
                                     kAnswerLimit);
   return ExecDialog(dialog) == kIdOk && !answer->empty();
 }
 
-int SelectedCount(LogoMemoryWindow& memory) {
+int SelectedCount(MemoryWindowHost& memory) {
   int count = 0;
   memory.List().ForEachSelectedEntry([&](const MemoryEntry&) { ++count; }, '0');
   return count;
 }
 
 // Pushes the words of the selected items; how many.
-int PushSelectedWords(LogoMemoryWindow& memory) {
+int PushSelectedWords(MemoryWindowHost& memory) {
   int count = 0;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
@@ -89,7 +90,7 @@ Value ItemWord(const MemoryEntry& entry) {
   return MakeWord(text);
 }
 
-void DeleteSelectedEntries(LogoMemoryWindow& memory) {
+void DeleteSelectedEntries(MemoryWindowHost& memory) {
   const int count = SelectedCount(memory);
   if (count == 0) return;
   ByteString question = CopyMessageText(kMessageEraseQuestion);
@@ -99,7 +100,7 @@ void DeleteSelectedEntries(LogoMemoryWindow& memory) {
     question.appendAscii(std::to_string(count));
     question.append(CopyMessageText(count <= 4 ? kMessageEraseFew : kMessageEraseMany));
   }
-  if (AskYesNo(&memory, question, CopyMessageText(kMessageEraseTitle)) != kAnswerYesButton) return;
+  if (AskYesNo(memory.Window(), question, CopyMessageText(kMessageEraseTitle)) != kAnswerYesButton) return;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
         const Value record = entry.Record();
@@ -116,13 +117,13 @@ void DeleteSelectedEntries(LogoMemoryWindow& memory) {
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(kCodeErase, 1);
         if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
-        WorkspaceChanged = true;
+        CurrentProject.WorkspaceChanged = true;
       },
       '0');
   RefreshMemoryWindow();
 }
 
-void BurySelectedEntries(LogoMemoryWindow& memory, uint16_t code) {
+void BurySelectedEntries(MemoryWindowHost& memory, uint16_t code) {
   WaitCursor wait;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
@@ -135,11 +136,11 @@ void BurySelectedEntries(LogoMemoryWindow& memory, uint16_t code) {
   RefreshMemoryWindow();
 }
 
-void ToggleShowBuried(LogoMemoryWindow& memory) {
+void ToggleShowBuried(MemoryWindowHost& memory) {
   {
     WaitCursor wait;
     ClearError();
-    PushOperand(BooleanWord(ShowBuried != 0));
+    PushOperand(BooleanWord(BuriedShown()));
     DispatchWorkspacePrimitive(kCodeSetBury, 1);
     if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
   }
@@ -147,7 +148,7 @@ void ToggleShowBuried(LogoMemoryWindow& memory) {
   RefreshMemoryWindow();
 }
 
-void NewProcedure(LogoMemoryWindow& memory) {
+void NewProcedure(MemoryWindowHost& memory) {
   if (!memory.CloseActiveEditorAsking()) return;
   ByteString name;
   while (Ask(memory, 24, 25, &name)) {
@@ -176,13 +177,13 @@ void NewProcedure(LogoMemoryWindow& memory) {
   }
 }
 
-void NewVariable(LogoMemoryWindow& memory) {
+void NewVariable(MemoryWindowHost& memory) {
   if (!memory.CloseActiveEditorAsking()) return;
   ByteString name;
   for (;;) {
     uint8_t choice = 1;
     name.clear();
-    auto* dialog = new QuestionChoiceDialog(&memory, CopyMessageText(kMessageNewVariableTitle), CopyMessageText(kMessageVariableNamePrompt), &name, kAnswerLimit,
+    auto* dialog = new QuestionChoiceDialog(memory.Window(), CopyMessageText(kMessageNewVariableTitle), CopyMessageText(kMessageVariableNamePrompt), &name, kAnswerLimit,
                                             &choice);
     if (ExecDialog(dialog) != kIdOk || name.empty()) return;
     ClearError();
@@ -202,7 +203,7 @@ void NewVariable(LogoMemoryWindow& memory) {
   }
 }
 
-void NewPropertyList(LogoMemoryWindow& memory) {
+void NewPropertyList(MemoryWindowHost& memory) {
   if (!memory.CloseActiveEditorAsking()) return;
   ByteString name;
   while (Ask(memory, 28, 29, &name)) {
@@ -224,7 +225,7 @@ void NewPropertyList(LogoMemoryWindow& memory) {
   }
 }
 
-int CopySelection(LogoMemoryWindow& memory) {
+int CopySelection(MemoryWindowHost& memory) {
   if (SelectedCount(memory) == 0) return 0;
   WaitCursor wait;
   ClearError();
@@ -245,7 +246,7 @@ int CopySelection(LogoMemoryWindow& memory) {
   return 0;
 }
 
-void PasteIntoWorkspace(LogoMemoryWindow& memory) {
+void PasteIntoWorkspace(MemoryWindowHost& memory) {
   ByteString project;
   if (ReadClipboardData(ClipboardFormat::kProject, &project)) {
     ClearError();
@@ -261,7 +262,7 @@ void PasteIntoWorkspace(LogoMemoryWindow& memory) {
   LogoTextWindow* text = MainWindow->TextWindow();
   if (text == nullptr) return;
   text->HideCaret();
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   // The instruction that loads Logo source from the clipboard, typed in place of whatever
   // the command line held.
   ByteString instruction;
@@ -281,16 +282,16 @@ bool ClipboardHasItems() {
   return clip != nullptr && clip->hasText();
 }
 
-void SaveSelection(LogoMemoryWindow& memory) {
+void SaveSelection(MemoryWindowHost& memory) {
   if (!LogoOptions.save) {
     platform::SystemBeep();
     return;
   }
-  ByteString path = CurrentFolder;
+  ByteString path = Folders.CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
   const FileDialogRequest request = LogoFilesRequest(false, 0, kHelpSaveSelection);
-  if (FileDialog(&memory, &path, request) != kIdOk || !ConfirmOverwrite(&memory, path)) return;
+  if (FileDialog(memory.Window(), &path, request) != kIdOk || !ConfirmOverwrite(memory.Window(), path)) return;
   WaitCursor wait;
   ClearError();
   RootedList words;

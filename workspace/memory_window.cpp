@@ -243,6 +243,8 @@ ByteString LogoMemoryWindow::EntryTextOf(uint8_t kind, Value record) const {
   return EntryTextOfName(kind, GetString(GetRef(record, name_record::kName)));
 }
 
+void LogoMemoryWindow::ShowPaneWindow(const ByteString& entryText) { pane_->ShowPaneWindow(entryText); }
+
 void LogoMemoryWindow::SelectMemoryEntry(const ByteString& entryText, bool exclusive) {
   List().SelectMemoryEntry(entryText, exclusive);
 }
@@ -379,7 +381,7 @@ void LogoMemoryWindow::ClearMemoryWindow() {
   pane_->ClosePaneWindows();
 }
 
-void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(kCmdShowBuried, ShowBuried != 0); }
+void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(kCmdShowBuried, BuriedShown()); }
 
 void LogoMemoryWindow::RefreshItemView(uint32_t id) {
   if (ItemViewWindow* view = ViewOfId(id)) {
