@@ -112,6 +112,38 @@ void RasterTarget::PaintSpan(int y, int x0, int x1, const PatternSource& pattern
   BlitSpan(y, x0, x1, nullptr, &pattern, kernel);
 }
 
+void RasterTarget::PaintColumn(int x, int y0, int y1, const PatternSource& pattern, Rop3Row kernel) {
+  if (!drawable_ || x < clipBox_.left || x >= clipBox_.right || y1 <= clipBox_.top || y0 >= clipBox_.bottom) return;
+  if (pattern.IsEmpty()) return;
+  // Each pixel meets the clip rectangles in the order a span of its own would.
+  for (const RasterRect& r : clip_) {
+    if (x < r.left || x >= r.right) continue;
+    const int a = std::max(y0, r.top), b = std::min(y1, r.bottom);
+    for (int y = a; y < b; ++y) Dot(x, y, pattern, kernel);
+  }
+}
+
+void RasterTarget::Dot(int x, int y, const PatternSource& pattern, Rop3Row kernel) {
+  const bool gaps = pattern.HasGaps();
+  uint32_t value;
+  uint8_t keep = 1;
+  pattern.Row(x, y, 1, &value, gaps ? &keep : nullptr);
+  uint32_t result = value;
+  if (kernel != kCopyPattern) {
+    ReadRow(y, x, 1, &result);
+    kernel(&result, nullptr, &value, 1);
+  }
+  if (!keep) return;
+  if (bitmap_.IsColour()) {
+    reinterpret_cast<uint32_t*>(RowBytes(y))[x] = result | kOpaqueAlpha;
+    return;
+  }
+  uint8_t* row = RowBytes(y);
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  if (result & 1) row[x >> 3] |= bit;
+  else row[x >> 3] &= static_cast<uint8_t>(~bit);
+}
+
 void RasterTarget::BlitSpan(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern,
                             Rop3Row kernel) {
   if (!drawable_ || y < clipBox_.top || y >= clipBox_.bottom || x1 <= clipBox_.left || x0 >= clipBox_.right) return;

@@ -66,6 +66,8 @@ class RasterTarget {
 
   // Pixels [x0, x1) of row y := op(pattern, -, dest).
   void PaintSpan(int y, int x0, int x1, const PatternSource& pattern, Rop3Row kernel);
+  // Pixels [y0, y1) of column x := op(pattern, -, dest).
+  void PaintColumn(int x, int y0, int y1, const PatternSource& pattern, Rop3Row kernel);
   // Pixels [x0, x1) of row y := op(pattern, source, dest); source[i] belongs to x0 + i and
   // pattern may be null when the operation does not use it.
   void BlitSpan(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
@@ -74,6 +76,8 @@ class RasterTarget {
 
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+  // Piece of the one pixel (x, y) without a source.
+  void Dot(int x, int y, const PatternSource& pattern, Rop3Row kernel);
   uint8_t* RowBytes(int y) const { return bits_ + static_cast<ptrdiff_t>(y) * stride_; }
 
   // A span is combined in chunks of at most this many pixels, through the scratch rows
