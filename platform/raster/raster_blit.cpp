@@ -66,6 +66,12 @@ class RowConverter {
     back_ = PixelOfColour(request.targetColours.background);
     if (source.kind() == BitmapKind::Indexed)
       for (ColorRef c : source.ColourTable()) table_.push_back(PixelOfColour(c));
+    if (source.IsMono()) {
+      white_ = targetMono_ ? 0xFFFFFFFFu : back_;
+      black_ = targetMono_ ? 0u : text_;
+      for (unsigned v = 0; v < 16; ++v)
+        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = (v >> (3 - k)) & 1 ? white_ : black_;
+    }
   }
 
   // The source's own row from pixel x when it needs no conversion (a colour row into a
@@ -85,15 +91,16 @@ class RowConverter {
       }
       case BitmapKind::Mono: {
         const uint8_t* row = source_.Row(y);
-        const uint32_t white = targetMono_ ? 0xFFFFFFFFu : back_, black = targetMono_ ? 0u : text_;
         int i = 0;
-        // Up to the first whole byte one by one, then a byte's 8 pixels at a time.
-        for (; i < n && ((x + i) & 7) != 0; ++i) out[i] = MonoBit(row, x + i) ? white : black;
+        // Up to the first whole byte one by one, then a byte's 8 pixels at a time, as the
+        // values of its two halves.
+        for (; i < n && ((x + i) & 7) != 0; ++i) out[i] = MonoBit(row, x + i) ? white_ : black_;
         for (; i + 8 <= n; i += 8) {
           const uint8_t bits = row[(x + i) >> 3];
-          for (int k = 0; k < 8; ++k) out[i + k] = (bits >> (7 - k)) & 1 ? white : black;
+          std::memcpy(out + i, nibbles_[bits >> 4], sizeof nibbles_[0]);
+          std::memcpy(out + i + 4, nibbles_[bits & 15], sizeof nibbles_[0]);
         }
-        for (; i < n; ++i) out[i] = MonoBit(row, x + i) ? white : black;
+        for (; i < n; ++i) out[i] = MonoBit(row, x + i) ? white_ : black_;
         break;
       }
       case BitmapKind::Indexed: {
@@ -114,6 +121,10 @@ class RowConverter {
   const Bitmap& source_;
   bool targetMono_;
   uint32_t sourceBack_, text_, back_;
+  // A monochrome source's values for its white and black pixels, and for each 4 pixels
+  // of a half byte (the leftmost in the high bit).
+  uint32_t white_ = 0, black_ = 0;
+  uint32_t nibbles_[16][4] = {};
   std::vector<uint32_t> table_;
 };
 
