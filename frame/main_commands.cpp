@@ -45,7 +45,6 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
 
 int MemorySelectionCount() {
@@ -182,7 +181,7 @@ void PageSize(LogoMainWindow& main) {
     PopWaitCursor(false);
     if (made) break;
     SetErrorText(ByteString::Ascii("?"));
-    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindCommandError, 0);
   }
   main.SetCommandLines(choice.commandLines);
   if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
@@ -201,7 +200,7 @@ void NextWindow(LogoMainWindow& main) {
 
 void Lessons() {
   if (!Neighbours().lessonFilesPresent()) {
-    ReportErrorToMainWindow(kErrorNoLessons, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoLessons, kKindCommandError, 0);
     return;
   }
   ByteString file;

@@ -329,7 +329,7 @@ void RunDemo() {
   const ByteString folder = ProblemOrDemoFolder(0);
   if (!HoldsDemonstrations(folder)) {
     SetError(kErrorNoDemonstrations);
-    ReportErrorToMainWindow(0, kKindFileMissing, 0);
+    ReportErrorToMainWindow(0, kKindCommandError, 0);
     ClearError();
     return;
   }

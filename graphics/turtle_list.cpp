@@ -97,15 +97,9 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
     return true;
   }
   if (source[0] == ':') {
-    ByteString name = source.substr(1);
-    Value record = LookupName(NameStore.NameTree, name);
-    Value value = record ? GetRef(record, name_record::kValue) : Value();
-    if (!value) {
-      SetError(kErrorNoValue, MakeWord(name));
-      return false;
-    }
-    if (CheckImage(value)) return false;
-    *shape = value;
+    Value image = VariableImage(source.substr(1));
+    if (!image) return false;
+    *shape = image;
     return true;
   }
   // An image file, every phase of it; the name stays the one in use, as `maketurtle`
@@ -164,6 +158,16 @@ bool CheckTurtleLimit() {
   if (TurtleLookup.LookupPosition <= kMaxTurtles) return false;
   SetError(kErrorTooManyTurtles);
   return true;
+}
+
+Value VariableImage(const ByteString& name) {
+  Value value = GlobalValue(name);
+  if (!value) {
+    SetError(kErrorNoValue, MakeWord(name));
+    return Value();
+  }
+  if (CheckImage(value)) return Value();
+  return value;
 }
 
 Value MakeTurtle(const TurtleSpec& spec) {

@@ -113,13 +113,8 @@ bool ShapeFromWord(Value turtle, Value word) {
   const ByteString text = GetString(word);
   const ByteString rest = text.substr(1);
   if (text[0] == ':') {
-    Value record = LookupName(NameStore.NameTree, rest);
-    Value value = record ? GetRef(record, name_record::kValue) : Value();
-    if (!value) {
-      SetError(kErrorNoValue, MakeWord(rest));
-      return false;
-    }
-    if (CheckImage(value)) return false;
+    Value value = VariableImage(rest);
+    if (!value) return false;
     GiveShape(t, value);
     return true;
   }

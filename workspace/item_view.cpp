@@ -306,7 +306,7 @@ void ItemViewWindow::OpenEditorAtPhase(int x) {
     memory->lineForNextEditor = static_cast<uint16_t>(phase);
   }
   ClearError();
-  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, 6, 0);
+  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 // ---- Opening the editor ----------------------------------------------------------------

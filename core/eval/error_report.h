@@ -47,8 +47,9 @@ enum MessageKind : uint8_t {
   kKindErrorAtTopLevel = 4,
   // 5 to 8: errors of the environment's commands and editors outside a running program.
   kKindLoadFailed = 5,
-  kKindFileMissing = 6,
+  kKindCommandError = 6,  // any other: a file missing, a bad datum, no memory for it
   kKindSaveFailed = 7,
+  kKindDefinitionError = 8,  // the text of a procedure does not define it
 };
 
 // Where the next report goes.

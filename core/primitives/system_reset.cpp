@@ -12,7 +12,7 @@
 #include "core/primitives/redirection.h"
 #include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/console.h"
 #include "core/services/environment_services.h"
 #include "core/services/memory_window_services.h"

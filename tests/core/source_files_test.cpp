@@ -20,9 +20,9 @@
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
 #include "core/primitives/text_io.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/message_poll.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/workspace_primitives.h"
 #include "tests/core/file_fixture.h"
 #include "tests/platform/file_size_limit.h"
 
