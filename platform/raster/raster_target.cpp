@@ -169,6 +169,12 @@ void RasterTarget::ReadRow(int y, int x, int n, uint32_t* out) const {
 }
 
 void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel) {
+  // A solid fill of a colour row (a cleared paper, a filled rectangle) is one value.
+  if (kernel == kCopyPattern && pattern && pattern->IsSolid() && bitmap_.IsColour()) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x0;
+    std::fill(row, row + (x1 - x0), pattern->SolidValue() | kOpaqueAlpha);
+    return;
+  }
   const bool gaps = pattern && pattern->HasGaps();
   for (int from = x0; from < x1; from += kChunk) {
     const size_t n = static_cast<size_t>(std::min(x1 - from, kChunk));
