@@ -17,7 +17,7 @@
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/image_chooser_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"

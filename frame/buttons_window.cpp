@@ -501,7 +501,7 @@ void LogoChooserWindow::OnMessage(const platform::Message& message) {
 void LogoChooserWindow::RightButtonDown(int n, QPoint windowPoint, bool shift) {
   LogoApplication* app = Application();
   LogoWindow* back = app != nullptr ? app->AcceleratorWindow() : nullptr;
-  if (LogoOptions.rightClicks == 0 || RunState != kRunIdle) {
+  if (LogoOptions.rightClicks == 0 || CurrentRunState() != kRunIdle) {
     if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();
     return;
   }

@@ -23,7 +23,7 @@ using platform::metrics::kVScrollWidth;
 }  // namespace
 
 GraphWindowView::GraphWindowView(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent)
-    : BackedWidget(parent), owner_(owner), source_(source) {
+    : BackedWidget(parent, Pixels::kOwnSurface), owner_(owner), source_(source) {
   setObjectName(QStringLiteral("LogoGraphWindow2"));
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);

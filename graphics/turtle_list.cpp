@@ -104,7 +104,7 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
   }
   // An image file, every phase of it; the name stays the one in use, as `maketurtle`
   // leaves it.
-  LgwFileName = source;
+  SetLgwFileName(source);
   *shape = ReadImageFile(0, kMaxShapeFilePhases);
   return ErrorState.ErrorCode == 0 && *shape;
 }
@@ -202,12 +202,12 @@ Value MakeTurtle(const TurtleSpec& spec) {
   SetU8(turtle, turtle::kShown, spec.shown ? 1 : 0);
   SetU8(turtle, turtle::kPhaseMode, spec.phaseMode ? 1 : 0);
   if (spec.tell) {
-    if (TellMask != 1) {
+    if (TellMask() != 1) {
       SetError(kErrorTellInsideAsk);
       RedrawBatch.BatchOpen = 0;
       return Value();
     }
-    SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+    SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
     ResetActiveChain();
   }
   Root shape;
@@ -304,7 +304,7 @@ void MakeFirstTurtle() {
   SetRef(turtle, turtle::kNextTold, Value());
   SetSelectionMask(turtle, 1);
   gTurtleRoots.turtleList = turtle;
-  TellMask = 1;
+  SetTellMask(1);
   SetActiveChain(turtle, 1);
 }
 

@@ -119,7 +119,7 @@ bool ShapeFromWord(Value turtle, Value word) {
     return true;
   }
   // The name stays the one in use, so that `loadimage "*` reads the same file again.
-  LgwFileName = rest;
+  SetLgwFileName(rest);
   Root image(ReadImageFile(0, kMaxFilePhases));
   if (ErrorState.ErrorCode) return false;
   GiveShape(t, image);
@@ -140,12 +140,12 @@ bool ApplyPropertyWord(Value turtle, Value word, Value* next) {
     case kCodeHideTurtle: SetU8(turtle, turtle::kShown, 0); return true;
     case kCodeShowTurtle: SetU8(turtle, turtle::kShown, 1); return true;
     case kCodeTell:
-      if (TellMask != 1) {
+      if (TellMask() != 1) {
         SetError(kErrorTellInsideAsk);
         return false;
       }
       // The turtles told so far stay told.
-      SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+      SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
       ResetActiveChain();
       return true;
     case kCodeSetFrameMode: {
@@ -431,7 +431,7 @@ TurtleFacts FactsOf(Value turtle) {
   facts.heading = TurtleHeading(turtle);
   facts.penDown = GetU8(turtle, turtle::kPen) != kPenUp;
   facts.shown = IsShown(turtle);
-  facts.told = (SelectionMask(turtle) & TellMask) != 0;
+  facts.told = (SelectionMask(turtle) & TellMask()) != 0;
   facts.phaseMode = GetU8(turtle, turtle::kPhaseMode) != 0;
   facts.boxTurtle = GetU8(turtle, turtle::kBoxKind) != 0;
   facts.shape = GetRef(turtle, turtle::kShape);

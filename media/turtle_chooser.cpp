@@ -24,7 +24,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/text_io.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
 #include "frame/frame_options.h"

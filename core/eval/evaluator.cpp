@@ -504,7 +504,7 @@ int CheckedInputs(Value f, uint16_t code) {
 // error names none.
 void RaiseErrorLeftBy(uint16_t code) {
   if (!ErrorState.ErrorCode) return;
-  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameErrorPrimitive(code);
   RaiseError();
 }
 
