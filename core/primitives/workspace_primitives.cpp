@@ -391,7 +391,7 @@ void SetPropertyListPrinter(PropertyListPrinter printer) {
 
 Value DispatchWorkspacePrimitive(uint16_t code, int inputCount) {
   Value result = RunWorkspacePrimitive(code, inputCount);
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 
