@@ -71,8 +71,7 @@ Value TwoPhases(Value image, int a, int b) {
 
 bool FromVariable(const ByteString& name, const std::set<int>& chosen, Value* picture) {
   const ByteString bare = name.substr(1);
-  Value record = LookupName(NameStore.NameTree, bare);
-  Value value = record ? GetRef(record, name_record::kValue) : Value();
+  Value value = GlobalValue(bare);
   if (!value) {
     SetPrimitiveError(kErrorNoValue, kCodeSetButtons, MakeWord(bare));
     return false;
@@ -189,8 +188,7 @@ Value PictureOfFaces(const Bitmap& face, const Bitmap* pressed) {
 }
 
 QFont ButtonCaptionFont() {
-  uint16_t handle = ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem);
-  const FontObject* font = FontOfHandle(handle);
+  const FontObject* font = FontOfHandle(SystemFontHandle());
   return font != nullptr ? font->raster().Realize(1.0) : QFont();
 }
 

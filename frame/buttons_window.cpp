@@ -12,6 +12,7 @@
 #include "core/heap/roots.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
@@ -143,7 +144,7 @@ class ChooserFrame : public QWidget {
   explicit ChooserFrame(LogoChooserWindow* owner, QWidget* parent) : QWidget(parent, Qt::Window), owner_(owner) {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(QRgb(0xFF000000 | SystemColour(kColourButtonShadow))));
+    p.setColor(QPalette::Window, SystemQColor(kColourButtonShadow));
     setPalette(p);
   }
   bool border = false;
@@ -153,7 +154,7 @@ class ChooserFrame : public QWidget {
     QWidget::paintEvent(event);
     if (!border) return;
     QPainter painter(this);
-    painter.setPen(QColor(QRgb(0xFF000000 | SystemColour(kColourWindowFrame))));
+    painter.setPen(SystemQColor(kColourWindowFrame));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
   void moveEvent(QMoveEvent* event) override {
@@ -334,7 +335,7 @@ void LogoChooserWindow::ApplyButton(int n, const ButtonEditRecord& record) {
     }
   }
   b->update();
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void LogoChooserWindow::ApplyButtons(const std::array<ButtonEditRecord, kButtonCount>& records) {
@@ -500,7 +501,7 @@ void LogoChooserWindow::OnMessage(const platform::Message& message) {
 void LogoChooserWindow::RightButtonDown(int n, QPoint windowPoint, bool shift) {
   LogoApplication* app = Application();
   LogoWindow* back = app != nullptr ? app->AcceleratorWindow() : nullptr;
-  if (LogoOptions.rightClicks == 0 || RunState != kRunIdle) {
+  if (LogoOptions.rightClicks == 0 || CurrentRunState() != kRunIdle) {
     if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();
     return;
   }
@@ -521,7 +522,7 @@ void LogoChooserWindow::DragTo(QPoint windowPoint) {
   if (b == nullptr) return;
   const QPoint p(std::clamp(windowPoint.x(), 0, client_->width()), std::clamp(windowPoint.y(), 0, client_->height()));
   b->move(p - grab_);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void LogoChooserWindow::EndDrag() {

@@ -8,7 +8,6 @@
 
 #include "core/eval/debug_run.h"
 #include "core/texts/numbered_texts.h"
-#include "frame/debugger.h"
 #include "frame/dialog_resources.h"
 #include "platform/dialog_view.h"
 #include "platform/message_queue.h"
@@ -113,12 +112,13 @@ bool OptionOn(int command) {
 
 }  // namespace
 
-DebugWindow::DebugWindow(LogoWindow* owner) : LogoToolWindow(owner) {}
+DebugWindow::DebugWindow(LogoWindow* owner, const DebugWindowActions& actions)
+    : LogoToolWindow(owner), actions_(actions) {}
 
 DebugWindow::~DebugWindow() = default;
 
-DebugWindow* DebugWindow::Create(LogoWindow* owner) {
-  auto* window = new DebugWindow(owner);
+DebugWindow* DebugWindow::Create(LogoWindow* owner, const DebugWindowActions& actions) {
+  auto* window = new DebugWindow(owner, actions);
   if (!window->Build()) {
     delete window;
     return nullptr;
@@ -205,18 +205,18 @@ const QImage& DebugWindow::Face(int id, bool pressed) const { return faces_[Inde
 QAbstractButton* DebugWindow::Button(int id) const { return buttons_[IndexOf(id)]; }
 
 void DebugWindow::OnCommand(int id) {
-  if (id >= kStep && id <= kAnimate) DebugButtonClicked(id);
+  if (id >= kStep && id <= kAnimate) actions_.buttonClicked(id);
 }
 
 void DebugWindow::OnSysCommand(int command) {
   const int option = command & 0xFFF0;
   if (option == platform::kScClose) {
-    CloseDebugger();  // the window only hides when the debugger closes
+    actions_.close();  // the window only hides when the debugger closes
     return;
   }
   for (int k : kOptionCommands) {
     if (option != k) continue;
-    CheckOption(k, ToggleDebugOption(k));
+    CheckOption(k, actions_.toggleOption(k));
     return;
   }
   LogoToolWindow::OnSysCommand(command);

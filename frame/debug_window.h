@@ -10,7 +10,8 @@
 //
 // Like every window of the program, the widgets only translate: a click becomes the
 // button's command, the menu's items system commands; what they do is the debugger's
-// (frame/debugger.h). The window never keeps the keyboard.
+// (frame/debugger.h), which makes the window and hands it the DebugWindowActions it calls.
+// The window never keeps the keyboard.
 
 #include <QImage>
 
@@ -23,6 +24,16 @@ class QAbstractButton;
 namespace tav {
 
 class FocusReturnCheckBox;
+
+// What the window's buttons and menu do, given by the debugger that makes the window.
+struct DebugWindowActions {
+  // A click on a button (id 100 to 106).
+  void (*buttonClicked)(int id);
+  // The system menu's Close.
+  void (*close)();
+  // One of the four option commands: the option's new value.
+  bool (*toggleOption)(int command);
+};
 
 class DebugWindow : public LogoToolWindow {
  public:
@@ -43,7 +54,7 @@ class DebugWindow : public LogoToolWindow {
   static constexpr int kTailCallsCommand = 64;
 
   // Null when a face is missing or a button cannot be made. Made hidden.
-  static DebugWindow* Create(LogoWindow* owner);
+  static DebugWindow* Create(LogoWindow* owner, const DebugWindowActions& actions);
   ~DebugWindow() override;
 
   // Shown without taking the keyboard, and brought to the top.
@@ -65,12 +76,13 @@ class DebugWindow : public LogoToolWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
-  explicit DebugWindow(LogoWindow* owner);
+  DebugWindow(LogoWindow* owner, const DebugWindowActions& actions);
   bool Build();
 
   std::array<FocusReturnCheckBox*, kButtonCount> buttons_{};
   std::array<std::array<QImage, 2>, kButtonCount> faces_{};
   SystemMenu sysMenu_;
+  DebugWindowActions actions_;
 };
 
 }  // namespace tav

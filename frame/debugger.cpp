@@ -2,6 +2,7 @@
 
 #include "core/data/words.h"
 #include "core/eval/debug_run.h"
+#include "core/eval/debug_steps.h"
 #include "core/heap/cell_layout.h"
 #include "core/names/workspace_names.h"
 #include "core/services/desk_window_services.h"
@@ -31,7 +32,7 @@ DebugWindow* Window() {
   return gDebugWindow;
 }
 
-bool Idle() { return RunState == kRunIdle; }
+bool Idle() { return CurrentRunState() == kRunIdle; }
 
 void EnableStepButtons(bool enable) {
   if (DebugWindow* window = Window()) window->EnableStepButtons(enable);
@@ -132,11 +133,12 @@ void CloseNow() {
 void Debug(Value list) { StartDebugging(list); }
 void Pause() { RequestDebugPause(); }
 const DebuggerService kFrameDebugger = {Debug, Pause};
+const DebugWindowActions kWindowActions = {DebugButtonClicked, CloseDebugger, ToggleDebugOption};
 
 }  // namespace
 
 bool CreateDebugWindow(LogoWindow* owner) {
-  DebugWindow* window = DebugWindow::Create(owner);
+  DebugWindow* window = DebugWindow::Create(owner, kWindowActions);
   if (window == nullptr) return false;
   gDebugWindow = window;
   gDebugWindowSerial = window->Serial();

@@ -1,3 +1,4 @@
+#include "core/services/project_file_services.h"
 #include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 
@@ -44,7 +45,6 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
 
 int MemorySelectionCount() {
@@ -56,8 +56,8 @@ enum class When : uint8_t { kAlways, kIdle, kStarted };
 
 bool Allowed(When when) {
   switch (when) {
-    case When::kIdle: return RunState == kRunIdle;
-    case When::kStarted: return RunState != kRunStarting;
+    case When::kIdle: return CurrentRunState() == kRunIdle;
+    case When::kStarted: return CurrentRunState() != kRunStarting;
     default: return true;
   }
 }
@@ -91,7 +91,7 @@ void CheckItem(uint16_t command, bool on) {
 
 void ToggleOption(int command) {
   switch (command) {
-    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
+    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(Keywords.PrimitiveLanguage == NameLanguage::Lithuanian)); break;
     case kCmdErrorsInWindow: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
     case kCmdSecondHelpFile: SetHelpFileOption(Flip(LogoOptions.help)); break;
     case kCmdHighlight: SetHighlightOption(Flip(LogoOptions.highlight)); break;
@@ -100,7 +100,7 @@ void ToggleOption(int command) {
     case kCmdStepping: SetSteppingOption(Flip(LogoOptions.stepping)); break;
     default: break;
   }
-  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
 }
 
 // ---- The commands -----------------------------------------------------------------
@@ -142,7 +142,7 @@ void ClearGraphics(LogoMainWindow& main) {
   PushWaitCursor(false);
   if (GraphicsArea* graph = main.GraphWindow()) graph->ClearScreen();
   PopWaitCursor(false);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void ClearText(LogoMainWindow& main) {
@@ -161,7 +161,7 @@ void ShowTurtles(LogoMainWindow& main, bool show, bool all) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr || (!all && graph->ShowsRuler())) return;
   graph->SetTurtlesVisible(show, all);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void PageSize(LogoMainWindow& main) {
@@ -175,13 +175,13 @@ void PageSize(LogoMainWindow& main) {
     if (Text(main) != nullptr) choice.commandLines = Text(main)->GetTextWindowLines();
     if (!Neighbours().pageSizeDialog(&choice)) return;
     TextIo.Prompt = choice.prompt.substr(0, kPromptLength);
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     PushWaitCursor(false);
     bool made = graph->SetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
     PopWaitCursor(false);
     if (made) break;
     SetErrorText(ByteString::Ascii("?"));
-    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindCommandError, 0);
   }
   main.SetCommandLines(choice.commandLines);
   if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
@@ -200,7 +200,7 @@ void NextWindow(LogoMainWindow& main) {
 
 void Lessons() {
   if (!Neighbours().lessonFilesPresent()) {
-    ReportErrorToMainWindow(kErrorNoLessons, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoLessons, kKindCommandError, 0);
     return;
   }
   ByteString file;
@@ -248,14 +248,14 @@ const CommandRow kCommands[] = {
     {kCmdSpeedBar, When::kAlways,
      [](LogoMainWindow& m, int) {
        m.ShowSpeedBar(m.IsSpeedBarHidden());
-       WorkspaceChanged = true;
+       CurrentProject.WorkspaceChanged = true;
      }},
     {kCmdHistory, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
     {kCmdEditTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
     {kCmdSwitchTurtlePen, When::kAlways,
      [](LogoMainWindow&, int) {
        Neighbours().switchPressedTurtlePen();
-       WorkspaceChanged = true;
+       CurrentProject.WorkspaceChanged = true;
      }},
     {kCmdMoveTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
     {kCmdPageSize, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},
@@ -269,7 +269,7 @@ const CommandRow kCommands[] = {
      }},
     {kCmdStop, When::kAlways,
      [](LogoMainWindow& m, int) {
-       if ((RunState == kRunRunning || RunState == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
+       if ((CurrentRunState() == kRunRunning || CurrentRunState() == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
      }},
     {kCmdHideTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
     {kCmdShowTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
@@ -292,9 +292,9 @@ const CommandRow kCommands[] = {
     {kCmdChooserForWord, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanF9); }},
     {kCmdButtons, When::kAlways,
      [](LogoMainWindow& m, int) {
-       if (RunState == kRunIdle) {
+       if (CurrentRunState() == kRunIdle) {
          Neighbours().toggleButtonsWindow();
-       } else if (RunState == kRunRunning && LogoOptions.functionKeys != 1) {
+       } else if (CurrentRunState() == kRunRunning && LogoOptions.functionKeys != 1) {
          QueueCodes(m, 0, platform::kScanF10);
        }
      }},
@@ -340,7 +340,7 @@ void InitMainMenu(LogoMainWindow& main) {
 }
 
 void SetOptionCheckMarks(MenuModel& menu) {
-  menu.CheckMenuItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  menu.CheckMenuItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
   menu.CheckMenuItem(kCmdErrorsInWindow, LogoOptions.error != 0);
   menu.CheckMenuItem(kCmdSecondHelpFile, LogoOptions.help == 1);
   menu.CheckMenuItem(kCmdHighlight, LogoOptions.highlight != 0);
@@ -394,7 +394,7 @@ void PrintTextWindow(int mode) {
 }
 
 void PrintMemoryWindow(bool fromMemoryWindow) {
-  if (RunState != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
+  if (CurrentRunState() != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
   Printing().PrintMemoryWindow(fromMemoryWindow);
 }
 

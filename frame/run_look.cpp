@@ -7,6 +7,7 @@
 #include "core/eval/debug_run.h"
 #include "core/heap/internal_error.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/project_file_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
@@ -69,7 +70,7 @@ void SyncFrameOptions() {
 
 void BuildMainMenu(LogoMainWindow& main) {
   MainMenus& menus = main.Menus();
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   menus.main = MenuModel(LoadMenuOrFail("MAIN_MENU"));
   Neighbours().sendMenuToLibraries(menus.main);
   menus.idle = LoadAccelerators("Logo");
@@ -153,8 +154,8 @@ bool HasWindowClass(const LogoWindow* window, const char* className) {
 void SetDebugFirstStepHook(void (*hook)()) { gDebugFirstStep = hook; }
 
 void SetRunState(uint8_t state) {
-  if (RunState == kRunTimeMode) return;
-  RunState = state;
+  if (CurrentRunState() == kRunTimeMode) return;
+  NoteRunState(state);
   SyncFrameOptions();
   LogoMainWindow* main = MainWindow;
   if (main == nullptr || main->Destroyed()) return;
@@ -237,9 +238,9 @@ void FunctionKeysChanged() {
   SyncFrameOptions();
   LogoMainWindow* main = MainWindow;
   if (main == nullptr || main->MenuNotBuilt()) return;
-  if (RunState != kRunIdle && RunState != kRunRunning) return;
+  if (CurrentRunState() != kRunIdle && CurrentRunState() != kRunRunning) return;
   main->Menus().running = RunningTable();
-  if (RunState == kRunRunning) {
+  if (CurrentRunState() == kRunRunning) {
     main->Menus().active = main->Menus().running;
     InstallActiveAccelerators(*main);
   }

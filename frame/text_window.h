@@ -34,6 +34,7 @@
 #include "frame/key_queue.h"
 #include "frame/logo_window.h"
 #include "frame/text_cells.h"
+#include "frame/text_window_input.h"
 #include "platform/byte_string.h"
 #include "platform/key_translation.h"
 #include "platform/raster/raster_rect.h"
@@ -70,7 +71,7 @@ class TextWindowHost {
   virtual void PostCommand(uint16_t command) = 0;
 };
 
-class LogoTextWindow : public LogoWindow {
+class LogoTextWindow : public LogoWindow, public TextWindowInput {
  public:
   // For the test runner: every byte written to a text window, and lines typed for the
   // user whenever a key is awaited and none is queued (false: no more lines; the
@@ -103,9 +104,9 @@ class LogoTextWindow : public LogoWindow {
   bool KeyPressed();
 
   // What the window receives as keys, also from other windows.
-  void Char(uint8_t c, bool shift);
-  void Char(uint8_t c);  // Shift as the key-down table has it
-  void KeyDown(const platform::KeyStroke& key);
+  void Char(uint8_t c, bool shift) override;
+  void Char(uint8_t c) override;  // Shift as the key-down table has it
+  void KeyDown(const platform::KeyStroke& key) override;
   // The typing message: each character as typed, waiting messages let through first.
   void Typing(const ByteString& text);
 
@@ -160,17 +161,19 @@ class LogoTextWindow : public LogoWindow {
   bool IsMaximized() const { return maximized_; }
 
   // From the widget's handlers.
-  void MouseDown(QPoint p, bool shift, bool control);
-  void MouseDoubleClick(QPoint p, bool shift, bool control);
-  void MouseMove(QPoint p, bool leftHeld);
-  void MouseUp();
-  void RightButtonDown();
-  void SetFocus();
-  void KillFocus();
-  void ShowWindow(bool shown);
+  void MouseDown(QPoint p, bool shift, bool control) override;
+  void MouseDoubleClick(QPoint p, bool shift, bool control) override;
+  void MouseMove(QPoint p, bool leftHeld) override;
+  void MouseUp() override;
+  void RightButtonDown() override;
+  void SetFocus() override;
+  void KillFocus() override;
+  void ShowWindow(bool shown) override;
+  // Posts the size message, handled in the interpreter's context.
+  void ViewResized(int width, int height) override;
 
   // The program's paint code for a client area.
-  void PaintCells(const QRect& area);
+  void PaintCells(const QRect& area) override;
 
  protected:
   void OnMessage(const platform::Message& message) override;

@@ -4,15 +4,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "frame/text_window.h"
 #include "platform/key_translation.h"
-#include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
-#include "platform/window_messages.h"
 
 namespace tav {
 
-void DeliverKeyEvent(LogoTextWindow* window, const QKeyEvent& event) {
+void DeliverKeyEvent(TextWindowInput* window, const QKeyEvent& event) {
   platform::KeyStroke key = platform::TranslateKey(event);
   for (int i = 0; i < key.repeat; ++i) {
     window->KeyDown(key);
@@ -20,7 +17,7 @@ void DeliverKeyEvent(LogoTextWindow* window, const QKeyEvent& event) {
   }
 }
 
-TextWindowView::TextWindowView(LogoTextWindow* owner, QWidget* parent)
+TextWindowView::TextWindowView(TextWindowInput* owner, QWidget* parent)
     : platform::CaretWidget(parent), owner_(owner) {}
 
 void TextWindowView::keyPressEvent(QKeyEvent* event) { DeliverKeyEvent(owner_, *event); }
@@ -33,7 +30,7 @@ void TextWindowView::inputMethodEvent(QInputMethodEvent* event) {
 
 // A press or double click: the left button to the window's `left` handler with the point
 // and the Shift and Control keys, the right one as a right-button press either way.
-void TextWindowView::Press(const QMouseEvent& event, void (LogoTextWindow::*left)(QPoint, bool, bool)) {
+void TextWindowView::Press(const QMouseEvent& event, void (TextWindowInput::*left)(QPoint, bool, bool)) {
   const Qt::KeyboardModifiers mods = event.modifiers();
   if (event.button() == Qt::LeftButton) {
     (owner_->*left)(event.position().toPoint(), mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::ControlModifier));
@@ -42,9 +39,9 @@ void TextWindowView::Press(const QMouseEvent& event, void (LogoTextWindow::*left
   }
 }
 
-void TextWindowView::mousePressEvent(QMouseEvent* event) { Press(*event, &LogoTextWindow::MouseDown); }
+void TextWindowView::mousePressEvent(QMouseEvent* event) { Press(*event, &TextWindowInput::MouseDown); }
 
-void TextWindowView::mouseDoubleClickEvent(QMouseEvent* event) { Press(*event, &LogoTextWindow::MouseDoubleClick); }
+void TextWindowView::mouseDoubleClickEvent(QMouseEvent* event) { Press(*event, &TextWindowInput::MouseDoubleClick); }
 
 void TextWindowView::mouseMoveEvent(QMouseEvent* event) {
   owner_->MouseMove(event->position().toPoint(), event->buttons().testFlag(Qt::LeftButton));
@@ -76,7 +73,7 @@ void TextWindowView::hideEvent(QHideEvent* event) {
 
 void TextWindowView::resizeEvent(QResizeEvent* event) {
   platform::CaretWidget::resizeEvent(event);
-  platform::PostMessage(owner_, platform::kWmSize, width(), height());
+  owner_->ViewResized(width(), height());
 }
 
 void TextWindowView::PaintArea(const QRect& area) { owner_->PaintCells(area); }

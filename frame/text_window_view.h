@@ -2,19 +2,19 @@
 // The client widget of the text window. Its Qt handlers only translate: keys become the
 // window's key-down and character codes, mouse events its mouse codes, a resize a size
 // message; its pixels come from the backing image the window paints in the interpreter's
-// context. The caret, its blinking and Tab come from platform::CaretWidget.
+// context. The caret, its blinking and Tab come from platform::CaretWidget. It hands
+// everything to the window through frame/text_window_input.h.
 
+#include "frame/text_window_input.h"
 #include "platform/caret_widget.h"
 
 class QKeyEvent;
 
 namespace tav {
 
-class LogoTextWindow;
-
 class TextWindowView : public platform::CaretWidget {
  public:
-  TextWindowView(LogoTextWindow* owner, QWidget* parent);
+  TextWindowView(TextWindowInput* owner, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -33,12 +33,12 @@ class TextWindowView : public platform::CaretWidget {
   QRgb FillColour() const override { return 0xFFFFFFFF; }
 
  private:
-  void Press(const QMouseEvent& event, void (LogoTextWindow::*left)(QPoint, bool, bool));
+  void Press(const QMouseEvent& event, void (TextWindowInput::*left)(QPoint, bool, bool));
 
-  LogoTextWindow* owner_;
+  TextWindowInput* owner_;
 };
 
 // A key event for the text window, wherever it arrived (the main window forwards its keys).
-void DeliverKeyEvent(LogoTextWindow* window, const QKeyEvent& event);
+void DeliverKeyEvent(TextWindowInput* window, const QKeyEvent& event);
 
 }  // namespace tav

@@ -80,7 +80,7 @@ const GraphWindowParts& Parts() { return *gParts; }
 void InstallGraphWindowParts(const GraphWindowParts* parts) { gParts = parts != nullptr ? parts : &kPaperAlone; }
 
 LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool runTimeMode) : LogoWindow(parent) {
-  frame_ = new GraphWindowFrame(this, clientParent);
+  frame_ = new GraphWindowFrame(this, this, clientParent);
   view_ = frame_->View();
   SetWidget(frame_);
   int left = 0, top = 0;

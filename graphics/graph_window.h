@@ -24,6 +24,7 @@
 
 #include "frame/logo_window.h"
 #include "frame/graphics_area_service.h"
+#include "graphics/graph_view_source.h"
 #include "graphics/logo_colour.h"
 #include "graphics/paper.h"
 #include "graphics/shape_blit.h"
@@ -87,7 +88,7 @@ struct DrawingSettingsState {
 };
 extern DrawingSettingsState DrawingSettings;
 
-class LogoGraphWindow : public LogoWindow, public GraphicsArea {
+class LogoGraphWindow : public LogoWindow, public GraphicsArea, public GraphViewSource {
  public:
   // A child of `parent` inside `clientParent` (null for a window of its own, as tests
   // make). The paper gets the area size at once; FatalError when it cannot be made.
@@ -180,8 +181,9 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea {
   QPoint ScreenToAreaPoint(QPoint screen) const;
   QPoint AreaToScreen(QPoint area) const;
 
-  // For the view, in the interpreter's context: paints the client rectangle.
-  void Paint(const QRect& client);
+  // For the view (graphics/graph_view_source.h).
+  void Paint(const QRect& client) override;
+  const Bitmap* WindowSurface() const override { return paper_.WindowSurface(); }
 
  protected:
   void OnMessage(const platform::Message& message) override;

@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "graphics/graph_window.h"
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/metrics.h"
+#include "platform/raster/raster_bitmap.h"
 #include "platform/scroll_bar_messages.h"
 #include "platform/window_messages.h"
 
@@ -19,21 +19,21 @@ using platform::metrics::kBorderWidth;
 using platform::metrics::kHScrollHeight;
 using platform::metrics::kVScrollWidth;
 
-QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
 }  // namespace
 
-GraphWindowView::GraphWindowView(LogoGraphWindow* owner, QWidget* parent) : BackedWidget(parent), owner_(owner) {
+GraphWindowView::GraphWindowView(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent)
+    : BackedWidget(parent, Pixels::kOwnSurface), owner_(owner), source_(source) {
   setObjectName(QStringLiteral("LogoGraphWindow2"));
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
 }
 
-void GraphWindowView::PaintArea(const QRect& area) { owner_->Paint(area); }
+void GraphWindowView::PaintArea(const QRect& area) { source_->Paint(area); }
 
 void GraphWindowView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const Bitmap* surface = owner_->paper().WindowSurface();
+  const Bitmap* surface = source_->WindowSurface();
   for (const QRect& r : event->region()) {
     if (surface == nullptr) {
       painter.fillRect(r, Qt::white);
@@ -84,10 +84,10 @@ void GraphWindowView::resizeEvent(QResizeEvent* event) {
   platform::PostMessage(owner_, platform::kWmSize);
 }
 
-GraphWindowFrame::GraphWindowFrame(LogoGraphWindow* owner, QWidget* parent)
+GraphWindowFrame::GraphWindowFrame(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent)
     : QWidget(parent),
       owner_(owner),
-      view_(new GraphWindowView(owner, this)),
+      view_(new GraphWindowView(owner, source, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
   setObjectName(QStringLiteral("LogoGraphWindow"));
@@ -142,12 +142,12 @@ void GraphWindowFrame::Arrange() {
 
 void GraphWindowFrame::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.setPen(SystemQColor(platform::metrics::kColourWindowFrame));
+  painter.setPen(platform::metrics::SystemQColor(platform::metrics::kColourWindowFrame));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width() - 1, height() - 1);
   if (!horizontal_->isHidden() && !vertical_->isHidden()) {
     painter.fillRect(QRect(width() - kVScrollWidth, height() - kHScrollHeight, kVScrollWidth, kHScrollHeight),
-                     SystemQColor(platform::metrics::kColourButtonFace));
+                     platform::metrics::SystemQColor(platform::metrics::kColourButtonFace));
   }
 }
 

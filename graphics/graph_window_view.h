@@ -6,11 +6,15 @@
 //   GraphWindowFrame: the window rectangle, a one-pixel border around the client area
 //     and the two scroll bars, each shown only while it has a range.
 //   GraphWindowView: the client area.
+//
+// Both post their messages to the graphics window that made them and ask it only what
+// graphics/graph_view_source.h holds, so they include nothing of graphics/graph_window.
 
 #include <QScrollBar>
 #include <cstdint>
 #include <QWidget>
 
+#include "graphics/graph_view_source.h"
 #include "platform/backed_widget.h"
 
 namespace tav {
@@ -21,11 +25,14 @@ inline constexpr intptr_t kMouseLeftHeld = 4;
 inline constexpr intptr_t kMouseRightHeld = 8;
 inline constexpr intptr_t kMouseMiddleHeld = 16;
 
-class LogoGraphWindow;
+namespace platform {
+class MessageTarget;
+}
 
 class GraphWindowView : public platform::BackedWidget {
  public:
-  GraphWindowView(LogoGraphWindow* owner, QWidget* parent);
+  // Its messages go to `owner`, which `source` paints for.
+  GraphWindowView(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent);
 
  protected:
   void PaintArea(const QRect& area) override;
@@ -41,12 +48,13 @@ class GraphWindowView : public platform::BackedWidget {
  private:
   void PostMouse(uint32_t code, const QMouseEvent& event);
 
-  LogoGraphWindow* owner_;
+  platform::MessageTarget* owner_;
+  GraphViewSource* source_;
 };
 
 class GraphWindowFrame : public QWidget {
  public:
-  GraphWindowFrame(LogoGraphWindow* owner, QWidget* parent);
+  GraphWindowFrame(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent);
 
   GraphWindowView* View() const { return view_; }
   // A range of 0 hides the bar.
@@ -63,7 +71,7 @@ class GraphWindowFrame : public QWidget {
   void Arrange();
   void Connect(QScrollBar* bar, bool vertical);
 
-  LogoGraphWindow* owner_;
+  platform::MessageTarget* owner_;
   GraphWindowView* view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;

@@ -11,11 +11,12 @@
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
 #include "imageeditor/palette_window.h"
 #include "imageeditor/selection_clipboard.h"
 #include "imageeditor/tool_bar.h"
+#include "imageeditor/tool_bar_layout.h"
 #include "imageeditor/tool_engine.h"
 #include "imageeditor/zoomed_view.h"
 #include "platform/beep.h"
@@ -28,7 +29,7 @@ bool SelectionTool() { return Tools().Tool() == kToolSelection; }
 // The selection tool with nothing selected: P24, and the command does nothing.
 bool NeedsSelection() {
   if (SelectionTool() && Tools().Selection().Empty()) {
-    ShowMessage(P(24));
+    ShowMessage(P(kMessageSelectFirst));
     return false;
   }
   return true;
@@ -40,7 +41,7 @@ void SelectSelectionTool(ImageDocument& doc) {
 
 // A transform of the floating selection, which takes no undo copy of its own.
 template <typename Operation>
-void OnSelection(PaintWindow& window, Operation operation) {
+void OnSelection(EditCommandWindow& window, Operation operation) {
   ImageDocument& doc = Document();
   Tools().Selection().Transform(doc.work, SlotOf(RightSlot()), Settings().keepTransparent, operation);
   Tools().SetSelectionCommands(!Tools().Selection().Empty());
@@ -53,13 +54,13 @@ void CropPicture(Picture p) {
   if (FindContentRect(p, SlotOf(RightSlot()), &r)) ResizePicture(p, r.left, r.top, r.right, r.bottom, SlotOf(RightSlot()));
 }
 
-void AfterPhaseChange(PaintWindow& window, bool resize) {
+void AfterPhaseChange(EditCommandWindow& window, bool resize) {
   window.RefreshViews(resize);
   window.ShowImageSize();
   Document().ShowHotSpotText();
 }
 
-void FillWithSlot(PaintWindow& window, const ColorSlot& slot) {
+void FillWithSlot(EditCommandWindow& window, const ColorSlot& slot) {
   if (!NeedsSelection()) return;
   ImageDocument& doc = Document();
   doc.SaveUndo();
@@ -85,7 +86,7 @@ void FillWithSlot(PaintWindow& window, const ColorSlot& slot) {
   window.RefreshViews(false);
 }
 
-void ButtonFrame(PaintWindow& window, bool raised) {
+void ButtonFrame(EditCommandWindow& window, bool raised) {
   if (!NeedsSelection()) return;
   DrawSlot light, dark;
   if (Settings().buttonColors) {
@@ -109,18 +110,18 @@ void ButtonFrame(PaintWindow& window, bool raised) {
 }
 
 // Progress of a long operation shown in the status field.
-Progress StatusProgress(PaintWindow& window) {
+Progress StatusProgress(EditCommandWindow& window) {
   return [&window](int permille) { window.ShowProgress(permille); };
 }
 
-void Rotate(PaintWindow& window, bool left) {
+void Rotate(EditCommandWindow& window, bool left) {
   if (!NeedsSelection()) return;
   if (SelectionTool()) return OnSelection(window, [&](Picture p) { Rotate90(p, left, StatusProgress(window)); });
   RotatePhase90(Document(), left, StatusProgress(window));
   AfterPhaseChange(window, true);
 }
 
-void Mirror(PaintWindow& window, bool leftRight) {
+void Mirror(EditCommandWindow& window, bool leftRight) {
   if (!NeedsSelection()) return;
   if (SelectionTool())
     return OnSelection(window, [leftRight](Picture p) { leftRight ? MirrorLeftRight(p) : MirrorTopBottom(p); });
@@ -129,29 +130,29 @@ void Mirror(PaintWindow& window, bool leftRight) {
   AfterPhaseChange(window, false);
 }
 
-void Crop(PaintWindow& window) {
+void Crop(EditCommandWindow& window) {
   if (!NeedsSelection()) return;
   if (SelectionTool()) return OnSelection(window, CropPicture);
   if (CropToContent(Document())) AfterPhaseChange(window, true);
 }
 
-void StretchCommand(PaintWindow& window) {
+void StretchCommand(EditCommandWindow& window) {
   if (!NeedsSelection()) return;
   const FloatingSelection& sel = Tools().Selection();
   const WorkingPhase& w = Document().work;
   int16_t values[2] = {static_cast<int16_t>(SelectionTool() ? sel.Width() : w.width),
                        static_cast<int16_t>(SelectionTool() ? sel.Height() : w.height)};
-  if (!RunNumberPairDialog(10, 1, values)) return;
+  if (!RunNumberPairDialog(kDialogStretchCaption, 1, values)) return;
   if (SelectionTool()) return OnSelection(window, [&](Picture p) { Stretch(p, values[0], values[1]); });
   if (values[0] == w.width && values[1] == w.height) return;
   StretchPhase(Document(), values[0], values[1]);
   AfterPhaseChange(window, true);
 }
 
-void TurnByAngle(PaintWindow& window, bool shear) {
+void TurnByAngle(EditCommandWindow& window, bool shear) {
   if (!NeedsSelection() || !SelectionTool()) return;
   double angle = 0;
-  if (!RunNumberDialog(shear ? 42 : 41, &angle)) return;
+  if (!RunNumberDialog(shear ? kDialogShearCaption : kDialogTurnCaption, &angle)) return;
   while (angle < 0) angle += 360;
   while (angle >= 360) angle -= 360;
   if (angle < 1 || angle > 359) return;
@@ -162,7 +163,7 @@ void TurnByAngle(PaintWindow& window, bool shear) {
   });
 }
 
-void ReplaceColourCommand(PaintWindow& window) {
+void ReplaceColourCommand(EditCommandWindow& window) {
   if (LeftSlot().index == RightSlot().index || !NeedsSelection()) return;
   const DrawSlot from = SlotOf(LeftSlot()), to = SlotOf(RightSlot());
   if (SelectionTool()) return OnSelection(window, [&](Picture p) { ReplaceColour(p, from, to); });
@@ -170,11 +171,11 @@ void ReplaceColourCommand(PaintWindow& window) {
   window.RefreshViews(false);
 }
 
-void NewSize(PaintWindow& window) {
+void NewSize(EditCommandWindow& window) {
   ImageDocument& doc = Document();
   if (SelectionTool()) ResetToPenTool(doc);
   int16_t values[2] = {static_cast<int16_t>(doc.work.width), static_cast<int16_t>(doc.work.height)};
-  if (!RunNumberPairDialog(8, 1, values)) return;
+  if (!RunNumberPairDialog(kDialogPhaseSizeCaption, 1, values)) return;
   if (values[0] == doc.work.width && values[1] == doc.work.height) return;
   ResizePhase(doc, 0, 0, values[0] - 1, values[1] - 1);
   AfterPhaseChange(window, true);
@@ -186,7 +187,7 @@ void CopySelection() {
   if (colour) PutPictureOnClipboard(*colour, mask.get());
 }
 
-void Paste(PaintWindow& window) {
+void Paste(EditCommandWindow& window) {
   ImageDocument& doc = Document();
   if (SelectionTool()) Tools().DropSelection(doc);
   doc.SaveUndo();
@@ -194,7 +195,7 @@ void Paste(PaintWindow& window) {
   std::unique_ptr<Bitmap> colour, mask;
   bool cut = false;
   if (!TakePictureFromClipboard(&colour, &mask, &cut)) return;
-  if (cut) ShowMessage(P(26));
+  if (cut) ShowMessage(P(kMessageImageCropped));
   const ZoomedView* zoom = window.Zoom();
   const int w = colour->width(), h = colour->height();
   Tools().Selection().Float(doc.work, std::move(colour), std::move(mask), zoom ? zoom->OriginX() : 0,
@@ -205,14 +206,14 @@ void Paste(PaintWindow& window) {
 }
 
 // Ctrl and a click on a colour cell: the user mixes that entry's colour.
-void EditCellColor(PaintWindow& window, int cell) {
+void EditCellColor(EditCommandWindow& window, int cell) {
   LogicalPalette copy = Palette();
   if (!ColorChooser(CellPaletteIndex(cell), &copy)) return;
   ChangePalette(copy);
   if (ToolBar* cells = window.Bars().cells) cells->RefreshCell(cell);
 }
 
-void ChooseCell(PaintWindow& window, ColorSlot& slot) {
+void ChooseCell(EditCommandWindow& window, ColorSlot& slot) {
   const int cell = ToolBar::ClickedItemValue();
   if (ToolBar::ClickedWithControl()) EditCellColor(window, cell);
   if (cell > 15 && ColourSettings.PalettePage + cell >= Palette().count) return;
@@ -221,7 +222,7 @@ void ChooseCell(PaintWindow& window, ColorSlot& slot) {
 }
 
 // The colour-cell bar's page of the palette moves by `step` entries.
-void MovePage(PaintWindow& window, int step) {
+void MovePage(EditCommandWindow& window, int step) {
   const int count = Palette().count;
   if (step < 0 ? ColourSettings.PalettePage == 0 : (ColourSettings.PalettePage + 31 >= count || (count == 256 && ColourSettings.PalettePage + 32 == 256))) return;
   ColourSettings.PalettePage += step;
@@ -229,7 +230,7 @@ void MovePage(PaintWindow& window, int step) {
     for (int c = 16; c < 32; ++c) cells->RefreshCell(c);
 }
 
-void SwapSlots(PaintWindow& window) {
+void SwapSlots(EditCommandWindow& window) {
   std::swap(LeftSlot(), RightSlot());
   window.ShowColourSlots();
 }
@@ -238,7 +239,7 @@ void SwapSlots(PaintWindow& window) {
 
 bool ConfirmReplaceFile(const ByteString& name) {
   if (name.empty() || !FileExists(name)) return true;
-  return AskYesNo(P(20), FormatText(P(21), {name})) == kIdYes;
+  return AskYesNo(P(kMessageFileExistsCaption), FormatText(P(kMessageOverwriteFile), {name})) == kIdYes;
 }
 
 void ResetToPenTool(ImageDocument& doc) {
@@ -256,7 +257,7 @@ bool StartsWithPenTool(int command) {
   }
 }
 
-bool RunEditCommand(PaintWindow& window, int command) {
+bool RunEditCommand(EditCommandWindow& window, int command) {
   ImageDocument& doc = Document();
   ToolEngine& tools = Tools();
   if (command >= kPaintFirstTool && command <= kPaintLastTool) {

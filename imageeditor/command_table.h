@@ -11,11 +11,30 @@
 
 namespace tav::paint {
 
-class PaintWindow;
 class ImageDocument;
+class ZoomedView;
+struct PaintBars;
+
+// What the editing commands ask of the window they run in; the main window
+// (imageeditor/paint_window) is the one that implements it.
+class EditCommandWindow {
+ public:
+  // The views show the working phase again (`resize`: after its size changed).
+  virtual void RefreshViews(bool resize) = 0;
+  virtual void ShowImageSize() = 0;
+  // The progress of a long operation (0..1000) in the status field.
+  virtual void ShowProgress(int permille) = 0;
+  virtual void ShowShapeSize(int width, int height) = 0;
+  virtual void ShowColourSlots() = 0;
+  virtual ZoomedView* Zoom() const = 0;
+  virtual const PaintBars& Bars() const = 0;
+
+ protected:
+  ~EditCommandWindow() = default;
+};
 
 // Carries out the command; false for a number that is not an editing command.
-bool RunEditCommand(PaintWindow& window, int command);
+bool RunEditCommand(EditCommandWindow& window, int command);
 // Whether the command starts by going back to the pen (a selection is committed first).
 bool StartsWithPenTool(int command);
 // Commits a selection and makes the pen the tool.

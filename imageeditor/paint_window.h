@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "imageeditor/command_table.h"
 #include "imageeditor/image_document.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/tool_bar_layout.h"
@@ -57,7 +58,11 @@ class PaintClient : public platform::BackedWidget {
   PaintWindow* window_;
 };
 
-class PaintWindow : public QWidget, public platform::MessageTarget, public DocumentHooks, public ToolHooks {
+class PaintWindow : public QWidget,
+                    public platform::MessageTarget,
+                    public DocumentHooks,
+                    public ToolHooks,
+                    public EditCommandWindow {
  public:
   PaintWindow();
   ~PaintWindow() override;
@@ -90,18 +95,20 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ShowHotSpot(int x, int y) override;
   void ShowMessage(const ByteString& text) override;
 
-  // ToolHooks.
+  // ToolHooks (the first and third also EditCommandWindow's).
   void ShowShapeSize(int width, int height) override;
   void SetSelectionCommands(bool enabled) override;
   void ShowColourSlots() override;
   void ToolChanged(int tool) override;
   void ShowPenWidth(int width) override;
-  const PaintBars& Bars() const { return bars_; }
-  // The progress of a long operation (0..1000) in the status field; 1000 shows the hint
-  // again.
-  void ShowProgress(int permille);
 
-  ZoomedView* Zoom() const { return zoom_; }
+  // EditCommandWindow: the command steps the command table shares with the window.
+  void RefreshViews(bool resize) override;
+  void ShowImageSize() override;
+  const PaintBars& Bars() const override { return bars_; }
+  // 1000 shows the hint again.
+  void ShowProgress(int permille) override;
+  ZoomedView* Zoom() const override { return zoom_; }
   // A click in the real-size view at client position `at`: the zoomed view scrolls there.
   void RealSizeClick(QPoint at);
   // Repaints the real-size view's pixels.
@@ -144,12 +151,6 @@ class PaintWindow : public QWidget, public platform::MessageTarget, public Docum
   void ShowGdiInfo();
   void HotSpotCommand();
 
- public:
-  // The command steps the command table shares with the window.
-  void RefreshViews(bool resize);
-  void ShowImageSize();
-
- private:
   void LayoutColorBar(bool reset);
   void SetItemText(int field, const ByteString& text);
   static bool PastePossible();

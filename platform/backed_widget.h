@@ -12,6 +12,15 @@
 //
 // Coordinates are logical pixels. The backing image has an integer scale factor (the
 // device pixel ratio rounded down) and is blitted without smoothing.
+//
+// The first backing image is made when it is first needed (a paint, a draw through
+// Backing() or Scale(), a scroll), at the widget's size then: a window resized while it
+// is laid out at start fills one image, at its last size. The areas to paint are noted
+// at each resize all the same. Once made, the image follows every resize at once.
+//
+// A widget made with Pixels::kOwnSurface keeps its pixels in a surface of its own, which
+// its paintEvent shows and its PaintArea draws into: it has no backing image (Backing()
+// is a null image), and only the areas to paint and the scale are kept, as for one.
 
 #include <QImage>
 #include <QRegion>
@@ -21,11 +30,18 @@ namespace tav::platform {
 
 class BackedWidget : public QWidget {
  public:
-  explicit BackedWidget(QWidget* parent = nullptr);
+  enum class Pixels { kBackingImage, kOwnSurface };
+  explicit BackedWidget(QWidget* parent = nullptr, Pixels pixels = Pixels::kBackingImage);
   ~BackedWidget() override;
 
-  QImage& Backing() { return backing_; }
-  int Scale() const { return scale_; }
+  QImage& Backing() {
+    EnsureBacking();
+    return backing_;
+  }
+  int Scale() {
+    EnsureBacking();
+    return scale_;
+  }
 
   // The area will be drawn by PaintArea at the next pump (or UpdateNow).
   void Invalidate(const QRect& area);
@@ -59,10 +75,17 @@ class BackedWidget : public QWidget {
 
  private:
   void EnsureBacking();
+  // A resize or a show: the backing follows, or, before the first one is made, the whole
+  // area is noted to paint.
+  void FollowSize();
   void PaintInvalid();
   void Register();
 
+  const bool keepsImage_;
   QImage backing_;
+  // The device size the backing covers (the image's size, for a widget that keeps one);
+  // empty until the first backing is made.
+  QSize backed_;
   QRegion invalid_;
   QRegion changed_;
   int scale_ = 1;

@@ -18,6 +18,7 @@
 
 #include "frame/logo_window.h"
 #include "platform/byte_string.h"
+#include "workspace/item_view_pane.h"
 
 class QScrollBar;
 
@@ -29,7 +30,7 @@ class MemoryWindowHost;
 inline constexpr uint8_t kListModeBelow = 0;
 inline constexpr uint8_t kListModeTop = 1;
 
-class LogoContWindow : public LogoWindow {
+class LogoContWindow : public LogoWindow, public ItemViewPane {
  public:
   // Null when it cannot be made.
   static LogoContWindow* CreateMemoryPane(MemoryWindowHost* memory, QWidget* parentWidget);
@@ -46,7 +47,9 @@ class LogoContWindow : public LogoWindow {
   // Closes every window of the pane, editors first asked.
   void ClosePaneWindows();
   void RepaintPictureViews(bool updateNow);
-  void UpdatePaneScrollBars();
+  // ItemViewPane.
+  LogoWindow* PaneWindow() override { return this; }
+  void UpdatePaneScrollBars() override;
   void ScrollPaneTo(int x, int y);
 
   int ScrollX() const { return scrollX_; }

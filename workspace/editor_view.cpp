@@ -4,15 +4,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <utility>
 
 #include "platform/key_translation.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
-#include "workspace/logo_proc_window.h"
 
 namespace tav {
 
-EditorView::EditorView(LogoProcWindow* owner, QWidget* parent) : platform::CaretWidget(parent), owner_(owner) {
+EditorView::EditorView(platform::MessageTarget* owner, PaintCode paint, QWidget* parent)
+    : platform::CaretWidget(parent), owner_(owner), paint_(std::move(paint)) {
   setMouseTracking(true);
 }
 
@@ -77,6 +78,6 @@ void EditorView::resizeEvent(QResizeEvent* event) {
   platform::PostMessage(owner_, platform::kWmSize, width(), height());
 }
 
-void EditorView::PaintArea(const QRect& area) { owner_->Paint(area); }
+void EditorView::PaintArea(const QRect& area) { paint_(area); }
 
 }  // namespace tav

@@ -4,17 +4,25 @@
 // their messages, all posted to the window's queue; the wheel scrolls three lines per
 // notch as the vertical scroll bar's line arrows do. Its pixels come from the backing
 // image the window paints in the interpreter's context. The caret (one line high), its
-// blinking and Tab come from platform::CaretWidget.
+// blinking and Tab come from platform::CaretWidget. It knows the editor window only as
+// the target of its messages and the paint code it was made with.
+
+#include <functional>
 
 #include "platform/caret_widget.h"
 
 namespace tav {
 
-class LogoProcWindow;
+namespace platform {
+class MessageTarget;
+}
 
 class EditorView : public platform::CaretWidget {
  public:
-  EditorView(LogoProcWindow* owner, QWidget* parent);
+  // The window's paint code for a client area, run in the interpreter's context.
+  using PaintCode = std::function<void(const QRect& area)>;
+  // Its messages go to `owner`; `paint` paints its areas.
+  EditorView(platform::MessageTarget* owner, PaintCode paint, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -33,7 +41,8 @@ class EditorView : public platform::CaretWidget {
  private:
   void PostMouse(uint32_t code, const QMouseEvent& event);
 
-  LogoProcWindow* owner_;
+  platform::MessageTarget* owner_;
+  PaintCode paint_;
   int wheelRemainder_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/text_io.h"
 #include "core/services/environment_services.h"
+#include "core/services/project_file_services.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
@@ -29,14 +30,13 @@
 #include "frame/message_boxes.h"
 #include "frame/modal_lock.h"
 #include "frame/system_menu.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/temp_files.h"
 #include "platform/window_messages.h"
-#include "workspace/container_pane.h"
 #include "workspace/image_editor_link.h"
 #include "workspace/item_store.h"
 #include "workspace/item_errors.h"
-#include "workspace/item_view.h"
 #include "workspace/memory_entry.h"
 #include "workspace/memory_window_host.h"
 #include "workspace/workspace_accelerators.h"
@@ -47,7 +47,6 @@ using namespace platform::metrics;
 
 namespace {
 
-constexpr uint8_t kKindAboutDatum = 6;
 constexpr size_t kQuestionNameLimit = 79;
 constexpr int kInternalProcedureInImageEditor = 3001;
 constexpr int kInternalPropertiesInImageEditor = 3002;
@@ -114,8 +113,8 @@ void ItemEditWindow::InitItemWindowDefaults() {
 
 // ---- Making ----------------------------------------------------------------------------------
 
-ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int width,
-                                                     int height, ItemViewWindow* view, bool external,
+ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoWindow* pane, const ByteString& itemName, int width,
+                                                     int height, ItemEditorAnchor* view, bool external,
                                                      const std::string& handedFile) {
   const ItemEditorPlace& place = Defaults();
   const int w = std::min(ScreenWidth(), std::max(width, place.width));
@@ -132,8 +131,8 @@ ItemEditWindow* ItemEditWindow::CreateItemEditWindow(LogoContWindow* pane, const
   return editor;
 }
 
-ItemEditWindow::ItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
-                               ItemViewWindow* view, bool external, const std::string& handedFile)
+ItemEditWindow::ItemEditWindow(LogoWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
+                               ItemEditorAnchor* view, bool external, const std::string& handedFile)
     : LogoProcWindow(pane,
                      CopyMessageText(kMessageEditorTitle) + ByteString::Ascii(" - ") + CopyMessageText(KindText(view->Kind())) + itemName,
                      x, y, width, height, TheMemoryWindowHost() != nullptr ? TheMemoryWindowHost()->lineForNextEditor : 0),
@@ -224,7 +223,7 @@ void ItemEditWindow::Destroy() {
     Defaults().x = Frame()->x();
     Defaults().y = Frame()->y();
   }
-  ItemViewWindow* view = view_;
+  ItemEditorAnchor* view = view_;
   const bool erased = itemErased_;
   if (view != nullptr) {
     view->EditorGone();
@@ -259,7 +258,7 @@ bool ItemEditWindow::StoreEditedItem() {
       if (ErrorState.ErrorCode) {
         // The file stays: it holds the only copy of the edited image.
         handedFile_.clear();
-        ReportOrDeferError(kKindAboutDatum);
+        ReportOrDeferError(kKindCommandError);
       } else {
         SetVariable(itemName_, image);
         DeleteTempFile(file);
@@ -290,7 +289,7 @@ void ItemEditWindow::BackToEditor(int errorLine) {
   FlagScope reporting(EditorFlags.ErrorReportFlag);
   if (MemoryWindowHost* memory = TheMemoryWindowHost()) {
     memory->SelectMemoryEntry(entryKey_, true);
-    memory->Pane()->ShowPaneWindow(entryKey_);
+    memory->ShowPaneWindow(entryKey_);
   }
   if (errorLine >= 0 && errorLine < GetLineCount()) {
     const TextPos at = GetLineStart(errorLine) + 1;
@@ -311,7 +310,7 @@ bool ItemEditWindow::StoreAndCloseItemEditor() {
     closing_ = false;
     return false;
   }
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   Destroy();
   return true;
 }
@@ -412,7 +411,7 @@ void ItemEditWindow::ButtonDown() {
 }
 
 void ItemEditWindow::CharTyped(uint8_t c) {
-  if (c == 27) {
+  if (c == platform::kCharEscape) {
     const uint64_t serial = Serial();
     if (!CloseItemEditorAsking() && Alive(this, serial)) StayWithFocus();
     return;

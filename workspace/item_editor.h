@@ -26,26 +26,25 @@
 
 #include "frame/accelerator_table.h"
 #include "frame/menu_model.h"
+#include "workspace/item_editor_anchor.h"
 #include "workspace/logo_proc_window.h"
 
 namespace tav {
 
 class ImageEditorLink;
-class ItemViewWindow;
-class LogoContWindow;
 class MenuBarView;
 
 class ItemEditWindow : public LogoProcWindow {
  public:
   // Constructs and sets up the editor of the view's item; null when it could not be
   // made (for the external editor: the image editor did not start, error 773 set).
-  static ItemEditWindow* CreateItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int width, int height,
-                                              ItemViewWindow* view, bool external, const std::string& handedFile);
+  static ItemEditWindow* CreateItemEditWindow(LogoWindow* pane, const ByteString& itemName, int width, int height,
+                                              ItemEditorAnchor* view, bool external, const std::string& handedFile);
   ~ItemEditWindow() override;
 
   bool External() const { return external_; }
   bool Linked() const;
-  ItemViewWindow* View() const { return view_; }
+  ItemEditorAnchor* View() const { return view_; }
   void ForgetView() { view_ = nullptr; }
   uint8_t Kind() const { return kind_; }
   const ByteString& ItemName() const { return itemName_; }
@@ -77,8 +76,8 @@ class ItemEditWindow : public LogoProcWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
-  ItemEditWindow(LogoContWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
-                 ItemViewWindow* view, bool external, const std::string& handedFile);
+  ItemEditWindow(LogoWindow* pane, const ByteString& itemName, int x, int y, int width, int height,
+                 ItemEditorAnchor* view, bool external, const std::string& handedFile);
   bool SetupItemEditWindow();
   bool SetupExternal();
   void ButtonDown();
@@ -87,8 +86,8 @@ class ItemEditWindow : public LogoProcWindow {
   void NextWindow();
   void Destroy();
 
-  ItemViewWindow* view_;
-  LogoContWindow* pane_;
+  ItemEditorAnchor* view_;
+  LogoWindow* pane_;
   bool external_;
   uint8_t kind_;
   ByteString itemName_;

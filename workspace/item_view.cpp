@@ -34,7 +34,6 @@
 #include "platform/system_fonts.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
-#include "workspace/container_pane.h"
 #include "workspace/drag_cursor.h"
 #include "workspace/item_editor.h"
 #include "workspace/memory_entry.h"
@@ -95,16 +94,16 @@ class ItemViewCanvas : public platform::BackedWidget {
   ItemViewWindow* owner_;
 };
 
-ItemViewWindow* ItemViewWindow::CreateItemViewWindow(LogoContWindow* pane, const ByteString& entryText, uint8_t kind,
+ItemViewWindow* ItemViewWindow::CreateItemViewWindow(ItemViewPane* pane, const ByteString& entryText, uint8_t kind,
                                                      int x, int y, uint32_t id) {
   auto* view = new ItemViewWindow(pane, entryText, kind, id);
   view->frame_->move(x, y);
   return view;
 }
 
-ItemViewWindow::ItemViewWindow(LogoContWindow* pane, const ByteString& entryText, uint8_t kind, uint32_t id)
-    : LogoWindow(pane), pane_(pane), entryText_(entryText), kind_(kind), id_(id) {
-  frame_ = new platform::CaptionFrame(pane->ClientWidget(), this);
+ItemViewWindow::ItemViewWindow(ItemViewPane* pane, const ByteString& entryText, uint8_t kind, uint32_t id)
+    : LogoWindow(pane->PaneWindow()), pane_(pane), entryText_(entryText), kind_(kind), id_(id) {
+  frame_ = new platform::CaptionFrame(pane->PaneWindow()->ClientWidget(), this);
   frame_->setObjectName(QStringLiteral("LogoProcWindow"));
   frame_->hide();
   canvas_ = new ItemViewCanvas(this, frame_);
@@ -290,7 +289,7 @@ void ItemViewWindow::EndDrag(int screenX, int screenY) {
 }
 
 void ItemViewWindow::OpenEditorAtPhase(int x) {
-  if (RunState != kRunIdle || editing_) return;
+  if (CurrentRunState() != kRunIdle || editing_) return;
   MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return;
   if (picture_) {
@@ -307,7 +306,7 @@ void ItemViewWindow::OpenEditorAtPhase(int x) {
     memory->lineForNextEditor = static_cast<uint16_t>(phase);
   }
   ClearError();
-  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, 6, 0);
+  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 // ---- Opening the editor ----------------------------------------------------------------
@@ -352,7 +351,7 @@ bool ItemViewWindow::OpenItemEditor() {
   const int height = 2 * kFrameHeight + geometry.height() - 2 * kBorderHeight + kHScrollHeight + 5;
   ClearError();
   ItemEditWindow* editor =
-      ItemEditWindow::CreateItemEditWindow(pane_, name, width, height, this, picture_, handedFile);
+      ItemEditWindow::CreateItemEditWindow(pane_->PaneWindow(), name, width, height, this, picture_, handedFile);
   if (editor == nullptr) {
     if (!ErrorState.ErrorCode) {
       if (picture_) {

@@ -20,7 +20,9 @@
 #include "core/heap/value.h"
 #include "frame/logo_window.h"
 #include "platform/byte_string.h"
+#include "workspace/item_editor_anchor.h"
 #include "workspace/item_printing.h"
+#include "workspace/item_view_pane.h"
 
 class QCursor;
 
@@ -31,34 +33,33 @@ class CaptionFrame;
 }
 class ItemEditWindow;
 class ItemViewCanvas;
-class LogoContWindow;
 
-class ItemViewWindow : public LogoWindow {
+class ItemViewWindow : public LogoWindow, public ItemEditorAnchor {
  public:
   // A hidden view of the item of the entry text (kind + name + blank) in the pane at
   // (x, y); `kind` is '1' (procedures, the start procedure too), '2' or '3'. Null when it
   // cannot be made.
-  static ItemViewWindow* CreateItemViewWindow(LogoContWindow* pane, const ByteString& entryText, uint8_t kind, int x,
+  static ItemViewWindow* CreateItemViewWindow(ItemViewPane* pane, const ByteString& entryText, uint8_t kind, int x,
                                               int y, uint32_t id);
   ~ItemViewWindow() override;
 
   // The reference the name record keeps of it.
   uint32_t Id() const { return id_; }
-  const ByteString& EntryText() const { return entryText_; }
+  const ByteString& EntryText() const override { return entryText_; }
   // The caption: the item's name.
   ByteString ItemName() const;
-  uint8_t Kind() const { return kind_; }
+  uint8_t Kind() const override { return kind_; }
   // The item's name record, or null when the name is gone.
   Value Record() const;
 
   // Measures what it prints, takes that size and shows itself (SetupItemViewWindow).
   void Setup();
   // Hidden, then set up again: the item changed (RefreshItemView).
-  void Refresh();
+  void Refresh() override;
   void RepaintItemView();
   // The debugger's form: to the top, entry selected, printed again, the pane scrolled.
   void BringItemViewToTop();
-  void BringToTop();
+  void BringToTop() override;
   void SetCaptionActive(bool active);
   bool CaptionActive() const;
 
@@ -66,8 +67,8 @@ class ItemViewWindow : public LogoWindow {
   bool Editing() const { return editing_; }
   ItemEditWindow* Editor() const { return editor_; }
   // The editor forgets the view, or the view the editor, as either goes.
-  void EditorGone();
-  void ClearEditor() { editor_ = nullptr; }
+  void EditorGone() override;
+  void ClearEditor() override { editor_ = nullptr; }
   bool PrintedIntoEditor() const { return printedIntoEditor_; }
 
   // Opens the item editor; on refusal the error code is set and false answered.
@@ -85,14 +86,14 @@ class ItemViewWindow : public LogoWindow {
   void OnMessage(const platform::Message& message) override;
 
  private:
-  ItemViewWindow(LogoContWindow* pane, const ByteString& entryText, uint8_t kind, uint32_t id);
+  ItemViewWindow(ItemViewPane* pane, const ByteString& entryText, uint8_t kind, uint32_t id);
   void ButtonDown(bool control);
   void StartDrag(bool shift);
   void EndDrag(int screenX, int screenY);
   void OpenEditorAtPhase(int x);
   int DebugMarkerLine() const;
 
-  LogoContWindow* pane_;
+  ItemViewPane* pane_;
   platform::CaptionFrame* frame_ = nullptr;
   ItemViewCanvas* canvas_ = nullptr;
   ByteString entryText_;

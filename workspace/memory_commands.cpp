@@ -40,35 +40,35 @@
 #include "frame/standard_dialogs.h"
 #include "frame/text_window.h"
 #include "platform/beep.h"
-#include "workspace/memory_window.h"
+#include "workspace/memory_list.h"
+#include "workspace/memory_window_host.h"
 
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindAboutDatum = 6;
 constexpr uint16_t kAnswerLimit = 65;  // 64 characters
 
 void ReportOverMemory(uint16_t error, Value datum) {
   SetError(error, datum);
-  ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+  ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 // Runs a one-line question; false when it was cancelled or left empty.
-bool Ask(LogoMemoryWindow& memory, int caption, int prompt, ByteString* answer) {
+bool Ask(MemoryWindowHost& memory, int caption, int prompt, ByteString* answer) {
   answer->clear();
-  auto* dialog = new QuestionDialog(&memory, "QUESTION", CopyMessageText(caption), CopyMessageText(prompt), answer,
+  auto* dialog = new QuestionDialog(memory.Window(), "QUESTION", CopyMessageText(caption), CopyMessageText(prompt), answer,
                                     kAnswerLimit);
   return ExecDialog(dialog) == kIdOk && !answer->empty();
 }
 
-int SelectedCount(LogoMemoryWindow& memory) {
+int SelectedCount(MemoryWindowHost& memory) {
   int count = 0;
   memory.List().ForEachSelectedEntry([&](const MemoryEntry&) { ++count; }, '0');
   return count;
 }
 
 // Pushes the words of the selected items; how many.
-int PushSelectedWords(LogoMemoryWindow& memory) {
+int PushSelectedWords(MemoryWindowHost& memory) {
   int count = 0;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
@@ -89,7 +89,7 @@ Value ItemWord(const MemoryEntry& entry) {
   return MakeWord(text);
 }
 
-void DeleteSelectedEntries(LogoMemoryWindow& memory) {
+void DeleteSelectedEntries(MemoryWindowHost& memory) {
   const int count = SelectedCount(memory);
   if (count == 0) return;
   ByteString question = CopyMessageText(kMessageEraseQuestion);
@@ -99,7 +99,7 @@ void DeleteSelectedEntries(LogoMemoryWindow& memory) {
     question.appendAscii(std::to_string(count));
     question.append(CopyMessageText(count <= 4 ? kMessageEraseFew : kMessageEraseMany));
   }
-  if (AskYesNo(&memory, question, CopyMessageText(kMessageEraseTitle)) != kAnswerYesButton) return;
+  if (AskYesNo(memory.Window(), question, CopyMessageText(kMessageEraseTitle)) != kAnswerYesButton) return;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
         const Value record = entry.Record();
@@ -115,45 +115,45 @@ void DeleteSelectedEntries(LogoMemoryWindow& memory) {
         ClearError();
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(kCodeErase, 1);
-        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
-        WorkspaceChanged = true;
+        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
+        CurrentProject.WorkspaceChanged = true;
       },
       '0');
   RefreshMemoryWindow();
 }
 
-void BurySelectedEntries(LogoMemoryWindow& memory, uint16_t code) {
+void BurySelectedEntries(MemoryWindowHost& memory, uint16_t code) {
   WaitCursor wait;
   memory.List().ForEachSelectedEntry(
       [&](const MemoryEntry& entry) {
         ClearError();
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(code, 1);
-        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       },
       '0');
   RefreshMemoryWindow();
 }
 
-void ToggleShowBuried(LogoMemoryWindow& memory) {
+void ToggleShowBuried(MemoryWindowHost& memory) {
   {
     WaitCursor wait;
     ClearError();
-    PushOperand(BooleanWord(ShowBuried != 0));
+    PushOperand(BooleanWord(BuriedShown()));
     DispatchWorkspacePrimitive(kCodeSetBury, 1);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
   }
   memory.CheckShowBuriedItem();
   RefreshMemoryWindow();
 }
 
-void NewProcedure(LogoMemoryWindow& memory) {
+void NewProcedure(MemoryWindowHost& memory) {
   if (!memory.CloseActiveEditorAsking()) return;
   ByteString name;
   while (Ask(memory, 24, 25, &name)) {
     ClearError();
     if (CheckNewName(name)) {
-      ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       continue;
     }
     Value record = LookupName(NameStore.NameTree, name);
@@ -166,23 +166,23 @@ void NewProcedure(LogoMemoryWindow& memory) {
     Root title(NewProcedureTitle(record));
     record = DefineProcedure(name, title);
     if (!record) {
-      ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       continue;
     }
     RefreshMemoryWindow();
     memory.EditNamedItem(record, name, ' ', 0, false);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     return;
   }
 }
 
-void NewVariable(LogoMemoryWindow& memory) {
+void NewVariable(MemoryWindowHost& memory) {
   if (!memory.CloseActiveEditorAsking()) return;
   ByteString name;
   for (;;) {
     uint8_t choice = 1;
     name.clear();
-    auto* dialog = new QuestionChoiceDialog(&memory, CopyMessageText(kMessageNewVariableTitle), CopyMessageText(kMessageVariableNamePrompt), &name, kAnswerLimit,
+    auto* dialog = new QuestionChoiceDialog(memory.Window(), CopyMessageText(kMessageNewVariableTitle), CopyMessageText(kMessageVariableNamePrompt), &name, kAnswerLimit,
                                             &choice);
     if (ExecDialog(dialog) != kIdOk || name.empty()) return;
     ClearError();
@@ -196,13 +196,13 @@ void NewVariable(LogoMemoryWindow& memory) {
     RefreshMemoryWindow();
     record = LookupName(NameStore.NameTree, name);
     memory.EditNamedItem(record, name, ':', 0, false);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     memory.WaitWhileEditorOpen();
     return;
   }
 }
 
-void NewPropertyList(LogoMemoryWindow& memory) {
+void NewPropertyList(MemoryWindowHost& memory) {
   if (!memory.CloseActiveEditorAsking()) return;
   ByteString name;
   while (Ask(memory, 28, 29, &name)) {
@@ -219,12 +219,12 @@ void NewPropertyList(LogoMemoryWindow& memory) {
     MarkChanged(record, kPropertiesChanged | kNewProperties);
     RefreshMemoryWindow();
     memory.EditNamedItem(record, name, '"', 0, false);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     return;
   }
 }
 
-int CopySelection(LogoMemoryWindow& memory) {
+int CopySelection(MemoryWindowHost& memory) {
   if (SelectedCount(memory) == 0) return 0;
   WaitCursor wait;
   ClearError();
@@ -239,20 +239,20 @@ int CopySelection(LogoMemoryWindow& memory) {
     DropOperands(count);
   }
   if (ErrorState.ErrorCode) {
-    ReportErrorToMainWindow(0, kKindAboutDatum, 0);
+    ReportErrorToMainWindow(0, kKindCommandError, 0);
     return 99;
   }
   return 0;
 }
 
-void PasteIntoWorkspace(LogoMemoryWindow& memory) {
+void PasteIntoWorkspace(MemoryWindowHost& memory) {
   ByteString project;
   if (ReadClipboardData(ClipboardFormat::kProject, &project)) {
     ClearError();
     SetErrorText(PrimitiveNameText(kCodeLoadLibrary, 0));
     PasteProject();
     RefreshMemoryWindow();
-    if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindCommandError, 0);
     return;
   }
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -261,7 +261,7 @@ void PasteIntoWorkspace(LogoMemoryWindow& memory) {
   LogoTextWindow* text = MainWindow->TextWindow();
   if (text == nullptr) return;
   text->HideCaret();
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   // The instruction that loads Logo source from the clipboard, typed in place of whatever
   // the command line held.
   ByteString instruction;
@@ -281,16 +281,16 @@ bool ClipboardHasItems() {
   return clip != nullptr && clip->hasText();
 }
 
-void SaveSelection(LogoMemoryWindow& memory) {
+void SaveSelection(MemoryWindowHost& memory) {
   if (!LogoOptions.save) {
     platform::SystemBeep();
     return;
   }
-  ByteString path = CurrentFolder;
+  ByteString path = Folders.CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
   const FileDialogRequest request = LogoFilesRequest(false, 0, kHelpSaveSelection);
-  if (FileDialog(&memory, &path, request) != kIdOk || !ConfirmOverwrite(&memory, path)) return;
+  if (FileDialog(memory.Window(), &path, request) != kIdOk || !ConfirmOverwrite(memory.Window(), path)) return;
   WaitCursor wait;
   ClearError();
   RootedList words;
@@ -308,7 +308,7 @@ void SaveSelection(LogoMemoryWindow& memory) {
     ProjectFiles().save(path, 1, 0, 0, false);
   }
   CurrentProject.ProjectName = projectName;
-  if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+  if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 }  // namespace tav

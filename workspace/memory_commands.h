@@ -16,30 +16,30 @@
 
 namespace tav {
 
-class LogoMemoryWindow;
+class MemoryWindowHost;
 
 // The item's word (a new word). Allocates.
 Value ItemWord(const MemoryEntry& entry);
 
 // 900: asks first; each selected item is erased, except a running procedure (error 299)
 // and a variable without a value (error 43), which are reported.
-void DeleteSelectedEntries(LogoMemoryWindow& memory);
+void DeleteSelectedEntries(MemoryWindowHost& memory);
 // 908 and 909: `code` is the primitive code of bury (18) or unbury (19).
-void BurySelectedEntries(LogoMemoryWindow& memory, uint16_t code);
+void BurySelectedEntries(MemoryWindowHost& memory, uint16_t code);
 // 910.
-void ToggleShowBuried(LogoMemoryWindow& memory);
+void ToggleShowBuried(MemoryWindowHost& memory);
 // 901, 902, 903: the question runs until it is cancelled, left empty, or the item is made
 // and its editor opened.
-void NewProcedure(LogoMemoryWindow& memory);
-void NewVariable(LogoMemoryWindow& memory);
-void NewPropertyList(LogoMemoryWindow& memory);
+void NewProcedure(MemoryWindowHost& memory);
+void NewVariable(MemoryWindowHost& memory);
+void NewPropertyList(MemoryWindowHost& memory);
 // 24321: the selected items as Logo text and as a project on the clipboard; 0, or 99
 // after an error (reported over the main window).
-int CopySelection(LogoMemoryWindow& memory);
+int CopySelection(MemoryWindowHost& memory);
 // 24322.
-void PasteIntoWorkspace(LogoMemoryWindow& memory);
+void PasteIntoWorkspace(MemoryWindowHost& memory);
 // 24334.
-void SaveSelection(LogoMemoryWindow& memory);
+void SaveSelection(MemoryWindowHost& memory);
 // Whether the clipboard holds a project or text (24322 enabled).
 bool ClipboardHasItems();
 

@@ -335,7 +335,7 @@ void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
       }
       break;
     case platform::kVkReturn:
-      platform::SendMessage(memory_->Window(), platform::kWmCommand, control ? 905 : 904);
+      platform::SendMessage(memory_->Window(), platform::kWmCommand, control ? kCmdCloseEntries : kCmdOpenEntry);
       break;
     default:
       break;
@@ -343,7 +343,7 @@ void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
 }
 
 void MemoryListWindow::Char(uint8_t c) {
-  if (c < 32) {
+  if (c < platform::kCharBlank) {
     for (int i = 0; i < 3; ++i) {
       if (letters_[i] != 0 && c + 64 == letters_[i]) {
         platform::PostMessage(memory_->Window(), platform::kWmCommand, kNewItemCommands[i], 1);

@@ -53,7 +53,7 @@ class LogoMemoryWindow : public LogoFrameWindow,
   static LogoMemoryWindow* CreateMemoryWindow(LogoMainWindow* main, const ByteString& title);
   ~LogoMemoryWindow() override;
 
-  MemoryList& List();
+  MemoryList& List() override;
   MemoryListWindow* ListWindow() const { return list_; }
 
   // ---- MemoryWindowHost ----
@@ -68,8 +68,7 @@ class LogoMemoryWindow : public LogoFrameWindow,
   void SetActiveEditor(ItemEditWindow* editor) override;
   bool CloseActiveEditorAsking() override;
   bool ExternalEditor() const { return externalEditor_; }
-  // Lets messages through until no item editor is open.
-  void WaitWhileEditorOpen();
+  void WaitWhileEditorOpen() override;
   uint8_t ListMode() const { return listMode_; }
 
   // ---- Item views ----
@@ -82,6 +81,7 @@ class LogoMemoryWindow : public LogoFrameWindow,
 
   // ---- Entries ----
   void SelectMemoryEntry(const ByteString& entryText, bool exclusive) override;
+  void ShowPaneWindow(const ByteString& entryText) override;
   void UpdateEntryState(uint8_t state, const ByteString& entryText) override;
   void FocusList() override;
   void SelectionChanged() override;
@@ -96,7 +96,7 @@ class LogoMemoryWindow : public LogoFrameWindow,
   ByteString EntryTextOfName(uint8_t kind, const ByteString& name) const;
 
   // The interpreter's and the debugger's requests.
-  bool EditNamedItem(Value record, const ByteString& name, uint8_t kind, uint16_t line, bool fromRunningProgram);
+  bool EditNamedItem(Value record, const ByteString& name, uint8_t kind, uint16_t line, bool fromRunningProgram) override;
   void ActivateMemoryOrMain() override;
 
   // ---- MemoryWindowServices ----

@@ -1,10 +1,12 @@
 #pragma once
 // The memory window as its parts see it (the memory list, the pane, the item views and
-// editors): what they ask of the window that holds them, without its whole class
-// (workspace/memory_window.h), whose unit makes theirs. LogoMemoryWindow is the one host.
+// editors, its commands): what they ask of the window that holds them, without its whole
+// class (workspace/memory_window.h), whose unit makes theirs or runs them.
+// LogoMemoryWindow is the one host.
 
 #include <cstdint>
 
+#include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 class QImage;
@@ -16,6 +18,7 @@ class ItemEditWindow;
 class LogoWindow;
 class ItemViewWindow;
 class LogoContWindow;
+class MemoryList;
 class MenuModel;
 
 class MemoryWindowHost {
@@ -50,6 +53,9 @@ class MemoryWindowHost {
   // ---- Entries ----
   // Selects the entry alone (or toggles it with `toggle`), then syncs the captions.
   virtual void SelectMemoryEntry(const ByteString& entryText, bool exclusive) = 0;
+  // Brings the window of the entry (its editor when one is open) to the top of the pane
+  // and scrolls the pane to it (workspace/container_pane.h, ShowPaneWindow).
+  virtual void ShowPaneWindow(const ByteString& entryText) = 0;
   // Sets the entry's state and selects it alone; nothing once the main window agreed to
   // close.
   virtual void UpdateEntryState(uint8_t state, const ByteString& entryText) = 0;
@@ -57,6 +63,16 @@ class MemoryWindowHost {
   // The list's notifications.
   virtual void SelectionChanged() = 0;
   virtual void DoubleClicked() = 0;
+
+  // ---- For its commands (workspace/memory_commands.h) ----
+  virtual MemoryList& List() = 0;
+  // Opens the editor of the item of a name record (kind ' ', ':' or '"') at the line.
+  virtual bool EditNamedItem(Value record, const ByteString& name, uint8_t kind, uint16_t line,
+                             bool fromRunningProgram) = 0;
+  // Lets messages through until no item editor is open.
+  virtual void WaitWhileEditorOpen() = 0;
+  // The menu's Show Buried item follows the option.
+  virtual void CheckShowBuriedItem() = 0;
 };
 
 // The memory window while it exists, or null.

@@ -1,7 +1,6 @@
 #include "core/data/values.h"
 
 #include "core/codes/error_numbers.h"
-#include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
@@ -94,23 +93,14 @@ bool IsEmptyValue(Value v) { return ValueClass(v) % 2 == 0; }
 uint8_t NonEmptyClass(Value v) {
   uint8_t cls = ValueClass(v);
   switch (cls) {
-    case kClassEmptyList: ErrorState.ErrorCode = kErrorEmptyList; break;
-    case kClassEmptyWord: ErrorState.ErrorCode = kErrorEmptyWord; break;
-    case kClassEmptyImage: ErrorState.ErrorCode = kErrorEmptyImage; break;
-    case kClassEmptySpecial: ErrorState.ErrorCode = kErrorBadInput; break;
+    case kClassEmptyList: SetErrorCode(kErrorEmptyList); break;
+    case kClassEmptyWord: SetErrorCode(kErrorEmptyWord); break;
+    case kClassEmptyImage: SetErrorCode(kErrorEmptyImage); break;
+    case kClassEmptySpecial: SetErrorCode(kErrorBadInput); break;
     default: break;
   }
-  if (ErrorState.ErrorCode) ErrorState.ErrorDatum = v;
+  if (ErrorState.ErrorCode) SetErrorDatum(v);
   return cls;
-}
-
-uint32_t CountOf(Value v) {
-  if (IsImage(v)) return SubtypeOf(v) - kWordImage;
-  if (IsWord(v)) return WordLength(v);
-  uint32_t n = 0;
-  if (IsEmptyList(v)) return 0;
-  for (; v; v = GetRef(v, list_cell::kNext)) ++n;
-  return n;
 }
 
 bool ContainsImage(Value v) {

@@ -126,7 +126,7 @@ void ReportInDialog(uint16_t error, uint8_t kind) {
 }
 
 void ReportInTextWindow(uint8_t kind) {
-  GoToError = 0;
+  ErrorReport.GoToError = 0;
   const uint8_t saved = GetTextAttribute();
   SetTextAttribute(WarningAttribute(saved));
   PrintOutput.PrintDestination = 0;
@@ -179,6 +179,12 @@ ByteString LoadText(const ErrorBlock& b, size_t at) {
 }
 
 }  // namespace
+
+void ForgetLastError() {
+  ErrorState.LastErrorCode = 0;
+  ErrorState.LastErrorDatum = EmptyList;
+  ErrorState.ErrorProcedure = EmptyList;
+}
 
 ErrorReportHooks SetErrorReportHooks(ErrorReportHooks hooks) { return std::exchange(gHooks, std::move(hooks)); }
 

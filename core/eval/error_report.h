@@ -47,8 +47,9 @@ enum MessageKind : uint8_t {
   kKindErrorAtTopLevel = 4,
   // 5 to 8: errors of the environment's commands and editors outside a running program.
   kKindLoadFailed = 5,
-  kKindFileMissing = 6,
+  kKindCommandError = 6,  // any other: a file missing, a bad datum, no memory for it
   kKindSaveFailed = 7,
+  kKindDefinitionError = 8,  // the text of a procedure does not define it
 };
 
 // Where the next report goes.
@@ -63,6 +64,12 @@ enum ErrorDestinationCode : uint8_t {
 struct ErrorReportState {
   uint8_t ErrorDestination = kReportToTextWindow;
   LogoWindow* ErrorDestinationWindow = nullptr;
+  // 1: the failing procedure can be, or is to be, opened at the failing line. The
+  // top-level loop sets it before it reports an error of a procedure, the error dialog
+  // (frame/error_dialog.h) clears it and sets it again when the user asks to go to the
+  // error, and the printed report clears it: after the report the loop opens the failing
+  // procedure in an editor only when it is still 1.
+  uint8_t GoToError = 0;
 };
 extern ErrorReportState ErrorReport;
 
@@ -107,6 +114,9 @@ void PrintErrorMessage();
 // #p the failing call's name; the list given to `makeerror` itself for error 100.
 // Allocates.
 Value ErrorAsList();
+// After `error` answered the last caught error: it is forgotten with its datum and its
+// procedure, so that `error` answers the empty list until the next one.
+void ForgetLastError();
 
 // The text colour errors print in, on the attribute's own background.
 uint8_t WarningAttribute(uint8_t attribute);

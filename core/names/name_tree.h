@@ -39,8 +39,11 @@ enum NameFlags : uint8_t {
   kNameShownInBox = 0x80,
 };
 
-// Whether buried procedures and property lists are listed.
-extern uint8_t ShowBuried;
+// Whether buried procedures, variables and property lists are listed (the workspace
+// option of `setbury`, which the project writer also turns on while it writes). Only
+// this unit keeps it.
+bool BuriedShown();
+void SetBuriedShown(bool shown);
 
 // Start-up: an empty tree, registered as a root.
 void InitNameTree();
@@ -48,6 +51,9 @@ void InitNameTree();
 // Lookups on the first 255 characters. Null when missing. Do not allocate.
 Value LookupName(Value root, const ByteString& name);
 Value LookupNameOfWord(Value root, Value word);
+// The value of the global variable `name` (looked up as LookupName does); null when it
+// has none. Does not allocate.
+Value GlobalValue(const ByteString& name);
 Value FindName(Value word);
 // Finds the record of the name, making it when missing; true when the subtree grew.
 // Allocates.

@@ -17,7 +17,7 @@
 #include "core/heap/stacks.h"
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/text_io.h"
+#include "core/primitives/text_io_state.h"
 #include "core/services/console.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
@@ -143,10 +143,7 @@ bool ClosePrintFile() {
   return false;
 }
 
-Value SourceValue() {
-  Value record = LookupName(NameStore.NameTree, gVariable.name);
-  return record ? GetRef(record, name_record::kValue) : Value();
-}
+Value SourceValue() { return GlobalValue(gVariable.name); }
 
 // The n-th cell (from 0) of a list, null past its end.
 Value NthCell(Value list, uint32_t n) {

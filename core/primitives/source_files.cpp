@@ -20,6 +20,7 @@
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/project_file_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
@@ -95,7 +96,7 @@ class SaveFilePrinting {
     gSave = &save;
     PrintOutput.PrintFlags = kPrintToSaveFile;
     PrintOutput.LineWidth = kSaveFileLineWidth;
-    PrintMode = kPrintWholeProcedure;
+    SetPrintMode(kPrintWholeProcedure);
     PrintOutput.Column = 0;
     PrintOutput.Separator = kSeparatorNone;
   }
@@ -142,11 +143,11 @@ bool WriteToClipboard(const ByteString& text, const ByteString* images) {
 // The current file and image-file names, put back when the object goes unless kept.
 class KeptFileNames {
  public:
-  KeptFileNames() : source_(SourceFileName()), lgw_(LgwFileName) {}
+  KeptFileNames() : source_(SourceFileName()), lgw_(LgwFileName()) {}
   ~KeptFileNames() {
     if (keep_) return;
     SetSourceFileName(source_);
-    LgwFileName = lgw_;
+    SetLgwFileName(lgw_);
   }
   KeptFileNames(const KeptFileNames&) = delete;
   KeptFileNames& operator=(const KeptFileNames&) = delete;
@@ -187,7 +188,7 @@ class LoadScope {
         companionTemp_(std::move(companionTemp)),
         loadFolder_(Folders.LoadFolder),
         sourceFile_(SourceFileName()),
-        lgwFile_(LgwFileName),
+        lgwFile_(LgwFileName()),
         announced_(Definitions.DefinitionsAnnounced),
         rootDepth_(RootStackDepth()),
         catchPoint_(CatchPointExists()) {}
@@ -202,7 +203,7 @@ class LoadScope {
     if (clipboard_) {
       Folders.LoadFolder = loadFolder_;
       SetSourceFileName(sourceFile_);
-      LgwFileName = lgwFile_;
+      SetLgwFileName(lgwFile_);
     }
     if (!companionTemp_.empty()) DeleteTempFile(companionTemp_);
   }
@@ -280,9 +281,11 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
   return Value();
 }
 
+ByteString gStartupFileName;  // SetStartupFileName
+
 }  // namespace
 
-ByteString StartupFileName;
+void SetStartupFileName(const ByteString& name) { gStartupFileName = name; }
 
 bool SourceFileInput() { return TextIo.InputFromFile; }
 void StopSourceFileInput() { TextIo.InputFileEnded = true; }
@@ -307,7 +310,7 @@ void InstallSourceLineRunner(SourceLineRunner run) { gRunLine = run; }
 
 void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   ByteString name = givenName;
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW");
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW");
   if (ErrorState.ErrorCode) {
     DropOperands(count);
     return;
@@ -333,7 +336,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   save.companion = clipboard ? name : CompanionName(name);
   save.companionIsFile = !clipboard && save.companion == name;
   if (!clipboard) SetSourceFileName(name);
-  LgwFileName = save.companion;
+  SetLgwFileName(save.companion);
 
   // Appended images follow those already in the companion file.
   ByteString images;
@@ -365,7 +368,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   if (!clipboard && ok) kept.Keep();
   // Only a save of the whole workspace leaves nothing unsaved.
   if (ok && !clipboard && !appending && count == 0) {
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
     NoteWorkspaceSaved();
   }
 }
@@ -376,7 +379,7 @@ void RunSourceFile(const ByteString& givenName) {
     return;
   }
   ByteString name = givenName;
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
   // No images on the clipboard: the text alone decides.
   if (ErrorState.ErrorCode == kErrorCannotOpenFile) ClearError();
   if (ErrorState.ErrorCode) return;
@@ -392,18 +395,18 @@ void RunSourceFile(const ByteString& givenName) {
   }
   Folders.LoadFolder = FolderOfName(name);
   if (!clipboard) SetSourceFileName(name);
-  LgwFileName = clipboard ? name : CompanionName(name);
+  SetLgwFileName(clipboard ? name : CompanionName(name));
   TextIo.InputFileEnded = false;
   Definitions.DefiningProcedure = false;
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   Environment().StopDebugging();
-  if (!clipboard && RunState != kRunStarting) UpdateSourceFileCaption();
-  Definitions.DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
+  if (!clipboard && CurrentRunState() != kRunStarting) UpdateSourceFileCaption();
+  Definitions.DefinitionsAnnounced = CurrentRunState() == kRunRunning && TypedAtTopLevel();
   SetCatchPointExists(true);
 
   RunLines(scope.rootDepth());
 
-  if (RunState == kRunStarting && ErrorState.ErrorCode) ReportAndClear();
+  if (CurrentRunState() == kRunStarting && ErrorState.ErrorCode) ReportAndClear();
   RefreshMemoryWindow();
 }
 
@@ -411,7 +414,7 @@ void RunStartupSourceFile(const ByteString& name) {
   if (!name.empty() && FileExists(name)) RunSourceFile(name);
 }
 
-void RunStartupSourceFile() { RunStartupSourceFile(StartupFileName); }
+void RunStartupSourceFile() { RunStartupSourceFile(gStartupFileName); }
 
 Value PrimitiveSave(int inputCount) { return SaveCommand(inputCount, 0, false); }
 

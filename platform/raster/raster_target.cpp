@@ -120,6 +120,12 @@ void RasterTarget::ReadRow(int y, int x, int n, uint32_t* out) const {
 void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel) {
   static const Rop3Row copySource = Rop3Kernel(0xCC), copyPattern = Rop3Kernel(0xF0);
   size_t n = static_cast<size_t>(x1 - x0);
+  // A solid fill of a colour row (a cleared paper, a filled rectangle) is one value.
+  if (kernel == copyPattern && pattern && pattern->IsSolid() && bitmap_.IsColour()) {
+    uint32_t* row = bitmap_.ColourRow(y) + x0;
+    std::fill(row, row + n, pattern->SolidValue() | kOpaqueAlpha);
+    return;
+  }
   if (dest_.size() < n) {
     dest_.resize(n);
     pattern_.resize(n);

@@ -38,6 +38,9 @@ class PatternSource {
                                  int originX, int originY);
 
   bool HasGaps() const { return hasGaps_; }
+  // One value everywhere, with no gaps: SolidValue() is every pixel's value.
+  bool IsSolid() const { return solid_; }
+  uint32_t SolidValue() const { return values_[0]; }
   bool IsEmpty() const { return allGaps_; }
   // Values and keep flags (1 = draw) of n pixels from (x, y).
   void Row(int x, int y, int n, uint32_t* values, uint8_t* keep) const;

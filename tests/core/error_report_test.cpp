@@ -219,9 +219,9 @@ TEST(WarningAttribute, KeepsTheBackgroundAndPicksAVisibleText) {
 }
 
 TEST_F(ErrorReportTest, EveryReportEndsTheSameWay) {
-  GoToError = 1;
+  ErrorReport.GoToError = 1;
   RunAndReport("[repeat \"abc [print 1]]");
-  EXPECT_EQ(GoToError, 0) << "a printed report opens no editor";
+  EXPECT_EQ(ErrorReport.GoToError, 0) << "a printed report opens no editor";
   EXPECT_EQ(console.layoutsLeft, 1);
   EXPECT_EQ(inputFileEnds, 1);
   EXPECT_EQ(console.pasteCleared, 1);
@@ -345,7 +345,7 @@ TEST_F(ErrorReportTest, DialogReports) {
   Define("p", "[[] [print 1] [repeat \"abc [print 1]]]");
   Run("[p]");
   printed.clear();  // what p printed
-  GoToError = 1;
+  ErrorReport.GoToError = 1;
   ReportError(0, 0, 0);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   const ShownDialog& d = dialogs.shown[0];
@@ -355,7 +355,7 @@ TEST_F(ErrorReportTest, DialogReports) {
   EXPECT_EQ(d.detail, "Reikia skaičiaus.");
   EXPECT_EQ(d.helpTopic, 256) << "help on repeat";
   EXPECT_EQ(printed, "");
-  EXPECT_EQ(GoToError, 1) << "the dialog decides whether the editor opens";
+  EXPECT_EQ(ErrorReport.GoToError, 1) << "the dialog decides whether the editor opens";
   ExpectConsumed();
 }
 
@@ -411,7 +411,7 @@ TEST_F(ErrorReportTest, DestinationsOfDialogs) {
 
   // The given kind chooses the title.
   SetError(4, BuildValue("x"));
-  ReportErrorToMainWindow(0, 7, 0);
+  ReportErrorToMainWindow(0, kKindSaveFailed, 0);
   EXPECT_EQ(dialogs.shown.back().title, "Nepavyko įrašyti");
 
   // Destination 4 shows nothing and still consumes the error.
@@ -458,15 +458,15 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
                                     uint16_t primitive) {
     ++asked;
     EXPECT_EQ(destination, kReportToMainWindow);
-    EXPECT_EQ(error, 4);
-    EXPECT_EQ(kind, 6);
+    EXPECT_EQ(error, kErrorNoProcedure);
+    EXPECT_EQ(kind, kKindCommandError);
     EXPECT_EQ(primitive, 9);
     return true;
   };
   SetErrorReportHooks(withLibrary);
   SetError(3, BuildValue("x"));
   ErrorState.ErrorPrimitive = 5;
-  ReportErrorToMainWindow(4, 6, 9);
+  ReportErrorToMainWindow(kErrorNoProcedure, kKindCommandError, 9);
   SetErrorReportHooks(hooks);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorNoValue);

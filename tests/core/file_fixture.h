@@ -69,10 +69,10 @@ class FileTest : public EvalTest {
     InstallDefinitionServices(&kLoaderServices);
     for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
     savedFolder_ = CurrentFolderPath();
-    ProgramFolder = DosName(scratch.path());
-    Folders.WorkFolder = ProgramFolder;
+    Folders.ProgramFolder = DosName(scratch.path());
+    Folders.WorkFolder = Folders.ProgramFolder;
     InitFolders();
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     LogoOptions.save = 1;
     EstablishRuntimeFolder();
   }
@@ -80,11 +80,11 @@ class FileTest : public EvalTest {
     InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
     InstallDefinitionServices(nullptr);
     SetCurrentFolderPath(savedFolder_);
-    ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+    Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
     SetImageFolderReference(nullptr);
     SetSourceFileName(ByteString());
-    LgwFileName.clear();
-    RunState = kRunStarting;
+    SetLgwFileName(ByteString());
+    NoteRunState(kRunStarting);
     EvalTest::TearDown();
   }
 

@@ -111,10 +111,10 @@ class DebugWindowTest : public testing::FrameTest {
   // A typed line, run as the top-level loop runs it.
   void Logo(const char* line) {
     ErrorState.ErrorCode = 0;
-    RunState = kRunRunning;
+    NoteRunState(kRunRunning);
     Root list(ParseLine(Bytes(line)));
     RunList(EvalContext::kRunList, list);
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     RefreshMemoryWindow();
   }
   // The top-level loop waits for a line again.
@@ -201,22 +201,23 @@ TEST_F(DebugWindowTest, TheSystemMenuCarriesTheOptionsWithTheirChecks) {
   EXPECT_EQ(menu.Items()[0].command, platform::kScMove);
   EXPECT_EQ(menu.Items()[1].command, platform::kScClose);
   EXPECT_EQ(menu.Items()[2].command, 0);
-  const int commands[] = {16, 32, 48, 64};
+  const int commands[] = {DebugWindow::kTraceLinesCommand, DebugWindow::kTraceCallsCommand,
+                          DebugWindow::kShowProceduresCommand, DebugWindow::kTailCallsCommand};
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(menu.Items()[3 + k].command, commands[k]);
     EXPECT_EQ(menu.Items()[3 + k].text, ProgramTexts().Text(static_cast<uint16_t>(471 + k)));
   }
   // Toggled through the system command, the low four bits aside.
   EXPECT_EQ(DebugControl.traceLines, 0);
-  platform::SendMessage(Window(), platform::kWmSysCommand, 16 + 3);
+  platform::SendMessage(Window(), platform::kWmSysCommand, DebugWindow::kTraceLinesCommand + 3);
   EXPECT_EQ(DebugControl.traceLines, 1);
-  EXPECT_TRUE(menu.IsChecked(16));
-  platform::SendMessage(Window(), platform::kWmSysCommand, 64);
+  EXPECT_TRUE(menu.IsChecked(DebugWindow::kTraceLinesCommand));
+  platform::SendMessage(Window(), platform::kWmSysCommand, DebugWindow::kTailCallsCommand);
   EXPECT_EQ(DebugControl.tailCalls, 1);
-  EXPECT_TRUE(menu.IsChecked(64));
-  platform::SendMessage(Window(), platform::kWmSysCommand, 48);
+  EXPECT_TRUE(menu.IsChecked(DebugWindow::kTailCallsCommand));
+  platform::SendMessage(Window(), platform::kWmSysCommand, DebugWindow::kShowProceduresCommand);
   EXPECT_EQ(DebugControl.debugByte, 0);
-  EXPECT_FALSE(menu.IsChecked(48));
+  EXPECT_FALSE(menu.IsChecked(DebugWindow::kShowProceduresCommand));
 }
 
 TEST_F(DebugWindowTest, StepsFromTheButtonsWhileIdle) {
@@ -237,7 +238,7 @@ TEST_F(DebugWindowTest, StepsFromTheButtonsWhileIdle) {
   EXPECT_EQ(TakeKeys(), std::vector<uint16_t>{26});
   Click(DebugWindow::kProcStep);
   EXPECT_EQ(Place(), "outer:3");
-  EXPECT_EQ(RunState, kRunIdle);
+  EXPECT_EQ(CurrentRunState(), kRunIdle);
   EXPECT_TRUE(Window()->StepButtonsEnabled());
   Click(DebugWindow::kRun);
   EXPECT_EQ(Place(), "off");
@@ -255,7 +256,7 @@ TEST_F(DebugWindowTest, AStepRunsWithItsButtonsOffAndRefusesAnother) {
   QTimer::singleShot(30, [&] {
     looked = true;
     enabledMeanwhile = Window()->StepButtonsEnabled();
-    stateMeanwhile = RunState;
+    stateMeanwhile = CurrentRunState();
     // A click that gets through meanwhile is refused.
     platform::PostMessage(Window(), platform::kWmCommand, DebugWindow::kStep, 0);
   });
@@ -282,7 +283,7 @@ TEST_F(DebugWindowTest, PauseDuringAnimateEndsTheLoopAfterTheStep) {
   EXPECT_TRUE(animating);
   EXPECT_FALSE(DebugAnimating());
   EXPECT_TRUE(DebugFlags.on);
-  EXPECT_EQ(RunState, kRunIdle);
+  EXPECT_EQ(CurrentRunState(), kRunIdle);
   EXPECT_TRUE(Window()->StepButtonsEnabled());
   const std::string printed = TakeWritten();
   EXPECT_FALSE(printed.empty());
@@ -340,9 +341,9 @@ TEST_F(DebugWindowTest, ReplacingTheWorkspaceClosesTheDebugger) {
   Click(DebugWindow::kStep);
   ASSERT_EQ(Place(), "inner:1");
   // As `erall` or a load asks it while the typed instruction runs.
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   StopDebugging();
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   EXPECT_EQ(Place(), "off");
   EXPECT_EQ(WordText(VariableValue("n")).bytes(), "99");
 }

@@ -42,7 +42,7 @@ void GraphicsTest::TearDown() {
   InstallGraphWindowParts(nullptr);
   InstallTurtleSelectionService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
-  TellMask = 1;
+  SetTellMask(1);
   EvalTest::TearDown();
 }
 
@@ -87,8 +87,8 @@ void ProgramFolderTest::SetUp() {
   GraphicsTest::SetUp();
   for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
   savedFolder_ = CurrentFolderPath();
-  ProgramFolder = DosName(scratch.path());
-  Folders.WorkFolder = ProgramFolder;
+  Folders.ProgramFolder = DosName(scratch.path());
+  Folders.WorkFolder = Folders.ProgramFolder;
   InitFolders();
   LogoOptions.save = 1;
   EstablishRuntimeFolder();
@@ -96,9 +96,9 @@ void ProgramFolderTest::SetUp() {
 
 void ProgramFolderTest::TearDown() {
   SetCurrentFolderPath(savedFolder_);
-  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+  Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
-  LgwFileName.clear();
+  SetLgwFileName(ByteString());
   GraphicsTest::TearDown();
 }
 

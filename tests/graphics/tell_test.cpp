@@ -60,11 +60,11 @@ TEST_F(TellTest, TellSelectsTheNamedTurtles) {
 
 TEST_F(TellTest, AnUnknownNameStopsTheSelection) {
   Run("[tell [a zz b]]");
-  EXPECT_EQ(Error(), 31);
+  EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz");
   EXPECT_EQ(Told(), "a");
   Run("[tell [a [x y]]]");
-  EXPECT_EQ(Error(), 31);
+  EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "[x y]");
   EXPECT_EQ(ErrorState.ErrorPrimitive, 178);
 }
@@ -75,7 +75,7 @@ TEST_F(TellTest, NamesFoldCaseWhileFoldingIsOn) {
   EXPECT_EQ(Told(), "Tom");
   DataOptions.CaseFolding = 0;
   Run("[tell \"TOM]");
-  EXPECT_EQ(Error(), 31);
+  EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   Value t = Make("TOM");
   EXPECT_NE(t, FindTurtle(ByteString::Ascii("Tom")));
   DataOptions.CaseFolding = 1;
@@ -96,7 +96,7 @@ TEST_F(TellTest, AskWorksOnAFreshLevelAndRestoresTheOuterSelection) {
   Ok("[tell [a b]]");
   EXPECT_EQ(Run("[ask \"c [print xcor]]"), "30\n");
   EXPECT_EQ(Told(), "a b");
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
   EXPECT_EQ(Run("[ask [a c] [print xcor]]"), "10\n");
 }
 
@@ -104,7 +104,7 @@ TEST_F(TellTest, EachTellsOneTurtleAtATimeInListOrder) {
   Ok("[tell [c a b]]");
   EXPECT_EQ(Run("[each [print xcor]]"), "10\n20\n30\n");
   EXPECT_EQ(Told(), "a b c");
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
   // Inside each exactly one turtle is told.
   EXPECT_EQ(Run("[each [ask \"0 [] print xcor]]"), "10\n20\n30\n");
   Ok("[tell []]");
@@ -115,15 +115,15 @@ TEST_F(TellTest, TellInsideAskOrEachIsRefused) {
   for (const char* program : {"[ask \"a [tell \"b]]", "[ask \"a [ask \"b [tell \"a]]]", "[tell \"a each [tell \"b]]",
                               "[ask \"a [draw]]"}) {
     Run(program);
-    EXPECT_EQ(Error(), 272) << program;
+    EXPECT_EQ(Error(), kErrorTellInsideAsk) << program;
   }
   TurtleSpec spec;
   spec.name = ByteString::Ascii("d");
   spec.tell = true;
-  TellMask = 2;
+  SetTellMask(2);
   EXPECT_FALSE(MakeTurtle(spec));
   EXPECT_EQ(ErrorState.ErrorCode, kErrorTellInsideAsk);
-  TellMask = 1;
+  SetTellMask(1);
 }
 
 TEST_F(TellTest, AskNestsUpTo31Levels) {
@@ -135,17 +135,17 @@ TEST_F(TellTest, AskNestsUpTo31Levels) {
   Ok(nested(31));
   EXPECT_EQ(Run("[ask \"a [print ycor]]"), "1\n");
   Run(nested(32));
-  EXPECT_EQ(Error(), 35);
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(Error(), kErrorNestedTooDeep);
+  EXPECT_EQ(TellMask(), 1u);
 }
 
 TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
   Ok("[tell [a b]]");
   for (const char* program : {"[ask \"zz [print \"ran]]", "[ask [a zz] [print \"ran]]"}) {
     EXPECT_EQ(Run(program), "") << program;
-    EXPECT_EQ(Error(), 31) << program;
+    EXPECT_EQ(Error(), kErrorNoSuchTurtle) << program;
     EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz") << program;
-    EXPECT_EQ(TellMask, 1u) << program;
+    EXPECT_EQ(TellMask(), 1u) << program;
     EXPECT_EQ(Told(), "a b") << program;
   }
   // Caught, the error names ask and the outer selection stays.
@@ -153,10 +153,10 @@ TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
 }
 
 TEST_F(TellTest, TheTopLevelResetDropsEveryLevel) {
-  TellMask = 8;
+  SetTellMask(8);
   ResetActiveChain();
   ResetTellLevels();
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
   EXPECT_EQ(Told(), "0");
 }
 

@@ -73,8 +73,8 @@ class ImageLinkTest : public MemoryWindowTest {
     fs::create_directories(folder_ / "program");
     fs::create_symlink(TAV_FAKE_TAVPAINT, folder_ / "program" / "tavpaint");
     std::ofstream(folder_ / "edited.lgw") << "edited";
-    savedFolder_ = ProgramFolder;
-    ProgramFolder = DosName((folder_ / "program").string());
+    savedFolder_ = Folders.ProgramFolder;
+    Folders.ProgramFolder = DosName((folder_ / "program").string());
     setenv("FAKE_PAINT_IMAGE", (folder_ / "edited.lgw").c_str(), 1);
     setenv("FAKE_PAINT_ARGS", (folder_ / "args").c_str(), 1);
     setenv("FAKE_PAINT_LOG", (folder_ / "log").c_str(), 1);
@@ -88,7 +88,7 @@ class ImageLinkTest : public MemoryWindowTest {
     MemoryWindowTest::TearDown();
     InstallImageEditService(nullptr);
     ThePaintLinkTimes() = savedTimes_;
-    ProgramFolder = savedFolder_;
+    Folders.ProgramFolder = savedFolder_;
     for (const char* name : {"FAKE_PAINT_MODE", "FAKE_PAINT_IMAGE", "FAKE_PAINT_ARGS", "FAKE_PAINT_LOG"}) unsetenv(name);
     fs::remove_all(folder_);
   }
@@ -170,7 +170,7 @@ TEST_F(ImageLinkTest, ADoubleClickOnAPhaseShowsThatPhaseFirst) {
   ItemViewWindow* view = Memory().ViewOf(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), '2');
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->Picture());
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   platform::SendMessage(view, platform::kWmLButtonDblClk, platform::PackPair(40, 3));
   const std::vector<std::string> args = Arguments();
   ASSERT_EQ(args.size(), 5u);
