@@ -70,7 +70,7 @@ inline std::string StartInWorkFolder() {
   Folders.WorkFolder = DosName(folder);
   InitFolders();
   SetProjectFolder(Folders.WorkFolder);
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   return folder;
 }
 

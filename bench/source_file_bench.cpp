@@ -21,7 +21,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/source_files.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/run_state.h"
 #include "core/services/text_output.h"
 #include "core/syntax/reader.h"

@@ -97,7 +97,7 @@ bool InputBoxDialog::CanClose() {
   if (answer_ == nullptr) return true;
   const ByteString typed = ItemText(101, maximum_ > 0 ? maximum_ - 1u : 0u);
   *answer_ = typed;
-  ErrorState.ErrorCode = 0;
+  ClearErrorCode();
   ParseText(typed);
   if (ErrorState.ErrorCode != 0) {
     Beep();

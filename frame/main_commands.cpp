@@ -45,7 +45,6 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
 
 int MemorySelectionCount() {
@@ -57,8 +56,8 @@ enum class When : uint8_t { kAlways, kIdle, kStarted };
 
 bool Allowed(When when) {
   switch (when) {
-    case When::kIdle: return RunState == kRunIdle;
-    case When::kStarted: return RunState != kRunStarting;
+    case When::kIdle: return CurrentRunState() == kRunIdle;
+    case When::kStarted: return CurrentRunState() != kRunStarting;
     default: return true;
   }
 }
@@ -182,7 +181,7 @@ void PageSize(LogoMainWindow& main) {
     PopWaitCursor(false);
     if (made) break;
     SetErrorText(ByteString::Ascii("?"));
-    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindCommandError, 0);
   }
   main.SetCommandLines(choice.commandLines);
   if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
@@ -201,7 +200,7 @@ void NextWindow(LogoMainWindow& main) {
 
 void Lessons() {
   if (!Neighbours().lessonFilesPresent()) {
-    ReportErrorToMainWindow(kErrorNoLessons, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoLessons, kKindCommandError, 0);
     return;
   }
   ByteString file;
@@ -270,7 +269,7 @@ const CommandRow kCommands[] = {
      }},
     {kCmdStop, When::kAlways,
      [](LogoMainWindow& m, int) {
-       if ((RunState == kRunRunning || RunState == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
+       if ((CurrentRunState() == kRunRunning || CurrentRunState() == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
      }},
     {kCmdHideTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
     {kCmdShowTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
@@ -293,9 +292,9 @@ const CommandRow kCommands[] = {
     {kCmdChooserForWord, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanF9); }},
     {kCmdButtons, When::kAlways,
      [](LogoMainWindow& m, int) {
-       if (RunState == kRunIdle) {
+       if (CurrentRunState() == kRunIdle) {
          Neighbours().toggleButtonsWindow();
-       } else if (RunState == kRunRunning && LogoOptions.functionKeys != 1) {
+       } else if (CurrentRunState() == kRunRunning && LogoOptions.functionKeys != 1) {
          QueueCodes(m, 0, platform::kScanF10);
        }
      }},
@@ -395,7 +394,7 @@ void PrintTextWindow(int mode) {
 }
 
 void PrintMemoryWindow(bool fromMemoryWindow) {
-  if (RunState != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
+  if (CurrentRunState() != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
   Printing().PrintMemoryWindow(fromMemoryWindow);
 }
 

@@ -139,7 +139,7 @@ bool ConfirmOverwrite(LogoWindow* parent, const ByteString& fileName) {
 bool ConfirmAddToProject(LogoWindow* parent, const ByteString& markedName) {
   const ByteString name = markedName.empty() ? markedName : markedName.substr(1);
   if (!Exists(name)) {
-    ErrorState.ErrorCode = kErrorCannotOpenFile;
+    SetErrorCode(kErrorCannotOpenFile);
     return false;
   }
   const ByteString question = FormatWithName(ProgramTexts().Text(kAddToProjectText), ShownName(HostPath(name)));

@@ -154,8 +154,8 @@ bool HasWindowClass(const LogoWindow* window, const char* className) {
 void SetDebugFirstStepHook(void (*hook)()) { gDebugFirstStep = hook; }
 
 void SetRunState(uint8_t state) {
-  if (RunState == kRunTimeMode) return;
-  RunState = state;
+  if (CurrentRunState() == kRunTimeMode) return;
+  NoteRunState(state);
   SyncFrameOptions();
   LogoMainWindow* main = MainWindow;
   if (main == nullptr || main->Destroyed()) return;
@@ -238,9 +238,9 @@ void FunctionKeysChanged() {
   SyncFrameOptions();
   LogoMainWindow* main = MainWindow;
   if (main == nullptr || main->MenuNotBuilt()) return;
-  if (RunState != kRunIdle && RunState != kRunRunning) return;
+  if (CurrentRunState() != kRunIdle && CurrentRunState() != kRunRunning) return;
   main->Menus().running = RunningTable();
-  if (RunState == kRunRunning) {
+  if (CurrentRunState() == kRunRunning) {
     main->Menus().active = main->Menus().running;
     InstallActiveAccelerators(*main);
   }

@@ -19,7 +19,6 @@ using platform::metrics::kBorderWidth;
 using platform::metrics::kHScrollHeight;
 using platform::metrics::kVScrollWidth;
 
-QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
 }  // namespace
 
@@ -143,12 +142,12 @@ void GraphWindowFrame::Arrange() {
 
 void GraphWindowFrame::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.setPen(SystemQColor(platform::metrics::kColourWindowFrame));
+  painter.setPen(platform::metrics::SystemQColor(platform::metrics::kColourWindowFrame));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width() - 1, height() - 1);
   if (!horizontal_->isHidden() && !vertical_->isHidden()) {
     painter.fillRect(QRect(width() - kVScrollWidth, height() - kHScrollHeight, kVScrollWidth, kHScrollHeight),
-                     SystemQColor(platform::metrics::kColourButtonFace));
+                     platform::metrics::SystemQColor(platform::metrics::kColourButtonFace));
   }
 }
 

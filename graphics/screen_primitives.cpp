@@ -39,11 +39,11 @@ constexpr int kMinAreaSide = 8;
 constexpr int kMaxAreaSide = 2048;
 constexpr int kMaxCommandLines = 255;
 
-// `LgwFileName` names the file while the file error may name it, and is put back after.
+// `LgwFileName()` names the file while the file error may name it, and is put back after.
 class FileNameInUse {
  public:
-  explicit FileNameInUse(const ByteString& name) : saved_(LgwFileName) { LgwFileName = name; }
-  ~FileNameInUse() { LgwFileName = saved_; }
+  explicit FileNameInUse(const ByteString& name) : saved_(LgwFileName()) { SetLgwFileName(name); }
+  ~FileNameInUse() { SetLgwFileName(saved_); }
 
  private:
   ByteString saved_;
@@ -63,7 +63,7 @@ ByteString CompletedName(Value word, bool screens) {
 // The name "*": the image file in use without its extension. A "." in a folder's name
 // is no extension.
 ByteString StarName() {
-  ByteString name = LgwFileName;
+  ByteString name = LgwFileName();
   const size_t dot = name.view().rfind('.');
   const size_t slash = name.view().rfind('\\');
   if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return name;

@@ -90,7 +90,7 @@ class StepDialog : public LogoDialog {
 
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked && id == kStopButton) {
-      ErrorState.ErrorCode = kErrorStop;
+      SetErrorCode(kErrorStop);
       Ok();
       return;
     }

@@ -73,7 +73,7 @@ Value RealWord(long double v) { return NumberWord(NumberRecord::Real(v)); }
 void KeepOnTop(bool penDrew) {
   if (!LogoOptions.showTurtle || !penDrew) return;
   for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
-    if (IsShown(t) && !(SelectionMask(t) & TellMask)) PlaceTurtle(t);
+    if (IsShown(t) && !(SelectionMask(t) & TellMask())) PlaceTurtle(t);
   }
 }
 
@@ -284,7 +284,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
 }
 
 void Draw() {
-  if (TellMask != 1) {
+  if (TellMask() != 1) {
     SetError(kErrorTellInsideAsk);
     return;
   }
@@ -369,7 +369,7 @@ Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
     gFault = false;
     JumpToCatchPoint();
   }
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

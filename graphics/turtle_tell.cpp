@@ -30,7 +30,7 @@ bool TellOne(Value name) {
     SetError(kErrorNoSuchTurtle, name);
     return false;
   }
-  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
   return true;
 }
 
@@ -56,20 +56,20 @@ Value NextSelected(Value after, uint32_t bit) {
 
 // The turtle alone at the current level.
 void TellAlone(Value turtle) {
-  ClearLevel(TellMask);
-  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
-  SetActiveChain(turtle, TellMask);
+  ClearLevel(TellMask());
+  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
+  SetActiveChain(turtle, TellMask());
 }
 
 bool RefusedInsideAsk() {
-  if (TellMask == 1) return false;
+  if (TellMask() == 1) return false;
   SetError(kErrorTellInsideAsk);
   return true;
 }
 
 bool ServiceEachFirst() {
   ResetActiveChain();
-  Value first = NextSelected(Value(), TellMask >> 1);
+  Value first = NextSelected(Value(), TellMask() >> 1);
   if (!first) return false;
   TellAlone(first);
   return true;
@@ -78,7 +78,7 @@ bool ServiceEachFirst() {
 bool ServiceEachNext() {
   Value current = ActiveTurtles();
   ResetActiveChain();
-  Value next = NextSelected(current, TellMask >> 1);
+  Value next = NextSelected(current, TellMask() >> 1);
   if (!next) return false;
   TellAlone(next);
   return true;
@@ -101,17 +101,17 @@ const TurtleSelectionService kService = {ServiceTell, ResetActiveChain, ServiceE
 }  // namespace
 
 Value ActiveTurtles() {
-  if (TellChain.ActiveChainKey == TellMask) return TellChain.ActiveChain;
+  if (TellChain.ActiveChainKey == TellMask()) return TellChain.ActiveChain;
   Value first, last;
   for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
-    if (!(SelectionMask(t) & TellMask)) continue;
+    if (!(SelectionMask(t) & TellMask())) continue;
     if (last) SetRef(last, turtle::kNextTold, t);
     else first = t;
     last = t;
   }
   if (last) SetRef(last, turtle::kNextTold, Value());
   TellChain.ActiveChain = first;
-  TellChain.ActiveChainKey = TellMask;
+  TellChain.ActiveChainKey = TellMask();
   return first;
 }
 
@@ -136,7 +136,7 @@ void SetActiveChain(Value turtle, uint32_t key) {
 void TellTurtlesValue(Value who, bool ask) {
   if (!ask && RefusedInsideAsk()) return;
   ResetActiveChain();
-  ClearLevel(TellMask);
+  ClearLevel(TellMask());
   TellValue(who);
   if (ask) ActiveTurtles();
 }
@@ -147,7 +147,7 @@ void TellTurtles(int n, bool ask) {
     return;
   }
   ResetActiveChain();
-  ClearLevel(TellMask);
+  ClearLevel(TellMask());
   int i = 0;
   for (; i < n && !ErrorState.ErrorCode; ++i) TellValue(PopOperand());
   DropOperands(n - i);

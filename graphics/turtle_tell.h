@@ -2,12 +2,12 @@
 // The selection of told turtles: the levels of `tell`, `ask` and `each`, and the chain of
 // told turtles that every turtle primitive walks.
 //
-// Level k is bit k of the turtles' 32-bit selection masks; `TellMask` (core) holds exactly
+// Level k is bit k of the turtles' 32-bit selection masks; `TellMask()` (core) holds exactly
 // one bit, 1 << depth, depth being the number of enclosing ask or each blocks. `tell`
 // works only at depth 0; ask and each work on a fresh level above the current one, so
 // ending a block (PopTellLevel) brings back the outer selection untouched.
 //
-// Invariant: while `ActiveChainKey` equals `TellMask`, `ActiveChain` and the turtles'
+// Invariant: while `ActiveChainKey` equals `TellMask()`, `ActiveChain` and the turtles'
 // next-told links are the turtles whose mask has that bit, in list order; any change of
 // a mask or of the list order drops the chain (ResetActiveChain), and the next
 // ActiveTurtles rebuilds it. Nothing here allocates.
@@ -58,7 +58,7 @@ void TellTurtles(int n, bool ask);
 void TellTurtlesValue(Value who, bool ask);
 
 // What the evaluator's blocks need (core/services/turtle_selection.h). The evaluator moves
-// `TellMask` itself; these work at the level it has set.
+// `TellMask()` itself; these work at the level it has set.
 void InstallTurtleSelection();
 
 }  // namespace tav

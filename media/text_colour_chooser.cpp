@@ -109,7 +109,7 @@ class TextColourChooser : public ListChooser {
   void DrawSample(std::optional<int> value) {
     ShowFramedPicture(View(), kSample, [&](QPainter& p, const QRect& inside) {
       if (!value) {
-        p.fillRect(inside, QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(platform::metrics::kColourWindow))));
+        p.fillRect(inside, platform::metrics::SystemQColor(platform::metrics::kColourWindow));
         return;
       }
       p.fillRect(inside, BaseQColour((*value >> 4) & 15));

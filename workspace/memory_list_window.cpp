@@ -343,7 +343,7 @@ void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
 }
 
 void MemoryListWindow::Char(uint8_t c) {
-  if (c < 32) {
+  if (c < platform::kCharBlank) {
     for (int i = 0; i < 3; ++i) {
       if (letters_[i] != 0 && c + 64 == letters_[i]) {
         platform::PostMessage(memory_->Window(), platform::kWmCommand, kNewItemCommands[i], 1);

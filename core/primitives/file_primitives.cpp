@@ -538,7 +538,7 @@ Value DispatchFilePrimitive(uint16_t code, int inputCount) {
   Runner run = RunnerOf(code);
   if (!run) return UnknownPrimitive(code, inputCount);
   Value result = run(inputCount);
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

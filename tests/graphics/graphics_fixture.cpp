@@ -42,7 +42,7 @@ void GraphicsTest::TearDown() {
   InstallGraphWindowParts(nullptr);
   InstallTurtleSelectionService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
-  TellMask = 1;
+  SetTellMask(1);
   EvalTest::TearDown();
 }
 
@@ -98,7 +98,7 @@ void ProgramFolderTest::TearDown() {
   SetCurrentFolderPath(savedFolder_);
   Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
-  LgwFileName.clear();
+  SetLgwFileName(ByteString());
   GraphicsTest::TearDown();
 }
 
