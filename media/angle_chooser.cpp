@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/data/number_parse.h"
+#include "core/services/chooser_services.h"
 #include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
@@ -25,7 +26,7 @@
 namespace tav {
 namespace {
 
-constexpr int kField = 104, kDial = 121, kDoIt = 107, kInsert = 1, kHelp = 132;
+constexpr int kField = 104, kDial = 121;
 constexpr int kDialSide = 131;
 constexpr int kCentre = 65;
 constexpr int kDiameterRadius = 45, kLabelRadius = 56, kPointerLength = 43;
@@ -73,14 +74,16 @@ class AngleChooser : public LogoDialog {
     platform::DialogView* view = View();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kTextHeadingTitle);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {
-        {kDoIt, kTextDoItButton}, {kHelp, kTextHelp}, {kInsert, kTextInsertButton}, {2, kTextCancel}};
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kChooserDoIt, kTextDoItButton},
+                                                          {kIdHelp, kTextHelp},
+                                                          {kChooserInsert, kTextInsertButton},
+                                                          {kIdCancel, kTextCancel}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     AttachFilteredEdit(view, kField, AcceptableAngle);
     ShowAngle();
-    view->EnableControl(kDoIt, request_.doItAllowed);
-    view->EnableControl(kInsert, request_.insertAllowed);
-    if (!request_.doItAllowed) view->SetDefaultId(kInsert);
+    view->EnableControl(kChooserDoIt, request_.doItAllowed);
+    view->EnableControl(kChooserInsert, request_.insertAllowed);
+    if (!request_.doItAllowed) view->SetDefaultId(kChooserInsert);
     if (QWidget* dial = view->Control(kDial)) dial->installEventFilter(new DialMouse(this));
     view->FocusControl(kField);
   }
@@ -94,11 +97,11 @@ class AngleChooser : public LogoDialog {
       return;
     }
     if (notification == platform::kBnClicked) {
-      if (id == kDoIt) {
-        if (CanClose()) EndDialog(kDoIt);
+      if (id == kChooserDoIt) {
+        if (CanClose()) EndDialog(kChooserDoIt);
         return;
       }
-      if (id == kHelp) {
+      if (id == kIdHelp) {
         ShowHelpContext(kHelpAngle);
         return;
       }

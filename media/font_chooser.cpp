@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "core/texts/text_names.h"
@@ -22,9 +23,8 @@ namespace {
 
 constexpr int kSample = 1092;
 constexpr int kOption1 = 110, kOption2 = 111;
-constexpr int kDoIt = 107, kInsert = 113;
+constexpr int kInsert = 113;
 constexpr uint16_t kFirstStyleText = 3020;  // regular, italic, bold, bold italic
-constexpr int kSampleText = 119;            // message text
 // What the window system's font dialog reports when its template cannot be found.
 constexpr int kTemplateNotFound = 6;
 
@@ -95,7 +95,7 @@ class FontChooser : public LogoDialog {
     const platform::FontChoice chosen = lists_.Chosen();
     const QFont font = platform::SampleFont(platform::ChoiceLogFont(chosen, charSet_),
                                             std::max(1, PointsToPixels(chosen.points)));
-    const QString sample = chosen.face.empty() ? QString() : ToQString(CopyMessageText(kSampleText));
+    const QString sample = chosen.face.empty() ? QString() : ToQString(CopyMessageText(kMessageSampleLetters));
     const QImage area =
         platform::FramedTextPicture(view->ControlRect(kSample).size(), font, sample, Qt::AlignCenter);
     if (!area.isNull()) view->SetFramePicture(kSample, area);
@@ -116,7 +116,7 @@ int ChooseTurtleFont(LogoWindow* owner, TurtleFontChoice* font, uint8_t charSet)
     ShowNotice(owner, ByteString::Ascii(std::to_string(kTemplateNotFound)), ByteString::Ascii("Font Error"));
     return kChooserCancel;
   }
-  if (code != kDoIt && code != kChooserInsert) return kChooserCancel;
+  if (code != kChooserDoIt && code != kChooserInsert) return kChooserCancel;
   *font = chosen;
   return code;
 }

@@ -6,6 +6,7 @@
 
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
+#include "core/services/chooser_services.h"
 #include "core/texts/text_names.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -16,8 +17,6 @@ namespace tav {
 namespace {
 
 constexpr int kPhases = 110;
-constexpr int kDoIt = 107;
-constexpr int kInsert = 1;
 
 class SetPhaseChooser : public LogoDialog {
  public:
@@ -30,9 +29,9 @@ class SetPhaseChooser : public LogoDialog {
     BuildDialogSysMenu(SysMenu());
     platform::DialogView* view = View();
     SetCaptionId(kTextFrameTitle);
-    SetItemTextId(kDoIt, kTextDoItButton);
+    SetItemTextId(kChooserDoIt, kTextDoItButton);
     SetItemTextId(kIdHelp, kTextHelp);
-    SetItemTextId(kInsert, kTextInsertButton);
+    SetItemTextId(kChooserInsert, kTextInsertButton);
     SetItemTextId(kIdCancel, kTextCancel);
     QWidget* list = view->Control(kPhases);
     const QFontMetrics metrics(list->font());
@@ -49,19 +48,20 @@ class SetPhaseChooser : public LogoDialog {
     r.setHeight(PictureListHeight(list, 1));
     view->MoveControl(kPhases, r);
     view->SetSelection(kPhases, choice_.currentPhase - 1);
-    view->EnableControl(kDoIt, choice_.doItAllowed);
-    view->EnableControl(kInsert, choice_.insertAllowed);
-    if (!choice_.doItAllowed) view->SetDefaultId(kInsert);
+    view->EnableControl(kChooserDoIt, choice_.doItAllowed);
+    view->EnableControl(kChooserInsert, choice_.insertAllowed);
+    if (!choice_.doItAllowed) view->SetDefaultId(kChooserInsert);
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kPhases && notification == platform::kLbnDblClk) return End(choice_.doItAllowed ? kDoIt : kInsert);
-    if (notification == platform::kBnClicked && id == kDoIt) return End(kDoIt);
+    if (id == kPhases && notification == platform::kLbnDblClk)
+      return End(choice_.doItAllowed ? kChooserDoIt : kChooserInsert);
+    if (notification == platform::kBnClicked && id == kChooserDoIt) return End(kChooserDoIt);
     if (notification == platform::kBnClicked && id == kIdHelp) return ShowHelpContext(kHelpPhase);
     LogoDialog::OnControl(id, notification);
   }
 
-  void Ok() override { End(kInsert); }
+  void Ok() override { End(kChooserInsert); }
 
  private:
   void End(int code) {
@@ -80,7 +80,7 @@ class SetPhaseChooser : public LogoDialog {
 
 int RunPhaseChooser(LogoWindow* owner, ByteString* text, Value image, const PhaseChoice& choice) {
   const int code = ExecDialog(new SetPhaseChooser(owner, text, image, choice));
-  return code == kDoIt || code == kInsert ? code : kIdCancel;
+  return code == kChooserDoIt || code == kChooserInsert ? code : kIdCancel;
 }
 
 }  // namespace tav

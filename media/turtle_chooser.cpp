@@ -25,6 +25,7 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_erasing.h"
+#include "core/services/chooser_services.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
 #include "core/texts/text_names.h"
@@ -53,7 +54,6 @@ constexpr int kPenDown = 204, kShown = 205, kShape = 206, kTold = 207, kHeadingB
 constexpr int kPreview = 121;
 // The preview's notification of a double click.
 constexpr int kPreviewDoubleClick = 5;
-constexpr int kDoIt = 107, kInsert = 1, kCancelled = 2, kHelp = 132;
 constexpr int kNameLimit = 16;
 constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
@@ -152,9 +152,9 @@ class MakeTurtleChooser : public LogoDialog {
     static constexpr struct {
       int id;
       uint16_t text;
-    } kTexts[] = {{300, 17}, {301, 18}, {302, 19}, {kHeadingButton, 20}, {kShape, 21}, {kPenDown, 22},
-                  {kShown, 23}, {kTold, 24},   {kPhaseMode, 13}, {kDoIt, 3},       {kInsert, 4}, {2, 2},
-                  {kHelp, 5}};
+    } kTexts[] = {{300, 17},           {301, 18},    {302, 19},   {kHeadingButton, 20}, {kShape, 21},
+                  {kPenDown, 22},      {kShown, 23}, {kTold, 24}, {kPhaseMode, 13},     {kChooserDoIt, 3},
+                  {kChooserInsert, 4}, {2, 2},       {kIdHelp, 5}};
     for (const auto& t : kTexts) SetItemTextId(t.id, t.text);
     view->LimitText(kName, kNameLimit);
     SetItemText(kName, facts_->name);
@@ -172,9 +172,9 @@ class MakeTurtleChooser : public LogoDialog {
     view->CheckControl(kPhaseMode, facts_->phaseMode);
     view->EnableControl(kTold, !(facts_->told && facts_->exists));
     view->EnableControl(kName, !facts_->exists);
-    view->EnableControl(kDoIt, ChooserButtons.ChooserDoItAllowed);
-    view->EnableControl(kInsert, ChooserButtons.ChooserInsertAllowed);
-    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kInsert);
+    view->EnableControl(kChooserDoIt, ChooserButtons.ChooserDoItAllowed);
+    view->EnableControl(kChooserInsert, ChooserButtons.ChooserInsertAllowed);
+    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kChooserInsert);
     view->EnableControl(kShape, !facts_->boxTurtle);
     // The edit waits for the image editor: it runs from the queue, never under Qt's handler.
     view->Control(kPreview)->installEventFilter(new PreviewClicks(
@@ -187,10 +187,10 @@ class MakeTurtleChooser : public LogoDialog {
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
-        case kDoIt:
-          if (CanClose()) EndDialog(kDoIt);
+        case kChooserDoIt:
+          if (CanClose()) EndDialog(kChooserDoIt);
           return;
-        case kHelp: ShowHelpContext(facts_->exists ? kHelpChangeTurtle : kHelpNewTurtle); return;
+        case kIdHelp: ShowHelpContext(facts_->exists ? kHelpChangeTurtle : kHelpNewTurtle); return;
         case kShape: ChooseShape(); return;
         case kHeadingButton: ChooseTurtleHeading(); return;
         default: break;
@@ -237,7 +237,7 @@ class MakeTurtleChooser : public LogoDialog {
     request.folder = Folders.LgwFolder;
     request.helpContext = kHelpShape;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
-    View()->FocusControl(kDoIt);
+    View()->FocusControl(kChooserDoIt);
     if (code == kImageChoiceCancelled) return;
     if (name.empty() || name[0] != ':') name = MakeRelativeName(name, Folders.LgwFolder, ByteString::Ascii(".lgw"));
     *shapeText_ = name;
@@ -265,7 +265,7 @@ class MakeTurtleChooser : public LogoDialog {
     Enable(false);
     bool changed = memory->EditValueInEditor(transit, image);
     Enable(true);
-    View()->FocusControl(kDoIt);
+    View()->FocusControl(kChooserDoIt);
     Value edited = GlobalValue(transit);
     changed = changed && edited && IsImage(edited);
     ByteString moved = transit;
@@ -286,7 +286,7 @@ class MakeTurtleChooser : public LogoDialog {
     ByteString text;
     const int code = ChooseHeading(this, &text, ReadRealField(ItemText(kHeading, 18)));
     View()->FocusControl(kHeading);
-    if (code != kCancelled) SetItemText(kHeading, text.substr(0, 30));
+    if (code != kChooserCancel) SetItemText(kHeading, text.substr(0, 30));
   }
 
   void ShowPreview() {
@@ -322,7 +322,7 @@ void EditTurtle(int x, int y) {
   facts.shape = Value();
   ByteString shapeText;
   const int code = ExecDialog(new MakeTurtleChooser(MainWindow, &facts, &shape, &shapeText));
-  if (code != kDoIt) return;
+  if (code != kChooserDoIt) return;
   MakeTurtleFromFacts(facts, shapeText);
   if (ErrorState.ErrorCode != 0) {
     SetErrorText(PrimitiveNameText(kCodeMakeTurtle, 1));
@@ -369,9 +369,9 @@ int MakeTurtleText(LogoWindow* owner, ByteString* text) {
   facts.shape = Value();
   ByteString shapeText;
   const int code = ExecDialog(new MakeTurtleChooser(owner, &facts, &shape, &shapeText));
-  if (code != kDoIt && code != kInsert) {
+  if (code != kChooserDoIt && code != kChooserInsert) {
     text->clear();
-    return kCancelled;
+    return kChooserCancel;
   }
   *text = MakeTurtleInputs(facts, shapeText);
   return code;
