@@ -11,6 +11,7 @@
 
 #include "../platform/scratch_folder.h"
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/values.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
@@ -422,7 +423,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   ErrorReport.GoToError = 0;
   // No help file is installed: help ends in its own error, shown after the first dialog,
   // whose second text says that the help file is not installed.
-  ErrorState.ErrorPrimitive = 151;
+  ErrorState.ErrorPrimitive = kCodeForward;
   std::vector<std::string> templates;
   WithDialogSteps({[&](LogoDialog& d) {
                      templates.push_back(d.View()->Template().name);
