@@ -8,6 +8,7 @@
 #include "core/data/image_words.h"
 #include "core/services/chooser_services.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
@@ -15,8 +16,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kPhases = 110;
 
 class SetPhaseChooser : public LogoDialog {
  public:
@@ -33,7 +32,7 @@ class SetPhaseChooser : public LogoDialog {
     SetItemTextId(kIdHelp, kTextHelp);
     SetItemTextId(kChooserInsert, kTextInsertButton);
     SetItemTextId(kIdCancel, kTextCancel);
-    QWidget* list = view->Control(kPhases);
+    QWidget* list = view->Control(kIdPhaseList);
     const QFontMetrics metrics(list->font());
     const int textHeight = metrics.height() + metrics.leading();
     MakePictureList(list, kPictureColumnWidth, textHeight + kPictureItemExtra, textHeight,
@@ -41,20 +40,20 @@ class SetPhaseChooser : public LogoDialog {
     const int n = ImagePhaseCount(image_);
     for (int i = 0; i < n; ++i) {
       const ByteString number = ByteString::Ascii(std::to_string(i + 1));
-      const int at = view->AddItem(kPhases, number);
+      const int at = view->AddItem(kIdPhaseList, number);
       SetItemPicture(list, at, PhaseThumbnail(ImagePhase(image_, i)), number);
     }
-    QRect r = view->ControlRect(kPhases);
+    QRect r = view->ControlRect(kIdPhaseList);
     r.setHeight(PictureListHeight(list, 1));
-    view->MoveControl(kPhases, r);
-    view->SetSelection(kPhases, choice_.currentPhase - 1);
+    view->MoveControl(kIdPhaseList, r);
+    view->SetSelection(kIdPhaseList, choice_.currentPhase - 1);
     view->EnableControl(kChooserDoIt, choice_.doItAllowed);
     view->EnableControl(kChooserInsert, choice_.insertAllowed);
     if (!choice_.doItAllowed) view->SetDefaultId(kChooserInsert);
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kPhases && notification == platform::kLbnDblClk)
+    if (id == kIdPhaseList && notification == platform::kLbnDblClk)
       return End(choice_.doItAllowed ? kChooserDoIt : kChooserInsert);
     if (notification == platform::kBnClicked && id == kChooserDoIt) return End(kChooserDoIt);
     if (notification == platform::kBnClicked && id == kIdHelp) return ShowHelpContext(kHelpPhase);
@@ -65,7 +64,7 @@ class SetPhaseChooser : public LogoDialog {
 
  private:
   void End(int code) {
-    const int selected = View()->Selection(kPhases);
+    const int selected = View()->Selection(kIdPhaseList);
     if (selected < 0) return;
     *text_ = ByteString::Ascii(std::to_string(selected + 1));
     EndDialog(code);
