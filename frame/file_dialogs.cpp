@@ -16,6 +16,7 @@
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
@@ -31,9 +32,6 @@ namespace tav {
 namespace {
 
 using namespace file_dialog_controls;
-constexpr int kOptionsButton = 131;
-constexpr int kInfoButton = 130;
-constexpr int kFolderLabel = 1101;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
@@ -96,11 +94,11 @@ class OpenSaveDialog : public FileNameDialog {
     SetItemTextId(kTypesLabel, request_.open ? kTextFileTypesLabel : kTextSaveTypeLabel);
     SetItemTextId(kDrivesLabel, kTextDrivesLabel);
     if (request_.options != nullptr) {
-      SetItemTextId(kOptionsButton, kTextMoreButton);
-      SetItemTextId(kInfoButton, kTextAboutFileButton);
+      SetItemTextId(kIdFileOptions, kTextMoreButton);
+      SetItemTextId(kIdFileInfo, kTextAboutFileButton);
     } else {
-      view->ShowControl(kOptionsButton, false);
-      view->ShowControl(kInfoButton, false);
+      view->ShowControl(kIdFileOptions, false);
+      view->ShowControl(kIdFileInfo, false);
     }
     if (request_.helpContext != 0)
       SetItemTextId(kIdHelp, kTextHelp);
@@ -119,8 +117,8 @@ class OpenSaveDialog : public FileNameDialog {
   void OnControl(int id, int notification) override {
     if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
     switch (id) {
-      case kOptionsButton: return Options();
-      case kInfoButton: return Info();
+      case kIdFileOptions: return Options();
+      case kIdFileInfo: return Info();
       case kIdHelp: return ShowHelpContext(request_.helpContext);
       default: FileNameDialog::OnControl(id, notification);
     }
@@ -139,8 +137,8 @@ class OpenSaveDialog : public FileNameDialog {
   void EnableProjectButtons() {
     if (request_.options == nullptr) return;
     const bool first = TypeIndex() == 0;
-    if (request_.open) View()->EnableControl(kOptionsButton, first);
-    View()->EnableControl(kInfoButton, first);
+    if (request_.open) View()->EnableControl(kIdFileOptions, first);
+    View()->EnableControl(kIdFileInfo, first);
   }
 
   // The chosen type decides the extension of a name typed without one; with the Logo
@@ -204,7 +202,7 @@ class FolderDialog : public FileBrowserDialog {
     SetCaptionId(kTextWorkingFolderTitle);
     SetItemTextId(kFileNameLabel, kTextFileListLabel);
     SetItemTextId(kFoldersLabel, kTextFoldersLabel);
-    SetItemTextId(kFolderLabel, kTextCurrentFolderLabel);
+    SetItemTextId(kIdFolderLabel, kTextCurrentFolderLabel);
     SetItemTextId(kDrivesLabel, kTextDrivesLabel);
     SetItemTextId(kIdHelp, kTextHelp);
     SetItemTextId(kIdOk, kTextOk);

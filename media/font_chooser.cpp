@@ -7,6 +7,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -21,9 +22,6 @@
 namespace tav {
 namespace {
 
-constexpr int kSample = 1092;
-constexpr int kOption1 = 110, kOption2 = 111;
-constexpr int kInsert = 113;
 constexpr uint16_t kFirstStyleText = 3020;  // regular, italic, bold, bold italic
 // What the window system's font dialog reports when its template cannot be found.
 constexpr int kTemplateNotFound = 6;
@@ -38,14 +36,18 @@ class FontChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
     SetCaptionId(kTextFontTitle);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {
-        {1088, kTextFontFaceLabel},        {1089, kTextFontStyleLabel},     {1090, kTextFontSizeLabel},
-        {1073, kTextFontSampleGroup},      {kChooserHelpButton, kTextHelp}, {kChooserCancelButton, kTextCancel},
-        {kOption1, kTextOpaqueBackground}, {kOption2, kTextOnBaseLine}};
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{1088, kTextFontFaceLabel},
+                                                          {1089, kTextFontStyleLabel},
+                                                          {1090, kTextFontSizeLabel},
+                                                          {1073, kTextFontSampleGroup},
+                                                          {kChooserHelpButton, kTextHelp},
+                                                          {kChooserCancelButton, kTextCancel},
+                                                          {kIdFontOpaque, kTextOpaqueBackground},
+                                                          {kIdFontOnBaseLine, kTextOnBaseLine}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    view->CheckControl(kOption1, font_->option1);
-    view->CheckControl(kOption2, font_->option2);
-    SetupFileChooserButtons(*this, kInsert);
+    view->CheckControl(kIdFontOpaque, font_->option1);
+    view->CheckControl(kIdFontOnBaseLine, font_->option2);
+    SetupFileChooserButtons(*this, kIdFontInsert);
     platform::FontStyleNames styles;
     for (int i = 0; i < 4; ++i) styles[i] = ProgramTexts().Text(static_cast<uint16_t>(kFirstStyleText + i));
     lists_.Fill(view, StartFace(), {font_->face, font_->size, font_->weight, font_->italic}, styles);
@@ -59,7 +61,7 @@ class FontChooser : public LogoDialog {
       return;
     }
     if (ChooserDoItOrHelp(*this, id, notification, kHelpFont)) return;
-    if (id == kInsert && notification == platform::kBnClicked) {
+    if (id == kIdFontInsert && notification == platform::kBnClicked) {
       if (CanClose()) EndDialog(kChooserInsert);
       return;
     }
@@ -77,8 +79,8 @@ class FontChooser : public LogoDialog {
     font_->size = chosen.points;
     font_->weight = chosen.weight;
     font_->italic = chosen.italic;
-    font_->option1 = View()->IsChecked(kOption1);
-    font_->option2 = View()->IsChecked(kOption2);
+    font_->option1 = View()->IsChecked(kIdFontOpaque);
+    font_->option2 = View()->IsChecked(kIdFontOnBaseLine);
     return true;
   }
 
@@ -97,8 +99,8 @@ class FontChooser : public LogoDialog {
                                             std::max(1, PointsToPixels(chosen.points)));
     const QString sample = chosen.face.empty() ? QString() : ToQString(CopyMessageText(kMessageSampleLetters));
     const QImage area =
-        platform::FramedTextPicture(view->ControlRect(kSample).size(), font, sample, Qt::AlignCenter);
-    if (!area.isNull()) view->SetFramePicture(kSample, area);
+        platform::FramedTextPicture(view->ControlRect(kIdFontSample).size(), font, sample, Qt::AlignCenter);
+    if (!area.isNull()) view->SetFramePicture(kIdFontSample, area);
   }
 
   TurtleFontChoice* font_;
