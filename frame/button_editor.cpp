@@ -130,11 +130,11 @@ class ChooserButtonDialog : public QuestionDialog {
                                                       {kPictureMode, kTextButtonPictureChoice},
                                                       {kHidden, kTextButtonHidden},
                                                       {kMore, kTextMoreButton},
-                                                      {kLeftLabel, kTextLeftLabel},
-                                                      {kTopLabel, kTextTopLabel},
+                                                      {kLeftLabel, kTextXLabel},
+                                                      {kTopLabel, kTextYLabel},
                                                       {kWidthLabel, kTextWidthLabel},
                                                       {kHeightLabel, kTextHeightLabel},
-                                                      {kFromFile, kTextPictureFromFileButton},
+                                                      {kFromFile, kTextMaskButton},
                                                       {kEditPicture, kTextEditPictureButton},
                                                       {kFaces, kTextButtonFacesChoice}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
