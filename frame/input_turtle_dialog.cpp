@@ -39,14 +39,7 @@ void InputTurtleDialog::SetupWindow() {
 
 bool InputTurtleDialog::CanClose() {
   const ByteString typed = ItemText(kIdInputTurtleLine, kLineLimit);
-  ClearErrorCode();
-  ParseText(typed);
-  if (ErrorState.ErrorCode != 0) {
-    Beep();
-    ClearError();
-    View()->FocusControl(kIdInputTurtleLine);
-    return false;
-  }
+  if (!FieldReads(kIdInputTurtleLine, typed)) return false;
   *line_ = typed;
   return true;
 }
