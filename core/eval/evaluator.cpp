@@ -783,12 +783,6 @@ Value SubjectName(Value subject) {
   JumpToCatchPoint();
 }
 
-void StartReading(EvalLevel& L, Value list) {
-  L.position = list;
-  L.lines = Value();
-  L.prevClass = kClassFrame;
-}
-
 void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
                    int wanted) {
   Value call = gStacks.opStack;  // the primitive's call frame
