@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "bench/bench_setup.h"
@@ -62,10 +61,7 @@ struct Setup {
     bench::StartOffscreenQt(name);
     bench::StartInterpreter(256u << 20);
     folder = bench::StartInWorkFolder();
-    std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
-    for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
-    out.close();
-    file = DosName(folder + "/lessons.lgo");
+    file = bench::WriteLessons(folder, kProcedures, Procedure);
     memory = LogoMemoryWindow::CreateMemoryWindow(nullptr, ByteString::Ascii("Memory"));
     memory->Frame()->resize(900, 290);
     memory->Frame()->show();

@@ -54,9 +54,7 @@ struct Workspace {
   Workspace() {
     bench::StartInterpreter(256u << 20);
     folder = bench::StartInWorkFolder();
-    std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
-    for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
-    file = DosName(folder + "/lessons.lgo");
+    file = bench::WriteLessons(folder, kProcedures, Procedure);
   }
   ~Workspace() {
     std::remove((folder + "/lessons.lgo").c_str());

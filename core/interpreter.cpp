@@ -136,7 +136,8 @@ void TopLevelTurn() {
   }
   if (ErrorState.ErrorCode) return;
   if (TopLevel.CommandLine && !IsEmptyList(TopLevel.CommandLine)) {
-    if (FirstCodeOfLine(TopLevel.CommandLine) == kCodeTo && CurrentRunState() != kRunStarting && !DefinitionInputFromFile())
+    if (FirstCodeOfLine(TopLevel.CommandLine) == kCodeTo && CurrentRunState() != kRunStarting &&
+        !DefinitionInputFromFile())
       Definitions.DefinitionsAnnounced = true;
     if (CurrentRunState() != kRunTimeMode) NoteRunState(kRunRunning);
     RunSourceLine(TopLevel.CommandLine);

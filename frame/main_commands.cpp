@@ -100,7 +100,8 @@ void ToggleOption(int command) {
     case kCmdStepping: SetSteppingOption(Flip(LogoOptions.stepping)); break;
     default: break;
   }
-  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
+  if (command == kCmdLithuanianNames)
+    CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
 }
 
 // ---- The commands -----------------------------------------------------------------
@@ -269,7 +270,8 @@ const CommandRow kCommands[] = {
      }},
     {kCmdStop, When::kAlways,
      [](LogoMainWindow& m, int) {
-       if ((CurrentRunState() == kRunRunning || CurrentRunState() == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
+       const uint8_t state = CurrentRunState();
+       if ((state == kRunRunning || state == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
      }},
     {kCmdHideTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
     {kCmdShowTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},

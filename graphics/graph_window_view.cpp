@@ -112,19 +112,15 @@ void GraphWindowFrame::Connect(QScrollBar* bar, bool vertical) {
   });
 }
 
-void GraphWindowFrame::SetHorizontalBar(int range, int position, int page) {
-  horizontal_->setRange(0, range);
-  horizontal_->setPageStep(std::max(1, page));
-  horizontal_->setValue(position);
-  horizontal_->setVisible(range > 0);
-  Arrange();
-}
+void GraphWindowFrame::SetHorizontalBar(int range, int position, int page) { SetBar(horizontal_, range, position, page); }
 
-void GraphWindowFrame::SetVerticalBar(int range, int position, int page) {
-  vertical_->setRange(0, range);
-  vertical_->setPageStep(std::max(1, page));
-  vertical_->setValue(position);
-  vertical_->setVisible(range > 0);
+void GraphWindowFrame::SetVerticalBar(int range, int position, int page) { SetBar(vertical_, range, position, page); }
+
+void GraphWindowFrame::SetBar(QScrollBar* bar, int range, int position, int page) {
+  bar->setRange(0, range);
+  bar->setPageStep(std::max(1, page));
+  bar->setValue(position);
+  bar->setVisible(range > 0);
   Arrange();
 }
 

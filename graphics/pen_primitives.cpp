@@ -412,10 +412,7 @@ enum BackgroundMode : int {
 };
 
 void SetBackground(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   int mode = kBackgroundClearPaper;
   if (inputs == 2) {
     Root given(PopOperand());

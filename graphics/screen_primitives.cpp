@@ -75,10 +75,7 @@ bool ReadRectangle(Value list, int* left, int* top, int* right, int* bottom) {
 }
 
 void SaveScreen(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   PrimitiveInputs in(inputs);
   if (CheckNameWord(in[1])) return;
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -91,10 +88,7 @@ void SaveScreen(int inputs) {
 }
 
 void LoadScreen(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   PrimitiveInputs in(inputs);
   int left = 0, top = 0, right = 0, bottom = 0;
   if (inputs == 2 && !ReadRectangle(in[2], &left, &top, &right, &bottom)) return;
@@ -167,10 +161,7 @@ Value LoadBitmap() {
 }
 
 void PrintGraphicsPrimitive(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   PrimitiveInputs in(inputs);
   int left = 0, top = 0, right = 0, bottom = 0;
   const bool part = inputs == 2;

@@ -235,10 +235,7 @@ Value TurtleAtTop(Value name, bool reset) {
 }
 
 void MakeTurtleCommand(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   Root properties(inputs == 2 ? PopOperand() : Value());
   Root name(PopOperand());
   if (CheckNameWord(name)) return;

@@ -245,10 +245,7 @@ void ReplaceOwnRect(Value t, const OwnRectangle& own) {
 }
 
 void WindowOrWrap(uint16_t code, int inputs) {
-  if (CheckInputCount(inputs, 0, 1)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 0, 1)) return;
   OwnRectangle own;
   if (inputs == 1) {
     Root list(PopOperand());
