@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/names/name_tree.h"
@@ -23,7 +25,35 @@ namespace {
 
 constexpr int kYes = 6, kNo = 7, kCancel = 2;
 
-class ItemEditorTest : public MemoryWindowTest {};
+class ItemEditorTest : public MemoryWindowTest {
+ protected:
+  // Changes the procedure p in its editor and closes it through `close` once for each
+  // answer to the question before the change is lost: Yes stores it and closes, No
+  // drops it and closes, Cancel keeps the editor open with its change.
+  void ExpectEachAnswerToTheQuestion(const std::function<bool(ItemEditWindow*)>& close) {
+    struct Row {
+      int answer;
+      bool closed;
+      const char* procedure;
+    };
+    for (const Row& row : {Row{kYes, true, "[[] [print 2]]"}, Row{kNo, true, "[[] [print 1]]"},
+                           Row{kCancel, false, "[[] [print 1]]"}}) {
+      DefineProcedure("p", "[[] [print 1]]");
+      ItemEditWindow* editor = OpenEditor(' ', "p");
+      ASSERT_NE(editor, nullptr);
+      SetText(editor, "to p\nprint 2\nend\n");
+      bool closed = !row.closed;
+      WithDialogSteps({Click(row.answer)}, [&] { closed = close(editor); });
+      EXPECT_EQ(closed, row.closed) << row.answer;
+      EXPECT_EQ(ProcedureText("p"), row.procedure) << row.answer;
+      EXPECT_EQ(Memory().ActiveEditor() == nullptr, row.closed) << "a kept editor stays open: " << row.answer;
+      if (!row.closed) {
+        editor->ClearModified();
+        editor->DiscardAndCloseItemEditor();
+      }
+    }
+  }
+};
 
 TEST_F(ItemEditorTest, TheEditorShowsTheItemAsPrintedAndTheEntryFollowsIt) {
   DefineProcedure("square", "[[n] [repeat 4 [fd :n rt 90]]]");
@@ -150,27 +180,7 @@ TEST_F(ItemEditorTest, VariablesAndPropertyListsReadBackFromTheirText) {
 }
 
 TEST_F(ItemEditorTest, TheQuestionBeforeUnsavedChangesAreLostIsAnsweredEachWay) {
-  struct Row {
-    int answer;
-    bool closed;
-    const char* procedure;
-  };
-  for (const Row& row : {Row{kYes, true, "[[] [print 2]]"}, Row{kNo, true, "[[] [print 1]]"},
-                         Row{kCancel, false, "[[] [print 1]]"}}) {
-    DefineProcedure("p", "[[] [print 1]]");
-    ItemEditWindow* editor = OpenEditor(' ', "p");
-    ASSERT_NE(editor, nullptr);
-    SetText(editor, "to p\nprint 2\nend\n");
-    bool left = false;
-    WithDialogSteps({Click(row.answer)}, [&] { left = editor->CloseItemEditorAsking(); });
-    EXPECT_EQ(left, row.closed) << row.answer;
-    EXPECT_EQ(Memory().ActiveEditor() == nullptr, row.closed) << row.answer;
-    EXPECT_EQ(ProcedureText("p"), row.procedure) << row.answer;
-    if (!row.closed) {
-      editor->ClearModified();
-      editor->DiscardAndCloseItemEditor();
-    }
-  }
+  ExpectEachAnswerToTheQuestion([](ItemEditWindow* editor) { return editor->CloseItemEditorAsking(); });
   // A text that was not changed asks nothing.
   ItemEditWindow* editor = OpenEditor(' ', "p");
   ASSERT_NE(editor, nullptr);
@@ -181,27 +191,7 @@ TEST_F(ItemEditorTest, TheQuestionBeforeUnsavedChangesAreLostIsAnsweredEachWay) 
 
 TEST_F(ItemEditorTest, BeforeTheProgramClosesEachChangedEditorAsksAsClosingItAloneDoes) {
   // What the memory window is asked by the main window before its project question.
-  struct Row {
-    int answer;
-    bool mayClose;
-    const char* procedure;
-  };
-  for (const Row& row : {Row{kYes, true, "[[] [print 2]]"}, Row{kNo, true, "[[] [print 1]]"},
-                         Row{kCancel, false, "[[] [print 1]]"}}) {
-    DefineProcedure("p", "[[] [print 1]]");
-    ItemEditWindow* editor = OpenEditor(' ', "p");
-    ASSERT_NE(editor, nullptr);
-    SetText(editor, "to p\nprint 2\nend\n");
-    bool mayClose = !row.mayClose;
-    WithDialogSteps({Click(row.answer)}, [&] { mayClose = Memory().CloseEditorsAsking(); });
-    EXPECT_EQ(mayClose, row.mayClose) << row.answer;
-    EXPECT_EQ(ProcedureText("p"), row.procedure) << row.answer;
-    EXPECT_EQ(Memory().ActiveEditor() == nullptr, row.mayClose) << "a kept editor stays open: " << row.answer;
-    if (!row.mayClose) {
-      editor->ClearModified();
-      editor->DiscardAndCloseItemEditor();
-    }
-  }
+  ExpectEachAnswerToTheQuestion([this](ItemEditWindow*) { return Memory().CloseEditorsAsking(); });
   // An editor whose text is stored asks nothing and stays.
   ItemEditWindow* editor = OpenEditor(' ', "p");
   ASSERT_NE(editor, nullptr);
