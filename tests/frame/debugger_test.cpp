@@ -123,6 +123,11 @@ class DebugWindowTest : public testing::FrameTest {
     SetRunState(kRunIdle);
     Pump();
   }
+  // `debug` typed with these instructions, and the idle state that starts its first step.
+  void DebugUntilIdle(const std::string& instructions) {
+    Logo(("debug [" + instructions + "]").c_str());
+    BecomeIdle();
+  }
   DebugWindow* Window() { return TheDebugWindow(); }
   Value Record(const char* name) { return LookupName(NameStore.NameTree, ByteString(name)); }
   // The memory window's views take part from here on.
@@ -248,8 +253,7 @@ TEST_F(DebugWindowTest, StepsFromTheButtonsWhileIdle) {
 
 TEST_F(DebugWindowTest, AStepRunsWithItsButtonsOffAndRefusesAnother) {
   Logo("define \"busy [[] [wait 100] [print 1] [print 2]]");
-  Logo("debug [busy]");
-  BecomeIdle();
+  DebugUntilIdle("busy");
   ASSERT_EQ(Place(), "busy:1");
   bool looked = false, enabledMeanwhile = true;
   uint8_t stateMeanwhile = 0;
@@ -270,8 +274,7 @@ TEST_F(DebugWindowTest, AStepRunsWithItsButtonsOffAndRefusesAnother) {
 
 TEST_F(DebugWindowTest, PauseDuringAnimateEndsTheLoopAfterTheStep) {
   Logo("define \"many [[] [print 1] [print 2] [print 3] [print 4] [print 5] [print 6] [print 7] [print 8]]");
-  Logo("debug [many]");
-  BecomeIdle();
+  DebugUntilIdle("many");
   ASSERT_EQ(Place(), "many:1");
   bool animating = false;
   QTimer::singleShot(150, [&] {
@@ -296,8 +299,7 @@ TEST_F(DebugWindowTest, PauseDuringAnimateEndsTheLoopAfterTheStep) {
 
 TEST_F(DebugWindowTest, StopWhileSuspendedUndoesTheAbandonedCalls) {
   Logo("make \"n 99");
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   Click(DebugWindow::kStep);
   Click(DebugWindow::kStep);
   ASSERT_EQ(Place(), "inner:1");
@@ -310,8 +312,7 @@ TEST_F(DebugWindowTest, StopWhileSuspendedUndoesTheAbandonedCalls) {
 }
 
 TEST_F(DebugWindowTest, TheWindowsCloseIsTheDebuggersClose) {
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   ASSERT_EQ(Place(), "outer:1");
   platform::SendMessage(Window(), platform::kWmSysCommand, platform::kScClose);
   EXPECT_EQ(Place(), "off");
@@ -322,8 +323,7 @@ TEST_F(DebugWindowTest, TheWindowsCloseIsTheDebuggersClose) {
 
 TEST_F(DebugWindowTest, AStopDuringAStepEndsTheRunAndStaysToBeReported) {
   Logo("define \"forever [[] [print 1] [repeat 100000000 [make \"x 1]] [print 2]]");
-  Logo("debug [forever]");
-  BecomeIdle();
+  DebugUntilIdle("forever");
   QTimer::singleShot(100, [&] {
     QTest::mouseClick(Button(DebugWindow::kStop), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
   });
@@ -335,8 +335,7 @@ TEST_F(DebugWindowTest, AStopDuringAStepEndsTheRunAndStaysToBeReported) {
 
 TEST_F(DebugWindowTest, ReplacingTheWorkspaceClosesTheDebugger) {
   Logo("make \"n 99");
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   Click(DebugWindow::kStep);
   Click(DebugWindow::kStep);
   ASSERT_EQ(Place(), "inner:1");
@@ -350,8 +349,7 @@ TEST_F(DebugWindowTest, ReplacingTheWorkspaceClosesTheDebugger) {
 
 TEST_F(DebugWindowTest, TheFirstStepOpensTheViewItStopsIn) {
   WithViews();
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   EXPECT_EQ(Place(), "outer:1");
   EXPECT_EQ(views.log, (std::vector<std::string>{"open outer", "top outer"}));
   views.log.clear();
@@ -364,8 +362,7 @@ TEST_F(DebugWindowTest, TheFirstStepOpensTheViewItStopsIn) {
 TEST_F(DebugWindowTest, WithoutShowingProceduresAStepRunsThroughClosedViews) {
   WithViews();
   DebugControl.debugByte = 0;
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   EXPECT_EQ(Place(), "outer:1");  // the first step shows procedures whatever the option
   Click(DebugWindow::kStep);
   TakeWritten();
@@ -378,8 +375,7 @@ TEST_F(DebugWindowTest, WithoutShowingProceduresAStepRunsThroughClosedViews) {
   Click(DebugWindow::kStop);
   // With inner's view open the step stops in it.
   SetU32(Record("inner"), name_record::kProcedureWindow, 77);
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   Click(DebugWindow::kStep);
   Click(DebugWindow::kStep);
   EXPECT_EQ(Place(), "inner:1");
@@ -390,8 +386,7 @@ TEST_F(DebugWindowTest, HiddenProceduresAreNeverStoppedInNorTraced) {
   DebugControl.traceLines = DebugControl.traceCalls = 1;
   Value inner = Record("inner");
   SetU8(inner, name_record::kFlags, GetU8(inner, name_record::kFlags) | kNameSecret);
-  Logo("debug [outer]");
-  BecomeIdle();
+  DebugUntilIdle("outer");
   Click(DebugWindow::kStep);
   ASSERT_EQ(Place(), "outer:2");
   TakeWritten();
