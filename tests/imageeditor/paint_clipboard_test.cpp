@@ -25,14 +25,8 @@ using test_support::Mask;
 using test_support::Picture;
 using test_support::SamePixels;
 
-class Clipboard : public ::testing::Test {
+class Clipboard : public test_support::EmptyClipboardTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartQtOnce(); }
-  void SetUp() override {
-    LoadStringTables();
-    InitColourModel();
-    QGuiApplication::clipboard()->clear();
-  }
   void TearDown() override { FreePhaseTable(doc_.clipboard); }
   // The phases in working form, as the tools leave them in the buffer.
   void FillBuffer(std::initializer_list<std::pair<int, int>> sizes, bool maskFirst) {

@@ -1,10 +1,16 @@
 #pragma once
-// What the editor's tests share: one Qt application for the run, and pictures to read
-// and write.
+// What the editor's tests share: one Qt application for the run, the fixtures that load
+// the editor's tables, and pictures to read and write.
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <memory>
 
+#include "imageeditor/colour_model.h"
+#include "imageeditor/paint_texts.h"
 #include "platform/raster/raster_bitmap.h"
 
 namespace tav::paint::test_support {
@@ -15,6 +21,25 @@ inline void StartQtOnce() {
   static char* argv[] = {name, nullptr};
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
 }
+
+// A test of the editor's windows: its texts and its colours loaded, as at its start.
+class TablesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartQtOnce(); }
+  void SetUp() override {
+    LoadStringTables();
+    InitColourModel();
+  }
+};
+
+// The same, beginning with an empty clipboard.
+class EmptyClipboardTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    TablesTest::SetUp();
+    QGuiApplication::clipboard()->clear();
+  }
+};
 
 // A colour picture whose pixels all differ from their neighbours.
 inline std::unique_ptr<Bitmap> Picture(int w, int h, unsigned seed) {

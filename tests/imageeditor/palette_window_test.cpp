@@ -34,13 +34,8 @@ std::vector<int> Reds(const LogicalPalette& p) {
   return r;
 }
 
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public test_support::TablesTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartQtOnce(); }
-  void SetUp() override {
-    LoadStringTables();
-    InitColourModel();
-  }
   void TearDown() override {
     EditorDialog::SetDriver(nullptr);
     if (PaletteWindowOpen()) TogglePaletteWindow(nullptr);

@@ -22,13 +22,10 @@ struct Messages : DocumentHooks {
   void ShowMessage(const ByteString& text) override { shown.push_back(text.bytes()); }
 };
 
-class PhaseList : public ::testing::Test {
+class PhaseList : public test_support::EmptyClipboardTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartQtOnce(); }
   void SetUp() override {
-    LoadStringTables();
-    InitColourModel();
-    QGuiApplication::clipboard()->clear();
+    EmptyClipboardTest::SetUp();
     doc_.SetHooks(&messages_);
     // Phases of widths 1, 2, 3 (their width tells them apart).
     for (int i = 1; i <= 3; ++i) {

@@ -22,12 +22,10 @@ namespace {
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 
-class TextTool : public ::testing::Test {
+class TextTool : public test_support::TablesTest {
  protected:
-  static void SetUpTestSuite() { test_support::StartQtOnce(); }
   void SetUp() override {
-    LoadStringTables();
-    InitColourModel();
+    TablesTest::SetUp();
     RememberedText() = TextToolState();
   }
   void TearDown() override { EditorDialog::SetDriver(nullptr); }
