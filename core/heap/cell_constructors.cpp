@@ -106,29 +106,18 @@ namespace {
 
 // SetRef into the fields of a cell just made at the used end of the newest cell region,
 // in turn: a cell of the youngest region that no note can name yet, and no name record.
-// The cell's address and region are found once; nothing allocates while it is in use.
-class FreshRefWriter {
+// Its stores are CellRefWriter's; only a reference into an older region is noted, and
+// straight into that region's incoming notes. Nothing allocates while it is in use.
+class FreshRefWriter : public CellRefWriter {
  public:
-  explicit FreshRefWriter(Value cell)
-      : cell_(cell), p_(CellPtr(cell)), sel_(cell.selector()), here_(gSelectorTables.regionNumber[cell.selector()]) {
-    gSelectorTables.cellsWritten[sel_] = true;
-  }
+  using CellRefWriter::CellRefWriter;
   uint8_t* cell() const { return p_; }
   [[gnu::always_inline]] void Set(unsigned off, Value v) {
-#if TAVRINO_CHECK_REFS
-    CheckStoredRef(v);
-#endif
-    const uint32_t raw = v.raw();
-    StoreCellBytes(p_ + off, raw);
+    const uint32_t raw = Store(off, v);
     if ((raw >> 16) == sel_) return;
     // Null and name regions read as kNoRegion, above every cell region.
     if (gSelectorTables.regionNumber[raw >> 16] < here_) NoteIncoming(raw, sel_, cell_.offset());
   }
-
- private:
-  Value cell_;
-  uint8_t* p_;
-  uint16_t sel_, here_;
 };
 
 [[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,

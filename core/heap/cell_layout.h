@@ -274,23 +274,32 @@ class CellRefWriter {
     heap_detail::gSelectorTables.cellsWritten[sel_] = true;
   }
   [[gnu::always_inline]] void Set(unsigned off, Value v) {
-#if TAVRINO_CHECK_REFS
-    CheckStoredRef(v);
-#endif
-    const uint32_t raw = v.raw();
-    StoreCellBytes(p_ + off, raw);
+    const uint32_t raw = Store(off, v);
     if ((raw >> 16) == sel_) return;
     const uint16_t target = heap_detail::gSelectorTables.regionNumber[raw >> 16];
     if (target != here_ && target != kNoRegionNumber) NoteCrossRegionRef(cell_, raw);
   }
 
+ protected:
+  // Set's store, before its note: what the field holds now. A writer that knows more of
+  // its cell's region than this one (the fresh cells' writer) notes from it in its own way.
+  [[gnu::always_inline]] uint32_t Store(unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+    CheckStoredRef(v);
+#endif
+    const uint32_t raw = v.raw();
+    StoreCellBytes(p_ + off, raw);
+    return raw;
+  }
+
+  Value cell_;
+  uint8_t* p_;
+  uint16_t sel_, here_;
+
  private:
 #if TAVRINO_CHECK_REFS
   [[noreturn]] static void CheckedCellRefWriterMisuse();
 #endif
-  Value cell_;
-  uint8_t* p_;
-  uint16_t sel_, here_;
 };
 
 }  // namespace tav
