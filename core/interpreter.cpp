@@ -79,14 +79,14 @@ void ResetAfterError() {
 void ReportAndReset() {
   ByteString procedure;
   uint16_t line = ErrorState.ErrorLine;
-  GoToError = 0;
+  ErrorReport.GoToError = 0;
   if (ErrorState.ErrorProcedure && !IsEmptyList(ErrorState.ErrorProcedure)) {
     procedure = GetString(ErrorState.ErrorProcedure);
-    GoToError = 1;
+    ErrorReport.GoToError = 1;
   }
   ReportError(0, 0, 0);
   ResetAfterError();
-  if (GoToError && !procedure.empty()) {
+  if (ErrorReport.GoToError && !procedure.empty()) {
     Value record = LookupName(NameStore.NameTree, procedure);
     if (record) EditNamedItem(record, procedure, ' ', line, false);
   }
@@ -193,15 +193,15 @@ bool InitInterpreter() {
   InstallPrimitiveGroups();
   InstallInterpreterServices();
   ResetReader();
-  ProgramFolder = TopLevel.Startup.programFolder;
+  Folders.ProgramFolder = TopLevel.Startup.programFolder;
   Folders.WorkFolder = TopLevel.Startup.workFolder;
-  StartupFileName = TopLevel.Startup.startFile;
+  SetStartupFileName(TopLevel.Startup.startFile);
   InitFolders();
   if (!StartTextUnits()) return false;
   return true;
 }
 
-void RunStartupFile() { RunStartupSourceFile(StartupFileName); }
+void RunStartupFile() { RunStartupSourceFile(); }
 
 void FinishStartup() {
   ClearError();

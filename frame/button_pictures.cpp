@@ -189,8 +189,7 @@ Value PictureOfFaces(const Bitmap& face, const Bitmap* pressed) {
 }
 
 QFont ButtonCaptionFont() {
-  uint16_t handle = ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem);
-  const FontObject* font = FontOfHandle(handle);
+  const FontObject* font = FontOfHandle(SystemFontHandle());
   return font != nullptr ? font->raster().Realize(1.0) : QFont();
 }
 

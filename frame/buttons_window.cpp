@@ -12,6 +12,7 @@
 #include "core/heap/roots.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
@@ -334,7 +335,7 @@ void LogoChooserWindow::ApplyButton(int n, const ButtonEditRecord& record) {
     }
   }
   b->update();
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void LogoChooserWindow::ApplyButtons(const std::array<ButtonEditRecord, kButtonCount>& records) {
@@ -521,7 +522,7 @@ void LogoChooserWindow::DragTo(QPoint windowPoint) {
   if (b == nullptr) return;
   const QPoint p(std::clamp(windowPoint.x(), 0, client_->width()), std::clamp(windowPoint.y(), 0, client_->height()));
   b->move(p - grab_);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void LogoChooserWindow::EndDrag() {

@@ -9,6 +9,7 @@
 #include "core/primitives/text_io.h"
 #include "core/services/console.h"
 #include "core/services/message_poll.h"
+#include "core/services/project_file_services.h"
 #include "core/services/text_output.h"
 #include "frame/line_editor.h"
 #include "frame/memory_window_link.h"
@@ -146,7 +147,7 @@ void InstallFrameConsole(ConsoleHost* host) {
     if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
   });
   TheLineEditor().Services().lineEntered = [](const ByteString& line) {
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     SendHistLineToDlls(line);
   };
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/words.h"
 #include "core/eval/debug_run.h"
+#include "core/eval/debug_steps.h"
 #include "core/heap/cell_layout.h"
 #include "core/names/workspace_names.h"
 #include "core/services/desk_window_services.h"

@@ -13,6 +13,7 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
@@ -43,7 +44,7 @@ bool IsProjectScreen(const ByteString& name) { return !name.empty() && name[0] =
 // file, the folder of pictures for any other.
 ByteString ShortName(ByteString name) {
   if (IsProjectScreen(name)) name = name.substr(1);
-  ByteString folder = HasExtension(name, ".LGP") ? CurrentFolder : ImageFolder();
+  ByteString folder = HasExtension(name, ".LGP") ? Folders.CurrentFolder : ImageFolder();
   if (folder.empty()) return name;
   if (folder.back() != '\\') folder.push_back('\\');
   if (Upper(name.substr(0, folder.size())) == Upper(folder)) return name.substr(folder.size());
@@ -70,7 +71,7 @@ void LoadDrawing(const ByteString& name, const ByteString& datum) {
   RunScreenPrimitive(kCodeLoadScreen, name);
   PopWaitCursor(false);
   if (ErrorState.ErrorCode) SetError(kErrorCannotLoadPicture, MakeWord(datum));
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   if (ErrorState.ErrorCode) Report(kKindLoadFailed);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "core/eval/error_report.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/dialog_services.h"
@@ -29,13 +30,13 @@ ErrorDialog::ErrorDialog(LogoWindow* parent, const std::optional<ByteString>& ti
       helpAsked_(helpAsked) {
   *helpAsked_ = 0;
   // A stop request cannot be gone to.
-  if (!title_) GoToError = 0;
+  if (!title_) ErrorReport.GoToError = 0;
 }
 
 void ErrorDialog::SetupWindow() {
   LogoDialog::SetupWindow();
-  View()->EnableControl(kGoToErrorButton, GoToError != 0);
-  GoToError = 0;
+  View()->EnableControl(kGoToErrorButton, ErrorReport.GoToError != 0);
+  ErrorReport.GoToError = 0;
   View()->EnableControl(kIdHelp, ErrorState.ErrorPrimitive != 0);
   BuildDialogSysMenu(SysMenu());
   if (title_) {
@@ -64,7 +65,7 @@ void ErrorDialog::OnControl(int id, int notification) {
       EndDialog(kIdCancel);
       return;
     case kGoToErrorButton:
-      GoToError = 1;
+      ErrorReport.GoToError = 1;
       EndDialog(kIdOk);
       return;
     default: LogoDialog::OnControl(id, notification);

@@ -6,8 +6,9 @@
 // primitive (disabled when the error has none), 104 asks the top-level loop to open the
 // failing procedure at the failing line (disabled when there is none).
 //
-// `GoToError` (core/services/dialog_services.h) comes in as 1 when the failing procedure can be
-// opened; the dialog clears it and sets it again only when the user chooses 104.
+// `ErrorReport.GoToError` (core/eval/error_report.h) comes in as 1 when the failing
+// procedure can be opened; the dialog clears it and sets it again only when the user
+// chooses 104.
 
 #include <optional>
 

@@ -66,7 +66,7 @@ SavedNeighbours gSaved;
 
 // The libraries add their items to a copy of the menu, which then replaces the model.
 void SendMenuModelToLibraries(MenuModel& model) {
-  if (ExtensionDllCount == 0) return;
+  if (ExtensionDllCount() == 0) return;
   Menu menu = model.Items();
   SendMenuToDlls(menu);
   model = MenuModel(std::move(menu));

@@ -13,66 +13,66 @@ using namespace platform;
 
 constexpr uint8_t kF(int n) { return static_cast<uint8_t>(kVkF1 + n - 1); }
 
-Accelerator Key(uint8_t vk, uint16_t command) { return {vk, false, false, false, command}; }
-Accelerator Shift(uint8_t vk, uint16_t command) { return {vk, true, false, false, command}; }
-Accelerator Ctrl(uint8_t vk, uint16_t command) { return {vk, false, true, false, command}; }
-Accelerator Alt(uint8_t vk, uint16_t command) { return {vk, false, false, true, command}; }
+constexpr Accelerator Key(uint8_t vk, uint16_t command) { return {vk, false, false, false, command}; }
+constexpr Accelerator Shift(uint8_t vk, uint16_t command) { return {vk, true, false, false, command}; }
+constexpr Accelerator Ctrl(uint8_t vk, uint16_t command) { return {vk, false, true, false, command}; }
+constexpr Accelerator Alt(uint8_t vk, uint16_t command) { return {vk, false, false, true, command}; }
 // A character entry: the key that types `c` (with Alt when asked).
-Accelerator Char(uint8_t c, bool alt, uint16_t command) {
+constexpr Accelerator Char(uint8_t c, bool alt, uint16_t command) {
   Accelerator entry{0, false, false, alt, command};
   entry.character = c;
   return entry;
 }
 
-// Shared by the idle table and the running table of option fkeys 1.
-void AddCommonKeys(AcceleratorTable& t) {
-  t.push_back(Key(kF(1), kCmdHelpContents));
-  t.push_back(Key(kF(5), kCmdGraphicsLayout));
-  t.push_back(Key(kF(6), kCmdSplitLayout));
-  t.push_back(Alt(kF(6), kCmdNextWindow));
-  t.push_back(Ctrl(kF(6), kCmdNextWindow));
-  t.push_back(Key(kF(7), kCmdTextLayout));
-  t.push_back(Key(kF(9), kCmdChooserForWord));
-  t.push_back(Alt(kF(9), kCmdChooserMenu));
-  t.push_back(Key(kF(10), kCmdButtons));
-  t.push_back(Key(kF(12), kCmdStop));
-  t.push_back(Key(kVkSubtract, kCmdHideTurtles));
-  t.push_back(Key(kVkAdd, kCmdShowTurtles));
-  t.push_back(Shift(kVkSubtract, kCmdHideAllTurtles));
-  t.push_back(Shift(kVkAdd, kCmdShowAllTurtles));
-  t.push_back(Shift(kVkDelete, kCmdCut));
-  t.push_back(Ctrl('X', kCmdCut));
-  t.push_back(Ctrl(kVkInsert, kCmdCopy));
-  t.push_back(Ctrl('C', kCmdCopy));
-  t.push_back(Shift(kVkInsert, kCmdPaste));
-  t.push_back(Ctrl('V', kCmdPaste));
-  t.push_back(Char(11, false, 309));  // Ctrl+K
-}
+// Which of the three tables hold a key.
+constexpr uint8_t kIdle = 1, kRunning = 2, kQuiet = 4;
+constexpr uint8_t kBoth = kIdle | kRunning, kAll = kIdle | kRunning | kQuiet;
 
-AcceleratorTable MakeIdleTable() {
+struct KeyRow {
+  Accelerator key;
+  uint8_t tables;
+};
+
+// Every key of the main window once, in each table's order.
+constexpr KeyRow kKeys[] = {
+    {Key(kF(1), kCmdHelpContents), kBoth},
+    {Key(kF(5), kCmdGraphicsLayout), kBoth},
+    {Key(kF(6), kCmdSplitLayout), kBoth},
+    {Alt(kF(6), kCmdNextWindow), kAll},
+    {Ctrl(kF(6), kCmdNextWindow), kAll},
+    {Key(kF(7), kCmdTextLayout), kBoth},
+    {Key(kF(9), kCmdChooserForWord), kBoth},
+    {Alt(kF(9), kCmdChooserMenu), kBoth},
+    {Key(kF(10), kCmdButtons), kAll},
+    {Key(kF(12), kCmdStop), kBoth},
+    {Key(kVkSubtract, kCmdHideTurtles), kBoth},
+    {Key(kVkAdd, kCmdShowTurtles), kBoth},
+    {Shift(kVkSubtract, kCmdHideAllTurtles), kBoth},
+    {Shift(kVkAdd, kCmdShowAllTurtles), kBoth},
+    {Shift(kVkDelete, kCmdCut), kBoth},
+    {Ctrl('X', kCmdCut), kBoth},
+    {Ctrl(kVkInsert, kCmdCopy), kBoth},
+    {Ctrl('C', kCmdCopy), kBoth},
+    {Shift(kVkInsert, kCmdPaste), kBoth},
+    {Ctrl('V', kCmdPaste), kBoth},
+    {Char(11, false, 309), kBoth},  // Ctrl+K
+    {Key(kF(2), kCmdSaveProjectAs), kIdle},
+    {Shift(kF(2), kCmdSaveProjectKey), kIdle},
+    {Key(kF(3), kCmdOpenProject), kIdle},
+    {Shift(kF(3), kCmdAttachProject), kIdle},
+    {Key(kF(4), kCmdMemoryWindow), kIdle},
+    {Key(kF(8), kCmdLessons), kIdle},
+    {Ctrl(kF(9), kCmdRunStartup), kIdle},
+    {Key(kF(11), kCmdDemos), kIdle},
+    {Alt('X', kCmdExit), kIdle},
+    {Char('x', true, 800), kRunning},
+};
+
+AcceleratorTable TableOf(uint8_t table) {
   AcceleratorTable t;
-  AddCommonKeys(t);
-  t.push_back(Key(kF(2), kCmdSaveProjectAs));
-  t.push_back(Shift(kF(2), kCmdSaveProjectKey));
-  t.push_back(Key(kF(3), kCmdOpenProject));
-  t.push_back(Shift(kF(3), kCmdAttachProject));
-  t.push_back(Key(kF(4), kCmdMemoryWindow));
-  t.push_back(Key(kF(8), kCmdLessons));
-  t.push_back(Ctrl(kF(9), kCmdRunStartup));
-  t.push_back(Key(kF(11), kCmdDemos));
-  t.push_back(Alt('X', kCmdExit));
+  for (const KeyRow& row : kKeys)
+    if (row.tables & table) t.push_back(row.key);
   return t;
-}
-
-AcceleratorTable MakeRunningTable() {
-  AcceleratorTable t;
-  AddCommonKeys(t);
-  t.push_back(Char('x', true, 800));
-  return t;
-}
-
-AcceleratorTable MakeQuietRunningTable() {
-  return {Alt(kF(6), kCmdNextWindow), Ctrl(kF(6), kCmdNextWindow), Key(kF(10), kCmdButtons)};
 }
 
 // Resource names are compared without regard to case.
@@ -85,9 +85,9 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 const AcceleratorTable* LoadAccelerators(std::string_view name) {
-  static const AcceleratorTable idle = MakeIdleTable();
-  static const AcceleratorTable running = MakeRunningTable();
-  static const AcceleratorTable quiet = MakeQuietRunningTable();
+  static const AcceleratorTable idle = TableOf(kIdle);
+  static const AcceleratorTable running = TableOf(kRunning);
+  static const AcceleratorTable quiet = TableOf(kQuiet);
   if (SameName(name, "Logo")) return &idle;
   if (SameName(name, "LogoRun")) return &running;
   if (SameName(name, "LogoRun0")) return &quiet;

@@ -1,3 +1,4 @@
+#include "core/services/project_file_services.h"
 #include "frame/help_contexts.h"
 #include "frame/main_commands.h"
 
@@ -91,7 +92,7 @@ void CheckItem(uint16_t command, bool on) {
 
 void ToggleOption(int command) {
   switch (command) {
-    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(PrimitiveLanguage == NameLanguage::Lithuanian)); break;
+    case kCmdLithuanianNames: SetPrimitiveLanguage(Flip(Keywords.PrimitiveLanguage == NameLanguage::Lithuanian)); break;
     case kCmdErrorsInWindow: SetErrorDialogMode(LogoOptions.error == 1 ? 0 : 1); break;
     case kCmdSecondHelpFile: SetHelpFileOption(Flip(LogoOptions.help)); break;
     case kCmdHighlight: SetHighlightOption(Flip(LogoOptions.highlight)); break;
@@ -100,7 +101,7 @@ void ToggleOption(int command) {
     case kCmdStepping: SetSteppingOption(Flip(LogoOptions.stepping)); break;
     default: break;
   }
-  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
 }
 
 // ---- The commands -----------------------------------------------------------------
@@ -142,7 +143,7 @@ void ClearGraphics(LogoMainWindow& main) {
   PushWaitCursor(false);
   if (GraphicsArea* graph = main.GraphWindow()) graph->ClearScreen();
   PopWaitCursor(false);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void ClearText(LogoMainWindow& main) {
@@ -161,7 +162,7 @@ void ShowTurtles(LogoMainWindow& main, bool show, bool all) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr || (!all && graph->ShowsRuler())) return;
   graph->SetTurtlesVisible(show, all);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 void PageSize(LogoMainWindow& main) {
@@ -175,7 +176,7 @@ void PageSize(LogoMainWindow& main) {
     if (Text(main) != nullptr) choice.commandLines = Text(main)->GetTextWindowLines();
     if (!Neighbours().pageSizeDialog(&choice)) return;
     TextIo.Prompt = choice.prompt.substr(0, kPromptLength);
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     PushWaitCursor(false);
     bool made = graph->SetAreaSize(choice.width, choice.height, choice.centre, choice.scrollBars);
     PopWaitCursor(false);
@@ -248,14 +249,14 @@ const CommandRow kCommands[] = {
     {kCmdSpeedBar, When::kAlways,
      [](LogoMainWindow& m, int) {
        m.ShowSpeedBar(m.IsSpeedBarHidden());
-       WorkspaceChanged = true;
+       CurrentProject.WorkspaceChanged = true;
      }},
     {kCmdHistory, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
     {kCmdEditTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
     {kCmdSwitchTurtlePen, When::kAlways,
      [](LogoMainWindow&, int) {
        Neighbours().switchPressedTurtlePen();
-       WorkspaceChanged = true;
+       CurrentProject.WorkspaceChanged = true;
      }},
     {kCmdMoveTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
     {kCmdPageSize, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},
@@ -340,7 +341,7 @@ void InitMainMenu(LogoMainWindow& main) {
 }
 
 void SetOptionCheckMarks(MenuModel& menu) {
-  menu.CheckMenuItem(kCmdLithuanianNames, PrimitiveLanguage == NameLanguage::Lithuanian);
+  menu.CheckMenuItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
   menu.CheckMenuItem(kCmdErrorsInWindow, LogoOptions.error != 0);
   menu.CheckMenuItem(kCmdSecondHelpFile, LogoOptions.help == 1);
   menu.CheckMenuItem(kCmdHighlight, LogoOptions.highlight != 0);

@@ -122,13 +122,13 @@ uint16_t PartsOfMask(uint16_t mask) {
 
 // Unless nothing would be lost, the user must agree that the workspace is replaced.
 bool AskToReplace() {
-  if (IsDemoProject() || IsWorkspaceEmpty() || !WorkspaceChanged) return true;
+  if (IsDemoProject() || IsWorkspaceEmpty() || !CurrentProject.WorkspaceChanged) return true;
   return AskYesNo(Main(), CopyMessageText(kReplaceQuestion), CopyMessageText(kReplaceCaption)) == kAnswerYesButton;
 }
 
 // A Logo source file is loaded by a `load` instruction entered silently, as if typed.
 void EnterLoadInstruction(const ByteString& name) {
-  const unsigned variant = PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
+  const unsigned variant = Keywords.PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
   ByteString instruction = PrimitiveNameText(kCodeLoad, variant);
   instruction.push_back(' ');
   instruction.append(QuotedWordText(name));
@@ -139,7 +139,7 @@ void EnterLoadInstruction(const ByteString& name) {
 
 // The reset before a project replaces the workspace keeps the project and load folders.
 void ResetSystemKeepingFolders() {
-  const ByteString project = CurrentFolder, load = Folders.LoadFolder;
+  const ByteString project = Folders.CurrentFolder, load = Folders.LoadFolder;
   ResetSystem(false);
   SetProjectFolder(project);
   Folders.LoadFolder = load;
@@ -149,7 +149,7 @@ void ResetSystemKeepingFolders() {
 // and the prompt comes back.
 void LoadSourceFile(const ByteString& name) {
   if (FileExists(name)) {
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     EnterLoadInstruction(name);
   } else {
     SetError(kErrorCannotOpenFile, MakeWord(name));
@@ -189,14 +189,14 @@ void OpenProject(bool merge) {
   if (!run) MainFrame.SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
   Folders.LoadFolder = FolderOfName(name);
-  if (LogoOptions.autopath) CurrentFolder = Folders.LoadFolder;
+  if (LogoOptions.autopath) Folders.CurrentFolder = Folders.LoadFolder;
   if (source) {
     LoadSourceFile(name);
     return;
   }
   PushWaitCursor(false);
   if (merging) {
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
   } else {
     ResetSystemKeepingFolders();
     RefreshMemoryWindow();
@@ -206,10 +206,10 @@ void OpenProject(bool merge) {
     uint16_t flags = merging ? kProjectMerge : kProjectApplySettings;
     if (options.options & kOptionBuried) flags |= kProjectLoadBuried;
     if (options.options & kOptionIgnoreFaults) flags |= kProjectIgnoreFaults;
-    const bool changed = WorkspaceChanged;
+    const bool changed = CurrentProject.WorkspaceChanged;
     ClearError();
     ProjectFiles().load(name, flags, MaskOfParts(options.parts, true, merging));
-    WorkspaceChanged = changed;
+    CurrentProject.WorkspaceChanged = changed;
     if (ErrorState.ErrorCode) {
       failed = true;
       ReportErrorToMainWindow(0, kKindLoadFailed, 0);
@@ -258,7 +258,7 @@ void LoadProjectParts() {
   PushWaitCursor(false);
   ClearError();
   ProjectFiles().load(name, flags, mask);
-  if (!ErrorState.ErrorCode) WorkspaceChanged = true;
+  if (!ErrorState.ErrorCode) CurrentProject.WorkspaceChanged = true;
   RefreshMemoryWindow();
   PopWaitCursor(false);
   if (ErrorState.ErrorCode) {
@@ -284,7 +284,7 @@ bool SaveInto(const ByteString& name, uint16_t mask, uint16_t flags, bool buried
     ClearError();
     return false;
   }
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   return true;
 }
 
@@ -347,7 +347,7 @@ void RunDemo() {
   Folders.LoadFolder = FolderOfName(name);
   ClearError();
   ProjectFiles().load(name, kProjectApplySettings, 0);
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   PopWaitCursor(false);
   if (ErrorState.ErrorCode) {
     ReportErrorToMainWindow(0, kKindLoadFailed, 0);
@@ -419,9 +419,9 @@ bool SaveProjectAs() {
 }
 
 bool AskSaveChanges() {
-  if (IsDemoProject() || !WorkspaceChanged || IsWorkspaceEmpty()) return true;
+  if (IsDemoProject() || !CurrentProject.WorkspaceChanged || IsWorkspaceEmpty()) return true;
   switch (AskYesNoCancel(Main(), CopyMessageText(kSaveQuestion), CopyMessageText(kSaveCaption))) {
-    case kAnswerYesButton: return SaveProjectAs() && !WorkspaceChanged;
+    case kAnswerYesButton: return SaveProjectAs() && !CurrentProject.WorkspaceChanged;
     case kAnswerNoButton: return true;
     default: return false;
   }
@@ -452,7 +452,7 @@ void InstallProjectCommands() { Neighbours().projectCommand = ProjectCommand; }
 
 ByteString StartProcedureName() {
   const ByteString lithuanian = LithuanianStartName();
-  if (PrimitiveLanguage == NameLanguage::Lithuanian && !lithuanian.empty() && HasProcedure(lithuanian))
+  if (Keywords.PrimitiveLanguage == NameLanguage::Lithuanian && !lithuanian.empty() && HasProcedure(lithuanian))
     return lithuanian;
   return ByteString::Ascii("startup");
 }

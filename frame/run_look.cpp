@@ -7,6 +7,7 @@
 #include "core/eval/debug_run.h"
 #include "core/heap/internal_error.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/project_file_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/services/run_state.h"
 #include "core/primitives/text_io.h"
@@ -69,7 +70,7 @@ void SyncFrameOptions() {
 
 void BuildMainMenu(LogoMainWindow& main) {
   MainMenus& menus = main.Menus();
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   menus.main = MenuModel(LoadMenuOrFail("MAIN_MENU"));
   Neighbours().sendMenuToLibraries(menus.main);
   menus.idle = LoadAccelerators("Logo");

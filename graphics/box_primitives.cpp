@@ -52,7 +52,7 @@ constexpr size_t kGetKeyLimit = 30;
 
 ByteString Cut(const ByteString& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
-bool SecondLanguageOn() { return PrimitiveLanguage == NameLanguage::Lithuanian; }
+bool SecondLanguageOn() { return Keywords.PrimitiveLanguage == NameLanguage::Lithuanian; }
 
 bool IsBoxWord(Property p, const ByteString& word) {
   const ByteString w = Cut(word, kGetKeyLimit);

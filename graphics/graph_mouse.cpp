@@ -6,6 +6,7 @@
 #include "core/names/click_input.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/turtle_chooser_services.h"
 #include "frame/main_window_neighbours.h"
@@ -272,7 +273,7 @@ void BeginMoveTurtle(LogoGraphWindow* window) {
   GraphMouse.pressed = ByteString();
   GraphMouse.captured = true;
   ShowMouseCursor(window, false);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 }  // namespace tav

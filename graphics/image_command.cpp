@@ -13,6 +13,7 @@
 #include "core/data/numbers.h"
 #include "core/data/text_utils.h"
 #include "core/data/values.h"
+#include "core/data/word_joins.h"
 #include "core/data/words.h"
 #include "core/eval/primitive_inputs.h"
 #include "core/heap/cell_layout.h"
@@ -128,7 +129,7 @@ int32_t Whole(const NumberRecord& n) {
 // The option of a word, or -1.
 int OptionOf(Value word) {
   const ByteString upper = UpperString(GetString(word));
-  const bool localised = PrimitiveLanguage == NameLanguage::Lithuanian;
+  const bool localised = Keywords.PrimitiveLanguage == NameLanguage::Lithuanian;
   for (int i = 0; i < kOptionCount; ++i) {
     const bool prefix = i == kDestroy ? upper == ByteString::Ascii("DESTROY")
                                       : upper.size() >= 3 && upper.substr(0, 3) == ByteString::Ascii(kPrefixes[i]);

@@ -8,6 +8,7 @@
 #include "core/data/lists.h"
 #include "core/data/number_arith.h"
 #include "core/data/values.h"
+#include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"

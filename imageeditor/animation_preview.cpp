@@ -12,6 +12,7 @@
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
 #include "platform/scroll_bar_control.h"
@@ -133,14 +134,14 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(60));
-    SetItemText(kPlay, S(61));
-    SetItemText(kStep, S(62));
-    SetItemText(kIdCancel, S(15));
-    SetItemText(kPhaseLabel, S(64));
-    SetItemText(kSpeedLabel, S(65));
-    SetItemText(kCycle, S(66));
-    SetItemText(kBackwards, S(67));
-    SetItemText(kHelp, S(5));
+    SetItemText(kPlay, S(kDialogPlay));
+    SetItemText(kStep, S(kDialogStep));
+    SetItemText(kIdCancel, S(kDialogClose));
+    SetItemText(kPhaseLabel, S(kDialogPhaseLabel));
+    SetItemText(kSpeedLabel, S(kDialogSpeedLabel));
+    SetItemText(kCycle, S(kDialogCycle));
+    SetItemText(kBackwards, S(kDialogBackwards));
+    SetItemText(kHelp, S(kDialogHelp));
     for (int id : {kHelp, kPlay, kStep, kIdCancel, kPhaseLabel, kSpeedLabel, kCycle, kBackwards}) v->FitControlToText(id);
     speedBar_ = std::make_unique<platform::ScrollBarControl>(v, kSpeedBar);
     phaseBar_ = std::make_unique<platform::ScrollBarControl>(v, kPhaseBar);
@@ -208,14 +209,14 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   AnimationClock& Clock() { return injectedClock != nullptr ? *injectedClock : *this; }
 
   void StartPlaying() {
-    SetItemText(kPlay, S(63));
+    SetItemText(kPlay, S(kDialogStop));
     player_.playing = true;
     View()->EnableControl(kPhaseBar, false);
     Clock().Start(player_.FirstDelay());
   }
   void StopPlaying() {
     Clock().Stop();
-    SetItemText(kPlay, S(61));
+    SetItemText(kPlay, S(kDialogPlay));
     player_.playing = false;
     View()->EnableControl(kPhaseBar, true);
   }

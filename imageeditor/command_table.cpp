@@ -11,6 +11,7 @@
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
 #include "imageeditor/selection_clipboard.h"
@@ -28,7 +29,7 @@ bool SelectionTool() { return Tools().Tool() == kToolSelection; }
 // The selection tool with nothing selected: P24, and the command does nothing.
 bool NeedsSelection() {
   if (SelectionTool() && Tools().Selection().Empty()) {
-    ShowMessage(P(24));
+    ShowMessage(P(kMessageSelectFirst));
     return false;
   }
   return true;
@@ -141,7 +142,7 @@ void StretchCommand(EditCommandWindow& window) {
   const WorkingPhase& w = Document().work;
   int16_t values[2] = {static_cast<int16_t>(SelectionTool() ? sel.Width() : w.width),
                        static_cast<int16_t>(SelectionTool() ? sel.Height() : w.height)};
-  if (!RunNumberPairDialog(10, 1, values)) return;
+  if (!RunNumberPairDialog(kDialogStretchCaption, 1, values)) return;
   if (SelectionTool()) return OnSelection(window, [&](Picture p) { Stretch(p, values[0], values[1]); });
   if (values[0] == w.width && values[1] == w.height) return;
   StretchPhase(Document(), values[0], values[1]);
@@ -151,7 +152,7 @@ void StretchCommand(EditCommandWindow& window) {
 void TurnByAngle(EditCommandWindow& window, bool shear) {
   if (!NeedsSelection() || !SelectionTool()) return;
   double angle = 0;
-  if (!RunNumberDialog(shear ? 42 : 41, &angle)) return;
+  if (!RunNumberDialog(shear ? kDialogShearCaption : kDialogTurnCaption, &angle)) return;
   while (angle < 0) angle += 360;
   while (angle >= 360) angle -= 360;
   if (angle < 1 || angle > 359) return;
@@ -174,7 +175,7 @@ void NewSize(EditCommandWindow& window) {
   ImageDocument& doc = Document();
   if (SelectionTool()) ResetToPenTool(doc);
   int16_t values[2] = {static_cast<int16_t>(doc.work.width), static_cast<int16_t>(doc.work.height)};
-  if (!RunNumberPairDialog(8, 1, values)) return;
+  if (!RunNumberPairDialog(kDialogPhaseSizeCaption, 1, values)) return;
   if (values[0] == doc.work.width && values[1] == doc.work.height) return;
   ResizePhase(doc, 0, 0, values[0] - 1, values[1] - 1);
   AfterPhaseChange(window, true);
@@ -194,7 +195,7 @@ void Paste(EditCommandWindow& window) {
   std::unique_ptr<Bitmap> colour, mask;
   bool cut = false;
   if (!TakePictureFromClipboard(&colour, &mask, &cut)) return;
-  if (cut) ShowMessage(P(26));
+  if (cut) ShowMessage(P(kMessageImageCropped));
   const ZoomedView* zoom = window.Zoom();
   const int w = colour->width(), h = colour->height();
   Tools().Selection().Float(doc.work, std::move(colour), std::move(mask), zoom ? zoom->OriginX() : 0,
@@ -238,7 +239,7 @@ void SwapSlots(EditCommandWindow& window) {
 
 bool ConfirmReplaceFile(const ByteString& name) {
   if (name.empty() || !FileExists(name)) return true;
-  return AskYesNo(P(20), FormatText(P(21), {name})) == kIdYes;
+  return AskYesNo(P(kMessageFileExistsCaption), FormatText(P(kMessageOverwriteFile), {name})) == kIdYes;
 }
 
 void ResetToPenTool(ImageDocument& doc) {

@@ -11,6 +11,7 @@
 
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
 #include "platform/desktop_entries.h"
@@ -155,15 +156,15 @@ class DesktopIconDialog : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(96));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(101, S(97));
-    SetItemText(102, S(98));
-    SetItemText(107, S(99));
-    SetItemText(108, S(100));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(101, S(kDialogMenuGroupsLabel));
+    SetItemText(102, S(kDialogProgramsLabel));
+    SetItemText(107, S(kDialogNewIconLabel));
+    SetItemText(108, S(kDialogCurrentIconLabel));
     v->SetFramePicture(kNewIcon, icon_);
     if (groups_.empty()) {
-      ShowMessage(P(42));
+      ShowMessage(P(kMessageNoMenuGroups));
       return EndDialog(kIdCancel);
     }
     for (const DesktopIconGroup& g : groups_) v->AddItem(kGroups, ToQtBytes(g.name));
@@ -186,7 +187,7 @@ class DesktopIconDialog : public EditorDialog {
     }
     const std::string icon = SaveDesktopIcon(icon_, item->path, DataHome());
     if (icon.empty() || !ReplaceEntryIcon(item->path, icon)) {
-      ShowMessage(P(43));
+      ShowMessage(P(kMessageCannotChangeIcon));
       return false;
     }
     *replaced_ = true;

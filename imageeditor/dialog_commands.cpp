@@ -9,6 +9,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/command_table.h"
 #include "imageeditor/paint_clipboard.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/screen_capture.h"
 #include "imageeditor/text_tool_dialog.h"
 #include "imageeditor/desktop_icon_command.h"
@@ -43,8 +44,8 @@ struct WaitCursor {
 // Before the image is replaced: linked, the user must say Yes; stand-alone, a changed
 // image is saved, dropped or kept.
 bool PaintWindow::AskToKeepImage() {
-  if (linked_) return AskYesNo(P(14), P(15)) == kIdYes;
-  return AskToKeepChanges(14);
+  if (linked_) return AskYesNo(P(kMessageOtherImageCaption), P(kMessageTakeOtherImage)) == kIdYes;
+  return AskToKeepChanges(kMessageOtherImageCaption);
 }
 
 void PaintWindow::SaveAsCommand() {

@@ -5,6 +5,7 @@
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_dialog_templates.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/quit_request.h"
 #include "platform/pump.h"
@@ -34,11 +35,11 @@ class QuestionDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     if (View()->HasControl(kIdYes)) {
-      SetItemText(kIdYes, S(6));
-      SetItemText(kIdNo, S(7));
-      SetItemText(kIdCancel, S(2));
+      SetItemText(kIdYes, S(kDialogYes));
+      SetItemText(kIdNo, S(kDialogNo));
+      SetItemText(kIdCancel, S(kDialogCancel));
     } else {
-      SetItemText(kIdOk, S(1));
+      SetItemText(kIdOk, S(kDialogOk));
     }
     SetCaption(caption_);
     SetItemText(101, text_);
@@ -62,7 +63,7 @@ class InfoDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     SetCaption(DialogTextCopy(caption_));
-    SetItemText(kIdCancel, S(1));
+    SetItemText(kIdCancel, S(kDialogOk));
     SetItemText(100, P(text_));
   }
 
@@ -77,9 +78,9 @@ class AboutDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     SetCaption(DialogTextCopy(14));
-    SetItemText(kIdCancel, S(1));
-    SetItemText(102, P(32));
-    SetItemText(103, P(33));
+    SetItemText(kIdCancel, S(kDialogOk));
+    SetItemText(102, P(kMessageAboutProgram));
+    SetItemText(103, P(kMessageAboutSuite));
     platform::DialogView* v = View();
     const QImage logo = AboutPicture();
     QRect frame = v->ControlRect(121);
@@ -94,8 +95,8 @@ class AboutDialog : public EditorDialog {
     }
   }
   void OnControl(int id, int notification) override {
-    if (id == 110 && notification == platform::kBnClicked) return RunInfoDialog(45, 69);
-    if (id == 111 && notification == platform::kBnClicked) return RunInfoDialog(46, 70);
+    if (id == 110 && notification == platform::kBnClicked) return RunInfoDialog(kDialogRed, kMessageAboutShapes);
+    if (id == 111 && notification == platform::kBnClicked) return RunInfoDialog(kDialogGreen, kMessageAboutColours);
     EditorDialog::OnControl(id, notification);
   }
 };
@@ -204,7 +205,7 @@ int AskYesNo(const ByteString& caption, const ByteString& text) {
   return ExecEditorDialog(new QuestionDialog("9", caption, text));
 }
 
-void ShowMessage(const ByteString& text) { ShowMessageCaption(P(9), text); }
+void ShowMessage(const ByteString& text) { ShowMessageCaption(P(kMessageProgramName), text); }
 
 void ShowMessageCaption(const ByteString& caption, const ByteString& text) {
   ExecEditorDialog(new QuestionDialog("2", caption, text));
@@ -217,41 +218,42 @@ void AboutBox() { ExecEditorDialog(new AboutDialog()); }
 ByteString HintText(int command, int cellValue) {
   auto range = [command](int first, int last) { return command >= first && command <= last; };
   switch (command) {
-    case 0:
-    case kFieldHint: return T(73);
-    case 1: return T(19);
-    case 2: return T(20);
-    case 5: return T(21);
+    case kHintAreaNone:
+    case kFieldHint: return T(kHintStart);
+    case kHintAreaZoom: return T(kHintDrawHere);
+    case kHintAreaOutsideImage: return T(kHintOutsideImage);
+    case kHintAreaRealSize: return T(kHintRealSize);
     case kPaintColourCellLeft:
     case kPaintColourCellRight: {
-      if (cellValue > 15) return T(74);
+      if (cellValue > 15) return T(kHintPaletteColour);
       const int n = cellValue >= 0 ? cellValue + 1 : cellValue == -1 ? 17 : 18;
-      return T(22) + T(n) + T(23);
+      return T(kHintColourLead) + T(n) + T(kHintColourTail);
     }
-    case kPaintLeftSlot: return T(24);
-    case kPaintRightSlot: return T(25);
+    case kPaintLeftSlot: return T(kHintLeftColour);
+    case kPaintRightSlot: return T(kHintRightColour);
     case kPaintOpen:
-    case kPaintOpenOther: return T(26);
-    case kPaintSaveAs: return T(27);
-    case kPaintPhaseList: return T(28);
-    case kPaintAnimation: return T(75);
-    case kPaintImageSize: return T(33);
-    case kPaintHotSpot: return T(34);
-    case kPaintCrop: return T(35);
-    case kPaintSaveAndReturn: return T(50);
-    case kPaintPaletteWindow: return T(76);
-    case kPaintHelpContents: return T(51);
-    case kFieldShapeSize: return T(52);
-    case kPaintReplaceColour: return T(58);
-    case kPaintScreenCapture: return T(72);
+    case kPaintOpenOther: return T(kHintOpen);
+    case kPaintSaveAs: return T(kHintSaveAs);
+    case kPaintPhaseList: return T(kHintPhaseList);
+    case kPaintAnimation: return T(kHintAnimation);
+    case kPaintImageSize: return T(kHintImageSize);
+    case kPaintHotSpot: return T(kHintHotSpot);
+    case kPaintCrop: return T(kHintCrop);
+    case kPaintSaveAndReturn: return T(kHintSaveAndReturn);
+    case kPaintPaletteWindow: return T(kHintPaletteWindow);
+    case kPaintHelpContents: return T(kHintHelp);
+    case kFieldShapeSize: return T(kHintShapeSize);
+    case kPaintReplaceColour: return T(kHintReplaceColour);
+    case kPaintScreenCapture: return T(kHintScreenCapture);
     default: break;
   }
-  if (range(kPaintInsertPhaseBefore, kPaintFillPhaseWithRight)) return T(29 + command - kPaintInsertPhaseBefore);
-  if (range(kPaintUndo, kPaintPaste)) return T(36 + command - kPaintUndo);
-  if (range(kPaintStretch, kPaintShear)) return T(40 + command - kPaintStretch);
-  if (range(kFieldPhase, kFieldPosition)) return T(53 + command - kFieldPhase);
-  if (range(kPaintFirstTool, kPaintLastTool)) return T(59 + command - kPaintFirstTool);
-  if (range(kPaintPenWidth1, kPaintPenWidth5)) return T(67 + command - kPaintPenWidth1);
+  if (range(kPaintInsertPhaseBefore, kPaintFillPhaseWithRight))
+    return T(kHintInsertPhaseBefore + command - kPaintInsertPhaseBefore);
+  if (range(kPaintUndo, kPaintPaste)) return T(kHintUndo + command - kPaintUndo);
+  if (range(kPaintStretch, kPaintShear)) return T(kHintStretch + command - kPaintStretch);
+  if (range(kFieldPhase, kFieldPosition)) return T(kHintPhase + command - kFieldPhase);
+  if (range(kPaintFirstTool, kPaintLastTool)) return T(kHintPenTool + command - kPaintFirstTool);
+  if (range(kPaintPenWidth1, kPaintPenWidth5)) return T(kHintPenWidth1 + command - kPaintPenWidth1);
   return ByteString();
 }
 

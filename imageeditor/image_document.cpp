@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 
 namespace tav::paint {
@@ -77,14 +78,14 @@ ImageDocument& Document() {
 }
 
 void ImageDocument::SetUndoState(bool enabled) {
-  undoText_ = kUndoText;
+  undoText_ = kDialogUndo;
   undoEnabled_ = enabled;
   hooks_->ShowUndo(undoText_, enabled, enabled);
 }
 
 void ImageDocument::SetUndoText(int n) {
   undoText_ = n;
-  hooks_->ShowUndo(undoText_, undoEnabled_, n == kUndoText);
+  hooks_->ShowUndo(undoText_, undoEnabled_, n == kDialogUndo);
 }
 
 void ImageDocument::ShowHotSpotText() { hooks_->ShowHotSpot(work.hotX + 1, work.hotY + 1); }
@@ -107,7 +108,7 @@ void ImageDocument::SwapUndo() {
   std::swap(work.height, undo.height);
   std::swap(work.hotX, undo.hotX);
   std::swap(work.hotY, undo.hotY);
-  SetUndoText(undoText_ == kUndoText ? kRedoText : kUndoText);
+  SetUndoText(undoText_ == kDialogUndo ? kDialogRedo : kDialogUndo);
   ShowHotSpotText();
   work.phaseModified = true;
 }
@@ -255,7 +256,7 @@ bool ImageDocument::ReloadPhase() {
 
 bool ImageDocument::InsertPhase(bool after) {
   if (image.count >= phaseLimit) {
-    hooks_->ShowMessage(FormatText(P(18), {ByteString::Ascii(std::to_string(phaseLimit))}));
+    hooks_->ShowMessage(FormatText(P(kMessageTooManyPhases), {ByteString::Ascii(std::to_string(phaseLimit))}));
     return false;
   }
   StorePhase();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "imageeditor/paint_text_names.h"
 #include "platform/byte_string.h"
 #include "platform/raster/raster_bitmap.h"
 
@@ -27,8 +28,6 @@ namespace tav::paint {
 
 inline constexpr int kPhaseCapacity = 350;
 inline constexpr int kLinkedPhaseLimit = 250;
-inline constexpr int kUndoText = 37;
-inline constexpr int kRedoText = 38;
 
 struct PhaseRecord {
   int hotX = 0, hotY = 0;
@@ -139,7 +138,7 @@ class ImageDocument {
  private:
   DocumentHooks silent_;
   DocumentHooks* hooks_ = &silent_;
-  int undoText_ = kUndoText;
+  int undoText_ = kDialogUndo;
   bool undoEnabled_ = false;
 };
 

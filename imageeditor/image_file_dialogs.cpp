@@ -14,6 +14,7 @@
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_help.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/thumbnail_list.h"
 #include "platform/beep.h"
@@ -125,13 +126,13 @@ class FileChooser : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(caption_));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(kHelpButton, S(5));
-    SetItemText(kNameLabel, S(24));
-    SetItemText(kFolderLabel, S(25));
-    SetItemText(kDriveLabel, S(28));
-    SetItemText(kOpenContentsBox, S(31));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(kHelpButton, S(kDialogHelp));
+    SetItemText(kNameLabel, S(kDialogFileNameLabel));
+    SetItemText(kFolderLabel, S(kDialogFoldersLabel));
+    SetItemText(kDriveLabel, S(kDialogDrivesLabel));
+    SetItemText(kOpenContentsBox, S(kDialogOpenPhaseList));
     v->CheckControl(kOpenContentsBox, Settings().openContents);
     for (int id : {kNameLabel, kFolderLabel, kTypeLabel, kDriveLabel, kOpenContentsBox}) v->FitControlToText(id);
     v->ClearItems(kTypeBox);
@@ -267,15 +268,15 @@ class PlainFileChooser : public FileChooser {
  protected:
   // The save dialog's page, the page of the open dialog for other kinds (caption 43),
   // or the page the other open dialogs share.
-  uint32_t HelpContext() const override { return save_ ? 604 : caption_ == 43 ? 609 : 607; }
+  uint32_t HelpContext() const override { return save_ ? 604 : caption_ == kDialogOpenOtherCaption ? 609 : 607; }
   void SetupWindow() override {
     FileChooser::SetupWindow();
     platform::DialogView* v = View();
-    SetItemText(kTypeLabel, S(save_ ? 27 : 26));
+    SetItemText(kTypeLabel, S(save_ ? kDialogSaveAsTypeLabel : kDialogFileTypesLabel));
     v->FitControlToText(kTypeLabel);
     if (!offerContents_) v->ShowControl(kOpenContentsBox, false);
     if (save_) {
-      SetItemText(kShapeLabel, S(39));
+      SetItemText(kShapeLabel, S(kDialogShapeNameLabel));
       v->FitControlToText(kShapeLabel);
       v->LimitText(kShapeField, static_cast<int>(kMaxShapeName));
       if (ShapeName().fromFile) SetItemText(kShapeField, ShapeName().name);
@@ -298,13 +299,13 @@ class PlainFileChooser : public FileChooser {
 // Template 6: the images of the folder as pictures of their first phases.
 class LgwFileChooser : public FileChooser {
  public:
-  LgwFileChooser() : FileChooser("6", 11, {Type(P(34), "*.lgw")}, 1, true) {}
+  LgwFileChooser() : FileChooser("6", kDialogOpenImageCaption, {Type(P(kMessageImageFiles), "*.lgw")}, 1, true) {}
 
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetItemText(kMoreButton, S(13));
-    SetItemText(kShowPhasesBox, S(12));
+    SetItemText(kMoreButton, S(kDialogMoreFolders));
+    SetItemText(kShowPhasesBox, S(kDialogShowPhases));
     v->FitControlToText(kShowPhasesBox);
     const int th = QFontMetrics(v->Control(kFileList)->font()).height();
     labelHeight_ = th;
@@ -419,9 +420,12 @@ bool RunLgwOpenDialog(ByteString* name) {
 
 bool RunOpenImageDialog(ByteString* name, bool allKinds) {
   name->clear();
-  if (!allKinds) return Run(new PlainFileChooser(false, 22, {Type(P(35), "*.bmp")}, 1, true, false), name);
-  std::vector<FileType> types = {Type(P(35), "*.bmp"), Type(P(36), "*.ico"), Type(P(38), "*.exe;*.dll"),
-                                 Type(P(34), "*.lgw")};
+  if (!allKinds)
+    return Run(
+        new PlainFileChooser(false, kDialogPasteBmpCaption, {Type(P(kMessageBmpFiles), "*.bmp")}, 1, true, false),
+        name);
+  std::vector<FileType> types = {Type(P(kMessageBmpFiles), "*.bmp"), Type(P(kMessageIconFiles), "*.ico"),
+                                 Type(P(kMessageProgramFiles), "*.exe;*.dll"), Type(P(kMessageImageFiles), "*.lgw")};
   int chosenType = 1;
   const int caption = Settings().appendBmp ? 71 : 43;
   if (!Run(new PlainFileChooser(false, caption, std::move(types), openFilterIndex, true, true), name, &chosenType))
@@ -458,8 +462,10 @@ ByteString SaveDialogResultName(const ByteString& chosen, int typeIndex) {
 
 bool RunSaveImageDialog(ByteString* name) {
   const SaveDialogStart start = SaveDialogStartOf(*name);
-  auto* chooser = new PlainFileChooser(true, 23, {Type(P(34), "*.lgw"), Type(P(35), "*.bmp"), Type(P(36), "*.ico")},
-                                       start.typeIndex, false, false);
+  auto* chooser = new PlainFileChooser(
+      true, kDialogSaveImageCaption,
+      {Type(P(kMessageImageFiles), "*.lgw"), Type(P(kMessageBmpFiles), "*.bmp"), Type(P(kMessageIconFiles), "*.ico")},
+      start.typeIndex, false, false);
   if (!start.folder.empty()) chooser->SetStartFolder(HostPath(start.folder));
   chooser->SetStartName(start.file);
   ByteString chosen;
@@ -471,7 +477,8 @@ bool RunSaveImageDialog(ByteString* name) {
 
 bool RunPaletteFileDialog(ByteString* name, int kind) {
   name->clear();
-  return Run(new PlainFileChooser(false, 72 + std::clamp(kind, 0, 2), {Type(P(47), "*.pal")}, 1, kind != 2, false),
+  return Run(new PlainFileChooser(false, kDialogOpenPaletteCaption + std::clamp(kind, 0, 2),
+                                  {Type(P(kMessagePaletteFiles), "*.pal")}, 1, kind != 2, false),
              name);
 }
 

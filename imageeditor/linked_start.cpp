@@ -12,6 +12,7 @@
 #include "imageeditor/image_document.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_files.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"
@@ -75,7 +76,7 @@ bool WriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
 bool SaveIntoHandedFile(ImageDocument& doc, const ByteString& file) {
   std::vector<uint8_t> bytes;
   if (WriteLgwImage(doc.image, &file, &bytes) && WriteInPlace(HostPath(file), bytes)) return true;
-  doc.Hooks().ShowMessage(P(29));
+  doc.Hooks().ShowMessage(P(kMessageCannotSaveImage));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 
 namespace tav::paint {
@@ -23,7 +24,8 @@ std::string Trimmed(const ByteString& text) {
 ByteString Decimal(long long v) { return ByteString::Ascii(std::to_string(v)); }
 
 void RefuseField(EditorDialog& dialog, int id, long long lowest, long long highest) {
-  ShowMessageCaption(P(23), FormatText(P(22), {Decimal(lowest), Decimal(highest)}));
+  ShowMessageCaption(P(kMessageBadNumberCaption),
+                     FormatText(P(kMessageNumberRange), {Decimal(lowest), Decimal(highest)}));
   if (platform::DialogView* v = dialog.View()) {
     v->SelectText(id, 0, -1);
     v->FocusControl(id);
@@ -38,10 +40,10 @@ class NumberPairDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     SetCaption(DialogTextCopy(caption_));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(103, S(caption_ == 9 ? 3 : 29));
-    SetItemText(104, S(caption_ == 9 ? 4 : 30));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(103, S(caption_ == kDialogHotSpotCaption ? kDialogFromLeft : kDialogWidthLabel));
+    SetItemText(104, S(caption_ == kDialogHotSpotCaption ? kDialogFromTop : kDialogHeightLabel));
     for (int i = 0; i < 2; ++i) {
       View()->LimitText(101 + i, 4);
       SetItemText(101 + i, Decimal(values_[i]));
@@ -68,9 +70,9 @@ class NumberDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     SetCaption(DialogTextCopy(caption_));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(103, S(caption_ == 92 ? 93 : 40));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(103, S(caption_ == kDialogSimilarColoursCaption ? kDialogSimilarityLabel : kDialogAngleLabel));
     View()->LimitText(101, 5);
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", *value_);

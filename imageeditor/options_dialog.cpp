@@ -6,6 +6,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/byte_string.h"
 
@@ -20,12 +21,12 @@ class OptionsDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     SetCaption(DialogTextCopy(49));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(110, S(51));
-    SetItemText(120, S(54));
-    SetItemText(130, S(57));
-    SetItemText(103, S(76));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(110, S(kDialogZoomBox));
+    SetItemText(120, S(kDialogButtonFramesBox));
+    SetItemText(130, S(kDialogPaletteBox));
+    SetItemText(103, S(kDialogGridSizeLabel));
     for (int bit = 0; bit < 11; ++bit) {
       SetItemText(kOptionBoxes[bit], S(kOptionTexts[bit]));
       View()->CheckControl(kOptionBoxes[bit], (*flags_ >> bit) & 1);

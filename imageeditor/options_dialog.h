@@ -4,13 +4,18 @@
 
 #include <cstdint>
 
+#include "imageeditor/paint_text_names.h"
+
 namespace tav::paint {
 
 // The options flag word: bit k is the setting of row k (Grid, CheckerFill, DiagonalFill,
 // ButtonColors, ButtonWidth, ExtendedPalette, RasterPalette, Zoom, KeepTransparent,
 // SaveSettings, AppendBMP), each a check box of the options dialog.
 inline constexpr int kOptionBoxes[11] = {101, 111, 112, 121, 122, 131, 132, 102, 141, 142, 143};
-inline constexpr int kOptionTexts[11] = {50, 52, 53, 55, 56, 58, 59, 68, 77, 78, 79};
+inline constexpr int kOptionTexts[11] = {
+    kDialogGridOption,           kDialogCheckedFillOption,      kDialogDiagonalFillOption, kDialogFramePenColourOption,
+    kDialogFrameLineWidthOption, kDialogMoreColourCellsOption,  kDialogDitherOption,       kDialogRealSizeOption,
+    kDialogKeepSeeThroughOption, kDialogRememberSettingsOption, kDialogAppendOpenedOption};
 uint16_t OptionFlagsFromSettings();
 // True after OK: `flags` and `gridSize` hold the dialog's values.
 bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize);

@@ -8,6 +8,7 @@
 
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/thumbnail_list.h"
 #include "platform/beep.h"
@@ -84,9 +85,9 @@ class ColourChooserDialog : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(94));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(kHiddenHelp, S(5));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(kHiddenHelp, S(kDialogHelp));
     v->ShowControl(kHiddenHelp, false);
     v->LimitText(kField, 13);
     const QColor barColours[3] = {QColor(128, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128)};
@@ -204,8 +205,8 @@ class BaseColourDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     SetCaption(DialogTextCopy(95));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
     FillBaseList(View());
     const int n = BaseIndexOf(EntryOf(PaletteColor(*index_)));
     View()->SetSelection(kBaseList, n >= 0 ? n : 15);

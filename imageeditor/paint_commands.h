@@ -106,6 +106,16 @@ enum PaintField : int {
   kFieldPosition = 454,
 };
 
+// The parts of the window whose hints go by the part, not by a command or field: HintText
+// takes them in place of a command number.
+enum HintArea : int {
+  kHintAreaLast = -1,         // ShowHint only: the hint shown last, again
+  kHintAreaNone = 0,          // no command under the pointer: the opening hint
+  kHintAreaZoom = 1,          // the zoomed view: how to draw
+  kHintAreaOutsideImage = 2,  // the zoomed view beyond the image's cells
+  kHintAreaRealSize = 5,      // the real-size phase: what a click there does
+};
+
 // The commands of the palette window's menu (its S texts 83 to 91).
 enum PaletteCommand : int {
   kPaletteBaseColours = 800,  // keep only the 16 base colours
@@ -118,6 +128,9 @@ enum PaletteCommand : int {
   kPaletteMark = 807,
   kPaletteMarkSimilar = 808,
   kPaletteGrabSystem = 810,  // also 804 with Alt and Ctrl held
+  // The two buttons shown while colours are being marked.
+  kPaletteConfirmMarks = 888,
+  kPaletteCancelMarks = 889,
 };
 
 }  // namespace tav::paint

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tav::paint {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // 1 question (Yes, No, Cancel), 9 question (Yes, No; its Cancel only answers Escape),
 // 2 message, 1001 information, 999 about, 13 options, 3 two numbers, 11 one number;
 // the file dialogs below.
-constexpr std::string_view kTemplates = R"(
+constexpr std::string_view kTemplatesBeforeOtherFiles = R"(
 dialog 1 190 66 font Helv 8
   static 101 10 8 170 30 noprefix
   button 6 17 44 48 14 default
@@ -101,24 +102,12 @@ dialog 6 250 186 font Helv 8
   combo 1136 0 0 1 1 hidden
 end
 
-dialog 7 276 140 font Helv 8
-  static 1090 6 6 94 9
-  edit 1152 6 16 94 12 autohscroll
-  list 1120 6 32 94 68 vscroll
-  static 1100 108 6 100 9
-  static 1088 108 16 100 9 noprefix
-  list 1121 108 32 100 68 vscroll
-  static 1089 6 104 94 9
-  combo 1136 6 114 94 60
-  static 1091 108 104 100 9
-  combo 1137 108 114 100 40
-  button 1 216 6 54 14 default
-  button 2 216 24 54 14
-  button 900 216 42 54 14
-  check 123 6 128 202 10
-end
+)";
 
-dialog 8 276 140 font Helv 8
+// The names, folders, types and drives, and the buttons, that the open dialog of other
+// kinds (7) and the save dialog (8) share; 7 adds the "open as it is" box, 8 the shape's
+// name field.
+constexpr std::string_view kOtherFileControls = R"(
   static 1090 6 6 94 9
   edit 1152 6 16 94 12 autohscroll
   list 1120 6 32 94 68 vscroll
@@ -132,10 +121,9 @@ dialog 8 276 140 font Helv 8
   button 1 216 6 54 14 default
   button 2 216 24 54 14
   button 900 216 42 54 14
-  static 901 216 66 56 9
-  edit 902 216 76 54 12 autohscroll
-end
-# 5 the phase list.
+)";
+
+constexpr std::string_view kTemplatesAfterOtherFiles = R"(# 5 the phase list.
 dialog 5 300 150 font Helv 8
   static 201 6 4 100 9
   list 100 6 14 288 96
@@ -216,9 +204,20 @@ dialog 10 280 160 font Helv 8
 end
 )";
 
+std::string Templates() {
+  std::string text(kTemplatesBeforeOtherFiles);
+  text += "dialog 7 276 140 font Helv 8";
+  text += kOtherFileControls;
+  text += "  check 123 6 128 202 10\nend\n\ndialog 8 276 140 font Helv 8";
+  text += kOtherFileControls;
+  text += "  static 901 216 66 56 9\n  edit 902 216 76 54 12 autohscroll\nend\n";
+  text += kTemplatesAfterOtherFiles;
+  return text;
+}
+
 const platform::TemplateParseResult& Parsed() {
   static const platform::TemplateParseResult result = [] {
-    platform::TemplateParseResult r = platform::ParseDialogTemplates(kTemplates);
+    platform::TemplateParseResult r = platform::ParseDialogTemplates(Templates());
     if (!r.ok()) {
       std::fprintf(stderr, "tavpaint: dialog templates: %s\n", r.error.c_str());
       std::abort();

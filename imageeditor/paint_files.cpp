@@ -12,6 +12,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_art.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/binary_file.h"
 #include "platform/file_bytes.h"
@@ -267,14 +268,14 @@ bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append, bool report) 
   doc.UpdatePhaseCount();
   doc.Hooks().RefreshPaletteViews();
   // A failed load is reported on every display.
-  if (report) doc.Hooks().ShowMessage(P(28));
+  if (report) doc.Hooks().ShowMessage(P(kMessageCannotOpenImage));
   return false;
 }
 
 bool SaveLgwFile(ImageDocument& doc, const ByteString& name) {
   std::vector<uint8_t> bytes;
   if (WriteLgwImage(doc.image, &name, &bytes) && WriteWhole(name, bytes)) return true;
-  doc.Hooks().ShowMessage(P(29));
+  doc.Hooks().ShowMessage(P(kMessageCannotSaveImage));
   return false;
 }
 
@@ -288,14 +289,14 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
     Palette() = kept;
     CheckPaletteStack("LoadBitmapF");
     doc.Hooks().RefreshPaletteViews();
-    doc.Hooks().ShowMessage(P(25));
+    doc.Hooks().ShowMessage(P(kMessageCannotOpenBmp));
     return nullptr;
   }
   const int w = bitmap->width(), h = bitmap->height();
   if (w > limit || h > limit) {
     const int nw = std::min(w, limit), nh = std::min(h, limit);
     bitmap = TopLeft(*bitmap, nw, nh);
-    ByteString text = P(26);
+    ByteString text = P(kMessageImageCropped);
     text.appendAscii("\r\n");
     text += FormatText(ByteString::Ascii("  (%u x %u) -> (%u x %u)"), {Number(w), Number(h), Number(nw), Number(nh)});
     doc.Hooks().ShowMessage(text);
@@ -316,7 +317,7 @@ bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool append
     CheckPaletteStack("LoadIconF");
     doc.Hooks().RefreshPaletteViews();
     doc.UpdatePhaseCount();
-    doc.Hooks().ShowMessage(P(kind == 1 ? 39 : 40));
+    doc.Hooks().ShowMessage(P(kind == 1 ? kMessageCannotReadIcon : kMessageNoIcons));
     return false;
   }
   FreePhaseTable(doc.loadBuffer);
@@ -337,7 +338,7 @@ bool SavePhaseBmp(ImageDocument& doc, const ByteString& name) {
   if (doc.work.colour && WriteBmpFile(file, *doc.work.colour, BmpForm::kFileImage, 24, PaintBmpWriteOptions()) != 0 &&
       WriteWhole(name, file.Bytes()))
     return true;
-  doc.Hooks().ShowMessage(P(30));
+  doc.Hooks().ShowMessage(P(kMessageCannotSaveBmp));
   return false;
 }
 
@@ -371,7 +372,7 @@ bool SaveIconFile(ImageDocument& doc, const ByteString& name) {
   BinaryFile file{std::vector<uint8_t>()};
   if (colour && WriteIconFile(file, *colour, mask.get(), PaintBmpWriteOptions()) && WriteWhole(name, file.Bytes()))
     return true;
-  doc.Hooks().ShowMessage(P(37));
+  doc.Hooks().ShowMessage(P(kMessageCannotSaveIcon));
   return false;
 }
 

@@ -27,6 +27,7 @@
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_menus.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
 #include "imageeditor/phase_list_dialog.h"
@@ -63,7 +64,7 @@ QString QtText(const ByteString& text) { return ToQString(text); }
 
 // The image folder: the program folder and the folder name of P1, as a host path.
 std::string ImageFolderPath() {
-  ByteString name = P(1);
+  ByteString name = P(kMessageImageFolder);
   while (!name.empty() && name.back() == '\\') name.pop_back();
   return ProgramFolderPath() + "/" + ToUtf8(name);
 }
@@ -129,7 +130,7 @@ void PaintClient::mouseMoveEvent(QMouseEvent* event) {
   const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
   const bool inView = Settings().zoom && overPhase;
   // Over the real-size phase the status line says what a click there does.
-  platform::PostMessage(window_, kHintMessage, overPhase ? 5 : 0);
+  platform::PostMessage(window_, kHintMessage, overPhase ? kHintAreaRealSize : kHintAreaNone);
   // The corner cursor where a click scrolls the zoomed view.
   if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
   else unsetCursor();
@@ -145,7 +146,7 @@ PaintWindow::PaintWindow() {
   ReadSettings(SettingsFilePath(), ImageFolderPath());
   help_ = ChooseHelpFile(ProgramFolderPath());
   SetEditorHelp(this, help_);
-  setWindowTitle(QtText(P(9)));
+  setWindowTitle(QtText(P(kMessageProgramName)));
   setWindowIcon(QIcon(QPixmap::fromImage(EditorIcon(32))));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -160,7 +161,7 @@ PaintWindow::PaintWindow() {
   zoom_->onPointer = [this](int x, int y) {
     ShowPixelInPalette(Document().work, x, y);
     SetItemText(kFieldPosition, PositionText(x, y));
-    ShowHint(1);
+    ShowHint(kHintAreaZoom);
   };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
@@ -243,7 +244,7 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   ShowPhaseNumber(doc.current);
   doc.ShowHotSpotText();
   ShowImageSize();
-  ShowUndo(kUndoText, doc.UndoEnabled(), doc.UndoEnabled());
+  ShowUndo(kDialogUndo, doc.UndoEnabled(), doc.UndoEnabled());
   RefreshViews(true);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
@@ -251,7 +252,7 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   }
   show();
   activateWindow();
-  ShowHint(0);
+  ShowHint(kHintAreaNone);
   // Yes to keeping the list's changes on its Cancel: they are saved (or handed back) at once.
   if (keptOnCancel) Command(kPaintSaveAndReturn);
 }
@@ -326,7 +327,7 @@ void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& argum
 }
 
 void PaintWindow::SetFileCaption(const ByteString& caption, const ByteString& name) {
-  caption_ = P(9);
+  caption_ = P(kMessageProgramName);
   const ByteString shown = caption.empty() && !name.empty() ? ShownName(HostPath(name)) : caption;
   if (!shown.empty()) caption_ += ByteString::Ascii(" - ") + shown;
   if (!linked_) fileName_ = name;
@@ -396,7 +397,7 @@ bool PaintWindow::CanCloseTavPaintWindow() {
       link_->questionOpen = true;
       link_->Answer(platform::kAckBusy);
     }
-    const int answer = AskYesNoCancel(P(13), P(17));
+    const int answer = AskYesNoCancel(P(kMessageQuitCaption), P(kMessageSaveChanges));
     decision = answer == kIdYes ? Decision::kSave : answer == kIdNo ? Decision::kDiscard : Decision::kStay;
   }
   // The link may have ended while the question was open.
@@ -437,13 +438,13 @@ void PaintWindow::SaveAndReturn() {
   platform::PostMessage(this, platform::kWmSysCommand, platform::kScClose);
 }
 
-// Before a changed image goes: the question (its caption P `caption`, its text P17);
-// Yes saves, No drops the changes, Cancel keeps the image. True when it may go: a save
-// that did not complete keeps it.
+// Before a changed image goes: the question (its caption P `caption`, its text
+// kMessageSaveChanges); Yes saves, No drops the changes, Cancel keeps the image. True
+// when it may go: a save that did not complete keeps it.
 bool PaintWindow::AskToKeepChanges(int caption) {
   ImageDocument& doc = Document();
   if (!doc.work.phaseModified && !doc.work.imageModified) return true;
-  switch (AskYesNoCancel(P(caption), P(17))) {
+  switch (AskYesNoCancel(P(caption), P(kMessageSaveChanges))) {
     case kIdYes:
       doc.StorePhase();
       SaveCurrentFile();
@@ -571,7 +572,7 @@ void PaintWindow::Command(int command) {
 void PaintWindow::HotSpotCommand() {
   ImageDocument& doc = Document();
   int16_t values[2] = {static_cast<int16_t>(doc.work.hotX + 1), static_cast<int16_t>(doc.work.hotY + 1)};
-  if (!RunNumberPairDialog(9, -255, values)) return;
+  if (!RunNumberPairDialog(kDialogHotSpotCaption, -255, values)) return;
   if (values[0] == doc.work.hotX + 1 && values[1] == doc.work.hotY + 1) return;
   doc.SaveUndo();
   doc.work.hotX = values[0] - 1;
@@ -651,15 +652,15 @@ void PaintWindow::ShowColourSlots() {
 
 void PaintWindow::ToolChanged(int tool) {
   bars_.tools->PressInGroup(tool == kToolSelection ? 464 : tool == kToolHotSpot ? 462 : 462 + tool);
-  bars_.main->PressInGroup(tool == kToolSelection ? 464 : 462);
+  bars_.main->PressInGroup(tool == kToolSelection ? kPaintSelectionTool : kPaintPenTool);
   if (zoom_) zoom_->UpdateCursorShape();
 }
 
 void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(kPaintPenWidth1 - 1 + width); }
 
 void PaintWindow::ShowProgress(int permille) {
-  if (permille >= 1000) return ShowHint(-1);
-  bars_.status->ShowProgress(300, 290 * permille / 1000);
+  if (permille >= 1000) return ShowHint(kHintAreaLast);
+  bars_.status->ShowProgress(kFieldHint, 290 * permille / 1000);
 }
 
 void PaintWindow::ShowImageSize() {
@@ -704,7 +705,7 @@ void PaintWindow::ShowHotSpot(int x, int y) {
 void PaintWindow::ShowMessage(const ByteString& text) { paint::ShowMessage(text); }
 
 void PaintWindow::ShowHint(int command, int cellValue) {
-  if (command != -1) {
+  if (command != kHintAreaLast) {
     const bool cell = command == kPaintColourCellLeft || command == kPaintColourCellRight;
     if (command == lastHint_ && !(cell && cellValue != lastHintValue_)) return;
     lastHint_ = command;

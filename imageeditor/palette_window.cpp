@@ -19,6 +19,7 @@
 #include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/font_table.h"
 #include "platform/host_path.h"
@@ -172,8 +173,6 @@ constexpr int kCellSide = 16;
 constexpr int kGridBottom = 259;
 constexpr int kClientW = 259;
 constexpr int kClientH = 279;
-constexpr int kConfirm = 888;
-constexpr int kCancelMarks = 889;
 constexpr uint32_t kCellClick = platform::kWmUser + 20;
 constexpr uint32_t kMenuAt = platform::kWmUser + 21;
 
@@ -211,7 +210,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
  public:
   explicit PaletteWindow(QWidget* main) : QWidget(main, Qt::Tool), main_(main) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(ToQString(S(80)));
+    setWindowTitle(ToQString(S(kDialogPaletteCaption)));
     setFixedSize(kClientW, kClientH);
     setMouseTracking(true);
     QPalette grey = palette();
@@ -220,17 +219,17 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     setAutoFillBackground(true);
     info_ = new QLabel(this);
     info_->setGeometry(16, 262, 90, 15);
-    confirm_ = new QPushButton(ToQString(S(81)), this);
+    confirm_ = new QPushButton(ToQString(S(kDialogDropMarked)), this);
     confirm_->setGeometry(120, 261, 60, 16);
-    cancel_ = new QPushButton(ToQString(S(82)), this);
+    cancel_ = new QPushButton(ToQString(S(kDialogCancelMarks)), this);
     cancel_->setGeometry(190, 261, 60, 16);
     for (QWidget* control : {static_cast<QWidget*>(info_), static_cast<QWidget*>(confirm_),
                              static_cast<QWidget*>(cancel_)})
       control->setFont(WindowFont());
     confirm_->hide();
     cancel_->hide();
-    QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kConfirm); });
-    QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Post(kCancelMarks); });
+    QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kPaletteConfirmMarks); });
+    QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Post(kPaletteCancelMarks); });
     QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     QPoint at(600, 122);
     if (!screen.isNull()) {
@@ -252,7 +251,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
 
   void Command(int command, bool altAndCtrl = false) {
     if (command == kPaletteOpen && altAndCtrl) command = kPaletteGrabSystem;
-    if (!PaletteMenuItemEnabled(command) && command != kConfirm && command != kCancelMarks) return;
+    if (!PaletteMenuItemEnabled(command) && command != kPaletteConfirmMarks && command != kPaletteCancelMarks) return;
     const LogicalPalette& p = Palette();
     switch (command) {
       case kPaletteBaseColours: {
@@ -275,13 +274,13 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       }
       case kPaletteMark: return StartMarking(MarkSet());
       case kPaletteMarkSimilar: return Reduce();
-      case kConfirm: {
+      case kPaletteConfirmMarks: {
         const MarkSet marks = marks_;
         EndMarking();
         if (marks.any()) Change(WithoutMarked(Palette(), marks));
         return;
       }
-      case kCancelMarks: EndMarking(); return update();
+      case kPaletteCancelMarks: EndMarking(); return update();
       default: return;
     }
   }
@@ -382,8 +381,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     platform::PostMessage(this, kCellClick, CellAt(at), (right ? 1 : 0) | (control ? 2 : 0));
   }
   void keyPressEvent(QKeyEvent* event) override {
-    if (marking_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return Post(kConfirm);
-    if (marking_ && event->key() == Qt::Key_Escape) return Post(kCancelMarks);
+    if (marking_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+      return Post(kPaletteConfirmMarks);
+    if (marking_ && event->key() == Qt::Key_Escape) return Post(kPaletteCancelMarks);
     QWidget::keyPressEvent(event);
   }
   void closeEvent(QCloseEvent* event) override;
@@ -440,7 +440,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
   }
   void Reduce() {
     if (threshold_ == 0) threshold_ = 10.0;
-    if (!RunNumberDialog(92, &threshold_)) return;
+    if (!RunNumberDialog(kDialogSimilarColoursCaption, &threshold_)) return;
     const int t = static_cast<int>(std::abs(threshold_ * 10));
     if (t == 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -485,7 +485,7 @@ PaletteWindow* window = nullptr;
 
 void PaletteWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  platform::PostMessage(this, platform::kWmCommand, kCancelMarks);
+  platform::PostMessage(this, platform::kWmCommand, kPaletteCancelMarks);
   QMetaObject::invokeMethod(qApp, [] { TogglePaletteWindow(nullptr); }, Qt::QueuedConnection);
 }
 

@@ -10,6 +10,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_clipboard.h"
 #include "imageeditor/paint_help.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/thumbnail_list.h"
 #include "platform/window_messages.h"
@@ -88,7 +89,7 @@ bool PhaseListEdit::Insert(bool after, int caret, bool* empty) {
     return false;
   }
   if (Count() + buffer.count > doc_.phaseLimit) {
-    doc_.Hooks().ShowMessage(FormatText(P(18), {Decimal(doc_.phaseLimit)}));
+    doc_.Hooks().ShowMessage(FormatText(P(kMessageTooManyPhases), {Decimal(doc_.phaseLimit)}));
     return false;
   }
   int p = caret;
@@ -157,14 +158,14 @@ class PhaseListDialog : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(16));
-    SetItemText(kInsertBefore, S(18));
-    SetItemText(kInsertAfter, S(19));
-    SetItemText(kDelete, S(20));
-    SetItemText(kCopy, S(21));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(kLabel, S(17));
-    SetItemText(kHelp, S(5));
+    SetItemText(kInsertBefore, S(kDialogInsertBefore));
+    SetItemText(kInsertAfter, S(kDialogInsertAfter));
+    SetItemText(kDelete, S(kDialogDeletePhase));
+    SetItemText(kCopy, S(kDialogCopyPhase));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(kLabel, S(kDialogPhasesLabel));
+    SetItemText(kHelp, S(kDialogHelp));
     v->FitControlToText(kHelp);
     const int th = QFontMetrics(v->Control(kList)->font()).height();
     MakeThumbnailList(v->Control(kList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
@@ -198,7 +199,7 @@ class PhaseListDialog : public EditorDialog {
       case kHelp: return ShowEditorHelp(kPhaseListHelp);
       case kIdCancel:
         if (edit_.Changed()) {
-          const int answer = AskYesNoCancel(S(16), P(31));
+          const int answer = AskYesNoCancel(S(kDialogPhaseListCaption), P(kMessageKeepPhaseListChanges));
           if (answer == kIdCancel) return;
           *keep_ = answer == kIdYes;
         }

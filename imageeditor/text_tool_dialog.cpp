@@ -9,6 +9,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_help.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "platform/beep.h"
 #include "platform/font_table.h"
@@ -31,7 +32,7 @@ constexpr int kDown = 902;
 constexpr int kLargest = 255;
 constexpr int kPointsPerInch = 72;
 // The style names in the order of the font dialog's list.
-constexpr int kStyleTexts[] = {101, 102, 103, 104};
+constexpr int kStyleTexts[] = {kDialogPlainStyle, kDialogItalicStyle, kDialogBoldStyle, kDialogBoldItalicStyle};
 
 QColor ColorOf(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -143,13 +144,13 @@ class TextToolDialog : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(32));
-    SetItemText(kFontLabel, S(33));
-    SetItemText(kKindLabel, S(34));
-    SetItemText(kSizeLabel, S(35));
-    SetItemText(kTextLabel, S(36));
-    SetItemText(kIdOk, S(1));
-    SetItemText(kIdCancel, S(2));
-    SetItemText(kHelp, S(5));
+    SetItemText(kFontLabel, S(kDialogFontLabel));
+    SetItemText(kKindLabel, S(kDialogStyleLabel));
+    SetItemText(kSizeLabel, S(kDialogSizeLabel));
+    SetItemText(kTextLabel, S(kDialogTextLabel));
+    SetItemText(kIdOk, S(kDialogOk));
+    SetItemText(kIdCancel, S(kDialogCancel));
+    SetItemText(kHelp, S(kDialogHelp));
     for (int id : {kFontLabel, kKindLabel, kSizeLabel, kTextLabel}) v->FitControlToText(id);
     platform::FontStyleNames styles;
     for (size_t i = 0; i < styles.size(); ++i) styles[i] = S(kStyleTexts[i]);

@@ -312,7 +312,7 @@ void ToolBar::mouseMoveEvent(QMouseEvent* event) {
   }
   const Item* item = At(at);
   if (item == nullptr) {
-    if (onHint) onHint(0, 0);
+    if (onHint) onHint(kHintAreaNone, 0);
     return;
   }
   clickedValue = item->value;

@@ -116,7 +116,7 @@ bool FolderOfWord(const Value* initial, const ByteString& base, ByteString* fold
 
 int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial) {
   ByteString folder;
-  if (!FolderOfWord(initial, CurrentFolder, &folder)) return -1;
+  if (!FolderOfWord(initial, Folders.CurrentFolder, &folder)) return -1;
   ByteString path = ByteString::Ascii("*");
   CompletePath(path, folder, ".lgo");
   const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kHelpEditFile);
@@ -158,7 +158,7 @@ int RunScreenChooser(LogoWindow* owner, ByteString* text, bool loading, const Va
   if (!FolderOfWord(initial, Folders.ScreenFolder, &folder)) return -1;
   ByteString name;
   const int end = loading ? LoadScreenDialog(owner, &name, folder) : SaveScreenDialog(owner, &name, folder);
-  *text = ScreenFileText(name, loading, CurrentFolder, folder);
+  *text = ScreenFileText(name, loading, Folders.CurrentFolder, folder);
   return end;
 }
 

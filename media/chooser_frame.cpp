@@ -7,6 +7,7 @@
 #include "frame/main_commands.h"
 #include "frame/system_menu.h"
 #include "platform/dialog_view.h"
+#include "platform/framed_picture.h"
 
 namespace tav {
 
@@ -54,14 +55,8 @@ bool ChooserDoItOrHelp(LogoDialog& dialog, int id, int notification, uint32_t he
 }
 
 void ShowFramedPicture(platform::DialogView* view, int id, const FramedDraw& draw) {
-  const QSize size = view->ControlRect(id).size();
-  if (size.width() < 3 || size.height() < 3) return;
-  QImage area(size, QImage::Format_RGB32);
-  area.fill(Qt::black);
-  QPainter painter(&area);
-  draw(painter, QRect(1, 1, size.width() - 2, size.height() - 2));
-  painter.end();
-  view->SetFramePicture(id, area);
+  const QImage area = platform::FramedPicture(view->ControlRect(id).size(), draw);
+  if (!area.isNull()) view->SetFramePicture(id, area);
 }
 
 ByteString ChooserText(ByteString text) {

@@ -17,13 +17,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "core/services/chooser_services.h"
 #include "platform/byte_string.h"
-
-class QPainter;
-class QRect;
+#include "platform/framed_picture.h"
 
 namespace tav {
 
@@ -57,19 +54,20 @@ inline constexpr size_t kChooserTextLimit = 255;
 // Insert the default without Do it.
 void SetupChooserButtons(LogoDialog& dialog);
 
-// Do it (107) and Insert (`insertId`) of a file dialog that serves as a chooser: texts 3
-// and 4, enabled by the flags, Insert the default without Do it; with neither flag set
-// the dialog is a plain file dialog, Do it its OK (text 1) and Insert hidden.
+// Do it (107) and Insert (`insertId`) of a dialog that serves as a chooser or as a plain
+// dialog (the file dialogs, the font chooser): texts 3 and 4, enabled by the flags, Insert
+// the default without Do it; with neither flag set Do it is the dialog's OK (text 1) and
+// Insert hidden.
 void SetupFileChooserButtons(LogoDialog& dialog, int insertId);
 
 // A click on Do it (the chooser ends with 107 once CanClose agrees) or Help (the help at
 // `helpContext`, the chooser staying open): true when the notification was one of them.
 bool ChooserDoItOrHelp(LogoDialog& dialog, int id, int notification, uint32_t helpContext);
 
-// A chooser's preview or sample: the picture of frame control `id`, black, with `draw`
-// painting what stands inside the one-pixel frame (it fills that area itself). Nothing is
-// drawn while the control is too small to hold anything inside its frame.
-using FramedDraw = std::function<void(QPainter& painter, const QRect& inside)>;
+// A chooser's preview or sample: the picture of frame control `id` (platform/framed_picture:
+// black, with `draw` painting what stands inside the one-pixel frame). Nothing is drawn
+// while the control is too small to hold anything inside its frame.
+using platform::FramedDraw;
 void ShowFramedPicture(platform::DialogView* view, int id, const FramedDraw& draw);
 
 // The text cut to the longest chooser text.

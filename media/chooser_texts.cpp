@@ -40,7 +40,7 @@ ByteString MakeRelativeName(const ByteString& fullName, const ByteString& folder
   if (!ext.empty() && name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext) {
     name = name.substr(0, name.size() - ext.size());
   }
-  const ByteString program = LowerCaseAscii(ProgramFolder);
+  const ByteString program = LowerCaseAscii(Folders.ProgramFolder);
   ByteString base = folder.empty() ? program : LowerCaseAscii(folder);
   bool inProgramFolder = folder.empty();
   if (!Under(name, base)) {

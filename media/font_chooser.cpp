@@ -38,19 +38,12 @@ class FontChooser : public LogoDialog {
     platform::DialogView* view = View();
     SetCaptionId(138);
     static constexpr std::pair<int, uint16_t> kTexts[] = {
-        {1088, 139}, {1089, 140}, {1090, 141}, {1073, 142}, {kDoIt, 3},
-        {kChooserHelpButton, 5}, {kInsert, 4}, {kChooserCancelButton, 2}, {kOption1, 177}, {kOption2, 178}};
+        {1088, 139}, {1089, 140}, {1090, 141}, {1073, 142},
+        {kChooserHelpButton, 5}, {kChooserCancelButton, 2}, {kOption1, 177}, {kOption2, 178}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     view->CheckControl(kOption1, font_->option1);
     view->CheckControl(kOption2, font_->option2);
-    if (ChooserButtons.ChooserDoItAllowed || ChooserButtons.ChooserInsertAllowed) {
-      view->EnableControl(kDoIt, ChooserButtons.ChooserDoItAllowed);
-      view->EnableControl(kInsert, ChooserButtons.ChooserInsertAllowed);
-    } else {
-      SetItemTextId(kDoIt, 1);
-      view->EnableControl(kInsert, false);
-      view->ShowControl(kInsert, false);
-    }
+    SetupFileChooserButtons(*this, kInsert);
     platform::FontStyleNames styles;
     for (int i = 0; i < 4; ++i) styles[i] = ProgramTexts().Text(static_cast<uint16_t>(kFirstStyleText + i));
     lists_.Fill(view, StartFace(), {font_->face, font_->size, font_->weight, font_->italic}, styles);
@@ -63,23 +56,35 @@ class FontChooser : public LogoDialog {
       DrawSample();
       return;
     }
-    if (notification == platform::kBnClicked) {
-      switch (id) {
-        case kDoIt: return Finish(kDoIt);
-        case kInsert: return Finish(kChooserInsert);
-        case kChooserHelpButton: return ShowHelpContext(kHelpFont);
-        default: break;
-      }
+    if (ChooserDoItOrHelp(*this, id, notification, kHelpFont)) return;
+    if (id == kInsert && notification == platform::kBnClicked) {
+      if (CanClose()) EndDialog(kChooserInsert);
+      return;
     }
     LogoDialog::OnControl(id, notification);
+  }
+
+  // The choice must name a face and a size.
+  bool CanClose() override {
+    const platform::FontChoice chosen = lists_.Chosen();
+    if (!platform::FontDialogLists::Complete(chosen)) {
+      Beep();
+      return false;
+    }
+    font_->face = chosen.face;
+    font_->size = chosen.points;
+    font_->weight = chosen.weight;
+    font_->italic = chosen.italic;
+    font_->option1 = View()->IsChecked(kOption1);
+    font_->option2 = View()->IsChecked(kOption2);
+    return true;
   }
 
  private:
   // The face selected at the start: the turtle's, else the system font's.
   QString StartFace() const {
     if (!font_->face.empty()) return ToQString(font_->face);
-    const FontObject* system = FontOfHandle(ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem));
-    return SubstituteFace(system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem)).family();
+    return SubstituteFace(SystemLogFont()).family();
   }
 
   // The sample letters in the chosen face, style and size, on white inside the frame.
@@ -92,22 +97,6 @@ class FontChooser : public LogoDialog {
     const QImage area =
         platform::FramedTextPicture(view->ControlRect(kSample).size(), font, sample, Qt::AlignCenter);
     if (!area.isNull()) view->SetFramePicture(kSample, area);
-  }
-
-  // The choice must name a face and a size.
-  void Finish(int code) {
-    const platform::FontChoice chosen = lists_.Chosen();
-    if (!platform::FontDialogLists::Complete(chosen)) {
-      Beep();
-      return;
-    }
-    font_->face = chosen.face;
-    font_->size = chosen.points;
-    font_->weight = chosen.weight;
-    font_->italic = chosen.italic;
-    font_->option1 = View()->IsChecked(kOption1);
-    font_->option2 = View()->IsChecked(kOption2);
-    EndDialog(code);
   }
 
   TurtleFontChoice* font_;

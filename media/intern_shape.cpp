@@ -36,7 +36,7 @@ void MoveImageToInternShape(ByteString* name, bool store) {
   if (!(FlagsOf(kept) & kNameVariableBuried)) {
     SetFlags(kept, FlagsOf(kept) | kNameVariableBuried);
     // Buried, it leaves the listing unless buried names are shown.
-    if (!ShowBuried) MarkItemRemoved(kept, WorkspaceItem::Variable);
+    if (!BuriedShown()) MarkItemRemoved(kept, WorkspaceItem::Variable);
   }
   *name = ByteString::Ascii(":") + intern;
 }

@@ -26,6 +26,7 @@
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
 #include "core/services/image_chooser_services.h"
+#include "core/services/project_file_services.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -330,7 +331,7 @@ void EditTurtle(int x, int y) {
     ReportErrorToMainWindow(0, 0, kCodeMakeTurtle);
     return;
   }
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
 }
 
 // Whether the name reads as a number, which `maketurtle` takes as it stands.

@@ -15,7 +15,6 @@
 #include "media/chooser_frame.h"
 #include "platform/dialog_view.h"
 #include "platform/font_dialog.h"
-#include "platform/font_table.h"
 #include "platform/text_codec.h"
 
 namespace tav {
@@ -82,10 +81,7 @@ class TurtleTextChooser : public LogoDialog {
 
  private:
   QFont PreviewFont() const {
-    if (font_.face.empty()) {
-      const FontObject* system = FontOfHandle(ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem));
-      return platform::SampleFont(system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem), 0);
-    }
+    if (font_.face.empty()) return platform::SampleFont(SystemLogFont(), 0);
     const platform::FontChoice choice{font_.face, font_.size, font_.weight, font_.italic != 0};
     return platform::SampleFont(platform::ChoiceLogFont(choice, font_.charSet), PointsToPixels(font_.size));
   }

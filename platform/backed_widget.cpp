@@ -73,6 +73,17 @@ void BackedWidget::EnsureBacking() {
   if (!invalid_.isEmpty()) Register();
 }
 
+void BackedWidget::FollowSize() {
+  if (!backing_.isNull()) {
+    EnsureBacking();
+    return;
+  }
+  // What EnsureBacking would note of a first image; the image itself waits.
+  invalid_ += QRegion(rect());
+  invalid_ &= QRegion(rect());
+  if (!invalid_.isEmpty()) Register();
+}
+
 void BackedWidget::Invalidate(const QRect& area) {
   QRect clipped = area & rect();
   if (clipped.isEmpty()) return;
@@ -160,6 +171,7 @@ void BackedWidget::RunPaint() {
 }
 
 void BackedWidget::paintEvent(QPaintEvent* event) {
+  if (backing_.isNull()) EnsureBacking();
   QPainter painter(this);
   for (const QRect& r : event->region()) {
     QRectF source(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_);
@@ -170,12 +182,12 @@ void BackedWidget::paintEvent(QPaintEvent* event) {
 
 void BackedWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  EnsureBacking();
+  FollowSize();
 }
 
 void BackedWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  EnsureBacking();
+  FollowSize();
   changed_ = QRegion();
   InvalidateAll();
 }

@@ -12,6 +12,11 @@
 //
 // Coordinates are logical pixels. The backing image has an integer scale factor (the
 // device pixel ratio rounded down) and is blitted without smoothing.
+//
+// The first backing image is made when it is first needed (a paint, a draw through
+// Backing() or Scale(), a scroll), at the widget's size then: a window resized while it
+// is laid out at start fills one image, at its last size. The areas to paint are noted
+// at each resize all the same. Once made, the image follows every resize at once.
 
 #include <QImage>
 #include <QRegion>
@@ -24,8 +29,14 @@ class BackedWidget : public QWidget {
   explicit BackedWidget(QWidget* parent = nullptr);
   ~BackedWidget() override;
 
-  QImage& Backing() { return backing_; }
-  int Scale() const { return scale_; }
+  QImage& Backing() {
+    EnsureBacking();
+    return backing_;
+  }
+  int Scale() {
+    EnsureBacking();
+    return scale_;
+  }
 
   // The area will be drawn by PaintArea at the next pump (or UpdateNow).
   void Invalidate(const QRect& area);
@@ -59,6 +70,9 @@ class BackedWidget : public QWidget {
 
  private:
   void EnsureBacking();
+  // A resize or a show: the backing follows, or, before the first one is made, the whole
+  // area is noted to paint.
+  void FollowSize();
   void PaintInvalid();
   void Register();
 

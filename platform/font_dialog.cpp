@@ -7,6 +7,7 @@
 
 #include "platform/dialog_view.h"
 #include "platform/font_table.h"
+#include "platform/framed_picture.h"
 #include "platform/text_codec.h"
 
 namespace tav::platform {
@@ -97,19 +98,14 @@ LogFont ChoiceLogFont(const FontChoice& choice, uint8_t charSet) {
 }
 
 QImage FramedTextPicture(QSize size, const QFont& font, const QString& text, int alignment) {
-  if (size.width() < 3 || size.height() < 3) return QImage();
-  QImage area(size, QImage::Format_RGB32);
-  area.fill(Qt::black);
-  QPainter p(&area);
-  const QRect inside(1, 1, size.width() - 2, size.height() - 2);
-  p.fillRect(inside, Qt::white);
-  if (!text.isEmpty()) {
+  return FramedPicture(size, [&](QPainter& p, const QRect& inside) {
+    p.fillRect(inside, Qt::white);
+    if (text.isEmpty()) return;
     p.setClipRect(inside);
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(inside, alignment | Qt::TextSingleLine, text);
-  }
-  return area;
+  });
 }
 
 }  // namespace tav::platform

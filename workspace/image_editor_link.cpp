@@ -87,7 +87,7 @@ bool ImageEditorLink::FindProgram(std::string* path) {
     name = name.substr(0, kProgramNameLimit);
     if (programName_.empty() || !IsBlankName(name)) programName_ = name;
     if (IsBlankName(name)) continue;
-    ByteString folder = ProgramFolder;
+    ByteString folder = Folders.ProgramFolder;
     if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
     const std::string host = HostPath(folder + name);
     if (IsProgramFile(host)) {

@@ -15,6 +15,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/text_io.h"
 #include "core/services/environment_services.h"
+#include "core/services/project_file_services.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/services/image_edit_services.h"
 #include "core/texts/numbered_texts.h"
@@ -309,7 +310,7 @@ bool ItemEditWindow::StoreAndCloseItemEditor() {
     closing_ = false;
     return false;
   }
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   Destroy();
   return true;
 }

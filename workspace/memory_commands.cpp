@@ -117,7 +117,7 @@ void DeleteSelectedEntries(MemoryWindowHost& memory) {
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(kCodeErase, 1);
         if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
-        WorkspaceChanged = true;
+        CurrentProject.WorkspaceChanged = true;
       },
       '0');
   RefreshMemoryWindow();
@@ -140,7 +140,7 @@ void ToggleShowBuried(MemoryWindowHost& memory) {
   {
     WaitCursor wait;
     ClearError();
-    PushOperand(BooleanWord(ShowBuried != 0));
+    PushOperand(BooleanWord(BuriedShown()));
     DispatchWorkspacePrimitive(kCodeSetBury, 1);
     if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
   }
@@ -262,7 +262,7 @@ void PasteIntoWorkspace(MemoryWindowHost& memory) {
   LogoTextWindow* text = MainWindow->TextWindow();
   if (text == nullptr) return;
   text->HideCaret();
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   // The instruction that loads Logo source from the clipboard, typed in place of whatever
   // the command line held.
   ByteString instruction;
@@ -287,7 +287,7 @@ void SaveSelection(MemoryWindowHost& memory) {
     platform::SystemBeep();
     return;
   }
-  ByteString path = CurrentFolder;
+  ByteString path = Folders.CurrentFolder;
   if (!path.empty() && path.back() != '\\') path.push_back('\\');
   path.appendAscii("*.lgp");
   const FileDialogRequest request = LogoFilesRequest(false, 0, kHelpSaveSelection);

@@ -36,7 +36,7 @@ uint16_t HandledBitOf(uint8_t kind) {
 bool ItemGone(const MemoryEntry& entry) {
   const Value r = entry.Record();
   const uint8_t flags = GetU8(r, name_record::kFlags);
-  const bool buriedHidden = (flags & BuriedMaskOf(entry.kind)) && !ShowBuried;
+  const bool buriedHidden = (flags & BuriedMaskOf(entry.kind)) && !BuriedShown();
   switch (entry.kind) {
     case kKindVariable:
       if (ChangeFlagsOf(r) & kKeepVariableListed) return false;

@@ -335,7 +335,7 @@ void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
       }
       break;
     case platform::kVkReturn:
-      platform::SendMessage(memory_->Window(), platform::kWmCommand, control ? 905 : 904);
+      platform::SendMessage(memory_->Window(), platform::kWmCommand, control ? kCmdCloseEntries : kCmdOpenEntry);
       break;
     default:
       break;

@@ -381,7 +381,7 @@ void LogoMemoryWindow::ClearMemoryWindow() {
   pane_->ClosePaneWindows();
 }
 
-void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(kCmdShowBuried, ShowBuried != 0); }
+void LogoMemoryWindow::CheckShowBuriedItem() { menu_.CheckMenuItem(kCmdShowBuried, BuriedShown()); }
 
 void LogoMemoryWindow::RefreshItemView(uint32_t id) {
   if (ItemViewWindow* view = ViewOfId(id)) {

@@ -602,7 +602,7 @@ void ProjectLoad::SetBuried(Value record, WorkspaceItem item, uint8_t flag, bool
   const uint8_t flags = GetU8(record, name_record::kFlags);
   if (static_cast<bool>(flags & flag) == buried) return;
   SetU8(record, name_record::kFlags, buried ? (flags | flag) : (flags & ~flag));
-  if (ShowBuried) {
+  if (BuriedShown()) {
     MemoryWindowFlags.MemoryWindowRepaint = true;
   } else if (buried) {
     MarkItemHidden(record, item);
@@ -625,7 +625,7 @@ void ProjectLoad::Procedure(const ItemSection& s) {
   if (static_cast<bool>(flags & kNameProcedureBuried) == buried && !secret) return;
   if (secret) {
     SetU8(record, name_record::kFlags, buried ? (flags | kNameProcedureBuried) : (flags & ~kNameProcedureBuried));
-    if (ShowBuried || !buried) MarkItemHidden(record, WorkspaceItem::Procedure);
+    if (BuriedShown() || !buried) MarkItemHidden(record, WorkspaceItem::Procedure);
     SetU8(record, name_record::kFlags, GetU8(record, name_record::kFlags) | kNameSecret);
     return;
   }

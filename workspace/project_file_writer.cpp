@@ -128,7 +128,7 @@ void ProjectWriter::Header(uint16_t mask) {
   h.layout = ProjectScreenLayout();
   h.caseFolding = DataOptions.CaseFolding;
   h.precision = DataOptions.NumberPrecision;
-  h.language = PrimitiveLanguage != NameLanguage::English ? GetLanguageTag() : 0;
+  h.language = Keywords.PrimitiveLanguage != NameLanguage::English ? GetLanguageTag() : 0;
   h.prompt = TextIo.Prompt;
   const uint32_t background = ProjectGraphics().background();
   if ((background >> 24) == 0) {
@@ -384,7 +384,7 @@ void ProjectWriter::WriteImageReference(Value image, bool defaultAllowed) {
 
 // ---- Choosing the items ----------------------------------------------------------------
 
-bool BuriedWritten() { return ShowBuried != 0 || CurrentProject.SaveBuriedItems; }
+bool BuriedWritten() { return BuriedShown() || CurrentProject.SaveBuriedItems; }
 
 void WriteWholeWorkspace(ProjectWriter& writer, uint16_t mask) {
   const bool buried = BuriedWritten();
@@ -421,8 +421,8 @@ Value SelectedRecord(const ByteString& name) {
 }
 
 void WriteSelectedItems(ProjectWriter& writer, int count) {
-  const uint8_t shown = ShowBuried;
-  ShowBuried = 1;
+  const bool shown = BuriedShown();
+  SetBuriedShown(true);
   ForEachNamedItem(
       count,
       [&](const ByteString& name) {
@@ -453,7 +453,7 @@ void WriteSelectedItems(ProjectWriter& writer, int count) {
         }
         writer.PropertyList(r);
       });
-  ShowBuried = shown;
+  SetBuriedShown(shown);
 }
 
 void CannotWrite(const ByteString& name) {
@@ -505,7 +505,7 @@ ByteString AddProjectExtension(const ByteString& name, ByteString* baseName) {
 
 bool FindProjectIcon(int n, bool need32x32, Value* phase) {
   Value image;
-  if (PrimitiveLanguage != NameLanguage::English) {
+  if (Keywords.PrimitiveLanguage != NameLanguage::English) {
     Value r = LookupName(NameStore.NameTree, CopyMessageText(kLithuanianIconName).substr(0, 30));
     if (r) image = GetRef(r, name_record::kValue);
   }

@@ -6,6 +6,7 @@
 #include "core/heap/cell_layout.h"
 #include "core/data/image_words.h"
 #include "core/data/values.h"
+#include "core/data/words.h"
 #include "platform/handle_table.h"
 #include "platform/raster/raster_device.h"
 

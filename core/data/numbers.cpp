@@ -7,7 +7,6 @@
 #include "core/data/number_parse.h"
 #include "core/data/number_text.h"
 #include "core/data/values.h"
-#include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"

@@ -1,7 +1,6 @@
 #include "core/data/values.h"
 
 #include "core/codes/error_numbers.h"
-#include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
@@ -102,15 +101,6 @@ uint8_t NonEmptyClass(Value v) {
   }
   if (ErrorState.ErrorCode) ErrorState.ErrorDatum = v;
   return cls;
-}
-
-uint32_t CountOf(Value v) {
-  if (IsImage(v)) return SubtypeOf(v) - kWordImage;
-  if (IsWord(v)) return WordLength(v);
-  uint32_t n = 0;
-  if (IsEmptyList(v)) return 0;
-  for (; v; v = GetRef(v, list_cell::kNext)) ++n;
-  return n;
 }
 
 bool ContainsImage(Value v) {

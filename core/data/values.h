@@ -66,9 +66,6 @@ inline Value EmptyIfNil(Value v) { return v ? v : EmptyList; }
 uint8_t ValueClass(Value v);
 // As ValueClass, and sets the error of an empty value (empty list, word or image).
 uint8_t NonEmptyClass(Value v);
-// Phases of an image, characters of another word, cells of a list. 32-bit: a list may
-// hold more than 65,535 items, and a count that wrapped would be a wrong answer.
-uint32_t CountOf(Value v);
 
 // List cell fields, for the many callers that walk lists.
 inline Value ListFirst(Value list) { return list ? GetRef(list, list_cell::kElement) : Value(); }

@@ -6,8 +6,6 @@
 
 #include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
-#include "core/data/image_words.h"
-#include "core/data/input_checks.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/heap/cell_heap.h"
@@ -15,14 +13,12 @@
 #include "core/heap/error_state.h"
 #include "core/heap/internal_error.h"
 #include "core/heap/roots.h"
-#include "core/heap/stacks.h"
 #include "core/services/text_output.h"
 
 namespace tav {
 namespace {
 
 constexpr size_t kStringLimit = 255;
-constexpr uint32_t kMaxWordLength = 65535;
 
 [[noreturn]] void NotAWord(Value cell, const char* operation) {
   WriteNewLine();
@@ -279,6 +275,15 @@ uint16_t WordLength(Value word) {
   }
 }
 
+uint32_t CountOf(Value v) {
+  if (IsImage(v)) return GetU8(v, word_node::kSubtype) - kWordImage;
+  if (IsWord(v)) return WordLength(v);
+  uint32_t n = 0;
+  if (IsEmptyList(v)) return 0;
+  for (; v; v = GetRef(v, list_cell::kNext)) ++n;
+  return n;
+}
+
 Value MakeWord(const uint8_t* bytes, uint16_t n) {
   Value w = NewWordNodeToFill(kWordText, n);
   if (n) std::memcpy(CellPtr(w) + word_node::kData, bytes, n);
@@ -416,73 +421,5 @@ Value WordButFirst(Value word) {
 }
 
 Value WordHead(Value word, uint16_t n) { return Substring(word, 0, n, true); }
-
-Value JoinWords(int n) {
-  if (n <= 0) return EmptyWord;
-  RootedList inputs;  // first input first
-  for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));
-
-  bool images = IsImage(inputs[0]);
-  for (int i = 0; i < n; ++i) {
-    if (CheckWord(inputs[i])) return Value();
-    if (IsImage(inputs[i]) != images) {
-      SetError(kErrorImagesMixedWithWords);
-      return Value();
-    }
-  }
-
-  uint32_t total = 0;
-  int nonEmpty = 0, firstNonEmpty = -1;
-  for (int i = 0; i < n; ++i) {
-    uint32_t size = images ? CountOf(inputs[i]) : WordLength(inputs[i]);
-    total += size;
-    if (images && total > kMaxPhases) {
-      SetError(kErrorTooManyPhases, inputs[i]);
-      return Value();
-    }
-    if (!images && total > kMaxWordLength) {
-      SetError(kErrorWordTooLong);
-      return Value();
-    }
-    if (size == 0) continue;
-    ++nonEmpty;
-    if (firstNonEmpty < 0) firstNonEmpty = i;
-  }
-
-  Root result;
-  if (nonEmpty == 1) {
-    result = inputs[firstNonEmpty];
-  } else if (nonEmpty == 0) {
-    result = images ? EmptyImage() : EmptyWord;
-  } else if (images) {
-    RootedList phases;
-    for (int i = 0; i < n; ++i) CollectPhases(inputs[i], 0, CountOf(inputs[i]), phases);
-    result = MakeImage(phases);
-  } else {
-    // The characters go straight into the new word: the inputs are rooted, and nothing
-    // allocates while they are copied.
-    uint8_t first = FirstChar(inputs[firstNonEmpty]);
-    uint8_t lead = IsQuoteOrColon(first) ? first : 0;
-    size_t skip = lead ? 1 : 0;
-    size_t room = total - skip;
-    Root rest(NewWordNodeToFill(kWordText, static_cast<uint16_t>(room)));
-    uint8_t* dest = CellPtr(rest) + word_node::kData;
-    ByteString scratch;
-    for (int i = firstNonEmpty; i < n; ++i)
-      ForEachRun(inputs[i], scratch, [&](const uint8_t* data, size_t size) {
-        size_t from = std::min(skip, size);
-        size_t take = std::min(size - from, room);
-        skip -= from;
-        std::memcpy(dest, data + from, take);
-        dest += take;
-        room -= take;
-        return true;
-      });
-    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
-    result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
-  }
-  DropOperands(n);
-  return result;
-}
 
 }  // namespace tav

@@ -32,6 +32,9 @@ ByteString GetString(Value word);
 ByteString WordText(Value word);
 uint8_t FirstChar(Value word);
 uint16_t WordLength(Value word);
+// Phases of an image, characters of another word, cells of a list. 32-bit: a list may
+// hold more than 65,535 items, and a count that wrapped would be a wrong answer.
+uint32_t CountOf(Value v);
 
 // A new text word of the bytes. Allocates.
 Value MakeWord(const uint8_t* bytes, uint16_t n);
@@ -101,12 +104,5 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead);
 uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count);
 Value WordButFirst(Value word);  // Allocates.
 Value WordHead(Value word, uint16_t n);  // Allocates.
-
-// `word` on its n inputs, read in place with the first input deepest and dropped on
-// success: words are joined into one word, images into one image of all their phases.
-// Errors: 258 an input that is no word, 36 images mixed with other words, 18 more than
-// 65535 characters, 514 more than 250 phases (datum the image that passed the limit).
-// One non-empty input is the result itself; none gives the empty word or image. Allocates.
-Value JoinWords(int n);
 
 }  // namespace tav

@@ -179,22 +179,33 @@ Next While(EvalLevel& L, int inputs) {
   return RunFrame(L, kFrameLoop, condition, both, kWhileCondition, 1, 1);
 }
 
-Next For(EvalLevel& L, int inputs) {
-  CheckCount(kCodeFor, inputs, 3);
-  Root body(PopList(kCodeFor));
-  Root control(PopOperand());
-  Value nameWord = PopOperand();
-  if (CheckNameWord(nameWord)) Fail(kCodeFor);
-  Root record(InternWord(nameWord));
-  if (CheckForControl(*control.address())) Fail(kCodeFor);
-  SetVariableRecord(record, ListFirst(control));
-  Root rest(ListNext(control));
-  if (IsEmptyList(body) || !ForContinues(rest, record)) return Finish(L, false);
+// The record of the loop variable of `for` and `foreach`: `nameWord` interned, the
+// primitive failing on a word that cannot name a variable.
+Value LoopVariable(uint16_t code, Value nameWord) {
+  if (CheckNameWord(nameWord)) Fail(code);
+  return InternWord(nameWord);
+}
+
+// Runs `body` in a loop frame of `mode` whose state list holds the variable's record,
+// what is left to go and the body, as each round of `for` and `foreach` reads them.
+Next RunVariableLoop(EvalLevel& L, const Root& record, const Root& rest, const Root& body, int32_t mode) {
   PushOperand(record);
   PushOperand(rest);
   PushOperand(body);
   Root state(MakeList(3));
-  return RunFrame(L, kFrameLoop, body, state, kForLoop, 1, 0);
+  return RunFrame(L, kFrameLoop, body, state, mode, 1, 0);
+}
+
+Next For(EvalLevel& L, int inputs) {
+  CheckCount(kCodeFor, inputs, 3);
+  Root body(PopList(kCodeFor));
+  Root control(PopOperand());
+  Root record(LoopVariable(kCodeFor, PopOperand()));
+  if (CheckForControl(*control.address())) Fail(kCodeFor);
+  SetVariableRecord(record, ListFirst(control));
+  Root rest(ListNext(control));
+  if (IsEmptyList(body) || !ForContinues(rest, record)) return Finish(L, false);
+  return RunVariableLoop(L, record, rest, body, kForLoop);
 }
 
 void AssignFirst(Value record, Value data) {
@@ -215,9 +226,7 @@ Next Foreach(EvalLevel& L, int inputs) {
   CheckCount(kCodeForeach, inputs, 3);
   Root body(PopList(kCodeForeach));
   Root data(PopOperand());
-  Value nameWord = PopOperand();
-  if (CheckNameWord(nameWord)) Fail(kCodeForeach);
-  Root record(InternWord(nameWord));
+  Root record(LoopVariable(kCodeForeach, PopOperand()));
   if (IsEmptyValue(data)) {
     ClearError();
     SetVariableRecord(record, data);
@@ -226,11 +235,7 @@ Next Foreach(EvalLevel& L, int inputs) {
   AssignFirst(record, data);
   if (IsEmptyList(body)) return Finish(L, false);
   Root rest(RestOf(data));
-  PushOperand(record);
-  PushOperand(rest);
-  PushOperand(body);
-  Root state(MakeList(3));
-  return RunFrame(L, kFrameLoop, body, state, kForeachLoop, 1, 0);
+  return RunVariableLoop(L, record, rest, body, kForeachLoop);
 }
 
 Next WaitUntil(EvalLevel& L, int inputs) {

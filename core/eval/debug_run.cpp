@@ -6,7 +6,6 @@
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/eval_internal.h"
-#include "core/eval/evaluator.h"
 #include "core/eval/higher_order.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -90,7 +89,7 @@ DebugPlace CurrentDebugPlace() {
 
 bool HiddenFromDebugger(Value procedure) {
   uint8_t flags = GetU8(procedure, name_record::kFlags);
-  return (flags & kNameSecret) || ((flags & kNameProcedureBuried) && !ShowBuried);
+  return (flags & kNameSecret) || ((flags & kNameProcedureBuried) && !BuriedShown());
 }
 
 namespace {
@@ -173,11 +172,6 @@ bool ArmDebugRun(Value list) {
   DebugFlags.stopRequested = false;
   DebugFlags.firstStepPending = true;
   return true;
-}
-
-void ContinueDebugRun(uint8_t mode) {
-  DebugControl.mode = mode;
-  Evaluate(DebugControl);
 }
 
 bool DebugRunFinished() { return DebugControl.mode == EvalContext::kEnded || DebugControl.mode == EvalContext::kFailed; }

@@ -60,9 +60,8 @@ void InitDebuggerUnit();
 // a run exists, 2064 inside a procedure, 1538 for a word). Allocates.
 bool ArmDebugRun(Value list);
 
-// `mode` goes into the record and the run goes on to its next stop in that mode, or to
-// its end. Allocates; an error that ends the run stays in the error state.
-void ContinueDebugRun(uint8_t mode);
+// The steps themselves (`ContinueDebugRun`, debug_steps.h) call the evaluator, which
+// asks this unit where a run stops; they live above both.
 // The run has ended: its list ran out (7) or an error or a stop ended it (8).
 bool DebugRunFinished();
 

@@ -126,7 +126,7 @@ void ReportInDialog(uint16_t error, uint8_t kind) {
 }
 
 void ReportInTextWindow(uint8_t kind) {
-  GoToError = 0;
+  ErrorReport.GoToError = 0;
   const uint8_t saved = GetTextAttribute();
   SetTextAttribute(WarningAttribute(saved));
   PrintOutput.PrintDestination = 0;

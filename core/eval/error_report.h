@@ -63,6 +63,12 @@ enum ErrorDestinationCode : uint8_t {
 struct ErrorReportState {
   uint8_t ErrorDestination = kReportToTextWindow;
   LogoWindow* ErrorDestinationWindow = nullptr;
+  // 1: the failing procedure can be, or is to be, opened at the failing line. The
+  // top-level loop sets it before it reports an error of a procedure, the error dialog
+  // (frame/error_dialog.h) clears it and sets it again when the user asks to go to the
+  // error, and the printed report clears it: after the report the loop opens the failing
+  // procedure in an editor only when it is still 1.
+  uint8_t GoToError = 0;
 };
 extern ErrorReportState ErrorReport;
 

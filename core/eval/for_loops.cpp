@@ -4,6 +4,7 @@
 #include "core/data/lists.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
+#include "core/data/words.h"
 #include "core/eval/for_steps.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"

@@ -9,6 +9,7 @@
 #include "core/data/number_arith.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
+#include "core/data/word_joins.h"
 #include "core/data/words.h"
 #include "core/eval/eval_context.h"
 #include "core/heap/cell_heap.h"

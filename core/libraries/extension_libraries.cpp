@@ -20,11 +20,10 @@
 
 namespace tav {
 
-int ExtensionDllCount = 0;
-
 namespace {
 
 std::array<ExtensionDll, kMaxExtensionDlls> gDlls;
+int gDllCount = 0;  // the first gDllCount of gDlls are bound
 bool gExitChained = false;
 
 void PassOver(const std::string& name, const std::string& why) {
@@ -77,7 +76,7 @@ void LoadOne(const std::string& folder, const std::string& name) {
   std::string why;
   std::unique_ptr<SharedLibrary> module = SharedLibrary::Open(folder, name, &why);
   if (!module) return PassOver(name, why);
-  if (ExtensionDllCount >= kMaxExtensionDlls) return PassOver(name, "too many libraries");
+  if (gDllCount >= kMaxExtensionDlls) return PassOver(name, "too many libraries");
   ExtensionDll d;
   d.module = std::move(module);
   d.logoDllInit = Export<TavLogoDllInit>(*d.module, "LOGODLLINIT");
@@ -97,7 +96,7 @@ void LoadOne(const std::string& folder, const std::string& name) {
   } else if (!BindExports(d, &missing)) {
     why = "no export " + missing;
   } else {
-    gDlls[ExtensionDllCount++] = std::move(d);
+    gDlls[gDllCount++] = std::move(d);
     return;
   }
   if (RootStackDepth() > rootDepth) CutRootStack(rootDepth);
@@ -108,13 +107,13 @@ void LoadOne(const std::string& folder, const std::string& name) {
 
 template <class F>
 void ForEachDll(F&& f) {
-  for (int i = 0; i < ExtensionDllCount; ++i) f(gDlls[i]);
+  for (int i = 0; i < gDllCount; ++i) f(gDlls[i]);
 }
 
 // Until one answers true.
 template <class F>
 bool FirstDllAnswering(F&& f) {
-  for (int i = 0; i < ExtensionDllCount; ++i)
+  for (int i = 0; i < gDllCount; ++i)
     if (f(gDlls[i])) return true;
   return false;
 }
@@ -142,6 +141,8 @@ void ConnectLibraryHooks() {
 }
 
 }  // namespace
+
+int ExtensionDllCount() { return gDllCount; }
 
 const ExtensionDll& ExtensionDllAt(int index) { return gDlls.at(index); }
 
@@ -173,14 +174,14 @@ void LoadExtensionDlls() {
 }
 
 void FreeExtensionDlls() {
-  int count = ExtensionDllCount;
-  ExtensionDllCount = 0;
+  int count = gDllCount;
+  gDllCount = 0;
   ForgetLibraryRoots();
   for (int i = 0; i < count; ++i) gDlls[i] = ExtensionDll{};
 }
 
 Value RunDllPrimitive(uint16_t code, int inputCount) {
-  for (int i = 0; i < ExtensionDllCount; ++i) {
+  for (int i = 0; i < gDllCount; ++i) {
     ExtensionDll& d = gDlls[i];
     if (code < d.firstCode || code > d.lastCode) continue;
     const LibraryServices& s = TheLibraryServices();
@@ -218,7 +219,7 @@ bool DllNamesFree() {
 }
 
 void SendMenuToDlls(Menu& menu) {
-  if (ExtensionDllCount == 0) return;
+  if (gDllCount == 0) return;
   MenuHandleScope handles(menu);
   ForEachDll([&](ExtensionDll& d) {
     LibraryCallScope call;
@@ -238,7 +239,7 @@ uint16_t AskDllsForChooser(LogoWindow* owner, uint16_t code, ByteString* text, c
                            Value initial, bool* handled) {
   *handled = false;
   uint16_t window = CurrentLibraryHost().WindowHandle(owner);
-  for (int i = 0; i < ExtensionDllCount; ++i) {
+  for (int i = 0; i < gDllCount; ++i) {
     ExtensionDll& d = gDlls[i];
     char buffer[TAV_CHOOSER_TEXT_SIZE] = {};
     size_t n = text->size() < sizeof buffer - 1 ? text->size() : sizeof buffer - 1;

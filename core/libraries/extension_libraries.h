@@ -56,7 +56,7 @@ struct ExtensionDll {
   TavHistLine histLine = nullptr;
 };
 
-extern int ExtensionDllCount;
+int ExtensionDllCount();  // the libraries bound
 const ExtensionDll& ExtensionDllAt(int index);
 
 // Start-up, once the heap and the name tree exist and before the English names are
@@ -67,7 +67,7 @@ void LoadExtensionDlls();
 // The same for the libraries of `folder`, after freeing those bound before (tests make
 // folders of their own).
 void LoadExtensionDllsFrom(const std::string& folder);
-// Frees every bound library; ExtensionDllCount becomes 0.
+// Frees every bound library; ExtensionDllCount() becomes 0.
 void FreeExtensionDlls();
 
 // Runs a library's primitive: the owning library's DOIT with the inputs on the operand

@@ -10,7 +10,6 @@
 #include "core/eval/error_report.h"
 #include "core/heap/error_state.h"
 #include "core/eval/evaluator.h"
-#include "core/libraries/extension_libraries.h"
 #include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
 #include "core/heap/internal_error.h"
@@ -89,10 +88,12 @@ TavBool CheckNames(const TavNameEntry* entries, uint16_t entryCount, const TavPr
 
 // ---- C: calling a primitive ------------------------------------------------------------
 
+// A library's code goes the evaluator's way, through the library group's dispatcher that
+// the table of bound libraries (extension_libraries.h) installs.
 TavValue CallPrimitive(uint16_t code, uint8_t inputCount) {
   ServiceScope scope;
   Value result = code < kFirstLibraryCode ? PrimitiveHandlerTable[code](code, inputCount)
-                                          : RunDllPrimitive(code, inputCount);
+                                          : RunLibraryPrimitive(code, inputCount);
   return Raw(result);
 }
 

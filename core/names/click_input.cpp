@@ -21,7 +21,7 @@ bool gCodeAreasCached = false;
 
 Value CodeAreaList() {
   if (!gCodeAreasCached) {
-    unsigned variant = PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
+    unsigned variant = Keywords.PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0;
     Value record = PrimitiveNameRecord(kCodeCodeArea, variant);
     gCodeAreas = record ? GetRef(record, name_record::kProperties) : Value();
     gCodeAreasCached = true;

@@ -14,9 +14,10 @@
 namespace tav {
 
 NameTreeState NameStore;
-uint8_t ShowBuried = 0;  // the workspace option of `setbury`
 
 namespace {
+
+bool gBuriedShown = false;  // the workspace option of `setbury`
 
 constexpr size_t kNameLimit = 255;
 enum Balance : uint8_t { kEven = 0, kRightHigher = 1, kLeftHigher = 2 };
@@ -140,15 +141,18 @@ bool Listed(Value record, int kind) {
     case 3: return GetRef(record, name_record::kProperties) && (flags & kNamePropertiesBuried);
     case 4:
       return GetRef(record, name_record::kProcedure) && !(flags & kNameSecret) &&
-             (!(flags & kNameProcedureBuried) || ShowBuried);
-    case 5: return GetRef(record, name_record::kValue) && (!(flags & kNameVariableBuried) || ShowBuried);
+             (!(flags & kNameProcedureBuried) || BuriedShown());
+    case 5: return GetRef(record, name_record::kValue) && (!(flags & kNameVariableBuried) || BuriedShown());
     case 6:
-      return GetRef(record, name_record::kProperties) && (!(flags & kNamePropertiesBuried) || ShowBuried);
+      return GetRef(record, name_record::kProperties) && (!(flags & kNamePropertiesBuried) || BuriedShown());
     default: return false;
   }
 }
 
 }  // namespace
+
+bool BuriedShown() { return gBuriedShown; }
+void SetBuriedShown(bool shown) { gBuriedShown = shown; }
 
 void InitNameTree() {
   ++NameStore.NameTreeChanges;

@@ -39,8 +39,11 @@ enum NameFlags : uint8_t {
   kNameShownInBox = 0x80,
 };
 
-// Whether buried procedures and property lists are listed.
-extern uint8_t ShowBuried;
+// Whether buried procedures, variables and property lists are listed (the workspace
+// option of `setbury`, which the project writer also turns on while it writes). Only
+// this unit keeps it.
+bool BuriedShown();
+void SetBuriedShown(bool shown);
 
 // Start-up: an empty tree, registered as a root.
 void InitNameTree();

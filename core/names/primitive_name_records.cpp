@@ -18,7 +18,6 @@
 
 namespace tav {
 
-NameLanguage PrimitiveLanguage = NameLanguage::English;
 
 namespace {
 
@@ -46,7 +45,7 @@ class NameTreeSink : public PrimitiveNameSink {
     bool wasBuried = flags & kNameProcedureBuried;
     SetRef(r, name_record::kProcedure, Value());
     SetU8(r, name_record::kFlags, flags & ~(kNameProcedureBuried | kNameSecret));
-    if (wasBuried && !ShowBuried) return;
+    if (wasBuried && !BuriedShown()) return;
     uint16_t change = ChangeFlagsOf(r);
     if ((change & (kNewProcedure | kProcedureChanged)) == (kNewProcedure | kProcedureChanged)) {
       SetChangeFlags(r, change & ~(kNewProcedure | kProcedureChanged));
@@ -98,7 +97,7 @@ Value KeywordRecord(uint16_t code, unsigned variant) {
     const ByteString& second = Keywords.KeywordTable.secondCodeAreaName;
     return second.empty() ? Value() : LookupName(NameStore.NameTree, second);
   }
-  if ((variant & 1) && PrimitiveLanguage == NameLanguage::Lithuanian) {
+  if ((variant & 1) && Keywords.PrimitiveLanguage == NameLanguage::Lithuanian) {
     const ByteString& text = Keywords.KeywordTable.Slot(code, NameLanguage::Lithuanian);
     if (!text.empty())
       if (Value r = LookupName(NameStore.NameTree, text)) return r;
@@ -147,7 +146,7 @@ Value PrimitiveNameRecord(uint16_t code, unsigned variant) {
 }
 
 ByteString PrimitiveNameText(uint16_t code, unsigned variant) {
-  if (IsKeywordCode(code)) return KeywordText(code, PrimitiveLanguage);
+  if (IsKeywordCode(code)) return KeywordText(code, Keywords.PrimitiveLanguage);
   Value r = ChooseRecord(code, variant);
   return r ? GetString(r) : ByteString();
 }
@@ -165,7 +164,7 @@ bool IsPrimitiveWord(Value v, uint16_t code) {
   }
   ByteString text = GetString(v);
   auto same = [&](const ByteString& k) { return !k.empty() && CompareFolded(text, k) == 0; };
-  return same(Keywords.KeywordTable.Slot(code, PrimitiveLanguage)) ||
+  return same(Keywords.KeywordTable.Slot(code, Keywords.PrimitiveLanguage)) ||
          same(Keywords.KeywordTable.Slot(code, NameLanguage::English)) ||
          (code == kCodeCodeArea && same(Keywords.KeywordTable.secondCodeAreaName));
 }
@@ -189,7 +188,7 @@ const TruthRecords& RenewTruthRecords() {
   t.treeChanges = NameStore.NameTreeChanges;
   t.keywordChanges = Keywords.KeywordTableChanges;
   t.folding = DataOptions.CaseFolding;
-  t.language = PrimitiveLanguage;
+  t.language = Keywords.PrimitiveLanguage;
   t.records[0] = KeywordRecord(kCodeFalse, 1);
   t.records[1] = KeywordRecord(kCodeTrue, 1);
   t.valid = true;

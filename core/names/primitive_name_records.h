@@ -17,9 +17,6 @@
 
 namespace tav {
 
-// The language of the primitive names: English, or Lithuanian beside English.
-extern NameLanguage PrimitiveLanguage;
-
 // Start-up and switching the second language off: every record forgets its code and the
 // English names are entered again. Allocates.
 void EnterEnglishPrimitiveNames();
@@ -69,7 +66,7 @@ bool OtherBoolean(Value v);
 inline const TruthRecords& CurrentTruthRecords() {
   const TruthRecords& t = gTruth;
   if (t.valid && t.treeChanges == NameStore.NameTreeChanges && t.keywordChanges == Keywords.KeywordTableChanges &&
-      t.folding == DataOptions.CaseFolding && t.language == PrimitiveLanguage)
+      t.folding == DataOptions.CaseFolding && t.language == Keywords.PrimitiveLanguage)
     return t;
   return RenewTruthRecords();
 }

@@ -130,6 +130,10 @@ struct KeywordState {
   ByteString ToWord = ByteString::Ascii("#to#");    // the last name entered for `to`
   ByteString EndWord = ByteString::Ascii("#end#");  // the last name entered for `end`
   Value ToplevelWord;  // name word of the last name entered for `toplevel`
+  // The language of the primitive names in force: English, or Lithuanian beside English.
+  // The option that switches the language (core/primitives/logo_options.h) sets it after
+  // the loaders of primitive_name_records.h entered the names.
+  NameLanguage PrimitiveLanguage = NameLanguage::English;
 };
 extern KeywordState Keywords;
 

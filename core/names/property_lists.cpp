@@ -1,5 +1,7 @@
 #include "core/names/property_lists.h"
 
+#include <cstring>
+
 #include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
@@ -16,21 +18,52 @@ namespace tav {
 namespace {
 
 
+// The addresses of the cells along one walk of a list. A list's cells mostly lie one
+// after another in a region, so the region's base is read again only where the walk
+// crosses into another region: the load of the next cell then waits only on the
+// reference before it, not on the region table as well.
+class WalkAddresses {
+ public:
+  const uint8_t* At(Value cell) {
+#if TAVRINO_CHECK_REFS
+    return CellPtr(cell);
+#else
+    if (cell.selector() != selector_) {
+      selector_ = cell.selector();
+      base_ = heap_detail::gSelectorTables.blockMem[selector_];
+    }
+    return base_ + cell.offset();
+#endif
+  }
+
+ private:
+  uint32_t selector_ = 0x10000;  // no selector yet
+  const uint8_t* base_ = nullptr;
+};
+
+Value RefAt(const uint8_t* cell, unsigned off) {
+  uint32_t raw;
+  std::memcpy(&raw, cell + off, sizeof raw);
+  return Value::FromRaw(raw);
+}
+
 // The cell of the pair's property, null when the list has no such pair. Only words name
 // properties.
 Value PairCell(Value plist, Value property, int* index) {
   if (!IsWord(property)) return Value();
   const WordMatcher wanted(property);
+  WalkAddresses pairs;
   int i = 0;
   for (Value c = IsEmptyList(plist) ? Value() : plist; c; i += 2) {
-    Value value = GetRef(c, list_cell::kNext);
+    const uint8_t* p = pairs.At(c);
+    Value value = RefAt(p, list_cell::kNext);
     if (!value) break;
-    Value key = GetRef(c, list_cell::kElement);
+    Value key = RefAt(p, list_cell::kElement);
     if (IsWord(key) && wanted.Matches(key)) {
       *index = i;
       return c;
     }
-    c = GetRef(value, list_cell::kNext);
+    c = RefAt(pairs.At(value), list_cell::kNext);
   }
   return Value();
 }

@@ -114,7 +114,7 @@ void MarkItemShown(Value record, WorkspaceItem item) {
 }
 
 bool ItemVisible(Value record, WorkspaceItem item) {
-  return !(GetU8(record, name_record::kFlags) & BitsOf(item).buried) || ShowBuried;
+  return !(GetU8(record, name_record::kFlags) & BitsOf(item).buried) || BuriedShown();
 }
 
 void RefreshMemoryWindow() {
@@ -168,7 +168,7 @@ void SetVariable(const ByteString& name, Value v) {
 
 void RemoveProcedureItem(Value r) {
   uint8_t flags = GetU8(r, name_record::kFlags);
-  bool unseen = ((flags & kNameProcedureBuried) && !ShowBuried) || (flags & kNameSecret);
+  bool unseen = ((flags & kNameProcedureBuried) && !BuriedShown()) || (flags & kNameSecret);
   SetRef(r, name_record::kProcedure, Value());
   SetU8(r, name_record::kFlags, flags & ~(kNameProcedureBuried | kNameSecret));
   if (!unseen) MarkItemRemoved(r, WorkspaceItem::Procedure);

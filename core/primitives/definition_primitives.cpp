@@ -192,17 +192,17 @@ Value PrimitiveEnd(uint16_t code, int inputCount) {
 Value PrimitivePots(uint16_t code, int inputCount) {
   DropOperands(inputCount);
   PrintOutput.LineWidth = 0;
-  PrintMode = kPrintTitleOnly;
+  SetPrintMode(kPrintTitleOnly);
   for (Value record : ListedProcedures()) {
     PrintProcedure(record);
     if (ErrorState.ErrorCode) break;
   }
-  PrintMode = kPrintWholeProcedure;
+  SetPrintMode(kPrintWholeProcedure);
   return ErrorState.ErrorCode ? Failed(code) : Value();
 }
 
 Value PrimitivePo(uint16_t code, int inputCount) {
-  PrintMode = kPrintWholeProcedure;
+  SetPrintMode(kPrintWholeProcedure);
   PrintOutput.LineWidth = 0;
   PrintNamedItems(inputCount);
   return ErrorState.ErrorCode ? Failed(code) : Value();

@@ -15,12 +15,9 @@
 
 namespace tav {
 
-ByteString ProgramFolder;
-ByteString CurrentFolder;
-
 namespace {
 
-const ByteString* gImageFolder = &CurrentFolder;
+const ByteString* gImageFolder = &Folders.CurrentFolder;
 
 bool IsSeparator(uint8_t c) { return c == '\\' || c == '/'; }
 
@@ -71,18 +68,18 @@ void TidySeparators(ByteString& name) {
 }  // namespace
 
 const ByteString& ImageFolder() { return *gImageFolder; }
-void SetImageFolderReference(const ByteString* folder) { gImageFolder = folder ? folder : &CurrentFolder; }
+void SetImageFolderReference(const ByteString* folder) { gImageFolder = folder ? folder : &Folders.CurrentFolder; }
 
 void CompletePath(ByteString& name, const ByteString& folderGiven, std::string_view defaultExtension) {
   ByteString folder = folderGiven;
   // "%" at the start of the name puts it in the program folder, whatever follows.
   bool programFolder = false;
   if (!name.empty() && name[0] == '%') {
-    folder = ProgramFolder;
+    folder = Folders.ProgramFolder;
     name = name.substr(1);
     programFolder = true;
   } else if (!folder.empty() && folder[0] == '%') {
-    folder = ProgramFolder + ByteString::Ascii("\\") + folder.substr(1);
+    folder = Folders.ProgramFolder + ByteString::Ascii("\\") + folder.substr(1);
   }
   while (StartsWithUp(name)) {
     GoUp(folder);
@@ -98,7 +95,7 @@ void CompletePath(ByteString& name, const ByteString& folderGiven, std::string_v
 }
 
 void CompleteFileName(ByteString& name, std::string_view defaultExtension) {
-  CompletePath(name, CurrentFolder, defaultExtension);
+  CompletePath(name, Folders.CurrentFolder, defaultExtension);
 }
 
 void CompleteImageFileName(ByteString& name) {
@@ -110,7 +107,7 @@ void CompleteImageFileName(ByteString& name) {
   while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
   ByteString prefix = name.substr(0, digits < 5 ? digits : 5);
   ByteString rest = name.substr(digits);
-  if (!rest.empty()) CompletePath(rest, CurrentFolder, ".lgp");
+  if (!rest.empty()) CompletePath(rest, Folders.CurrentFolder, ".lgp");
   name = prefix + rest;
 }
 

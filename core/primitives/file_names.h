@@ -24,16 +24,14 @@
 #include <string_view>
 
 #include "core/codes/error_numbers.h"
+#include "core/primitives/folder_state.h"
 #include "core/services/clipboard_data.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-// Folders in the program's form, without a trailing "\".
-extern ByteString ProgramFolder;
-// The project folder: the default folder of Logo source, project and library files.
-extern ByteString CurrentFolder;
-// The folder of BMP files: the screen folder when it exists, else `CurrentFolder` (the
+// The program folder and the project folder are fields of `Folders` (folder_state.h).
+// The folder of BMP files: the screen folder when it exists, else `Folders.CurrentFolder` (the
 // folders unit chooses; the reference follows the folder it names when that changes).
 const ByteString& ImageFolder();
 void SetImageFolderReference(const ByteString* folder);
@@ -41,10 +39,10 @@ void SetImageFolderReference(const ByteString* folder);
 inline constexpr int kClipboardNameText = 130;  // message text: the clipboard's local name
 
 void CompletePath(ByteString& name, const ByteString& folder, std::string_view defaultExtension);
-// Against `CurrentFolder`.
+// Against `Folders.CurrentFolder`.
 void CompleteFileName(ByteString& name, std::string_view defaultExtension);
 // "#n" followed by a project file names an image in a project (the "#" and at most four
-// digits kept in front, the rest completed against `CurrentFolder` with ".lgp"); any
+// digits kept in front, the rest completed against `Folders.CurrentFolder` with ".lgp"); any
 // other name is completed against `ImageFolder` with ".bmp".
 void CompleteImageFileName(ByteString& name);
 

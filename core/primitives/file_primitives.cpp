@@ -168,9 +168,9 @@ bool SearchPattern(Value input, std::vector<ListedEntry>* entries) {
       pattern = pattern.substr(0, mark) + pattern.substr(mark + 1);
       if (atEnd || pattern.empty() || pattern.back() == '\\') pattern.appendAscii("*.*");
     }
-    CompletePath(pattern, CurrentFolder, folders ? ".*" : ".lgp");
+    CompletePath(pattern, Folders.CurrentFolder, folders ? ".*" : ".lgp");
   } else {
-    pattern = CurrentFolder + ByteString::Ascii("\\*.*");
+    pattern = Folders.CurrentFolder + ByteString::Ascii("\\*.*");
   }
   // The folder part and the name pattern; a name with a drive but no folder is at the
   // drive's root.
@@ -181,7 +181,7 @@ bool SearchPattern(Value input, std::vector<ListedEntry>* entries) {
     folder = slash == 0 ? ByteString::Ascii("\\") : pattern.substr(0, slash);
     names = pattern.substr(slash + 1);
   } else {
-    folder = colon == std::string_view::npos ? CurrentFolder : pattern.substr(0, colon + 1);
+    folder = colon == std::string_view::npos ? Folders.CurrentFolder : pattern.substr(0, colon + 1);
     names = colon == std::string_view::npos ? pattern : pattern.substr(colon + 1);
   }
   for (const FolderEntry& entry : SearchFolder(HostFolderName(folder), names, folders))
@@ -218,7 +218,7 @@ Value Directory(int inputs) {
 Value EraseFile(int) {
   Root input(PopOperand());
   ByteString name;
-  if (!CompletedName(input, CurrentFolder, ".lgo", &name)) return Value();
+  if (!CompletedName(input, Folders.CurrentFolder, ".lgo", &name)) return Value();
   if (FileOpenStatus(name) != 0 || RemoveFile(name) != 0) SetError(kErrorCannotOpenFile, input);
   return Value();
 }
@@ -226,7 +226,7 @@ Value EraseFile(int) {
 Value FileExistsPrimitive(int) {
   Root input(PopOperand());
   ByteString name;
-  if (!CompletedName(input, CurrentFolder, ".lgo", &name)) return Value();
+  if (!CompletedName(input, Folders.CurrentFolder, ".lgo", &name)) return Value();
   return BooleanWord(FileExists(name));
 }
 
@@ -264,7 +264,7 @@ Value RunProgram(int inputs) {
   if (ErrorState.ErrorCode) return Value();
   std::vector<std::string> argv = HostArguments(text);
   StartOptions options;
-  std::string folder = HostFolderName(CurrentFolder);
+  std::string folder = HostFolderName(Folders.CurrentFolder);
   if (KindOfPath(folder) == PathKind::kFolder) options.folder = folder;
   pid_t pid = 0;
   if (argv.empty() || argv[0].empty() || !StartProgram(argv, options, &pid)) return IntegerWord(kProgramNotFound);

@@ -41,7 +41,7 @@ bool EndsWith(const ByteString& s, std::string_view tail) {
 }
 
 void FolderChanged(FolderKind kind) {
-  if (kind == FolderKind::kProject) SetCurrentFolderPath(HostFolderName(CurrentFolder));
+  if (kind == FolderKind::kProject) SetCurrentFolderPath(HostFolderName(Folders.CurrentFolder));
   // Setting the screen folder makes the BMP folder follow it.
   if (kind == FolderKind::kScreen) SetImageFolderReference(&Folders.ScreenFolder);
 }
@@ -72,23 +72,23 @@ ByteString& FolderOfKind(FolderKind kind) {
     case FolderKind::kDemo: return Folders.DemoFolder;
     case FolderKind::kImage: return Folders.LgwFolder;
     case FolderKind::kProblem: return Folders.ProblemFolder;
-    case FolderKind::kProject: return CurrentFolder;
+    case FolderKind::kProject: return Folders.CurrentFolder;
     case FolderKind::kWave: return Folders.WaveFolder;
     case FolderKind::kScreen: return Folders.ScreenFolder;
   }
-  return CurrentFolder;
+  return Folders.CurrentFolder;
 }
 
 void InitFolders() {
   for (const KindName& k : kKinds) FolderOfKind(k.kind) = Folders.WorkFolder + CopyMessageText(k.messageText);
-  SetCurrentFolderPath(HostFolderName(CurrentFolder));
-  Folders.LoadFolder = CurrentFolder;
+  SetCurrentFolderPath(HostFolderName(Folders.CurrentFolder));
+  Folders.LoadFolder = Folders.CurrentFolder;
   ByteString screen = Folders.ScreenFolder;
-  SetImageFolderReference(CheckFolderPath(screen, false) ? &Folders.ScreenFolder : &CurrentFolder);
+  SetImageFolderReference(CheckFolderPath(screen, false) ? &Folders.ScreenFolder : &Folders.CurrentFolder);
 }
 
 void SetProjectFolder(const ByteString& folder) {
-  CurrentFolder = folder;
+  Folders.CurrentFolder = folder;
   FolderChanged(FolderKind::kProject);
 }
 
@@ -147,7 +147,7 @@ Value PrimitivePath(int inputCount) {
     DropOperands(inputCount);
     return Value();
   }
-  if (inputCount == 0) return MakeWord(CurrentFolder);
+  if (inputCount == 0) return MakeWord(Folders.CurrentFolder);
   Root kindWord(PopOperand());
   FolderKind kind;
   if (!KindOfWord(kindWord, &kind)) return Failed(kindWord);

@@ -1,7 +1,7 @@
 #pragma once
 // The program's folders: where files are looked for when a name gives no folder of its
 // own. Each is a name in the program's form without a trailing "\":
-//   - the project folder, `CurrentFolder` (file_names.h): Logo source, project and
+//   - the project folder, `Folders.CurrentFolder`: Logo source, project and
 //     library files, and every other name without a folder of its own;
 //   - the demo, problem (lesson), image (.lgw files), wave and screen folders;
 //   - the load folder: the folder of the last file loaded;
@@ -20,26 +20,14 @@
 #include "core/codes/error_numbers.h"
 
 #include "core/heap/value.h"
+#include "core/primitives/folder_state.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
 enum class FolderKind : uint8_t { kDemo, kImage, kProblem, kProject, kWave, kScreen };
 
-// The standard folders, one record that this unit keeps (InitFolders, the folder
-// primitives) and a test sets back whole (`Folders = FolderState{}`).
-struct FolderState {
-  // The folder every standard folder is made from: the program's folder, or the folder
-  // of the start-up file named on the command line.
-  ByteString WorkFolder;
-  ByteString DemoFolder;
-  ByteString ProblemFolder;
-  ByteString LgwFolder;  // the .lgw image files (the BMP folder is `ImageFolder`)
-  ByteString WaveFolder;
-  ByteString ScreenFolder;
-  ByteString LoadFolder;
-};
-extern FolderState Folders;
+// The standard folders are the record `Folders` (folder_state.h), which this unit keeps.
 
 // Every folder from `WorkFolder` again (at start and at each reset).
 void InitFolders();

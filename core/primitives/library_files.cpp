@@ -51,7 +51,7 @@ Value PrimitiveLoadLibrary(int) {
   Root input(PopOperand());
   if (CheckNameWord(input)) return Value();
   ByteString name = WordText(input);
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgp", "LGP", ClipboardFormat::kProject);
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgp", "LGP", ClipboardFormat::kProject);
   if (ErrorState.ErrorCode) {
     if (clipboard) DeleteOwnFile(name);
     return Value();
@@ -62,7 +62,7 @@ Value PrimitiveLoadLibrary(int) {
   }
   Environment().StopDebugging();
   ProjectFiles().load(name, kLibraryFlags, kLibrarySections);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   if (clipboard) DeleteOwnFile(name);
   return Value();
 }
@@ -80,7 +80,7 @@ Value PrimitiveSaveLibrary(int inputCount) {
     return Value();
   }
   ByteString name = WordText(input);
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgp", "LGP");
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgp", "LGP");
   if (ErrorState.ErrorCode) {
     DropOperands(inputCount);
     return Value();
@@ -112,7 +112,7 @@ void PasteProject() {
   }
   Environment().StopDebugging();
   ProjectFiles().load(name, kProjectMerge, kPastedSections);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   DeleteOwnFile(name);
 }
 

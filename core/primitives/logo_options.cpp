@@ -22,6 +22,7 @@
 #include "core/primitives/text_io.h"
 #include "core/services/environment_services.h"
 #include "core/services/memory_window_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
@@ -230,7 +231,7 @@ bool SetOption(const OptionRow& row, Value valueIn) {
 Value OptionValue(LogoOption option) {
   EnvironmentServices& environment = Environment();
   switch (option) {
-    case LogoOption::Version: return IntegerWord(PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0);
+    case LogoOption::Version: return IntegerWord(Keywords.PrimitiveLanguage == NameLanguage::Lithuanian ? 1 : 0);
     case LogoOption::Picker: return ChooserCommandsList();
     case LogoOption::Secret: return Value();
     case LogoOption::Primitives: return IntegerWord(Definitions.PrimitivesRedefinable ? 0 : 1);
@@ -301,17 +302,17 @@ Value GetLogoOption(Value nameIn) {
 void SetPrimitiveLanguage(uint8_t language) {
   EnvironmentServices& environment = Environment();
   environment.PushWaitCursor();
-  const bool current = PrimitiveLanguage == NameLanguage::Lithuanian;
+  const bool current = Keywords.PrimitiveLanguage == NameLanguage::Lithuanian;
   const bool wanted = language != 0;
   if (wanted && !current && !EnterSecondLanguagePrimitiveNames()) {
     environment.PopWaitCursor();  // refused: nothing changes
     return;
   }
   if (!wanted && current) EnterEnglishPrimitiveNames();
-  PrimitiveLanguage = wanted ? NameLanguage::Lithuanian : NameLanguage::English;
+  Keywords.PrimitiveLanguage = wanted ? NameLanguage::Lithuanian : NameLanguage::English;
   environment.OptionChanged(LogoOption::Version);
   if (wanted != current) {
-    WorkspaceChanged = true;  // the project must be saved again
+    CurrentProject.WorkspaceChanged = true;  // the project must be saved again
     ClearCodeAreaCache();     // the code areas are the keyword's of the language in force
     MemoryWindow().RefreshAllItemViews();
   }

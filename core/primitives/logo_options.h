@@ -9,7 +9,7 @@
 // - The option "primitives" is kept inverted as `PrimitivesRedefinable` (of the procedure
 //   definitions, procedure_definition.h), "case" as
 //   `DataOptions.CaseFolding`, "decimal" as `DataOptions.DecimalSeparator`, "format" as `FormatOption`, "version"
-//   as `PrimitiveLanguage`; everything else lives in `LogoOptions`.
+//   as `Keywords.PrimitiveLanguage`; everything else lives in `LogoOptions`.
 // - The decimal separator is never a character the reader gives a meaning of its own.
 
 #include <cstdint>

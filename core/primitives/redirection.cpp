@@ -17,7 +17,7 @@
 #include "core/heap/stacks.h"
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/text_io.h"
+#include "core/primitives/text_io_state.h"
 #include "core/services/console.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"

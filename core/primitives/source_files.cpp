@@ -20,6 +20,7 @@
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
 #include "core/primitives/logo_options.h"
+#include "core/services/project_file_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
@@ -95,7 +96,7 @@ class SaveFilePrinting {
     gSave = &save;
     PrintOutput.PrintFlags = kPrintToSaveFile;
     PrintOutput.LineWidth = kSaveFileLineWidth;
-    PrintMode = kPrintWholeProcedure;
+    SetPrintMode(kPrintWholeProcedure);
     PrintOutput.Column = 0;
     PrintOutput.Separator = kSeparatorNone;
   }
@@ -280,9 +281,11 @@ Value SaveCommand(int inputCount, uint8_t parts, bool appending) {
   return Value();
 }
 
+ByteString gStartupFileName;  // SetStartupFileName
+
 }  // namespace
 
-ByteString StartupFileName;
+void SetStartupFileName(const ByteString& name) { gStartupFileName = name; }
 
 bool SourceFileInput() { return TextIo.InputFromFile; }
 void StopSourceFileInput() { TextIo.InputFileEnded = true; }
@@ -307,7 +310,7 @@ void InstallSourceLineRunner(SourceLineRunner run) { gRunLine = run; }
 
 void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   ByteString name = givenName;
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW");
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW");
   if (ErrorState.ErrorCode) {
     DropOperands(count);
     return;
@@ -365,7 +368,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   if (!clipboard && ok) kept.Keep();
   // Only a save of the whole workspace leaves nothing unsaved.
   if (ok && !clipboard && !appending && count == 0) {
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
     NoteWorkspaceSaved();
   }
 }
@@ -376,7 +379,7 @@ void RunSourceFile(const ByteString& givenName) {
     return;
   }
   ByteString name = givenName;
-  const bool clipboard = ResolveFileName(name, CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
+  const bool clipboard = ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW", ClipboardFormat::kImageFile);
   // No images on the clipboard: the text alone decides.
   if (ErrorState.ErrorCode == kErrorCannotOpenFile) ClearError();
   if (ErrorState.ErrorCode) return;
@@ -395,7 +398,7 @@ void RunSourceFile(const ByteString& givenName) {
   LgwFileName = clipboard ? name : CompanionName(name);
   TextIo.InputFileEnded = false;
   Definitions.DefiningProcedure = false;
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   Environment().StopDebugging();
   if (!clipboard && RunState != kRunStarting) UpdateSourceFileCaption();
   Definitions.DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
@@ -411,7 +414,7 @@ void RunStartupSourceFile(const ByteString& name) {
   if (!name.empty() && FileExists(name)) RunSourceFile(name);
 }
 
-void RunStartupSourceFile() { RunStartupSourceFile(StartupFileName); }
+void RunStartupSourceFile() { RunStartupSourceFile(gStartupFileName); }
 
 Value PrimitiveSave(int inputCount) { return SaveCommand(inputCount, 0, false); }
 

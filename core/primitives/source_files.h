@@ -45,8 +45,9 @@ void SaveLgoFile(const ByteString& name, int count, uint8_t parts);
 // cleared. Allocates.
 void RunSourceFile(const ByteString& name);
 // The start-up file of the command line (a full name; empty for none), run at start and
-// by each reset of the whole system when it exists.
-extern ByteString StartupFileName;
+// by each reset of the whole system when it exists. The start-up sets it once; this unit
+// keeps it.
+void SetStartupFileName(const ByteString& name);
 void RunStartupSourceFile(const ByteString& name);
 void RunStartupSourceFile();
 

@@ -20,9 +20,9 @@
 
 namespace tav {
 
-uint8_t PrintMode = kPrintWholeProcedure;
-
 namespace {
+
+uint8_t gPrintMode = kPrintWholeProcedure;  // SetPrintMode
 
 // Message texts: between a variable and its value, between a property and its value,
 // and the note on a property without its value.
@@ -70,7 +70,7 @@ void PrintBodyLine(Value line) {
 }
 
 bool IsVisible(Value record, uint8_t buriedFlag) {
-  return ShowBuried || !(GetU8(record, name_record::kFlags) & buriedFlag);
+  return BuriedShown() || !(GetU8(record, name_record::kFlags) & buriedFlag);
 }
 
 std::vector<Value> RecordsWhere(bool (*listed)(Value record)) {
@@ -104,6 +104,9 @@ bool IsNameItem(Value v) { return IsWord(v) && !IsImage(v); }
 
 }  // namespace
 
+void SetPrintMode(uint8_t mode) { gPrintMode = mode; }
+uint8_t CurrentPrintMode() { return gPrintMode; }
+
 void PrintProcedure(Value name) {
   if (CheckNameWord(name)) return;
   Value record = FindNameOfValue(name);
@@ -113,7 +116,7 @@ void PrintProcedure(Value name) {
   }
   Value text = record ? GetRef(record, name_record::kProcedure) : Value();
   if (!text) {
-    if (PrintMode != kPrintAlsoNewTitle) {
+    if (gPrintMode != kPrintAlsoNewTitle) {
       SetError(kErrorNoProcedure, name);
       return;
     }
@@ -122,16 +125,16 @@ void PrintProcedure(Value name) {
   }
   // Printing allocates nothing, so the text stays where it is while it prints.
   PrintTitle(record, ListFirst(text));
-  if (PrintMode == kPrintTitleOnly) return;
+  if (gPrintMode == kPrintTitleOnly) return;
   for (Value line = ListNext(text); line; line = ListNext(line)) PrintBodyLine(ListFirst(line));
-  if (PrintMode == kPrintWithoutEnd) return;
+  if (gPrintMode == kPrintWithoutEnd) return;
   PrintString(Keywords.EndWord);
   NewLine();
   NewLine();
 }
 
 void PrintProcedureNamed(const ByteString& name, uint8_t mode) {
-  PrintMode = mode;
+  gPrintMode = mode;
   Root word(MakeWord(name));
   PrintProcedure(word);
 }

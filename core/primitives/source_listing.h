@@ -29,10 +29,13 @@ enum PrintModeCode : uint8_t {
   kPrintTitleOnly = 2,
   kPrintWithoutEnd = 3,    // title and lines, no closing line
 };
-extern uint8_t PrintMode;
+// The mode in force, which this unit keeps: whole procedures, unless a listing
+// primitive or an item view sets another for what it prints.
+void SetPrintMode(uint8_t mode);
+uint8_t CurrentPrintMode();
 
 // The procedure of a name (a word or a name record). Error 267 for a reserved name, 4 for
-// a name without a procedure (unless `PrintMode` prints the title of a new one).
+// a name without a procedure (unless the print mode prints the title of a new one).
 void PrintProcedure(Value name);
 // The same for a name given as text, with the mode; for the item views. Allocates.
 void PrintProcedureNamed(const ByteString& name, uint8_t mode);

@@ -83,7 +83,7 @@ void ResetSystem(bool full) {
 
   CurrentProject.ProjectName.clear();
   environment.ClearProjectName();
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   ClearError();
   environment.ResetWaitCursor();
   ResetTellLevels();

@@ -9,6 +9,7 @@
 #include "core/primitives/redirection.h"
 #include "core/services/console.h"
 #include "core/services/environment_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/text_output.h"
 #include "core/syntax/line_source.h"
@@ -19,8 +20,6 @@
 
 namespace tav {
 
-TextIoState TextIo;
-bool WorkspaceChanged = false;
 
 namespace {
 
@@ -168,7 +167,7 @@ bool MakeTextBuffers() {
   TextIo.InputFromFile = false;
   TextIo.InputFileEnded = false;
   TextIo.SubstitutedLine = false;
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   Definitions.DefiningProcedure = false;
   PrintGreeting();
   PushRoot(&TextIo.PendingReadList);

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/heap/value.h"
+#include "core/primitives/text_io_state.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -27,30 +28,6 @@ namespace tav {
 inline constexpr size_t kPromptLimit = 16;
 inline constexpr uint16_t VersionNumber = 30053;
 
-extern bool WorkspaceChanged;  // since the last load or save
-
-// Where the readlist source reads: 0 the keyboard, 1 the readfrom file, 2 a variable.
-enum ReadFromModeCode : uint8_t { kReadFromKeyboard = 0, kReadFromFile = 1, kReadFromVariable = 2 };
-// Where print primitives print: 0 the text window, 1 the printto file, 2 a box variable
-// after a line break, 3 a box variable after `type`.
-enum PrintToModeCode : uint8_t { kPrintToWindow = 0, kPrintToFile = 1, kPrintToBox = 2, kPrintToBoxTyped = 3 };
-
-// The state of the two sources and of the redirection of input and output, one record
-// that this unit, the redirection primitives (redirection.h) and the loading of files
-// (source_files.h) keep, and that a test sets back whole (`TextIo = TextIoState{}`).
-// Above the interpreter only the prompt is changed (the main window's prompt dialog,
-// project files).
-struct TextIoState {
-  ByteString Prompt = ByteString::Ascii("? ");          // of the top-level loop
-  ByteString ReadListPrompt = ByteString::Ascii(": ");  // of the readlist source
-  bool InputFromFile = false;    // the command-line source reads the input file
-  bool InputFileEnded = false;   // it has ended; the next read closes it
-  bool SubstitutedLine = false;  // the last command line was supplied, not read
-  uint8_t ReadFromMode = kReadFromKeyboard;
-  uint8_t PrintToMode = kPrintToWindow;
-  Value PendingReadList;
-};
-extern TextIoState TextIo;
 
 // "3.0.053", made from `VersionNumber`.
 const ByteString& GetVersionText();

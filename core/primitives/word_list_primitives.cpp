@@ -12,6 +12,7 @@
 #include "core/data/numbers.h"
 #include "core/data/random_numbers.h"
 #include "core/data/values.h"
+#include "core/data/word_joins.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"

@@ -101,7 +101,7 @@ void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
   uint8_t bit = BuriedFlagOf(item);
   if (static_cast<bool>(flags & bit) == bury) return;
   SetFlags(r, bury ? (flags | bit) : (flags & ~bit));
-  if (ShowBuried) {
+  if (BuriedShown()) {
     MemoryWindowFlags.MemoryWindowRepaint = true;  // only the look of the entry changes
   } else if (bury) {
     MarkItemHidden(r, item);
@@ -411,7 +411,7 @@ void EraseWholeWorkspace() {
 }
 
 void SetShowBuried(bool show) {
-  if (show == static_cast<bool>(ShowBuried)) return;
+  if (show == BuriedShown()) return;
   WalkNameTree(NameStore.NameTree, [show](Value r) {
     uint8_t flags = FlagsOf(r);
     ForEachItemKind([&](WorkspaceItem item) {
@@ -424,7 +424,7 @@ void SetShowBuried(bool show) {
       }
     });
   });
-  ShowBuried = show ? 1 : 0;
+  SetBuriedShown(show);
   MemoryWindow().CheckShowBuriedItem();
 }
 

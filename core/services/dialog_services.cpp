@@ -5,8 +5,6 @@
 
 namespace tav {
 
-uint8_t GoToError = 0;
-
 namespace {
 
 // Until the frame's dialogs exist the user still reads the report: the title, the

@@ -3,11 +3,6 @@
 // dialogs when the main window exists; until then, and in the core's own tests, a
 // stand-in prints what the dialog would show in the text window (text_output.h), so a
 // report is never lost.
-//
-// `GoToError` is shared by the top-level loop, which sets it before it reports an error
-// of a procedure, the error dialog, which clears it and sets it again when the user asks
-// to go to the error, and the printed report, which clears it: after the report the loop
-// opens the failing procedure in an editor only when it is still 1.
 
 #include <cstdint>
 #include <optional>
@@ -17,9 +12,6 @@
 namespace tav {
 
 class LogoWindow;
-
-// 1: the failing procedure can be, or is to be, opened at the failing line.
-extern uint8_t GoToError;
 
 // The window an error dialog is shown over.
 enum class DialogOwner : uint8_t {

@@ -2,6 +2,7 @@
 
 #include "core/codes/error_numbers.h"
 #include "core/data/values.h"
+#include "core/data/word_joins.h"
 #include "core/data/words.h"
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"

@@ -39,7 +39,7 @@ class MemoryWindowServices {
   virtual void RepaintMemoryList(bool erase) { (void)erase; }
   // Empties the list and closes every editor of the window's pane.
   virtual void ClearMemoryWindow() {}
-  // The check mark of the window's "show buried" command follows `ShowBuried`.
+  // The check mark of the window's "show buried" command follows `BuriedShown()` (name_tree.h).
   virtual void CheckShowBuriedItem() {}
   // Lays an open item view out again after its item changed.
   virtual void RefreshItemView(uint32_t view) { (void)view; }

@@ -58,6 +58,10 @@ struct CurrentProjectState {
   ByteString ProjectDescription;
   // Set by the main window's save commands while they save: buried items are written.
   bool SaveBuriedItems = false;
+  // The workspace changed since the last load or save: the project must be saved again
+  // before it is left. Every command that changes the workspace sets it; loading and
+  // saving the whole workspace, and the reset of the whole system, clear it.
+  bool WorkspaceChanged = false;
 };
 extern CurrentProjectState CurrentProject;
 

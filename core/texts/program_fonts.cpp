@@ -176,4 +176,13 @@ int PointsToPixels(int points) {
   return static_cast<int>(std::clamp<long>(pixels, SHRT_MIN, SHRT_MAX));
 }
 
+uint16_t SystemFontHandle() {
+  return ProgramFonts.SystemFont != 0 ? ProgramFonts.SystemFont : StockFont(StockFontKind::kSystem);
+}
+
+LogFont SystemLogFont() {
+  const FontObject* system = FontOfHandle(SystemFontHandle());
+  return system != nullptr ? system->logFont() : StockLogFont(StockFontKind::kSystem);
+}
+
 }  // namespace tav

@@ -76,5 +76,10 @@ bool MatchFontCharset(ByteString& family, uint8_t& charset);
 bool MakeCharsetFont(uint16_t& newFont, uint16_t font, uint8_t charset);
 uint8_t FontCharset(uint16_t font);
 int PointsToPixels(int points);
+// The font of the dialogs: the program's system font, or the stock system font while
+// InitFonts has chosen none; and its logical font (the stock one's when the handle holds
+// no font).
+uint16_t SystemFontHandle();
+LogFont SystemLogFont();
 
 }  // namespace tav

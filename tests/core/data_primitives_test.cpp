@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/data/words.h"
 #include "core/primitives/data_primitives.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/codes/error_numbers.h"
+#include "core/eval/debug_steps.h"
 #include "core/eval/primitive_handlers.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"

@@ -219,9 +219,9 @@ TEST(WarningAttribute, KeepsTheBackgroundAndPicksAVisibleText) {
 }
 
 TEST_F(ErrorReportTest, EveryReportEndsTheSameWay) {
-  GoToError = 1;
+  ErrorReport.GoToError = 1;
   RunAndReport("[repeat \"abc [print 1]]");
-  EXPECT_EQ(GoToError, 0) << "a printed report opens no editor";
+  EXPECT_EQ(ErrorReport.GoToError, 0) << "a printed report opens no editor";
   EXPECT_EQ(console.layoutsLeft, 1);
   EXPECT_EQ(inputFileEnds, 1);
   EXPECT_EQ(console.pasteCleared, 1);
@@ -345,7 +345,7 @@ TEST_F(ErrorReportTest, DialogReports) {
   Define("p", "[[] [print 1] [repeat \"abc [print 1]]]");
   Run("[p]");
   printed.clear();  // what p printed
-  GoToError = 1;
+  ErrorReport.GoToError = 1;
   ReportError(0, 0, 0);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   const ShownDialog& d = dialogs.shown[0];
@@ -355,7 +355,7 @@ TEST_F(ErrorReportTest, DialogReports) {
   EXPECT_EQ(d.detail, "Reikia skaičiaus.");
   EXPECT_EQ(d.helpTopic, 256) << "help on repeat";
   EXPECT_EQ(printed, "");
-  EXPECT_EQ(GoToError, 1) << "the dialog decides whether the editor opens";
+  EXPECT_EQ(ErrorReport.GoToError, 1) << "the dialog decides whether the editor opens";
   ExpectConsumed();
 }
 
@@ -458,7 +458,7 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
                                     uint16_t primitive) {
     ++asked;
     EXPECT_EQ(destination, kReportToMainWindow);
-    EXPECT_EQ(error, 4);
+    EXPECT_EQ(error, kErrorNoProcedure);
     EXPECT_EQ(kind, 6);
     EXPECT_EQ(primitive, 9);
     return true;

@@ -36,8 +36,8 @@ void EvalTest::StartInterpreter(const HeapOptions& options) {
   InitNameTree();
   InitPrimitiveNames();
   EnterEnglishPrimitiveNames();
-  PrimitiveLanguage = NameLanguage::English;
-  ShowBuried = 0;
+  Keywords.PrimitiveLanguage = NameLanguage::English;
+  SetBuriedShown(false);
   MemoryWindowFlags.MemoryWindowDirty = false;
   MemoryWindowFlags.MemoryWindowRepaint = false;
   gCurrent = this;

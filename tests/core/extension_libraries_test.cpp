@@ -51,7 +51,7 @@ class LibraryFolder {
 
 std::vector<std::string> BoundNames() {
   std::vector<std::string> names;
-  for (int i = 0; i < ExtensionDllCount; ++i) names.push_back(ExtensionDllAt(i).module->Name());
+  for (int i = 0; i < ExtensionDllCount(); ++i) names.push_back(ExtensionDllAt(i).module->Name());
   return names;
 }
 
@@ -95,7 +95,7 @@ TEST_F(ExtensionLibraries, LoadedInTheOrderOfTheirNamesAndTheFirstRangeWins) {
 TEST_F(ExtensionLibraries, AtMostTwentyAreBound) {
   for (int i = 20; i >= 0; --i) folder.Add("range_c", "lib" + std::to_string(100 + i) + ".so");
   Load();
-  ASSERT_EQ(ExtensionDllCount, kMaxExtensionDlls);
+  ASSERT_EQ(ExtensionDllCount(), kMaxExtensionDlls);
   EXPECT_EQ(ExtensionDllAt(0).module->Name(), "lib100.so");
   EXPECT_EQ(ExtensionDllAt(19).module->Name(), "lib119.so") << "the 21st name is not loaded";
 }
@@ -126,7 +126,7 @@ TEST_F(ExtensionLibraries, NothingIsLoadedFromAFolderOthersCanWrite) {
   folder.Add("primitives_library", "good.so");
   chmod(folder.path().c_str(), 0777);
   Load();
-  EXPECT_EQ(ExtensionDllCount, 0);
+  EXPECT_EQ(ExtensionDllCount(), 0);
 }
 
 TEST_F(ExtensionLibraries, PrimitivesTakeTheirInputsAndGiveTheirOutputs) {
@@ -322,7 +322,7 @@ TEST_F(TwoHookLibraries, TheLibraryLoadedFirstAnswersFirst) {
 
 TEST_F(TwoHookLibraries, FreedLibrariesAreAskedNothing) {
   FreeExtensionDlls();
-  EXPECT_EQ(ExtensionDllCount, 0);
+  EXPECT_EQ(ExtensionDllCount(), 0);
   EXPECT_FALSE(AskDllsForHelp(nullptr, 4242));
   EXPECT_FALSE(RunDllPrimitive(500, 0));
 }

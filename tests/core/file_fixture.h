@@ -69,8 +69,8 @@ class FileTest : public EvalTest {
     InstallDefinitionServices(&kLoaderServices);
     for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
     savedFolder_ = CurrentFolderPath();
-    ProgramFolder = DosName(scratch.path());
-    Folders.WorkFolder = ProgramFolder;
+    Folders.ProgramFolder = DosName(scratch.path());
+    Folders.WorkFolder = Folders.ProgramFolder;
     InitFolders();
     RunState = kRunIdle;
     LogoOptions.save = 1;
@@ -80,7 +80,7 @@ class FileTest : public EvalTest {
     InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
     InstallDefinitionServices(nullptr);
     SetCurrentFolderPath(savedFolder_);
-    ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+    Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
     SetImageFolderReference(nullptr);
     SetSourceFileName(ByteString());
     LgwFileName.clear();

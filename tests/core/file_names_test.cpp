@@ -24,7 +24,7 @@ struct CompletionCase {
 };
 
 TEST_F(FileNamesTest, CompletionAgainstAFolder) {
-  ProgramFolder = ByteString::Ascii("C:\\PROG");
+  Folders.ProgramFolder = ByteString::Ascii("C:\\PROG");
   const CompletionCase cases[] = {
       {"abc", "C:\\LOGO\\WORK", ".lgo", "C:\\LOGO\\WORK\\abc.lgo"},
       {"..\\abc", "C:\\LOGO\\WORK", ".lgo", "C:\\LOGO\\abc.lgo"},
@@ -51,7 +51,7 @@ TEST_F(FileNamesTest, CompletionAgainstAFolder) {
 }
 
 TEST_F(FileNamesTest, ImageNamesAndExtensions) {
-  CurrentFolder = ByteString::Ascii("C:\\W");
+  Folders.CurrentFolder = ByteString::Ascii("C:\\W");
   Folders.ScreenFolder = ByteString::Ascii("C:\\W\\screen");
   SetImageFolderReference(&Folders.ScreenFolder);
   const std::pair<const char*, const char*> images[] = {
@@ -104,7 +104,7 @@ TEST_F(FileNamesTest, TheClipboardNameIsATemporaryFile) {
   clipboard.data[ClipboardFormat::kProject] = ByteString::Ascii("project bytes");
   for (const char* given : {"clipboard", "CLIPBOARD", "i\xF0karpin\xEB", "I\xD0KARPIN\xCB"}) {
     ByteString name = ByteString::Ascii(given);
-    ASSERT_TRUE(ResolveFileName(name, CurrentFolder, ".lgp", "LGP", ClipboardFormat::kProject)) << given;
+    ASSERT_TRUE(ResolveFileName(name, Folders.CurrentFolder, ".lgp", "LGP", ClipboardFormat::kProject)) << given;
     EXPECT_EQ(ErrorState.ErrorCode, 0);
     std::string host = HostFileName(name);
     EXPECT_EQ(testing::ReadWhole(host), "project bytes");
@@ -113,7 +113,7 @@ TEST_F(FileNamesTest, TheClipboardNameIsATemporaryFile) {
   }
   // Nothing in the format: the file is made, and the error names the clipboard.
   ByteString name = ByteString::Ascii("clipboard");
-  EXPECT_TRUE(ResolveFileName(name, CurrentFolder, ".lgw", "LGW", ClipboardFormat::kImageFile));
+  EXPECT_TRUE(ResolveFileName(name, Folders.CurrentFolder, ".lgw", "LGW", ClipboardFormat::kImageFile));
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), "I\xD0KARPIN\xCB");
   DeleteTempFile(HostFileName(name));
@@ -132,7 +132,7 @@ TEST_F(FileNamesTest, WithoutARuntimeFolderTheClipboardHasNoFile) {
   EstablishRuntimeFolder();
   ByteString name = ByteString::Ascii("clipboard");
   if (RuntimeFolderPath().empty()) {
-    EXPECT_TRUE(ResolveFileName(name, CurrentFolder, ".lgo", "LGW"));
+    EXPECT_TRUE(ResolveFileName(name, Folders.CurrentFolder, ".lgo", "LGW"));
     EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotMakeClipboardFile);
     EXPECT_EQ(ErrorState.ErrorText, ClipboardLocalName());
   }

@@ -21,13 +21,13 @@ TEST_F(FoldersTest, TheFoldersStartInTheWorkFolder) {
       {FolderKind::kProject, "\\project"}, {FolderKind::kWave, "\\wave"},   {FolderKind::kScreen, "\\screen"},
   };
   for (const auto& [kind, local] : folders) EXPECT_EQ(FolderOfKind(kind).bytes(), Work() + local);
-  EXPECT_EQ(Folders.LoadFolder, CurrentFolder);
+  EXPECT_EQ(Folders.LoadFolder, Folders.CurrentFolder);
   EXPECT_EQ(&ImageFolder(), &Folders.ScreenFolder) << "the screen folder exists";
   EXPECT_EQ(CurrentFolderPath(), scratch / "project");
   // Without a screen folder the BMP folder is the project folder, and follows it.
   rmdir((scratch / "screen").c_str());
   InitFolders();
-  EXPECT_EQ(&ImageFolder(), &CurrentFolder);
+  EXPECT_EQ(&ImageFolder(), &Folders.CurrentFolder);
   EXPECT_EQ(Run("[print ( path \"screen )]"), Work() + "\\project\n");
 }
 
@@ -36,11 +36,11 @@ TEST_F(FoldersTest, SetpathAndPathByKind) {
   scratch.MakeFolder("pictures");
   Run("[setpath \"sub]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
-  EXPECT_EQ(CurrentFolder.bytes(), Work() + "\\project\\sub");
+  EXPECT_EQ(Folders.CurrentFolder.bytes(), Work() + "\\project\\sub");
   EXPECT_EQ(CurrentFolderPath(), scratch / "project/sub");
   EXPECT_EQ(Run("[print path]"), Work() + "\\project\\sub\n");
   Run("[setpath \"..\\..\\pictures]");
-  EXPECT_EQ(CurrentFolder.bytes(), Work() + "\\pictures");
+  EXPECT_EQ(Folders.CurrentFolder.bytes(), Work() + "\\pictures");
   RunRows({
       {"[( setpath \"demo \"..\\nosuch )]", "", kErrorNoSuchFolder, "..\\nosuch"},
       {"[( setpath \"rooms \".. )]", "", kErrorNoSuchFolder, "rooms"},
@@ -61,7 +61,7 @@ TEST_F(FoldersTest, SetpathAndPathByKind) {
 TEST_F(FoldersTest, DrivesAndWildcards) {
   Run("[setpath \"c:\\]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
-  EXPECT_EQ(CurrentFolder.bytes(), "c:");
+  EXPECT_EQ(Folders.CurrentFolder.bytes(), "c:");
   EXPECT_EQ(CurrentFolderPath(), "/");
   ByteString path = ByteString(Work() + "\\demo\\*.lgp");
   EXPECT_TRUE(CheckFolderPath(path, true));

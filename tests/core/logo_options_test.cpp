@@ -16,6 +16,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/text_io.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
@@ -125,23 +126,23 @@ struct BadCase {
 
 TEST_F(LogoOptionsTest, BadOptionsAreRefused) {
   const BadCase cases[] = {
-      {"[setlogo [error]]", 3074, "[error]"},
-      {"[setlogo [sound 0 error]]", 3074, "[error]"},
-      {"[setlogo [nosuch 1]]", 2818, "nosuch"},
-      {"[setlogo [about 1]]", 2818, "about"},
-      {"[setlogo [[x] 1]]", 2050, "[x]"},
-      {"[setlogo \"x]", 1538, "x"},
-      {"[setlogo [beep 2]]", 6, "[0 1 2]"},
-      {"[setlogo [maxbmpcolorbits 16]]", 2818, "16"},
-      {"[setlogo [maxbmpcolorbits 25]]", 6, "[-24 24 25]"},
-      {"[setlogo [decimal 5]]", 2818, "5"},
-      {"[setlogo [decimal ~]]", 2818, "~"},
-      {"[setlogo [decimal ab]]", 5122, "ab"},
-      {"[setlogo [decimal [x]]]", 5122, "[x]"},
-      {"[setlogo [secret [nosuch]]]", 4, "nosuch"},
-      {"[setlogo [picker [nosuch]]]", 3074, "[nosuch]"},
-      {"[print logo \"nosuch]", 2818, "nosuch"},
-      {"[print logo [a]]", 2050, "[a]"},
+      {"[setlogo [error]]", kErrorBadListItem, "[error]"},
+      {"[setlogo [sound 0 error]]", kErrorBadListItem, "[error]"},
+      {"[setlogo [nosuch 1]]", kErrorBadWord, "nosuch"},
+      {"[setlogo [about 1]]", kErrorBadWord, "about"},
+      {"[setlogo [[x] 1]]", kErrorNeedsPlainWord, "[x]"},
+      {"[setlogo \"x]", kErrorNeedsList, "x"},
+      {"[setlogo [beep 2]]", kErrorOutOfRange, "[0 1 2]"},
+      {"[setlogo [maxbmpcolorbits 16]]", kErrorBadWord, "16"},
+      {"[setlogo [maxbmpcolorbits 25]]", kErrorOutOfRange, "[-24 24 25]"},
+      {"[setlogo [decimal 5]]", kErrorBadWord, "5"},
+      {"[setlogo [decimal ~]]", kErrorBadWord, "~"},
+      {"[setlogo [decimal ab]]", kErrorBadTextLength, "ab"},
+      {"[setlogo [decimal [x]]]", kErrorBadTextLength, "[x]"},
+      {"[setlogo [secret [nosuch]]]", kErrorNoProcedure, "nosuch"},
+      {"[setlogo [picker [nosuch]]]", kErrorBadListItem, "[nosuch]"},
+      {"[print logo \"nosuch]", kErrorBadWord, "nosuch"},
+      {"[print logo [a]]", kErrorNeedsPlainWord, "[a]"},
   };
   for (const BadCase& c : cases) {
     Run(c.line);
@@ -217,14 +218,14 @@ TEST_F(LogoOptionsTest, TheSecondLanguageChangesWhatNamesMean) {
   testing::RecordingEnvironment environment(&log);
   testing::RecordingWindow window(&log);
   EXPECT_EQ(CodeOf("pr"), 69);  // print
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
   EXPECT_EQ(CodeOf("pr"), 151);  // forward
   EXPECT_EQ(CodeOf("priekin"), 151);
   EXPECT_EQ(CodeOf("ss"), 29);  // logo
   EXPECT_EQ(Run("[print primitive? \"tebus]"), "tiesa\n");
-  EXPECT_TRUE(WorkspaceChanged);
+  EXPECT_TRUE(CurrentProject.WorkspaceChanged);
   EXPECT_NE(std::find(log.begin(), log.end(), "refresh all views"), log.end());
   EXPECT_EQ(log.front(), "hourglass on");
   EXPECT_EQ(log.back(), "hourglass off");
@@ -239,15 +240,15 @@ TEST_F(LogoOptionsTest, ProceduresWithLithuanianNamesAreReplacedOnlyAfterAYes) {
   testing::ScriptDialogs dialogs;
   Define("priekin", "[[n] [print :n]]");
   dialogs.answer = kAnswerNo;
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   Run("[setlogo [version 1]]");
   EXPECT_EQ(dialogs.questions, 1);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::English);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
   EXPECT_TRUE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   dialogs.answer = kAnswerYes;
   Run("[setlogo [version 1]]");
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   EXPECT_FALSE(GetRef(LookupName(NameStore.NameTree, ByteString::Ascii("priekin")), name_record::kProcedure));
   Run("[setlogo [version 0]]");
 }

@@ -102,9 +102,9 @@ TEST_F(NameTreeTest, BuriedListsProceduresThenVariablesThenProperties) {
   buried = ListWorkspaceNames(1, buried);
   EXPECT_EQ(DescribeValue(buried), "[alpha zeta :size \"colour]");
   EXPECT_EQ(DescribeValue(EmptyIfNil(ListWorkspaceNames(4))), "[open]");
-  ShowBuried = 1;
+  SetBuriedShown(true);
   EXPECT_EQ(DescribeValue(EmptyIfNil(ListWorkspaceNames(4))), "[alpha open zeta]");
-  ShowBuried = 0;
+  SetBuriedShown(false);
 }
 
 }  // namespace

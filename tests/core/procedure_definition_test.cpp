@@ -266,19 +266,19 @@ TEST_F(ProcedureDefinitionTest, TitleErrorsDefineNothing) {
   for (int i = 0; i < 256; ++i) many += " :a" + std::to_string(i);
   const Row rows[] = {
       {"to", {kErrorTooFewInputs, ""}},
-      {"to \"x", {42, "\"x"}},
-      {"to 12", {42, "12"}},
-      {"to [a] :x", {2050, "[a]"}},
+      {"to \"x", {kErrorBadName, "\"x"}},
+      {"to 12", {kErrorBadName, "12"}},
+      {"to [a] :x", {kErrorNeedsPlainWord, "[a]"}},
       {"to print :x", {kErrorIsPrimitive, "print"}},
       {"to end", {kErrorIsPrimitive, "end"}},
       {"to to", {kErrorIsPrimitive, "to"}},
       {"to .primitives", {kErrorIsPrimitive, ".primitives"}},
       {"to f :x [1 2]", {kErrorBadListItem, "[1 2]"}},
-      {"to f :x [300]", {6, "[0 255 300]"}},
-      {"to f :x [y]", {6, "[0 255 y]"}},
-      {"to f [3]", {2050, "[3]"}},
-      {"to f :x [3] :y", {2050, "[3]"}},
-      {"to f :", {1026, ""}},
+      {"to f :x [300]", {kErrorOutOfRange, "[0 255 300]"}},
+      {"to f :x [y]", {kErrorOutOfRange, "[0 255 y]"}},
+      {"to f [3]", {kErrorNeedsPlainWord, "[3]"}},
+      {"to f :x [3] :y", {kErrorNeedsPlainWord, "[3]"}},
+      {"to f :", {kErrorEmptyWord, ""}},
       {many, {kErrorTooManyInputNames, "many"}},
   };
   for (const Row& row : rows) {
@@ -401,14 +401,14 @@ TEST_F(ProcedureDefinitionTest, DefineChecksTheTextAndLeavesTheOldProcedure) {
     Report report;
   };
   const Row rows[] = {
-      {"define \"f []", {770, "[]"}},
-      {"define \"f \"word", {1538, "word"}},
+      {"define \"f []", {kErrorEmptyList, "[]"}},
+      {"define \"f \"word", {kErrorNeedsList, "word"}},
       {"define \"f [print]", {kErrorBadListItem, "[print]"}},
       {"define \"f [[x] print]", {kErrorBadListItem, "[[x] print]"}},
       {"define \"f [[x [1 2]]]", {kErrorBadListItem, "[1 2]"}},
-      {"define \"f [[x [] y]]", {2050, "[]"}},
-      {"define [f] [[]]", {2050, "[f]"}},
-      {"define \"12 [[]]", {42, "12"}},
+      {"define \"f [[x [] y]]", {kErrorNeedsPlainWord, "[]"}},
+      {"define [f] [[]]", {kErrorNeedsPlainWord, "[f]"}},
+      {"define \"12 [[]]", {kErrorBadName, "12"}},
       {"define \"print [[x]]", {kErrorIsPrimitive, "print"}},
       {"define \"to [[]]", {kErrorIsPrimitive, "to"}},
   };
@@ -554,7 +554,7 @@ TEST_F(ProcedureDefinitionTest, PrintModesForTheItemViews) {
     EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.name << " " << int(row.mode);
   }
   ClearError();
-  PrintMode = kPrintWholeProcedure;
+  SetPrintMode(kPrintWholeProcedure);
 }
 
 TEST_F(ProcedureDefinitionTest, PotsListsTitlesInNameOrder) {
@@ -564,10 +564,10 @@ TEST_F(ProcedureDefinitionTest, PotsListsTitlesInNameOrder) {
         GetU8(Record("hidden"), name_record::kFlags) | kNameProcedureBuried);
   SetU8(Record("secret"), name_record::kFlags, GetU8(Record("secret"), name_record::kFlags) | kNameSecret);
   EXPECT_EQ(Shown({"pots"}), "to alpha\r\nto mid :x [4]\r\nto zeta :a\r\n");
-  ShowBuried = 1;
+  SetBuriedShown(true);
   EXPECT_EQ(Shown({"pots"}), "to alpha\r\nto hidden\r\nto mid :x [4]\r\nto zeta :a\r\n");
-  ShowBuried = 0;
-  EXPECT_EQ(PrintMode, kPrintWholeProcedure);
+  SetBuriedShown(false);
+  EXPECT_EQ(CurrentPrintMode(), kPrintWholeProcedure);
 }
 
 // What a save file holds, read back by the loader, gives the same workspace.
@@ -583,7 +583,7 @@ TEST_F(ProcedureDefinitionTest, SavedSourceLoadsBackToTheSameItems) {
   saved.clear();
   PrintOutput.PrintFlags = kPrintToSaveFile;
   PrintOutput.LineWidth = kSaveFileLineWidth;
-  PrintMode = kPrintWholeProcedure;
+  SetPrintMode(kPrintWholeProcedure);
   for (Value r : ListedProcedures()) PrintProcedure(r);
   for (Value r : ListedVariables()) PrintVariable(r);
   PrintOutput.PrintFlags = 0;
@@ -694,12 +694,12 @@ TEST_F(ProcedureDefinitionTest, EditErrors) {
   const Row rows[] = {
       // Without an editor the item is prepared and the editor cannot open.
       {"edit \"fresh", {kErrorCannotEdit, "fresh"}, false},
-      {"edit [a b]", {2050, "[a b]"}, false},
-      {"edit \"", {1026, ""}, false},
+      {"edit [a b]", {kErrorNeedsPlainWord, "[a b]"}, false},
+      {"edit \"", {kErrorEmptyWord, ""}, false},
       {"edit \"print", {kErrorIsPrimitive, "print"}, false},
-      {"edit \"12", {42, "12"}, false},
-      {"(edit \"f 251)", {6, "[0 250 251]"}, false},
-      {"(edit \"f 1 2)", {17, ""}, false},
+      {"edit \"12", {kErrorBadName, "12"}, false},
+      {"(edit \"f 251)", {kErrorOutOfRange, "[0 250 251]"}, false},
+      {"(edit \"f 1 2)", {kErrorTooManyInputs, ""}, false},
       {"running", {kErrorEditProcedureRunning, "running"}, false},
       {"edit \"other", {kErrorEditWhileLoading, ""}, true},
   };

@@ -15,6 +15,7 @@
 #include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_primitives.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/turtle_selection.h"
 #include "core/syntax/procedure_definition.h"
@@ -41,7 +42,7 @@ class SystemResetTest : public testing::EvalTest {
     log.clear();  // the greeting of the start
   }
   void TearDown() override {
-    StartupFileName.clear();
+    SetStartupFileName(ByteString());
     SetCurrentFolderPath(savedFolder_);
     RunState = kRunStarting;
     ResetLogoOptions();
@@ -88,12 +89,12 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   files.MakeFile("tavrino.ini",
                  "print 3 / 2\r\nmake \"seen (list defined? \"sq name? \"x logo \"state logo \"primitives "
                  "logo \"help)\r\nprint [from the startup file]\r\n");
-  StartupFileName = DosName(files / "tavrino.ini");
+  SetStartupFileName(DosName(files / "tavrino.ini"));
   Define("sq", "[[n] [output :n]]");
   Run("[make \"x 1 pprop \"a \"p 1 setlogo [primitives 0 help 1 decimal :] setreadlistprompt \"> "
       "printto \"out readfrom \":x]");
   ASSERT_EQ(ErrorState.ErrorCode, 0);
-  WorkspaceChanged = true;
+  CurrentProject.WorkspaceChanged = true;
   output.clear();
   Run("[erall]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
@@ -101,7 +102,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   EXPECT_NE(output.find("1,5\nfrom the startup file\n"), std::string::npos) << output;
   EXPECT_EQ(testing::DescribeValue(Variable("seen")), "[false false 8 1 0]");
   EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii(": "));
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
   EXPECT_EQ(RunState, kRunRunning);
   // What was printed before the reset was kept.
   EXPECT_TRUE(testing::Exists(files / "out.lgo"));
@@ -109,7 +110,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
 
 TEST_F(SystemResetTest, AnErrorOfTheStartupFileIsReportedAndCleared) {
   files.MakeFile("tavrino.ini", "print \"before\r\nnosuch.procedure\r\nprint \"after\r\n");
-  StartupFileName = DosName(files / "tavrino.ini");
+  SetStartupFileName(DosName(files / "tavrino.ini"));
   output.clear();
   Run("[erall]");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
@@ -120,15 +121,15 @@ TEST_F(SystemResetTest, AnErrorOfTheStartupFileIsReportedAndCleared) {
 
 TEST_F(SystemResetTest, APartialResetKeepsTheLanguageAndTheFrame) {
   Run("[setlogo [version 1 error 1]]");
-  ASSERT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  ASSERT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   log.clear();
   ResetSystem(false);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::Lithuanian);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::Lithuanian);
   EXPECT_EQ(LogoOptions.error, 1);
   for (const char* event : {"speed bar", "music", "hourglass on"})
     EXPECT_EQ(std::find(log.begin(), log.end(), event), log.end()) << event;
   ResetSystem(true);
-  EXPECT_EQ(PrimitiveLanguage, NameLanguage::English);
+  EXPECT_EQ(Keywords.PrimitiveLanguage, NameLanguage::English);
   EXPECT_EQ(LogoOptions.error, 0);
 }
 

@@ -78,9 +78,9 @@ TEST_F(ValueTest, SpecialWordsAreInvalidInput) {
 
 TEST_F(ValueTest, EmptinessErrors) {
   struct Row { Value (*make)(); uint16_t error; };
-  const Row rows[] = {{[] { return EmptyList; }, 770},
-                      {[] { return EmptyWord; }, 1026},
-                      {[] { return Image(0); }, 6146},
+  const Row rows[] = {{[] { return EmptyList; }, kErrorEmptyList},
+                      {[] { return EmptyWord; }, kErrorEmptyWord},
+                      {[] { return Image(0); }, kErrorEmptyImage},
                       {[] { return BuildValue("x"); }, 0}};
   for (const Row& row : rows) {
     ClearError();

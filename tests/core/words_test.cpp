@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/data/word_joins.h"
 #include "core/data/words.h"
 
 #include <gtest/gtest.h>

@@ -201,22 +201,23 @@ TEST_F(DebugWindowTest, TheSystemMenuCarriesTheOptionsWithTheirChecks) {
   EXPECT_EQ(menu.Items()[0].command, platform::kScMove);
   EXPECT_EQ(menu.Items()[1].command, platform::kScClose);
   EXPECT_EQ(menu.Items()[2].command, 0);
-  const int commands[] = {16, 32, 48, 64};
+  const int commands[] = {DebugWindow::kTraceLinesCommand, DebugWindow::kTraceCallsCommand,
+                          DebugWindow::kShowProceduresCommand, DebugWindow::kTailCallsCommand};
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(menu.Items()[3 + k].command, commands[k]);
     EXPECT_EQ(menu.Items()[3 + k].text, ProgramTexts().Text(static_cast<uint16_t>(471 + k)));
   }
   // Toggled through the system command, the low four bits aside.
   EXPECT_EQ(DebugControl.traceLines, 0);
-  platform::SendMessage(Window(), platform::kWmSysCommand, 16 + 3);
+  platform::SendMessage(Window(), platform::kWmSysCommand, DebugWindow::kTraceLinesCommand + 3);
   EXPECT_EQ(DebugControl.traceLines, 1);
-  EXPECT_TRUE(menu.IsChecked(16));
-  platform::SendMessage(Window(), platform::kWmSysCommand, 64);
+  EXPECT_TRUE(menu.IsChecked(DebugWindow::kTraceLinesCommand));
+  platform::SendMessage(Window(), platform::kWmSysCommand, DebugWindow::kTailCallsCommand);
   EXPECT_EQ(DebugControl.tailCalls, 1);
-  EXPECT_TRUE(menu.IsChecked(64));
-  platform::SendMessage(Window(), platform::kWmSysCommand, 48);
+  EXPECT_TRUE(menu.IsChecked(DebugWindow::kTailCallsCommand));
+  platform::SendMessage(Window(), platform::kWmSysCommand, DebugWindow::kShowProceduresCommand);
   EXPECT_EQ(DebugControl.debugByte, 0);
-  EXPECT_FALSE(menu.IsChecked(48));
+  EXPECT_FALSE(menu.IsChecked(DebugWindow::kShowProceduresCommand));
 }
 
 TEST_F(DebugWindowTest, StepsFromTheButtonsWhileIdle) {

@@ -375,7 +375,7 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
       {std::nullopt, std::nullopt, 1, 0, "STOP", false, false},
   };
   for (const Case& c : cases) {
-    GoToError = c.goTo;
+    ErrorReport.GoToError = c.goTo;
     ErrorState.ErrorPrimitive = c.primitive;
     Seen seen;
     bool goTo = false, help = false;
@@ -390,7 +390,7 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
     EXPECT_EQ(help, c.helpEnabled) << c.templateName;
     EXPECT_EQ(seen.caption, c.title ? *c.title : Bytes("Sustabdyta"));
     EXPECT_EQ(seen.texts[101], Bytes("Žinia"));
-    EXPECT_EQ(GoToError, 0);
+    EXPECT_EQ(ErrorReport.GoToError, 0);
   }
   ErrorState.ErrorPrimitive = 0;
 }
@@ -412,13 +412,13 @@ TEST_F(Dialogs, AnErrorDialogShowsItsLongCaptionAndMessageWhole) {
 }
 
 TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
-  GoToError = 1;
+  ErrorReport.GoToError = 1;
   int code = 0;
   WithDialogSteps({Click(kGoToErrorButton)},
                   [&] { code = ShowErrorDialogModal(main_, Bytes("Klaida"), Bytes("Žinia"), std::nullopt); });
   EXPECT_EQ(code, kIdOk);
-  EXPECT_EQ(GoToError, 1);
-  GoToError = 0;
+  EXPECT_EQ(ErrorReport.GoToError, 1);
+  ErrorReport.GoToError = 0;
   // No help file is installed: help ends in its own error, shown after the first dialog,
   // whose second text says that the help file is not installed.
   ErrorState.ErrorPrimitive = 151;

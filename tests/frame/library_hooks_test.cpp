@@ -43,7 +43,7 @@ class LibraryHooksInTheFrame : public FrameTest {
     InitPrimitiveNames();
     LoadExtensionDllsFrom(folder_);
     EnterEnglishPrimitiveNames();
-    ASSERT_EQ(ExtensionDllCount, 1);
+    ASSERT_EQ(ExtensionDllCount(), 1);
     InstallFrameLibraryHost();
     LogoTextWindow::SetWriteObserver([this](const uint8_t* text, size_t n) { shown_.append(text, text + n); });
     // A report over the main window is an error dialog: what it shows counts as shown.

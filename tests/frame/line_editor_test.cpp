@@ -362,7 +362,7 @@ TEST_F(LineEditorTest, HelpAsksForTheWordLeftOfTheCursor) {
 
 TEST_F(LineEditorTest, AStopWhileWaitingEndsTheLine) {
   Post({T("half")});
-  QTimer::singleShot(50, [] { ErrorState.ErrorCode = 25; });
+  QTimer::singleShot(50, [] { ErrorState.ErrorCode = kErrorStop; });
   EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), true, true), ByteString::Ascii("half"));
 }
 

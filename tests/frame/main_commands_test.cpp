@@ -13,6 +13,7 @@
 #include "core/services/halt_request.h"
 #include "core/services/message_poll.h"
 #include "core/services/print_services.h"
+#include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/frame_options.h"
@@ -137,37 +138,37 @@ struct CallCase {
 
 TEST_F(MainCommands, EachCommandCallsWhatItStandsFor) {
   const std::vector<CallCase> cases = {
-      {204, kRunIdle, {"folder dialog *.*", "setpath C:\\LOGO"}},
-      {204, kRunRunning, {}},  // idle only
-      {309, kRunIdle, {"history"}},
-      {350, kRunIdle, {"turtle editor"}},
-      {351, kRunRunning, {"pen"}},
-      {352, kRunIdle, {"move turtle"}},
-      {402, kRunIdle, {}},
-      {403, kRunRunning, {"clear screen"}},
-      {405, kRunIdle, {"clear screen"}},
-      {501, kRunIdle, {"hide told"}},
-      {502, kRunRunning, {"show told"}},
-      {505, kRunIdle, {"hide all"}},
-      {506, kRunRunning, {"show all"}},
-      {505, kRunStarting, {}},  // once the program has started
-      {650, kRunIdle, {"about"}},
-      {997, kRunIdle, {"buttons"}},
-      {2000, kRunIdle, {"library 2000"}},
-      {2009, kRunRunning, {"library 2009"}},
-      {1999, kRunIdle, {}},
-      {210, kRunIdle, {"project 210"}},
-      {211, kRunIdle, {"project 211"}},
-      {212, kRunIdle, {"project 212"}},
-      {213, kRunIdle, {"project 213"}},
-      {214, kRunIdle, {"project 214"}},
-      {215, kRunIdle, {"project 215"}},
-      {200, kRunIdle, {"project 200"}},
-      {201, kRunIdle, {"project 201"}},
-      {2110, kRunIdle, {"project 2110"}},
-      {2120, kRunIdle, {"project 2120"}},
-      {503, kRunIdle, {"project 503"}},
-      {998, kRunRunning, {"project 998"}},  // the project commands decide for themselves
+      {kCmdSetPath, kRunIdle, {"folder dialog *.*", "setpath C:\\LOGO"}},
+      {kCmdSetPath, kRunRunning, {}},  // idle only
+      {kCmdHistory, kRunIdle, {"history"}},
+      {kCmdEditTurtle, kRunIdle, {"turtle editor"}},
+      {kCmdSwitchTurtlePen, kRunRunning, {"pen"}},
+      {kCmdMoveTurtle, kRunIdle, {"move turtle"}},
+      {kCmdNothing, kRunIdle, {}},
+      {kCmdClearGraphics, kRunRunning, {"clear screen"}},
+      {kCmdClearBoth, kRunIdle, {"clear screen"}},
+      {kCmdHideTurtles, kRunIdle, {"hide told"}},
+      {kCmdShowTurtles, kRunRunning, {"show told"}},
+      {kCmdHideAllTurtles, kRunIdle, {"hide all"}},
+      {kCmdShowAllTurtles, kRunRunning, {"show all"}},
+      {kCmdHideAllTurtles, kRunStarting, {}},  // once the program has started
+      {kCmdAbout, kRunIdle, {"about"}},
+      {kCmdButtons, kRunIdle, {"buttons"}},
+      {kCmdFirstLibrary, kRunIdle, {"library 2000"}},
+      {kCmdLastLibrary, kRunRunning, {"library 2009"}},
+      {kCmdFirstLibrary - 1, kRunIdle, {}},
+      {kCmdNewProject, kRunIdle, {"project 210"}},
+      {kCmdOpenProject, kRunIdle, {"project 211"}},
+      {kCmdSaveProject, kRunIdle, {"project 212"}},
+      {kCmdSaveProjectAs, kRunIdle, {"project 213"}},
+      {kCmdDrawingToClipboard, kRunIdle, {"project 214"}},
+      {kCmdDrawingFromClipboard, kRunIdle, {"project 215"}},
+      {kCmdLoadDrawing, kRunIdle, {"project 200"}},
+      {kCmdSaveDrawing, kRunIdle, {"project 201"}},
+      {kCmdAttachProject, kRunIdle, {"project 2110"}},
+      {kCmdSaveProjectKey, kRunIdle, {"project 2120"}},
+      {kCmdRunStartup, kRunIdle, {"project 503"}},
+      {kCmdDemos, kRunRunning, {"project 998"}},  // the project commands decide for themselves
   };
   for (const CallCase& c : cases) {
     calls_.clear();
@@ -179,37 +180,37 @@ TEST_F(MainCommands, EachCommandCallsWhatItStandsFor) {
 }
 
 TEST_F(MainCommands, ChangingCommandsMarkTheWorkspaceChanged) {
-  for (int command : {306, 351, 403, 501, 506}) {
-    WorkspaceChanged = false;
+  for (int command : {kCmdSpeedBar, kCmdSwitchTurtlePen, kCmdClearGraphics, kCmdHideTurtles, kCmdShowAllTurtles}) {
+    CurrentProject.WorkspaceChanged = false;
     Command(command);
-    EXPECT_TRUE(WorkspaceChanged) << command;
+    EXPECT_TRUE(CurrentProject.WorkspaceChanged) << command;
   }
-  WorkspaceChanged = false;
-  Command(402);
-  EXPECT_FALSE(WorkspaceChanged);
+  CurrentProject.WorkspaceChanged = false;
+  Command(kCmdNothing);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
 }
 
 TEST_F(MainCommands, LayoutsAndTheSpeedBarFollowTheirCommandsAndMenuItems) {
   MenuModel& menu = main_->Menus().main;
-  Command(302);
+  Command(kCmdGraphicsLayout);
   EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout);
-  EXPECT_EQ(menu.IsChecked(302), true);
-  EXPECT_EQ(menu.IsChecked(301), false);
-  Command(303);
+  EXPECT_EQ(menu.IsChecked(kCmdGraphicsLayout), true);
+  EXPECT_EQ(menu.IsChecked(kCmdSplitLayout), false);
+  Command(kCmdTextLayout);
   EXPECT_EQ(main_->ScreenLayout(), kTextLayout);
-  EXPECT_EQ(menu.IsChecked(303), true);
-  Command(301);
+  EXPECT_EQ(menu.IsChecked(kCmdTextLayout), true);
+  Command(kCmdSplitLayout);
   EXPECT_EQ(main_->ScreenLayout(), kSplitLayout);
-  EXPECT_EQ(menu.IsChecked(301), true);
-  EXPECT_EQ(menu.IsChecked(303), false);
+  EXPECT_EQ(menu.IsChecked(kCmdSplitLayout), true);
+  EXPECT_EQ(menu.IsChecked(kCmdTextLayout), false);
 
-  Command(306);
+  Command(kCmdSpeedBar);
   EXPECT_TRUE(main_->IsSpeedBarHidden());
   EXPECT_EQ(MainFrame.SpeedBarHeight, 0);
-  EXPECT_EQ(menu.ItemText(306), CopyMessageText(12));
-  Command(306);
+  EXPECT_EQ(menu.ItemText(kCmdSpeedBar), CopyMessageText(12));
+  Command(kCmdSpeedBar);
   EXPECT_FALSE(main_->IsSpeedBarHidden());
-  EXPECT_EQ(menu.ItemText(306), CopyMessageText(11));
+  EXPECT_EQ(menu.ItemText(kCmdSpeedBar), CopyMessageText(11));
 }
 
 TEST_F(MainCommands, OptionTogglesFlipTheOptionAndItsCheckMark) {
@@ -217,9 +218,10 @@ TEST_F(MainCommands, OptionTogglesFlipTheOptionAndItsCheckMark) {
     int command;
     uint8_t* option;
   };
-  const std::vector<Toggle> toggles = {{407, &LogoOptions.error},     {408, &LogoOptions.help},
-                                       {409, &LogoOptions.highlight}, {410, &LogoOptions.indent},
-                                       {411, &LogoOptions.autopath},  {412, &LogoOptions.stepping}};
+  const std::vector<Toggle> toggles = {
+      {kCmdErrorsInWindow, &LogoOptions.error}, {kCmdSecondHelpFile, &LogoOptions.help},
+      {kCmdHighlight, &LogoOptions.highlight},  {kCmdIndent, &LogoOptions.indent},
+      {kCmdAutoPath, &LogoOptions.autopath},    {kCmdStepping, &LogoOptions.stepping}};
   MenuModel& menu = main_->Menus().main;
   for (const Toggle& t : toggles) {
     const uint8_t before = *t.option;
@@ -231,9 +233,9 @@ TEST_F(MainCommands, OptionTogglesFlipTheOptionAndItsCheckMark) {
     EXPECT_EQ(*t.option, before) << t.command;
   }
   // The second help file goes with option help.
-  Command(408);
+  Command(kCmdSecondHelpFile);
   EXPECT_EQ(main_->CurrentHelpFile(), main_->SecondHelpFile());
-  Command(408);
+  Command(kCmdSecondHelpFile);
   EXPECT_EQ(main_->CurrentHelpFile(), main_->HelpFile());
 }
 
@@ -245,9 +247,14 @@ TEST_F(MainCommands, KeyCommandsReachTheTextWindowAsItsCodes) {
     std::vector<uint16_t> keys;
   };
   const std::vector<KeyCase> cases = {
-      {504, kRunIdle, 1, {0, 112}},      {996, kRunIdle, 1, {0, 67}},       {996, kRunRunning, 0, {0, 67}},
-      {997, kRunRunning, 0, {0, 68}},    {997, kRunRunning, 1, {}},         {24320, kRunIdle, 1, {0, 130 + 256}},
-      {24321, kRunIdle, 1, {0, 131}},    {24322, kRunIdle, 1, {0, 76 + 256}},
+      {kCmdChooserMenu, kRunIdle, 1, {0, 112}},
+      {kCmdChooserForWord, kRunIdle, 1, {0, 67}},
+      {kCmdChooserForWord, kRunRunning, 0, {0, 67}},
+      {kCmdButtons, kRunRunning, 0, {0, 68}},
+      {kCmdButtons, kRunRunning, 1, {}},
+      {kCmdCut, kRunIdle, 1, {0, 130 + 256}},
+      {kCmdCopy, kRunIdle, 1, {0, 131}},
+      {kCmdPaste, kRunIdle, 1, {0, 76 + 256}},
   };
   for (const KeyCase& c : cases) {
     RunState = c.state;
@@ -259,10 +266,10 @@ TEST_F(MainCommands, KeyCommandsReachTheTextWindowAsItsCodes) {
 }
 
 TEST_F(MainCommands, StopActsOnlyWhileAProgramRuns) {
-  Command(500);
+  Command(kCmdStop);
   EXPECT_FALSE(StopRequested());
   RunState = kRunRunning;
-  Command(500);
+  Command(kCmdStop);
   EXPECT_TRUE(StopRequested());
   ClearStopRequest();
   RunState = kRunIdle;
@@ -270,13 +277,14 @@ TEST_F(MainCommands, StopActsOnlyWhileAProgramRuns) {
 
 TEST_F(MainCommands, ClearingTheTextWindowLeavesAFreshPrompt) {
   Text().Write(ByteString::Ascii("some text"));
-  Command(404);
+  Command(kCmdClearText);
   EXPECT_EQ(Text().CursorX(), 0);
   EXPECT_EQ(Text().CursorY(), 0);
 }
 
 TEST_F(MainCommands, HelpWithoutAHelpFileSaysItIsNotInstalledUnlessALibraryShowsIt) {
-  for (int command : {600, 602, 610, 611, 612, 613}) {
+  for (int command :
+       {kCmdHelpContents, kCmdHelpFirstSteps, kCmdHelpCommands, kCmdHelpKeyboard, kCmdHelpHowTo, kCmdHelpSearch}) {
     shown_.clear();
     Command(command);
     EXPECT_TRUE(ShownContains("Žinyno byla neįdiegta.")) << command;
@@ -287,17 +295,17 @@ TEST_F(MainCommands, HelpWithoutAHelpFileSaysItIsNotInstalledUnlessALibraryShows
     return true;
   };
   shown_.clear();
-  Command(602);
+  Command(kCmdHelpFirstSteps);
   EXPECT_EQ(calls_, std::vector<std::string>{"library help 501"});
   EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(MainCommands, LessonsWithoutLessonFilesReportError39) {
-  Command(995);
+  Command(kCmdLessons);
   EXPECT_TRUE(ShownContains("Pamokų aplanke nėra pamokų"));
   shown_.clear();
   RunState = kRunRunning;
-  Command(995);
+  Command(kCmdLessons);
   EXPECT_TRUE(shown_.empty());
   RunState = kRunIdle;
 }
@@ -307,7 +315,7 @@ TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {
   PageSizeChoice fits{800, 600, true, false, 8, ByteString::Ascii("> ")};
   pages_ = {tooLarge, fits};
   const ByteString prompt = TextIo.Prompt;
-  Command(401);
+  Command(kCmdPageSize);
   EXPECT_EQ(calls_, (std::vector<std::string>{"page size", "area 5000x5000", "page size", "area 800x600"}));
   EXPECT_EQ(Text().GetTextWindowLines(), 8);
   EXPECT_EQ(TextIo.Prompt, ByteString::Ascii("> "));
@@ -331,8 +339,8 @@ TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {
   for (uint16_t id : {kCmdSaveProject, kCmdSaveProjectAs, kCmdSaveDrawing}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
   // No printer is usable yet: the printing items stay off.
   for (uint16_t id : {kCmdPrintGraphics, kCmdPrintText, kCmdPrinterSetup, kCmdPrintMemory}) EXPECT_EQ(menu.IsEnabled(id), false) << id;
-  EXPECT_EQ(menu.IsEnabled(24320), false);
-  EXPECT_EQ(menu.IsEnabled(24321), false);
+  EXPECT_EQ(menu.IsEnabled(kCmdCut), false);
+  EXPECT_EQ(menu.IsEnabled(kCmdCopy), false);
   // The popup of the first menu is open now: a change waits until it closes.
   QWidget* popup = QApplication::activePopupWidget();
   ASSERT_NE(popup, nullptr);
@@ -345,7 +353,7 @@ TEST_F(MainCommands, OpeningAMenuBringsItsItemsUpToDate) {
   platform::PostMessage(main_, kWmInitMenu, 1, 1);
   Pump();
   for (uint16_t id : {kCmdSaveProject, kCmdSaveProjectAs, kCmdSaveDrawing, kCmdPrintGraphics, kCmdPrintText, kCmdPrinterSetup}) EXPECT_EQ(menu.IsEnabled(id), true) << id;
-  EXPECT_EQ(menu.IsEnabled(207), false);  // nothing selected in the memory window
+  EXPECT_EQ(menu.IsEnabled(kCmdPrintMemory), false);  // nothing selected in the memory window
   SetPrintServices(previous);
   EXPECT_FALSE(main_->MenuBar()->UpToDate());
   EXPECT_EQ(main_->MenuBar()->ActionOf(213)->isEnabled(), false);
@@ -370,9 +378,9 @@ TEST_F(MainCommands, ChosenItemsAndAClickOnATitleReachTheWindow) {
   QMenuBar* bar = main_->MenuBar()->Bar();
   QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(bar->actions().at(0)).center());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(main_->Menus().main.IsEnabled(213), true);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(kCmdSaveProjectAs), true);
   Pump();
-  EXPECT_EQ(main_->Menus().main.IsEnabled(213), false);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(kCmdSaveProjectAs), false);
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   Pump();
 }

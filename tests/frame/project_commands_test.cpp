@@ -13,6 +13,7 @@
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/project_commands.h"
 #include "frame/wait_cursor.h"
@@ -30,7 +31,7 @@ class ProjectCommandsTest : public InterpreterFrameTest {
   void SetUp() override {
     InterpreterFrameTest::SetUp();
     Ok("[make \"v 1]");
-    WorkspaceChanged = true;
+    CurrentProject.WorkspaceChanged = true;
     RunState = kRunIdle;
     LogoOptions.save = 1;
   }
@@ -61,10 +62,10 @@ TEST_F(ProjectCommandsTest, UnsavedWorkIsGivenUpOnlyByNoOrASuccessfulSave) {
     bool answer = !c.answer;
     WithDialogSteps(c.steps, [&] { answer = AskSaveChanges(); });
     EXPECT_EQ(answer, c.answer) << c.name;
-    EXPECT_TRUE(WorkspaceChanged) << c.name;
+    EXPECT_TRUE(CurrentProject.WorkspaceChanged) << c.name;
   }
   EXPECT_TRUE(errorShown) << "the failed save is reported";
-  WorkspaceChanged = false;
+  CurrentProject.WorkspaceChanged = false;
   bool answer = false;
   WithDialogSteps({}, [&] { answer = AskSaveChanges(); });
   EXPECT_TRUE(answer) << "nothing changed: nothing is asked";
@@ -109,9 +110,9 @@ TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCa
     CurrentProject.CurrentProjectFile = ByteString::Ascii("C:\\LOGO\\SENAS.LGP");
     UpdateProjectCaption();
     ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
     RunState = kRunIdle;
-    WithDialogSteps({}, [&] { ProjectCommand(210); });
+    WithDialogSteps({}, [&] { ProjectCommand(kCmdNewProject); });
     EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
   }
   // New takes its hourglass down after the reset emptied the hourglass stack.

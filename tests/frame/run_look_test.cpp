@@ -14,6 +14,7 @@
 #include "frame/main_accelerators.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/menu_commands.h"
 #include "frame/resource_bitmaps.h"
 #include "frame/run_look.h"
 #include "frame/speed_bar.h"
@@ -78,7 +79,9 @@ class RunLookTest : public FrameTest {
   bool history_ = false;
 };
 
-const std::set<int> kAllButtons = {600, 213, 211, 304, 302, 301, 303, 995, 996, 997, 998, 500};
+const std::set<int> kAllButtons = {kCmdHelpContents,   kCmdSaveProjectAs, kCmdOpenProject, kCmdMemoryWindow,
+                                   kCmdGraphicsLayout, kCmdSplitLayout,   kCmdTextLayout,  kCmdLessons,
+                                   kCmdChooserForWord, kCmdButtons,       kCmdDemos,       kCmdStop};
 
 TEST_F(RunLookTest, TheFirstIdleStateBuildsTheMainMenuAndEnablesTheButtons) {
   EXPECT_FALSE(main_->MenuNotBuilt());
@@ -87,12 +90,12 @@ TEST_F(RunLookTest, TheFirstIdleStateBuildsTheMainMenuAndEnablesTheButtons) {
   EXPECT_EQ(bar->actions().at(0)->text(), QString::fromUtf8("&Projektas"));
   EXPECT_EQ(bar->actions().at(6)->text(), QString::fromUtf8("&Žinynas"));
   // The key shown after the tab; the accelerators are our own, not Qt's shortcuts.
-  EXPECT_EQ(main_->MenuBar()->ActionOf(211)->text(), QString::fromUtf8("&Atverti...\tF3"));
-  EXPECT_TRUE(main_->MenuBar()->ActionOf(211)->shortcut().isEmpty());
-  EXPECT_EQ(main_->Menus().main.IsChecked(301), true);
-  EXPECT_EQ(main_->Menus().main.IsEnabled(920), false);  // no other frame window
+  EXPECT_EQ(main_->MenuBar()->ActionOf(kCmdOpenProject)->text(), QString::fromUtf8("&Atverti...\tF3"));
+  EXPECT_TRUE(main_->MenuBar()->ActionOf(kCmdOpenProject)->shortcut().isEmpty());
+  EXPECT_EQ(main_->Menus().main.IsChecked(kCmdSplitLayout), true);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(kCmdNextWindow), false);  // no other frame window
   std::set<int> expected = kAllButtons;
-  expected.erase(500);
+  expected.erase(kCmdStop);
   EXPECT_EQ(EnabledButtons(), expected);
   EXPECT_EQ(main_->Menus().active, LoadAccelerators("Logo"));
 }
@@ -124,9 +127,9 @@ TEST_F(RunLookTest, AfterHalfASecondOfRunningTheLookChangesUntilTheNextPrompt) {
   EXPECT_TRUE(active->Widget()->isVisible());
   EXPECT_FALSE(other->Widget()->property("LogoClosed").isValid());
   std::set<int> expected = kAllButtons;
-  expected.erase(500);
+  expected.erase(kCmdStop);
   EXPECT_EQ(EnabledButtons(), expected);
-  EXPECT_EQ(main_->Menus().main.IsEnabled(920), true);
+  EXPECT_EQ(main_->Menus().main.IsEnabled(kCmdNextWindow), true);
 }
 
 TEST_F(RunLookTest, AShortRunNeverShowsTheRunningLook) {
@@ -243,9 +246,9 @@ TEST_F(RunLookTest, TheSpeedButtonsStandInTheirPlacesAndShowTheirFaces) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
   }
   // A raised face and a disabled one, each its bitmap less the frame.
-  for (int command : {600, 500}) {
+  for (int command : {kCmdHelpContents, kCmdStop}) {
     SpeedButton* button = main_->Speed()->Button(command);
-    std::string name = command == 600 ? "HELP_ICON" : "STOP_ICON_D";
+    std::string name = command == kCmdHelpContents ? "HELP_ICON" : "STOP_ICON_D";
     QImage bitmap = LoadResourceBitmap(name);
     QImage face = bitmap.copy(1, 1, 50, 37).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(button->grab().toImage().convertToFormat(QImage::Format_RGB32), face) << name;

@@ -28,7 +28,7 @@ class SetPathCommand : public InterpreterFrameTest {
   void SetUp() override {
     InterpreterFrameTest::SetUp();
     saved_ = Neighbours();
-    before_ = CurrentFolder;
+    before_ = Folders.CurrentFolder;
     InstallDialogCommands();
     scratch.MakeFolder("Darbai");
     SetProjectFolder(DosName(scratch.path()));
@@ -58,14 +58,14 @@ TEST_F(SetPathCommand, TheFolderChosenBecomesTheProjectFolder) {
                    },
                    Click(1)},
                   [&] { Command(); });
-  EXPECT_EQ(HostPath(CurrentFolder), scratch / "Darbai");
+  EXPECT_EQ(HostPath(Folders.CurrentFolder), scratch / "Darbai");
   // Cancelled, nothing changes.
   WithDialogSteps({Keys(Qt::Key_Escape)}, [&] { Command(); });
-  EXPECT_EQ(HostPath(CurrentFolder), scratch / "Darbai");
+  EXPECT_EQ(HostPath(Folders.CurrentFolder), scratch / "Darbai");
 }
 
 TEST_F(SetPathCommand, AFolderGoneMeanwhileIsReportedAndThePathStays) {
-  const ByteString start = CurrentFolder;
+  const ByteString start = Folders.CurrentFolder;
   Neighbours().savePathDialog = [this](const ByteString&, ByteString* folder) {
     *folder = DosName(scratch / "nosuch");
     return true;
@@ -77,7 +77,7 @@ TEST_F(SetPathCommand, AFolderGoneMeanwhileIsReportedAndThePathStays) {
                   }},
                   [&] { Command(); });
   EXPECT_TRUE(reported);
-  EXPECT_EQ(CurrentFolder, start);
+  EXPECT_EQ(Folders.CurrentFolder, start);
   EXPECT_EQ(ErrorState.ErrorCode, 0) << "the report consumed the error";
 }
 

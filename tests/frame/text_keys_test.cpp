@@ -225,7 +225,7 @@ TEST_F(TextWindowInput, PollingTurnsAStopIntoError25) {
 }
 
 TEST_F(TextWindowInput, ReadKeyAnswersEnterWhenAStopEndsTheWait) {
-  ErrorState.ErrorCode = 25;
+  ErrorState.ErrorCode = kErrorStop;
   QTimer::singleShot(30, [] {});
   EXPECT_EQ(ReadTextKey(), 13);
   ErrorState.ErrorCode = 0;

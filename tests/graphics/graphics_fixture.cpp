@@ -88,8 +88,8 @@ void ProgramFolderTest::SetUp() {
   GraphicsTest::SetUp();
   for (const char* f : {"demo", "image", "problem", "project", "wave", "screen"}) scratch.MakeFolder(f);
   savedFolder_ = CurrentFolderPath();
-  ProgramFolder = DosName(scratch.path());
-  Folders.WorkFolder = ProgramFolder;
+  Folders.ProgramFolder = DosName(scratch.path());
+  Folders.WorkFolder = Folders.ProgramFolder;
   InitFolders();
   LogoOptions.save = 1;
   EstablishRuntimeFolder();
@@ -97,7 +97,7 @@ void ProgramFolderTest::SetUp() {
 
 void ProgramFolderTest::TearDown() {
   SetCurrentFolderPath(savedFolder_);
-  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+  Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
   LgwFileName.clear();
   GraphicsTest::TearDown();

@@ -33,7 +33,7 @@ class ImageCommandTest : public GraphicsTest {
   void TearDown() override {
     ResetImageOptions();
     InstallImageService(nullptr);
-    PrimitiveLanguage = NameLanguage::English;
+    Keywords.PrimitiveLanguage = NameLanguage::English;
     GraphicsTest::TearDown();
   }
 
@@ -170,7 +170,7 @@ TEST_F(ImageCommandTest, OptionWordsGoByTheirFirstLetters) {
   // The localised words work while the Lithuanian names are on.
   Run("[make \"a ( image [2 2] \"nauja )]");
   EXPECT_EQ(ErrorState.ErrorCode, kErrorBadInput);
-  PrimitiveLanguage = NameLanguage::Lithuanian;
+  Keywords.PrimitiveLanguage = NameLanguage::Lithuanian;
   Ok("[make \"a ( image [2 2] \"nauja )]");
   EXPECT_EQ(Fields("a").width, 2);
   // DESTROY must be whole; DES alone is no option word.

@@ -127,7 +127,7 @@ TEST_F(MotionTest, TowardsATurtleUsesItsPosition) {
   Make("far", -20, 0);
   EXPECT_EQ(Report("towards \"far"), "270");
   Run("[print towards \"nobody]");
-  EXPECT_EQ(Error(), 4354);
+  EXPECT_EQ(Error(), kErrorNeedsPair);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nobody");
 }
 
@@ -185,15 +185,15 @@ TEST_F(MotionTest, TooLargeNumbers) {
   EXPECT_NEAR(static_cast<double>(TurtleX(gTurtleRoots.turtleList)), 1.7e38, 1e27);
   Ok("[home]");
   Run("[fd 1e39]");
-  EXPECT_EQ(Error(), 28);
+  EXPECT_EQ(Error(), kErrorFloatingPoint);
   Run("[rt 1e39]");
-  EXPECT_EQ(Error(), 28);
+  EXPECT_EQ(Error(), kErrorFloatingPoint);
   Run("[seth -1e39]");
-  EXPECT_EQ(Error(), 28);
+  EXPECT_EQ(Error(), kErrorFloatingPoint);
   // A target that overflows.
   Ok("[window setxy 1.6e38 0 seth 90]");
   Run("[fd 1.6e38]");
-  EXPECT_EQ(Error(), 28);
+  EXPECT_EQ(Error(), kErrorFloatingPoint);
   // A tiny magnitude becomes 0.
   Ok("[home seth 90 fd 1e-4000]");
   EXPECT_EQ(Report("xcor"), "0");
@@ -217,12 +217,9 @@ TEST_F(MotionTest, BadInputsGiveTheirErrors) {
     std::string datum;
   };
   const std::vector<Row> rows = {
-      {"[fd \"a]", 4098, "a"},
-      {"[rt [1 2]]", 4098, "[1 2]"},
-      {"[setpos [1]]", 4354, "[1]"},
-      {"[setpos [1 a]]", 3074, "[1 a]"},
-      {"[setpos 5]", 4354, "5"},
-      {"[setxy 1 \"b]", 4098, "b"},
+      {"[fd \"a]", kErrorNeedsNumber, "a"},     {"[rt [1 2]]", kErrorNeedsNumber, "[1 2]"},
+      {"[setpos [1]]", kErrorNeedsPair, "[1]"}, {"[setpos [1 a]]", kErrorBadListItem, "[1 a]"},
+      {"[setpos 5]", kErrorNeedsPair, "5"},     {"[setxy 1 \"b]", kErrorNeedsNumber, "b"},
   };
   for (const Row& row : rows) {
     Run(row.instructions);
@@ -236,11 +233,11 @@ TEST_F(MotionTest, BadInputsGiveTheirErrors) {
 TEST_F(MotionTest, NobodyToldMovesNothingButReportersFail) {
   Ok("[tell [] fd 10 rt 90 home setxy 1 1]");
   Run("[print xcor]");
-  EXPECT_EQ(Error(), 32);
+  EXPECT_EQ(Error(), kErrorNobodyTold);
   for (const char* reporter : {"[print heading]", "[print pos]", "[print ycor]", "[print towards [1 1]]",
                                "[print shown?]", "[print getwindow]"}) {
     Run(reporter);
-    EXPECT_EQ(Error(), 32) << reporter;
+    EXPECT_EQ(Error(), kErrorNobodyTold) << reporter;
   }
   EXPECT_EQ(TurtleX(gTurtleRoots.turtleList), 0.0L);
 }
@@ -264,7 +261,7 @@ TEST_F(MotionTest, StopEndsAnEndlessWrappedLine) {
   StoppingConsole console(5);
   // 1e30 less a span is 1e30 again: the line would wrap for ever.
   Run("[rt 90 fd 1e30]");
-  EXPECT_EQ(Error(), 25);
+  EXPECT_EQ(Error(), kErrorStop);
   EXPECT_EQ(console.calls, 5);
   long double x = TurtleX(gTurtleRoots.turtleList);
   EXPECT_TRUE(x == -299.0L || x == 300.0L) << static_cast<double>(x);
@@ -324,22 +321,31 @@ TEST_F(MotionTest, BadRectangles) {
     uint16_t error;
   };
   const std::vector<Row> rows = {
-      {"[10 10 0 5]", 3074},   {"[10 10 5 0]", 3074},    {"[10]", 3074},          {"[10 10 5]", 3074},
-      {"[10 10 5 5 5]", 3074}, {"[[1 2 3]]", 3074},      {"[[1 2] [3]]", 3074},   {"[[1 2] [3 4] 5]", 3074},
-      {"[1 2 [3 4] 5]", 3074}, {"[20000 0]", 6},         {"[a 0]", 6},            {"[[1 2] 3 4]", 0},
+      {"[10 10 0 5]", kErrorBadListItem},
+      {"[10 10 5 0]", kErrorBadListItem},
+      {"[10]", kErrorBadListItem},
+      {"[10 10 5]", kErrorBadListItem},
+      {"[10 10 5 5 5]", kErrorBadListItem},
+      {"[[1 2 3]]", kErrorBadListItem},
+      {"[[1 2] [3]]", kErrorBadListItem},
+      {"[[1 2] [3 4] 5]", kErrorBadListItem},
+      {"[1 2 [3 4] 5]", kErrorBadListItem},
+      {"[20000 0]", kErrorOutOfRange},
+      {"[a 0]", kErrorOutOfRange},
+      {"[[1 2] 3 4]", 0},
       {"[1 2 [3 4]]", 0},
   };
   for (const Row& row : rows) {
     Run("[( window " + row.list + " )]");
     EXPECT_EQ(Error(), row.error) << row.list;
-    if (row.error == 3074) {
+    if (row.error == kErrorBadListItem) {
       EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), row.list);
     }
   }
   Run("[( window [] [] )]");
-  EXPECT_EQ(Error(), 17);
+  EXPECT_EQ(Error(), kErrorTooManyInputs);
   Run("[( wrap 5 )]");
-  EXPECT_EQ(Error(), 1538);
+  EXPECT_EQ(Error(), kErrorNeedsList);
 }
 
 TEST_F(MotionTest, RectangleCornersAreClampedIntoTheArea) {

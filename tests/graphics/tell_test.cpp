@@ -60,11 +60,11 @@ TEST_F(TellTest, TellSelectsTheNamedTurtles) {
 
 TEST_F(TellTest, AnUnknownNameStopsTheSelection) {
   Run("[tell [a zz b]]");
-  EXPECT_EQ(Error(), 31);
+  EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz");
   EXPECT_EQ(Told(), "a");
   Run("[tell [a [x y]]]");
-  EXPECT_EQ(Error(), 31);
+  EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "[x y]");
   EXPECT_EQ(ErrorState.ErrorPrimitive, 178);
 }
@@ -75,7 +75,7 @@ TEST_F(TellTest, NamesFoldCaseWhileFoldingIsOn) {
   EXPECT_EQ(Told(), "Tom");
   DataOptions.CaseFolding = 0;
   Run("[tell \"TOM]");
-  EXPECT_EQ(Error(), 31);
+  EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   Value t = Make("TOM");
   EXPECT_NE(t, FindTurtle(ByteString::Ascii("Tom")));
   DataOptions.CaseFolding = 1;
@@ -115,7 +115,7 @@ TEST_F(TellTest, TellInsideAskOrEachIsRefused) {
   for (const char* program : {"[ask \"a [tell \"b]]", "[ask \"a [ask \"b [tell \"a]]]", "[tell \"a each [tell \"b]]",
                               "[ask \"a [draw]]"}) {
     Run(program);
-    EXPECT_EQ(Error(), 272) << program;
+    EXPECT_EQ(Error(), kErrorTellInsideAsk) << program;
   }
   TurtleSpec spec;
   spec.name = ByteString::Ascii("d");
@@ -135,7 +135,7 @@ TEST_F(TellTest, AskNestsUpTo31Levels) {
   Ok(nested(31));
   EXPECT_EQ(Run("[ask \"a [print ycor]]"), "1\n");
   Run(nested(32));
-  EXPECT_EQ(Error(), 35);
+  EXPECT_EQ(Error(), kErrorNestedTooDeep);
   EXPECT_EQ(TellMask, 1u);
 }
 
@@ -143,7 +143,7 @@ TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
   Ok("[tell [a b]]");
   for (const char* program : {"[ask \"zz [print \"ran]]", "[ask [a zz] [print \"ran]]"}) {
     EXPECT_EQ(Run(program), "") << program;
-    EXPECT_EQ(Error(), 31) << program;
+    EXPECT_EQ(Error(), kErrorNoSuchTurtle) << program;
     EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz") << program;
     EXPECT_EQ(TellMask, 1u) << program;
     EXPECT_EQ(Told(), "a b") << program;

@@ -22,7 +22,9 @@
 #include "imageeditor/conversation.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/linked_start.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_files.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "paint_test_support.h"
@@ -343,7 +345,7 @@ TEST_F(Conversation, CommandsWhileAModalDialogRunsAreAnsweredBusyAndCarriedOutAf
     if (step == 3) d.Press(kIdCancel);
   };
   answer_ = -1;
-  platform::PostMessage(window_.get(), platform::kWmCommand, 300);  // the about box
+  platform::PostMessage(window_.get(), platform::kWmCommand, kPaintAbout);
   const std::vector<std::string> after = Answers(3, 2000);
   EXPECT_EQ(seen, (std::vector<std::string>{"ack 4000", "ack 4000"})) << "busy to the command and to the query";
   EXPECT_EQ(after, (std::vector<std::string>{"poke 4321", "ack 8000", "terminate"})) << "then saved and closed";
@@ -384,7 +386,7 @@ TEST_F(Conversation, ANewImageWhileLinkedMustBeAnsweredYesAndGoesBackChanged) {
   for (int answer : {kIdNo, kIdYes}) {
     dialogs_.clear();
     answer_ = answer;
-    window_->Command(201);
+    window_->Command(kPaintNewImage);
     EXPECT_EQ(dialogs_, (std::vector<std::string>{"9"})) << "a Yes/No question";
     EXPECT_EQ(Document().image.count, answer == kIdYes ? 1 : 2);
     EXPECT_EQ(window_->CaptionText(), caption) << "the item's name stays";
@@ -427,7 +429,7 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     }
     EXPECT_FALSE(window_->Linked());
     EXPECT_FALSE(window_->Closed());
-    EXPECT_EQ(window_->CaptionText(), P(9)) << "a new image of no name";
+    EXPECT_EQ(window_->CaptionText(), P(kMessageProgramName)) << "a new image of no name";
     EXPECT_TRUE(Document().work.phaseModified || Document().work.imageModified) << "the change is kept";
     EXPECT_EQ(PhasesIn(handed_), 1) << "the handed file is the main program's to delete";
     during_ = nullptr;

@@ -13,7 +13,9 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/options_dialog.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
 
@@ -82,7 +84,7 @@ TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
 TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
   for (auto [press, expected] : {std::pair{kIdYes, kIdYes}, std::pair{kIdNo, kIdNo}, std::pair{kIdCancel, kIdCancel}}) {
     EditorDialog::SetDriver([press = press](EditorDialog& d) { d.Press(press); });
-    EXPECT_EQ(AskYesNoCancel(P(13), P(17)), expected);
+    EXPECT_EQ(AskYesNoCancel(P(kMessageQuitCaption), P(kMessageSaveChanges)), expected);
   }
   // A button's letter answers without Alt, as in the system's message boxes: N is "Ne".
   EditorDialog::SetDriver([](EditorDialog& d) {
@@ -91,10 +93,10 @@ TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
     QApplication::sendEvent(focused, &press);
   });
-  EXPECT_EQ(AskYesNoCancel(P(13), P(17)), kIdNo);
+  EXPECT_EQ(AskYesNoCancel(P(kMessageQuitCaption), P(kMessageSaveChanges)), kIdNo);
   // Escape in a Yes / No box is the hidden Cancel: 2, which callers take as No.
   EditorDialog::SetDriver([](EditorDialog& d) { d.Press(kIdCancel); });
-  EXPECT_EQ(AskYesNo(P(14), P(15)), kIdCancel);
+  EXPECT_EQ(AskYesNo(P(kMessageOtherImageCaption), P(kMessageTakeOtherImage)), kIdCancel);
   int16_t values[2] = {32, 32};
   EditorDialog::SetDriver([](EditorDialog& d) {
     if (d.TemplateName() == "2") return d.Press(kIdOk);
@@ -107,12 +109,12 @@ TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
 }
 
 TEST_F(Dialogs, HintsOfCommandsAndColourCells) {
-  EXPECT_EQ(HintText(101, 3), T(22) + T(4) + T(23));
-  EXPECT_EQ(HintText(102, -2), T(22) + T(18) + T(23));
-  EXPECT_EQ(HintText(101, 20), T(74));
-  EXPECT_EQ(HintText(245, 0), T(44));
-  EXPECT_EQ(HintText(469, 0), T(66));
-  EXPECT_EQ(HintText(300, 0), T(73));
+  EXPECT_EQ(HintText(kPaintColourCellLeft, 3), T(kHintColourLead) + T(kHintFirstColourName + 3) + T(kHintColourTail));
+  EXPECT_EQ(HintText(kPaintColourCellRight, -2), T(kHintColourLead) + T(kHintSeeThroughBlack) + T(kHintColourTail));
+  EXPECT_EQ(HintText(kPaintColourCellLeft, 20), T(kHintPaletteColour));
+  EXPECT_EQ(HintText(kPaintMirror, 0), T(kHintMirror));
+  EXPECT_EQ(HintText(kPaintFilledEllipseTool, 0), T(kHintFilledEllipseTool));
+  EXPECT_EQ(HintText(kFieldHint, 0), T(kHintStart));
   EXPECT_TRUE(HintText(999, 0).empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/image_document.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 
 namespace tav::paint {
@@ -49,7 +50,7 @@ class Document : public ::testing::Test {
 TEST_F(Document, UndoSwapsAndUndoAgainRedoes) {
   const ColorRef red = Rgb(255, 0, 0);
   Paint(doc_, red);
-  EXPECT_EQ(hooks_.undoText, kUndoText);
+  EXPECT_EQ(hooks_.undoText, kDialogUndo);
   EXPECT_TRUE(hooks_.button);
   struct Step {
     ColorRef mark;
@@ -57,8 +58,8 @@ TEST_F(Document, UndoSwapsAndUndoAgainRedoes) {
     bool button;
   };
   // Undo, redo, undo: the menu reads S38, S37, S38; the button is on only with S37.
-  for (Step s : {Step{Rgb(255, 255, 255), kRedoText, false}, Step{red, kUndoText, true},
-                 Step{Rgb(255, 255, 255), kRedoText, false}}) {
+  for (Step s : {Step{Rgb(255, 255, 255), kDialogRedo, false}, Step{red, kDialogUndo, true},
+                 Step{Rgb(255, 255, 255), kDialogRedo, false}}) {
     doc_.SwapUndo();
     EXPECT_EQ(Mark(doc_), s.mark);
     EXPECT_EQ(hooks_.undoText, s.text);

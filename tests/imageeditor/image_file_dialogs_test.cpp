@@ -17,6 +17,7 @@
 #include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/thumbnail_list.h"
@@ -222,13 +223,13 @@ TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
       if (d.TemplateName() == "6") d.SetItemText(1152, ByteString::Ascii("new.lgw"));
       d.Press(d.TemplateName() == "8" || d.TemplateName() == "6" ? kIdOk : kIdCancel);
     });
-    window.Command(203);
+    window.Command(kPaintSave);
     EXPECT_EQ(seen, std::vector<std::string>{"8"});
     EXPECT_EQ(window.FileName().bytes(), DosName(folder_ + "/new.LGW").bytes());
     std::ifstream written(folder_ + "/new.LGW", std::ios::binary);
     EXPECT_TRUE(written.good());
-    window.Command(201);
-    window.Command(202);
+    window.Command(kPaintNewImage);
+    window.Command(kPaintOpen);
     EXPECT_EQ(window.FileName().bytes(), DosName(folder_ + "/new.LGW").bytes()) << "the file as the folder has it";
     SetDialogParent(nullptr);
   }

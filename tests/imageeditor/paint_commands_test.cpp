@@ -84,12 +84,12 @@ TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
     Grid rows;
   };
   const std::vector<Case> cases = {
-      {{242}, {}, {"..b", "...", "#..", "r#."}},
-      {{243}, {}, {".#r", "..#", "...", "b.."}},
-      {{244}, {}, {"..#r", "...#", "b..."}},
-      {{245}, {}, {"...b", "#...", "r#.."}},
-      {{241}, {{"8", "3"}}, {"rr##....", "##......", "......bb"}},
-      {{224}, {{"2", "2"}}, {"r#", "#."}},
+      {{kPaintRotateLeft}, {}, {"..b", "...", "#..", "r#."}},
+      {{kPaintRotateRight}, {}, {".#r", "..#", "...", "b.."}},
+      {{kPaintFlipUpsideDown}, {}, {"..#r", "...#", "b..."}},
+      {{kPaintMirror}, {}, {"...b", "#...", "r#.."}},
+      {{kPaintStretch}, {{"8", "3"}}, {"rr##....", "##......", "......bb"}},
+      {{kPaintImageSize}, {{"2", "2"}}, {"r#", "#."}},
   };
   for (const Case& c : cases) {
     SelectColor(RightSlot(), 15);
@@ -98,18 +98,18 @@ TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
     answers_ = c.answers;
     for (int command : c.commands) window_->Command(command);
     EXPECT_EQ(Phase(), c.rows) << c.commands[0];
-    window_->Command(230);
+    window_->Command(kPaintUndo);
     EXPECT_EQ(Phase(), before) << "undo after " << c.commands[0];
   }
   // Crop to content against a white background.
   SetPhase(Document().work, {"....", ".r#.", "....", "...."});
-  window_->Command(227);
+  window_->Command(kPaintCrop);
   EXPECT_EQ(Phase(), (Grid{"r#"}));
-  EXPECT_EQ(window_->ItemText(224).bytes(), "  2 x 1");
+  EXPECT_EQ(window_->ItemText(kFieldImageSize).bytes(), "  2 x 1");
 }
 
 TEST_F(Commands, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStore) {
-  for (int command : {211, 455}) {
+  for (int command : {kPaintRevertPhase, kPaintPhaseAsStored}) {
     SetPhase(Document().work, {"r#..", "#...", "...b"});
     Document().work.phaseModified = true;
     Document().StorePhase();
@@ -123,64 +123,64 @@ TEST_F(Commands, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStor
 
 TEST_F(Commands, ChoosingToolsPressesTheirButtons) {
   const PaintBars& bars = window_->Bars();
-  EXPECT_TRUE(bars.tools->ItemPressed(462));
-  EXPECT_TRUE(bars.colourSlots->ItemPressed(471));
-  window_->Command(468);
+  EXPECT_TRUE(bars.tools->ItemPressed(kPaintPenTool));
+  EXPECT_TRUE(bars.colourSlots->ItemPressed(kPaintPenWidth1));
+  window_->Command(kPaintEllipseTool);
   EXPECT_EQ(Tools().Tool(), kToolEllipse);
-  EXPECT_TRUE(bars.tools->ItemPressed(468));
-  EXPECT_FALSE(bars.tools->ItemPressed(462));
-  window_->Command(464);
+  EXPECT_TRUE(bars.tools->ItemPressed(kPaintEllipseTool));
+  EXPECT_FALSE(bars.tools->ItemPressed(kPaintPenTool));
+  window_->Command(kPaintSelectionTool);
   EXPECT_EQ(Tools().Tool(), kToolSelection);
-  EXPECT_TRUE(bars.main->ItemPressed(464));
-  EXPECT_FALSE(bars.tools->ItemPressed(468));
-  window_->Command(474);
+  EXPECT_TRUE(bars.main->ItemPressed(kPaintSelectionTool));
+  EXPECT_FALSE(bars.tools->ItemPressed(kPaintEllipseTool));
+  window_->Command(kPaintPenWidth1 + 3);
   EXPECT_EQ(Tools().PenWidth(), 4);
-  EXPECT_TRUE(bars.colourSlots->ItemPressed(474));
+  EXPECT_TRUE(bars.colourSlots->ItemPressed(kPaintPenWidth1 + 3));
   // The selection commands are offered only while something is selected.
-  EXPECT_FALSE(bars.main->ItemEnabled(231));
-  EXPECT_FALSE(window_->MenuItemEnabled(234));
-  window_->Command(452);  // a phase command goes back to the pen
+  EXPECT_FALSE(bars.main->ItemEnabled(kPaintCut));
+  EXPECT_FALSE(window_->MenuItemEnabled(kPaintDelete));
+  window_->Command(kPaintPreviousPhase);  // a phase command goes back to the pen
   EXPECT_EQ(Tools().Tool(), kToolPen);
-  EXPECT_FALSE(bars.main->ItemPressed(464));
+  EXPECT_FALSE(bars.main->ItemPressed(kPaintSelectionTool));
 }
 
 TEST_F(Commands, SelectionCommandsNeedASelection) {
-  window_->Command(464);
-  window_->Command(242);
+  window_->Command(kPaintSelectionTool);
+  window_->Command(kPaintRotateLeft);
   ASSERT_EQ(dialogs_.size(), 1u) << "P24 is shown";
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
   // Cut, copy and delete do nothing without the selection tool.
-  window_->Command(462);
-  window_->Command(234);
+  window_->Command(kPaintPenTool);
+  window_->Command(kPaintDelete);
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
 }
 
 TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
   ImageDocument& doc = Document();
-  window_->Command(464);
+  window_->Command(kPaintSelectionTool);
   ToolEngine& tools = Tools();
   tools.Press(doc, 0, 0, false, false, false);
   tools.Move(doc, 1, 1, false);
   tools.Release(doc, false);
-  EXPECT_TRUE(window_->MenuItemEnabled(231));
-  EXPECT_EQ(window_->ItemText(441).bytes(), "  2 x 2");
-  window_->Command(244);  // mirrored in place, floating
+  EXPECT_TRUE(window_->MenuItemEnabled(kPaintCut));
+  EXPECT_EQ(window_->ItemText(kFieldShapeSize).bytes(), "  2 x 2");
+  window_->Command(kPaintFlipUpsideDown);  // mirrored in place, floating
   EXPECT_TRUE(tools.Selection().Floating());
-  window_->Command(232);
-  window_->Command(462);  // committed
+  window_->Command(kPaintCopy);
+  window_->Command(kPaintPenTool);  // committed
   EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
-  window_->Command(233);
+  window_->Command(kPaintPaste);
   EXPECT_EQ(tools.Tool(), kToolSelection);
   ASSERT_TRUE(tools.Selection().Floating());
   Tools().Selection().MoveBy(doc.work, 2, 1, false);
-  window_->Command(462);
+  window_->Command(kPaintPenTool);
   EXPECT_EQ(Phase(), (Grid{"#r..", ".##r", "...#"}));
-  window_->Command(230);
+  window_->Command(kPaintUndo);
   EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
 }
 
 TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
-  window_->Command(226);
+  window_->Command(kPaintHotSpotTool);
   EXPECT_EQ(Tools().Tool(), kToolHotSpot);
   ImageDocument& doc = Document();
   Tools().Press(doc, 3, 2, false, false, false);
@@ -188,9 +188,9 @@ TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
   Tools().Release(doc, false);
   EXPECT_EQ(doc.work.hotX, 2);
   EXPECT_EQ(doc.work.hotY, 1);
-  EXPECT_EQ(window_->ItemText(225).bytes(), "3,2");
+  EXPECT_EQ(window_->ItemText(kFieldHotSpot).bytes(), "3,2");
   EXPECT_EQ(Tools().Tool(), kToolPen);
-  EXPECT_TRUE(window_->Bars().tools->ItemPressed(462));
+  EXPECT_TRUE(window_->Bars().tools->ItemPressed(kPaintPenTool));
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
 }
 
@@ -213,10 +213,10 @@ TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
   EXPECT_EQ(zoom.OriginX(), 10);
   EXPECT_EQ(zoom.OriginY(), 20);
   // Without Zoom the view shows the phase at its real size, without scrolling.
-  window_->Command(306);
+  window_->Command(kPaintZoom);
   EXPECT_FALSE(zoom.Scrolled());
   EXPECT_EQ(zoom.width(), 256);
-  window_->Command(306);
+  window_->Command(kPaintZoom);
   Settings().gridSize = 8;
 }
 
@@ -242,7 +242,7 @@ TEST_F(Commands, ColourCellsChooseTheSlots) {
   QApplication::sendEvent(&cells, &release);
   for (int i = 0; i < 3; ++i) platform::pump(platform::PumpWait::kNoWait);
   EXPECT_EQ(LeftSlot().index, 1);
-  window_->Command(105);
+  window_->Command(kPaintSwapSlots);
   EXPECT_EQ(RightSlot().index, 1);
   EXPECT_EQ(LeftSlot().index, -1);
 }
@@ -279,7 +279,7 @@ TEST_F(Commands, ThePaletteWindowShowsTheColourUnderTheCursor) {
   Document().work.mask = Bitmap::MakeMono(4, 3);
   SetMaskBitAt(*Document().work.mask, 3, 2, true);
   window_->RefreshViews(true);
-  window_->Command(303);
+  window_->Command(kPaintPaletteWindow);
   ASSERT_TRUE(PaletteWindowOpen());
   ZoomedView& zoom = *window_->Zoom();
   const int u = Settings().zoom ? Settings().gridSize : 1;
@@ -293,7 +293,7 @@ TEST_F(Commands, ThePaletteWindowShowsTheColourUnderTheCursor) {
     QApplication::sendEvent(&zoom, &move);
     EXPECT_EQ(PaletteInfoText().view(), r.info) << r.x << "," << r.y << " (a transparent pixel changes nothing)";
   }
-  window_->Command(303);
+  window_->Command(kPaintPaletteWindow);
   EXPECT_FALSE(PaletteWindowOpen());
 }
 
@@ -303,11 +303,11 @@ class Bar : public ::testing::Test {
   static void SetUpTestSuite() { test_support::StartQtOnce(); }
   void SetUp() override {
     bar_.PlaceToolbar(0, 0, 200, 40);
-    bar_.AddPushButton(242, 0, 3, 3, "rotl");
-    bar_.AddPushButton(243, 249, 0, 0, "rotr");
-    bar_.AddToggle(462, 0, 5, 0, "pen1", "pen2");
-    bar_.AddToggle(463, 0, 0, 0, "fill1", "fill2");
-    bar_.AddField(441, -1, 5, 0, 30, 12, false);
+    bar_.AddPushButton(kPaintRotateLeft, 0, 3, 3, "rotl");
+    bar_.AddPushButton(kPaintRotateRight, kPaintTurnByAngle, 0, 0, "rotr");
+    bar_.AddToggle(kPaintPenTool, 0, 5, 0, "pen1", "pen2");
+    bar_.AddToggle(kPaintFillTool, 0, 0, 0, "fill1", "fill2");
+    bar_.AddField(kFieldShapeSize, -1, 5, 0, 30, 12, false);
     bar_.onCommand = [this](int c) { posted_.push_back(c); };
   }
   void Click(int command, Qt::MouseButton button, QPoint offAt = QPoint()) {
@@ -325,22 +325,22 @@ class Bar : public ::testing::Test {
 };
 
 TEST_F(Bar, ClicksPostCommandsAsTheButtonsKindSays) {
-  Click(242, Qt::LeftButton);
-  Click(242, Qt::LeftButton, QPoint(190, 35));  // released off the button: nothing
-  Click(242, Qt::RightButton);                  // no alternative: nothing
-  Click(243, Qt::RightButton);                  // the alternative
-  Click(463, Qt::LeftButton, QPoint(190, 35));  // a toggle posts wherever it is released
-  Click(441, Qt::LeftButton);                   // a field of -1 never posts
-  EXPECT_EQ(posted_, (std::vector<int>{242, 249, 463}));
-  EXPECT_FALSE(bar_.ItemPressed(242));
-  EXPECT_TRUE(bar_.ItemPressed(463));
-  Click(462, Qt::LeftButton);
-  EXPECT_TRUE(bar_.ItemPressed(462));
-  EXPECT_FALSE(bar_.ItemPressed(463));
-  Click(463, Qt::RightButton);  // a right click never changes a toggle
-  EXPECT_TRUE(bar_.ItemPressed(462));
-  bar_.EnableItem(242, false);
-  Click(242, Qt::LeftButton);
+  Click(kPaintRotateLeft, Qt::LeftButton);
+  Click(kPaintRotateLeft, Qt::LeftButton, QPoint(190, 35));  // released off the button: nothing
+  Click(kPaintRotateLeft, Qt::RightButton);                  // no alternative: nothing
+  Click(kPaintRotateRight, Qt::RightButton);                 // the alternative
+  Click(kPaintFillTool, Qt::LeftButton, QPoint(190, 35));    // a toggle posts wherever it is released
+  Click(kFieldShapeSize, Qt::LeftButton);                    // a field of -1 never posts
+  EXPECT_EQ(posted_, (std::vector<int>{kPaintRotateLeft, kPaintTurnByAngle, kPaintFillTool}));
+  EXPECT_FALSE(bar_.ItemPressed(kPaintRotateLeft));
+  EXPECT_TRUE(bar_.ItemPressed(kPaintFillTool));
+  Click(kPaintPenTool, Qt::LeftButton);
+  EXPECT_TRUE(bar_.ItemPressed(kPaintPenTool));
+  EXPECT_FALSE(bar_.ItemPressed(kPaintFillTool));
+  Click(kPaintFillTool, Qt::RightButton);  // a right click never changes a toggle
+  EXPECT_TRUE(bar_.ItemPressed(kPaintPenTool));
+  bar_.EnableItem(kPaintRotateLeft, false);
+  Click(kPaintRotateLeft, Qt::LeftButton);
   EXPECT_EQ(posted_.size(), 4u);
 }
 
@@ -370,12 +370,12 @@ TEST_F(Commands, PastingAPictureLargerThan255IsCut) {
   QImage wide(300, 10, QImage::Format_RGB32);
   wide.fill(Qt::red);
   ASSERT_TRUE(SetClipboardPicture(wide));
-  window_->Command(233);
+  window_->Command(kPaintPaste);
   EXPECT_EQ(dialogs_.size(), 1u) << "P26 is shown";
   EXPECT_EQ(Tools().Tool(), kToolSelection);
   EXPECT_EQ(Tools().Selection().Width(), 255);
   EXPECT_EQ(Tools().Selection().Height(), 10);
-  window_->Command(462);
+  window_->Command(kPaintPenTool);
   EXPECT_EQ(Phase()[0], "rrrr");
 }
 

@@ -17,6 +17,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_files.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
@@ -172,7 +173,8 @@ TEST_F(Files, ABrokenOrEmptyFileLeavesTheImageAndShowsItsMessage) {
   EXPECT_EQ(doc_.image.count, 3);
   Put("empty.lgw", {0, 0});
   EXPECT_FALSE(LoadLgwFile(doc_, Name("empty.lgw"), false));
-  EXPECT_EQ(hooks_.messages, (std::vector<std::string>{P(28).bytes(), P(28).bytes()}));
+  EXPECT_EQ(hooks_.messages,
+            (std::vector<std::string>{P(kMessageCannotOpenImage).bytes(), P(kMessageCannotOpenImage).bytes()}));
 }
 
 TEST_F(Files, BmpFilesBothWays) {
@@ -226,7 +228,7 @@ TEST_F(Files, IconFilesBothWays) {
   // A file without icons fails with its message.
   Put("none.dll", {'M', 'Z', 0, 0});
   EXPECT_FALSE(LoadFileOfKind(doc_, Name("none.dll"), kKindDll, false));
-  EXPECT_EQ(hooks_.messages.back(), P(40).bytes());
+  EXPECT_EQ(hooks_.messages.back(), P(kMessageNoIcons).bytes());
 }
 
 TEST_F(Files, PreviewsAreThumbnailsOfTheColoursAsDrawn) {

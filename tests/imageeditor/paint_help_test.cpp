@@ -17,6 +17,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_file_dialogs.h"
 #include "imageeditor/paint_help.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/phase_list_dialog.h"
@@ -70,13 +71,13 @@ TEST_F(PaintHelpTest, Command401OpensTheMainProgramsHelpAtItsPageOnTheEditor) {
   WriteHelpFile(file);
   {
     PaintWindow window;
-    window.Command(401);
+    window.Command(kPaintHelpContents);
     ASSERT_NE(platform::HelpViewerWidget(), nullptr);
     EXPECT_TRUE(platform::HelpViewerWidget()->isVisible());
     EXPECT_EQ(platform::HelpViewerPage(), "p601");
     EXPECT_TRUE(platform::HelpViewerWidget()->windowTitle().contains("The editor"));
     // The topic too opens the main program's page on the editor.
-    window.Command(404);
+    window.Command(kPaintHelpNow);
     EXPECT_EQ(platform::HelpViewerPage(), "p601");
     platform::CloseHelpViewer();
   }

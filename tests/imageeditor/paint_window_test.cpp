@@ -19,6 +19,8 @@
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
+#include "imageeditor/paint_commands.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
 #include "imageeditor/paint_window.h"
@@ -97,11 +99,11 @@ TEST_F(Window, StandAloneCommandLines) {
     EXPECT_FALSE(w->Closed());
     EXPECT_EQ(Document().image.count, r.count);
     EXPECT_EQ(Document().current, r.phase);
-    EXPECT_EQ(w->CaptionText() == P(9), !r.named);
+    EXPECT_EQ(w->CaptionText() == P(kMessageProgramName), !r.named);
     if (r.named) {
       EXPECT_NE(w->CaptionText().view().find("five.LGW"), std::string_view::npos);
     }
-    EXPECT_EQ(w->ItemText(224), ByteString::Ascii(r.count == 1 ? " 32 x 32" : " 16 x 16"));
+    EXPECT_EQ(w->ItemText(kFieldImageSize), ByteString::Ascii(r.count == 1 ? " 32 x 32" : " 16 x 16"));
     w.reset();
     End();
   }
@@ -143,15 +145,15 @@ TEST_F(Window, AManyPhaseImageWithoutAPhaseStartsWithItsPhaseList) {
 TEST_F(Window, PasteIsOfferedWhileTheClipboardHoldsAPicture) {
   QGuiApplication::clipboard()->clear();
   auto w = Start({});
-  EXPECT_FALSE(w->MenuItemEnabled(233));
+  EXPECT_FALSE(w->MenuItemEnabled(kPaintPaste));
   QImage picture(4, 4, QImage::Format_RGB32);
   picture.fill(Qt::red);
   QGuiApplication::clipboard()->setImage(picture);
   for (int i = 0; i < 5; ++i) platform::pump(platform::PumpWait::kNoWait);
-  EXPECT_TRUE(w->MenuItemEnabled(233));
-  EXPECT_FALSE(w->MenuItemEnabled(230)) << "nothing to undo yet";
-  EXPECT_TRUE(w->MenuItemEnabled(207)) << "the desktop icon command";
-  EXPECT_TRUE(w->MenuItemEnabled(203));
+  EXPECT_TRUE(w->MenuItemEnabled(kPaintPaste));
+  EXPECT_FALSE(w->MenuItemEnabled(kPaintUndo)) << "nothing to undo yet";
+  EXPECT_TRUE(w->MenuItemEnabled(kPaintDesktopIcon)) << "the desktop icon command";
+  EXPECT_TRUE(w->MenuItemEnabled(kPaintSave));
   QGuiApplication::clipboard()->clear();
   w.reset();
   End();
@@ -160,7 +162,7 @@ TEST_F(Window, PasteIsOfferedWhileTheClipboardHoldsAPicture) {
 TEST_F(Window, TheSizeFieldDropsItsBlanksForLargeSides) {
   MakeImage("wide.lgw", 1, 120, 16);
   auto w = Start({folder_ + "/wide.lgw"});
-  EXPECT_EQ(w->ItemText(224), ByteString::Ascii("120x16"));
+  EXPECT_EQ(w->ItemText(kFieldImageSize), ByteString::Ascii("120x16"));
   w.reset();
   End();
 }

@@ -10,6 +10,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_colour_chooser.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
 #include "paint_test_support.h"
@@ -141,23 +142,23 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   EXPECT_EQ(ColourSettings.PalettePage, 0);
   ClickPaletteCell(3, false, false);
   EXPECT_EQ(LeftSlot().colour, BaseColourRef(3));
-  EXPECT_FALSE(PaletteMenuItemEnabled(801)) << "needs a palette display";
-  EXPECT_FALSE(PaletteMenuItemEnabled(808));
-  EXPECT_TRUE(PaletteMenuItemEnabled(802));
-  PaletteWindowCommand(807);
+  EXPECT_FALSE(PaletteMenuItemEnabled(kPaletteDropUnused)) << "needs a palette display";
+  EXPECT_FALSE(PaletteMenuItemEnabled(kPaletteMarkSimilar));
+  EXPECT_TRUE(PaletteMenuItemEnabled(kPaletteSortByLightness));
+  PaletteWindowCommand(kPaletteMark);
   EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::WindowModal) << "marking holds the main window";
   EXPECT_TRUE(PaletteWindowWidget()->isEnabled());
   ClickPaletteCell(16, false, false);
   ClickPaletteCell(18, false, false);
   ClickPaletteCell(4, false, false);  // base colours cannot be marked
-  PaletteWindowCommand(888);
+  PaletteWindowCommand(kPaletteConfirmMarks);
   EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::NonModal);
   EXPECT_EQ(Reds(Palette()), (std::vector<int>{40}));
   EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60)) << "the slot follows its colour to entry 16";
   EXPECT_EQ(RightSlot().index, 16);
   ShowColorInPalette(Rgb(40, 50, 60));
   EXPECT_EQ(PaletteInfoText().view(), "40 50 60");
-  PaletteWindowCommand(800);
+  PaletteWindowCommand(kPaletteBaseColours);
   EXPECT_EQ(Palette().count, kBaseColours);
   TogglePaletteWindow(nullptr);
   EXPECT_FALSE(PaletteWindowOpen());
@@ -167,7 +168,7 @@ TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
   QWidget main;
   ChangePalette(WithExtended({{10, 20, 30, 0}}));
   TogglePaletteWindow(&main);
-  PaletteWindowCommand(807);
+  PaletteWindowCommand(kPaletteMark);
   const QList<QPushButton*> buttons = PaletteWindowWidget()->findChildren<QPushButton*>();
   ASSERT_EQ(buttons.size(), 2);
   for (const QPushButton* b : buttons) {
@@ -176,7 +177,7 @@ TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
     EXPECT_EQ(b->size(), QSize(60, 16));
     EXPECT_LE(platform::PushButtonTextWidth(b), b->width()) << b->text().toStdString() << " is cut";
   }
-  PaletteWindowCommand(889);
+  PaletteWindowCommand(kPaletteCancelMarks);
   TogglePaletteWindow(nullptr);
 }
 
@@ -191,10 +192,10 @@ TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteAndDialogsHideTheW
     shownMeanwhile.push_back(PaletteWindowWidget()->isVisible());
     d.Press(kIdCancel);
   });
-  EXPECT_FALSE(PaletteMenuItemEnabled(810)) << "a display without a palette";
-  PaletteWindowCommand(804, true);
+  EXPECT_FALSE(PaletteMenuItemEnabled(kPaletteGrabSystem)) << "a display without a palette";
+  PaletteWindowCommand(kPaletteOpen, true);
   EXPECT_EQ(opened.size(), 0u) << "no file dialog: the command is the system palette's";
-  PaletteWindowCommand(804);
+  PaletteWindowCommand(kPaletteOpen);
   EXPECT_EQ(opened.size(), 1u) << "the palette file dialog";
   EXPECT_EQ(Palette().count, kBaseColours + 1);
   // Every dialog of the editor, the colour chooser of a Ctrl+click too, hides the window.

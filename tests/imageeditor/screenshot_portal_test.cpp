@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/screen_capture.h"
@@ -129,7 +130,7 @@ class PortalCapture : public ::testing::Test {
         }
     });
     driver.start(5);
-    window_->Command(480);
+    window_->Command(kPaintScreenCapture);
     return shown;
   }
 

@@ -57,8 +57,8 @@ TEST(QuoteInput, EachKindMakesItsLogoText) {
 }
 
 TEST(ChooserTexts, FileNamesShortAgainstTheirFolders) {
-  const ByteString program = ProgramFolder;
-  ProgramFolder = B("C:\\LOGO");
+  const ByteString program = Folders.ProgramFolder;
+  Folders.ProgramFolder = B("C:\\LOGO");
   const ByteString images = B("c:\\logo\\images");
   const struct {
     const char* name;
@@ -107,7 +107,7 @@ TEST(ChooserTexts, FileNamesShortAgainstTheirFolders) {
   EXPECT_EQ(S(ScreenFileText(B("#12C:\\LOGO\\WORK\\GAME.LGP"), true, current, screens)), "\"#12game");
   EXPECT_EQ(S(ScreenFileText(B("#C:\\LOGO\\WORK\\GAME.LGP"), false, current, screens)), "\"#game");
   EXPECT_EQ(S(ScreenFileText(B("#C:\\LOGO\\OTHER\\GAME.LGP"), false, current, screens)), "\"#%other\\\\game");
-  ProgramFolder = program;
+  Folders.ProgramFolder = program;
 }
 
 TEST(ChooserTexts, TheFontTextEscapesTheFace) {

@@ -103,46 +103,46 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeSetPenColour, nullptr, "CHCOLOR", 104, "[0 0 0]", 0},  // no turtle: black
       {kCodeSetPenColour, "[255 0 0]", "CHCOLOR", 104, "[255 0 0]", 0},
       {kCodeSetFillColour, "3", "CHCOLOR", 104, "3", 0},
-      {kCodeSetPenColour, "16", "", 0, "", 6},
-      {kCodeSetPenColour, "[300 0 0]", "", 0, "", 5634},
+      {kCodeSetPenColour, "16", "", 0, "", kErrorOutOfRange},
+      {kCodeSetPenColour, "[300 0 0]", "", 0, "", kErrorBadColour},
       {kCodeSetBackground, nullptr, "CHCOLOR", 104, "15", 0},
       {kCodeSetShapeColour, "[0 0 191]", "CHCOLOROLD", 104, "0", 0},
       {kCodeSetShapeColour, "9", "CHCOLOROLD", 104, "9", 0},
       {kCodeSetPattern, "3", "CHLINESTYLE", 104, "3", 0},
-      {kCodeSetPattern, "5", "", 0, "", 6},
+      {kCodeSetPattern, "5", "", 0, "", kErrorOutOfRange},
       {kCodeSetFillPattern, nullptr, "CHPATTERN", 104, "0", 0},
       {kCodeSetPenWidth, "0", "CHPENWIDTH", 104, "1", 0},  // at least 1
-      {kCodeSetPenWidth, "x", "", 0, "", 6},
+      {kCodeSetPenWidth, "x", "", 0, "", kErrorOutOfRange},
       {kCodeRight, nullptr, "CHANGLE", 104, "0", 0},
       {kCodeSetHeading, "90", "CHANGLE", 104, "90", 0},
-      {kCodeLeft, "400", "", 0, "", 6},
-      {kCodeForward, "10", "", 0, "", 17},
+      {kCodeLeft, "400", "", 0, "", kErrorOutOfRange},
+      {kCodeForward, "10", "", 0, "", kErrorTooManyInputs},
       {kCodeDebug, nullptr, "CHDEBUG", 104, "", 0},
-      {kCodeDebug, "[x]", "", 0, "", 17},
+      {kCodeDebug, "[x]", "", 0, "", kErrorTooManyInputs},
       {kCodePrint, nullptr, "CH_UNIVERSAL", 202, "", 0},
-      {kCodePrint, "1", "", 0, "", 17},
+      {kCodePrint, "1", "", 0, "", kErrorTooManyInputs},
       {kCodeErall, nullptr, "CHCOMMAND", 0, "", 0},  // nothing to choose: the command list
-      {kCodeSetShape, "1", "FILEOPENI", 0, "", 0},     // the value is not used
-      {kCodeLoadImage, "nosuchfolder", "", 0, "", 38},
+      {kCodeSetShape, "1", "FILEOPENI", 0, "", 0},   // the value is not used
+      {kCodeLoadImage, "nosuchfolder", "", 0, "", kErrorNoSuchFolder},
       {kCodeLoadScreen, nullptr, "FILEOPENG", 0, "", 0},
       {kCodeSaveScreen, nullptr, "SAVEG31", 0, "", 0},
       {kCodeEditFile, nullptr, "FILE31", 0, "", 0},
       {kCodeFileP, nullptr, "FILE31", 0, "", 0},
-      {kCodeSetFrame, nullptr, "", 0, "", 0},         // no told turtle with a shape: cancelled
-      {kCodeSetFrame, "2", "", 0, "", 17},
+      {kCodeSetFrame, nullptr, "", 0, "", 0},  // no told turtle with a shape: cancelled
+      {kCodeSetFrame, "2", "", 0, "", kErrorTooManyInputs},
       {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
       {kCodePlayWave, nullptr, "CHWAVE", 0, "", 0},
-      {kCodePlayWave, "nosuchfolder", "", 0, "", 38},
-      {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},  // black on white
+      {kCodePlayWave, "nosuchfolder", "", 0, "", kErrorNoSuchFolder},
+      {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},           // black on white
       {kCodeMakeTurtle, "a\\ b", "CHMAKETURTLE", 200, "ab", 0},  // the blank goes
-      {kCodeMakeTurtle, "[x]", "", 0, "", 2050},
+      {kCodeMakeTurtle, "[x]", "", 0, "", kErrorNeedsPlainWord},
       {kCodeSetTtext, nullptr, "CHFONT", 0, "", 0},
-      {kCodeSetTtext, "[x]", "", 0, "", 17},
-      {kCodeTtext, "[a]", "", 0, "", 17},
+      {kCodeSetTtext, "[x]", "", 0, "", kErrorTooManyInputs},
+      {kCodeTtext, "[a]", "", 0, "", kErrorTooManyInputs},
   };
   // The file dialogs start in the project folder: a short one, which their labels show.
   ScratchFolder projects;
-  const ByteString project = CurrentFolder;
+  const ByteString project = Folders.CurrentFolder;
   SetProjectFolder(DosName(projects.path()));
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.initial ? std::string(" ") + row.initial : ""));
@@ -526,9 +526,9 @@ TEST_F(ChoosersTest, TheUniversalChooserQuotesByKindAndRefusesWhatDoesNotRead) {
   EXPECT_TRUE(three.chosen);
   EXPECT_EQ(three.end, kChooserInsert);
   EXPECT_EQ(three.text, "");
-  // From the chooser primitive it is error 5378.
+  // From the chooser primitive it is the error of no chooser.
   Run("[chooser \"three]");
-  EXPECT_EQ(ErrorState.ErrorCode, 5378);
+  EXPECT_EQ(ErrorState.ErrorCode, kErrorNoChooser);
   ClearError();
 }
 

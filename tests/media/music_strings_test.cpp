@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/error_numbers.h"
+
 namespace tav {
 namespace {
 
@@ -42,7 +44,7 @@ struct Case {
   std::vector<const char*> strings;
   bool midi;
   std::vector<std::string> events;
-  int failing = -1;  // the string that gives error 2818
+  int failing = -1;  // the string that gives kErrorBadWord
 };
 
 class MusicStrings : public ::testing::TestWithParam<Case> {};
@@ -56,7 +58,7 @@ TEST_P(MusicStrings, PlayAsTheyShould) {
   for (size_t i = 0; i < c.strings.size(); ++i) {
     uint16_t code = PlayMusicString(music, ByteString::Ascii(c.strings[i]), out);
     if (code != 0) {
-      EXPECT_EQ(code, 2818);
+      EXPECT_EQ(code, kErrorBadWord);
       failing = static_cast<int>(i);
       break;
     }

@@ -18,6 +18,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
 #include "core/services/image_chooser_services.h"
+#include "core/services/project_file_services.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/frame_pictures.h"
 #include "graphics/pictures/lgw_format.h"
@@ -74,7 +75,7 @@ class TurtleChooserTest : public InterpreterFrameTest {
     gMade.clear();
     gShapeTexts.clear();
     gFailWith = 0;
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
   }
   void TearDown() override {
     InstallTurtleChooser(nullptr);
@@ -103,7 +104,7 @@ TEST_F(TurtleChooserTest, DoItMakesTheNewTurtleAtThePoint) {
   EXPECT_EQ(gMade[0].x, 30);
   EXPECT_EQ(gMade[0].y, -20.5);
   EXPECT_TRUE(gMade[0].told && gMade[0].shown && gMade[0].penDown);
-  EXPECT_TRUE(WorkspaceChanged);
+  EXPECT_TRUE(CurrentProject.WorkspaceChanged);
 }
 
 TEST_F(TurtleChooserTest, AsMaketurtlesChooserItGivesTheInputsText) {
@@ -230,7 +231,7 @@ TEST_F(TurtleChooserTest, AFailureIsReportedAsAnErrorOfMaketurtle) {
   EXPECT_EQ(gMade.size(), 1u);
   EXPECT_FALSE(second.empty()) << "the error came in a dialog of its own";
   EXPECT_NE(second, "CHMAKETURTLE");
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
 }
 
 }  // namespace

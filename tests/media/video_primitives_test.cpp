@@ -112,13 +112,13 @@ TEST_F(VideoPrimitivesTest, PlacementLists) {
       {"[10 10 -100 -50]", false, 0, 0, 10, 10, 0},
       {"[500 400 -100 -50]", false, 401, 351, 500, 400, 0},
       {"[1000 700 100 100]", false, 1000, 700, 1024, 768, 0},
-      {"[10 10 0 50]", false, 0, 0, 0, 0, 3074},
-      {"[10]", false, 0, 0, 0, 0, 3074},
-      {"[[1 2 3]]", false, 0, 0, 0, 0, 3074},
-      {"[1 2 3 4 5]", false, 0, 0, 0, 0, 3074},
-      {"[1 2 [3 4] 5]", false, 0, 0, 0, 0, 3074},
-      {"[a 2]", false, 0, 0, 0, 0, 6},
-      {"[20000 2]", false, 0, 0, 0, 0, 6},
+      {"[10 10 0 50]", false, 0, 0, 0, 0, kErrorBadListItem},
+      {"[10]", false, 0, 0, 0, 0, kErrorBadListItem},
+      {"[[1 2 3]]", false, 0, 0, 0, 0, kErrorBadListItem},
+      {"[1 2 3 4 5]", false, 0, 0, 0, 0, kErrorBadListItem},
+      {"[1 2 [3 4] 5]", false, 0, 0, 0, 0, kErrorBadListItem},
+      {"[a 2]", false, 0, 0, 0, 0, kErrorOutOfRange},
+      {"[20000 2]", false, 0, 0, 0, 0, kErrorOutOfRange},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.list);
@@ -137,7 +137,7 @@ TEST_F(VideoPrimitivesTest, PlacementLists) {
     const bool ok = ParseVideoPlacement(list, limits, QSize(64, 48), a, b);
     EXPECT_EQ(ok, row.error == 0);
     EXPECT_EQ(ErrorState.ErrorCode, row.error);
-    if (row.error == 3074) {
+    if (row.error == kErrorBadListItem) {
       EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), row.list);
     }
     if (!ok) continue;

@@ -121,8 +121,8 @@ void ProjectTest::SetUp() {
   chmod(runtime.path().c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   EstablishRuntimeFolder();
-  ProgramFolder = DosName(scratch.path());
-  Folders.WorkFolder = ProgramFolder;
+  Folders.ProgramFolder = DosName(scratch.path());
+  Folders.WorkFolder = Folders.ProgramFolder;
   InitFolders();
   LogoOptions.save = 1;
   LogoOptions.codedSave = 0;
@@ -147,7 +147,7 @@ void ProjectTest::TearDown() {
   InstallButtonsWindowService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
   SetCurrentFolderPath(savedFolder_);
-  ProgramFolder = Folders.WorkFolder = CurrentFolder = ByteString();
+  Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
   ForgetCurrentProject();
   DataOptions.CaseFolding = 1;
@@ -187,7 +187,7 @@ std::string ProjectTest::Snapshot() {
   }
   out += "case " + std::to_string(DataOptions.CaseFolding) + " precision " + std::to_string(DataOptions.NumberPrecision) + " prompt '" +
          TextIo.Prompt.bytes() + "' decimal " + std::to_string(DataOptions.DecimalSeparator) + " attribute " +
-         std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(PrimitiveLanguage)) +
+         std::to_string(console.attribute) + " language " + std::to_string(static_cast<int>(Keywords.PrimitiveLanguage)) +
          " background " + std::to_string(GetBackgroundColour()) + " area " +
          std::to_string(Window().AreaWidth()) + "x" + std::to_string(Window().AreaHeight()) + "\n";
   return out;

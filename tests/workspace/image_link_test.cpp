@@ -73,8 +73,8 @@ class ImageLinkTest : public MemoryWindowTest {
     fs::create_directories(folder_ / "program");
     fs::create_symlink(TAV_FAKE_TAVPAINT, folder_ / "program" / "tavpaint");
     std::ofstream(folder_ / "edited.lgw") << "edited";
-    savedFolder_ = ProgramFolder;
-    ProgramFolder = DosName((folder_ / "program").string());
+    savedFolder_ = Folders.ProgramFolder;
+    Folders.ProgramFolder = DosName((folder_ / "program").string());
     setenv("FAKE_PAINT_IMAGE", (folder_ / "edited.lgw").c_str(), 1);
     setenv("FAKE_PAINT_ARGS", (folder_ / "args").c_str(), 1);
     setenv("FAKE_PAINT_LOG", (folder_ / "log").c_str(), 1);
@@ -88,7 +88,7 @@ class ImageLinkTest : public MemoryWindowTest {
     MemoryWindowTest::TearDown();
     InstallImageEditService(nullptr);
     ThePaintLinkTimes() = savedTimes_;
-    ProgramFolder = savedFolder_;
+    Folders.ProgramFolder = savedFolder_;
     for (const char* name : {"FAKE_PAINT_MODE", "FAKE_PAINT_IMAGE", "FAKE_PAINT_ARGS", "FAKE_PAINT_LOG"}) unsetenv(name);
     fs::remove_all(folder_);
   }

@@ -53,7 +53,7 @@ class MemoryLoadPartsTest : public WorkspaceWindowsTest {
     ASSERT_EQ(ErrorState.ErrorCode, 0);
     Ok("[erall make \"other 2]");
     RefreshMemoryWindow();
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
   }
 
   // Runs the command with the dialogs driven by the steps.
@@ -97,7 +97,7 @@ TEST_F(MemoryLoadPartsTest, TheChosenPartsAreMergedAndTheOthersLeft) {
   for (const Case& c : cases) {
     Ok("[erall make \"other 2]");
     RefreshMemoryWindow();
-    WorkspaceChanged = false;
+    CurrentProject.WorkspaceChanged = false;
     bool offered = false;
     LoadParts({Click(kOptionsButton),
                [&](LogoDialog& d) {
@@ -120,7 +120,7 @@ TEST_F(MemoryLoadPartsTest, TheChosenPartsAreMergedAndTheOthersLeft) {
     EXPECT_EQ(Item("side"), c.variable ? "42" : "") << c.name;
     EXPECT_EQ(Item("pen"), c.properties ? "[width 3]" : "") << c.name;
     EXPECT_EQ(Item("other"), "2") << c.name << ": what was there stays";
-    EXPECT_TRUE(WorkspaceChanged) << c.name;
+    EXPECT_TRUE(CurrentProject.WorkspaceChanged) << c.name;
     // The memory list follows at once.
     EXPECT_EQ(Listed("1sq "), c.procedure) << c.name;
     EXPECT_EQ(Listed("2side "), c.variable) << c.name;
@@ -149,7 +149,7 @@ TEST_F(MemoryLoadPartsTest, ACancelledDialogChangesNothing) {
   EXPECT_EQ(Item("sq"), "");
   EXPECT_EQ(Item("side"), "");
   EXPECT_EQ(Item("other"), "2");
-  EXPECT_FALSE(WorkspaceChanged);
+  EXPECT_FALSE(CurrentProject.WorkspaceChanged);
   EXPECT_FALSE(Listed("1sq "));
 }
 

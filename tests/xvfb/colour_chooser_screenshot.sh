@@ -5,11 +5,8 @@
 # to the text window.
 #   colour_chooser_screenshot.sh TAVRINO COLOUR_SQUARES_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
 
 xdotool type --delay 10 'show chooser "setpc'

@@ -5,11 +5,8 @@
 # is loaded and started: the program ends by itself with exit code 0.
 #   demo_run.sh TAVRINO RUN_LOGO FONTS_CONF
 set -u
-tavrino=$1
-runner=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino runner fonts -- "$@"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 cat > "$scratch/make_demo.lgo" <<'LOGO'
@@ -25,7 +22,6 @@ if [ ! -s "$work/demo/robot.lgp" ]; then
 fi
 
 xvfb_program_start "$tavrino" -m "-i$work/"
-program=$xvfb_program_pid
 # F11 until the list shows (the first press may come before the window takes keys); while
 # the list is open the main window takes none. The list shows the project selected.
 list=
@@ -40,16 +36,5 @@ if [ -z "$list" ]; then
 fi
 xdotool windowfocus --sync "$list" 2>/dev/null || true
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
-  echo "the chosen demonstration did not start (its start procedure ends the program)"
-  cat "$scratch/program.log"
-  exit 1
-fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || { echo "the program ended with code $code"; exit 1; }
+xvfb_program_ends || xvfb_fail "the chosen demonstration did not start (its start procedure ends the program)"
 echo "the demonstration was chosen, loaded and started"

@@ -5,14 +5,12 @@
 # Windows-1257 bytes of those letters.
 #   editor_lithuanian_keys.sh EDITOR_TYPING FONTS_CONF
 set -u
-typing=$1
-fonts=$2
 if ! command -v setxkbmap >/dev/null; then
   echo "setxkbmap is not installed (tools/packages.txt lists it)"
   exit 77
 fi
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start typing fonts -- "$@"
 setxkbmap -layout lt || { echo "the Lithuanian layout cannot be set"; exit 77; }
 
 "$typing" >"$scratch/out.txt" 2>"$scratch/err.txt" &

@@ -5,37 +5,23 @@
 # brings the changed image back into the variable before the memory window closes.
 #   image_editor_close_question.sh TAVRINO FILE_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_window_manager_start
 
 
 "$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"
 xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
-say() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-}
 xvfb_wait_managed "$window"
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
-say "make \"pic loadimage \"$logo_name []"
+xvfb_say_in "$window" "make \"pic loadimage \"$logo_name []"
 # F4 opens the memory window.
 xdotool key F4
 memory=$(timeout 10 xdotool search --sync --onlyvisible --name '^Atmintis$' | head -n1)
 [ -n "$memory" ] || xvfb_fail "the memory window did not open"
-say 'edit ":pic'
-paint=
-for _ in $(seq 100); do
-  paint=$(pgrep -P "$program" | head -n1)
-  [ -n "$paint" ] && break
-  sleep 0.05
-done
-[ -n "$paint" ] || xvfb_fail "the image editor was not started"
+xvfb_say_in "$window" 'edit ":pic'
+xvfb_child_started "$program" || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
@@ -56,20 +42,12 @@ kill -0 "$program" 2>/dev/null || xvfb_fail "the main program did not wait for t
 xdotool windowactivate --sync "$question" 2>/dev/null || true
 # Yes is the question's first button.
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$paint" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$paint" 2>/dev/null && xvfb_fail "Yes did not end the image editor"
+xvfb_until 5 xvfb_ended "$paint" || xvfb_fail "Yes did not end the image editor"
 memory_gone() {
   [ -z "$(xdotool search --onlyvisible --name '^Atmintis$' 2>/dev/null)" ]
 }
 xvfb_until 10 memory_gone || xvfb_fail "the memory window did not close after the answer"
-say 'if equal? count :pic 4 [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$program" 2>/dev/null && xvfb_fail "the variable does not hold the image kept at the question"
+xvfb_say_in "$window" 'if equal? count :pic 4 [bye]'
+xvfb_program_ends || xvfb_fail "the variable does not hold the image kept at the question"
 echo "Closing the memory window asked in the image editor, and Yes kept the change"
 exit 0

@@ -12,22 +12,13 @@
 #   image_editor_link.sh TAVRINO FILE_CHECK SCREEN_CHECK FONTS_CONF
 # The image editor is looked for beside the main program.
 set -u
-tavrino=$1
-check=$2
-screen_check=$3
-fonts=$4
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check screen_check fonts -- "$@"
 
 
 "$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"
 xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
-say() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-}
 # The prompt comes up (the menus and the speed bar show the idle look); a line typed
 # before it is lost.
 "$screen_check" idle "$scratch/shot.png" || xvfb_fail "the program did not come to its prompt"
@@ -36,16 +27,10 @@ no_handed_file() {
   [ -z "$(find "$scratch/run" -name 'LGW*')" ]
 }
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
-say "make \"pic loadimage \"$logo_name []"
-say 'if not equal? count :pic 3 [bye]'
-say 'edit ":pic'
-paint=
-for _ in $(seq 100); do
-  paint=$(pgrep -P "$program" | head -n1)
-  [ -n "$paint" ] && break
-  sleep 0.05
-done
-[ -n "$paint" ] || xvfb_fail "the image editor was not started"
+xvfb_say_in "$window" "make \"pic loadimage \"$logo_name []"
+xvfb_say_in "$window" 'if not equal? count :pic 3 [bye]'
+xvfb_say_in "$window" 'edit ":pic'
+xvfb_child_started "$program" || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
 editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
@@ -59,14 +44,10 @@ xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool key --window "$editor" Insert
 # The window goes with the key: the key-up may find it gone.
 xdotool key --window "$editor" F12 2>/dev/null
-for _ in $(seq 100); do
-  kill -0 "$paint" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$paint" 2>/dev/null && xvfb_fail "F12 did not end the image editor"
+xvfb_until 5 xvfb_ended "$paint" || xvfb_fail "F12 did not end the image editor"
 # The main program reads the file back and deletes it.
 xvfb_until 5 test ! -e "$handed" || { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
-say 'make "edited count :pic'
+xvfb_say_in "$window" 'make "edited count :pic'
 
 # F12 in the image editor's window, and the editor ends.
 # FIXME: the main program takes the focus back from the image editor while it waits;
@@ -90,16 +71,9 @@ return_from_paint() {
 "$check" white "$scratch/white.lgw" || xvfb_fail "the white image could not be made"
 white_name=$(printf '%s' "$scratch/white.lgw" | sed 's|/|\\\\|g')
 dot_name=$(printf '%s' "$scratch/dot.lgw" | sed 's|/|\\\\|g')
-say "make \"dot loadimage \"$white_name []"
-say 'edit ":dot'
-before=$paint
-paint=
-for _ in $(seq 100); do
-  paint=$(pgrep -P "$program" | grep -vx "$before" | head -n1)
-  [ -n "$paint" ] && break
-  sleep 0.05
-done
-[ -n "$paint" ] || xvfb_fail "the image editor was not started for the white image"
+xvfb_say_in "$window" "make \"dot loadimage \"$white_name []"
+xvfb_say_in "$window" 'edit ":dot'
+xvfb_child_started "$program" "$paint" || xvfb_fail "the image editor was not started for the white image"
 editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for the white image"
 [ -n "$(xvfb_wait_focused ' - dot$')" ] || xvfb_fail "the image editor for the white image did not get the keyboard"
@@ -111,7 +85,7 @@ xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool mousemove --window "$editor" $((6 + 3 * 8 + 4)) $((top + 34 + 4 * 8 + 4)) click 1
 return_from_paint "the white image"
 xvfb_until 10 no_handed_file || xvfb_fail "the white image was not read back"
-say "saveimage \"$dot_name :dot"
+xvfb_say_in "$window" "saveimage \"$dot_name :dot"
 for _ in $(seq 50); do
   [ -s "$scratch/dot.lgw" ] && break
   sleep 0.1
@@ -120,16 +94,7 @@ done
 
 # The image editor that the chooser's preview starts (a new one each time).
 edit_in_paint() {
-  local before=$1 child
-  paint=
-  for _ in $(seq 100); do
-    for child in $(pgrep -P "$program"); do
-      [ "$child" != "$before" ] && paint=$child
-    done
-    [ -n "$paint" ] && break
-    sleep 0.05
-  done
-  [ -n "$paint" ] || xvfb_fail "$2 did not start the image editor"
+  xvfb_child_started "$program" "$1" || xvfb_fail "$2 did not start the image editor"
   editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
   [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for $2"
   # Each key as the user types it, into the editor's window (the main program may take
@@ -159,10 +124,10 @@ xdotool mousemove 488 427 click --repeat 2 --delay 80 1
 edit_in_paint "$paint" "a double click on the chooser's shape" 1
 xdotool key Return
 xvfb_until 10 xvfb_no_window '^Naujas v' || xvfb_fail "Enter did not close the turtle-making chooser"
-say 'make "shaped count :intern.shape'
+xvfb_say_in "$window" 'make "shaped count :intern.shape'
 
 # A right click on the button opens its editor; "More", the picture, "Edit the picture".
-say 'setbuttons [[Baigti [bye]]] showbuttons'
+xvfb_say_in "$window" 'setbuttons [[Baigti [bye]]] showbuttons'
 [ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
   xvfb_fail "the buttons window did not appear"
 xdotool mousemove 959 111 click 3
@@ -176,11 +141,7 @@ edit_in_paint "$paint" "the button editor's edit the picture" 2
 # OK.
 xdotool mousemove 620 289 click 1
 xvfb_until 10 xvfb_no_window '^Mygtukas 1$' || xvfb_fail "OK did not close the button's editor"
-say 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$program" 2>/dev/null && xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
+xvfb_say_in "$window" 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
+xvfb_program_ends || xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
 echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
 exit 0

@@ -5,40 +5,23 @@
 # clicked, and its instructions (`bye`) end the program.
 #   lessons_and_buttons.sh TAVRINO PICTURE_ON_SCREEN FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
-problems=$(dirname "$tavrino")/problem
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
+problems=$(dirname "$tavrino")/problem
 xvfb_program_start "$tavrino" -m
-program=$xvfb_program_pid
 
-say() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-}
-
-say 'loadproblem "kvadratas'
+xvfb_say_in "$window" 'loadproblem "kvadratas'
 "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" || xvfb_fail "the first lesson's picture is not on the screen"
-say 'closeproblem [] loadproblem "sukimasis'
+xvfb_say_in "$window" 'closeproblem [] loadproblem "sukimasis'
 "$check" "$problems/sukasi.lgw" 2 "$scratch/shot.png" || xvfb_fail "the second lesson's image is not on the screen"
 # Button 1 stands at the screen's right edge below the menu: its client corner is at
 # (1024 - 176 - 4 + 1, 40 + 18 + 20 + 4 + 20) and the button one pixel up and left of it.
-say 'setbuttons [[Baigti [bye]]] showbuttons'
+xvfb_say_in "$window" 'setbuttons [[Baigti [bye]]] showbuttons'
 [ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
   xvfb_fail "the buttons window did not appear"
 xdotool mousemove 959 111 click 1
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
+if ! xvfb_program_ends; then
   "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" >/dev/null
   xvfb_fail "the button's instructions did not end the program"
 fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || xvfb_fail "the program ended with code $code"
 echo "both lessons shown with their pictures; the button ran its instructions"

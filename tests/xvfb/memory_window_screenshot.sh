@@ -6,11 +6,8 @@
 # the procedure changed.
 #   memory_window_screenshot.sh TAVRINO ICON_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 mkdir -p "$scratch/work/project"
 xvfb_program_start "$tavrino" -m -i"$scratch/work/"
 

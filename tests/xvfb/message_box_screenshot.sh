@@ -5,11 +5,8 @@
 # next line.
 #   message_box_screenshot.sh TAVRINO DIALOG_TEXT_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
 
 # "Ąžuolas ir šilas" and the caption "Žinutė", spelled with the code page's characters so

@@ -5,10 +5,8 @@
 # window is clicked; a second lesson and then the file dialog hide none of the others.
 #   owned_windows.sh TAVRINO FONTS_CONF
 set -u
-tavrino=$1
-fonts=$2
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino fonts -- "$@"
 xvfb_window_manager_start
 xvfb_program_start "$tavrino" -m
 

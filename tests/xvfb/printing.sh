@@ -6,10 +6,8 @@
 # file too), and the command window's lines with `printtext []`.
 #   printing.sh TAVRINO FONTS_CONF
 set -u
-tavrino=$1
-fonts=$2
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino fonts -- "$@"
 mkdir -p "$scratch/work/project"
 xvfb_program_start "$tavrino" -m -i"$scratch/work/"
 

@@ -6,18 +6,9 @@
 # instruction holds the point under the pointer (`mouse`), and ends itself.
 #   screen_picker.sh TAVRINO SCREEN_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
-program=$xvfb_program_pid
-say() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-}
 pointer_at() {
   [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]
 }
@@ -27,7 +18,7 @@ picker_gone() {
 # The prompt comes up (the menus and the speed bar show the idle look); a line typed
 # before it is lost.
 "$check" idle "$scratch/shot.png" || xvfb_fail "the program did not come to its prompt"
-say 'make "c chooser "setxy'
+xvfb_say_in "$window" 'make "c chooser "setxy'
 [ -n "$(xvfb_wait_focused '^Ta.*kas$')" ] || xvfb_fail "the coordinate picker did not open"
 xdotool mousemove 300 200 sleep 0.2 mousemove --sync 310 210
 xdotool key ctrl+Right
@@ -37,20 +28,10 @@ xvfb_until 5 picker_gone || xvfb_fail "the click did not close the coordinate pi
 # While the picker held the mouse the graphics window saw no move: one to where the
 # pointer should be now tells `mouse` the point.
 xdotool mousemove --sync 321 210 sleep 0.1 mousemove --sync 320 210
-say 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
-  echo "the picked point is not the one under the pointer"
-  xdotool type --delay 5 'show :c show mouse'
-  xdotool key Return
+xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
+if ! xvfb_program_ends; then
+  xvfb_say_in "$window" 'show :c show mouse'
   sleep 0.5
-  cat "$scratch/program.log"
-  exit 1
+  xvfb_fail "the picked point is not the one under the pointer"
 fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
 echo "the coordinate picker gave the point under the pointer, moved ten pixels by Ctrl+Right"

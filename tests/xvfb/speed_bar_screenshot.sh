@@ -4,11 +4,8 @@
 # gets the running look, and that the prompt brings the menus back.
 #   speed_bar_screenshot.sh TAVRINO SCREEN_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
 
 "$check" idle "$scratch/shot.png" || xvfb_fail "the idle look is not drawn"

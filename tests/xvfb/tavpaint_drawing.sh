@@ -5,11 +5,8 @@
 # Shift+F2 and read back by the main program's picture units.
 #   tavpaint_drawing.sh TAVPAINT FILE_CHECK FONTS_CONF
 set -u
-tavpaint=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavpaint check fonts -- "$@"
 
 
 # Saves with Shift+F2 and waits until the file is newer than the marker.

@@ -3,12 +3,8 @@
 # folder as pictures of their first phases, and Escape closes it again.
 #   tavpaint_open_dialog.sh TAVPAINT FILE_CHECK SQUARES_CHECK FONTS_CONF
 set -u
-tavpaint=$1
-check=$2
-squares=$3
-fonts=$4
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavpaint check squares fonts -- "$@"
 
 
 "$check" solid "$scratch/raudonas.lgw" D01070 || xvfb_fail "an image could not be made"

@@ -4,12 +4,8 @@
 # palette file loaded from its menu adds its colours, and marking drops marked ones.
 #   tavpaint_palette_window.sh TAVPAINT FILE_CHECK CELLS_CHECK FONTS_CONF
 set -u
-tavpaint=$1
-check=$2
-cells=$3
-fonts=$4
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavpaint check cells fonts -- "$@"
 
 "$check" solid "$scratch/red.lgw" D01070 || xvfb_fail "the image could not be made"
 # A palette file: a colour a line, its blue, green and red in hexadecimal.

@@ -6,12 +6,8 @@
 # grey phase; Escape during a drag takes nothing.
 #   tavpaint_photo.sh TAVPAINT FILE_CHECK PATTERN_WINDOW FONTS_CONF
 set -u
-tavpaint=$1
-check=$2
-pattern=$3
-fonts=$4
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavpaint check pattern fonts -- "$@"
 
 : >"$scratch/pattern.log"
 "$pattern" >"$scratch/pattern.log" 2>&1 &

@@ -6,12 +6,8 @@
 # and with saving of settings off no settings file is left.
 #   tavpaint_window.sh TAVPAINT FILE_CHECK FONTS_CONF RUN_LOGO
 set -u
-tavpaint=$1
-check=$2
-fonts=$3
-run_logo=$4
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavpaint check fonts run_logo -- "$@"
 
 
 "$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"

@@ -9,26 +9,18 @@
 # pen and the new turtle and ends itself.
 #   turtle_drag.sh TAVRINO FONTS_CONF
 set -u
-tavrino=$1
-fonts=$2
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino fonts -- "$@"
 xvfb_program_start "$tavrino" -m
-program=$xvfb_program_pid
-say() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-}
 # The prompt comes up; a line typed before it is lost.
 sleep 1
 xdotool mousemove 300 200 sleep 0.2 mousemove 310 210
-say 'cs st setpos mouse make "p pos'
+xvfb_say_in "$window" 'cs st setpos mouse make "p pos'
 sleep 0.5
 xdotool keydown shift mousedown 3 sleep 0.1 mousemove 350 210 sleep 0.1 mousemove 390 210 sleep 0.1 mouseup 3 keyup shift
 sleep 0.5
-say 'pu make "up pen make "q pos setpos list (first :p) + 40 last :p if (first :q) = (first :p) + 80 [if (dotcolour) = 0 [make "ok "true]]'
-say 'setpos :q'
+xvfb_say_in "$window" 'pu make "up pen make "q pos setpos list (first :p) + 40 last :p if (first :q) = (first :p) + 80 [if (dotcolour) = 0 [make "ok "true]]'
+xvfb_say_in "$window" 'setpos :q'
 sleep 0.5
 xdotool click 3
 sleep 0.5
@@ -41,17 +33,7 @@ sleep 0.8
 xdotool type --delay 5 zz
 xdotool key Return
 sleep 0.5
-say 'if and and :ok not equal? pen :up member? "zz allturtles [bye]'
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
-  echo "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
-  cat "$scratch/program.log"
-  exit 1
-fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] || { echo "the program ended with code $code"; cat "$scratch/program.log"; exit 1; }
+xvfb_say_in "$window" 'if and and :ok not equal? pen :up member? "zz allturtles [bye]'
+xvfb_program_ends ||
+  xvfb_fail "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
 echo "the turtle was dragged 80 pixels and drew its line when dropped; its menu put the pen down and the chooser made a turtle"

@@ -5,11 +5,8 @@
 # pen colour, and shows its shell in the pen colour once tinted.
 #   turtle_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
 
 xvfb_say "st"

@@ -7,12 +7,9 @@
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
 #   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
 set -u
-tavrino=$1
-check=$2
-fonts=$3
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino check fonts -- "$@"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||

@@ -5,10 +5,8 @@
 # opens whole inside the screen, above the main window.
 #   window_placement.sh TAVRINO FONTS_CONF
 set -u
-tavrino=$1
-fonts=$2
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_session_start "$fonts"
+xvfb_script_start tavrino fonts -- "$@"
 xvfb_window_manager_start
 xvfb_program_start "$tavrino" -m
 

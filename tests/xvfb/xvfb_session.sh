@@ -1,4 +1,8 @@
 # Sourced by the scripts that check the real program on a private X server:
+#   xvfb_script_start NAME... -- "$@"
+#                                   takes the script's arguments into the variables NAME...,
+#                                   one each in turn (one of them `fonts`, FONTS_CONF; a
+#                                   wrong count is a usage error), and starts the session
 #   xvfb_session_start FONTS_CONF   starts Xvfb (1024 x 768 at 24 bits) and sets the
 #                                   environment of the test suite's screen; exits 77 when
 #                                   Xvfb or xdotool is missing (tools/packages.txt lists them)
@@ -9,14 +13,41 @@
 #                                   `xvfb_program_pid` to its process and `window` to its
 #                                   main window, or exits 1
 #   xvfb_say LINE                   types LINE and Return into the focused window
+#   xvfb_say_in WINDOW LINE         gives WINDOW the keyboard (through the window manager
+#                                   when there is one), then types LINE and Return
 #   xvfb_until SECONDS COMMAND...   runs COMMAND until it succeeds, for at most SECONDS;
 #                                   returns 1 when it never did
+#   xvfb_ended PID                  succeeds once process PID has ended
+#   xvfb_program_ends               waits (at most 10 s) for the program to end by itself:
+#                                   1 while it still runs; an end with a code other than 0
+#                                   fails the test
+#   xvfb_child_started PID [OLD]    waits (at most 5 s) for a child of process PID other than
+#                                   OLD (the image editor a program starts), sets `paint` to
+#                                   it; 1 when none came
 #   xvfb_no_window TITLE            succeeds when no shown window's title matches TITLE
 #                                   (a pattern), as after a window has closed
 #   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
 #                                   one ($scratch/shot.png), in TMPDIR under the script's
 #                                   name, shows the program's log and exits 1
 # Everything started is ended, and the scratch folder `scratch` removed, on exit.
+xvfb_script_start() {
+  local xvfb_names=() xvfb_name
+  while [ "$1" != -- ]; do
+    xvfb_names+=("$1")
+    shift
+  done
+  shift
+  if [ "$#" -ne "${#xvfb_names[@]}" ]; then
+    echo "usage: $(basename "$0") ${xvfb_names[*]^^}"
+    exit 1
+  fi
+  for xvfb_name in "${xvfb_names[@]}"; do
+    printf -v "$xvfb_name" '%s' "$1"
+    shift
+  done
+  xvfb_session_start "$fonts"
+}
+
 xvfb_session_start() {
   local fonts=$1 tool display
   for tool in Xvfb xdotool; do
@@ -105,6 +136,12 @@ xvfb_say() {
   xdotool key Return
 }
 
+xvfb_say_in() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+}
+
 # Runs the command again every 50 ms until it succeeds; 1 when $1 seconds pass first.
 xvfb_until() {
   local deadline=$((SECONDS + $1))
@@ -113,6 +150,27 @@ xvfb_until() {
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+xvfb_ended() {
+  ! kill -0 "$1" 2>/dev/null
+}
+
+xvfb_program_ends() {
+  local code
+  xvfb_until 10 xvfb_ended "$xvfb_program_pid" || return 1
+  wait "$xvfb_program_pid"
+  code=$?
+  [ "$code" -eq 0 ] || xvfb_fail "the program ended with code $code"
+}
+
+xvfb_child_started() {
+  xvfb_until 5 xvfb_new_child "$1" "${2:-}"
+}
+
+xvfb_new_child() {
+  paint=$(pgrep -P "$1" | grep -vx "$2" | head -n1)
+  [ -n "$paint" ]
 }
 
 xvfb_no_window() {

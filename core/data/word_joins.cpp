@@ -1,0 +1,91 @@
+#include "core/data/word_joins.h"
+
+#include <cstring>
+
+#include "core/codes/error_numbers.h"
+#include "core/data/image_words.h"
+#include "core/data/input_checks.h"
+#include "core/data/values.h"
+#include "core/data/words.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
+#include "core/heap/stacks.h"
+
+namespace tav {
+namespace {
+
+constexpr uint32_t kMaxWordLength = 65535;
+
+bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
+
+}  // namespace
+
+Value JoinWords(int n) {
+  if (n <= 0) return EmptyWord;
+  RootedList inputs;  // first input first
+  for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));
+
+  bool images = IsImage(inputs[0]);
+  for (int i = 0; i < n; ++i) {
+    if (CheckWord(inputs[i])) return Value();
+    if (IsImage(inputs[i]) != images) {
+      SetError(kErrorImagesMixedWithWords);
+      return Value();
+    }
+  }
+
+  uint32_t total = 0;
+  int nonEmpty = 0, firstNonEmpty = -1;
+  for (int i = 0; i < n; ++i) {
+    uint32_t size = images ? CountOf(inputs[i]) : WordLength(inputs[i]);
+    total += size;
+    if (images && total > kMaxPhases) {
+      SetError(kErrorTooManyPhases, inputs[i]);
+      return Value();
+    }
+    if (!images && total > kMaxWordLength) {
+      SetError(kErrorWordTooLong);
+      return Value();
+    }
+    if (size == 0) continue;
+    ++nonEmpty;
+    if (firstNonEmpty < 0) firstNonEmpty = i;
+  }
+
+  Root result;
+  if (nonEmpty == 1) {
+    result = inputs[firstNonEmpty];
+  } else if (nonEmpty == 0) {
+    result = images ? EmptyImage() : EmptyWord;
+  } else if (images) {
+    RootedList phases;
+    for (int i = 0; i < n; ++i) CollectPhases(inputs[i], 0, CountOf(inputs[i]), phases);
+    result = MakeImage(phases);
+  } else {
+    // The characters go straight into the new word: the inputs are rooted, and nothing
+    // allocates while they are copied.
+    uint8_t first = FirstChar(inputs[firstNonEmpty]);
+    uint8_t lead = IsQuoteOrColon(first) ? first : 0;
+    uint16_t skip = lead ? 1 : 0;
+    size_t room = total - skip;
+    Root rest(NewWordNodeToFill(kWordText, static_cast<uint16_t>(room)));
+    uint8_t* dest = CellPtr(rest) + word_node::kData;
+    for (int i = firstNonEmpty; i < n && room; ++i) {
+      // The count never reaches kToTheEnd but when the room is the whole of the word,
+      // where copying to the end of each input copies the same.
+      uint16_t read = CopyWordChars(inputs[i], skip, dest, static_cast<uint16_t>(room));
+      size_t copied = read > skip ? read - skip : 0;
+      skip = 0;
+      dest += copied;
+      room -= copied;
+    }
+    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+    result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
+  }
+  DropOperands(n);
+  return result;
+}
+
+}  // namespace tav
