@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/data/values.h"
@@ -70,8 +72,18 @@ inline std::string StartInWorkFolder() {
   Folders.WorkFolder = DosName(folder);
   InitFolders();
   SetProjectFolder(Folders.WorkFolder);
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   return folder;
+}
+
+// The source file "lessons.lgo" of `count` procedures, `procedure(n)` the text of the
+// n-th, written into `folder` (a host path): answers the file's name in the program's
+// form, for `load`.
+inline ByteString WriteLessons(const std::string& folder, int count, const std::function<std::string(int)>& procedure) {
+  std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
+  for (int i = 0; i < count; ++i) out << procedure(i);
+  out.close();
+  return DosName(folder + "/lessons.lgo");
 }
 
 }  // namespace tav::bench

@@ -168,47 +168,45 @@ void BM_TypeAtTheEnd(benchmark::State& state) {
   clock.Report(state);
 }
 
-void BM_ScrollByLines(benchmark::State& state) {
+// Times `step` on an editor opened on the pieces, once an iteration.
+template <typename Step>
+void TimeSteps(benchmark::State& state, Step step) {
   EditorBench bench;
   bench.Open(Pieces());
   StepClock clock;
   for (auto _ : state) {
-    StepClock::Step step(clock);
+    StepClock::Step timed(clock);
+    step(bench);
+  }
+  clock.Report(state);
+}
+
+void BM_ScrollByLines(benchmark::State& state) {
+  TimeSteps(state, [](EditorBench& bench) {
     if (bench.Editor().Model().firstLine >= bench.Editor().Model().lastFirstLine) {
       bench.Send(platform::kWmVScroll, platform::kSbTop);
     } else {
       bench.Send(platform::kWmVScroll, platform::kSbLineDown);
     }
-  }
-  clock.Report(state);
+  });
 }
 
 void BM_PageDownWithTheCaret(benchmark::State& state) {
-  EditorBench bench;
-  bench.Open(Pieces());
-  StepClock clock;
-  for (auto _ : state) {
-    StepClock::Step step(clock);
+  TimeSteps(state, [](EditorBench& bench) {
     if (bench.Editor().Model().caretLine >= kLines - bench.Editor().Model().visibleLines) {
       bench.Send(platform::kWmKeyDown, platform::kVkHome, platform::kKeyControl);
     } else {
       bench.Send(platform::kWmKeyDown, platform::kVkNext);
     }
-  }
-  clock.Report(state);
+  });
 }
 
 void BM_ThumbToTheMiddleAndBack(benchmark::State& state) {
-  EditorBench bench;
-  bench.Open(Pieces());
   bool middle = false;
-  StepClock clock;
-  for (auto _ : state) {
-    StepClock::Step step(clock);
+  TimeSteps(state, [&middle](EditorBench& bench) {
     middle = !middle;
     bench.Send(platform::kWmVScroll, platform::kSbThumbPosition, middle ? kLines / 2 : 0);
-  }
-  clock.Report(state);
+  });
 }
 
 BENCHMARK(BM_OpenText)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "bench/bench_setup.h"
@@ -29,7 +28,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/source_files.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/memory_window_services.h"
 #include "core/services/run_state.h"
 #include "core/services/text_output.h"
@@ -62,10 +61,7 @@ struct Setup {
     bench::StartOffscreenQt(name);
     bench::StartInterpreter(256u << 20);
     folder = bench::StartInWorkFolder();
-    std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
-    for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
-    out.close();
-    file = DosName(folder + "/lessons.lgo");
+    file = bench::WriteLessons(folder, kProcedures, Procedure);
     memory = LogoMemoryWindow::CreateMemoryWindow(nullptr, ByteString::Ascii("Memory"));
     memory->Frame()->resize(900, 290);
     memory->Frame()->show();

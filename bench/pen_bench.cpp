@@ -56,7 +56,7 @@ class Drawing {
     platform::PrepareQtPlatform();
     app_ = std::make_unique<platform::HostApplication>(argc_, argv_);
     bench::StartInterpreter();
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     InitTurtleMotionUnit();
     // The window's own parts: without them a new area size leaves the turtles' centre
     // where the window's first size put it.

@@ -24,7 +24,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/project_file_services.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"

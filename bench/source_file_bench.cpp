@@ -21,7 +21,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/source_files.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/run_state.h"
 #include "core/services/text_output.h"
 #include "core/syntax/reader.h"
@@ -54,9 +54,7 @@ struct Workspace {
   Workspace() {
     bench::StartInterpreter(256u << 20);
     folder = bench::StartInWorkFolder();
-    std::ofstream out(folder + "/lessons.lgo", std::ios::binary);
-    for (int i = 0; i < kProcedures; ++i) out << Procedure(i);
-    file = DosName(folder + "/lessons.lgo");
+    file = bench::WriteLessons(folder, kProcedures, Procedure);
   }
   ~Workspace() {
     std::remove((folder + "/lessons.lgo").c_str());

@@ -108,7 +108,7 @@ bool gNoCloseForLine = false;
 void AfterRunTimeLine() {
   if (TopLevel.Startup.runTimeMode && gNoCloseForLine) {
     TopLevel.Startup.runTimeMode = false;
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     Environment().SetRunState(kRunIdle);
   }
   if (ErrorState.ErrorCode && (TopLevel.Startup.runTimeMode || gNoCloseForLine)) {
@@ -128,23 +128,24 @@ void TopLevelTurn() {
   LeaveRoomToRecover();
   if (ErrorState.ErrorCode) ReportAndReset();
   ClearError();
-  if (TopLevel.Startup.runTimeMode && RunState == kRunStarting) {
+  if (TopLevel.Startup.runTimeMode && CurrentRunState() == kRunStarting) {
     TopLevel.CommandLine = Value();
   } else {
-    if (RunState != kRunTimeMode) RunState = kRunIdle;
+    if (CurrentRunState() != kRunTimeMode) NoteRunState(kRunIdle);
     TopLevel.CommandLine = ReadCommandLine();
   }
   if (ErrorState.ErrorCode) return;
   if (TopLevel.CommandLine && !IsEmptyList(TopLevel.CommandLine)) {
-    if (FirstCodeOfLine(TopLevel.CommandLine) == kCodeTo && RunState != kRunStarting && !DefinitionInputFromFile())
+    if (FirstCodeOfLine(TopLevel.CommandLine) == kCodeTo && CurrentRunState() != kRunStarting &&
+        !DefinitionInputFromFile())
       Definitions.DefinitionsAnnounced = true;
-    if (RunState != kRunTimeMode) RunState = kRunRunning;
+    if (CurrentRunState() != kRunTimeMode) NoteRunState(kRunRunning);
     RunSourceLine(TopLevel.CommandLine);
-    if (RunState == kRunRunning) RunState = kRunIdle;
+    if (CurrentRunState() == kRunRunning) NoteRunState(kRunIdle);
     AfterRunTimeLine();
   }
   // A project that ran by itself closes the program when its line is done.
-  if (RunState == kRunTimeMode) EndRunTimeProgram();
+  if (CurrentRunState() == kRunTimeMode) EndRunTimeProgram();
   if (!TopLevel.Startup.runTimeMode && !TopLevel.Startup.loadOnly) {
     RefreshMemoryWindowForDefinition();
   } else if (!TextIo.InputFromFile) {
@@ -205,7 +206,7 @@ void RunStartupFile() { RunStartupSourceFile(); }
 
 void FinishStartup() {
   ClearError();
-  ErrorState.LastErrorCode = 0;
+  ClearLastErrorCode();
   TopLevel.Startup.projectName.clear();
   TextIo.InputFromFile = false;
   gNoCloseForLine = TopLevel.Startup.noClose;

@@ -3,14 +3,12 @@
 #include "core/primitives/text_io.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/dialog_resources.h"
 
 namespace tav {
 namespace {
 
-constexpr int kPictureFrame = 121;
-constexpr int kWhatIsLogoButton = 110;
-constexpr int kTipsButton = 111;
 constexpr size_t kInfoTextLength = 1023;
 
 }  // namespace
@@ -20,29 +18,29 @@ AboutDialog::AboutDialog(LogoWindow* parent) : LogoDialog(parent, "999"), pictur
 void AboutDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
-  SetCaptionId(91);
-  SetItemTextId(kIdCancel, 1);
-  SetLabel(102, ProgramTexts().Text(kTextVersion) + GetVersionText());
+  SetCaptionId(kTextAboutTitle);
+  SetItemTextId(kIdCancel, kTextOk);
+  SetLabel(kIdAboutVersion, ProgramTexts().Text(kTextVersion) + GetVersionText());
   ByteString about;
   for (uint16_t n = 488; n <= 492; ++n) about += ProgramTexts().Text(n);
-  SetItemText(103, about);
+  SetItemText(kIdAboutText, about);
   platform::DialogView* view = View();
   if (!picture_.isNull()) {
-    QRect frame = view->ControlRect(kPictureFrame);
+    QRect frame = view->ControlRect(kIdAboutPicture);
     frame.setSize(picture_.size());
-    view->MoveControl(kPictureFrame, frame);
-    view->SetFramePicture(kPictureFrame, picture_);
+    view->MoveControl(kIdAboutPicture, frame);
+    view->SetFramePicture(kIdAboutPicture, picture_);
   }
-  view->SetButtonFaces(kWhatIsLogoButton, ProgramBitmap("info11"), ProgramBitmap("info12"));
-  view->SetButtonFaces(kTipsButton, ProgramBitmap("info21"), ProgramBitmap("info22"));
+  view->SetButtonFaces(kIdAboutWhatIsLogo, ProgramBitmap("info11"), ProgramBitmap("info12"));
+  view->SetButtonFaces(kIdAboutTips, ProgramBitmap("info21"), ProgramBitmap("info22"));
 }
 
 void AboutDialog::OnControl(int id, int notification) {
-  if (notification == platform::kBnClicked && id == kWhatIsLogoButton) {
+  if (notification == platform::kBnClicked && id == kIdAboutWhatIsLogo) {
     ExecDialog(new InfoTextDialog(this, 545, 565));
     return;
   }
-  if (notification == platform::kBnClicked && id == kTipsButton) {
+  if (notification == platform::kBnClicked && id == kIdAboutTips) {
     ExecDialog(new InfoTextDialog(this, 555, 566));
     return;
   }
@@ -56,10 +54,10 @@ void InfoTextDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   SetCaptionId(captionText_);
-  SetItemTextId(kIdCancel, 1);
+  SetItemTextId(kIdCancel, kTextOk);
   ByteString text;
   for (uint16_t n = firstText_; n < firstText_ + 10; ++n) text += ProgramTexts().Text(n);
-  SetLabel(100, text.substr(0, kInfoTextLength));
+  SetLabel(kIdInfoTextBody, text.substr(0, kInfoTextLength));
 }
 
 void ShowAboutBox(LogoWindow* parent) { ExecDialog(new AboutDialog(parent)); }

@@ -17,7 +17,7 @@
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/image_chooser_services.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
@@ -92,14 +92,12 @@ Value EditInItemEditor(LogoWindow*, Value picture) {
   const ByteString name = ByteString::Ascii("intern.edit");
   Root given(picture ? picture : EmptyImage());
   const bool changed = memory->EditValueInEditor(name, given);
-  Value record = LookupName(NameStore.NameTree, name);
-  Root edited(record ? GetRef(record, name_record::kValue) : Value());
+  Root edited(GlobalValue(name));
   // The edited image waits in intern.shape, as a chooser's would; nothing is left in
   // intern.edit.
   ByteString moved = name;
   MoveToInternShape(&moved, changed && IsImage(edited));
-  record = LookupName(NameStore.NameTree, name);
-  if (record && GetRef(record, name_record::kValue)) EraseVariable(name);
+  if (GlobalValue(name)) EraseVariable(name);
   ClearError();
   RefreshMemoryWindow();
   return changed && IsImage(edited) ? edited.get() : Value();

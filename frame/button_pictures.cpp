@@ -71,8 +71,7 @@ Value TwoPhases(Value image, int a, int b) {
 
 bool FromVariable(const ByteString& name, const std::set<int>& chosen, Value* picture) {
   const ByteString bare = name.substr(1);
-  Value record = LookupName(NameStore.NameTree, bare);
-  Value value = record ? GetRef(record, name_record::kValue) : Value();
+  Value value = GlobalValue(bare);
   if (!value) {
     SetPrimitiveError(kErrorNoValue, kCodeSetButtons, MakeWord(bare));
     return false;

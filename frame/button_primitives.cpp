@@ -97,10 +97,7 @@ const ButtonsWindowService kService = {SetButtonsService, ButtonsService,    Sho
 }  // namespace
 
 void SetButtonsPrimitive(int inputs) {
-  if (CheckInputCount(inputs, 0, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 0, 2)) return;
   Root list(inputs >= 1 ? PopOperand() : Value());
   Root number(inputs == 2 ? PopOperand() : Value());
   LogoChooserWindow* window = ChooserWindow();
@@ -119,10 +116,7 @@ void SetButtonsPrimitive(int inputs) {
 }
 
 Value ButtonsListPrimitive(int inputs) {
-  if (CheckInputCount(inputs, 0, 1)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 0, 1)) return Value();
   Root number(inputs == 1 ? PopOperand() : Value());
   LogoChooserWindow* window = ChooserWindow();
   int first = 1, last = window != nullptr ? window->LastUsedButton() : 0;

@@ -144,7 +144,7 @@ class ChooserFrame : public QWidget {
   explicit ChooserFrame(LogoChooserWindow* owner, QWidget* parent) : QWidget(parent, Qt::Window), owner_(owner) {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(QRgb(0xFF000000 | SystemColour(kColourButtonShadow))));
+    p.setColor(QPalette::Window, SystemQColor(kColourButtonShadow));
     setPalette(p);
   }
   bool border = false;
@@ -154,7 +154,7 @@ class ChooserFrame : public QWidget {
     QWidget::paintEvent(event);
     if (!border) return;
     QPainter painter(this);
-    painter.setPen(QColor(QRgb(0xFF000000 | SystemColour(kColourWindowFrame))));
+    painter.setPen(SystemQColor(kColourWindowFrame));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
   void moveEvent(QMoveEvent* event) override {
@@ -501,7 +501,7 @@ void LogoChooserWindow::OnMessage(const platform::Message& message) {
 void LogoChooserWindow::RightButtonDown(int n, QPoint windowPoint, bool shift) {
   LogoApplication* app = Application();
   LogoWindow* back = app != nullptr ? app->AcceleratorWindow() : nullptr;
-  if (LogoOptions.rightClicks == 0 || RunState != kRunIdle) {
+  if (LogoOptions.rightClicks == 0 || CurrentRunState() != kRunIdle) {
     if (back != nullptr && back->Widget() != nullptr) back->Widget()->activateWindow();
     return;
   }

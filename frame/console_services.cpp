@@ -38,6 +38,19 @@ ByteString WithCrLf(const ByteString& text) {
   return out;
 }
 
+// The part of a text that comes before its first NUL byte.
+ByteString BeforeNul(const ByteString& text) {
+  const size_t nul = text.view().find('\0');
+  return nul == std::string::npos ? text : text.substr(0, nul);
+}
+
+// What `ask` reads of the text window, or `none` while there is no text window.
+template <typename Ask, typename T>
+T FromTextWindow(Ask ask, T none) {
+  LogoTextWindow* window = TheTextWindow();
+  return window != nullptr ? ask(*window) : none;
+}
+
 ConsoleHost* gHost = nullptr;
 
 class FrameConsole : public Console {
@@ -50,8 +63,7 @@ class FrameConsole : public Console {
   void ClearPasteBuffer() override { TheLineEditor().ClearPasteBuffer(); }
 
   uint16_t ReadTextKey() override {
-    LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->ReadKey() : kCharEnter;
+    return FromTextWindow([](LogoTextWindow& w) { return w.ReadKey(); }, static_cast<uint16_t>(kCharEnter));
   }
   bool TextKeyPressed() override {
     LogoTextWindow* window = TheTextWindow();
@@ -69,25 +81,12 @@ class FrameConsole : public Console {
   void MoveTextCursor(int column, int row) override {
     if (LogoTextWindow* window = TheTextWindow()) window->GotoXY(column, row);
   }
-  int TextCursorX() override {
-    LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->WhereX() : 1;
-  }
-  int TextCursorY() override {
-    LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->WhereY() : 1;
-  }
-  int TextColumns() override {
-    LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->Columns() : 80;
-  }
-  int TextRows() override {
-    LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->Rows() : 25;
-  }
+  int TextCursorX() override { return FromTextWindow([](LogoTextWindow& w) { return w.WhereX(); }, 1); }
+  int TextCursorY() override { return FromTextWindow([](LogoTextWindow& w) { return w.WhereY(); }, 1); }
+  int TextColumns() override { return FromTextWindow([](LogoTextWindow& w) { return w.Columns(); }, 80); }
+  int TextRows() override { return FromTextWindow([](LogoTextWindow& w) { return w.Rows(); }, 25); }
   uint8_t GetTextAttribute() override {
-    LogoTextWindow* window = TheTextWindow();
-    return window != nullptr ? window->GetTextAttribute() : 0xF0;
+    return FromTextWindow([](LogoTextWindow& w) { return w.GetTextAttribute(); }, static_cast<uint8_t>(0xF0));
   }
   void SetTextAttribute(uint8_t attribute) override {
     if (LogoTextWindow* window = TheTextWindow()) window->SetTextAttribute(attribute);
@@ -102,16 +101,12 @@ class FrameConsole : public Console {
   ByteString GetClipboardText(size_t maximum) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return ByteString();
-    ByteString text = WithCrLf(FromQString(clipboard->text()));
-    size_t nul = text.view().find('\0');
-    if (nul != std::string::npos) text = text.substr(0, nul);
-    return text.substr(0, maximum);
+    return BeforeNul(WithCrLf(FromQString(clipboard->text()))).substr(0, maximum);
   }
   bool PutClipboardText(const ByteString& text) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return false;
-    size_t nul = text.view().find('\0');
-    ByteString bytes = nul == std::string::npos ? text : text.substr(0, nul);
+    const ByteString bytes = BeforeNul(text);
     ByteString lf;
     for (size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == 13 && i + 1 < bytes.size() && bytes[i + 1] == 10) continue;

@@ -32,7 +32,7 @@ DebugWindow* Window() {
   return gDebugWindow;
 }
 
-bool Idle() { return RunState == kRunIdle; }
+bool Idle() { return CurrentRunState() == kRunIdle; }
 
 void EnableStepButtons(bool enable) {
   if (DebugWindow* window = Window()) window->EnableStepButtons(enable);

@@ -31,7 +31,7 @@ constexpr uint16_t kReportTopic = 1;
 
 LogoWindow* Main() { return LiveMainWindow(); }
 
-bool Idle() { return RunState == kRunIdle; }
+bool Idle() { return CurrentRunState() == kRunIdle; }
 
 ByteString Upper(ByteString text) {
   for (size_t i = 0; i < text.size(); ++i) text.at(i) = AnsiUpperChar(text[i]);

@@ -3,6 +3,7 @@
 #include "core/services/project_info_service.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/help_contexts.h"
 #include "frame/help_window.h"
 #include "platform/letter_case.h"
@@ -10,10 +11,6 @@
 namespace tav {
 namespace {
 
-constexpr int kAllParts = 104;
-constexpr int kFirstOption = 120;
-constexpr int kTitle = 130;
-constexpr int kShortText = 140;
 constexpr int kTemplateParts = 6;    // boxes 104 to 109
 constexpr int kTemplateOptions = 4;  // boxes 120 to 123 (three on saving)
 constexpr size_t kTitleLength = 80;
@@ -38,52 +35,53 @@ FileOptionsDialog::FileOptionsDialog(LogoWindow* parent, FileOptions* record, bo
 void FileOptionsDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
-  SetCaptionId(open_ ? 77 : 81);
-  SetItemTextId(kAllParts, 57);
-  SetItemTextId(1103, 58);
-  for (int k = 1; k < kTemplateParts; ++k) SetItemTextId(kAllParts + k, static_cast<uint16_t>(58 + k));
+  SetCaptionId(open_ ? kTextOpenProjectTitle : kTextSaveProjectTitle);
+  SetItemTextId(kIdOptionsAllParts, kTextAllParts);
+  SetItemTextId(kIdOptionsPartsGroup, kTextPartsGroup);
+  for (int k = 1; k < kTemplateParts; ++k) SetItemTextId(kIdOptionsAllParts + k, static_cast<uint16_t>(58 + k));
   if (open_) {
-    static constexpr uint16_t kOptionTexts[] = {78, 79, 80, 160};
-    for (int k = 0; k < 4; ++k) SetItemTextId(kFirstOption + k, kOptionTexts[k]);
+    static constexpr uint16_t kOptionTexts[] = {kTextBuryLoadedNames, kTextAttachToWork, kTextRunStartup,
+                                                kTextIgnoreFileErrors};
+    for (int k = 0; k < 4; ++k) SetItemTextId(kIdOptionsFirstOption + k, kOptionTexts[k]);
   } else {
-    static constexpr uint16_t kOptionTexts[] = {82, 83, 84};
-    for (int k = 0; k < 3; ++k) SetItemTextId(kFirstOption + k, kOptionTexts[k]);
-    SetItemTextId(1104, 85);
-    SetItemTextId(1105, 11);
+    static constexpr uint16_t kOptionTexts[] = {kTextSaveBuriedToo, kTextProjectIcon, kTextRunStartupOnOpen};
+    for (int k = 0; k < 3; ++k) SetItemTextId(kIdOptionsFirstOption + k, kOptionTexts[k]);
+    SetItemTextId(kIdOptionsTitleLabel, kTextProjectTitleLabel);
+    SetItemTextId(kIdOptionsShortTextLabel, kTextShortNameLabel);
   }
-  SetItemTextId(kIdHelp, 5);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
+  SetItemTextId(kIdHelp, kTextHelp);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
   platform::DialogView* view = View();
   const int parts = record_ != nullptr ? record_->partCount : 0;
   const int options = record_ != nullptr ? record_->optionCount : 0;
   // Boxes the record has no bit for take no click.
-  for (int k = parts; k < kTemplateParts; ++k) view->EnableControl(kAllParts + k, false);
-  for (int k = options; k < kTemplateOptions; ++k) view->EnableControl(kFirstOption + k, false);
+  for (int k = parts; k < kTemplateParts; ++k) view->EnableControl(kIdOptionsAllParts + k, false);
+  for (int k = options; k < kTemplateOptions; ++k) view->EnableControl(kIdOptionsFirstOption + k, false);
   if (record_ == nullptr) return;
   if (parts > 0) {
     const bool all = Bit(record_->parts, 0);
     for (int k = 0; k < parts && k < kTemplateParts; ++k) {
-      view->CheckControl(kAllParts + k, all || Bit(record_->parts, k));
-      view->EnableControl(kAllParts + k, !Bit(record_->fixedParts, k));
+      view->CheckControl(kIdOptionsAllParts + k, all || Bit(record_->parts, k));
+      view->EnableControl(kIdOptionsAllParts + k, !Bit(record_->fixedParts, k));
     }
   }
   for (int k = 0; k < options && k < kTemplateOptions; ++k) {
-    view->CheckControl(kFirstOption + k, Bit(record_->options, k));
-    view->EnableControl(kFirstOption + k, !Bit(record_->fixedOptions, k));
+    view->CheckControl(kIdOptionsFirstOption + k, Bit(record_->options, k));
+    view->EnableControl(kIdOptionsFirstOption + k, !Bit(record_->fixedOptions, k));
   }
-  if (record_->title != nullptr && view->HasControl(kTitle)) {
-    view->LimitText(kTitle, static_cast<int>(kTitleLength));
-    SetItemText(kTitle, *record_->title);
-    view->LimitText(kShortText, static_cast<int>(kShortTextLength));
-    if (record_->shortText != nullptr) SetItemText(kShortText, *record_->shortText);
+  if (record_->title != nullptr && view->HasControl(kIdOptionsTitle)) {
+    view->LimitText(kIdOptionsTitle, static_cast<int>(kTitleLength));
+    SetItemText(kIdOptionsTitle, *record_->title);
+    view->LimitText(kIdOptionsShortText, static_cast<int>(kShortTextLength));
+    if (record_->shortText != nullptr) SetItemText(kIdOptionsShortText, *record_->shortText);
   }
 }
 
 bool FileOptionsDialog::AllPartsChecked() const {
   const int parts = record_ != nullptr ? std::min<int>(record_->partCount, kTemplateParts) : 0;
   for (int k = 1; k < parts; ++k) {
-    if (!View()->IsChecked(kAllParts + k)) return false;
+    if (!View()->IsChecked(kIdOptionsAllParts + k)) return false;
   }
   return true;
 }
@@ -92,19 +90,19 @@ void FileOptionsDialog::OnControl(int id, int notification) {
   if (notification != platform::kBnClicked) return;
   platform::DialogView* view = View();
   const int parts = record_ != nullptr ? std::min<int>(record_->partCount, kTemplateParts) : 0;
-  if (id == kAllParts && parts > 0) {
-    if (view->IsChecked(kAllParts)) {
+  if (id == kIdOptionsAllParts && parts > 0) {
+    if (view->IsChecked(kIdOptionsAllParts)) {
       for (int k = 1; k < parts; ++k) {
-        if (view->ControlEnabled(kAllParts + k)) view->CheckControl(kAllParts + k, true);
+        if (view->ControlEnabled(kIdOptionsAllParts + k)) view->CheckControl(kIdOptionsAllParts + k, true);
       }
     } else if (AllPartsChecked()) {
       // All parts is left only by unchecking a part.
-      view->CheckControl(kAllParts, true);
+      view->CheckControl(kIdOptionsAllParts, true);
     }
     return;
   }
-  if (id > kAllParts && id < kAllParts + parts) {
-    view->CheckControl(kAllParts, AllPartsChecked());
+  if (id > kIdOptionsAllParts && id < kIdOptionsAllParts + parts) {
+    view->CheckControl(kIdOptionsAllParts, AllPartsChecked());
     return;
   }
   if (id == kIdHelp) {
@@ -119,16 +117,16 @@ bool FileOptionsDialog::CanClose() {
   platform::DialogView* view = View();
   uint16_t parts = 0, options = 0;
   for (int k = 0; k < record_->partCount && k < kTemplateParts; ++k) {
-    if (view->IsChecked(kAllParts + k)) parts |= static_cast<uint16_t>(1u << k);
+    if (view->IsChecked(kIdOptionsAllParts + k)) parts |= static_cast<uint16_t>(1u << k);
   }
   for (int k = 0; k < record_->optionCount && k < kTemplateOptions; ++k) {
-    if (view->IsChecked(kFirstOption + k)) options |= static_cast<uint16_t>(1u << k);
+    if (view->IsChecked(kIdOptionsFirstOption + k)) options |= static_cast<uint16_t>(1u << k);
   }
   record_->parts = parts;
   record_->options = options;
-  if (record_->title != nullptr && view->HasControl(kTitle)) {
-    *record_->title = ItemText(kTitle, kTitleLength);
-    if (record_->shortText != nullptr) *record_->shortText = ItemText(kShortText, kShortTextLength);
+  if (record_->title != nullptr && view->HasControl(kIdOptionsTitle)) {
+    *record_->title = ItemText(kIdOptionsTitle, kTitleLength);
+    if (record_->shortText != nullptr) *record_->shortText = ItemText(kIdOptionsShortText, kShortTextLength);
   }
   return true;
 }
@@ -165,24 +163,24 @@ void FileInfoDialog::SetupWindow() {
   } else {
     SetCaptionText(title_);
   }
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
   ByteString lower = name_;
   for (size_t i = 0; i < lower.size(); ++i) lower.at(i) = LowerLetter1257(lower[i]);
-  SetItemText(102, lower);
-  SetItemText(103, sizeAndDate_);
-  View()->LimitText(101, kDescriptionLimit);
-  SetItemText(101, description_);
+  SetItemText(kIdInfoName, lower);
+  SetItemText(kIdInfoSizeAndDate, sizeAndDate_);
+  View()->LimitText(kIdInfoDescription, kDescriptionLimit);
+  SetItemText(kIdInfoDescription, description_);
   if (!reading_) {
-    View()->FocusControl(101);
-    View()->SelectText(101, 0, 0);
+    View()->FocusControl(kIdInfoDescription);
+    View()->SelectText(kIdInfoDescription, 0, 0);
   } else {
-    View()->EnableControl(101, false);
+    View()->EnableControl(kIdInfoDescription, false);
   }
 }
 
 bool FileInfoDialog::CanClose() {
-  if (!reading_ && descriptionOut_ != nullptr) *descriptionOut_ = ItemText(101, kDescriptionLength);
+  if (!reading_ && descriptionOut_ != nullptr) *descriptionOut_ = ItemText(kIdInfoDescription, kDescriptionLength);
   return true;
 }
 

@@ -60,7 +60,7 @@ void ReportHelpFileMissing(const std::string& file) {
   Value name;
   if (gTurtleRoots.defaultTurtle) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
   SetError(kErrorHelpFileMissing, name);
-  ReportErrorToMainWindow(0, kKindFileMissing, 0);
+  ReportErrorToMainWindow(0, kKindCommandError, 0);
   ClearError();
 }
 

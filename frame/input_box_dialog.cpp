@@ -5,6 +5,8 @@
 
 #include "core/heap/error_state.h"
 #include "core/syntax/reader.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "platform/metrics.h"
 #include "platform/window_messages.h"
@@ -27,11 +29,11 @@ void InputBoxDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   SetCaptionText(caption_);
-  SetItemTextId(kIdOk, 1);
-  SetItemText(102, prompt_);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemText(kIdInputPrompt, prompt_);
   if (answer_ != nullptr) {
-    SetItemText(101, *answer_);
-    View()->LimitText(101, kEditLimit);
+    SetItemText(kIdInputAnswer, *answer_);
+    View()->LimitText(kIdInputAnswer, kEditLimit);
   }
   View()->SetColours(layout_.background, layout_.text, layout_.editBackground, layout_.editText);
   Layout();
@@ -49,7 +51,7 @@ void InputBoxDialog::Layout() {
   else frame = caption ? platform::DialogFrame::kCaption : platform::DialogFrame::kDialogFrame;
   view->SetFrame(frame);
 
-  const int editHeight = answer_ != nullptr ? view->ControlRect(101).height() : 0;
+  const int editHeight = answer_ != nullptr ? view->ControlRect(kIdInputAnswer).height() : 0;
   int left = layout_.left == kFromTemplate ? made.left() : layout_.left;
   int top = layout_.top == kFromTemplate ? made.top() : layout_.top;
   int width = layout_.width == kFromTemplate ? made.width() : layout_.width;
@@ -78,10 +80,10 @@ void InputBoxDialog::Layout() {
   if (answer_ != nullptr) {
     if (Compact()) {
       // The edit's border disappears under the window's edge.
-      view->MoveControl(101, QRect(-1, -1, view->WindowRect().width() + 2, editHeight + 1));
+      view->MoveControl(kIdInputAnswer, QRect(-1, -1, view->WindowRect().width() + 2, editHeight + 1));
     } else {
       const int y = std::max(0, room - editHeight);
-      view->MoveControl(101, QRect(8, y, cw - 16, editHeight));
+      view->MoveControl(kIdInputAnswer, QRect(8, y, cw - 16, editHeight));
       room = y - 4;
     }
   }
@@ -89,20 +91,20 @@ void InputBoxDialog::Layout() {
   const int lineHeight = std::max(1, font.height() + font.leading());
   // Whole lines only; truncated towards zero as the integer division of the layout.
   const int promptHeight = ((room - 8) / lineHeight) * lineHeight;
-  view->MoveControl(102, QRect(8, 8, cw - 16, promptHeight));
-  view->ShowControl(102, !Compact() && promptHeight >= lineHeight);
+  view->MoveControl(kIdInputPrompt, QRect(8, 8, cw - 16, promptHeight));
+  view->ShowControl(kIdInputPrompt, !Compact() && promptHeight >= lineHeight);
 }
 
 bool InputBoxDialog::CanClose() {
   if (answer_ == nullptr) return true;
-  const ByteString typed = ItemText(101, maximum_ > 0 ? maximum_ - 1u : 0u);
+  const ByteString typed = ItemText(kIdInputAnswer, maximum_ > 0 ? maximum_ - 1u : 0u);
   *answer_ = typed;
-  ErrorState.ErrorCode = 0;
+  ClearErrorCode();
   ParseText(typed);
   if (ErrorState.ErrorCode != 0) {
     Beep();
     ClearError();
-    View()->FocusControl(101);
+    View()->FocusControl(kIdInputAnswer);
     return false;
   }
   return true;

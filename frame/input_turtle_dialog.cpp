@@ -39,7 +39,7 @@ void InputTurtleDialog::SetupWindow() {
 
 bool InputTurtleDialog::CanClose() {
   const ByteString typed = ItemText(kEdit, kLineLimit);
-  ErrorState.ErrorCode = 0;
+  ClearErrorCode();
   ParseText(typed);
   if (ErrorState.ErrorCode != 0) {
     Beep();

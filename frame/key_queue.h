@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/key_translation.h"
+
 namespace tav {
 
 // The codes of the queue that are no key's scan code (those are in platform/virtual_keys.h).
@@ -23,15 +25,16 @@ inline constexpr uint8_t kQueueMouseCtrlClick = 133;
 inline constexpr uint8_t kQueueMouseWordDrag = 134;  // a drag after a double click
 inline constexpr uint8_t kQueueDemos = 135;          // beeps and opens the demonstrations
 inline constexpr uint16_t kQueueMouseDrag = 256 + kQueueMouseClick;  // a drag to another cell
-// Characters: the editing keys' control codes, and those with which other windows steer
-// the line editor.
-inline constexpr uint8_t kCharBackspace = 8;
+// Characters: the editing keys' control codes (Backspace, Enter and Escape those that
+// platform/key_translation.h names), and those with which other windows steer the line
+// editor.
+using platform::kCharBackspace;
 inline constexpr uint8_t kCharCtrlK = 11;  // deletes to the end of the line
-inline constexpr uint8_t kCharEnter = 13;
+using platform::kCharEnter;
 inline constexpr uint8_t kCharCtrlT = 20;  // deletes the word at the cursor
 inline constexpr uint8_t kCharCtrlV = 22;  // pastes
 inline constexpr uint8_t kCharAbandonLine = 26;  // prompts again below
-inline constexpr uint8_t kCharEscape = 27;       // erases the line
+using platform::kCharEscape;                     // erases the line
 inline constexpr uint8_t kCharRestartLine = 28;  // erases the line and prompts again in place
 inline constexpr uint8_t kCharEmptyLine = 29;    // answers an empty line at once
 inline constexpr uint8_t kCharPendingInstruction = 31;  // enters the instruction set aside

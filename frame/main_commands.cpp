@@ -46,7 +46,6 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindOver = 6;
 constexpr size_t kPromptLength = 16;
 
 int MemorySelectionCount() {
@@ -58,8 +57,8 @@ enum class When : uint8_t { kAlways, kIdle, kStarted };
 
 bool Allowed(When when) {
   switch (when) {
-    case When::kIdle: return RunState == kRunIdle;
-    case When::kStarted: return RunState != kRunStarting;
+    case When::kIdle: return CurrentRunState() == kRunIdle;
+    case When::kStarted: return CurrentRunState() != kRunStarting;
     default: return true;
   }
 }
@@ -102,7 +101,8 @@ void ToggleOption(int command) {
     case kCmdStepping: SetSteppingOption(Flip(LogoOptions.stepping)); break;
     default: break;
   }
-  if (command == kCmdLithuanianNames) CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
+  if (command == kCmdLithuanianNames)
+    CheckItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
 }
 
 // ---- The commands -----------------------------------------------------------------
@@ -183,7 +183,7 @@ void PageSize(MainWindowHost& main) {
     PopWaitCursor(false);
     if (made) break;
     SetErrorText(ByteString::Ascii("?"));
-    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoMemoryForPicture, kKindCommandError, 0);
   }
   main.SetCommandLines(choice.commandLines);
   if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
@@ -202,7 +202,7 @@ void NextWindow(MainWindowHost& main) {
 
 void Lessons() {
   if (!Neighbours().lessonFilesPresent()) {
-    ReportErrorToMainWindow(kErrorNoLessons, kKindOver, 0);
+    ReportErrorToMainWindow(kErrorNoLessons, kKindCommandError, 0);
     return;
   }
   ByteString file;
@@ -271,7 +271,8 @@ const CommandRow kCommands[] = {
      }},
     {kCmdStop, When::kAlways,
      [](MainWindowHost& m, int) {
-       if ((RunState == kRunRunning || RunState == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
+       const uint8_t state = CurrentRunState();
+       if ((state == kRunRunning || state == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
      }},
     {kCmdHideTurtles, When::kAlways, [](MainWindowHost& m, int) { ShowTurtles(m, false, false); }},
     {kCmdShowTurtles, When::kAlways, [](MainWindowHost& m, int) { ShowTurtles(m, true, false); }},
@@ -294,9 +295,9 @@ const CommandRow kCommands[] = {
     {kCmdChooserForWord, When::kAlways, [](MainWindowHost& m, int) { QueueCodes(m, 0, platform::kScanF9); }},
     {kCmdButtons, When::kAlways,
      [](MainWindowHost& m, int) {
-       if (RunState == kRunIdle) {
+       if (CurrentRunState() == kRunIdle) {
          Neighbours().toggleButtonsWindow();
-       } else if (RunState == kRunRunning && LogoOptions.functionKeys != 1) {
+       } else if (CurrentRunState() == kRunRunning && LogoOptions.functionKeys != 1) {
          QueueCodes(m, 0, platform::kScanF10);
        }
      }},
@@ -386,7 +387,7 @@ void PrintTextWindow(int mode) {
 }
 
 void PrintMemoryWindow(bool fromMemoryWindow) {
-  if (RunState != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
+  if (CurrentRunState() != kRunIdle || !PrinterFree() || MemorySelectionCount() == 0) return;
   Printing().PrintMemoryWindow(fromMemoryWindow);
 }
 

@@ -7,6 +7,8 @@
 #include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window_handle.h"
 #include "platform/host_path.h"
@@ -15,9 +17,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kOverwriteText = 440;
-constexpr uint16_t kAddToProjectText = 441;
-constexpr uint16_t kFileExistsCaption = 439;
 constexpr size_t kQuestionLength = 301;
 
 // A box of a message (control 101) under a caption, with the Move/Close system menu.
@@ -31,7 +30,7 @@ class MessageDialog : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionText(caption_);
-    SetItemText(101, message_);
+    SetItemText(kIdMessageText, message_);
   }
 
  private:
@@ -71,7 +70,7 @@ class NoticeDialog : public MessageDialog {
  protected:
   void SetupWindow() override {
     MessageDialog::SetupWindow();
-    SetItemTextId(kIdOk, 1);
+    SetItemTextId(kIdOk, kTextOk);
   }
 };
 
@@ -132,18 +131,20 @@ ByteString FormatWithName(const ByteString& format, const ByteString& name) {
 
 bool ConfirmOverwrite(LogoWindow* parent, const ByteString& fileName) {
   if (!Exists(fileName)) return true;
-  const ByteString question = FormatWithName(ProgramTexts().Text(kOverwriteText), ShownName(HostPath(fileName)));
-  return AskYesNo(parent, question, ProgramTexts().Text(kFileExistsCaption)) == kAnswerYesButton;
+  const ByteString question =
+      FormatWithName(ProgramTexts().Text(kTextReplaceFileQuestion), ShownName(HostPath(fileName)));
+  return AskYesNo(parent, question, ProgramTexts().Text(kTextFileExistsTitle)) == kAnswerYesButton;
 }
 
 bool ConfirmAddToProject(LogoWindow* parent, const ByteString& markedName) {
   const ByteString name = markedName.empty() ? markedName : markedName.substr(1);
   if (!Exists(name)) {
-    ErrorState.ErrorCode = kErrorCannotOpenFile;
+    SetErrorCode(kErrorCannotOpenFile);
     return false;
   }
-  const ByteString question = FormatWithName(ProgramTexts().Text(kAddToProjectText), ShownName(HostPath(name)));
-  return AskYesNo(parent, question, ProgramTexts().Text(kFileExistsCaption)) == kAnswerYesButton;
+  const ByteString question =
+      FormatWithName(ProgramTexts().Text(kTextAttachDrawingQuestion), ShownName(HostPath(name)));
+  return AskYesNo(parent, question, ProgramTexts().Text(kTextFileExistsTitle)) == kAnswerYesButton;
 }
 
 }  // namespace tav

@@ -95,7 +95,7 @@ void SendToTextWindow(uint8_t code) {
 
 LogoWindow* Main() { return LiveMainWindow(); }
 
-bool Idle() { return RunState == kRunIdle; }
+bool Idle() { return CurrentRunState() == kRunIdle; }
 
 ByteString Upper(ByteString text) {
   for (size_t i = 0; i < text.size(); ++i) text.at(i) = AnsiUpperChar(text[i]);
@@ -330,7 +330,7 @@ void RunDemo() {
   const ByteString folder = ProblemOrDemoFolder(0);
   if (!HoldsDemonstrations(folder)) {
     SetError(kErrorNoDemonstrations);
-    ReportErrorToMainWindow(0, kKindFileMissing, 0);
+    ReportErrorToMainWindow(0, kKindCommandError, 0);
     ClearError();
     return;
   }

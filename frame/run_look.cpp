@@ -155,8 +155,8 @@ bool HasWindowClass(const LogoWindow* window, const char* className) {
 void SetDebugFirstStepHook(void (*hook)()) { gDebugFirstStep = hook; }
 
 void SetRunState(uint8_t state) {
-  if (RunState == kRunTimeMode) return;
-  RunState = state;
+  if (CurrentRunState() == kRunTimeMode) return;
+  NoteRunState(state);
   SyncFrameOptions();
   MainWindowHost* main = TheMainWindowHost();
   if (main == nullptr || main->Destroyed()) return;
@@ -249,9 +249,9 @@ void FunctionKeysChanged() {
   SyncFrameOptions();
   MainWindowHost* main = TheMainWindowHost();
   if (main == nullptr || main->MenuNotBuilt()) return;
-  if (RunState != kRunIdle && RunState != kRunRunning) return;
+  if (CurrentRunState() != kRunIdle && CurrentRunState() != kRunRunning) return;
   main->Menus().running = RunningTable();
-  if (RunState == kRunRunning) {
+  if (CurrentRunState() == kRunRunning) {
     main->Menus().active = main->Menus().running;
     InstallActiveAccelerators(*main);
   }

@@ -1,8 +1,10 @@
 #include "frame/help_contexts.h"
+#include "core/texts/text_names.h"
 #include "frame/standard_dialogs.h"
 
 #include <charconv>
 
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_window.h"
 
@@ -35,28 +37,37 @@ PageSizeDialog::PageSizeDialog(LogoWindow* parent, PageSizeRecord* record, int16
 void PageSizeDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
-  SetCaptionId(44);
-  static constexpr std::pair<int, uint16_t> kTexts[] = {{109, 46}, {110, 47}, {101, 64}, {103, 65}, {107, 68},
-                                                       {112, 69}, {105, 66}, {106, 67}, {111, 45}, {kIdHelp, 5},
-                                                       {kIdOk, 1}, {kIdCancel, 2}};
+  SetCaptionId(kTextPageSizeTitle);
+  static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdPageSizeGroup, kTextTurtleAreaGroup},
+                                                        {kIdPageTextGroup, kTextCommandAreaGroup},
+                                                        {kIdPageWidthLabel, kTextWidthLabel},
+                                                        {kIdPageHeightLabel, kTextHeightLabel},
+                                                        {kIdPageLinesLabel, kTextLinesLabel},
+                                                        {kIdPagePromptLabel, kTextPromptLabel},
+                                                        {kIdPageCentre, kTextCentreDrawing},
+                                                        {kIdPageScrollBars, kTextScrollBars},
+                                                        {kIdPageDefaults, kTextDefaultsButton},
+                                                        {kIdHelp, kTextHelp},
+                                                        {kIdOk, kTextOk},
+                                                        {kIdCancel, kTextCancel}};
   for (auto [id, text] : kTexts) SetItemTextId(id, text);
-  SetItemText(102, NumberText(record_->width));
-  SetItemText(104, NumberText(record_->height));
-  View()->CheckControl(105, record_->centre != 0);
-  View()->CheckControl(106, record_->scrollBars != 0);
-  SetItemText(108, NumberText(record_->lines));
-  View()->LimitText(113, static_cast<int>(kPromptLength));
-  SetItemText(113, record_->prompt.substr(0, kPromptLength));
+  SetItemText(kIdPageWidth, NumberText(record_->width));
+  SetItemText(kIdPageHeight, NumberText(record_->height));
+  View()->CheckControl(kIdPageCentre, record_->centre != 0);
+  View()->CheckControl(kIdPageScrollBars, record_->scrollBars != 0);
+  SetItemText(kIdPageLines, NumberText(record_->lines));
+  View()->LimitText(kIdPagePrompt, static_cast<int>(kPromptLength));
+  SetItemText(kIdPagePrompt, record_->prompt.substr(0, kPromptLength));
 }
 
 void PageSizeDialog::OnControl(int id, int notification) {
-  if (notification == platform::kBnClicked && id == 111) {
-    SetItemText(102, NumberText(defaultWidth_));
-    SetItemText(104, NumberText(defaultHeight_));
-    View()->CheckControl(105, true);
-    View()->CheckControl(106, false);
-    SetItemText(108, NumberText(6));
-    SetItemText(113, ByteString::Ascii("? "));
+  if (notification == platform::kBnClicked && id == kIdPageDefaults) {
+    SetItemText(kIdPageWidth, NumberText(defaultWidth_));
+    SetItemText(kIdPageHeight, NumberText(defaultHeight_));
+    View()->CheckControl(kIdPageCentre, true);
+    View()->CheckControl(kIdPageScrollBars, false);
+    SetItemText(kIdPageLines, NumberText(6));
+    SetItemText(kIdPagePrompt, ByteString::Ascii("? "));
     return;
   }
   if (notification == platform::kBnClicked && id == kIdHelp) {
@@ -68,11 +79,11 @@ void PageSizeDialog::OnControl(int id, int notification) {
 
 bool PageSizeDialog::CanClose() {
   PageSizeRecord chosen = *record_;
-  chosen.centre = View()->IsChecked(105) ? 1 : 0;
-  chosen.scrollBars = View()->IsChecked(106) ? 1 : 0;
+  chosen.centre = View()->IsChecked(kIdPageCentre) ? 1 : 0;
+  chosen.scrollBars = View()->IsChecked(kIdPageScrollBars) ? 1 : 0;
   unsigned width = 0, height = 0, lines = 0;
-  bool ok = ReadUnsigned(ItemText(102), width) && ReadUnsigned(ItemText(104), height) &&
-            ReadUnsigned(ItemText(108), lines);
+  bool ok = ReadUnsigned(ItemText(kIdPageWidth), width) && ReadUnsigned(ItemText(kIdPageHeight), height) &&
+            ReadUnsigned(ItemText(kIdPageLines), lines);
   ok = ok && width >= kMinimumSide && width <= kMaximumSide && height >= kMinimumSide && height <= kMaximumSide;
   if (!ok) {
     // Nothing says which field is wrong: the dialog only stays.
@@ -82,7 +93,7 @@ bool PageSizeDialog::CanClose() {
   chosen.width = static_cast<int16_t>(width);
   chosen.height = static_cast<int16_t>(height);
   chosen.lines = static_cast<uint16_t>(lines);
-  chosen.prompt = ItemText(113, kPromptLength);
+  chosen.prompt = ItemText(kIdPagePrompt, kPromptLength);
   *record_ = chosen;
   return true;
 }
@@ -95,15 +106,15 @@ void QuestionDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   SetCaptionText(caption_);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
-  SetItemText(102, prompt_);
-  SetItemText(101, *answer_);
-  View()->LimitText(101, maximum_);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
+  SetItemText(kIdQuestionPrompt, prompt_);
+  SetItemText(kIdQuestionAnswer, *answer_);
+  View()->LimitText(kIdQuestionAnswer, maximum_);
 }
 
 bool QuestionDialog::CanClose() {
-  *answer_ = ItemText(101, maximum_ > 0 ? maximum_ - 1u : 0u);
+  *answer_ = ItemText(kIdQuestionAnswer, maximum_ > 0 ? maximum_ - 1u : 0u);
   return true;
 }
 
@@ -113,15 +124,15 @@ QuestionChoiceDialog::QuestionChoiceDialog(LogoWindow* parent, const ByteString&
 
 void QuestionChoiceDialog::SetupWindow() {
   QuestionDialog::SetupWindow();
-  SetItemTextId(106, 86);
-  SetItemTextId(103, 87);
-  SetItemTextId(104, 88);
-  View()->CheckControl(103, true);
-  View()->CheckControl(104, false);
+  SetItemTextId(kIdQuestionChoiceLabel, kTextInitialValueLabel);
+  SetItemTextId(kIdQuestionFirstChoice, kTextEmptyWordChoice);
+  SetItemTextId(kIdQuestionSecondChoice, kTextEmptyMaskChoice);
+  View()->CheckControl(kIdQuestionFirstChoice, true);
+  View()->CheckControl(kIdQuestionSecondChoice, false);
 }
 
 bool QuestionChoiceDialog::CanClose() {
-  *choice_ = View()->IsChecked(103) ? 1 : 0;
+  *choice_ = View()->IsChecked(kIdQuestionFirstChoice) ? 1 : 0;
   return QuestionDialog::CanClose();
 }
 

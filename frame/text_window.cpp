@@ -289,7 +289,7 @@ void LogoTextWindow::KeyDown(const platform::KeyStroke& key) {
       }
       break;
     case kVkCancel:
-      if (!shift && RunState >= kRunRunning) RequestStop();
+      if (!shift && CurrentRunState() >= kRunRunning) RequestStop();
       return;
     default:
       if (vk >= kVkF1 + 1 && vk <= kVkF1 + 10 && vk != kVkF1 + 9) {  // F2 to F11; F10 is a system key
@@ -298,7 +298,7 @@ void LogoTextWindow::KeyDown(const platform::KeyStroke& key) {
         if (control || shift) return;
         if (functionKeys == 12) {
           code = kScanF12;
-        } else if (RunState >= kRunRunning) {
+        } else if (CurrentRunState() >= kRunRunning) {
           RequestStop();
         }
       }
@@ -360,7 +360,7 @@ void LogoTextWindow::RightButtonDown() {
 }
 
 void LogoTextWindow::RequestStop() {
-  if (RunState != kRunStarting && ErrorState.ErrorCode == 0) ::tav::RequestStop();
+  if (CurrentRunState() != kRunStarting && ErrorState.ErrorCode == 0) ::tav::RequestStop();
 }
 
 // ---- Reading ----------------------------------------------------------------------

@@ -266,10 +266,7 @@ Value PropertyValue(Value t, Property p) {
 }
 
 Value GetBox(int inputs) {
-  if (CheckInputCount(inputs, 0, 1)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 0, 1)) return Value();
   Root word(inputs ? PopOperand() : Value());
   bool all = !word.get() || IsEmptyList(word);
   ByteString key;

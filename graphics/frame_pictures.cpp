@@ -19,10 +19,10 @@ namespace {
 
 Value ReadNamedImageFile(const ByteString& name, int first, int count) {
   // The name of the image file in use stays what the program made it.
-  const ByteString kept = LgwFileName;
-  LgwFileName = name;
+  const ByteString kept = LgwFileName();
+  SetLgwFileName(name);
   Value image = ReadImageFile(first, count);
-  LgwFileName = kept;
+  SetLgwFileName(kept);
   return image;
 }
 

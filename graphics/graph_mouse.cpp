@@ -150,7 +150,7 @@ void RightDown(LogoGraphWindow* window, const platform::Message& m, int x, int y
     GraphMouse.captured = true;
     return;
   }
-  if (GraphMouse.dragging || RunState != kRunIdle) return;
+  if (GraphMouse.dragging || CurrentRunState() != kRunIdle) return;
   Value turtle = TurtleAtPoint(x, y);
   GraphMouse.pressed = turtle ? TurtleName(turtle) : ByteString();
   if (m.lParam & platform::kKeyShift) {

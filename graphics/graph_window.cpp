@@ -357,41 +357,57 @@ void LogoGraphWindow::Paint(const QRect& client) {
 
 void LogoGraphWindow::BeginComposeRect(int left, int top, int right, int bottom) {
   composeRect_ = QRect(QPoint(left, top), QPoint(right, bottom));
-  compositionDC_.BitBlt(0, 0, composeRect_.width(), composeRect_.height(), paper_.PaperDC(), left, top, kSrcCopy);
+  if (printTarget_ != nullptr) {
+    composeDC_ = &compositionDC_;
+    composeOrigin_ = composeRect_.topLeft();
+  } else {
+    composeDC_ = &paper_.WindowDC();
+    composeOrigin_ = QPoint(paper_.ScrollX(), paper_.ScrollY());
+  }
+  ClipComposition(nullptr);
+  composeDC_->BitBlt(left - composeOrigin_.x(), top - composeOrigin_.y(), composeRect_.width(), composeRect_.height(),
+                     paper_.PaperDC(), left, top, kSrcCopy);
+}
+
+void LogoGraphWindow::ClipComposition(const RasterRect* within) {
+  const QRect at = composeRect_.translated(-composeOrigin_);
+  RasterRect clip{at.left(), at.top(), at.right() + 1, at.bottom() + 1};
+  if (within) clip = clip.Intersected(*within);
+  Region region(clip);
+  composeDC_->SelectClipRgn(&region);
 }
 
 void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase, const PhaseTint& tint, uint16_t* tinted) {
-  BlitPhase(compositionDC_, x - composeRect_.left(), y - composeRect_.top(), phase, tint, tinted);
+  BlitPhase(*composeDC_, x - composeOrigin_.x(), y - composeOrigin_.y(), phase, tint, tinted);
 }
 
 void LogoGraphWindow::DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& own,
                                        uint16_t* tinted) {
-  RasterRect clip{Area.AreaCentreX + own.left - composeRect_.left(), Area.AreaCentreY - own.top - composeRect_.top(),
-                  Area.AreaCentreX + own.right - composeRect_.left() + 1, Area.AreaCentreY - own.bottom - composeRect_.top() + 1};
-  clip = clip.Intersected(RasterRect{0, 0, composeRect_.width(), composeRect_.height()});
+  RasterRect clip{Area.AreaCentreX + own.left - composeOrigin_.x(), Area.AreaCentreY - own.top - composeOrigin_.y(),
+                  Area.AreaCentreX + own.right - composeOrigin_.x() + 1,
+                  Area.AreaCentreY - own.bottom - composeOrigin_.y() + 1};
+  const QRect at = composeRect_.translated(-composeOrigin_);
+  clip = clip.Intersected(RasterRect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
   if (clip.IsEmpty()) return;
-  Region region(clip);
-  compositionDC_.SelectClipRgn(&region);
+  ClipComposition(&clip);
   DrawPhaseAt(x, y, phase, tint, tinted);
-  compositionDC_.SelectClipRgn(nullptr);
+  ClipComposition(nullptr);
 }
 
 void LogoGraphWindow::DrawBitmapAt(int x, int y, Bitmap& bitmap) {
   DeviceContext source(&bitmap);
-  compositionDC_.BitBlt(x - composeRect_.left(), y - composeRect_.top(), bitmap.width(), bitmap.height(), source, 0, 0,
-                        kSrcCopy);
+  composeDC_->BitBlt(x - composeOrigin_.x(), y - composeOrigin_.y(), bitmap.width(), bitmap.height(), source, 0, 0,
+                     kSrcCopy);
 }
 
 void LogoGraphWindow::EndComposeRect() {
+  composeDC_->SelectClipRgn(nullptr);
   if (printTarget_ != nullptr) {
     printTarget_->BitBlt(composeRect_.left() - printOrigin_.x(), composeRect_.top() - printOrigin_.y(),
                          composeRect_.width(), composeRect_.height(), compositionDC_, 0, 0, kSrcCopy);
     return;
   }
-  const int x = composeRect_.left() - paper_.ScrollX();
-  const int y = composeRect_.top() - paper_.ScrollY();
-  paper_.WindowDC().BitBlt(x, y, composeRect_.width(), composeRect_.height(), compositionDC_, 0, 0, kSrcCopy);
-  paper_.AddWindowDamage(QRect(x, y, composeRect_.width(), composeRect_.height()));
+  paper_.AddWindowDamage(composeRect_.translated(-composeOrigin_));
 }
 
 void LogoGraphWindow::PaintTo(DeviceContext& dc, const QRect& part, bool turtles) {

@@ -152,15 +152,19 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea, public GraphView
   void SetPaperBackground(uint32_t rgb, bool apply);
   void ResetGraphPalette(bool repaint);
 
-  // Composition of one dirty rectangle (area pixels, edges inclusive).
+  // Composition of one dirty rectangle (area pixels, edges inclusive). For the window the
+  // paper's part is copied onto the window and the turtles are drawn over it there,
+  // clipped to the rectangle; for a print they are composed in the buffer, which then
+  // goes to the print's picture. Either way the rectangle ends up as the paper with the
+  // turtles over it.
   void BeginComposeRect(int left, int top, int right, int bottom);
-  // The phase with its top left at the area point into the buffer, through its mask and
+  // The phase with its top left at the area point into the composition, through its mask and
   // the tint (graphics/shape_blit.h: `*tinted` is the tinted bitmap, used or made).
   void DrawPhaseAt(int x, int y, Value phase, const PhaseTint& tint, uint16_t* tinted);
   // The same, clipped to an own rectangle in turtle coordinates.
   void DrawPhaseClipped(int x, int y, Value phase, const PhaseTint& tint, const AreaRect& ownRect, uint16_t* tinted);
   void EndComposeRect();
-  // A bitmap copied with its top left at the area point into the buffer: a slider's knob.
+  // A bitmap copied with its top left at the area point into the composition: a slider's knob.
   void DrawBitmapAt(int x, int y, Bitmap& bitmap);
   // The phase with its top left at the area point onto the window (less the scroll
   // position) and the paper, as asked, each clipped to the region when one is given
@@ -193,6 +197,9 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea, public GraphView
   void OnSize();
   void OnScroll(bool vertical, int code, int thumb);
   void SizeSurface();
+  // Clips the composition's device to the rectangle being composed (and `within`, in
+  // that device's pixels, when given).
+  void ClipComposition(const RasterRect* within);
 
   GraphWindowFrame* frame_ = nullptr;
   GraphWindowView* view_ = nullptr;
@@ -200,6 +207,10 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea, public GraphView
   std::unique_ptr<Bitmap> composition_;
   DeviceContext compositionDC_;
   QRect composeRect_;
+  // Where the rectangle being composed is drawn (the window or the buffer), and the area
+  // point at that device's origin.
+  DeviceContext* composeDC_ = nullptr;
+  QPoint composeOrigin_;
   // While the area is painted for printing: where the composed turtles go instead of
   // the window, and the area point that is its top left.
   DeviceContext* printTarget_ = nullptr;

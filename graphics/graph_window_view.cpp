@@ -19,12 +19,11 @@ using platform::metrics::kBorderWidth;
 using platform::metrics::kHScrollHeight;
 using platform::metrics::kVScrollWidth;
 
-QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
 }  // namespace
 
 GraphWindowView::GraphWindowView(platform::MessageTarget* owner, GraphViewSource* source, QWidget* parent)
-    : BackedWidget(parent), owner_(owner), source_(source) {
+    : BackedWidget(parent, Pixels::kOwnSurface), owner_(owner), source_(source) {
   setObjectName(QStringLiteral("LogoGraphWindow2"));
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
@@ -113,19 +112,15 @@ void GraphWindowFrame::Connect(QScrollBar* bar, bool vertical) {
   });
 }
 
-void GraphWindowFrame::SetHorizontalBar(int range, int position, int page) {
-  horizontal_->setRange(0, range);
-  horizontal_->setPageStep(std::max(1, page));
-  horizontal_->setValue(position);
-  horizontal_->setVisible(range > 0);
-  Arrange();
-}
+void GraphWindowFrame::SetHorizontalBar(int range, int position, int page) { SetBar(horizontal_, range, position, page); }
 
-void GraphWindowFrame::SetVerticalBar(int range, int position, int page) {
-  vertical_->setRange(0, range);
-  vertical_->setPageStep(std::max(1, page));
-  vertical_->setValue(position);
-  vertical_->setVisible(range > 0);
+void GraphWindowFrame::SetVerticalBar(int range, int position, int page) { SetBar(vertical_, range, position, page); }
+
+void GraphWindowFrame::SetBar(QScrollBar* bar, int range, int position, int page) {
+  bar->setRange(0, range);
+  bar->setPageStep(std::max(1, page));
+  bar->setValue(position);
+  bar->setVisible(range > 0);
   Arrange();
 }
 
@@ -143,12 +138,12 @@ void GraphWindowFrame::Arrange() {
 
 void GraphWindowFrame::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.setPen(SystemQColor(platform::metrics::kColourWindowFrame));
+  painter.setPen(platform::metrics::SystemQColor(platform::metrics::kColourWindowFrame));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width() - 1, height() - 1);
   if (!horizontal_->isHidden() && !vertical_->isHidden()) {
     painter.fillRect(QRect(width() - kVScrollWidth, height() - kHScrollHeight, kVScrollWidth, kHScrollHeight),
-                     SystemQColor(platform::metrics::kColourButtonFace));
+                     platform::metrics::SystemQColor(platform::metrics::kColourButtonFace));
   }
 }
 

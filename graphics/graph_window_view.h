@@ -70,6 +70,7 @@ class GraphWindowFrame : public QWidget {
  private:
   void Arrange();
   void Connect(QScrollBar* bar, bool vertical);
+  void SetBar(QScrollBar* bar, int range, int position, int page);
 
   platform::MessageTarget* owner_;
   GraphWindowView* view_;

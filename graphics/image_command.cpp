@@ -159,6 +159,14 @@ class ImageCall {
   bool PopColour(PaintColour* colour);
   // A point or rectangle list: up to four whole numbers, missing ones 0.
   bool ReadPoints(Value list, std::array<int, 4>* points, int* count);
+  // A size list, [width height] or [hotx hoty width height]: the sides made positive and
+  // at most kMaxListSide, the hot spot 0 0 where it is not given.
+  struct SizeList {
+    int count = 0;
+    int width = 0, height = 0;
+    int hotX = 0, hotY = 0;
+  };
+  bool ReadSizeList(Value list, SizeList* size);
   bool SetFont(Value list);
 
   // Runs an operation on the popped image: kUnchanged pushes it back, kEmpty pushes the
@@ -245,6 +253,17 @@ bool ImageCall::PopColour(PaintColour* colour) {
   ColorRef rgb = 0;
   if (!ParseRgbList(list, &rgb)) return false;
   *colour = {rgb, false};
+  return true;
+}
+
+bool ImageCall::ReadSizeList(Value list, SizeList* size) {
+  std::array<int, 4> at{};
+  if (!ReadPoints(list, &at, &size->count)) return false;
+  const bool withHot = size->count == 4;
+  size->width = std::min(std::abs(at[withHot ? 2 : 0]), kMaxListSide);
+  size->height = std::min(std::abs(at[withHot ? 3 : 1]), kMaxListSide);
+  size->hotX = withHot ? at[0] : 0;
+  size->hotY = withHot ? at[1] : 0;
   return true;
 }
 
@@ -400,23 +419,20 @@ bool ImageCall::WithNumberOrList(int option) {
   if (!PopImage(&e)) return false;
   Picture p;
   if (listGiven) {
-    std::array<int, 4> at{};
-    int count = 0;
-    if (!ReadPoints(held, &at, &count)) return false;
-    const bool withHot = count == 4;
-    const int w = std::min(std::abs(at[withHot ? 2 : 0]), kMaxListSide);
-    const int h = std::min(std::abs(at[withHot ? 3 : 1]), kMaxListSide);
+    SizeList size;
+    if (!ReadSizeList(held, &size)) return false;
     if (!e.HasBitmaps()) {
       // On the empty image the size makes a new picture, as NEW does.
-      if (count == 0 || (w == 0 && h == 0)) return Push(Entry());
+      if (size.count == 0 || (size.width == 0 && size.height == 0)) return Push(Entry());
       if (GdiResourcesLow()) return Fail(kErrorCannotCopyImageOrPlay);
-      if (!MakeClearedPicture(w, h, gOptions.paint.right, false, makers_, &p)) return Fail(kErrorCannotCopyImageOrPlay);
-      p.hotX = withHot ? at[0] : 0;
-      p.hotY = withHot ? at[1] : 0;
+      if (!MakeClearedPicture(size.width, size.height, gOptions.paint.right, false, makers_, &p))
+        return Fail(kErrorCannotCopyImageOrPlay);
+      p.hotX = size.hotX;
+      p.hotY = size.hotY;
       return Push(PictureEntry(std::move(p)));
     }
     if (GdiResourcesLow()) return Fail(kErrorCannotCopyImageOrPlay);
-    return Finish(std::move(e), ScalePicture(e.View(), w, h, makers_, &p), std::move(p));
+    return Finish(std::move(e), ScalePicture(e.View(), size.width, size.height, makers_, &p), std::move(p));
   }
   if (!e.HasBitmaps()) return Push(std::move(e));
   if (GdiResourcesLow()) return Fail(kErrorCannotCopyImageOrPlay);
@@ -526,18 +542,15 @@ bool ImageCall::RunOption(int option) {
     }
     case kNew: {
       if (!PopList(&list)) return false;
-      std::array<int, 4> at{};
-      int count = 0;
-      if (!ReadPoints(list, &at, &count)) return false;
-      const bool withHot = count == 4;
-      const int w = std::min(std::abs(at[withHot ? 2 : 0]), kMaxListSide);
-      const int h = std::min(std::abs(at[withHot ? 3 : 1]), kMaxListSide);
-      if (w == 0 || h == 0) return Push(Entry());
+      SizeList size;
+      if (!ReadSizeList(list, &size)) return false;
+      if (size.width == 0 || size.height == 0) return Push(Entry());
       if (GdiResourcesLow()) return Fail(kErrorCannotCopyImageOrPlay);
       Picture p;
-      if (!MakeClearedPicture(w, h, s.right, false, makers_, &p)) return Fail(kErrorCannotCopyImageOrPlay);
-      p.hotX = withHot ? at[0] : 0;
-      p.hotY = withHot ? at[1] : 0;
+      if (!MakeClearedPicture(size.width, size.height, s.right, false, makers_, &p))
+        return Fail(kErrorCannotCopyImageOrPlay);
+      p.hotX = size.hotX;
+      p.hotY = size.hotY;
       return Push(PictureEntry(std::move(p)));
     }
     case kText: {

@@ -149,7 +149,7 @@ bool TakeSaveName(Value input, ByteString* shapeName) {
     in = ListFirst(in);
   }
   if (CheckNameWord(in)) return false;
-  LgwFileName = GetString(in);
+  SetLgwFileName(GetString(in));
   return true;
 }
 
@@ -157,7 +157,7 @@ bool TakeSaveName(Value input, ByteString* shapeName) {
 
 // The name "*": the name in use without its extension (a temporary file keeps its).
 ByteString StarName() {
-  ByteString name = LgwFileName;
+  ByteString name = LgwFileName();
   const size_t dot = name.view().rfind('.');
   if (dot == std::string::npos) return name;
   const ByteString extension = UpperString(name.substr(dot, 4));
@@ -171,7 +171,7 @@ Value LoadOneImage(Value file, Value options) {
   Root opts(options);
   if (CheckNameWord(file)) return Value();
   const ByteString word = GetString(file);
-  LgwFileName = word == ByteString::Ascii("*") ? StarName() : word;
+  SetLgwFileName(word == ByteString::Ascii("*") ? StarName() : word);
   if (CheckList(opts)) return Value();
   int first = 1, count = kMaxPhases;
   if (Value item = ListFirst(opts)) {
@@ -208,7 +208,7 @@ const ImageFileService kWriterService = {AppendImagesService};
 }  // namespace
 
 void LgwError(uint16_t error) {
-  ByteString name = LgwFileName;
+  ByteString name = LgwFileName();
   const ByteString folder = UpperString(Folders.LgwFolder) + ByteString::Ascii("\\");
   if (!Folders.LgwFolder.empty() && UpperString(name.substr(0, folder.size())) == folder) name = name.substr(folder.size());
   SetError(error, MakeWord(name));
@@ -216,9 +216,9 @@ void LgwError(uint16_t error) {
 
 Value ReadImageFile(int first, int count) {
   if (count == 0) return EmptyImage();
-  ByteString name = LgwFileName;
+  ByteString name = LgwFileName();
   const bool clipboard = ResolveFileName(name, Folders.LgwFolder, kLgwExtension, kTempPrefix, ClipboardFormat::kImageFile);
-  LgwFileName = name;
+  SetLgwFileName(name);
   Value image;
   if (!ErrorState.ErrorCode) {
     BinaryFile file;
@@ -238,7 +238,7 @@ Value ReadImageBytes(std::vector<uint8_t> bytes, int first, int count) {
 Value LoadImageCommand(Value file, Value options) {
   Root f(file), opts(options);
   if (!IsNonEmptyList(opts) || !IsList(ListFirst(opts))) return LoadOneImage(f, opts);
-  ErrorState.ErrorDatum = opts;
+  SetErrorDatum(opts);
   Root image(EmptyImage());
   for (Root item(opts.get()); item.get(); item = ListNext(item)) {
     Root part(LoadOneImage(f, ListFirst(item)));
@@ -269,7 +269,10 @@ void SaveImageCommand(int inputs, bool toTemp) {
   PrimitiveInputs in(inputs);
   ByteString shapeName;
   if (toTemp) {
-    if (!MakeTempFileName(LgwFileName, kTempPrefix)) {
+    ByteString temp = LgwFileName();
+    const bool made = MakeTempFileName(temp, kTempPrefix);
+    SetLgwFileName(temp);
+    if (!made) {
       ByteString text = ProgramTexts().Text(kEditorFileText);
       if (text.empty()) text = ProgramTexts().Text(kTextPaintProgram);
       SetError(kErrorCannotMakeTempFile);
@@ -281,9 +284,9 @@ void SaveImageCommand(int inputs, bool toTemp) {
   }
   for (int i = 2; i <= inputs; ++i)
     if (CheckImage(in[i])) return;
-  ByteString name = LgwFileName;
+  ByteString name = LgwFileName();
   const bool clipboard = !toTemp && ResolveFileName(name, Folders.LgwFolder, kLgwExtension, kTempPrefix);
-  LgwFileName = name;
+  SetLgwFileName(name);
   if (ErrorState.ErrorCode) return;
   WaitCursor wait;
   ImageFileWrite w;
@@ -336,7 +339,7 @@ bool WriteForImageEditor(Value imageValue, std::string* path) {
   SaveImageCommand(2, true);
   LogoOptions.compressBmp = compress;
   if (ErrorState.ErrorCode) return false;
-  *path = HostPath(LgwFileName);
+  *path = HostPath(LgwFileName());
   return true;
 }
 

@@ -4,7 +4,7 @@
 // Logo source files and the start-up's default shape build on. The bytes are those of
 // graphics/pictures/lgw_format.h; here they become Phase cells and back.
 //
-// Names: `LgwFileName` (core/services/image_file_services.h) is the name in use. The
+// Names: `LgwFileName()` (core/services/image_file_services.h) is the name in use. The
 // primitives set it from their input (the word "*" stands for it as it is, its extension
 // dropped unless that is ".TMP"), and the read or write completes it against the image
 // folder with ".lgw". The clipboard's pseudo name reads the clipboard's "lgw" data
@@ -31,11 +31,11 @@ namespace tav {
 
 inline constexpr int kMaxShapeName = 8;
 
-// The file error (one of class 26, core/codes/error_numbers.h) about `LgwFileName`: its
+// The file error (one of class 26, core/codes/error_numbers.h) about `LgwFileName()`: its
 // datum the name as a word, without the image folder in front when it lies there.
 void LgwError(uint16_t error);
 
-// `count` phases after the first `first` (0-based) of the file `LgwFileName` or of the
+// `count` phases after the first `first` (0-based) of the file `LgwFileName()` or of the
 // clipboard; the empty image for none; null with the error set. Allocates.
 Value ReadImageFile(int first, int count);
 // The same from the bytes of an image file (a picture built into the program). Allocates.

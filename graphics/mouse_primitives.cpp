@@ -273,7 +273,7 @@ Value ReadListTurtle(int inputs) {
     if (!turtle) SetError(kErrorNobodyTold);
     return EmptyList;
   }
-  ErrorState.ErrorCode = 0;
+  ClearErrorCode();
   Root list(ParseText(line));
   if (ErrorState.ErrorCode) return Value();
   return list.get() ? list.get() : EmptyList;

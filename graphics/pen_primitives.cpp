@@ -404,25 +404,29 @@ void DrawPolygons(Value input, bool outlineOnly) {
 
 // ---- The background -------------------------------------------------------------------
 
+// The modes of setbackground's second input.
+enum BackgroundMode : int {
+  kBackgroundLater = 0,       // the colour is kept for the next clean; nothing is repainted
+  kBackgroundClearPaper = 1,  // the paper is cleared in the colour at once
+  kBackgroundMainWindow = 2,  // the main window's background, not the paper's
+};
+
 void SetBackground(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
-  int mode = 1;
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
+  int mode = kBackgroundClearPaper;
   if (inputs == 2) {
     Root given(PopOperand());
-    // The mode is 0 or 1, or 2 for the main window's background.
-    mode = GetIntegerInput(given, 0, 2);
+    // The mode is the paper's, or the main window's, which only the wider check takes.
+    mode = GetIntegerInput(given, kBackgroundLater, kBackgroundMainWindow);
     if (ErrorState.ErrorCode) {
       ClearError();
-      (void)GetIntegerInput(given, 0, 1);
+      (void)GetIntegerInput(given, kBackgroundLater, kBackgroundClearPaper);
       DropOperands(1);
       return;
     }
   }
   Root colour(PopOperand());
-  if (mode == 2 && IsEmptyList(colour)) {
+  if (mode == kBackgroundMainWindow && IsEmptyList(colour)) {
     if (MainWindow != nullptr) MainWindow->SetMainBackground(0, false);
     return;
   }
@@ -436,11 +440,11 @@ void SetBackground(int inputs) {
     if (ErrorState.ErrorCode) return;
     value = kBasicColourValue + static_cast<uint32_t>(n);
   }
-  if (mode == 2) {
+  if (mode == kBackgroundMainWindow) {
     if (MainWindow != nullptr) MainWindow->SetMainBackground(ColourForDevice(value), true);
     return;
   }
-  if (mode == 1) {
+  if (mode == kBackgroundClearPaper) {
     SetBackgroundColour(value);
     return;
   }

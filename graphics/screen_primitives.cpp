@@ -39,11 +39,11 @@ constexpr int kMinAreaSide = 8;
 constexpr int kMaxAreaSide = 2048;
 constexpr int kMaxCommandLines = 255;
 
-// `LgwFileName` names the file while the file error may name it, and is put back after.
+// `LgwFileName()` names the file while the file error may name it, and is put back after.
 class FileNameInUse {
  public:
-  explicit FileNameInUse(const ByteString& name) : saved_(LgwFileName) { LgwFileName = name; }
-  ~FileNameInUse() { LgwFileName = saved_; }
+  explicit FileNameInUse(const ByteString& name) : saved_(LgwFileName()) { SetLgwFileName(name); }
+  ~FileNameInUse() { SetLgwFileName(saved_); }
 
  private:
   ByteString saved_;
@@ -63,7 +63,7 @@ ByteString CompletedName(Value word, bool screens) {
 // The name "*": the image file in use without its extension. A "." in a folder's name
 // is no extension.
 ByteString StarName() {
-  ByteString name = LgwFileName;
+  ByteString name = LgwFileName();
   const size_t dot = name.view().rfind('.');
   const size_t slash = name.view().rfind('\\');
   if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return name;
@@ -75,10 +75,7 @@ bool ReadRectangle(Value list, int* left, int* top, int* right, int* bottom) {
 }
 
 void SaveScreen(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   PrimitiveInputs in(inputs);
   if (CheckNameWord(in[1])) return;
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -91,10 +88,7 @@ void SaveScreen(int inputs) {
 }
 
 void LoadScreen(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   PrimitiveInputs in(inputs);
   int left = 0, top = 0, right = 0, bottom = 0;
   if (inputs == 2 && !ReadRectangle(in[2], &left, &top, &right, &bottom)) return;
@@ -167,10 +161,7 @@ Value LoadBitmap() {
 }
 
 void PrintGraphicsPrimitive(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   PrimitiveInputs in(inputs);
   int left = 0, top = 0, right = 0, bottom = 0;
   const bool part = inputs == 2;

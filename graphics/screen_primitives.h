@@ -12,7 +12,7 @@
 // name is completed with ".bmp" in the screen folder. A file error names the file (the
 // image-file error of graphics/image_files.h): 794 a screen that cannot be saved, 538
 // one that cannot be loaded, 282 a picture that cannot be saved, 1050 one that cannot be
-// loaded; `LgwFileName` is as it was afterwards.
+// loaded; `LgwFileName()` is as it was afterwards.
 
 #include <cstdint>
 

@@ -93,7 +93,7 @@ void SetShape(Value input) {
   }
   // While the start-up file runs, a shape given to nobody becomes the default shape, and
   // the turtles that still wear the old one take it too.
-  if (RunState != 0 || !gTurtleRoots.defaultTurtle) {
+  if (CurrentRunState() != 0 || !gTurtleRoots.defaultTurtle) {
     SetError(kErrorNobodyTold);
     return;
   }
@@ -429,12 +429,12 @@ Value ReportFirst(Fn fn) {
 }  // namespace
 
 Value ReadNamedImage(Value name, int count) {
-  const ByteString saved = LgwFileName;
-  LgwFileName = GetString(name);
+  const ByteString saved = LgwFileName();
+  SetLgwFileName(GetString(name));
   PushWaitCursor(false);
   Value image = ReadImageFile(0, count);
   PopWaitCursor(false);
-  LgwFileName = saved;
+  SetLgwFileName(saved);
   return ErrorState.ErrorCode ? Value() : image;
 }
 

@@ -11,6 +11,8 @@
 #include "core/heap/error_state.h"
 #include "core/names/primitive_name_records.h"
 #include "core/primitives/logo_options.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "platform/message_queue.h"
@@ -24,8 +26,6 @@ StepDialogRecord StepDialogState;
 namespace {
 
 constexpr size_t kStepTextLength = 255;
-constexpr int kSteppingOffButton = 103;
-constexpr int kStopButton = 102;
 
 // The keypad's plus and minus on a button of the dialog become the main window's show and
 // hide commands; the characters they would type go nowhere.
@@ -77,24 +77,24 @@ class StepDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetItemText(101, text_);
-    SetCaptionId(184);
-    SetItemTextId(kStopButton, 186);
-    SetItemTextId(kSteppingOffButton, 185);
-    SetItemTextId(kIdOk, 1);
-    for (int id : {kIdOk, kSteppingOffButton, kStopButton}) {
+    SetItemText(kIdStepText, text_);
+    SetCaptionId(kTextStepTitle);
+    SetItemTextId(kIdStepStop, kTextStopButton);
+    SetItemTextId(kIdStepSteppingOff, kTextSteppingOffButton);
+    SetItemTextId(kIdOk, kTextOk);
+    for (int id : {kIdOk, kIdStepSteppingOff, kIdStepStop}) {
       if (QWidget* button = View()->Control(id)) button->installEventFilter(new StepKeys(button));
     }
     Place();
   }
 
   void OnControl(int id, int notification) override {
-    if (notification == platform::kBnClicked && id == kStopButton) {
-      ErrorState.ErrorCode = kErrorStop;
+    if (notification == platform::kBnClicked && id == kIdStepStop) {
+      SetErrorCode(kErrorStop);
       Ok();
       return;
     }
-    if (notification == platform::kBnClicked && id == kSteppingOffButton) {
+    if (notification == platform::kBnClicked && id == kIdStepSteppingOff) {
       LogoOptions.stepping = 0;
       Ok();
       return;

@@ -209,13 +209,13 @@ void SetBoxVariableValue(const ByteString& name, Value v) {
   if (turtle && IsBox(turtle)) MarkShown(record, true);
   SetVariableRecord(record, value);
   RenderChangedBoxes();
-  if (RunState == kRunIdle) RefreshMemoryWindow();
+  if (CurrentRunState() == kRunIdle) RefreshMemoryWindow();
 }
 
 void MakeVariableBox(const ByteString& fullName, int areaX, int areaY) {
   ByteString name = fullName.substr(0, turtle::kNameLimit);
   Value old = FindTurtle(name);
-  const bool told = old && (SelectionMask(old) & TellMask);
+  const bool told = old && (SelectionMask(old) & TellMask());
   TurtleSpec spec;
   spec.name = name;
   spec.homeX = areaX - Area.AreaCentreX;

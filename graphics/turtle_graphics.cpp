@@ -71,7 +71,7 @@ void InstallTurtleGraphics() {
 
 void InitTurtleMotionUnit() {
   DrawingSettings.BackgroundColour = kBasicColourValue + 15;
-  TellMask = 1;
+  SetTellMask(1);
   TellChain.ActiveChainKey = 1;
   TellChain.ActiveChain = Value();
   DrawingSettings.ImageMode = 0;
@@ -81,8 +81,7 @@ void InitTurtleMotionUnit() {
 }
 
 void InitTurtleGraphics() {
-  EmptyImageNode = NewWordNode(kWordImage, 0);
-  PushRoot(&EmptyImageNode);
+  InitEmptyImage();
   PushRoot(&TellChain.ActiveChain);
   PushRoot(&TurtleLookup.LookupPredecessor);
   ResetActiveChain();

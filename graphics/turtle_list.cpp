@@ -86,20 +86,14 @@ bool ShapeOfSource(const ByteString& source, Value* shape, bool* keep) {
     return true;
   }
   if (source[0] == ':') {
-    ByteString name = source.substr(1);
-    Value record = LookupName(NameStore.NameTree, name);
-    Value value = record ? GetRef(record, name_record::kValue) : Value();
-    if (!value) {
-      SetError(kErrorNoValue, MakeWord(name));
-      return false;
-    }
-    if (CheckImage(value)) return false;
-    *shape = value;
+    Value image = VariableImage(source.substr(1));
+    if (!image) return false;
+    *shape = image;
     return true;
   }
   // An image file, every phase of it; the name stays the one in use, as `maketurtle`
   // leaves it.
-  LgwFileName = source;
+  SetLgwFileName(source);
   *shape = ReadImageFile(0, kMaxShapeFilePhases);
   return ErrorState.ErrorCode == 0 && *shape;
 }
@@ -140,6 +134,16 @@ bool CheckTurtleLimit() {
   return true;
 }
 
+Value VariableImage(const ByteString& name) {
+  Value value = GlobalValue(name);
+  if (!value) {
+    SetError(kErrorNoValue, MakeWord(name));
+    return Value();
+  }
+  if (CheckImage(value)) return Value();
+  return value;
+}
+
 Value MakeTurtle(const TurtleSpec& spec) {
   // The name is looked up as it is kept, cut to 16 characters, so that re-making a
   // turtle of a long name finds it instead of making a second one of the same name.
@@ -172,12 +176,12 @@ Value MakeTurtle(const TurtleSpec& spec) {
   SetU8(turtle, turtle::kShown, spec.shown ? 1 : 0);
   SetU8(turtle, turtle::kPhaseMode, spec.phaseMode ? 1 : 0);
   if (spec.tell) {
-    if (TellMask != 1) {
+    if (TellMask() != 1) {
       SetError(kErrorTellInsideAsk);
       RedrawBatch.BatchOpen = 0;
       return Value();
     }
-    SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+    SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
     ResetActiveChain();
   }
   Root shape;
@@ -274,7 +278,7 @@ void MakeFirstTurtle() {
   SetRef(turtle, turtle::kNextTold, Value());
   SetSelectionMask(turtle, 1);
   gTurtleRoots.turtleList = turtle;
-  TellMask = 1;
+  SetTellMask(1);
   SetActiveChain(turtle, 1);
 }
 

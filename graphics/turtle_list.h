@@ -54,6 +54,9 @@ struct TurtleSpec {
   // image; any other text names an image file, whose phases are read.
   ByteString shapeSource;
 };
+// The image the global variable `name` holds, as a shape is given from ":name"; null with
+// the error set when the variable has no value (kErrorNoValue) or holds no image.
+Value VariableImage(const ByteString& name);
 // Makes the turtle, or re-makes an existing one at the end of the list. 0 with the
 // error set on failure. Allocates.
 Value MakeTurtle(const TurtleSpec& spec);

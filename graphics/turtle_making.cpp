@@ -113,18 +113,13 @@ bool ShapeFromWord(Value turtle, Value word) {
   const ByteString text = GetString(word);
   const ByteString rest = text.substr(1);
   if (text[0] == ':') {
-    Value record = LookupName(NameStore.NameTree, rest);
-    Value value = record ? GetRef(record, name_record::kValue) : Value();
-    if (!value) {
-      SetError(kErrorNoValue, MakeWord(rest));
-      return false;
-    }
-    if (CheckImage(value)) return false;
+    Value value = VariableImage(rest);
+    if (!value) return false;
     GiveShape(t, value);
     return true;
   }
   // The name stays the one in use, so that `loadimage "*` reads the same file again.
-  LgwFileName = rest;
+  SetLgwFileName(rest);
   Root image(ReadImageFile(0, kMaxFilePhases));
   if (ErrorState.ErrorCode) return false;
   GiveShape(t, image);
@@ -145,12 +140,12 @@ bool ApplyPropertyWord(Value turtle, Value word, Value* next) {
     case kCodeHideTurtle: SetU8(turtle, turtle::kShown, 0); return true;
     case kCodeShowTurtle: SetU8(turtle, turtle::kShown, 1); return true;
     case kCodeTell:
-      if (TellMask != 1) {
+      if (TellMask() != 1) {
         SetError(kErrorTellInsideAsk);
         return false;
       }
       // The turtles told so far stay told.
-      SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+      SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
       ResetActiveChain();
       return true;
     case kCodeSetFrameMode: {
@@ -240,10 +235,7 @@ Value TurtleAtTop(Value name, bool reset) {
 }
 
 void MakeTurtleCommand(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return;
   Root properties(inputs == 2 ? PopOperand() : Value());
   Root name(PopOperand());
   if (CheckNameWord(name)) return;
@@ -436,7 +428,7 @@ TurtleFacts FactsOf(Value turtle) {
   facts.heading = TurtleHeading(turtle);
   facts.penDown = GetU8(turtle, turtle::kPen) != kPenUp;
   facts.shown = IsShown(turtle);
-  facts.told = (SelectionMask(turtle) & TellMask) != 0;
+  facts.told = (SelectionMask(turtle) & TellMask()) != 0;
   facts.phaseMode = GetU8(turtle, turtle::kPhaseMode) != 0;
   facts.boxTurtle = GetU8(turtle, turtle::kBoxKind) != 0;
   facts.shape = GetRef(turtle, turtle::kShape);

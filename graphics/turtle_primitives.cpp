@@ -74,7 +74,7 @@ Value RealWord(long double v) { return NumberWord(NumberRecord::Real(v)); }
 void KeepOnTop(bool penDrew) {
   if (!LogoOptions.showTurtle || !penDrew) return;
   for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
-    if (IsShown(t) && !(SelectionMask(t) & TellMask)) PlaceTurtle(t);
+    if (IsShown(t) && !(SelectionMask(t) & TellMask())) PlaceTurtle(t);
   }
 }
 
@@ -246,10 +246,7 @@ void ReplaceOwnRect(Value t, const OwnRectangle& own) {
 }
 
 void WindowOrWrap(uint16_t code, int inputs) {
-  if (CheckInputCount(inputs, 0, 1)) {
-    DropOperands(inputs);
-    return;
-  }
+  if (CheckInputCountDropping(inputs, 0, 1)) return;
   OwnRectangle own;
   if (inputs == 1) {
     Root list(PopOperand());
@@ -285,7 +282,7 @@ void WindowOrWrap(uint16_t code, int inputs) {
 }
 
 void Draw() {
-  if (TellMask != 1) {
+  if (TellMask() != 1) {
     SetError(kErrorTellInsideAsk);
     return;
   }
@@ -370,7 +367,7 @@ Value DispatchTurtlePrimitive(uint16_t code, int inputCount) {
     gFault = false;
     JumpToCatchPoint();
   }
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

@@ -26,7 +26,7 @@ bool TellOne(Value name) {
     SetError(kErrorNoSuchTurtle, name);
     return false;
   }
-  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
+  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
   return true;
 }
 
@@ -52,20 +52,20 @@ Value NextSelected(Value after, uint32_t bit) {
 
 // The turtle alone at the current level.
 void TellAlone(Value turtle) {
-  ClearLevel(TellMask);
-  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask);
-  SetActiveChain(turtle, TellMask);
+  ClearLevel(TellMask());
+  SetSelectionMask(turtle, SelectionMask(turtle) | TellMask());
+  SetActiveChain(turtle, TellMask());
 }
 
 bool RefusedInsideAsk() {
-  if (TellMask == 1) return false;
+  if (TellMask() == 1) return false;
   SetError(kErrorTellInsideAsk);
   return true;
 }
 
 bool ServiceEachFirst() {
   ResetActiveChain();
-  Value first = NextSelected(Value(), TellMask >> 1);
+  Value first = NextSelected(Value(), TellMask() >> 1);
   if (!first) return false;
   TellAlone(first);
   return true;
@@ -74,7 +74,7 @@ bool ServiceEachFirst() {
 bool ServiceEachNext() {
   Value current = ActiveTurtles();
   ResetActiveChain();
-  Value next = NextSelected(current, TellMask >> 1);
+  Value next = NextSelected(current, TellMask() >> 1);
   if (!next) return false;
   TellAlone(next);
   return true;
@@ -99,7 +99,7 @@ const TurtleSelectionService kService = {ServiceTell, ResetActiveChain, ServiceE
 void TellTurtlesValue(Value who, bool ask) {
   if (!ask && RefusedInsideAsk()) return;
   ResetActiveChain();
-  ClearLevel(TellMask);
+  ClearLevel(TellMask());
   TellValue(who);
   if (ask) ActiveTurtles();
 }
@@ -110,7 +110,7 @@ void TellTurtles(int n, bool ask) {
     return;
   }
   ResetActiveChain();
-  ClearLevel(TellMask);
+  ClearLevel(TellMask());
   int i = 0;
   for (; i < n && !ErrorState.ErrorCode; ++i) TellValue(PopOperand());
   DropOperands(n - i);

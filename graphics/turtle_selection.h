@@ -16,7 +16,7 @@ void TellTurtles(int n, bool ask);
 void TellTurtlesValue(Value who, bool ask);
 
 // What the evaluator's blocks need (core/services/turtle_selection.h). The evaluator moves
-// `TellMask` itself; these work at the level it has set.
+// `TellMask()` itself; these work at the level it has set.
 void InstallTurtleSelection();
 
 }  // namespace tav

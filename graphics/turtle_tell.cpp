@@ -10,17 +10,17 @@ namespace tav {
 TellChainState TellChain;
 
 Value ActiveTurtles() {
-  if (TellChain.ActiveChainKey == TellMask) return TellChain.ActiveChain;
+  if (TellChain.ActiveChainKey == TellMask()) return TellChain.ActiveChain;
   Value first, last;
   for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
-    if (!(SelectionMask(t) & TellMask)) continue;
+    if (!(SelectionMask(t) & TellMask())) continue;
     if (last) SetRef(last, turtle::kNextTold, t);
     else first = t;
     last = t;
   }
   if (last) SetRef(last, turtle::kNextTold, Value());
   TellChain.ActiveChain = first;
-  TellChain.ActiveChainKey = TellMask;
+  TellChain.ActiveChainKey = TellMask();
   return first;
 }
 

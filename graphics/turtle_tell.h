@@ -3,12 +3,12 @@
 // told turtles that every turtle primitive walks. The primitives that set a level, and the
 // evaluator's selection service, are graphics/turtle_selection.h's.
 //
-// Level k is bit k of the turtles' 32-bit selection masks; `TellMask` (core) holds exactly
+// Level k is bit k of the turtles' 32-bit selection masks; `TellMask()` (core) holds exactly
 // one bit, 1 << depth, depth being the number of enclosing ask or each blocks. `tell`
 // works only at depth 0; ask and each work on a fresh level above the current one, so
 // ending a block (PopTellLevel) brings back the outer selection untouched.
 //
-// Invariant: while `ActiveChainKey` equals `TellMask`, `ActiveChain` and the turtles'
+// Invariant: while `ActiveChainKey` equals `TellMask()`, `ActiveChain` and the turtles'
 // next-told links are the turtles whose mask has that bit, in list order; any change of
 // a mask or of the list order drops the chain (ResetActiveChain), and the next
 // ActiveTurtles rebuilds it. Nothing here allocates.

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
@@ -21,12 +22,6 @@
 
 namespace tav::paint {
 namespace {
-
-constexpr int kGroups = 103;
-constexpr int kItems = 106;
-constexpr int kNewIcon = 104;
-constexpr int kPresentIcon = 100;
-constexpr int kItemName = 105;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -158,24 +153,24 @@ class DesktopIconDialog : public EditorDialog {
     SetCaption(DialogTextCopy(96));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(101, S(kDialogMenuGroupsLabel));
-    SetItemText(102, S(kDialogProgramsLabel));
-    SetItemText(107, S(kDialogNewIconLabel));
-    SetItemText(108, S(kDialogCurrentIconLabel));
-    v->SetFramePicture(kNewIcon, icon_);
+    SetItemText(kIdIconGroupsLabel, S(kDialogMenuGroupsLabel));
+    SetItemText(kIdIconItemsLabel, S(kDialogProgramsLabel));
+    SetItemText(kIdIconNewLabel, S(kDialogNewIconLabel));
+    SetItemText(kIdIconPresentLabel, S(kDialogCurrentIconLabel));
+    v->SetFramePicture(kIdIconNew, icon_);
     if (groups_.empty()) {
       ShowMessage(P(kMessageNoMenuGroups));
       return EndDialog(kIdCancel);
     }
-    for (const DesktopIconGroup& g : groups_) v->AddItem(kGroups, ToQtBytes(g.name));
-    v->SetSelection(kGroups, 0);
+    for (const DesktopIconGroup& g : groups_) v->AddItem(kIdIconGroups, ToQtBytes(g.name));
+    v->SetSelection(kIdIconGroups, 0);
     FillItems();
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kGroups && notification == platform::kLbnSelChange) return FillItems();
-    if (id == kItems && notification == platform::kLbnSelChange) return ShowItem();
-    if (id == kItems && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
+    if (id == kIdIconGroups && notification == platform::kLbnSelChange) return FillItems();
+    if (id == kIdIconItems && notification == platform::kLbnSelChange) return ShowItem();
+    if (id == kIdIconItems && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
     EditorDialog::OnControl(id, notification);
   }
 
@@ -197,21 +192,21 @@ class DesktopIconDialog : public EditorDialog {
  private:
   static ByteString ToQtBytes(const std::string& utf8) { return FromQString(QString::fromStdString(utf8)); }
   const DesktopIconGroup* Group() const {
-    const int g = View()->Selection(kGroups);
+    const int g = View()->Selection(kIdIconGroups);
     return g >= 0 && g < static_cast<int>(groups_.size()) ? &groups_[g] : nullptr;
   }
   const DesktopIconItem* Chosen() const {
     const DesktopIconGroup* group = Group();
-    const int i = View()->Selection(kItems);
+    const int i = View()->Selection(kIdIconItems);
     return group != nullptr && i >= 0 && i < static_cast<int>(group->items.size()) ? &group->items[i] : nullptr;
   }
   void FillItems() {
     platform::DialogView* v = View();
-    v->ClearItems(kItems);
-    SetItemText(kItemName, ByteString());
+    v->ClearItems(kIdIconItems);
+    SetItemText(kIdIconItemName, ByteString());
     if (const DesktopIconGroup* group = Group()) {
-      for (const DesktopIconItem& item : group->items) v->AddItem(kItems, ToQtBytes(item.name));
-      if (!group->items.empty()) v->SetSelection(kItems, 0);
+      for (const DesktopIconItem& item : group->items) v->AddItem(kIdIconItems, ToQtBytes(item.name));
+      if (!group->items.empty()) v->SetSelection(kIdIconItems, 0);
     }
     ShowItem();
   }
@@ -220,16 +215,16 @@ class DesktopIconDialog : public EditorDialog {
     QImage present(32, 32, QImage::Format_RGB32);
     present.fill(0xFFC0C0C0);
     if (item != nullptr) {
-      SetItemText(kItemName, ToQtBytes(item->name));
+      SetItemText(kIdIconItemName, ToQtBytes(item->name));
       // Only a picture file that the entry names by its path is shown; a themed name is
       // the desktop's to find.
       QImage picture;
       if (!item->icon.empty() && item->icon[0] == '/' && picture.load(QString::fromStdString(item->icon)))
         present = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
-      SetItemText(kItemName, ByteString());
+      SetItemText(kIdIconItemName, ByteString());
     }
-    View()->SetFramePicture(kPresentIcon, present);
+    View()->SetFramePicture(kIdIconPresent, present);
   }
 
   QImage icon_;

@@ -42,7 +42,7 @@ class QuestionDialog : public EditorDialog {
       SetItemText(kIdOk, S(kDialogOk));
     }
     SetCaption(caption_);
-    SetItemText(101, text_);
+    SetItemText(kIdQuestionText, text_);
   }
   void OnControl(int id, int notification) override {
     if ((id == kIdYes || id == kIdNo) && notification == platform::kBnClicked) {
@@ -64,7 +64,7 @@ class InfoDialog : public EditorDialog {
   void SetupWindow() override {
     SetCaption(DialogTextCopy(caption_));
     SetItemText(kIdCancel, S(kDialogOk));
-    SetItemText(100, P(text_));
+    SetItemText(kIdInfoText, P(text_));
   }
 
  private:
@@ -79,15 +79,15 @@ class AboutDialog : public EditorDialog {
   void SetupWindow() override {
     SetCaption(DialogTextCopy(14));
     SetItemText(kIdCancel, S(kDialogOk));
-    SetItemText(102, P(kMessageAboutProgram));
-    SetItemText(103, P(kMessageAboutSuite));
+    SetItemText(kIdAboutProgram, P(kMessageAboutProgram));
+    SetItemText(kIdAboutSuite, P(kMessageAboutSuite));
     platform::DialogView* v = View();
     const QImage logo = AboutPicture();
-    QRect frame = v->ControlRect(121);
-    v->MoveControl(121, QRect(frame.topLeft(), logo.size()));
-    v->SetFramePicture(121, logo);
+    QRect frame = v->ControlRect(kIdAboutPicture);
+    v->MoveControl(kIdAboutPicture, QRect(frame.topLeft(), logo.size()));
+    v->SetFramePicture(kIdAboutPicture, logo);
     for (int which : {1, 2}) {
-      const int id = 109 + which;
+      const int id = kIdAboutShapesButton - 1 + which;
       if (!v->HasControl(id)) continue;
       const QImage normal = InfoButtonFace(which, false);
       v->MoveControl(id, QRect(v->ControlRect(id).topLeft(), normal.size()));
@@ -95,8 +95,10 @@ class AboutDialog : public EditorDialog {
     }
   }
   void OnControl(int id, int notification) override {
-    if (id == 110 && notification == platform::kBnClicked) return RunInfoDialog(kDialogRed, kMessageAboutShapes);
-    if (id == 111 && notification == platform::kBnClicked) return RunInfoDialog(kDialogGreen, kMessageAboutColours);
+    if (id == kIdAboutShapesButton && notification == platform::kBnClicked)
+      return RunInfoDialog(kDialogRed, kMessageAboutShapes);
+    if (id == kIdAboutColoursButton && notification == platform::kBnClicked)
+      return RunInfoDialog(kDialogGreen, kMessageAboutColours);
     EditorDialog::OnControl(id, notification);
   }
 };

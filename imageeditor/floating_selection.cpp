@@ -38,16 +38,20 @@ void FloatingSelection::Lift(WorkingPhase& phase, bool keepArea, const DrawSlot&
   if (!colour_) return;
   if (!mask_) mask_ = Bitmap::MakeMono(Width(), Height());
   if (!keepArea) {
-    if (background.transparent) EnsureMask(phase);
-    for (int y = top_; y < bottom_; ++y)
-      for (int x = left_; x < right_; ++x) {
-        phase.colour->ColourRow(y)[x] = background.pixel;
-        if (phase.mask) SetMaskBitAt(*phase.mask, x, y, background.transparent);
-      }
+    FillArea(phase, background);
     phase.phaseModified = true;
   }
   floating_ = true;
   Compose(phase, keepTransparent);
+}
+
+void FloatingSelection::FillArea(WorkingPhase& phase, const DrawSlot& background) const {
+  if (background.transparent) EnsureMask(phase);
+  for (int y = top_; y < bottom_; ++y)
+    for (int x = left_; x < right_; ++x) {
+      phase.colour->ColourRow(y)[x] = background.pixel;
+      if (phase.mask) SetMaskBitAt(*phase.mask, x, y, background.transparent);
+    }
 }
 
 void FloatingSelection::Compose(const WorkingPhase& phase, bool keepTransparent) {
@@ -119,12 +123,7 @@ void FloatingSelection::Float(const WorkingPhase& phase, std::unique_ptr<Bitmap>
 void FloatingSelection::Delete(WorkingPhase& phase, const DrawSlot& background) {
   if (Empty()) return;
   if (!floating_) {
-    if (background.transparent) EnsureMask(phase);
-    for (int y = top_; y < bottom_; ++y)
-      for (int x = left_; x < right_; ++x) {
-        phase.colour->ColourRow(y)[x] = background.pixel;
-        if (phase.mask) SetMaskBitAt(*phase.mask, x, y, background.transparent);
-      }
+    FillArea(phase, background);
   }
   floating_ = false;
   Drop(phase);

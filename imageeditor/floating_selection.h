@@ -65,6 +65,9 @@ class FloatingSelection {
   const Bitmap* SourceMask(const WorkingPhase& phase) const;
 
  private:
+  // The selection's area of the phase in the background colour (transparent where the
+  // background slot is).
+  void FillArea(WorkingPhase& phase, const DrawSlot& background) const;
   void Compose(const WorkingPhase& phase, bool keepTransparent);
 
   int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;

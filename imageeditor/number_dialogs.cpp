@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 
@@ -42,17 +43,17 @@ class NumberPairDialog : public EditorDialog {
     SetCaption(DialogTextCopy(caption_));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(103, S(caption_ == kDialogHotSpotCaption ? kDialogFromLeft : kDialogWidthLabel));
-    SetItemText(104, S(caption_ == kDialogHotSpotCaption ? kDialogFromTop : kDialogHeightLabel));
+    SetItemText(kIdNumberFirstLabel, S(caption_ == kDialogHotSpotCaption ? kDialogFromLeft : kDialogWidthLabel));
+    SetItemText(kIdNumberSecondLabel, S(caption_ == kDialogHotSpotCaption ? kDialogFromTop : kDialogHeightLabel));
     for (int i = 0; i < 2; ++i) {
-      View()->LimitText(101 + i, 4);
-      SetItemText(101 + i, Decimal(values_[i]));
+      View()->LimitText(kIdNumberFirst + i, 4);
+      SetItemText(kIdNumberFirst + i, Decimal(values_[i]));
     }
   }
   bool CanClose() override {
     int32_t v[2];
     for (int i = 0; i < 2; ++i)
-      if (!CheckNumberField(*this, 101 + i, lowest_, 255, &v[i])) return false;
+      if (!CheckNumberField(*this, kIdNumberFirst + i, lowest_, 255, &v[i])) return false;
     values_[0] = static_cast<int16_t>(v[0]);
     values_[1] = static_cast<int16_t>(v[1]);
     return true;
@@ -72,16 +73,17 @@ class NumberDialog : public EditorDialog {
     SetCaption(DialogTextCopy(caption_));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(103, S(caption_ == kDialogSimilarColoursCaption ? kDialogSimilarityLabel : kDialogAngleLabel));
-    View()->LimitText(101, 5);
+    SetItemText(kIdNumberFirstLabel,
+                S(caption_ == kDialogSimilarColoursCaption ? kDialogSimilarityLabel : kDialogAngleLabel));
+    View()->LimitText(kIdNumberFirst, 5);
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", *value_);
-    SetItemText(101, ByteString(std::string(text)));
+    SetItemText(kIdNumberFirst, ByteString(std::string(text)));
   }
   bool CanClose() override {
     double v = 0;
-    if (!ReadRealNumber(ItemText(101), -kRealLimit, kRealLimit, &v)) {
-      RefuseField(*this, 101, -1000, 1000);
+    if (!ReadRealNumber(ItemText(kIdNumberFirst), -kRealLimit, kRealLimit, &v)) {
+      RefuseField(*this, kIdNumberFirst, -1000, 1000);
       return false;
     }
     *value_ = v;

@@ -5,6 +5,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
@@ -23,21 +24,21 @@ class OptionsDialog : public EditorDialog {
     SetCaption(DialogTextCopy(49));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(110, S(kDialogZoomBox));
-    SetItemText(120, S(kDialogButtonFramesBox));
-    SetItemText(130, S(kDialogPaletteBox));
-    SetItemText(103, S(kDialogGridSizeLabel));
+    SetItemText(kIdOptionsZoomGroup, S(kDialogZoomBox));
+    SetItemText(kIdOptionsFramesGroup, S(kDialogButtonFramesBox));
+    SetItemText(kIdOptionsPaletteGroup, S(kDialogPaletteBox));
+    SetItemText(kIdOptionsGridSizeLabel, S(kDialogGridSizeLabel));
     for (int bit = 0; bit < 11; ++bit) {
       SetItemText(kOptionBoxes[bit], S(kOptionTexts[bit]));
       View()->CheckControl(kOptionBoxes[bit], (*flags_ >> bit) & 1);
       if ((disabled_ >> bit) & 1) View()->EnableControl(kOptionBoxes[bit], false);
     }
-    View()->LimitText(104, 4);
-    SetItemText(104, ByteString::Ascii(std::to_string(*gridSize_)));
+    View()->LimitText(kIdOptionsGridSize, 4);
+    SetItemText(kIdOptionsGridSize, ByteString::Ascii(std::to_string(*gridSize_)));
   }
   bool CanClose() override {
     int32_t grid = 0;
-    if (!CheckNumberField(*this, 104, 4, 16, &grid)) return false;
+    if (!CheckNumberField(*this, kIdOptionsGridSize, 4, 16, &grid)) return false;
     uint16_t flags = 0;
     for (int bit = 0; bit < 11; ++bit)
       if (View()->IsChecked(kOptionBoxes[bit])) flags |= static_cast<uint16_t>(1u << bit);

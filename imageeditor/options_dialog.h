@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_text_names.h"
 
 namespace tav::paint {
@@ -11,7 +12,10 @@ namespace tav::paint {
 // The options flag word: bit k is the setting of row k (Grid, CheckerFill, DiagonalFill,
 // ButtonColors, ButtonWidth, ExtendedPalette, RasterPalette, Zoom, KeepTransparent,
 // SaveSettings, AppendBMP), each a check box of the options dialog.
-inline constexpr int kOptionBoxes[11] = {101, 111, 112, 121, 122, 131, 132, 102, 141, 142, 143};
+inline constexpr int kOptionBoxes[11] = {
+    kIdOptionsGrid,           kIdOptionsCheckedFill,      kIdOptionsDiagonalFill, kIdOptionsFramePenColour,
+    kIdOptionsFrameLineWidth, kIdOptionsMoreColourCells,  kIdOptionsDither,       kIdOptionsRealSize,
+    kIdOptionsKeepSeeThrough, kIdOptionsRememberSettings, kIdOptionsAppendOpened};
 inline constexpr int kOptionTexts[11] = {
     kDialogGridOption,           kDialogCheckedFillOption,      kDialogDiagonalFillOption, kDialogFramePenColourOption,
     kDialogFrameLineWidthOption, kDialogMoreColourCellsOption,  kDialogDitherOption,       kDialogRealSizeOption,

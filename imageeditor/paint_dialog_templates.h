@@ -8,6 +8,52 @@
 
 namespace tav::paint {
 
+// The numbers of the controls that the code asks for, by template (the templates are in
+// paint_dialog_templates.cpp; a number is a template's own, so two templates may give it
+// two names).
+// 1 and 9, the questions, and 2, the message.
+inline constexpr int kIdQuestionText = 101;
+// 1001, an information text.
+inline constexpr int kIdInfoText = 100;
+// 999, the about box: the picture, two texts and the buttons of the two information texts.
+inline constexpr int kIdAboutPicture = 121;
+inline constexpr int kIdAboutProgram = 102;
+inline constexpr int kIdAboutSuite = 103;
+inline constexpr int kIdAboutShapesButton = 110;
+inline constexpr int kIdAboutColoursButton = 111;
+// 13, the options: three groups, the grid size and the check boxes.
+inline constexpr int kIdOptionsZoomGroup = 110;
+inline constexpr int kIdOptionsFramesGroup = 120;
+inline constexpr int kIdOptionsPaletteGroup = 130;
+inline constexpr int kIdOptionsGridSizeLabel = 103;
+inline constexpr int kIdOptionsGridSize = 104;
+inline constexpr int kIdOptionsGrid = 101;
+inline constexpr int kIdOptionsCheckedFill = 111;
+inline constexpr int kIdOptionsDiagonalFill = 112;
+inline constexpr int kIdOptionsFramePenColour = 121;
+inline constexpr int kIdOptionsFrameLineWidth = 122;
+inline constexpr int kIdOptionsMoreColourCells = 131;
+inline constexpr int kIdOptionsDither = 132;
+inline constexpr int kIdOptionsRealSize = 102;
+inline constexpr int kIdOptionsKeepSeeThrough = 141;
+inline constexpr int kIdOptionsRememberSettings = 142;
+inline constexpr int kIdOptionsAppendOpened = 143;
+// 3, two numbers, and 11, one: the fields and their labels.
+inline constexpr int kIdNumberFirst = 101;
+inline constexpr int kIdNumberSecond = 102;
+inline constexpr int kIdNumberFirstLabel = 103;
+inline constexpr int kIdNumberSecondLabel = 104;
+// 12, the desktop icon: the menu groups, their programs, the new and the present icon.
+inline constexpr int kIdIconGroupsLabel = 101;
+inline constexpr int kIdIconGroups = 103;
+inline constexpr int kIdIconItemsLabel = 102;
+inline constexpr int kIdIconItems = 106;
+inline constexpr int kIdIconNewLabel = 107;
+inline constexpr int kIdIconNew = 104;
+inline constexpr int kIdIconPresentLabel = 108;
+inline constexpr int kIdIconPresent = 100;
+inline constexpr int kIdIconItemName = 105;
+
 // Null when the editor has no template of that name.
 const platform::DialogTemplate* FindPaintTemplate(std::string_view name);
 

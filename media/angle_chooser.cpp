@@ -31,7 +31,6 @@ constexpr int kDiameterRadius = 45, kLabelRadius = 56, kPointerLength = 43;
 constexpr int kSnapDistanceSquared = 48 * 48;
 constexpr double kPi = 3.14159265358979323846;
 
-QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(index))); }
 
 QPoint AtRadius(double radius, long double direction) {
   const double r = static_cast<double>((direction - 90) * kPi / 180);
@@ -140,8 +139,8 @@ class AngleChooser : public LogoDialog {
 
   void DrawDial() {
     dial_ = QImage(kDialSide, kDialSide, QImage::Format_RGB32);
-    const QColor window = SystemQColor(platform::metrics::kColourWindow);
-    const QColor ink = SystemQColor(platform::metrics::kColourWindowText);
+    const QColor window = platform::metrics::SystemQColor(platform::metrics::kColourWindow);
+    const QColor ink = platform::metrics::SystemQColor(platform::metrics::kColourWindowText);
     dial_.fill(window);
     QPainter painter(&dial_);
     painter.setPen(QPen(ink, 1));
@@ -154,7 +153,7 @@ class AngleChooser : public LogoDialog {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     for (int a = 0; a < 360; a += 45) {
-      painter.setPen(a % 90 == 0 ? ink : SystemQColor(platform::metrics::kColourGrayText));
+      painter.setPen(a % 90 == 0 ? ink : platform::metrics::SystemQColor(platform::metrics::kColourGrayText));
       const QString label = QString::number(a);
       const QPoint at = AtRadius(kLabelRadius, base_ + a * direction_);
       const QRect box(at.x() - metrics.horizontalAdvance(label) / 2, at.y() - metrics.height() / 2,

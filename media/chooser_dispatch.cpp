@@ -417,7 +417,7 @@ bool RunChooser(LogoWindow* owner, uint16_t code, ByteString* text, const Choose
     text->clear();
   } else if (end == kChooserCancel) {
     text->clear();
-    if (!flags.insertAllowed && !flags.noPickers && RunState == kRunIdle) SendEscapeToMainWindow();
+    if (!flags.insertAllowed && !flags.noPickers && CurrentRunState() == kRunIdle) SendEscapeToMainWindow();
   }
   if (endCode != nullptr) *endCode = end;
   return end != kChooserCancel;

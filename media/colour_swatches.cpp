@@ -16,7 +16,7 @@ void DrawSelectionFrame(QPainter& painter, const QRect& item) {
 }
 
 void DrawColourItem(QPainter& painter, const QRect& item, int index, bool selected) {
-  painter.fillRect(item, QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(platform::metrics::kColourWindow))));
+  painter.fillRect(item, platform::metrics::SystemQColor(platform::metrics::kColourWindow));
   const QRect inside = item.adjusted(3, 3, -3, -3);
   painter.fillRect(inside, BaseQColour(index));
   if (selected) DrawSelectionFrame(painter, item);

@@ -89,11 +89,6 @@ Value VisibleValue(Value record) {
   return GetRef(record, name_record::kValue);
 }
 
-Value VariableValue(const ByteString& name) {
-  Value record = LookupName(NameStore.NameTree, name);
-  return record ? GetRef(record, name_record::kValue) : Value();
-}
-
 class ImageFileDialog : public LogoDialog {
  public:
   ImageFileDialog(LogoWindow* owner, ByteString* name, const ImageFileRequest& request, PhaseSet* phases)
@@ -246,7 +241,7 @@ class ImageFileDialog : public LogoDialog {
       if (v && IsImage(v)) names.push_back(GetString(GetRef(record, name_record::kName)));
     });
     for (const ByteString& name : names) {
-      Root image(VariableValue(name));
+      Root image(GlobalValue(name));
       const int at = view->AddItem(kVariables, name);
       QImage picture;
       if (ImagePhaseCount(image) > 0) picture = PhaseThumbnail(ImagePhase(image, 0));
@@ -349,7 +344,7 @@ class ImageFileDialog : public LogoDialog {
     const ByteString text = view->ItemText(current_, selected);
     Environment().PushWaitCursor();
     Root image(current_ == kFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
-                                  : VariableValue(text));
+                                  : GlobalValue(text));
     ClearError();
     const int n = IsImage(image) ? ImagePhaseCount(image) : 0;
     const QFontMetrics metrics(view->Control(kPhases)->font());
@@ -394,7 +389,7 @@ class ImageFileDialog : public LogoDialog {
     if (request_.cursorMode && selected >= 0 && first >= 0) {
       const ByteString text = view->ItemText(current_, selected);
       Root image(current_ == kFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
-                                    : VariableValue(text));
+                                    : GlobalValue(text));
       ClearError();
       const int n = IsImage(image) ? ImagePhaseCount(image) : 0;
       if (second >= n) second = first;

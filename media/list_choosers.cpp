@@ -20,9 +20,8 @@ namespace {
 
 constexpr int kList = 106, kEdit = 104, kPreview = 111;
 
-QColor SystemQColour(int index) { return QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(index))); }
-QColor Window() { return SystemQColour(platform::metrics::kColourWindow); }
-QColor WindowText() { return SystemQColour(platform::metrics::kColourWindowText); }
+QColor Window() { return platform::metrics::SystemQColor(platform::metrics::kColourWindow); }
+QColor WindowText() { return platform::metrics::SystemQColor(platform::metrics::kColourWindowText); }
 
 ByteString Decimal(int n) { return ByteString::Ascii(std::to_string(n)); }
 

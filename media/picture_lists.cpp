@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "core/data/char_case.h"
@@ -16,30 +15,24 @@
 namespace tav {
 namespace {
 
-constexpr int kPictureRole = Qt::UserRole + 1;
-constexpr int kLabelRole = Qt::UserRole + 2;
 constexpr uint32_t kWhite = 0xFFFFFF;
 const QColor kCursorLight(240, 240, 240);
 
-QColor System(int index) { return QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(index))); }
 
-class PictureItemDelegate : public QStyledItemDelegate {
+class PictureItemDelegate : public platform::ColumnItemDelegate {
  public:
-  PictureItemDelegate(QObject* parent, int width, int height, int textHeight, PicturePlacement placement)
-      : QStyledItemDelegate(parent), width_(width), height_(height), textHeight_(textHeight), placement_(placement) {}
+  PictureItemDelegate(QSize item, int textHeight, PicturePlacement placement)
+      : ColumnItemDelegate(item), textHeight_(textHeight), placement_(placement) {}
 
-  void SetWidth(int width) { width_ = width; }
   void SetSelectable(bool selectable) { selectable_ = selectable; }
   void SetCursorBackground() { cursorLight_ = true; }
 
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {width_, height_}; }
-
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     using namespace platform::metrics;
-    const QRect r(option.rect.topLeft(), QSize(width_, height_));
+    const QRect r(option.rect.topLeft(), Item());
     painter->save();
-    painter->fillRect(r, cursorLight_ ? kCursorLight : System(kColourWindow));
-    const QImage picture = index.data(kPictureRole).value<QImage>();
+    painter->fillRect(r, cursorLight_ ? kCursorLight : platform::metrics::SystemQColor(kColourWindow));
+    const QImage picture = PictureOf(index);
     if (!picture.isNull()) {
       QPoint at = r.topLeft();
       if (placement_ == PicturePlacement::kCentredWithGrid) {
@@ -54,18 +47,18 @@ class PictureItemDelegate : public QStyledItemDelegate {
     const QRect band(r.left(), r.top() + r.height() - textHeight_ - 1, r.width() - 1, textHeight_);
     const bool selected = selectable_ && (option.state & QStyle::State_Selected);
     if (selected) {
-      painter->fillRect(band, System(kColourHighlight));
+      painter->fillRect(band, platform::metrics::SystemQColor(kColourHighlight));
     } else if (cursorLight_) {
       painter->fillRect(QRect(r.left(), band.top() - 1, r.width() - 1, textHeight_ + 1), kCursorLight);
     } else {
-      painter->fillRect(band, System(kColourWindow));
+      painter->fillRect(band, platform::metrics::SystemQColor(kColourWindow));
     }
     QFont font = option.font;
     font.setStyleStrategy(QFont::NoAntialias);
     painter->setFont(font);
-    painter->setPen(System(selected ? kColourHighlightText : kColourWindowText));
+    painter->setPen(platform::metrics::SystemQColor(selected ? kColourHighlightText : kColourWindowText));
     painter->drawText(QRect(band.left() + 2, band.top(), band.width() - 2, band.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(kLabelRole).toString());
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, LabelOf(index));
     if (selectable_ && (option.state & QStyle::State_HasFocus)) {
       painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
       painter->drawRect(band.adjusted(0, 0, -1, -1));
@@ -79,7 +72,7 @@ class PictureItemDelegate : public QStyledItemDelegate {
   }
 
  private:
-  int width_, height_, textHeight_;
+  int textHeight_;
   PicturePlacement placement_;
   bool selectable_ = true;
   bool cursorLight_ = false;
@@ -114,28 +107,18 @@ QImage Compose(Value phase, int width, int height) {
 
 void MakePictureList(QWidget* control, int columnWidth, int itemHeight, int textHeight, PicturePlacement placement,
                      bool extended) {
-  platform::MakeColumnFlowList(control, QSize(columnWidth, itemHeight),
-                               new PictureItemDelegate(nullptr, columnWidth, itemHeight, textHeight, placement), extended);
+  platform::MakeColumnFlowList(control, new PictureItemDelegate(QSize(columnWidth, itemHeight), textHeight, placement),
+                               extended);
 }
 
-void SetPictureColumnWidth(QWidget* control, int columnWidth) {
-  QListWidget* list = ListOf(control);
-  PictureItemDelegate* delegate = DelegateOf(list);
-  if (delegate == nullptr) return;
-  delegate->SetWidth(columnWidth);
-  list->setGridSize(QSize(columnWidth, list->gridSize().height()));
-}
+void SetPictureColumnWidth(QWidget* control, int columnWidth) { platform::SetColumnFlowWidth(control, columnWidth); }
 
 int PictureListHeight(QWidget* control, int rows) { return platform::ColumnFlowListHeight(control, rows); }
 
 void SetItemPicture(QWidget* control, int index, const QImage& picture, const ByteString& label) {
-  QListWidget* list = ListOf(control);
-  QListWidgetItem* item = list != nullptr ? list->item(index) : nullptr;
-  if (item == nullptr) return;
   ByteString lower = label;
   for (size_t i = 0; i < lower.size(); ++i) lower.at(i) = AnsiLowerChar(lower[i]);
-  item->setData(kPictureRole, picture);
-  item->setData(kLabelRole, ToQString(lower));
+  platform::SetColumnFlowItem(control, index, picture, ToQString(lower));
 }
 
 void SetLabelsSelectable(QWidget* control, bool selectable) {

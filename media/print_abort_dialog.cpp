@@ -4,6 +4,7 @@
 
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/system_menu.h"
 #include "media/print_job.h"
@@ -20,12 +21,12 @@ class PrintAbortDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(96);
-    SetItemTextId(100, 97);
-    SetItemTextId(kIdCancel, 2);
-    SetItemText(101, Fill(ItemText(101), title_));
-    SetItemText(102, Fill(ProgramTexts().Text(kTextPrinterName), device_));
-    SetItemText(103, Fill(ProgramTexts().Text(kTextPrinterPort), port_));
+    SetCaptionId(kTextPrintingTitle);
+    SetItemTextId(kIdPrintingLabel, kTextPrintingLabel);
+    SetItemTextId(kIdCancel, kTextCancel);
+    SetItemText(kIdPrintingTitle, Fill(ItemText(kIdPrintingTitle), title_));
+    SetItemText(kIdPrintingPrinter, Fill(ProgramTexts().Text(kTextPrinterName), device_));
+    SetItemText(kIdPrintingPort, Fill(ProgramTexts().Text(kTextPrinterPort), port_));
   }
   void OnControl(int id, int notification) override {
     (void)id, (void)notification;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/services/print_services.h"
+#include "core/texts/text_names.h"
 #include "frame/help_contexts.h"
 #include "frame/main_window.h"
 #include "frame/memory_window_link.h"
@@ -20,12 +21,8 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kGraphicsDialogTitle = 108;
-constexpr uint16_t kTextDialogTitle = 125;
 constexpr int kGraphicsTitleMessage = 93;
 constexpr int kTextTitleMessage = 94;
-constexpr uint16_t kMemoryDialogTitle = 118;
-constexpr uint16_t kSetupTitle = 126;
 
 std::unique_ptr<Printer> gPrinter;
 PrintOptions gOptions;
@@ -58,7 +55,7 @@ bool AskMemoryChoices(Printer* printer, bool fromMemoryWindow, bool selectionOff
   copy.selectionOffered = selectionOffered;
   PrintDialogRequest request;
   request.printTemplate = "PRINTMEM";
-  request.titleText = kMemoryDialogTitle;
+  request.titleText = kTextPrintMemoryTitle;
   request.hook = PrintHook::kMemory;
   request.helpContext = fromMemoryWindow ? kHelpPrintMemorySelection : kHelpPrintMemory;
   if (!PrinterSetupDialog(printer, MainWindow, request, &copy) || copy.accepted != 1) return false;
@@ -142,7 +139,7 @@ class MediaPrintServices : public PrintServices {
     GraphicsArea* area = MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr;
     const bool turtleShown = area != nullptr && area->AnyTurtleShown();
     if (mode == kPrintAfterDialog &&
-        !AskGraphicsChoices(printer, kGraphicsDialogTitle, kHelpPrintDrawing, turtleShown))
+        !AskGraphicsChoices(printer, kTextPrintGraphicsTitle, kHelpPrintDrawing, turtleShown))
       return;
     std::optional<QRect> shown;
     if (part != nullptr) shown = QRect(part->left, part->top, part->right - part->left, part->bottom - part->top);
@@ -155,7 +152,7 @@ class MediaPrintServices : public PrintServices {
     std::unique_ptr<Printer> temporary;
     Printer* printer = PrinterOfMode(mode, temporary);
     if (printer == nullptr) return;
-    if (mode == kPrintAfterDialog && !AskGraphicsChoices(printer, kTextDialogTitle, kHelpPrintText, false)) return;
+    if (mode == kPrintAfterDialog && !AskGraphicsChoices(printer, kTextPrintTextTitle, kHelpPrintText, false)) return;
     TextPrintout printout(CopyMessageText(kTextTitleMessage), TextWindowPrintable(), gOptions);
     PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
   }
@@ -183,7 +180,7 @@ class MediaPrintServices : public PrintServices {
     PrintOptions copy = gOptions;
     PrintDialogRequest request;
     request.setupOnly = true;
-    request.titleText = kSetupTitle;
+    request.titleText = kTextPrinterSetupTitle;
     request.helpContext = kHelpPrinterSetup;
     if (!::tav::PrinterSetupDialog(gPrinter.get(), MainWindow, request, &copy)) return false;
     gOptions = copy;

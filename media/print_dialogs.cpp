@@ -7,6 +7,7 @@
 
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -22,20 +23,7 @@
 namespace tav {
 namespace {
 
-constexpr int kSetupButton = 1024;
-constexpr int kMarginsButton = 205;
-constexpr int kPrinterName = 1088;
-constexpr int kQuality = 1136;
-constexpr int kToFile = 1040;
-constexpr int kCollate = 1041;
-constexpr int kCopies = 1154;
-constexpr int kAll = 1056, kSelection = 1057;
-constexpr int kTurtles = 106;
-constexpr int kMemoryKinds = 201;  // 201 procedures, 202 variables, 203 property lists
-constexpr int kHeadings = 204;
-constexpr int kGraphicsTitle = 108;
 constexpr int kMaxCopies = 9999;
-constexpr uint16_t kSetupTitle = 126;
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
 
@@ -53,35 +41,44 @@ class PrintSetupDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(kSetupTitle);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{1074, 127}, {1058, 128}, {1059, 130}, {1072, 131},
-                                                          {1056, 132}, {1057, 133}, {1073, 134}, {1089, 135},
-                                                          {1090, 136}, {1, 1},      {2, 2},      {kIdHelp, 5}};
+    SetCaptionId(kTextPrinterSetupTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdSetupPrinterGroup, kTextPrinterGroup},
+                                                          {kIdSetupDefaultPrinter, kTextDefaultPrinter},
+                                                          {kIdSetupOtherPrinter, kTextOtherPrinter},
+                                                          {kIdSetupOrientationGroup, kTextOrientationGroup},
+                                                          {kIdSetupPortrait, kTextPortrait},
+                                                          {kIdSetupLandscape, kTextLandscape},
+                                                          {kIdSetupPaperGroup, kTextPaperGroup},
+                                                          {kIdSetupSizeLabel, kTextPaperSizeLabel},
+                                                          {kIdSetupSourceLabel, kTextPaperSourceLabel},
+                                                          {kIdOk, kTextOk},
+                                                          {kIdCancel, kTextCancel},
+                                                          {kIdHelp, kTextHelp}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
     Printer standard;
-    SetItemText(kPrinterName, PrinterLabel(standard));
+    SetItemText(kIdPrinterName, PrinterLabel(standard));
     printers_ = Printer::AvailablePrinters();
     int chosen = 0;
     for (size_t i = 0; i < printers_.size(); ++i) {
-      view->AddItem(kQuality, printers_[i].device);
+      view->AddItem(kIdSetupPrinters, printers_[i].device);
       if (printers_[i].device == printer_->Device()) chosen = static_cast<int>(i);
     }
-    view->SetSelection(kQuality, chosen);
+    view->SetSelection(kIdSetupPrinters, chosen);
     const bool isDefault = printer_->Device() == standard.Device();
-    view->CheckControl(1058, isDefault);
-    view->CheckControl(1059, !isDefault);
+    view->CheckControl(kIdSetupDefaultPrinter, isDefault);
+    view->CheckControl(kIdSetupOtherPrinter, !isDefault);
     const QPageLayout& layout = printer_->PageLayout();
-    view->CheckControl(1056, layout.orientation() == QPageLayout::Portrait);
-    view->CheckControl(1057, layout.orientation() == QPageLayout::Landscape);
+    view->CheckControl(kIdSetupPortrait, layout.orientation() == QPageLayout::Portrait);
+    view->CheckControl(kIdSetupLandscape, layout.orientation() == QPageLayout::Landscape);
     int size = 0;
     for (size_t i = 0; i < std::size(kPaperSizes); ++i) {
-      view->AddItem(1137, ByteString::Ascii(QPageSize(kPaperSizes[i]).name().toStdString()));
+      view->AddItem(kIdSetupPaperSize, ByteString::Ascii(QPageSize(kPaperSizes[i]).name().toStdString()));
       if (layout.pageSize().id() == kPaperSizes[i]) size = static_cast<int>(i);
     }
-    view->SetSelection(1137, size);
-    view->AddItem(1138, ByteString::Ascii("Auto"));
-    view->SetSelection(1138, 0);
+    view->SetSelection(kIdSetupPaperSize, size);
+    view->AddItem(kIdSetupPaperSource, ByteString::Ascii("Auto"));
+    view->SetSelection(kIdSetupPaperSource, 0);
   }
 
   void OnControl(int id, int notification) override {
@@ -90,9 +87,9 @@ class PrintSetupDialog : public LogoDialog {
       return;
     }
     // Choosing from the list chooses another printer than the default.
-    if (id == kQuality) {
-      View()->CheckControl(1058, false);
-      View()->CheckControl(1059, true);
+    if (id == kIdSetupPrinters) {
+      View()->CheckControl(kIdSetupDefaultPrinter, false);
+      View()->CheckControl(kIdSetupOtherPrinter, true);
       return;
     }
     LogoDialog::OnControl(id, notification);
@@ -100,19 +97,19 @@ class PrintSetupDialog : public LogoDialog {
 
   bool CanClose() override {
     platform::DialogView* view = View();
-    if (view->IsChecked(1058)) {
+    if (view->IsChecked(kIdSetupDefaultPrinter)) {
       printer_->SetPrinterDevice(nullptr, nullptr, nullptr);
     } else {
-      const int chosen = view->Selection(kQuality);
+      const int chosen = view->Selection(kIdSetupPrinters);
       if (chosen >= 0 && chosen < static_cast<int>(printers_.size())) {
         const PrinterName& name = printers_[chosen];
         printer_->SetPrinterDevice(&name.device, &name.driver, &name.port);
       }
     }
-    const int size = view->Selection(1137);
+    const int size = view->Selection(kIdSetupPaperSize);
     QPageLayout& layout = printer_->PageLayout();
     if (size >= 0 && size < static_cast<int>(std::size(kPaperSizes))) layout.setPageSize(QPageSize(kPaperSizes[size]));
-    layout.setOrientation(view->IsChecked(1057) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setOrientation(view->IsChecked(kIdSetupLandscape) ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
   }
 
@@ -131,52 +128,60 @@ class PrintDialog : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(request_.titleText);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{1093, 109}, {1091, 111},         {1092, 112},
-                                                          {kToFile, 113}, {kCollate, 114},   {kSetupButton, 115},
-                                                          {kMarginsButton, 116}, {1, 1}, {2, 2}, {kIdHelp, 5}};
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdPrinterLabel, kTextPrinterLabel},
+                                                          {kIdPrintQualityLabel, kTextPrintQualityLabel},
+                                                          {kIdPrintCopiesLabel, kTextCopiesLabel},
+                                                          {kIdPrintToFile, kTextPrintToFile},
+                                                          {kIdPrintCollate, kTextCollateCopies},
+                                                          {kIdPrintSetup, kTextSetupButton},
+                                                          {kIdPrintMargins, kTextMarginsButton},
+                                                          {kIdOk, kTextOk},
+                                                          {kIdCancel, kTextCancel},
+                                                          {kIdHelp, kTextHelp}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     platform::DialogView* view = View();
-    SetItemText(kPrinterName, PrinterLabel(*printer_));
-    view->AddItem(kQuality, ByteString::Ascii(std::to_string(kPrinterResolution) + " dpi"));
-    view->SetSelection(kQuality, 0);
-    view->CheckControl(kToFile, options_->toFile != 0);
-    view->CheckControl(kCollate, options_->collate != 0);
-    view->LimitText(kCopies, 4);
-    SetItemText(kCopies, Number(options_->copies));
+    SetItemText(kIdPrinterName, PrinterLabel(*printer_));
+    view->AddItem(kIdPrintQuality, ByteString::Ascii(std::to_string(kPrinterResolution) + " dpi"));
+    view->SetSelection(kIdPrintQuality, 0);
+    view->CheckControl(kIdPrintToFile, options_->toFile != 0);
+    view->CheckControl(kIdPrintCollate, options_->collate != 0);
+    view->LimitText(kIdPrintCopies, 4);
+    SetItemText(kIdPrintCopies, Number(options_->copies));
     if (request_.hook == PrintHook::kGraphics) {
-      if (request_.titleText == kGraphicsTitle) {
-        SetItemTextId(kTurtles, 117);
-        view->CheckControl(kTurtles, options_->turtles != 0);
-        view->EnableControl(kTurtles, request_.turtleShown);
+      if (request_.titleText == kTextPrintGraphicsTitle) {
+        SetItemTextId(kIdPrintTurtles, kTextPrintTurtlesToo);
+        view->CheckControl(kIdPrintTurtles, options_->turtles != 0);
+        view->EnableControl(kIdPrintTurtles, request_.turtleShown);
       } else {
-        view->ShowControl(kTurtles, false);
+        view->ShowControl(kIdPrintTurtles, false);
       }
       return;
     }
-    SetItemTextId(106, 119);
-    SetItemTextId(1072, 120);
-    static constexpr uint16_t kKindTexts[] = {60, 61, 62, 123};
-    for (int k = 0; k < 4; ++k) SetItemTextId(kMemoryKinds + k, kKindTexts[k]);
-    SetItemTextId(kAll, 121);
-    SetItemTextId(kSelection, 122);
-    view->CheckControl(kMemoryKinds, options_->procedures != 0);
-    view->CheckControl(kMemoryKinds + 1, options_->variables != 0);
-    view->CheckControl(kMemoryKinds + 2, options_->propertyLists != 0);
-    view->CheckControl(kHeadings, options_->headings != 0);
-    view->CheckControl(kAll, options_->selectionOnly == 0);
-    view->CheckControl(kSelection, options_->selectionOnly != 0);
-    view->EnableControl(kAll, options_->selectionOffered != 0);
-    view->EnableControl(kSelection, options_->selectionOffered != 0);
+    SetItemTextId(kIdPrintKindsGroup, kTextWhatToPrintGroup);
+    SetItemTextId(kIdPrintRangeGroup, kTextPrintRangeGroup);
+    static constexpr uint16_t kKindTexts[] = {kTextProcedures, kTextVariables, kTextPropertyLists, kTextWithHeadings};
+    for (int k = 0; k < 4; ++k) SetItemTextId(kIdPrintProcedures + k, kKindTexts[k]);
+    SetItemTextId(kIdPrintAll, kTextPrintAll);
+    SetItemTextId(kIdPrintSelection, kTextPrintSelection);
+    view->CheckControl(kIdPrintProcedures, options_->procedures != 0);
+    view->CheckControl(kIdPrintProcedures + 1, options_->variables != 0);
+    view->CheckControl(kIdPrintProcedures + 2, options_->propertyLists != 0);
+    view->CheckControl(kIdPrintHeadings, options_->headings != 0);
+    view->CheckControl(kIdPrintAll, options_->selectionOnly == 0);
+    view->CheckControl(kIdPrintSelection, options_->selectionOnly != 0);
+    view->EnableControl(kIdPrintAll, options_->selectionOffered != 0);
+    view->EnableControl(kIdPrintSelection, options_->selectionOffered != 0);
   }
 
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
         case kIdHelp: ShowHelpContext(request_.helpContext); return;
-        case kSetupButton:
-          if (ExecDialog(new PrintSetupDialog(this, printer_)) == kIdOk) SetItemText(kPrinterName, PrinterLabel(*printer_));
+        case kIdPrintSetup:
+          if (ExecDialog(new PrintSetupDialog(this, printer_)) == kIdOk)
+            SetItemText(kIdPrinterName, PrinterLabel(*printer_));
           return;
-        case kMarginsButton: {
+        case kIdPrintMargins: {
           PrintOptions copy = *options_;
           if (MarginsDialog(this, &copy)) *options_ = copy;
           return;
@@ -189,29 +194,30 @@ class PrintDialog : public LogoDialog {
 
   bool CanClose() override {
     platform::DialogView* view = View();
-    const std::string typed = ItemText(kCopies).bytes();
+    const std::string typed = ItemText(kIdPrintCopies).bytes();
     int copies = 0;
     bool digits = !typed.empty();
     for (char c : typed) digits = digits && c >= '0' && c <= '9';
     if (digits) copies = std::stoi(typed);
     if (copies < 1 || copies > kMaxCopies) {
       Beep();
-      view->FocusControl(kCopies);
-      view->SelectText(kCopies, 0, -1);
+      view->FocusControl(kIdPrintCopies);
+      view->SelectText(kIdPrintCopies, 0, -1);
       return false;
     }
     options_->copies = static_cast<uint16_t>(copies);
-    options_->collate = view->IsChecked(kCollate);
-    options_->toFile = view->IsChecked(kToFile);
+    options_->collate = view->IsChecked(kIdPrintCollate);
+    options_->toFile = view->IsChecked(kIdPrintToFile);
     if (request_.hook == PrintHook::kGraphics) {
-      if (request_.titleText == kGraphicsTitle && request_.turtleShown) options_->turtles = view->IsChecked(kTurtles);
+      if (request_.titleText == kTextPrintGraphicsTitle && request_.turtleShown)
+        options_->turtles = view->IsChecked(kIdPrintTurtles);
       return true;
     }
-    options_->selectionOnly = view->IsChecked(kSelection);
-    options_->startProcedures = options_->procedures = view->IsChecked(kMemoryKinds);
-    options_->variables = view->IsChecked(kMemoryKinds + 1);
-    options_->propertyLists = view->IsChecked(kMemoryKinds + 2);
-    options_->headings = view->IsChecked(kHeadings);
+    options_->selectionOnly = view->IsChecked(kIdPrintSelection);
+    options_->startProcedures = options_->procedures = view->IsChecked(kIdPrintProcedures);
+    options_->variables = view->IsChecked(kIdPrintProcedures + 1);
+    options_->propertyLists = view->IsChecked(kIdPrintProcedures + 2);
+    options_->headings = view->IsChecked(kIdPrintHeadings);
     return true;
   }
 
@@ -232,21 +238,22 @@ class MarginsDialogWindow : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(100);
-    for (int k = 0; k < 4; ++k) SetItemTextId(201 + k, static_cast<uint16_t>(101 + k));
-    SetItemTextId(106, 105);
-    SetItemTextId(107, 106);
-    SetItemTextId(108, 107);
-    SetItemTextId(1, 1);
-    SetItemTextId(2, 2);
-    SetItemTextId(kIdHelp, 5);
-    for (int k = 0; k < 4; ++k) View()->LimitText(101 + k, 6);
+    SetCaptionId(kTextMarginsTitle);
+    for (int k = 0; k < 4; ++k)
+      SetItemTextId(kIdMarginsFirstLabel + k, static_cast<uint16_t>(kTextFirstMarginLabel + k));
+    SetItemTextId(kIdMarginsUnitGroup, kTextUnitsGroup);
+    SetItemTextId(kIdMarginsCentimetres, kTextCentimetres);
+    SetItemTextId(kIdMarginsInches, kTextInches);
+    SetItemTextId(1, kTextOk);
+    SetItemTextId(2, kTextCancel);
+    SetItemTextId(kIdHelp, kTextHelp);
+    for (int k = 0; k < 4; ++k) View()->LimitText(kIdMarginsFirst + k, 6);
     ShowMargins(Margins());
   }
 
   void OnControl(int id, int notification) override {
-    if (notification == platform::kBnClicked && (id == 107 || id == 108)) {
-      const int unit = id == 107 ? 0 : 1;
+    if (notification == platform::kBnClicked && (id == kIdMarginsCentimetres || id == kIdMarginsInches)) {
+      const int unit = id == kIdMarginsCentimetres ? 0 : 1;
       if (unit == unit_) return;
       int values[4];
       if (ReadMargins(values)) {
@@ -254,8 +261,8 @@ class MarginsDialogWindow : public LogoDialog {
         ShowMargins(values);
       } else {
         Beep();
-        View()->CheckControl(107, unit_ == 0);
-        View()->CheckControl(108, unit_ == 1);
+        View()->CheckControl(kIdMarginsCentimetres, unit_ == 0);
+        View()->CheckControl(kIdMarginsInches, unit_ == 1);
       }
       return;
     }
@@ -287,16 +294,16 @@ class MarginsDialogWindow : public LogoDialog {
     return margins_;
   }
   void ShowMargins(const int* values) {
-    for (int k = 0; k < 4; ++k) SetItemText(101 + k, MarginText(values[k], unit_, separator_));
-    View()->CheckControl(107, unit_ == 0);
-    View()->CheckControl(108, unit_ == 1);
+    for (int k = 0; k < 4; ++k) SetItemText(kIdMarginsFirst + k, MarginText(values[k], unit_, separator_));
+    View()->CheckControl(kIdMarginsCentimetres, unit_ == 0);
+    View()->CheckControl(kIdMarginsInches, unit_ == 1);
   }
   // Reads the four in order and stops at the first faulty one, which is selected.
   bool ReadMargins(int* values) {
     for (int k = 0; k < 4; ++k) {
-      if (!ReadMarginText(ItemText(101 + k), unit_, separator_, &values[k])) {
-        View()->FocusControl(101 + k);
-        View()->SelectText(101 + k, 0, -1);
+      if (!ReadMarginText(ItemText(kIdMarginsFirst + k), unit_, separator_, &values[k])) {
+        View()->FocusControl(kIdMarginsFirst + k);
+        View()->SelectText(kIdMarginsFirst + k, 0, -1);
         return false;
       }
     }

@@ -192,7 +192,7 @@ class ScreenPicker : public QWidget {
       case Qt::Key_Cancel:
       case Qt::Key_Pause:
         if (event->key() == Qt::Key_F12 && event->modifiers() != Qt::NoModifier) return;
-        if (RunState >= kRunRunning) RequestStop();
+        if (CurrentRunState() >= kRunRunning) RequestStop();
         Close(true);
         return;
       default: return;
@@ -298,7 +298,7 @@ class RectanglePicker : public ScreenPicker {
   RectanglePicker(GraphicsArea* graph, ByteString* text, uint16_t code)
       : ScreenPicker(graph, text, kRectangleCaption, 190) {
     if (code == kCodeGetImage) {
-      mode_ = 2;
+      mode_ = kRectangleMargins;
       turtle_ = graph_->TurtlePosition();
       point_ = first_ = turtle_;
       // The pick starts with the pointer on the turtle (set-up puts it there).
@@ -313,7 +313,7 @@ class RectanglePicker : public ScreenPicker {
   bool Follow(QPoint screen) override {
     QPoint turtle;
     if (!TurtlePointAt(screen, &turtle)) return false;
-    if (mode_ == 2 && !pending_) {
+    if (mode_ == kRectangleMargins && !pending_) {
       // Right of and below the first corner, at most the largest image; the pointer is
       // pulled back by as much as the corner was.
       const QPoint limited(std::clamp(turtle.x(), first_.x(), first_.x() + kLargestImage),
@@ -338,8 +338,8 @@ class RectanglePicker : public ScreenPicker {
     text_->push_back(']');
   }
   bool Tab() override {
-    if (mode_ != 2) {
-      mode_ = 1 - mode_;
+    if (mode_ != kRectangleMargins) {
+      mode_ = mode_ == kRectangleCornerAndSize ? kRectangleTwoCorners : kRectangleCornerAndSize;
       return true;
     }
     if (pending_) return false;
@@ -356,7 +356,7 @@ class RectanglePicker : public ScreenPicker {
       Refresh();
       return;
     }
-    if (mode_ == 0 && (point_.x() == first_.x() || point_.y() == first_.y())) {
+    if (mode_ == kRectangleCornerAndSize && (point_.x() == first_.x() || point_.y() == first_.y())) {
       Beep();
       return;
     }
@@ -368,7 +368,7 @@ class RectanglePicker : public ScreenPicker {
       Beep();
       return;
     }
-    if (mode_ != 2) {
+    if (mode_ != kRectangleMargins) {
       pointer_ = screen;
       Follow(screen);
     }
@@ -389,7 +389,7 @@ class RectanglePicker : public ScreenPicker {
     graph_->SetPickerOverlay(overlay_);
   }
 
-  int mode_ = 0;
+  RectangleMode mode_ = kRectangleCornerAndSize;
   bool pending_ = true;
   QPoint first_, point_, turtle_;
 };
@@ -432,16 +432,17 @@ ByteString PointText(int x, int y) {
   return text;
 }
 
-ByteString RectangleText(int mode, int x1, int y1, int x2, int y2, int tx, int ty, bool known) {
+ByteString RectangleText(RectangleMode mode, int x1, int y1, int x2, int y2, int tx, int ty, bool known) {
   ByteString text;
-  if (mode == 2) text = PointText(tx - x1, y1 - ty);
+  if (mode == kRectangleMargins)
+    text = PointText(tx - x1, y1 - ty);
   else text = PointText(x1, y1);
   if (!known) {
-    text += ByteString::Ascii(mode == 1 ? " [? ?]" : " ? ?");
-  } else if (mode == 0) {
+    text += ByteString::Ascii(mode == kRectangleTwoCorners ? " [? ?]" : " ? ?");
+  } else if (mode == kRectangleCornerAndSize) {
     text.push_back(' ');
     text += PointText(x2 - x1, y1 - y2);
-  } else if (mode == 1) {
+  } else if (mode == kRectangleTwoCorners) {
     text += ByteString::Ascii(" [");
     text += PointText(x2, y2);
     text.push_back(']');

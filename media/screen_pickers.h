@@ -33,8 +33,13 @@ bool RunRectanglePicker(LogoWindow* owner, uint16_t code, ByteString* text);
 
 // The texts, as the pickers write them.
 ByteString PointText(int x, int y);
-// `mode` 0 (corner and size), 1 (two corners) or 2 (margins around the turtle at tx,
-// ty); `known` false while the second corner is not yet picked ("?" stands for it).
-ByteString RectangleText(int mode, int x1, int y1, int x2, int y2, int tx, int ty, bool known);
+// How the rectangle picker writes its rectangle; Tab switches between the first two.
+enum RectangleMode : int {
+  kRectangleCornerAndSize = 0,  // the first corner and the width and height
+  kRectangleTwoCorners = 1,     // the two corners
+  kRectangleMargins = 2,        // getimage's margins around the turtle at tx, ty
+};
+// `known` false while the second corner is not yet picked ("?" stands for it).
+ByteString RectangleText(RectangleMode mode, int x1, int y1, int x2, int y2, int tx, int ty, bool known);
 
 }  // namespace tav

@@ -29,8 +29,7 @@ void ForEachRun(const PhaseSet& phases, Fn fn) {
 }
 
 Value ChosenPhasesOfVariable(const ByteString& name, const PhaseSet& phases) {
-  Value record = LookupName(NameStore.NameTree, name);
-  Root image(record ? GetRef(record, name_record::kValue) : Value());
+  Root image(GlobalValue(name));
   if (!image.get() || !IsImage(image)) return Value();
   if (phases.none()) return image;
   const int count = ImagePhaseCount(image);

@@ -160,7 +160,7 @@ void SoundOutput::PlayMidiNote(uint8_t key, uint32_t ms) {
 void SoundOutput::PlayTone(uint32_t hertz, uint32_t ms) {
   AudioEngine* engine = AudioEngine::Open();
   if (engine == nullptr) {
-    ErrorState.ErrorCode = kErrorCannotCopyImageOrPlay;
+    SetErrorCode(kErrorCannotCopyImageOrPlay);
     return;
   }
   TimedFlag timed;
@@ -220,8 +220,8 @@ void PlayWaveFile(const ByteString& given, bool asynchronously) {
   audio::ClipError error = audio::ClipError::kNone;
   std::unique_ptr<audio::AudioClip> clip = audio::AudioClip::OpenWave(HostFileName(path), &error);
   if (!clip) {
-    ErrorState.ErrorCode = error == audio::ClipError::kCannotOpen ? kErrorNoSuchFile : kErrorCannotCopyImageOrPlay;
-    if (error == audio::ClipError::kCannotOpen) ErrorState.ErrorDatum = MakeWord(name);
+    SetErrorCode(error == audio::ClipError::kCannotOpen ? kErrorNoSuchFile : kErrorCannotCopyImageOrPlay);
+    if (error == audio::ClipError::kCannotOpen) SetErrorDatum(MakeWord(name));
     return;
   }
   clip->Play();

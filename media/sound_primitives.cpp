@@ -74,10 +74,10 @@ void Sound(int inputs) {
 
 // Plays one word as a music string, the word being the datum of whatever fails.
 void PlayWord(Value word) {
-  ErrorState.ErrorDatum = word;
+  SetErrorDatum(word);
   ByteString text = GetString(word);
   uint16_t code = PlayMusicString(Music(), text, TheSoundOutput());
-  if (code != 0 && ErrorState.ErrorCode == 0) ErrorState.ErrorCode = code;
+  if (code != 0 && ErrorState.ErrorCode == 0) SetErrorCode(code);
 }
 
 void Play(int inputs) {
@@ -102,7 +102,7 @@ void Play(int inputs) {
         }
       }
     }
-    if (ErrorState.ErrorCode == 0) ErrorState.ErrorDatum = Value();
+    if (ErrorState.ErrorCode == 0) SetErrorDatum(Value());
     CloseMidiOut();
   }
   DropOperands(inputs);
@@ -122,7 +122,7 @@ void PlayWave(int inputs) {
       if (IsImage(v)) {
         SetError(kErrorBadWord, v);
       } else if (IsWord(v)) {
-        ErrorState.ErrorDatum = v;
+        SetErrorDatum(v);
         if (WordLength(v) > 0) PlayWaveFile(WordText(v), last);
       } else if (IsEmptyListOrListOfEmpty(v)) {
         if (last) PlayWaveFile(ByteString(), false);
@@ -132,12 +132,12 @@ void PlayWave(int inputs) {
           Value e = Element(inputs, i, k);
           if (IsEmptyList(e)) continue;
           if (CheckNonImageWord(e)) break;
-          ErrorState.ErrorDatum = e;
+          SetErrorDatum(e);
           PlayWaveFile(WordText(e), last && k + 1 == n);
         }
       }
     }
-    if (ErrorState.ErrorCode == 0) ErrorState.ErrorDatum = Value();
+    if (ErrorState.ErrorCode == 0) SetErrorDatum(Value());
   }
   DropOperands(inputs);
 }

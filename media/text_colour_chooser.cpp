@@ -1,4 +1,6 @@
 #include "frame/help_contexts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "media/text_colour_chooser.h"
 
 #include <QFont>
@@ -22,8 +24,6 @@ namespace tav {
 namespace {
 
 constexpr int kForeground = 1, kBackground = 2;
-constexpr int kNumber = 114, kSample = 121;
-constexpr int kSampleText = 119;  // message text
 
 std::optional<int> Unsigned(const ByteString& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -45,15 +45,17 @@ class TextColourChooser : public ListChooser {
  protected:
   void SetupWindow() override {
     InitButtons();
-    SetCaptionId(137);
+    SetCaptionId(kTextTextColourTitle);
     const int foreground = attribute_ & 15, background = (attribute_ >> 4) & 15;
-    AddListField(106, 104, Decimal(foreground), 0, 15, 4, foreground, [](int i) { return i; },
-                 ColourFieldTextAcceptable, DrawColourItem);
-    AddListField(110, 108, Decimal(background), 0, 15, 4, background, [](int i) { return i; },
-                 ColourFieldTextAcceptable, DrawColourItem);
-    AttachFilteredEdit(View(), kNumber, [](const ByteString& t) { return SmallNumberText(t, 256); });
+    AddListField(
+        kIdTextColourForegroundList, kIdTextColourForeground, Decimal(foreground), 0, 15, 4, foreground,
+        [](int i) { return i; }, ColourFieldTextAcceptable, DrawColourItem);
+    AddListField(
+        kIdTextColourBackgroundList, kIdTextColourBackground, Decimal(background), 0, 15, 4, background,
+        [](int i) { return i; }, ColourFieldTextAcceptable, DrawColourItem);
+    AttachFilteredEdit(View(), kIdTextColourNumber, [](const ByteString& t) { return SmallNumberText(t, 256); });
     Combine();
-    View()->FocusControl(kNumber);
+    View()->FocusControl(kIdTextColourNumber);
   }
 
   void FieldChanged(int field) override {
@@ -62,7 +64,7 @@ class TextColourChooser : public ListChooser {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kNumber && notification == platform::kEnChange) {
+    if (id == kIdTextColourNumber && notification == platform::kEnChange) {
       NumberChanged();
       return;
     }
@@ -71,18 +73,19 @@ class TextColourChooser : public ListChooser {
 
   bool CanClose() override {
     if (!Combine()) return false;
-    *Text() = ItemText(kNumber, 255);
+    *Text() = ItemText(kIdTextColourNumber, 255);
     return true;
   }
 
  private:
   // The two list fields into the number; false when either is no number.
   bool Combine() {
-    const std::optional<int> foreground = Unsigned(ItemText(104, 29)), background = Unsigned(ItemText(108, 29));
+    const std::optional<int> foreground = Unsigned(ItemText(kIdTextColourForeground, 29)),
+                             background = Unsigned(ItemText(kIdTextColourBackground, 29));
     if (!foreground || !background) return false;
     const int value = *background * 16 + *foreground;
-    if (Unsigned(ItemText(kNumber, 29)) != value) {
-      SetItemText(kNumber, Decimal(value));
+    if (Unsigned(ItemText(kIdTextColourNumber, 29)) != value) {
+      SetItemText(kIdTextColourNumber, Decimal(value));
       NumberChanged();
     }
     return true;
@@ -91,10 +94,10 @@ class TextColourChooser : public ListChooser {
   // The number into the two list fields, and the sample.
   void NumberChanged() {
     updating_ = true;
-    if (const std::optional<int> value = Unsigned(ItemText(kNumber, 29))) {
+    if (const std::optional<int> value = Unsigned(ItemText(kIdTextColourNumber, 29))) {
       const ByteString foreground = Decimal(*value & 15), background = Decimal((*value >> 4) & 15);
-      if (ItemText(104, 29) != foreground) SetFieldText(kForeground, foreground);
-      if (ItemText(108, 29) != background) SetFieldText(kBackground, background);
+      if (ItemText(kIdTextColourForeground, 29) != foreground) SetFieldText(kForeground, foreground);
+      if (ItemText(kIdTextColourBackground, 29) != background) SetFieldText(kBackground, background);
       DrawSample(*value);
     } else {
       SetFieldText(kForeground, ByteString());
@@ -107,9 +110,9 @@ class TextColourChooser : public ListChooser {
   // The text window's sample letters in the two colours, in its fixed font; a cleared
   // frame without a number.
   void DrawSample(std::optional<int> value) {
-    ShowFramedPicture(View(), kSample, [&](QPainter& p, const QRect& inside) {
+    ShowFramedPicture(View(), kIdTextColourSample, [&](QPainter& p, const QRect& inside) {
       if (!value) {
-        p.fillRect(inside, QColor(QRgb(0xFF000000u | platform::metrics::SystemColour(platform::metrics::kColourWindow))));
+        p.fillRect(inside, platform::metrics::SystemQColor(platform::metrics::kColourWindow));
         return;
       }
       p.fillRect(inside, BaseQColour((*value >> 4) & 15));
@@ -118,7 +121,7 @@ class TextColourChooser : public ListChooser {
       font.setStyleStrategy(QFont::NoAntialias);
       p.setFont(font);
       p.setPen(BaseQColour(*value & 15));
-      p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kSampleText)));
+      p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kMessageTextColourSample)));
     });
   }
 

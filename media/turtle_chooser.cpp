@@ -24,7 +24,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/folders.h"
 #include "core/primitives/text_io.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
 #include "frame/frame_options.h"
@@ -128,8 +128,7 @@ class PreviewClicks : public QObject {
 Value PreviewImage(const ByteString& shapeText, Value shape) {
   if (shapeText.empty()) return shape;
   if (shapeText[0] == ':') {
-    Value record = LookupName(NameStore.NameTree, shapeText.substr(1));
-    Value value = record ? GetRef(record, name_record::kValue) : Value();
+    Value value = GlobalValue(shapeText.substr(1));
     return value && IsImage(value) ? value : Value();
   }
   Value first = Pictures().readImageFile(shapeText, 0, 1);
@@ -266,14 +265,12 @@ class MakeTurtleChooser : public LogoDialog {
     bool changed = memory->EditValueInEditor(transit, image);
     Enable(true);
     View()->FocusControl(kDoIt);
-    Value record = LookupName(NameStore.NameTree, transit);
-    Value edited = record ? GetRef(record, name_record::kValue) : Value();
+    Value edited = GlobalValue(transit);
     changed = changed && edited && IsImage(edited);
     ByteString moved = transit;
     MoveToInternShape(&moved, changed);
     // Anything else the user left there goes too: the variable is only a way through.
-    record = LookupName(NameStore.NameTree, transit);
-    if (record && GetRef(record, name_record::kValue)) EraseVariable(transit);
+    if (GlobalValue(transit)) EraseVariable(transit);
     ClearError();
     RefreshMemoryWindow();
     if (changed) {

@@ -55,10 +55,7 @@ void CloseAlias(const ByteString& alias) {
 }
 
 Value SendMciCommand(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return Value();
   if (inputs == 2) MainFrame.MediaNotifyList = PopOperand();
   ByteString text = ValueToString(PopOperand());
   if (ErrorState.ErrorCode) return Value();

@@ -35,7 +35,8 @@ int ScaleOf(const QWidget* widget) {
 
 }  // namespace
 
-BackedWidget::BackedWidget(QWidget* parent) : QWidget(parent) {
+BackedWidget::BackedWidget(QWidget* parent, Pixels pixels)
+    : QWidget(parent), keepsImage_(pixels == Pixels::kBackingImage) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   TheRegistry().alive.insert(this);
@@ -55,26 +56,30 @@ void BackedWidget::Register() {
 void BackedWidget::EnsureBacking() {
   int scale = ScaleOf(this);
   QSize device = size() * scale;
-  if (scale == scale_ && backing_.size() == device && !backing_.isNull()) return;
-  QImage fresh(device.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  fresh.fill(FillColour());
+  if (scale == scale_ && backed_ == device && !backed_.isEmpty()) return;
+  const QSize made = device.expandedTo(QSize(1, 1));
   QRegion exposed(rect());
-  if (scale == scale_ && !backing_.isNull()) {
-    QPainter copier(&fresh);
-    copier.setCompositionMode(QPainter::CompositionMode_Source);
-    copier.drawImage(0, 0, backing_);
-    exposed -= QRect(QPoint(0, 0), backing_.size() / scale_);
+  if (scale == scale_ && !backed_.isEmpty()) exposed -= QRect(QPoint(0, 0), backed_ / scale_);
+  if (keepsImage_) {
+    QImage fresh(made, QImage::Format_RGB32);
+    fresh.fill(FillColour());
+    if (scale == scale_ && !backing_.isNull()) {
+      QPainter copier(&fresh);
+      copier.setCompositionMode(QPainter::CompositionMode_Source);
+      copier.drawImage(0, 0, backing_);
+    }
+    backing_ = fresh;
+    backing_.setDevicePixelRatio(scale);
   }
+  backed_ = made;
   scale_ = scale;
-  backing_ = fresh;
-  backing_.setDevicePixelRatio(scale_);
   invalid_ += exposed;
   invalid_ &= QRegion(rect());
   if (!invalid_.isEmpty()) Register();
 }
 
 void BackedWidget::FollowSize() {
-  if (!backing_.isNull()) {
+  if (!backed_.isEmpty()) {
     EnsureBacking();
     return;
   }
@@ -131,7 +136,7 @@ void BackedWidget::ScrollBacking(int dx, int dy, const QRect& clip) {
   if (area.isEmpty() || (dx == 0 && dy == 0)) return;
   EnsureBacking();
   QRect source = area.translated(-dx, -dy) & area;  // pixels that stay inside the clip
-  if (!source.isEmpty()) {
+  if (keepsImage_ && !source.isEmpty()) {
     const int s = scale_;
     const int bytesPerPixel = 4;
     QRect src(source.x() * s, source.y() * s, source.width() * s, source.height() * s);
@@ -171,7 +176,7 @@ void BackedWidget::RunPaint() {
 }
 
 void BackedWidget::paintEvent(QPaintEvent* event) {
-  if (backing_.isNull()) EnsureBacking();
+  if (backed_.isEmpty()) EnsureBacking();
   QPainter painter(this);
   for (const QRect& r : event->region()) {
     QRectF source(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_);

@@ -17,6 +17,10 @@
 // Backing() or Scale(), a scroll), at the widget's size then: a window resized while it
 // is laid out at start fills one image, at its last size. The areas to paint are noted
 // at each resize all the same. Once made, the image follows every resize at once.
+//
+// A widget made with Pixels::kOwnSurface keeps its pixels in a surface of its own, which
+// its paintEvent shows and its PaintArea draws into: it has no backing image (Backing()
+// is a null image), and only the areas to paint and the scale are kept, as for one.
 
 #include <QImage>
 #include <QRegion>
@@ -26,7 +30,8 @@ namespace tav::platform {
 
 class BackedWidget : public QWidget {
  public:
-  explicit BackedWidget(QWidget* parent = nullptr);
+  enum class Pixels { kBackingImage, kOwnSurface };
+  explicit BackedWidget(QWidget* parent = nullptr, Pixels pixels = Pixels::kBackingImage);
   ~BackedWidget() override;
 
   QImage& Backing() {
@@ -76,7 +81,11 @@ class BackedWidget : public QWidget {
   void PaintInvalid();
   void Register();
 
+  const bool keepsImage_;
   QImage backing_;
+  // The device size the backing covers (the image's size, for a widget that keeps one);
+  // empty until the first backing is made.
+  QSize backed_;
   QRegion invalid_;
   QRegion changed_;
   int scale_ = 1;

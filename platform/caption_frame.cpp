@@ -18,7 +18,6 @@ using metrics::kBorderHeight;
 using metrics::kBorderWidth;
 using metrics::kCaptionHeight;
 
-QColor Colour(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
 
 QFont CaptionFont() {
   QFont font = InterfaceFont();
@@ -28,14 +27,7 @@ QFont CaptionFont() {
 
 }  // namespace
 
-CaptionFrame::CaptionFrame(QWidget* parent, MessageTarget* owner) : QWidget(parent), owner_(owner) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CaptionFrame::SetClient(QWidget* client) {
-  client_ = client;
-  if (client_ != nullptr) client_->setGeometry(ClientRect());
-}
+CaptionFrame::CaptionFrame(QWidget* parent, MessageTarget* owner) : ClientFrame(parent, owner) {}
 
 void CaptionFrame::SetCaption(const QString& caption) {
   caption_ = caption;
@@ -78,31 +70,26 @@ int CaptionFrame::CaptionTextWidth(const QString& caption) {
 
 void CaptionFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(Colour(metrics::kColourWindowFrame));
+  painter.setPen(metrics::SystemQColor(metrics::kColourWindowFrame));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   const QRect caption = CaptionRect();
-  painter.fillRect(caption, Colour(active_ ? metrics::kColourActiveCaption : metrics::kColourInactiveCaption));
+  painter.fillRect(caption, metrics::SystemQColor(active_ ? metrics::kColourActiveCaption : metrics::kColourInactiveCaption));
   // The line under the caption.
   painter.drawLine(caption.left(), caption.bottom() + 1, caption.right(), caption.bottom() + 1);
   QRect text = caption;
   if (menuBox_) {
     const QRect box = MenuBoxRect();
-    painter.fillRect(box, Colour(metrics::kColourButtonFace));
+    painter.fillRect(box, metrics::SystemQColor(metrics::kColourButtonFace));
     painter.drawLine(box.right() + 1, box.top(), box.right() + 1, box.bottom());
     const QRect bar(box.left() + 4, box.center().y() - 1, box.width() - 8, 3);
-    painter.fillRect(bar.translated(1, 1), Colour(metrics::kColourButtonShadow));
-    painter.fillRect(bar, Colour(metrics::kColourButtonHighlight));
+    painter.fillRect(bar.translated(1, 1), metrics::SystemQColor(metrics::kColourButtonShadow));
+    painter.fillRect(bar, metrics::SystemQColor(metrics::kColourButtonHighlight));
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     text.setLeft(box.right() + 2);
   }
   painter.setFont(CaptionFont());
-  painter.setPen(Colour(active_ ? metrics::kColourCaptionText : metrics::kColourInactiveCaptionText));
+  painter.setPen(metrics::SystemQColor(active_ ? metrics::kColourCaptionText : metrics::kColourInactiveCaptionText));
   painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
-}
-
-void CaptionFrame::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (client_ != nullptr) client_->setGeometry(ClientRect());
 }
 
 void CaptionFrame::mousePressEvent(QMouseEvent* event) {
@@ -111,35 +98,35 @@ void CaptionFrame::mousePressEvent(QMouseEvent* event) {
   const intptr_t mods = KeyFlags(event->modifiers());
   if (event->button() == Qt::LeftButton) {
     if (menuBox_ && MenuBoxRect().contains(event->position().toPoint())) {
-      PostMessage(owner_, kWmNcLButtonDown, where, mods);
+      PostMessage(Owner(), kWmNcLButtonDown, where, mods);
       const QPoint below = mapToGlobal(MenuBoxRect().bottomLeft() + QPoint(0, 1));
-      PostMessage(owner_, kWmContextMenu, PackPair(below.x(), below.y()));
+      PostMessage(Owner(), kWmContextMenu, PackPair(below.x(), below.y()));
       return;
     }
-    PostMessage(owner_, kWmNcLButtonDown, where, mods);
+    PostMessage(Owner(), kWmNcLButtonDown, where, mods);
     if (CaptionRect().contains(event->position().toPoint())) {
       dragging_ = true;
       dragStart_ = screen;
       frameStart_ = pos();
     }
   } else if (event->button() == Qt::RightButton) {
-    PostMessage(owner_, kWmNcRButtonDown, where, mods);
+    PostMessage(Owner(), kWmNcRButtonDown, where, mods);
   } else if (event->button() == Qt::MiddleButton) {
-    PostMessage(owner_, kWmNcMButtonDown, where, mods);
+    PostMessage(Owner(), kWmNcMButtonDown, where, mods);
   }
 }
 
 void CaptionFrame::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
   const QPoint to = frameStart_ + (event->globalPosition().toPoint() - dragStart_);
-  PostMessage(owner_, kWmMoving, PackPair(to.x(), to.y()));
+  PostMessage(Owner(), kWmMoving, PackPair(to.x(), to.y()));
 }
 
 void CaptionFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragging_ = false;
   if (event->button() == Qt::RightButton) {
     const QPoint screen = event->globalPosition().toPoint();
-    PostMessage(owner_, kWmNcRButtonUp, PackPair(screen.x(), screen.y()), KeyFlags(event->modifiers()));
+    PostMessage(Owner(), kWmNcRButtonUp, PackPair(screen.x(), screen.y()), KeyFlags(event->modifiers()));
   }
 }
 

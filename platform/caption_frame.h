@@ -13,25 +13,22 @@
 // context.
 
 #include <QString>
-#include <QWidget>
+
+#include "platform/client_frame.h"
 
 namespace tav::platform {
 
-class MessageTarget;
-
-class CaptionFrame : public QWidget {
+class CaptionFrame : public ClientFrame {
  public:
   CaptionFrame(QWidget* parent, MessageTarget* owner);
 
-  void SetClient(QWidget* client);
-  QWidget* Client() const { return client_; }
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
   void SetActive(bool active);
   bool Active() const { return active_; }
   void SetSystemMenuBox(bool shown);
   // In the frame's coordinates.
-  QRect ClientRect() const;
+  QRect ClientRect() const override;
   QRect CaptionRect() const;
   // The outer size around a client of the given size.
   static QSize FrameSizeFor(QSize client);
@@ -40,7 +37,6 @@ class CaptionFrame : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,8 +44,6 @@ class CaptionFrame : public QWidget {
  private:
   QRect MenuBoxRect() const;
 
-  MessageTarget* owner_;
-  QWidget* client_ = nullptr;
   QString caption_;
   bool active_ = false;
   bool menuBox_ = false;

@@ -11,7 +11,6 @@
 namespace tav::platform {
 namespace {
 
-QColor Colour(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
 
 constexpr int kLeft = kEdgeLeft, kTop = kEdgeTop, kRight = kEdgeRight, kBottom = kEdgeBottom;
 
@@ -30,14 +29,8 @@ Qt::CursorShape CursorFor(int edges) {
 }  // namespace
 
 ChildFrame::ChildFrame(QWidget* parent, MessageTarget* owner, int frameWidth, int frameHeight)
-    : QWidget(parent), owner_(owner), frameWidth_(frameWidth), frameHeight_(frameHeight) {
+    : ClientFrame(parent, owner), frameWidth_(frameWidth), frameHeight_(frameHeight) {
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ChildFrame::SetClient(QWidget* client) {
-  client_ = client;
-  if (client_ != nullptr) client_->setGeometry(ClientRect());
 }
 
 QRect ChildFrame::ClientRect() const {
@@ -48,16 +41,11 @@ QRect ChildFrame::ClientRect() const {
 void ChildFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QRect outer = rect();
-  painter.fillRect(outer, Colour(metrics::kColourActiveBorder));
-  painter.setPen(Colour(metrics::kColourWindowFrame));
+  painter.fillRect(outer, metrics::SystemQColor(metrics::kColourActiveBorder));
+  painter.setPen(metrics::SystemQColor(metrics::kColourWindowFrame));
   painter.drawRect(outer.adjusted(0, 0, -1, -1));
   QRect client = ClientRect();
   if (!client.isEmpty()) painter.drawRect(client.adjusted(-1, -1, 0, 0));
-}
-
-void ChildFrame::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (client_ != nullptr) client_->setGeometry(ClientRect());
 }
 
 int ChildFrame::EdgesAt(QPoint p) const {
@@ -88,8 +76,8 @@ void ChildFrame::mouseMoveEvent(QMouseEvent* event) {
   if (dragEdges_ & kTop) proposed.setTop(proposed.top() + delta.y());
   if (dragEdges_ & kBottom) proposed.setBottom(proposed.bottom() + delta.y());
   // Only the newest proposal matters.
-  RemoveMessages(owner_, kWmSizing);
-  PostMessage(owner_, kWmSizing, PackPair(proposed.x(), proposed.y()),
+  RemoveMessages(Owner(), kWmSizing);
+  PostMessage(Owner(), kWmSizing, PackPair(proposed.x(), proposed.y()),
               PackPair(proposed.width(), proposed.height()), ByteString(std::string(1, static_cast<char>(dragEdges_))));
 }
 

@@ -8,25 +8,20 @@
 // rectangle (in the parent's coordinates) is posted to the owner as kWmSizing; the owner
 // applies its size limits and moves the window from the interpreter's context.
 
-#include <QWidget>
+#include "platform/client_frame.h"
 
 namespace tav::platform {
 
-class MessageTarget;
-
-class ChildFrame : public QWidget {
+class ChildFrame : public ClientFrame {
  public:
   ChildFrame(QWidget* parent, MessageTarget* owner, int frameWidth, int frameHeight);
 
-  void SetClient(QWidget* client);
-  QWidget* Client() const { return client_; }
-  QRect ClientRect() const;  // in the frame's coordinates
+  QRect ClientRect() const override;  // in the frame's coordinates
   int FrameWidth() const { return frameWidth_; }
   int FrameHeight() const { return frameHeight_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -34,8 +29,6 @@ class ChildFrame : public QWidget {
  private:
   int EdgesAt(QPoint p) const;
 
-  MessageTarget* owner_;
-  QWidget* client_ = nullptr;
   int frameWidth_;
   int frameHeight_;
   int dragEdges_ = 0;

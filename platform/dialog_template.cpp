@@ -1,6 +1,7 @@
 #include "platform/dialog_template.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -130,6 +131,15 @@ std::optional<int> NumberOf(const Token& t, int minimum, int maximum) {
   return value;
 }
 
+// A control's name: kId and at least one more letter or digit.
+bool IsIdName(const std::string& name) {
+  if (name.size() <= 3 || name.compare(0, 3, "kId") != 0) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 class Parser {
  public:
   TemplateParseResult Run(std::string_view source) {
@@ -208,7 +218,15 @@ class Parser {
     current_->style = style;
   }
 
-  void Control(const std::vector<Token>& t) {
+  void Control(const std::vector<Token>& line) {
+    // A name, "as kIdName", ends the line; the rest reads as a control without one.
+    std::vector<Token> t = line;
+    std::string name;
+    if (t.size() >= 2 && !t[t.size() - 2].quoted && t[t.size() - 2].text == "as") {
+      name = t.back().text;
+      if (t.back().quoted || !IsIdName(name)) return Fail("a control's name is kId and letters or digits");
+      t.resize(t.size() - 2);
+    }
     const KindName* kind = nullptr;
     for (const KindName& k : kKinds) {
       if (t[0].text == k.name) kind = &k;
@@ -218,6 +236,7 @@ class Parser {
     c.kind = kind->kind;
     if (t.size() < 2) return Fail("a control needs its number");
     if (t[1].text == "-" && !t[1].quoted) {
+      if (!name.empty()) return Fail("a control without a number has no name");
       c.id = kUnnumbered;
     } else if (auto id = NumberOf(t[1], 0, 65535)) {
       c.id = *id;
@@ -277,6 +296,7 @@ class Parser {
     if (tabStop) c.flags |= kCtlTabStop;
     // A radio button's tab stop is settled once its group is known.
     if (c.kind == ControlKind::kRadioButton && !tabStopSaid) c.flags |= kPendingRadioStop;
+    c.name = std::move(name);
     current_->controls.push_back(std::move(c));
   }
 

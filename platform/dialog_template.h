@@ -9,12 +9,13 @@
 //   # a comment
 //   dialog NAME WIDTH HEIGHT [font FACE POINTS]
 //     style FLAG...                        (optional; default: caption sysmenu modalframe)
-//     KIND ID X Y WIDTH HEIGHT [FLAG...] ["fixed text"]
-//     icon ID X Y ICONNAME
+//     KIND ID X Y WIDTH HEIGHT [FLAG...] ["fixed text"] [as kIdName]
+//     icon ID X Y ICONNAME [as kIdName]
 //   end
 //
 // NAME is a word or a number and is found without regard to case. ID is a number from 0
-// to 65535, or "-" for a control that no code asks for. Kinds and the flags each takes:
+// to 65535, or "-" for a control that no code asks for. "as kIdName" names the control's
+// number for the code (the build writes the names into frame/dialog_control_ids.h). Kinds and the flags each takes:
 //   static      left (default), centre, right, noprefix, border, nowrap
 //   blackrect   a filled black rectangle (a line when one unit thin)
 //   blackframe  a black frame (a picture frame)
@@ -102,6 +103,7 @@ struct ControlTemplate {
   uint32_t flags = 0;
   ByteString text;       // a fixed text, in the program's code page
   std::string iconName;  // kIcon only
+  std::string name;      // the name its number goes by in the code, or empty
 };
 
 struct DialogTemplate {

@@ -135,9 +135,12 @@ std::vector<FontFamilyEntry> ScreenFontFamilies() {
 }
 
 FontObject::FontObject(const LogFont& font)
-    : logFont_(font),
-      raster_(SubstituteFace(font), font.height, font.escapement),
-      charSet_(CharsetOf(font, SubstituteFamily(font.faceName, font.pitchAndFamily))) {}
+    : logFont_(font), raster_(SubstituteFace(font), font.height, font.escapement) {}
+
+uint8_t FontObject::charSet() const {
+  if (!charSet_) charSet_ = CharsetOf(logFont_, SubstituteFamily(logFont_.faceName, logFont_.pitchAndFamily));
+  return *charSet_;
+}
 
 uint16_t CreateFontIndirect(const LogFont& font) {
   LogFont f = font;

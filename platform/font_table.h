@@ -27,6 +27,7 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -65,13 +66,14 @@ class FontObject : public HandleObject {
   // What a device context draws text with.
   const RasterFont& raster() const { return raster_; }
   // The character set the font really has: the one asked for when its family supports
-  // it, else the family's own.
-  uint8_t charSet() const { return charSet_; }
+  // it, else the family's own. Found at the first question, since finding it loads a
+  // font of the family to see which characters it has.
+  uint8_t charSet() const;
 
  private:
   LogFont logFont_;
   RasterFont raster_;
-  uint8_t charSet_;
+  mutable std::optional<uint8_t> charSet_;
 };
 
 // A new font object in the handle table; 0 when the table is full. The face name is cut

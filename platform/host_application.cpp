@@ -88,31 +88,30 @@ class ProgramStyle : public QProxyStyle {
   }
 };
 
-QColor ColourOf(int index) { return QColor(QRgb(0xFF000000 | metrics::SystemColour(index))); }
 
 QPalette ProgramPalette() {
   using namespace metrics;
   QPalette palette;
-  palette.setColor(QPalette::Window, ColourOf(kColourButtonFace));
-  palette.setColor(QPalette::WindowText, ColourOf(kColourWindowText));
-  palette.setColor(QPalette::Base, ColourOf(kColourWindow));
-  palette.setColor(QPalette::AlternateBase, ColourOf(kColourWindow));
-  palette.setColor(QPalette::Text, ColourOf(kColourWindowText));
-  palette.setColor(QPalette::Button, ColourOf(kColourButtonFace));
-  palette.setColor(QPalette::ButtonText, ColourOf(kColourButtonText));
-  palette.setColor(QPalette::Light, ColourOf(kColourButtonHighlight));
-  palette.setColor(QPalette::Midlight, ColourOf(kColourButtonFace));
-  palette.setColor(QPalette::Mid, ColourOf(kColourButtonShadow));
-  palette.setColor(QPalette::Dark, ColourOf(kColourButtonShadow));
-  palette.setColor(QPalette::Shadow, ColourOf(kColourWindowFrame));
-  palette.setColor(QPalette::Highlight, ColourOf(kColourHighlight));
-  palette.setColor(QPalette::HighlightedText, ColourOf(kColourHighlightText));
+  palette.setColor(QPalette::Window, metrics::SystemQColor(kColourButtonFace));
+  palette.setColor(QPalette::WindowText, metrics::SystemQColor(kColourWindowText));
+  palette.setColor(QPalette::Base, metrics::SystemQColor(kColourWindow));
+  palette.setColor(QPalette::AlternateBase, metrics::SystemQColor(kColourWindow));
+  palette.setColor(QPalette::Text, metrics::SystemQColor(kColourWindowText));
+  palette.setColor(QPalette::Button, metrics::SystemQColor(kColourButtonFace));
+  palette.setColor(QPalette::ButtonText, metrics::SystemQColor(kColourButtonText));
+  palette.setColor(QPalette::Light, metrics::SystemQColor(kColourButtonHighlight));
+  palette.setColor(QPalette::Midlight, metrics::SystemQColor(kColourButtonFace));
+  palette.setColor(QPalette::Mid, metrics::SystemQColor(kColourButtonShadow));
+  palette.setColor(QPalette::Dark, metrics::SystemQColor(kColourButtonShadow));
+  palette.setColor(QPalette::Shadow, metrics::SystemQColor(kColourWindowFrame));
+  palette.setColor(QPalette::Highlight, metrics::SystemQColor(kColourHighlight));
+  palette.setColor(QPalette::HighlightedText, metrics::SystemQColor(kColourHighlightText));
   palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-  palette.setColor(QPalette::ToolTipText, ColourOf(kColourWindowText));
-  palette.setColor(QPalette::PlaceholderText, ColourOf(kColourGrayText));
-  palette.setColor(QPalette::Disabled, QPalette::WindowText, ColourOf(kColourGrayText));
-  palette.setColor(QPalette::Disabled, QPalette::Text, ColourOf(kColourGrayText));
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, ColourOf(kColourGrayText));
+  palette.setColor(QPalette::ToolTipText, metrics::SystemQColor(kColourWindowText));
+  palette.setColor(QPalette::PlaceholderText, metrics::SystemQColor(kColourGrayText));
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, metrics::SystemQColor(kColourGrayText));
+  palette.setColor(QPalette::Disabled, QPalette::Text, metrics::SystemQColor(kColourGrayText));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, metrics::SystemQColor(kColourGrayText));
   return palette;
 }
 

@@ -28,6 +28,13 @@ class QString;
 
 namespace tav::platform {
 
+// The characters that the editing keys type (in a KeyStroke's characters and kWmChar).
+inline constexpr uint8_t kCharBackspace = 8;
+inline constexpr uint8_t kCharTab = 9;
+inline constexpr uint8_t kCharEnter = 13;
+inline constexpr uint8_t kCharEscape = 27;
+inline constexpr uint8_t kCharBlank = 32;  // the first printable character; below it the control characters
+
 struct KeyStroke {
   uint8_t virtualKey = 0;  // 0: a key the program has no number for
   uint8_t scanCode = 0;    // PC set-1 code, 0 when unknown

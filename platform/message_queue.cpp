@@ -5,7 +5,6 @@
 #include <deque>
 
 #include "platform/qt_handler_depth.h"
-#include "platform/timers.h"
 #include "platform/window_messages.h"
 
 namespace tav::platform {
@@ -15,6 +14,7 @@ struct QueueState {
   std::deque<Message> messages;
   std::function<void(int)> quitHandler;
   int quitCode = -1;
+  const TimerNotices* timers = nullptr;
 };
 
 QueueState& State() {
@@ -43,14 +43,15 @@ void Dispatch(const Message& message) {
     }
     return;
   }
-  if (message.code == kWmTimer) TimerMessageTaken(message.target, static_cast<int>(message.wParam));
+  if (message.code == kWmTimer && State().timers)
+    State().timers->messageTaken(message.target, static_cast<int>(message.wParam));
   message.target->HandleMessage(message);
 }
 
 }  // namespace
 
 MessageTarget::~MessageTarget() {
-  KillTimers(this);
+  if (State().timers) State().timers->targetGone(this);
   RemoveMessages(this);
 }
 
@@ -85,6 +86,8 @@ void RemoveTimerMessage(MessageTarget* target, int id) {
     return m.target == target && m.code == kWmTimer && m.wParam == id;
   });
 }
+
+void SetTimerNotices(const TimerNotices* notices) { State().timers = notices; }
 
 bool DispatchWaitingMessages() {
   QueueState& state = State();

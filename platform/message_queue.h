@@ -60,4 +60,13 @@ void RemoveTimerMessage(MessageTarget* target, int id);
 // least one was handled.
 bool DispatchWaitingMessages();
 
+// What the queue tells the timers (timers.h), which sit above it and install this when
+// they start their first timer: a target is going away (its timers stop), a timer's
+// waiting message was taken (the timer may post again).
+struct TimerNotices {
+  void (*targetGone)(MessageTarget* target);
+  void (*messageTaken)(MessageTarget* target, int id);
+};
+void SetTimerNotices(const TimerNotices* notices);
+
 }  // namespace tav::platform

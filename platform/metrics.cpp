@@ -1,5 +1,7 @@
 #include "platform/metrics.h"
 
+#include <QColor>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <array>
@@ -106,5 +108,7 @@ uint32_t SystemColour(int index) {
   if (index < 0 || index >= kSystemColourCount) return 0;
   return kColours[index];
 }
+
+QColor SystemQColor(int index) { return QColor(QRgb(0xFF000000 | SystemColour(index))); }
 
 }  // namespace tav::platform::metrics

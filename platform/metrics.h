@@ -6,6 +6,8 @@
 #include <QRect>
 #include <cstdint>
 
+class QColor;
+
 namespace tav::platform::metrics {
 
 inline constexpr int kBorderWidth = 1;     // thin border
@@ -73,5 +75,7 @@ enum SystemColourIndex {
 };
 
 uint32_t SystemColour(int index);
+// The same colour, opaque, as Qt paints with it.
+QColor SystemQColor(int index);
 
 }  // namespace tav::platform::metrics

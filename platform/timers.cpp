@@ -23,9 +23,19 @@ std::map<TimerKey, TimerRecord>& Timers() {
   return timers;
 }
 
+void TimerMessageTaken(MessageTarget* target, int id) {
+  auto it = Timers().find({target, id});
+  if (it != Timers().end()) it->second.messageWaiting = false;
+}
+
+// What the message queue tells the timers; installed with the first timer, since until
+// then there is nothing to tell.
+constexpr TimerNotices kTimerNotices{KillTimers, TimerMessageTaken};
+
 }  // namespace
 
 void SetTimer(MessageTarget* target, int id, int ms) {
+  SetTimerNotices(&kTimerNotices);
   TimerRecord& record = Timers()[{target, id}];
   if (!record.timer) {
     record.timer = std::make_unique<QTimer>();
@@ -54,9 +64,5 @@ void KillTimers(MessageTarget* target) {
   std::erase_if(Timers(), [target](const auto& entry) { return entry.first.first == target; });
 }
 
-void TimerMessageTaken(MessageTarget* target, int id) {
-  auto it = Timers().find({target, id});
-  if (it != Timers().end()) it->second.messageWaiting = false;
-}
 
 }  // namespace tav::platform

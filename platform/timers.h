@@ -12,8 +12,8 @@ class MessageTarget;
 void SetTimer(MessageTarget* target, int id, int ms);
 void KillTimer(MessageTarget* target, int id);
 bool TimerRunning(MessageTarget* target, int id);
-// For the message queue: the target is going away; its timer message was taken.
+// Kills every timer of the target; the message queue does so for a target that is going
+// away.
 void KillTimers(MessageTarget* target);
-void TimerMessageTaken(MessageTarget* target, int id);
 
 }  // namespace tav::platform

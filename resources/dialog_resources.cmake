@@ -11,10 +11,13 @@ file(GLOB TAV_DIALOG_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/dialogs/*.dlg
   ${CMAKE_SOURCE_DIR}/resources/bitmaps/*.xpm)
 set(TAV_DIALOG_RESOURCE_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/dialog_resources_data.cpp)
+# The names of the controls the code asks for by name, included as frame/dialog_control_ids.h.
+set(TAV_DIALOG_NAMES_HEADER ${CMAKE_BINARY_DIR}/generated/frame/dialog_control_ids.h)
 add_custom_command(
-  OUTPUT ${TAV_DIALOG_RESOURCE_SOURCE}
-  COMMAND dialog_resource_generator ${TAV_DIALOG_RESOURCE_SOURCE} ${TAV_DIALOG_FILES}
+  OUTPUT ${TAV_DIALOG_RESOURCE_SOURCE} ${TAV_DIALOG_NAMES_HEADER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/frame
+  COMMAND dialog_resource_generator ${TAV_DIALOG_RESOURCE_SOURCE} ${TAV_DIALOG_NAMES_HEADER} ${TAV_DIALOG_FILES}
   DEPENDS dialog_resource_generator ${TAV_DIALOG_FILES}
   COMMENT "Coding the dialog templates and bitmaps"
   VERBATIM)
-target_sources(tavframe PRIVATE ${TAV_DIALOG_RESOURCE_SOURCE})
+target_sources(tavframe PRIVATE ${TAV_DIALOG_RESOURCE_SOURCE} ${TAV_DIALOG_NAMES_HEADER})

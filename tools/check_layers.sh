@@ -11,6 +11,7 @@
 #   - the interpreter declares no class of a folder above it but LogoWindow;
 #   - the libraries of the shared pictures and of tavpaint link only what they may;
 #   - no new mutable global in a header (tools/extern_globals.txt);
+#   - the error state's fields are written only by its owners;
 #   - no new include circle between units (tools/include_cycles_allowed.txt).
 # Usage: tools/check_layers.sh [source-root]
 set -euo pipefail
@@ -231,6 +232,24 @@ check_extern_globals() {
     "$list: \"%s\" is declared no more; remove its line"
 }
 check_extern_globals
+
+# The error state (core/heap/error_state.h) changes through its named operations: only
+# they and the evaluator's error path, which moves an error into the last error's fields,
+# write its fields. Any other unit that writes one fails here.
+check_error_state_writes() {
+  local owners=" core/heap/error_state.h core/heap/error_state.cpp core/eval/error_recovery.cpp core/eval/error_report.cpp "
+  local hit
+  while IFS= read -r hit; do
+    [ -n "$hit" ] || continue
+    [[ $owners == *" ${hit%%:*} "* ]] && continue
+    fail "$hit: writes a field of ErrorState; use the operations of core/heap/error_state.h"
+  done < <(find "${tops[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | xargs -0 perl -ne '
+    s{//.*}{};
+    print "$ARGV:$.\n" if /\bErrorState\.\w+\s*(=(?!=)|[-+|&^]=|\+\+|--)|\bErrorState\.\w+\.(clear|assign|append|swap)\(|\bErrorState\s*=(?!=)|[(,=]\s*&\s*ErrorState\.\w+/;
+    close ARGV if eof;
+  ')
+}
+check_error_state_writes
 
 # --- Include circles ------------------------------------------------------------------
 # A unit is a file pair (x.h and x.cpp), named by its path without the extension. No units

@@ -21,6 +21,7 @@
 #include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
 #include "frame/run_look.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
 #include "platform/window_messages.h"
@@ -33,7 +34,6 @@ using namespace platform::metrics;
 namespace {
 
 constexpr size_t kBoxTextLimit = 9999;
-constexpr uint8_t kKindAboutDatum = 6;
 
 bool gOpen = false;
 bool gStored = false;
@@ -214,8 +214,8 @@ bool BoxEditWindow::StoreText() {
   const ByteString text = GetTextRange(0, GetTextEnd());
   Root value(ReadBoxText(text, kind_));
   if (ErrorState.ErrorCode) {
-    ErrorState.ErrorDatum = MakeWord(boxName_);
-    ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    SetErrorDatum(MakeWord(boxName_));
+    ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     Frame()->raise();
     return false;
   }
@@ -242,7 +242,7 @@ void BoxEditWindow::CloseWindow() {
 }
 
 void BoxEditWindow::CharTyped(uint8_t c) {
-  if (c == 27) {
+  if (c == platform::kCharEscape) {
     cancelled_ = true;
     OnSysCommand(platform::kScClose);
     return;

@@ -26,7 +26,7 @@ class PaneWidget : public platform::SizeReportingWidget {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window,
-                     QColor(QRgb(0xFF000000 | platform::metrics::SystemColour(platform::metrics::kColourAppWorkspace))));
+                     platform::metrics::SystemQColor(platform::metrics::kColourAppWorkspace));
     setPalette(palette);
   }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/key_translation.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "workspace/editor_model.h"
@@ -22,7 +23,9 @@ using platform::kVkUp;
 
 int LineLength(const EditorModel& e) { return static_cast<int>(e.currentLine.size()); }
 bool HasNextLine(EditorModel& e) { return e.caretLine + 1 < e.LineCount(); }
-int NextTabStop(int column) { return (column / 8 + 1) * 8; }
+// The text editors put a tab stop every eighth column.
+constexpr int kTabStopEvery = 8;
+int NextTabStop(int column) { return (column / kTabStopEvery + 1) * kTabStopEvery; }
 
 int TrimmedLength(const ByteString& line) {
   int n = static_cast<int>(line.size());
@@ -298,11 +301,11 @@ void HandleEditorKey(EditorModel& e, uint8_t key, bool control, bool shift, bool
 void TypeEditorCharacter(EditorModel& e, uint8_t c) {
   if (!e.HasText()) return;
   switch (c) {
-    case 13: Enter(e); break;
-    case 8: Backspace(e); break;
-    case 9: Tab(e); break;
+    case platform::kCharEnter: Enter(e); break;
+    case platform::kCharBackspace: Backspace(e); break;
+    case platform::kCharTab: Tab(e); break;
     default:
-      if (c >= 32) InsertCharacter(e, c);
+      if (c >= platform::kCharBlank) InsertCharacter(e, c);
       break;
   }
 }

@@ -30,6 +30,7 @@
 #include "frame/message_boxes.h"
 #include "frame/modal_lock.h"
 #include "frame/system_menu.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/temp_files.h"
 #include "platform/window_messages.h"
@@ -46,7 +47,6 @@ using namespace platform::metrics;
 
 namespace {
 
-constexpr uint8_t kKindAboutDatum = 6;
 constexpr size_t kQuestionNameLimit = 79;
 constexpr int kInternalProcedureInImageEditor = 3001;
 constexpr int kInternalPropertiesInImageEditor = 3002;
@@ -258,7 +258,7 @@ bool ItemEditWindow::StoreEditedItem() {
       if (ErrorState.ErrorCode) {
         // The file stays: it holds the only copy of the edited image.
         handedFile_.clear();
-        ReportOrDeferError(kKindAboutDatum);
+        ReportOrDeferError(kKindCommandError);
       } else {
         SetVariable(itemName_, image);
         DeleteTempFile(file);
@@ -411,7 +411,7 @@ void ItemEditWindow::ButtonDown() {
 }
 
 void ItemEditWindow::CharTyped(uint8_t c) {
-  if (c == 27) {
+  if (c == platform::kCharEscape) {
     const uint64_t serial = Serial();
     if (!CloseItemEditorAsking() && Alive(this, serial)) StayWithFocus();
     return;

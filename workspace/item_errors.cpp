@@ -9,7 +9,7 @@ namespace tav {
 
 void ReportOrDeferError(uint8_t messageKind) {
   if (Evaluator.EditRunning) {
-    ErrorState.ErrorPrimitive = 0;
+    SetErrorPrimitive(0);
     return;
   }
   const bool reporting = EditorFlags.ErrorReportFlag;

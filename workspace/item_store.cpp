@@ -21,8 +21,6 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindDefinition = 8;
-
 // The text's lines without their breaks (a lone CR or LF ends a line too).
 std::vector<ByteString> LinesOf(const ByteString& text) {
   std::vector<ByteString> lines(1);
@@ -138,7 +136,7 @@ StoreOutcome StoreProcedure(const ByteString& itemName, const ByteString& text, 
   if (ErrorState.ErrorCode) {
     SetErrorText(shownName);
     out.result = StoreResult::kFailed;
-    out.messageKind = kKindDefinition;
+    out.messageKind = kKindDefinitionError;
     out.errorLine = titleLine + (ErrorState.ErrorLine == 65535 ? 0 : ErrorState.ErrorLine);
     return out;
   }

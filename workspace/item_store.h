@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/eval/error_report.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -32,8 +33,9 @@ using EraseQuestion = std::function<int()>;
 
 struct StoreOutcome {
   StoreResult result = StoreResult::kStored;
-  // The message kind of the report: 8 for a procedure's definition, 6 otherwise.
-  uint8_t messageKind = 6;
+  // The message kind of the report: kKindDefinitionError for a procedure's definition,
+  // kKindCommandError otherwise.
+  uint8_t messageKind = kKindCommandError;
   int errorLine = 0;
   // The item is gone from the workspace (an emptied procedure or property list).
   bool itemErased = false;

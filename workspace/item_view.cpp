@@ -289,7 +289,7 @@ void ItemViewWindow::EndDrag(int screenX, int screenY) {
 }
 
 void ItemViewWindow::OpenEditorAtPhase(int x) {
-  if (RunState != kRunIdle || editing_) return;
+  if (CurrentRunState() != kRunIdle || editing_) return;
   MemoryWindowHost* memory = TheMemoryWindowHost();
   if (memory == nullptr) return;
   if (picture_) {
@@ -306,7 +306,7 @@ void ItemViewWindow::OpenEditorAtPhase(int x) {
     memory->lineForNextEditor = static_cast<uint16_t>(phase);
   }
   ClearError();
-  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, 6, 0);
+  if (!OpenItemEditor() && ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 // ---- Opening the editor ----------------------------------------------------------------

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "core/services/message_poll.h"
+#include "core/services/turtle_box_services.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_commands.h"
 #include "frame/menu_bar.h"
 #include "frame/menu_model.h"
 #include "frame/text_window.h"
+#include "platform/key_translation.h"
 #include "platform/metrics.h"
 #include "platform/pump.h"
 #include "platform/scroll_bar_messages.h"
@@ -300,11 +302,11 @@ void LogoProcWindow::ReportEditorError(uint16_t error) {
 }
 
 void LogoProcWindow::CharTyped(uint8_t c) {
-  if (c == 13 && (model_.boxKind == 3 || model_.boxKind == 6)) {
+  if (c == platform::kCharEnter && (model_.boxKind == kPrintKind || model_.boxKind == kSliderKind)) {
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScClose);
     return;
   }
-  if (c == 13 && model_.boxKind == 2) {
+  if (c == platform::kCharEnter && model_.boxKind == kShowKind) {
     TheEditorEnvironment().beep();
     return;
   }

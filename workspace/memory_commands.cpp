@@ -46,12 +46,11 @@
 namespace tav {
 namespace {
 
-constexpr uint8_t kKindAboutDatum = 6;
 constexpr uint16_t kAnswerLimit = 65;  // 64 characters
 
 void ReportOverMemory(uint16_t error, Value datum) {
   SetError(error, datum);
-  ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+  ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 // Runs a one-line question; false when it was cancelled or left empty.
@@ -116,7 +115,7 @@ void DeleteSelectedEntries(MemoryWindowHost& memory) {
         ClearError();
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(kCodeErase, 1);
-        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
         CurrentProject.WorkspaceChanged = true;
       },
       '0');
@@ -130,7 +129,7 @@ void BurySelectedEntries(MemoryWindowHost& memory, uint16_t code) {
         ClearError();
         PushOperand(ItemWord(entry));
         DispatchWorkspacePrimitive(code, 1);
-        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+        if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       },
       '0');
   RefreshMemoryWindow();
@@ -142,7 +141,7 @@ void ToggleShowBuried(MemoryWindowHost& memory) {
     ClearError();
     PushOperand(BooleanWord(BuriedShown()));
     DispatchWorkspacePrimitive(kCodeSetBury, 1);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
   }
   memory.CheckShowBuriedItem();
   RefreshMemoryWindow();
@@ -154,7 +153,7 @@ void NewProcedure(MemoryWindowHost& memory) {
   while (Ask(memory, 24, 25, &name)) {
     ClearError();
     if (CheckNewName(name)) {
-      ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       continue;
     }
     Value record = LookupName(NameStore.NameTree, name);
@@ -167,12 +166,12 @@ void NewProcedure(MemoryWindowHost& memory) {
     Root title(NewProcedureTitle(record));
     record = DefineProcedure(name, title);
     if (!record) {
-      ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       continue;
     }
     RefreshMemoryWindow();
     memory.EditNamedItem(record, name, ' ', 0, false);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     return;
   }
 }
@@ -197,7 +196,7 @@ void NewVariable(MemoryWindowHost& memory) {
     RefreshMemoryWindow();
     record = LookupName(NameStore.NameTree, name);
     memory.EditNamedItem(record, name, ':', 0, false);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     memory.WaitWhileEditorOpen();
     return;
   }
@@ -220,7 +219,7 @@ void NewPropertyList(MemoryWindowHost& memory) {
     MarkChanged(record, kPropertiesChanged | kNewProperties);
     RefreshMemoryWindow();
     memory.EditNamedItem(record, name, '"', 0, false);
-    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
     return;
   }
 }
@@ -240,7 +239,7 @@ int CopySelection(MemoryWindowHost& memory) {
     DropOperands(count);
   }
   if (ErrorState.ErrorCode) {
-    ReportErrorToMainWindow(0, kKindAboutDatum, 0);
+    ReportErrorToMainWindow(0, kKindCommandError, 0);
     return 99;
   }
   return 0;
@@ -253,7 +252,7 @@ void PasteIntoWorkspace(MemoryWindowHost& memory) {
     SetErrorText(PrimitiveNameText(kCodeLoadLibrary, 0));
     PasteProject();
     RefreshMemoryWindow();
-    if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindAboutDatum, 0);
+    if (ErrorState.ErrorCode) ReportErrorToMainWindow(0, kKindCommandError, 0);
     return;
   }
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -309,7 +308,7 @@ void SaveSelection(MemoryWindowHost& memory) {
     ProjectFiles().save(path, 1, 0, 0, false);
   }
   CurrentProject.ProjectName = projectName;
-  if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+  if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
 }
 
 }  // namespace tav

@@ -251,12 +251,16 @@ int MemoryListWindow::RowAt(int y) const { return model_.TopIndex() + std::max(0
 void MemoryListWindow::Click(int y, bool shift, bool control) {
   const int index = RowAt(y);
   if (!model_.Valid(index)) return;
+  SelectAt(index, shift, control, true);
+}
+
+void MemoryListWindow::SelectAt(int index, bool shift, bool control, bool toggle) {
   if (shift) {
     model_.SelectRangeTo(index);
   } else if (control) {
-    model_.SetSelected(index, !model_.Selected(index));
+    if (toggle) model_.SetSelected(index, !model_.Selected(index));
     model_.SetCaretIndex(index);
-    model_.SetAnchorIndex(index);
+    if (toggle) model_.SetAnchorIndex(index);
   } else {
     model_.SelectOnly(index);
     model_.SetAnchorIndex(index);
@@ -305,17 +309,7 @@ void MemoryListWindow::RightButtonUp(int screenX, int screenY) {
 
 void MemoryListWindow::MoveCaret(int index, bool shift, bool control) {
   if (model_.Count() == 0) return;
-  index = std::clamp(index, 0, model_.Count() - 1);
-  if (shift) {
-    model_.SelectRangeTo(index);
-  } else if (control) {
-    model_.SetCaretIndex(index);
-  } else {
-    model_.SelectOnly(index);
-    model_.SetAnchorIndex(index);
-  }
-  model_.ScrollEntryIntoView(index);
-  memory_->SelectionChanged();
+  SelectAt(std::clamp(index, 0, model_.Count() - 1), shift, control, false);
 }
 
 void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
@@ -343,7 +337,7 @@ void MemoryListWindow::KeyDown(uint8_t key, bool shift, bool control) {
 }
 
 void MemoryListWindow::Char(uint8_t c) {
-  if (c < 32) {
+  if (c < platform::kCharBlank) {
     for (int i = 0; i < 3; ++i) {
       if (letters_[i] != 0 && c + 64 == letters_[i]) {
         platform::PostMessage(memory_->Window(), platform::kWmCommand, kNewItemCommands[i], 1);
@@ -414,11 +408,7 @@ void MemoryListWindow::OnMessage(const platform::Message& message) {
     case platform::kWmMouseMove:
       if (leftHeld_) {
         const int index = RowAt(platform::HighHalf(message.wParam));
-        if (model_.Valid(index) && index != model_.CaretIndex()) {
-          model_.SelectRangeTo(index);
-          model_.ScrollEntryIntoView(index);
-          memory_->SelectionChanged();
-        }
+        if (model_.Valid(index) && index != model_.CaretIndex()) SelectAt(index, true, false, false);
       }
       break;
     case platform::kWmLButtonUp:

@@ -77,6 +77,10 @@ class MemoryListWindow : public LogoWindow {
   void Scroll(int code, int position);
   void UpdateScrollBar();
   void MoveCaret(int index, bool shift, bool control);
+  // The caret to row `index` and the selection with it: with Shift the rows from the
+  // anchor, with Control the row toggled (`toggle`, a click) or only the caret moved (a
+  // key), otherwise that row alone; then the row shown and the memory window told.
+  void SelectAt(int index, bool shift, bool control, bool toggle);
 
   MemoryWindowHost* memory_;
   MemoryList model_;

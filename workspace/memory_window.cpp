@@ -58,7 +58,6 @@ constexpr const char* kIconNames[4][3] = {
     {"PROP1", "PROP11", "PROP12"},
 };
 constexpr int kStartHeight = 290;
-constexpr uint8_t kKindAboutDatum = 6;
 
 unsigned ViewFieldOf(uint8_t kind) {
   switch (kind) {
@@ -457,8 +456,7 @@ bool LogoMemoryWindow::EditValueInEditor(const ByteString& name, Value valueArgu
   RefreshMemoryWindow();
   EditNamedItem(LookupName(NameStore.NameTree, name), name, ':', 0, false);
   WaitWhileEditorOpen();
-  record = LookupName(NameStore.NameTree, name);
-  Value now = record ? GetRef(record, name_record::kValue) : Value();
+  Value now = GlobalValue(name);
   return now != value.get();
 }
 
@@ -555,11 +553,11 @@ bool LogoMemoryWindow::EntryCommand(int id) {
     case kCmdCloseEntries: CloseViews(kStateViewOpen, true); break;
     case kCmdCloseAllEntries: CloseViews(kStateViewOpen, false); break;
     case kCmdEditEntry:
-      if (RunState != kRunIdle) break;
+      if (CurrentRunState() != kRunIdle) break;
       lineForNextEditor = 0;
       ClearError();
       OpenSelectedEditor();
-      if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindAboutDatum, 0);
+      if (ErrorState.ErrorCode) ReportErrorToMemoryWindow(0, kKindCommandError, 0);
       break;
     case kCmdKeepAndClose:
       if (activeEditor_ != nullptr) platform::SendMessage(activeEditor_, platform::kWmSysCommand, platform::kScMinimize);

@@ -6,9 +6,18 @@
 
 namespace tav {
 
-Value EmptyImageNode;
+namespace {
+Value gEmptyImage;  // a permanent root once made
+}
 
-Value EmptyImage() { return EmptyImageNode ? EmptyImageNode : NewWordNode(kWordImage, 0); }
+void InitEmptyImage() {
+  gEmptyImage = NewWordNode(kWordImage, 0);
+  PushRoot(&gEmptyImage);
+}
+
+Value EmptyImageNode() { return gEmptyImage; }
+
+Value EmptyImage() { return gEmptyImage ? gEmptyImage : NewWordNode(kWordImage, 0); }
 
 Value ImagePhase(Value image, int index) { return GetRef(image, word_node::kData + 4 * index); }
 

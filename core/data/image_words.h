@@ -13,10 +13,11 @@ namespace tav {
 
 constexpr int kMaxPhases = 250;
 
-// The permanent empty image. The turtle graphics makes it at start-up and registers it
-// as a root; null until then.
-extern Value EmptyImageNode;
-// `EmptyImageNode`, or a new empty image while there is none yet. May allocate.
+// The permanent empty image, which this unit keeps: null until the turtle graphics' start
+// makes it (InitEmptyImage, which registers it as a root). Allocates.
+void InitEmptyImage();
+Value EmptyImageNode();
+// `EmptyImageNode()`, or a new empty image while there is none yet. May allocate.
 Value EmptyImage();
 
 // The phase at the 0-based index of an image.

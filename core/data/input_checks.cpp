@@ -63,6 +63,12 @@ bool CheckInputCount(int count, int minimum, int maximum) {
   return false;
 }
 
+bool CheckInputCountDropping(int count, int minimum, int maximum) {
+  if (!CheckInputCount(count, minimum, maximum)) return false;
+  DropOperands(count);
+  return true;
+}
+
 bool CheckNewName(const ByteString& name) {
   if (ErrorState.ErrorCode) return false;
   bool bad = name.empty() || IsNumberText(name, DataOptions.DecimalSeparator) || name[0] == '"' || name[0] == ':';

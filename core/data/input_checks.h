@@ -25,6 +25,9 @@ bool CheckNotEmpty(Value v);        // 770, 1026, 6146 or 2
 
 // Fewer than `minimum`: 7; more than `maximum`: 17. No datum.
 bool CheckInputCount(int count, int minimum, int maximum);
+// The same check for a primitive that takes its inputs off the operand stack itself: on a
+// wrong count the `count` inputs are dropped from it as well.
+bool CheckInputCountDropping(int count, int minimum, int maximum);
 // Refuses names that cannot be defined: error 42 with a new word of the name as datum.
 // Does nothing while an error is set. Allocates on error.
 bool CheckNewName(const ByteString& name);

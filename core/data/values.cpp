@@ -93,13 +93,13 @@ bool IsEmptyValue(Value v) { return ValueClass(v) % 2 == 0; }
 uint8_t NonEmptyClass(Value v) {
   uint8_t cls = ValueClass(v);
   switch (cls) {
-    case kClassEmptyList: ErrorState.ErrorCode = kErrorEmptyList; break;
-    case kClassEmptyWord: ErrorState.ErrorCode = kErrorEmptyWord; break;
-    case kClassEmptyImage: ErrorState.ErrorCode = kErrorEmptyImage; break;
-    case kClassEmptySpecial: ErrorState.ErrorCode = kErrorBadInput; break;
+    case kClassEmptyList: SetErrorCode(kErrorEmptyList); break;
+    case kClassEmptyWord: SetErrorCode(kErrorEmptyWord); break;
+    case kClassEmptyImage: SetErrorCode(kErrorEmptyImage); break;
+    case kClassEmptySpecial: SetErrorCode(kErrorBadInput); break;
     default: break;
   }
-  if (ErrorState.ErrorCode) ErrorState.ErrorDatum = v;
+  if (ErrorState.ErrorCode) SetErrorDatum(v);
   return cls;
 }
 

@@ -344,11 +344,11 @@ int CompareFolded(const ByteString& a, const ByteString& b) {
 }
 
 Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
-  ErrorState.ErrorDatum = word;
+  SetErrorDatum(word);
   if (count == 0) return EmptyWord;
   uint16_t length = WordLength(word);
   if (start > length) {
-    ErrorState.ErrorCode = kErrorNoSuchCharacter;
+    SetErrorCode(kErrorNoSuchCharacter);
     return Value();
   }
   count = std::min<uint16_t>(count, length - start);

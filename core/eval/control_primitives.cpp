@@ -36,7 +36,7 @@ void CheckCount(uint16_t code, int inputs, int wanted) {
 }
 
 void Fail(uint16_t code) {
-  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameErrorPrimitive(code);
   RaiseError();
 }
 
@@ -113,7 +113,7 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   if (below && FLimit(below) && FCode(below) != kFrameRun) {
     DropOperator();
     SetErrorText(PrimitiveNameText(code, 1));
-    ErrorState.ErrorPrimitive = code;
+    SetErrorPrimitive(code);
     NoOutputError(L, Value());
   }
   Value proc = gStacks.opStack;
@@ -316,20 +316,18 @@ Next Error(EvalLevel& L, int inputs) {
   PushOperand(text);
   PushOperand(ErrorState.LastErrorDatum ? ErrorState.LastErrorDatum : EmptyList);
   Root list(MakeList(6));
-  ErrorState.LastErrorCode = 0;
-  ErrorState.LastErrorDatum = EmptyList;
-  ErrorState.ErrorProcedure = EmptyList;
+  ForgetLastError();
   return Finish(L, true, list);
 }
 
 Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
   CheckCount(code, inputs, code == kCodeAsk ? 2 : 1);
-  uint32_t shifted = TellMask << 1;
+  uint32_t shifted = TellMask() << 1;
   if (!shifted) RaisePrimitiveError(kErrorNestedTooDeep, code);
   Root list(PopList(code));
   if (code == kCodeAsk) {
     Root who(PopOperand());
-    TellMask = shifted;
+    SetTellMask(shifted);
     TellTurtles(who);
     // A name that is no turtle fails before the list runs, with the outer level back.
     if (ErrorState.ErrorCode) {
@@ -342,7 +340,7 @@ Next AskOrEach(EvalLevel& L, uint16_t code, int inputs) {
     }
     return RunFrame(L, kFrameAsk, list);
   }
-  TellMask = shifted;
+  SetTellMask(shifted);
   bool any = EachFirstTurtle();
   if (IsEmptyList(list) || !any) {
     PopTellLevel();

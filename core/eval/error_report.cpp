@@ -180,6 +180,12 @@ ByteString LoadText(const ErrorBlock& b, size_t at) {
 
 }  // namespace
 
+void ForgetLastError() {
+  ErrorState.LastErrorCode = 0;
+  ErrorState.LastErrorDatum = EmptyList;
+  ErrorState.ErrorProcedure = EmptyList;
+}
+
 ErrorReportHooks SetErrorReportHooks(ErrorReportHooks hooks) { return std::exchange(gHooks, std::move(hooks)); }
 
 void ReportError(uint16_t error, uint8_t kind, uint16_t primitive) {

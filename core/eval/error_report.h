@@ -47,8 +47,9 @@ enum MessageKind : uint8_t {
   kKindErrorAtTopLevel = 4,
   // 5 to 8: errors of the environment's commands and editors outside a running program.
   kKindLoadFailed = 5,
-  kKindFileMissing = 6,
+  kKindCommandError = 6,  // any other: a file missing, a bad datum, no memory for it
   kKindSaveFailed = 7,
+  kKindDefinitionError = 8,  // the text of a procedure does not define it
 };
 
 // Where the next report goes.
@@ -113,6 +114,9 @@ void PrintErrorMessage();
 // #p the failing call's name; the list given to `makeerror` itself for error 100.
 // Allocates.
 Value ErrorAsList();
+// After `error` answered the last caught error: it is forgotten with its datum and its
+// procedure, so that `error` answers the empty list until the next one.
+void ForgetLastError();
 
 // The text colour errors print in, on the attribute's own background.
 uint8_t WarningAttribute(uint8_t attribute);

@@ -488,15 +488,30 @@ void StartToken(EvalLevel& L) {
   }
 }
 
-// Calling: a complete call of a primitive, through the handler table.
-Next CallPrimitive(EvalLevel& L, Value f) {
-  uint16_t code = FCode(f);
-  int inputs = FInputs(f);
-  uint8_t saved = FSavedClass(f);
+// The inputs of primitive `code` called in frame `f`: a call in parentheses takes any
+// number, any other the number the primitive wants.
+int CheckedInputs(Value f, uint16_t code) {
+  const int inputs = FInputs(f);
+  const uint8_t saved = FSavedClass(f);
   if (saved != kClassParenCall && saved != kClassParenCommand) {
     if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, code);
     if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, code);
   }
+  return inputs;
+}
+
+// Raises the error that primitive `code` left, if any, named by the primitive where the
+// error names none.
+void RaiseErrorLeftBy(uint16_t code) {
+  if (!ErrorState.ErrorCode) return;
+  NameErrorPrimitive(code);
+  RaiseError();
+}
+
+// Calling: a complete call of a primitive, through the handler table.
+Next CallPrimitive(EvalLevel& L, Value f) {
+  uint16_t code = FCode(f);
+  const int inputs = CheckedInputs(f, code);
   Root subject(FSubject(f));
   Value result;
   if (CallCommonPrimitive(code, inputs, result)) {
@@ -505,10 +520,7 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   } else {
     result = RunLibraryPrimitive(code, inputs);
   }
-  if (ErrorState.ErrorCode) {
-    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
-    RaiseError();
-  }
+  RaiseErrorLeftBy(code);
   // Nothing allocates before the push, which roots the value itself while it allocates.
   // The root stack needs the room it would need with the value rooted here as well.
   bool gave = static_cast<bool>(result);
@@ -522,18 +534,10 @@ Next CallPrimitive(EvalLevel& L, Value f) {
 // `debug` arms the debugger's run and ends the whole level: the rest of the line is not
 // run, and the debugged list takes its first step once the interpreter is idle.
 Next StartDebugRun(Value f) {
-  int inputs = FInputs(f);
-  uint8_t saved = FSavedClass(f);
-  if (saved != kClassParenCall && saved != kClassParenCommand) {
-    if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeDebug);
-    if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeDebug);
-  }
+  const int inputs = CheckedInputs(f, kCodeDebug);
   Evaluator.EditRunning = false;
   PrimitiveHandlerTable[kCodeDebug](kCodeDebug, inputs);
-  if (ErrorState.ErrorCode) {
-    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = kCodeDebug;
-    RaiseError();
-  }
+  RaiseErrorLeftBy(kCodeDebug);
   Unwind(Value());
   return Next::kLevelDone;
 }
@@ -545,19 +549,13 @@ Next StartDebugRun(Value f) {
 // `edit` or `debug`: an editor's error then ends the line being typed and is reported
 // there.
 Next StartEditRun(EvalLevel& L, Value f) {
-  int inputs = FInputs(f);
-  uint8_t saved = FSavedClass(f);
-  if (saved != kClassParenCall && saved != kClassParenCommand) {
-    if (inputs < FWanted(f)) RaisePrimitiveError(kErrorTooFewInputs, kCodeEdit);
-    if (inputs > FWanted(f)) RaisePrimitiveError(kErrorTooManyInputs, kCodeEdit);
-  }
+  const int inputs = CheckedInputs(f, kCodeEdit);
   Root subject(FSubject(f));
   Evaluator.EditRunning = true;
   PrimitiveHandlerTable[kCodeEdit](kCodeEdit, inputs);
   if (ErrorState.ErrorCode) {
     Evaluator.EditRunning = false;
-    if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = kCodeEdit;
-    RaiseError();
+    RaiseErrorLeftBy(kCodeEdit);
   }
   if (gStacks.procedureDepth == 0) {
     Unwind(Value());

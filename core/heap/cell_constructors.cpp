@@ -104,29 +104,43 @@ Value NewNameRecord() {
 
 namespace {
 
-// SetRef into a cell just made at the used end of the newest cell region: a cell of the
-// youngest region that no note can name yet, and no name record.
-inline void SetFreshRef(Value cell, unsigned off, Value v) {
+// SetRef into the fields of a cell just made at the used end of the newest cell region,
+// in turn: a cell of the youngest region that no note can name yet, and no name record.
+// The cell's address and region are found once; nothing allocates while it is in use.
+class FreshRefWriter {
+ public:
+  explicit FreshRefWriter(Value cell)
+      : cell_(cell), p_(CellPtr(cell)), sel_(cell.selector()), here_(gSelectorTables.regionNumber[cell.selector()]) {
+    gSelectorTables.cellsWritten[sel_] = true;
+  }
+  uint8_t* cell() const { return p_; }
+  void Set(unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
-  CheckStoredRef(v);
+    CheckStoredRef(v);
 #endif
-  const uint32_t raw = v.raw();
-  const uint16_t sel = cell.selector();
-  heap_detail::gSelectorTables.cellsWritten[sel] = true;
-  StoreCellBytes(CellPtr(cell) + off, raw);
-  if ((raw >> 16) == sel) return;
-  // Null and name regions read as kNoRegion, above every cell region.
-  if (gSelectorTables.regionNumber[raw >> 16] < gSelectorTables.regionNumber[sel]) NoteIncoming(raw, sel, cell.offset());
-}
+    const uint32_t raw = v.raw();
+    StoreCellBytes(p_ + off, raw);
+    if ((raw >> 16) == sel_) return;
+    // Null and name regions read as kNoRegion, above every cell region.
+    if (gSelectorTables.regionNumber[raw >> 16] < here_) NoteIncoming(raw, sel_, cell_.offset());
+  }
+
+ private:
+  Value cell_;
+  uint8_t* p_;
+  uint16_t sel_, here_;
+};
 
 [[gnu::always_inline]] inline Value FillBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldValue,
                                                 Value next) {
-  SetU8(c, 0, kTagSavedBinding);
-  SetU8(c, saved_binding::kFresh, 0);
-  SetU8(c, saved_binding::kSavedFlags, savedFlags);
-  SetFreshRef(c, saved_binding::kName, nameRecord);
-  SetFreshRef(c, saved_binding::kOldValue, oldValue);
-  SetFreshRef(c, saved_binding::kNext, next);
+  FreshRefWriter refs(c);
+  uint8_t* p = refs.cell();
+  p[0] = kTagSavedBinding;
+  p[saved_binding::kFresh] = 0;
+  p[saved_binding::kSavedFlags] = savedFlags;
+  refs.Set(saved_binding::kName, nameRecord);
+  refs.Set(saved_binding::kOldValue, oldValue);
+  refs.Set(saved_binding::kNext, next);
   return c;
 }
 

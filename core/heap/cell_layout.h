@@ -258,4 +258,39 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   if (target != here && target != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
 }
 
+// SetRef for several fields of one cell of a cell region (an operand cell, a frame) in
+// turn: the same stores and notes as SetRef's, with the cell's address and region found
+// once, and the cell marked written at once. Nothing may allocate while it is in use.
+class CellRefWriter {
+ public:
+  explicit CellRefWriter(Value cell)
+      : cell_(cell),
+        p_(CellPtr(cell)),
+        sel_(cell.selector()),
+        here_(heap_detail::gSelectorTables.regionNumber[cell.selector()]) {
+#if TAVRINO_CHECK_REFS
+    if (here_ == kNoRegionNumber) CheckedCellRefWriterMisuse();
+#endif
+    heap_detail::gSelectorTables.cellsWritten[sel_] = true;
+  }
+  void Set(unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+    CheckStoredRef(v);
+#endif
+    const uint32_t raw = v.raw();
+    StoreCellBytes(p_ + off, raw);
+    if ((raw >> 16) == sel_) return;
+    const uint16_t target = heap_detail::gSelectorTables.regionNumber[raw >> 16];
+    if (target != here_ && target != kNoRegionNumber) NoteCrossRegionRef(cell_, raw);
+  }
+
+ private:
+#if TAVRINO_CHECK_REFS
+  [[noreturn]] static void CheckedCellRefWriterMisuse();
+#endif
+  Value cell_;
+  uint8_t* p_;
+  uint16_t sel_, here_;
+};
+
 }  // namespace tav

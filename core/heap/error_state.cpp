@@ -30,7 +30,7 @@ void SetErrorText(const ByteString& text) { ErrorState.ErrorText = text.substr(0
 
 void SetPrimitiveError(uint16_t code, uint16_t primitive, Value datum) {
   SetError(code, datum);
-  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = primitive;
+  NameErrorPrimitive(primitive);
 }
 
 }  // namespace tav

@@ -12,11 +12,11 @@
 
 namespace tav {
 
-// The error state, one record. Its owners are the error state functions below
-// (SetError, ClearError, SetErrorText, SetPrimitiveError, ClearErrorState,
-// InitErrorState); a primitive that fails sets the error through them, and the
-// evaluator's error path (error_recovery.h, error_report.h) moves the error into the
-// last error's fields and clears it. The four values are permanent roots, registered by
+// The error state, one record. Its owners are the error state functions below; a
+// primitive that fails sets the error through them, and the evaluator's error path
+// (error_recovery.h, error_report.h) moves the error into the last error's fields and
+// clears it. Every other unit reads the fields and changes them only through these
+// functions. The four values are permanent roots, registered by
 // address once at start-up, so a test sets the record back whole with ClearErrorState()
 // or `ErrorState = ErrorStateRecord{}`: the fields stay where the roots point.
 struct ErrorStateRecord {
@@ -41,13 +41,35 @@ constexpr size_t kErrorTextLimit = 80;
 void InitErrorState();
 // Every field of the state cleared, the last error's too; registers nothing.
 void ClearErrorState();
+
+// The error and the value it is about.
 inline void SetError(uint16_t code, Value datum = Value()) {
   ErrorState.ErrorCode = code;
   ErrorState.ErrorDatum = datum;
 }
 inline void ClearError() { SetError(0); }
+// The error number alone, or the datum alone: the other stays as it is.
+inline void SetErrorCode(uint16_t code) { ErrorState.ErrorCode = code; }
+inline void ClearErrorCode() { SetErrorCode(0); }
+inline void SetErrorDatum(Value datum) { ErrorState.ErrorDatum = datum; }
 void SetErrorText(const ByteString& text);
+// The line of the failing procedure that the report names.
+inline void SetErrorLine(uint16_t line) { ErrorState.ErrorLine = line; }
+
+// The primitive that failed: named outright (0 names none), named unless one is named
+// already, or named only when an error is set and none is named yet (a primitive's
+// own name after the unit it called failed).
+inline void SetErrorPrimitive(uint16_t primitive) { ErrorState.ErrorPrimitive = primitive; }
+inline void NameErrorPrimitive(uint16_t primitive) {
+  if (!ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = primitive;
+}
+inline void NameFailingPrimitive(uint16_t primitive) {
+  if (ErrorState.ErrorCode) NameErrorPrimitive(primitive);
+}
 // Sets the error and names the primitive that failed, unless one is named already.
 void SetPrimitiveError(uint16_t code, uint16_t primitive, Value datum = Value());
+
+// The last error is forgotten for `error`; its datum and text stay until the next.
+inline void ClearLastErrorCode() { ErrorState.LastErrorCode = 0; }
 
 }  // namespace tav

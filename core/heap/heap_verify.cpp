@@ -34,6 +34,9 @@ void CheckStoredRef(Value v) {
     if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
   }
 }
+
+// A writer is only for cells of cell regions.
+void CellRefWriter::CheckedCellRefWriterMisuse() { InternalError(kInternalBadReference); }
 #endif
 
 namespace {

@@ -35,7 +35,7 @@ void PopTemp(int& count, int n) {
 
 }  // namespace
 
-void PushRoot(Value* variable, std::source_location where) { PushEntry({variable, nullptr, where}); }
+void PushRoot(Value* variable, RootPlace where) { PushEntry({variable, nullptr, where}); }
 
 void PopRoots(int count) {
   if (count > gRootTables.depth) InternalError(kInternalRootsOutOfOrder);
@@ -52,7 +52,7 @@ void CutRootStack(int depth) {
 void RootStackOverflow() { InternalError(kInternalRootStackOverflow); }
 void RootStackMisuse() { InternalError(kInternalRootsOutOfOrder); }
 
-RootedList::RootedList(std::source_location where) { depth_ = PushEntry({nullptr, &values_, where}); }
+RootedList::RootedList(RootPlace where) { depth_ = PushEntry({nullptr, &values_, where}); }
 RootedList::~RootedList() {
   if (gRootTables.depth > depth_) PopEntry(depth_);
 }

@@ -9,6 +9,10 @@
 //   chain or of a frame chain. Entry 1 of each is `Stack` and `OpStack`.
 //
 // A reference in a local variable that is not registered is dead after any allocation.
+//
+// Checked builds (TAVRINO_CHECK_REFS) keep in each entry the place in the source that
+// registered it, for a debugger to show; other builds keep nothing there, since a root
+// is made at almost every step of the evaluator.
 
 #include <cstddef>
 #include <source_location>
@@ -21,14 +25,23 @@ namespace tav {
 constexpr int kRootStackSize = 150;
 constexpr int kTempTableSize = 16;
 
+#if TAVRINO_CHECK_REFS
+using RootPlace = std::source_location;
+#else
+// Nothing, in the shape of std::source_location's default argument.
+struct RootPlace {
+  static constexpr RootPlace current() { return {}; }
+};
+#endif
+
 struct RootEntry {
   Value* single = nullptr;              // one variable, or
   std::vector<Value>* many = nullptr;   // every element of a vector
-  std::source_location where;
+  [[no_unique_address]] RootPlace where;
 };
 
 // The raw operations, for permanent registrations and for catch points.
-void PushRoot(Value* variable, std::source_location where = std::source_location::current());
+void PushRoot(Value* variable, RootPlace where = RootPlace::current());
 void PopRoots(int count);
 int RootStackDepth();
 const RootEntry& RootStackEntry(int index);  // 0 = the oldest
@@ -51,7 +64,7 @@ extern RootTables gRootTables;
 
 class Root {
  public:
-  explicit Root(Value v = Value(), std::source_location where = std::source_location::current()) : value_(v) {
+  explicit Root(Value v = Value(), RootPlace where = RootPlace::current()) : value_(v) {
     if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
     depth_ = gRootTables.depth;
     gRootTables.rootStack[gRootTables.depth++] = {&value_, nullptr, where};
@@ -82,7 +95,7 @@ class Root {
 // Temporaries of one operation, kept alive together.
 class RootedList {
  public:
-  explicit RootedList(std::source_location where = std::source_location::current());
+  explicit RootedList(RootPlace where = RootPlace::current());
   ~RootedList();
   RootedList(const RootedList&) = delete;
   RootedList& operator=(const RootedList&) = delete;

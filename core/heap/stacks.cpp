@@ -83,12 +83,13 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
   p[frame::kSavedClass] = in.savedClass;
   StoreCellBytes(p + frame::kSavedCode, in.savedCode);
   p[frame::kSavedInputs] = in.savedInputs;
-  SetRef(f, frame::kNext, gStacks.opStack);
-  SetRef(f, frame::kSubject, subject);
-  SetRef(f, frame::kSavedLines, lines);
-  SetRef(f, frame::kBindings, bindings);
-  SetRef(f, frame::kSavedStack, saved);
-  SetRef(f, frame::kSavedValue, value);
+  CellRefWriter refs(f);
+  refs.Set(frame::kNext, gStacks.opStack);
+  refs.Set(frame::kSubject, subject);
+  refs.Set(frame::kSavedLines, lines);
+  refs.Set(frame::kBindings, bindings);
+  refs.Set(frame::kSavedStack, saved);
+  refs.Set(frame::kSavedValue, value);
   gStacks.opStack = f;
   if (in.code == kFrameProcedure) ++gStacks.procedureDepth;
 }

@@ -87,8 +87,9 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
     cell = NewOperandCell();
     v = keep;
   }
-  SetRef(cell, operand_cell::kValue, v);
-  SetRef(cell, operand_cell::kNext, gStacks.stack);
+  CellRefWriter refs(cell);
+  refs.Set(operand_cell::kValue, v);
+  refs.Set(operand_cell::kNext, gStacks.stack);
   gStacks.stack = cell;
 }
 
@@ -139,8 +140,9 @@ inline void DropOperands(int n) {
   StoreCellBytes(p + frame::kSavedLines, uint32_t{0});
   StoreCellBytes(p + frame::kSavedStack, uint32_t{0});
   StoreCellBytes(p + frame::kSavedValue, uint32_t{0});
-  SetRef(f, frame::kSubject, subject);
-  SetRef(f, frame::kNext, gStacks.opStack);
+  CellRefWriter refs(f);
+  refs.Set(frame::kSubject, subject);
+  refs.Set(frame::kNext, gStacks.opStack);
   gStacks.opStack = f;
 }
 

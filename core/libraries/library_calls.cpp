@@ -41,7 +41,7 @@ void TakeRootsFromLibrary() {
 }
 
 void EnterLibrary() {
-  StoreErrorBlock(ProgramErrorBlock(), EmptyImageNode);
+  StoreErrorBlock(ProgramErrorBlock(), EmptyImageNode());
   HandRootsToLibrary();
 }
 

@@ -378,7 +378,7 @@ void Environment(TavEnvironmentServiceRecord* r) {
     case TAV_ENVIRONMENT_LET_MESSAGES_THROUGH: LetMessagesThrough(); break;
     case TAV_ENVIRONMENT_APPLICATION: r->pointerResult = host.ApplicationObject(); break;
     case TAV_ENVIRONMENT_GET_ERROR_PRIMITIVE: r->args.primitive = ErrorState.ErrorPrimitive; break;
-    case TAV_ENVIRONMENT_SET_ERROR_PRIMITIVE: ErrorState.ErrorPrimitive = r->args.primitive; break;
+    case TAV_ENVIRONMENT_SET_ERROR_PRIMITIVE: SetErrorPrimitive(r->args.primitive); break;
     case TAV_ENVIRONMENT_RUN_LIST: RunList(r->args.run.kind, V(r->args.run.list)); break;
     case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = &gTurtleRoots.turtleList; break;
     case TAV_ENVIRONMENT_ACTIVE_TURTLES: r->pointerResult = ActiveTurtleChain(); break;

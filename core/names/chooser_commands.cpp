@@ -42,7 +42,7 @@ void SetChooserCommands(Value list) {
   for (Value c = list; c && codes.size() < kChooserCommandLimit; c = ListNext(c)) {
     Value item = ListFirst(c);
     if (CheckNameWord(item)) {
-      ErrorState.ErrorDatum = whole.get();
+      SetErrorDatum(whole.get());
       return;
     }
     Value record = FindNameOfValue(item);

@@ -182,6 +182,11 @@ Value LookupName(Value root, const ByteString& name) {
   return best;
 }
 
+Value GlobalValue(const ByteString& name) {
+  Value record = LookupName(NameStore.NameTree, name);
+  return record ? GetRef(record, name_record::kValue) : Value();
+}
+
 Value LookupNameOfWord(Value root, Value word) { return LookupName(root, GetString(word)); }
 
 Value FindName(Value word) { return LookupNameOfWord(NameStore.NameTree, word); }

@@ -51,6 +51,9 @@ void InitNameTree();
 // Lookups on the first 255 characters. Null when missing. Do not allocate.
 Value LookupName(Value root, const ByteString& name);
 Value LookupNameOfWord(Value root, Value word);
+// The value of the global variable `name` (looked up as LookupName does); null when it
+// has none. Does not allocate.
+Value GlobalValue(const ByteString& name);
 Value FindName(Value word);
 // Finds the record of the name, making it when missing; true when the subtree grew.
 // Allocates.

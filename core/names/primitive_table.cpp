@@ -20,9 +20,12 @@ struct PrimitiveRow {
   std::string_view lithuanian;
 };
 
-constexpr uint8_t Labels(unsigned first, unsigned second) {
+constexpr uint8_t InputLabels(InputKind first, InputKind second) {
   return static_cast<uint8_t>(first << 4 | second);
 }
+// A row's chooser labels by the kinds' short names: Labels(Name, Value) is kInputName
+// in the high nibble and kInputValue in the low one.
+#define Labels(first, second) InputLabels(kInput##first, kInput##second)
 
 constexpr PrimitiveRow kRows[] = {
 #define TAV_PRIMITIVE(name, code, inputs, kind, labels, group, cls, english, lithuanian) \
@@ -31,6 +34,7 @@ constexpr PrimitiveRow kRows[] = {
 #include "core/codes/primitive_rows.inc"
 #undef TAV_PRIMITIVE
 #undef TAV_CODE
+#undef Labels
 };
 
 constexpr size_t kRowCount = std::size(kRows);

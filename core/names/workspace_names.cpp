@@ -35,10 +35,15 @@ Value FindNameOfValue(Value word) {
 }
 
 
-void MarkChanged(Value record, uint16_t bits) {
+namespace {
+// MarkChanged, inline where every `make` calls it.
+[[gnu::always_inline]] inline void MarkRecordChanged(Value record, uint16_t bits) {
   SetChangeFlags(record, ChangeFlagsOf(record) | bits);
   MemoryWindowFlags.MemoryWindowDirty = true;
 }
+}  // namespace
+
+void MarkChanged(Value record, uint16_t bits) { MarkRecordChanged(record, bits); }
 
 namespace {
 
@@ -156,8 +161,9 @@ void RefreshMemoryWindow() {
 void SetVariableRecord(Value record, Value v) {
   bool had = GetRef(record, name_record::kValue) || (ChangeFlagsOf(record) & kValueChanged);
   SetRef(record, name_record::kValue, v);
-  MarkChanged(record, had ? kValueChanged : kValueChanged | kNewVariable);
-  UpdateVariableBox(record);
+  MarkRecordChanged(record, had ? kValueChanged : kValueChanged | kNewVariable);
+  // Only a variable that a box shows has a box to refresh.
+  if (GetU8(record, name_record::kFlags) & kNameShownInBox) UpdateVariableBox(record);
 }
 
 void SetVariable(const ByteString& name, Value v) {

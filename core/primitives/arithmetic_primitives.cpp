@@ -267,9 +267,9 @@ Value QuotientOf() {
 // (or a fault leaves it), so that a later failure of another primitive names its own.
 Value Quotient(int) {
   uint16_t before = ErrorState.ErrorPrimitive;
-  ErrorState.ErrorPrimitive = kCodeQuotient;
+  SetErrorPrimitive(kCodeQuotient);
   Value result = QuotientOf();
-  if (!ErrorState.ErrorCode) ErrorState.ErrorPrimitive = before;
+  if (!ErrorState.ErrorCode) SetErrorPrimitive(before);
   return result;
 }
 

@@ -128,7 +128,7 @@ Value DispatchDataPrimitive(uint16_t code, int inputCount) {
     return Value();
   }
   Value result = run(inputCount);
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

@@ -105,10 +105,7 @@ bool ReadDateList(Value listValue, DateItems* date) {
 }
 
 Value DateWord(int inputs) {
-  if (CheckInputCount(inputs, 0, 2)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 0, 2)) return Value();
   Root dateList(inputs == 2 ? PopOperand() : Value());
   Root picture(inputs >= 1 ? PopOperand() : Value());
   Today now = Now();
@@ -190,10 +187,7 @@ bool IsPicturePair(Value picture) {
 }
 
 Value TimeWord(int inputs) {
-  if (CheckInputCount(inputs, 0, 2)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 0, 2)) return Value();
   Root timeList(inputs == 2 ? PopOperand() : Value());
   Root picture(inputs >= 1 ? PopOperand() : Value());
   Today now = Now();

@@ -114,10 +114,7 @@ bool CompletedName(Value input, const ByteString& folder, std::string_view exten
 // ---- Files ----------------------------------------------------------------------------------
 
 Value EditFile(int inputs) {
-  if (CheckInputCount(inputs, 0, 1)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 0, 1)) return Value();
   Root input(inputs == 1 ? PopOperand() : Value());
   if (TextIo.InputFromFile) {
     SetError(kErrorEditWhileLoading);
@@ -244,10 +241,7 @@ std::vector<std::string> HostArguments(const ByteString& line) {
 }
 
 Value RunProgram(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return Value();
   if (inputs == 2) {
     PopIntegerInput(0, 4);  // the show mode: a started program places its own windows here
     if (ErrorState.ErrorCode) {
@@ -362,10 +356,7 @@ Value Pause(int) {
 }
 
 Value LoadProblem(int inputs) {
-  if (CheckInputCount(inputs, 1, 2)) {
-    DropOperands(inputs);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputs, 1, 2)) return Value();
   Root layoutList(inputs == 2 ? PopOperand() : Value());
   Root input(PopOperand());
   LessonLayout layout;
@@ -538,7 +529,7 @@ Value DispatchFilePrimitive(uint16_t code, int inputCount) {
   Runner run = RunnerOf(code);
   if (!run) return UnknownPrimitive(code, inputCount);
   Value result = run(inputCount);
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

@@ -248,7 +248,7 @@ Value OptionValue(LogoOption option) {
     case LogoOption::About: environment.ShowAboutBox(); return Value();
     case LogoOption::ColourBits: return IntegerWord(environment.ScreenColourBits());
     case LogoOption::Palette: return IntegerWord(environment.PaletteDisplay() ? 1 : 0);
-    case LogoOption::State: return IntegerWord(RunState == kRunStarting ? OptionState.StartStatus : 0);
+    case LogoOption::State: return IntegerWord(CurrentRunState() == kRunStarting ? OptionState.StartStatus : 0);
     default: break;
   }
   uint8_t* byte = PlainOption(option);
@@ -285,7 +285,7 @@ void SetLogoOptions(Value listIn) {
     // The language switch tells of its own change.
     if (row->option != LogoOption::Version) Environment().OptionChanged(row->option);
   }
-  ErrorState.ErrorDatum = Value();
+  SetErrorDatum(Value());
 }
 
 Value GetLogoOption(Value nameIn) {

@@ -143,10 +143,7 @@ bool ClosePrintFile() {
   return false;
 }
 
-Value SourceValue() {
-  Value record = LookupName(NameStore.NameTree, gVariable.name);
-  return record ? GetRef(record, name_record::kValue) : Value();
-}
+Value SourceValue() { return GlobalValue(gVariable.name); }
 
 // The n-th cell (from 0) of a list, null past its end.
 Value NthCell(Value list, uint32_t n) {

@@ -143,11 +143,11 @@ bool WriteToClipboard(const ByteString& text, const ByteString* images) {
 // The current file and image-file names, put back when the object goes unless kept.
 class KeptFileNames {
  public:
-  KeptFileNames() : source_(SourceFileName()), lgw_(LgwFileName) {}
+  KeptFileNames() : source_(SourceFileName()), lgw_(LgwFileName()) {}
   ~KeptFileNames() {
     if (keep_) return;
     SetSourceFileName(source_);
-    LgwFileName = lgw_;
+    SetLgwFileName(lgw_);
   }
   KeptFileNames(const KeptFileNames&) = delete;
   KeptFileNames& operator=(const KeptFileNames&) = delete;
@@ -188,7 +188,7 @@ class LoadScope {
         companionTemp_(std::move(companionTemp)),
         loadFolder_(Folders.LoadFolder),
         sourceFile_(SourceFileName()),
-        lgwFile_(LgwFileName),
+        lgwFile_(LgwFileName()),
         announced_(Definitions.DefinitionsAnnounced),
         rootDepth_(RootStackDepth()),
         catchPoint_(CatchPointExists()) {}
@@ -203,7 +203,7 @@ class LoadScope {
     if (clipboard_) {
       Folders.LoadFolder = loadFolder_;
       SetSourceFileName(sourceFile_);
-      LgwFileName = lgwFile_;
+      SetLgwFileName(lgwFile_);
     }
     if (!companionTemp_.empty()) DeleteTempFile(companionTemp_);
   }
@@ -336,7 +336,7 @@ void SaveLgoFile(const ByteString& givenName, int count, uint8_t parts) {
   save.companion = clipboard ? name : CompanionName(name);
   save.companionIsFile = !clipboard && save.companion == name;
   if (!clipboard) SetSourceFileName(name);
-  LgwFileName = save.companion;
+  SetLgwFileName(save.companion);
 
   // Appended images follow those already in the companion file.
   ByteString images;
@@ -395,18 +395,18 @@ void RunSourceFile(const ByteString& givenName) {
   }
   Folders.LoadFolder = FolderOfName(name);
   if (!clipboard) SetSourceFileName(name);
-  LgwFileName = clipboard ? name : CompanionName(name);
+  SetLgwFileName(clipboard ? name : CompanionName(name));
   TextIo.InputFileEnded = false;
   Definitions.DefiningProcedure = false;
   CurrentProject.WorkspaceChanged = true;
   Environment().StopDebugging();
-  if (!clipboard && RunState != kRunStarting) UpdateSourceFileCaption();
-  Definitions.DefinitionsAnnounced = RunState == kRunRunning && TypedAtTopLevel();
+  if (!clipboard && CurrentRunState() != kRunStarting) UpdateSourceFileCaption();
+  Definitions.DefinitionsAnnounced = CurrentRunState() == kRunRunning && TypedAtTopLevel();
   SetCatchPointExists(true);
 
   RunLines(scope.rootDepth());
 
-  if (RunState == kRunStarting && ErrorState.ErrorCode) ReportAndClear();
+  if (CurrentRunState() == kRunStarting && ErrorState.ErrorCode) ReportAndClear();
   RefreshMemoryWindow();
 }
 

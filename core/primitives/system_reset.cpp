@@ -12,7 +12,7 @@
 #include "core/primitives/redirection.h"
 #include "core/primitives/source_files.h"
 #include "core/primitives/text_io.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/console.h"
 #include "core/services/environment_services.h"
 #include "core/services/memory_window_services.h"
@@ -37,7 +37,7 @@ void SetOption(uint8_t* byte, uint8_t value, LogoOption option) {
 
 void ResetSystem(bool full) {
   EnvironmentServices& environment = Environment();
-  if (TellMask > 1) {
+  if (TellMask() > 1) {
     SetError(kErrorTellInsideAsk);
     return;
   }
@@ -45,7 +45,7 @@ void ResetSystem(bool full) {
     environment.CloseMainWindow(true);
     return;
   }
-  if (RunState == kRunStarting) return;
+  if (CurrentRunState() == kRunStarting) return;
 
   environment.StopDebugging();
   Definitions.PrimitivesRedefinable = 0;

@@ -92,7 +92,7 @@ size_t TypedLine(bool continuation) {
   EnvironmentServices& environment = Environment();
   if (environment.RunTimeMode() || environment.LoadOnlyMode()) {
     // Nothing is typed: a project runs by itself.
-    if (RunState == kRunTimeMode) {
+    if (CurrentRunState() == kRunTimeMode) {
       LineReader.LineBuffer = EditCommandLine(ByteString(), true, true);
     } else {
       LineReader.LineBuffer.clear();

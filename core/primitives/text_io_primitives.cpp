@@ -408,7 +408,7 @@ Value ReadChar() {
 
 Value DispatchTextIoPrimitive(uint16_t code, int inputCount) {
   Value result = RunTextIoPrimitive(code, inputCount);
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

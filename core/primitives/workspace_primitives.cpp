@@ -22,6 +22,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/system_reset.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/environment_services.h"
 #include "core/services/memory_window_services.h"
 #include "core/services/turtle_selection.h"
@@ -65,27 +66,6 @@ uint8_t BuriedFlagOf(WorkspaceItem item) {
 
 bool Has(Value r, WorkspaceItem item) { return static_cast<bool>(GetRef(r, FieldOf(item))); }
 
-// The word a missing item's error is about: the record's name, or a new word of it.
-Value NameDatum(Value record, const ByteString& name) { return record ? NameWordOf(record) : MakeWord(name); }
-
-void RemoveVariableItem(Value r) {
-  SetRef(r, name_record::kValue, Value());
-  SetFlags(r, FlagsOf(r) & ~kNameVariableBuried);
-  if (ChangeFlagsOf(r) & kKeepVariableListed) {
-    MarkChanged(r, kValueChanged);
-  } else {
-    MarkItemRemoved(r, WorkspaceItem::Variable);
-  }
-  UpdateVariableBox(r);
-}
-
-void RemovePropertiesItem(Value r) {
-  SetRef(r, name_record::kProperties, Value());
-  SetFlags(r, FlagsOf(r) & ~kNamePropertiesBuried);
-  MarkItemRemoved(r, WorkspaceItem::Properties);
-  ClearCodeAreaCache();
-}
-
 // Bury (true) or unbury one item of the workspace.
 void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
   Value r = LookupName(NameStore.NameTree, name);
@@ -93,7 +73,7 @@ void SetItemBuried(const ByteString& name, WorkspaceItem item, bool bury) {
     uint16_t error = item == WorkspaceItem::Procedure  ? kErrorNoProcedure
                      : item == WorkspaceItem::Variable ? kErrorNoValue
                                                        : kErrorNoPropertyList;
-    SetError(error, NameDatum(r, name));
+    SetError(error, MissingItemDatum(r, name));
     return;
   }
   uint8_t flags = FlagsOf(r);
@@ -366,50 +346,6 @@ void ForEachNamedItem(int count, const NamedItemCallback& procedure, const Named
   DropOperands(count);
 }
 
-void EraseProcedure(const ByteString& name) {
-  Value r = LookupName(NameStore.NameTree, name);
-  if (!r || !GetRef(r, name_record::kProcedure)) {
-    bool primitive = r && GetU16(r, name_record::kCode) != 0;
-    SetError(primitive ? kErrorErasePrimitive : kErrorEraseUnknownProcedure, NameDatum(r, name));
-    return;
-  }
-  if (IsProcedureRunning(r)) {
-    SetError(kErrorEraseRunningProcedure, NameWordOf(r));
-    return;
-  }
-  RemoveProcedureItem(r);
-}
-
-namespace {
-
-// The name's record when its `field` holds something; else the error with the name, and
-// no record.
-Value RecordHolding(const ByteString& name, unsigned field, uint16_t error) {
-  Value r = LookupName(NameStore.NameTree, name);
-  if (r && GetRef(r, field)) return r;
-  SetError(error, NameDatum(r, name));
-  return Value();
-}
-
-}  // namespace
-
-void EraseVariable(const ByteString& name) {
-  if (Value r = RecordHolding(name, name_record::kValue, kErrorNoValue)) RemoveVariableItem(r);
-}
-
-void ErasePropertyList(const ByteString& name) {
-  if (Value r = RecordHolding(name, name_record::kProperties, kErrorNoPropertyList)) RemovePropertiesItem(r);
-}
-
-void EraseWholeWorkspace() {
-  WalkNameTree(NameStore.NameTree, [](Value r) {
-    if (GetRef(r, name_record::kValue)) RemoveVariableItem(r);
-    if (GetRef(r, name_record::kProcedure)) RemoveProcedureItem(r);
-    if (GetRef(r, name_record::kProperties)) RemovePropertiesItem(r);
-    SetFlags(r, FlagsOf(r) & ~(kNameProcedureBuried | kNameVariableBuried | kNamePropertiesBuried | kNameSecret));
-  });
-}
-
 void SetShowBuried(bool show) {
   if (show == BuriedShown()) return;
   WalkNameTree(NameStore.NameTree, [show](Value r) {
@@ -455,7 +391,7 @@ void SetPropertyListPrinter(PropertyListPrinter printer) {
 
 Value DispatchWorkspacePrimitive(uint16_t code, int inputCount) {
   Value result = RunWorkspacePrimitive(code, inputCount);
-  if (ErrorState.ErrorCode && !ErrorState.ErrorPrimitive) ErrorState.ErrorPrimitive = code;
+  NameFailingPrimitive(code);
   return result;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The workspace primitives: variables (`make`, `name`, `thing`, `name?`, `inc`, `dec`),
-// property lists (`pprop`, `gprop`, `remprop`, `plist`, `setplist`, `pps`), erasing,
-// burying and unburying, the name lists (`procs`, `names`, `props`, `buried`), the tests
-// on names, `erall`, `bye` and the options (`setlogo`, `logo`).
+// property lists (`pprop`, `gprop`, `remprop`, `plist`, `setplist`, `pps`), erasing (the
+// erasing itself: workspace_erasing.h), burying and unburying, the name lists (`procs`,
+// `names`, `props`, `buried`), the tests on names, `erall`, `bye` and the options
+// (`setlogo`, `logo`).
 //
 // Invariants:
 // - Every change to an item follows the change protocol (workspace_names.h), so the
@@ -33,16 +34,6 @@ void InstallWorkspacePrimitives();
 using NamedItemCallback = std::function<void(const ByteString& name)>;
 void ForEachNamedItem(int count, const NamedItemCallback& procedure, const NamedItemCallback& variable,
                       const NamedItemCallback& properties, bool printNonWords = false);
-
-// Erasing one item; errors 555, 811 or 299 (procedure), 3 (variable), 34 (property list).
-// Allocates.
-void EraseProcedure(const ByteString& name);
-void EraseVariable(const ByteString& name);  // Allocates.
-void ErasePropertyList(const ByteString& name);  // Allocates.
-
-// Every record loses its value, procedure and property list (secret and buried marks
-// too), each by the change protocol.
-void EraseWholeWorkspace();
 
 // `setbury`: buried items shown (true) or hidden.
 void SetShowBuried(bool show);

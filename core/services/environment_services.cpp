@@ -25,7 +25,7 @@ void EnvironmentServices::CloseMainWindow(bool) {
   RequestHalt(0);
 }
 
-void EnvironmentServices::SetRunState(uint8_t state) { RunState = state; }
+void EnvironmentServices::SetRunState(uint8_t state) { NoteRunState(state); }
 
 void EnvironmentServices::LoadCommandLineProject(bool runTime) {
   SetRunState(runTime ? kRunTimeMode : kRunRunning);

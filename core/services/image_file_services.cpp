@@ -2,13 +2,15 @@
 
 namespace tav {
 
-ByteString LgwFileName;
-
 namespace {
 
 const ImageFileService* gService = nullptr;
+ByteString gLgwFileName;
 
 }  // namespace
+
+const ByteString& LgwFileName() { return gLgwFileName; }
+void SetLgwFileName(const ByteString& name) { gLgwFileName = name; }
 
 void InstallImageFileService(const ImageFileService* service) { gService = service; }
 

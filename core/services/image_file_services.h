@@ -5,16 +5,18 @@
 // so a saved variable that holds an image is left out, as one that holds an image
 // inside a list always is.
 //
-// `LgwFileName` is the name, in the program's form, that `loadimage "*` reads: loading a
-// Logo source file sets it to the file's companion, saving one to the companion it
-// writes.
+// `LgwFileName()` is the name, in the program's form, that `loadimage "*` reads: loading
+// a Logo source file sets it to the file's companion, saving one to the companion it
+// writes, and the image primitives to the image file they read or write. This unit keeps
+// it.
 
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-extern ByteString LgwFileName;
+const ByteString& LgwFileName();
+void SetLgwFileName(const ByteString& name);
 
 struct ImageFileService {
   // Appends the phases of every image of the list, in order, to the bytes of an image

@@ -18,15 +18,26 @@ int64_t CoarseNow() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int64_t gLastPump = 0;
 constexpr int64_t kPumpInterval = 250;
+
+// The pump is due once the coarse clock reads `kPumpInterval` milliseconds after its last
+// run: from the second `dueSecond` on, or within that second from `dueNanoseconds` on (a
+// whole millisecond), so that the poll compares the clock's two fields and divides
+// nothing. Zero at start: the first poll lets messages through.
+struct PumpDue {
+  time_t dueSecond = 0;
+  long dueNanoseconds = 0;
+};
+PumpDue gDue;
 
 }  // namespace
 
 void SetMessagePump(MessagePump pump) { gPump = pump; }
 
 void LetMessagesThrough() {
-  gLastPump = CoarseNow();
+  const int64_t due = CoarseNow() + kPumpInterval;
+  gDue.dueSecond = static_cast<time_t>(due / 1000);
+  gDue.dueNanoseconds = static_cast<long>(due % 1000) * 1000000;
   if (gPump) gPump();
 }
 
@@ -43,7 +54,12 @@ bool TakeStopRequest() {
 }
 
 bool PollKeyboard() {
-  if (gPump && CoarseNow() - gLastPump >= kPumpInterval) LetMessagesThrough();
+  if (gPump) {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    if (ts.tv_sec > gDue.dueSecond || (ts.tv_sec == gDue.dueSecond && ts.tv_nsec >= gDue.dueNanoseconds))
+      LetMessagesThrough();
+  }
   return TakeStopRequest();
 }
 

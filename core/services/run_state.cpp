@@ -2,6 +2,11 @@
 
 namespace tav {
 
-uint8_t RunState = kRunStarting;
+namespace {
+uint8_t gRunState = kRunStarting;
+}
+
+uint8_t CurrentRunState() { return gRunState; }
+void NoteRunState(uint8_t state) { gRunState = state; }
 
 }  // namespace tav

@@ -13,6 +13,9 @@ inline constexpr uint8_t kRunIdle = 1;
 inline constexpr uint8_t kRunRunning = 2;
 inline constexpr uint8_t kRunTimeMode = 3;
 
-extern uint8_t RunState;
+// The state in force, which this unit keeps. The top-level loop and the environment's
+// SetRunState (environment_services.h) note each change.
+uint8_t CurrentRunState();
+void NoteRunState(uint8_t state);
 
 }  // namespace tav

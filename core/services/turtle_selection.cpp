@@ -2,11 +2,13 @@
 
 namespace tav {
 
-uint32_t TellMask = 1;
-
 namespace {
 const TurtleSelectionService* gService = nullptr;
+uint32_t gTellMask = 1;
 }
+
+uint32_t TellMask() { return gTellMask; }
+void SetTellMask(uint32_t mask) { gTellMask = mask; }
 
 void InstallTurtleSelectionService(const TurtleSelectionService* service) { gService = service; }
 
@@ -16,7 +18,7 @@ void TellTurtles(Value who) {
 
 void PopTellLevel() {
   if (gService) gService->popTellLevel();
-  if (TellMask > 1) TellMask >>= 1;
+  if (gTellMask > 1) gTellMask >>= 1;
 }
 
 bool EachFirstTurtle() { return gService && gService->eachFirstTurtle(); }
@@ -27,7 +29,7 @@ void UpdateVariableBox(Value record) {
 }
 
 void ResetTellLevels() {
-  TellMask = 1;
+  gTellMask = 1;
   if (gService) gService->resetSelection();
 }
 

@@ -9,11 +9,14 @@
 
 namespace tav {
 
-// Bit k set: the selection of level k is in force. 1 at the top level.
-extern uint32_t TellMask;
+// The tell levels in force, which this unit keeps: bit k set, the selection of level k
+// is in force; 1 at the top level. `ask` and `each` (core/eval/control_primitives.h) push
+// a level, PopTellLevel ends one, and the resets set it back to 1.
+uint32_t TellMask();
+void SetTellMask(uint32_t mask);
 
 struct TurtleSelectionService {
-  // Selects the turtles named by the value at the level of `TellMask` (ask).
+  // Selects the turtles named by the value at the level of `TellMask()` (ask).
   void (*tellTurtles)(Value who);
   // Ends the innermost level: its selection goes.
   void (*popTellLevel)();

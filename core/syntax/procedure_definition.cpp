@@ -185,7 +185,7 @@ int ReadBodyLines(bool report) {
       continue;
     }
     if (ErrorState.ErrorCode) {
-      ErrorState.ErrorLine = static_cast<uint16_t>(std::min<uint32_t>(lineNumber + LineBreaksUpTo(line), 65534));
+      SetErrorLine(static_cast<uint16_t>(std::min<uint32_t>(lineNumber + LineBreaksUpTo(line), 65534)));
       break;
     }
     if (IsEndLine(line)) break;
@@ -299,7 +299,7 @@ void ReadToDefinition(Value titleRest, bool report) {
   SetErrorText(Keywords.ToWord);
   InputForm form;
   if (!CheckTitle(title, &form)) {
-    ErrorState.ErrorLine = 0;
+    SetErrorLine(0);
   } else {
     Value record;
     {
@@ -316,7 +316,7 @@ void ReadToDefinition(Value titleRest, bool report) {
         // procedures would otherwise walk the names once for each.
         if (!record) {
           SetErrorText(PrimitiveNameText(kCodeDefine, 1));
-          ErrorState.ErrorLine = 0;
+          SetErrorLine(0);
         }
       }
     }

@@ -70,20 +70,16 @@ bool AudioClip::Playing() const {
   return engine != nullptr && engine->Locked()->ClipPlaying(id_);
 }
 
-uint32_t AudioClip::PositionMs() const {
-  AudioEngine* engine = AudioEngine::IfOpen();
-  if (engine == nullptr) return 0;
-  AudioEngine::Lock mixer = engine->Locked();
-  ClipVoice* clip = mixer->Clip(id_);
-  return clip != nullptr ? clip->PositionMs() : 0;
-}
+uint32_t AudioClip::PositionMs() const { return AskVoice(&ClipVoice::PositionMs); }
 
-uint32_t AudioClip::LengthMs() const {
+uint32_t AudioClip::LengthMs() const { return AskVoice(&ClipVoice::LengthMs); }
+
+uint32_t AudioClip::AskVoice(uint32_t (ClipVoice::*question)()) const {
   AudioEngine* engine = AudioEngine::IfOpen();
   if (engine == nullptr) return 0;
   AudioEngine::Lock mixer = engine->Locked();
   ClipVoice* clip = mixer->Clip(id_);
-  return clip != nullptr ? clip->LengthMs() : 0;
+  return clip != nullptr ? (clip->*question)() : 0;
 }
 
 }  // namespace tav::audio

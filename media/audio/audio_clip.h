@@ -23,6 +23,8 @@
 
 namespace tav::audio {
 
+class ClipVoice;
+
 class AudioClip {
  public:
   // A wave file (RIFF PCM of any depth, rate and channel count, ADPCM and whatever else
@@ -51,6 +53,8 @@ class AudioClip {
 
  private:
   explicit AudioClip(uint32_t id) : id_(id) {}
+  // What the clip's voice answers, under the mixer's lock; 0 once it is gone.
+  uint32_t AskVoice(uint32_t (ClipVoice::*question)()) const;
   uint32_t id_;  // the mixer's number of the clip
 };
 

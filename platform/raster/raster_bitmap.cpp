@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/raster/raster_device.h"
-
 namespace tav {
 namespace {
 

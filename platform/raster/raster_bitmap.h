@@ -18,7 +18,18 @@
 
 namespace tav {
 
+class Bitmap;
 class DeviceContext;
+
+// What a bitmap sees of the device context it is selected into (raster_device.h): a
+// bitmap that is destroyed tells it, so the context never draws on freed pixels.
+class BitmapHolder {
+ public:
+  virtual void ForgetBitmap(Bitmap* bitmap) = 0;
+
+ protected:
+  ~BitmapHolder() = default;
+};
 
 enum class BitmapKind { Mono, Colour, Indexed };
 
@@ -89,7 +100,7 @@ class Bitmap : public HandleObject {
   BitmapKind kind_;
   int bits_;
   QImage image_;
-  DeviceContext* selectedInto_ = nullptr;
+  BitmapHolder* selectedInto_ = nullptr;
 };
 
 }  // namespace tav

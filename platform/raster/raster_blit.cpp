@@ -66,6 +66,18 @@ class RowConverter {
     back_ = PixelOfColour(request.targetColours.background);
     if (source.kind() == BitmapKind::Indexed)
       for (ColorRef c : source.ColourTable()) table_.push_back(PixelOfColour(c));
+    if (source.IsMono()) {
+      white_ = targetMono_ ? 0xFFFFFFFFu : back_;
+      black_ = targetMono_ ? 0u : text_;
+      for (unsigned v = 0; v < 16; ++v)
+        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = (v >> (3 - k)) & 1 ? white_ : black_;
+    }
+  }
+
+  // The source's own row from pixel x when it needs no conversion (a colour row into a
+  // colour target), else null.
+  const uint32_t* DirectRow(int y, int x) const {
+    return source_.IsColour() && !targetMono_ ? source_.ColourRow(y) + x : nullptr;
   }
 
   // Target values of source pixels [x, x + n) of row y (all inside the source).
@@ -79,11 +91,16 @@ class RowConverter {
       }
       case BitmapKind::Mono: {
         const uint8_t* row = source_.Row(y);
-        for (int i = 0; i < n; ++i) {
-          int px = x + i;
-          bool white = (row[px >> 3] >> (7 - (px & 7))) & 1;
-          out[i] = targetMono_ ? (white ? 0xFFFFFFFFu : 0u) : (white ? back_ : text_);
+        int i = 0;
+        // Up to the first whole byte one by one, then a byte's 8 pixels at a time, as the
+        // values of its two halves.
+        for (; i < n && ((x + i) & 7) != 0; ++i) out[i] = MonoBit(row, x + i) ? white_ : black_;
+        for (; i + 8 <= n; i += 8) {
+          const uint8_t bits = row[(x + i) >> 3];
+          std::memcpy(out + i, nibbles_[bits >> 4], sizeof nibbles_[0]);
+          std::memcpy(out + i + 4, nibbles_[bits & 15], sizeof nibbles_[0]);
         }
+        for (; i < n; ++i) out[i] = MonoBit(row, x + i) ? white_ : black_;
         break;
       }
       case BitmapKind::Indexed: {
@@ -98,11 +115,16 @@ class RowConverter {
   }
 
  private:
+  static bool MonoBit(const uint8_t* row, int px) { return (row[px >> 3] >> (7 - (px & 7))) & 1; }
   uint32_t FromColour(uint32_t pixel) const { return (pixel & 0x00FFFFFF) == sourceBack_ ? 0xFFFFFFFFu : 0u; }
 
   const Bitmap& source_;
   bool targetMono_;
   uint32_t sourceBack_, text_, back_;
+  // A monochrome source's values for its white and black pixels, and for each 4 pixels
+  // of a half byte (the leftmost in the high bit).
+  uint32_t white_ = 0, black_ = 0;
+  uint32_t nibbles_[16][4] = {};
   std::vector<uint32_t> table_;
 };
 
@@ -125,9 +147,13 @@ void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest&
   if (line.size() < static_cast<size_t>(n)) line.resize(static_cast<size_t>(n));
   const int sourceLeft = static_cast<int>(left - request.x + request.sourceX);
   for (int64_t y = top; y < bottom; ++y) {
-    convert.Row(static_cast<int>(y - request.y + request.sourceY), sourceLeft, n, line.data());
-    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), line.data(), request.pattern,
-                    kernel);
+    const int sourceY = static_cast<int>(y - request.y + request.sourceY);
+    const uint32_t* row = convert.DirectRow(sourceY, sourceLeft);
+    if (!row) {
+      convert.Row(sourceY, sourceLeft, n, line.data());
+      row = line.data();
+    }
+    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), row, request.pattern, kernel);
   }
 }
 

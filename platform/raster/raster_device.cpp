@@ -57,25 +57,39 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
   return true;
 }
 
-// Collects single pixels into row runs so that a flat line is painted a run at a time.
+// Collects single pixels into runs along a row or a column, so that a flat or a steep line
+// is painted a run at a time.
 class RunPainter {
  public:
   RunPainter(RasterTarget& target, Rop3Row kernel) : target_(target), kernel_(kernel) {}
   ~RunPainter() { Flush(); }
   void Pixel(int x, int y, const PatternSource* pattern) {
-    if (pattern_ == pattern && y == y_ && (x == x1_ || x == x0_ - 1)) {
-      if (x == x1_) ++x1_;
-      else --x0_;
-      return;
+    if (pattern_ == pattern) {
+      if (!column_ && y == y0_ && (x == x1_ || x == x0_ - 1)) {
+        if (x == x1_) ++x1_;
+        else --x0_;
+        return;
+      }
+      if (x1_ - x0_ == 1 && x == x0_ && (y == y1_ || y == y0_ - 1)) {
+        column_ = true;
+        if (y == y1_) ++y1_;
+        else --y0_;
+        return;
+      }
     }
     Flush();
     pattern_ = pattern;
-    y_ = y;
+    column_ = false;
     x0_ = x;
     x1_ = x + 1;
+    y0_ = y;
+    y1_ = y + 1;
   }
   void Flush() {
-    if (pattern_) target_.PaintSpan(y_, x0_, x1_, *pattern_, kernel_);
+    if (pattern_) {
+      if (column_) target_.PaintColumn(x0_, y0_, y1_, *pattern_, kernel_);
+      else target_.PaintSpan(y0_, x0_, x1_, *pattern_, kernel_);
+    }
     pattern_ = nullptr;
   }
 
@@ -83,7 +97,9 @@ class RunPainter {
   RasterTarget& target_;
   Rop3Row kernel_;
   const PatternSource* pattern_ = nullptr;
-  int y_ = 0, x0_ = 0, x1_ = 0;
+  // The run: pixels [x0_, x1_) of row y0_, or (column_) rows [y0_, y1_) of column x0_.
+  bool column_ = false;
+  int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ struct TextExtent {
   friend bool operator==(const TextExtent&, const TextExtent&) = default;
 };
 
-class DeviceContext {
+class DeviceContext final : public BitmapHolder {
  public:
   // The system's defaults: black one-pixel pen, white brush, system font, black text on an
   // opaque white background, copy-pen mode, black-on-white stretching, alternate filling,
@@ -146,8 +146,7 @@ class DeviceContext {
   TextMetrics GetTextMetrics() const;
 
  private:
-  friend class Bitmap;
-  void ForgetBitmap(Bitmap* bitmap);
+  void ForgetBitmap(Bitmap* bitmap) override;
   void UpdateClipRects();
   bool PtVisibleDevice(RasterPoint device) const;
   std::optional<RasterTarget> Target() const;

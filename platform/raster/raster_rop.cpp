@@ -24,15 +24,24 @@ constexpr uint32_t Apply(uint32_t p, uint32_t s, uint32_t d) {
 }
 
 template <uint8_t C>
-void Row(uint32_t* d, const uint32_t* s, const uint32_t* p, int n) {
-  constexpr bool usesP = Rop3UsesPattern(C), usesS = Rop3UsesSource(C), usesD = Rop3UsesDest(C);
-  for (int i = 0; i < n; ++i) {
-    uint32_t pv = 0, sv = 0, dv = 0;
-    if constexpr (usesP) pv = p[i];
-    if constexpr (usesS) sv = s[i];
-    if constexpr (usesD) dv = d[i];
-    d[i] = Apply<C>(pv, sv, dv);
-  }
+[[gnu::always_inline]] inline void Pixel(uint32_t* __restrict d, const uint32_t* __restrict s,
+                                         const uint32_t* __restrict p, int i) {
+  uint32_t pv = 0, sv = 0, dv = 0;
+  if constexpr (Rop3UsesPattern(C)) pv = p[i];
+  if constexpr (Rop3UsesSource(C)) sv = s[i];
+  if constexpr (Rop3UsesDest(C)) dv = d[i];
+  d[i] = Apply<C>(pv, sv, dv);
+}
+
+// The destination row is a buffer of its own, never the source or the pattern. The pixels
+// go in blocks of 8, whose known count lets the compiler use vector instructions, then
+// one by one.
+template <uint8_t C>
+void Row(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32_t* __restrict p, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int k = 0; k < 8; ++k) Pixel<C>(d, s, p, i + k);
+  for (; i < n; ++i) Pixel<C>(d, s, p, i);
 }
 
 template <std::size_t... I>

@@ -3,6 +3,21 @@
 #include <algorithm>
 
 namespace tav {
+namespace {
+
+const Rop3Row kCopySource = Rop3Kernel(0xCC), kCopyPattern = Rop3Kernel(0xF0);
+
+// Stores n values with the alpha byte set, from a row that is not the bitmap's own. In
+// blocks of 8, whose known count lets the compiler use vector instructions, then one by
+// one.
+void StoreOpaque(uint32_t* __restrict row, const uint32_t* __restrict from, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (size_t k = 0; k < 8; ++k) row[i + k] = from[i + k] | kOpaqueAlpha;
+  for (; i < n; ++i) row[i] = from[i] | kOpaqueAlpha;
+}
+
+}  // namespace
 
 uint32_t TargetValue(const Bitmap& target, ColorRef colour) {
   if (target.IsMono()) return MonoBitOfColour(colour) ? 0xFFFFFFFFu : 0u;
@@ -59,7 +74,7 @@ PatternSource PatternSource::FromBrush(const Brush& brush, const Bitmap& target,
 void PatternSource::Row(int x, int y, int n, uint32_t* values, uint8_t* keep) const {
   if (solid_) {
     std::fill(values, values + n, values_[0]);
-    std::fill(keep, keep + n, uint8_t{1});
+    if (keep) std::fill(keep, keep + n, uint8_t{1});
     return;
   }
   int row = ((y - originY_) % 8 + 8) % 8;
@@ -68,13 +83,17 @@ void PatternSource::Row(int x, int y, int n, uint32_t* values, uint8_t* keep) co
   const uint8_t* k = &keep_[static_cast<size_t>(row * 8)];
   for (int i = 0; i < n; ++i) {
     values[i] = v[column];
-    keep[i] = k[column];
+    if (keep) keep[i] = k[column];
     column = (column + 1) & 7;
   }
 }
 
 RasterTarget::RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip)
     : bitmap_(bitmap), clip_(clip), drawable_(bitmap.kind() != BitmapKind::Indexed) {
+  if (drawable_ && bitmap.height() > 0) {
+    bits_ = bitmap.Row(0);
+    stride_ = bitmap.BytesPerLine();
+  }
   for (const RasterRect& c : clip_) {
     clipBox_ = clipBox_.IsEmpty() ? c
                                   : RasterRect{std::min(clipBox_.left, c.left), std::min(clipBox_.top, c.top),
@@ -93,6 +112,38 @@ void RasterTarget::PaintSpan(int y, int x0, int x1, const PatternSource& pattern
   BlitSpan(y, x0, x1, nullptr, &pattern, kernel);
 }
 
+void RasterTarget::PaintColumn(int x, int y0, int y1, const PatternSource& pattern, Rop3Row kernel) {
+  if (!drawable_ || x < clipBox_.left || x >= clipBox_.right || y1 <= clipBox_.top || y0 >= clipBox_.bottom) return;
+  if (pattern.IsEmpty()) return;
+  // Each pixel meets the clip rectangles in the order a span of its own would.
+  for (const RasterRect& r : clip_) {
+    if (x < r.left || x >= r.right) continue;
+    const int a = std::max(y0, r.top), b = std::min(y1, r.bottom);
+    for (int y = a; y < b; ++y) Dot(x, y, pattern, kernel);
+  }
+}
+
+void RasterTarget::Dot(int x, int y, const PatternSource& pattern, Rop3Row kernel) {
+  const bool gaps = pattern.HasGaps();
+  uint32_t value;
+  uint8_t keep = 1;
+  pattern.Row(x, y, 1, &value, gaps ? &keep : nullptr);
+  uint32_t result = value;
+  if (kernel != kCopyPattern) {
+    ReadRow(y, x, 1, &result);
+    kernel(&result, nullptr, &value, 1);
+  }
+  if (!keep) return;
+  if (bitmap_.IsColour()) {
+    reinterpret_cast<uint32_t*>(RowBytes(y))[x] = result | kOpaqueAlpha;
+    return;
+  }
+  uint8_t* row = RowBytes(y);
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  if (result & 1) row[x >> 3] |= bit;
+  else row[x >> 3] &= static_cast<uint8_t>(~bit);
+}
+
 void RasterTarget::BlitSpan(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern,
                             Rop3Row kernel) {
   if (!drawable_ || y < clipBox_.top || y >= clipBox_.bottom || x1 <= clipBox_.left || x0 >= clipBox_.right) return;
@@ -106,10 +157,10 @@ void RasterTarget::BlitSpan(int y, int x0, int x1, const uint32_t* source, const
 
 void RasterTarget::ReadRow(int y, int x, int n, uint32_t* out) const {
   if (bitmap_.IsColour()) {
-    const uint32_t* row = bitmap_.ColourRow(y) + x;
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(RowBytes(y)) + x;
     std::copy(row, row + n, out);
   } else {
-    const uint8_t* row = bitmap_.Row(y);
+    const uint8_t* row = RowBytes(y);
     for (int i = 0; i < n; ++i) {
       int px = x + i;
       out[i] = ((row[px >> 3] >> (7 - (px & 7))) & 1) ? 0xFFFFFFFFu : 0u;
@@ -118,46 +169,46 @@ void RasterTarget::ReadRow(int y, int x, int n, uint32_t* out) const {
 }
 
 void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel) {
-  static const Rop3Row copySource = Rop3Kernel(0xCC), copyPattern = Rop3Kernel(0xF0);
-  size_t n = static_cast<size_t>(x1 - x0);
-  if (dest_.size() < n) {
-    dest_.resize(n);
-    pattern_.resize(n);
-    keep_.resize(n);
-  }
-  bool gaps = false;
-  if (pattern) {
-    pattern->Row(x0, y, static_cast<int>(n), pattern_.data(), keep_.data());
-    gaps = pattern->HasGaps();
-  }
-  // Copies of the source or the pattern need not read the destination.
-  const uint32_t* result;
-  if (kernel == copySource && source) {
-    result = source;
-  } else if (kernel == copyPattern && pattern) {
-    result = pattern_.data();
-  } else {
-    ReadRow(y, x0, static_cast<int>(n), dest_.data());
-    kernel(dest_.data(), source, pattern ? pattern_.data() : nullptr, static_cast<int>(n));
-    result = dest_.data();
-  }
-  if (bitmap_.IsColour()) {
-    uint32_t* row = bitmap_.ColourRow(y) + x0;
-    if (gaps) {
-      for (size_t i = 0; i < n; ++i)
-        if (keep_[i]) row[i] = result[i] | kOpaqueAlpha;
-    } else {
-      for (size_t i = 0; i < n; ++i) row[i] = result[i] | kOpaqueAlpha;
-    }
+  // A solid fill of a colour row (a cleared paper, a filled rectangle) is one value.
+  if (kernel == kCopyPattern && pattern && pattern->IsSolid() && bitmap_.IsColour()) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x0;
+    std::fill(row, row + (x1 - x0), pattern->SolidValue() | kOpaqueAlpha);
     return;
   }
-  uint8_t* row = bitmap_.Row(y);
-  for (size_t i = 0; i < n; ++i) {
-    if (gaps && !keep_[i]) continue;
-    int px = x0 + static_cast<int>(i);
-    uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
-    if (result[i] & 1) row[px >> 3] |= bit;
-    else row[px >> 3] &= static_cast<uint8_t>(~bit);
+  const bool gaps = pattern && pattern->HasGaps();
+  for (int from = x0; from < x1; from += kChunk) {
+    const size_t n = static_cast<size_t>(std::min(x1 - from, kChunk));
+    const uint32_t* chunkSource = source ? source + (from - x0) : nullptr;
+    if (pattern) pattern->Row(from, y, static_cast<int>(n), values_, gaps ? keep_ : nullptr);
+    // Copies of the source or the pattern need not read the destination.
+    const uint32_t* result;
+    if (kernel == kCopySource && chunkSource) {
+      result = chunkSource;
+    } else if (kernel == kCopyPattern && pattern) {
+      result = values_;
+    } else {
+      ReadRow(y, from, static_cast<int>(n), dest_);
+      kernel(dest_, chunkSource, pattern ? values_ : nullptr, static_cast<int>(n));
+      result = dest_;
+    }
+    if (bitmap_.IsColour()) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + from;
+      if (gaps) {
+        for (size_t i = 0; i < n; ++i)
+          if (keep_[i]) row[i] = result[i] | kOpaqueAlpha;
+      } else {
+        StoreOpaque(row, result, n);
+      }
+      continue;
+    }
+    uint8_t* row = RowBytes(y);
+    for (size_t i = 0; i < n; ++i) {
+      if (gaps && !keep_[i]) continue;
+      int px = from + static_cast<int>(i);
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
+      if (result[i] & 1) row[px >> 3] |= bit;
+      else row[px >> 3] &= static_cast<uint8_t>(~bit);
+    }
   }
 }
 

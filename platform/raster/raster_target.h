@@ -38,8 +38,12 @@ class PatternSource {
                                  int originX, int originY);
 
   bool HasGaps() const { return hasGaps_; }
+  // One value everywhere, with no gaps: SolidValue() is every pixel's value.
+  bool IsSolid() const { return solid_; }
+  uint32_t SolidValue() const { return values_[0]; }
   bool IsEmpty() const { return allGaps_; }
-  // Values and keep flags (1 = draw) of n pixels from (x, y).
+  // Values and keep flags (1 = draw) of n pixels from (x, y); keep may be null when the
+  // flags are not wanted.
   void Row(int x, int y, int n, uint32_t* values, uint8_t* keep) const;
 
  private:
@@ -65,6 +69,8 @@ class RasterTarget {
 
   // Pixels [x0, x1) of row y := op(pattern, -, dest).
   void PaintSpan(int y, int x0, int x1, const PatternSource& pattern, Rop3Row kernel);
+  // Pixels [y0, y1) of column x := op(pattern, -, dest).
+  void PaintColumn(int x, int y0, int y1, const PatternSource& pattern, Rop3Row kernel);
   // Pixels [x0, x1) of row y := op(pattern, source, dest); source[i] belongs to x0 + i and
   // pattern may be null when the operation does not use it.
   void BlitSpan(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
@@ -73,13 +79,24 @@ class RasterTarget {
 
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+  // Piece of the one pixel (x, y) without a source.
+  void Dot(int x, int y, const PatternSource& pattern, Rop3Row kernel);
+  uint8_t* RowBytes(int y) const { return bits_ + static_cast<ptrdiff_t>(y) * stride_; }
+
+  // A span is combined in chunks of at most this many pixels, through the scratch rows
+  // below (uninitialised: each chunk writes what it reads).
+  static constexpr int kChunk = 512;
 
   Bitmap& bitmap_;
   const std::vector<RasterRect>& clip_;
   RasterRect clipBox_;
   bool drawable_;
-  std::vector<uint32_t> dest_, pattern_;
-  std::vector<uint8_t> keep_;
+  // The bitmap's first row and the bytes from one row to the next, read once: the pixels
+  // stay where they are while the target lives (nothing replaces a bitmap's image).
+  uint8_t* bits_ = nullptr;
+  ptrdiff_t stride_ = 0;
+  uint32_t dest_[kChunk], values_[kChunk];
+  uint8_t keep_[kChunk];
 };
 
 }  // namespace tav

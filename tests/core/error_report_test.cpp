@@ -411,7 +411,7 @@ TEST_F(ErrorReportTest, DestinationsOfDialogs) {
 
   // The given kind chooses the title.
   SetError(4, BuildValue("x"));
-  ReportErrorToMainWindow(0, 7, 0);
+  ReportErrorToMainWindow(0, kKindSaveFailed, 0);
   EXPECT_EQ(dialogs.shown.back().title, "Nepavyko įrašyti");
 
   // Destination 4 shows nothing and still consumes the error.
@@ -459,14 +459,14 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
     ++asked;
     EXPECT_EQ(destination, kReportToMainWindow);
     EXPECT_EQ(error, kErrorNoProcedure);
-    EXPECT_EQ(kind, 6);
+    EXPECT_EQ(kind, kKindCommandError);
     EXPECT_EQ(primitive, 9);
     return true;
   };
   SetErrorReportHooks(withLibrary);
   SetError(3, BuildValue("x"));
   ErrorState.ErrorPrimitive = 5;
-  ReportErrorToMainWindow(4, 6, 9);
+  ReportErrorToMainWindow(kErrorNoProcedure, kKindCommandError, 9);
   SetErrorReportHooks(hooks);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorNoValue);

@@ -72,7 +72,7 @@ class FileTest : public EvalTest {
     Folders.ProgramFolder = DosName(scratch.path());
     Folders.WorkFolder = Folders.ProgramFolder;
     InitFolders();
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     LogoOptions.save = 1;
     EstablishRuntimeFolder();
   }
@@ -83,8 +83,8 @@ class FileTest : public EvalTest {
     Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
     SetImageFolderReference(nullptr);
     SetSourceFileName(ByteString());
-    LgwFileName.clear();
-    RunState = kRunStarting;
+    SetLgwFileName(ByteString());
+    NoteRunState(kRunStarting);
     EvalTest::TearDown();
   }
 

@@ -112,9 +112,9 @@ TEST_F(LogoOptionsTest, DefaultsAtStart) {
       {"tryaltfonts", "", "1"}, {"decimal", "", "."}, {"colourbits", "", "24"}, {"palette", "", "0"},
   };
   for (const RoundTrip& c : cases) EXPECT_EQ(Option(c.name), c.reported) << c.name;
-  RunState = kRunStarting;
+  NoteRunState(kRunStarting);
   EXPECT_EQ(Option("state"), "24");
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   EXPECT_EQ(Option("state"), "0");
 }
 

@@ -20,9 +20,9 @@
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
 #include "core/primitives/text_io.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/message_poll.h"
 #include "core/names/workspace_names.h"
-#include "core/primitives/workspace_primitives.h"
 #include "tests/core/file_fixture.h"
 #include "tests/platform/file_size_limit.h"
 
@@ -215,7 +215,7 @@ TEST_F(SourceFilesTest, ACompanionFileTakesTheImages) {
   EXPECT_EQ(calls, 1);
   EXPECT_NE(ProjectFile("x.lgo").find("make \"pic loadimage \"* [1 0]\r\n"), std::string::npos);
   EXPECT_TRUE(Exists(Project("x.lgw")));
-  EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
+  EXPECT_EQ(LgwFileName(), DosName(Project("x.lgw")));
   // A companion of the file's own name would be written into the text being saved.
   Run("[save \"pic.lgw]");
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);
@@ -256,7 +256,7 @@ TEST_F(SourceFilesTest, LoadingRunsTheLinesUntilAnError) {
   EXPECT_EQ(Run("[f]"), "f\n") << "the definition before the error stays";
   EXPECT_EQ(Folders.LoadFolder, DosName(scratch / "project"));
   EXPECT_EQ(SourceFileName(), DosName(Project("x.lgo")));
-  EXPECT_EQ(LgwFileName, DosName(Project("x.lgw")));
+  EXPECT_EQ(LgwFileName(), DosName(Project("x.lgw")));
   Run("[load \"nosuch]");
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), Dos(Project("nosuch.lgo")));
@@ -359,12 +359,12 @@ TEST_F(SourceFilesTest, StopEndsALoadOfDefinitions) {
 
 TEST_F(SourceFilesTest, DefinitionsAreAnnouncedOnlyWhenLoadIsTyped) {
   scratch.MakeFile("project/x.lgo", "to f\r\nprint 1\r\nend\r\n");
-  RunState = kRunRunning;  // as the top-level loop has it while a line runs
+  NoteRunState(kRunRunning);  // as the top-level loop has it while a line runs
   std::string typed = Run("[load \"x]");
   EXPECT_NE(typed.find("f"), std::string::npos) << typed;
   Define("loader", "[[] [load \"x]]");
   EXPECT_EQ(Run("[loader]"), "");
-  RunState = kRunStarting;
+  NoteRunState(kRunStarting);
   EXPECT_EQ(Run("[load \"x]"), "");
 }
 

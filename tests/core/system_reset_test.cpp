@@ -36,7 +36,7 @@ class SystemResetTest : public testing::EvalTest {
   void SetUp() override {
     EvalTest::SetUp();
     ResetLogoOptions();
-    RunState = kRunRunning;
+    NoteRunState(kRunRunning);
     savedFolder_ = CurrentFolderPath();
     SetCurrentFolderPath(files.path());
     log.clear();  // the greeting of the start
@@ -44,7 +44,7 @@ class SystemResetTest : public testing::EvalTest {
   void TearDown() override {
     SetStartupFileName(ByteString());
     SetCurrentFolderPath(savedFolder_);
-    RunState = kRunStarting;
+    NoteRunState(kRunStarting);
     ResetLogoOptions();
     EvalTest::TearDown();
   }
@@ -103,7 +103,7 @@ TEST_F(SystemResetTest, TheStartupFileRunsIntoAFreshSystem) {
   EXPECT_EQ(testing::DescribeValue(Variable("seen")), "[false false 8 1 0]");
   EXPECT_EQ(TextIo.ReadListPrompt, ByteString::Ascii(": "));
   EXPECT_FALSE(CurrentProject.WorkspaceChanged);
-  EXPECT_EQ(RunState, kRunRunning);
+  EXPECT_EQ(CurrentRunState(), kRunRunning);
   // What was printed before the reset was kept.
   EXPECT_TRUE(testing::Exists(files / "out.lgo"));
 }
@@ -135,10 +135,10 @@ TEST_F(SystemResetTest, APartialResetKeepsTheLanguageAndTheFrame) {
 
 TEST_F(SystemResetTest, WhenTheResetDoesNothing) {
   Run("[make \"x 1]");
-  RunState = kRunStarting;
+  NoteRunState(kRunStarting);
   ResetSystem(true);
   EXPECT_TRUE(log.empty());
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   environment.runTimeMode = true;
   ResetSystem(true);
   EXPECT_EQ(log, (EventLog{"close asking"}));

@@ -123,9 +123,9 @@ TEST_F(WorkspaceTest, NameListsAndBurying) {
 
 TEST_F(WorkspaceTest, EraseAllInsideAskIsRefused) {
   Run("[make \"x 1]");
-  TellMask = 2;
+  SetTellMask(2);
   Run("[erall]");
-  TellMask = 1;
+  SetTellMask(1);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorTellInsideAsk);
   EXPECT_EQ(Run("[print :x]"), "1\n");
 }

@@ -111,10 +111,10 @@ class DebugWindowTest : public testing::FrameTest {
   // A typed line, run as the top-level loop runs it.
   void Logo(const char* line) {
     ErrorState.ErrorCode = 0;
-    RunState = kRunRunning;
+    NoteRunState(kRunRunning);
     Root list(ParseLine(Bytes(line)));
     RunList(EvalContext::kRunList, list);
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     RefreshMemoryWindow();
   }
   // The top-level loop waits for a line again.
@@ -238,7 +238,7 @@ TEST_F(DebugWindowTest, StepsFromTheButtonsWhileIdle) {
   EXPECT_EQ(TakeKeys(), std::vector<uint16_t>{26});
   Click(DebugWindow::kProcStep);
   EXPECT_EQ(Place(), "outer:3");
-  EXPECT_EQ(RunState, kRunIdle);
+  EXPECT_EQ(CurrentRunState(), kRunIdle);
   EXPECT_TRUE(Window()->StepButtonsEnabled());
   Click(DebugWindow::kRun);
   EXPECT_EQ(Place(), "off");
@@ -256,7 +256,7 @@ TEST_F(DebugWindowTest, AStepRunsWithItsButtonsOffAndRefusesAnother) {
   QTimer::singleShot(30, [&] {
     looked = true;
     enabledMeanwhile = Window()->StepButtonsEnabled();
-    stateMeanwhile = RunState;
+    stateMeanwhile = CurrentRunState();
     // A click that gets through meanwhile is refused.
     platform::PostMessage(Window(), platform::kWmCommand, DebugWindow::kStep, 0);
   });
@@ -283,7 +283,7 @@ TEST_F(DebugWindowTest, PauseDuringAnimateEndsTheLoopAfterTheStep) {
   EXPECT_TRUE(animating);
   EXPECT_FALSE(DebugAnimating());
   EXPECT_TRUE(DebugFlags.on);
-  EXPECT_EQ(RunState, kRunIdle);
+  EXPECT_EQ(CurrentRunState(), kRunIdle);
   EXPECT_TRUE(Window()->StepButtonsEnabled());
   const std::string printed = TakeWritten();
   EXPECT_FALSE(printed.empty());
@@ -341,9 +341,9 @@ TEST_F(DebugWindowTest, ReplacingTheWorkspaceClosesTheDebugger) {
   Click(DebugWindow::kStep);
   ASSERT_EQ(Place(), "inner:1");
   // As `erall` or a load asks it while the typed instruction runs.
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   StopDebugging();
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   EXPECT_EQ(Place(), "off");
   EXPECT_EQ(WordText(VariableValue("n")).bytes(), "99");
 }

@@ -82,8 +82,9 @@ TEST(DialogTemplates, ReadsKindsFlagsTextsAndTabStops) {
       "  radio 10 1 12 40 10\n"
       "  radio 11 1 22 40 10\n"
       "  radio 12 1 32 40 10 group\n"
-      "  icon 5 60 2 questionmark\n"
+      "  icon 5 60 2 questionmark as kIdQuestionMark\n"
       "  button 1 60 30 30 14 default  # comment\n"
+      "  edit 20 1 42 40 10 \"x\" as kIdNameField\n"
       "end\n");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   ASSERT_EQ(parsed.dialogs.size(), 1u);
@@ -100,6 +101,11 @@ TEST(DialogTemplates, ReadsKindsFlagsTextsAndTabStops) {
   EXPECT_TRUE(d.Control(12)->flags & platform::kCtlTabStop);
   EXPECT_EQ(d.Control(5)->iconName, "questionmark");
   EXPECT_TRUE(d.Control(1)->flags & (platform::kCtlDefault | platform::kCtlTabStop));
+  // A name closes the line, after the text.
+  EXPECT_EQ(d.Control(5)->name, "kIdQuestionMark");
+  EXPECT_EQ(d.Control(20)->name, "kIdNameField");
+  EXPECT_EQ(d.Control(20)->text, ByteString::Ascii("x"));
+  EXPECT_EQ(d.Control(1)->name, "");
 }
 
 TEST(DialogTemplates, RefusesFaultsWithTheirLine) {
@@ -114,6 +120,9 @@ TEST(DialogTemplates, RefusesFaultsWithTheirLine) {
       {"dialog A 10 10\nstatic 1 0 0 5 5 \"open\nend\n", "closing quotation mark"},
       {"dialog A 10 10\nstatic 1 0 0 5 5 \"Ж\"\nend\n", "code page lacks"},
       {"dialog A 10 10\nstatic 70000 0 0 5 5\nend\n", "0 to 65535"},
+      {"dialog A 10 10\nstatic 1 0 0 5 5 as name\nend\n", "line 2: a control's name is kId"},
+      {"dialog A 10 10\nstatic - 0 0 5 5 as kIdLabel\nend\n", "without a number has no name"},
+      {"dialog A 10 10\nstatic 1 0 0 5 5 as kIdA \"x\"\nend\n", "unknown flag as"},
   };
   for (auto [source, message] : cases) {
     auto parsed = platform::ParseDialogTemplates(source);

@@ -23,7 +23,7 @@ namespace tav::testing {
 void FrameTest::SetUp() {
   ErrorState.ErrorCode = 0;
   ClearStopRequest();
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   FrameOptions() = FrameOptionValues{};
   TheLineEditor().Init();
   TheLineEditor().Services() = LineEditorServices{};
@@ -47,7 +47,7 @@ void FrameTest::TearDown() {
   platform::pump();
   ErrorState.ErrorCode = 0;
   ClearStopRequest();
-  RunState = kRunStarting;
+  NoteRunState(kRunStarting);
 }
 
 QWidget* FrameTest::TextView() { return Text().View(); }

@@ -19,7 +19,7 @@ void InterpreterFrameTest::SetUp() {
   EvalTest::SetUp();
   ClearStopRequest();
   InstallFilePrimitives();
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   LogoOptions.rightClicks = 1;
   FrameOptions() = FrameOptionValues{};
   TheLineEditor().Init();
@@ -45,7 +45,7 @@ void InterpreterFrameTest::TearDown() {
   platform::pump();
   InstallGroupDispatcher(PrimitiveGroup::File, nullptr);
   ClearStopRequest();
-  RunState = kRunStarting;
+  NoteRunState(kRunStarting);
   EvalTest::TearDown();
 }
 

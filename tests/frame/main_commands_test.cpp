@@ -172,11 +172,11 @@ TEST_F(MainCommands, EachCommandCallsWhatItStandsFor) {
   };
   for (const CallCase& c : cases) {
     calls_.clear();
-    RunState = c.state;
+    NoteRunState(c.state);
     Command(c.command);
     EXPECT_EQ(calls_, c.calls) << "command " << c.command << " in state " << int(c.state);
   }
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
 }
 
 TEST_F(MainCommands, ChangingCommandsMarkTheWorkspaceChanged) {
@@ -257,22 +257,22 @@ TEST_F(MainCommands, KeyCommandsReachTheTextWindowAsItsCodes) {
       {kCmdPaste, kRunIdle, 1, {0, 76 + 256}},
   };
   for (const KeyCase& c : cases) {
-    RunState = c.state;
+    NoteRunState(c.state);
     LogoOptions.functionKeys = c.fkeys;
     Command(c.command);
     EXPECT_EQ(TakeKeys(), c.keys) << "command " << c.command;
   }
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
 }
 
 TEST_F(MainCommands, StopActsOnlyWhileAProgramRuns) {
   Command(kCmdStop);
   EXPECT_FALSE(StopRequested());
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   Command(kCmdStop);
   EXPECT_TRUE(StopRequested());
   ClearStopRequest();
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
 }
 
 TEST_F(MainCommands, ClearingTheTextWindowLeavesAFreshPrompt) {
@@ -304,10 +304,10 @@ TEST_F(MainCommands, LessonsWithoutLessonFilesReportError39) {
   Command(kCmdLessons);
   EXPECT_TRUE(ShownContains("Pamokų aplanke nėra pamokų"));
   shown_.clear();
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   Command(kCmdLessons);
   EXPECT_TRUE(shown_.empty());
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
 }
 
 TEST_F(MainCommands, PageSizeComesAgainUntilTheAreaCanBeMade) {

@@ -32,7 +32,7 @@ class ProjectCommandsTest : public InterpreterFrameTest {
     InterpreterFrameTest::SetUp();
     Ok("[make \"v 1]");
     CurrentProject.WorkspaceChanged = true;
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     LogoOptions.save = 1;
   }
   ScratchFolder scratch;
@@ -111,7 +111,7 @@ TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCa
     UpdateProjectCaption();
     ASSERT_NE(main_->Caption(), CopyMessageText(144)) << title;
     CurrentProject.WorkspaceChanged = false;
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     WithDialogSteps({}, [&] { ProjectCommand(kCmdNewProject); });
     EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
   }

@@ -32,7 +32,7 @@ class TextWindowKeys : public FrameTest, public ::testing::WithParamInterface<Ke
 TEST_P(TextWindowKeys, QueueTheirCodes) {
   const KeyCase& c = GetParam();
   FrameOptions().functionKeys = c.functionKeys;
-  RunState = c.runState;
+  NoteRunState(c.runState);
   if (c.text != nullptr) {
     QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text));
     QCoreApplication::sendEvent(TextView(), &press);
@@ -100,7 +100,7 @@ using TextWindowInput = FrameTest;
 
 TEST_F(TextWindowInput, CtrlBreakAsXDeliversItStopsARun) {
   // X gives Ctrl+Pause the keysym Break, which Qt leaves without a key.
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   QKeyEvent press(QEvent::KeyPress, 0, Qt::ControlModifier, 127, 0xff6b, 0x4);
   QCoreApplication::sendEvent(TextView(), &press);
   EXPECT_TRUE(TakeKeys().empty());
@@ -188,7 +188,7 @@ TEST_F(TextWindowInput, TheTypingMessageTypesItsText) {
 }
 
 TEST_F(TextWindowInput, StopReachesALoopThatPollsTheKeyboard) {
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   FrameOptions().functionKeys = 0;
   PostKey(TextView(), Qt::Key_F12);
   bool stopped = false;
@@ -217,7 +217,7 @@ TEST_F(TextWindowInput, PollingDrainsAtMostEveryQuarterSecond) {
 }
 
 TEST_F(TextWindowInput, PollingTurnsAStopIntoError25) {
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   QTest::keyClick(TextView(), Qt::Key_Pause, Qt::ControlModifier);
   EXPECT_TRUE(PollKeyboard());
   EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
@@ -238,7 +238,7 @@ TEST_F(TextWindowInput, ReadKeyAnswersEnterWhenAStopEndsTheWait) {
 }
 
 TEST_F(TextWindowInput, WaitMillisecondsEndsEarlyOnAStop) {
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   QElapsedTimer clock;
   clock.start();
   WaitMilliseconds(60);

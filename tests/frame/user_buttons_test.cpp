@@ -478,10 +478,10 @@ TEST_F(UserButtonsTest, ARightClickOpensTheEditorOnlyWhileIdleAndAllowed) {
   rightClick();
   EXPECT_EQ(dialogs, 0);
   LogoOptions.rightClicks = 1;
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   rightClick();
   EXPECT_EQ(dialogs, 0);
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   rightClick();
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(Buttons(), "[[[New][fd 10]]]\n");

@@ -21,7 +21,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_names.h"
 #include "core/primitives/logo_options.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/project_file_services.h"
 #include "core/services/project_graphics_services.h"
 #include "core/services/text_output.h"

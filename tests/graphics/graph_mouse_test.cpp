@@ -39,10 +39,10 @@ class GraphMouseTest : public GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     ClearMouseEvents();
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
   }
   void TearDown() override {
-    RunState = kRunStarting;
+    NoteRunState(kRunStarting);
     LogoOptions.rightClicks = 1;
     GraphicsTest::TearDown();
   }
@@ -127,12 +127,12 @@ TEST_F(GraphMouseTest, ShiftRightDragMovesTheTurtleAndDrawsOneLineWhenDropped) {
   Pump();
   EXPECT_FALSE(GraphMouse.dragging);
   QTest::mouseRelease(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(-200), AreaY(-100)));
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   QTest::mousePress(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(80), AreaY(0)));
   Pump();
   EXPECT_FALSE(GraphMouse.dragging);
   QTest::mouseRelease(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(80), AreaY(0)));
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   LogoOptions.rightClicks = 0;
   QTest::mousePress(View(), Qt::RightButton, Qt::ShiftModifier, QPoint(AreaX(80), AreaY(0)));
   Pump();
@@ -229,7 +229,7 @@ TEST_F(GraphMouseTest, TheRightButtonOpensThePopupMenuOfTheTurtleUnderIt) {
   Pump();
   Neighbours().switchPressedTurtlePen();  // nobody pressed: nothing
   EXPECT_EQ(GetU8(FindTurtle(ByteString("a")), turtle::kPen), kPenDown);
-  RunState = kRunRunning;
+  NoteRunState(kRunRunning);
   QTest::mousePress(View(), Qt::RightButton, {}, QPoint(AreaX(40), AreaY(0)));
   Pump();
   EXPECT_EQ(OpenMenu(View()), nullptr);
@@ -309,7 +309,7 @@ TEST_F(GraphMouseTest, TheMenusFirstItemOpensTheChooserAtTheMenusPoint) {
   EXPECT_EQ(TurtleX(b), -100);
   EXPECT_EQ(TurtleHeading(b), 45);
   EXPECT_EQ(GetU8(b, turtle::kPen), kPenUp);
-  EXPECT_NE(SelectionMask(b) & TellMask, 0u) << "told";
+  EXPECT_NE(SelectionMask(b) & TellMask(), 0u) << "told";
   InstallTurtleChooser(nullptr);
   InstallTurtleChooserTurtles(nullptr);
 }

@@ -43,7 +43,7 @@ void GraphicsTest::TearDown() {
   InstallGraphWindowParts(nullptr);
   InstallTurtleSelectionService(nullptr);
   InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
-  TellMask = 1;
+  SetTellMask(1);
   EvalTest::TearDown();
 }
 
@@ -99,7 +99,7 @@ void ProgramFolderTest::TearDown() {
   SetCurrentFolderPath(savedFolder_);
   Folders.ProgramFolder = Folders.WorkFolder = Folders.CurrentFolder = ByteString();
   SetImageFolderReference(nullptr);
-  LgwFileName.clear();
+  SetLgwFileName(ByteString());
   GraphicsTest::TearDown();
 }
 

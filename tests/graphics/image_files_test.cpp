@@ -97,7 +97,7 @@ TEST_F(ImageFilesTest, ReadingFailsWithTheFilesName) {
   });
   // A name outside the image folder keeps its folder.
   ClearError();
-  LgwFileName = DosName(scratch / "project/x");
+  SetLgwFileName(DosName(scratch / "project/x"));
   EXPECT_FALSE(ReadImageFile(0, 1));
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(GetString(ErrorState.ErrorDatum), DosName(scratch / "project/x.lgw"));
@@ -167,21 +167,21 @@ TEST_F(ImageFilesTest, TheClipboardCarriesImageFiles) {
   RunRows({{"[loadimage \"clipboard []]", "", kErrorCannotOpenFile}});
 }
 
-// The hand-over to the image editor: a new temporary file of ours, named in LgwFileName.
+// The hand-over to the image editor: a new temporary file of ours, named in LgwFileName().
 TEST_F(ImageFilesTest, ImagesForTheEditorGoToANewTemporaryFile) {
   MakeImageVariable("a", {{3, 2}, {2, 2}});
   PushOperand(EmptyList);
   PushOperand(Variable("a"));
   SaveImageCommand(2, true);
   ASSERT_EQ(ErrorState.ErrorCode, 0);
-  const std::string path = HostPath(LgwFileName);
+  const std::string path = HostPath(LgwFileName());
   EXPECT_TRUE(IsOwnTempFile(path));
   EXPECT_EQ(path.substr(path.size() - 4), ".TMP");
   RunRows({{"[print count loadimage \"* []]", "2\n"}});
   PushOperand(EmptyList);
-  PushOperand(EmptyImageNode);
+  PushOperand(EmptyImageNode());
   SaveImageCommand(2, true);
-  EXPECT_EQ(ReadWhole(HostPath(LgwFileName)), "") << "only empty images: the file stays empty";
+  EXPECT_EQ(ReadWhole(HostPath(LgwFileName())), "") << "only empty images: the file stays empty";
   LogoOptions.save = 0;
   PushOperand(EmptyList);
   PushOperand(Variable("a"));

@@ -51,7 +51,7 @@ TEST_F(ImagePhasesTest, AnImageOf250PhasesHasTheLastSubtype) {
   Root image(NumberedImage(250));
   EXPECT_EQ(GetU8(image, word_node::kSubtype), 255);
   EXPECT_EQ(ImagePhaseCount(image), 250);
-  EXPECT_EQ(ImagePhaseCount(EmptyImageNode), 0);
+  EXPECT_EQ(ImagePhaseCount(EmptyImageNode()), 0);
   EXPECT_EQ(ImagePhaseCount(EmptyWord), 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(ImagePhasesTest, MeasuringAddsWidthsAndGapsAndTakesTheTallest) {
   MeasureImagePhases(image, 4, &width, &height);
   EXPECT_EQ(width, 34);
   EXPECT_EQ(height, 8);
-  MeasureImagePhases(EmptyImageNode, 4, &width, &height);
+  MeasureImagePhases(EmptyImageNode(), 4, &width, &height);
   EXPECT_EQ(width, 0);
   EXPECT_EQ(height, 0);
 }

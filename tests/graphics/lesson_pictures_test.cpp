@@ -38,7 +38,8 @@ class LessonPicturesTest : public GraphicsTest {
 };
 
 TEST_F(LessonPicturesTest, TheLessonsThatComeWithTheProgramReadWhole) {
-  const ByteString kept = LgwFileName = ByteString::Ascii("inuse.lgw");
+  const ByteString kept = ByteString::Ascii("inuse.lgw");
+  SetLgwFileName(kept);
   for (const char* file : {"kvadratas.txt", "sukimasis.txt"}) {
     SCOPED_TRACE(file);
     std::string bytes;
@@ -68,11 +69,11 @@ TEST_F(LessonPicturesTest, TheLessonsThatComeWithTheProgramReadWhole) {
     // Every line fits the window's width.
     for (const LessonLine& line : page.lines) EXPECT_LE(line.text.size(), static_cast<size_t>(header.columns));
   }
-  EXPECT_EQ(LgwFileName, kept);
+  EXPECT_EQ(LgwFileName(), kept);
   EXPECT_EQ(Pictures().readImageFile(Shipped("nera.lgw"), 0, 1), Value());
   EXPECT_NE(ErrorState.ErrorCode, 0);
   ClearError();
-  EXPECT_EQ(LgwFileName, kept);
+  EXPECT_EQ(LgwFileName(), kept);
 }
 
 TEST_F(LessonPicturesTest, FacesComeRaisedAndPressed) {

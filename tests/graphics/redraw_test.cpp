@@ -69,7 +69,7 @@ TEST_F(TurtleRedrawTest, PhaseModeKeepsThePhaseInRange) {
 
 TEST_F(TurtleRedrawTest, TheEmptyImageIsNeverDrawn) {
   Value t = gTurtleRoots.turtleList;
-  SetRef(t, turtle::kShape, EmptyImageNode);
+  SetRef(t, turtle::kShape, EmptyImageNode());
   SetU8(t, turtle::kShown, 1);
   BeginRedraw();
   PlaceTurtle(t);

@@ -86,7 +86,7 @@ TEST_F(ScreenPrimitivesTest, ScreensGoToTheScreenFolderAndComeBack) {
 
 TEST_F(ScreenPrimitivesTest, AScreenThatCannotBeLoadedOrSavedIsAFileErrorAndTheDrawingStays) {
   Ok("[setgs [50 40] fd 15]");
-  LgwFileName = ByteString::Ascii("kept");
+  SetLgwFileName(ByteString::Ascii("kept"));
   scratch.MakeFile("screen/plain", "x");
   const std::string missing = DosName(Screen("nosuch.bmp")).bytes();
   const std::string through = DosName(Screen("plain")).bytes() + "\\x.bmp";
@@ -100,7 +100,7 @@ TEST_F(ScreenPrimitivesTest, AScreenThatCannotBeLoadedOrSavedIsAFileErrorAndTheD
       {"[( loadscreen \"a [1 2] 3 )]", "", kErrorTooManyInputs},
   });
   EXPECT_EQ(PaperPixel(24, 10), kBlack);
-  EXPECT_EQ(LgwFileName, ByteString::Ascii("kept"));
+  EXPECT_EQ(LgwFileName(), ByteString::Ascii("kept"));
 }
 
 TEST_F(ScreenPrimitivesTest, LoadingAWholeScreenResetsThePaletteUnlessItIsKept) {
@@ -146,10 +146,10 @@ TEST_F(ScreenPrimitivesTest, LoadbitmapCutsLargePicturesAndKnowsTheImageFileInUs
   // "*" is the image file in use with ".bmp" for its extension, in its own folder.
   auto small = PictureBitmap("rg");
   ASSERT_GT(SaveBitmapTo(DosName(scratch / "image/pic.bmp"), *small, true, 24), 0u);
-  LgwFileName = DosName(scratch / "image/pic.lgw");
+  SetLgwFileName(DosName(scratch / "image/pic.lgw"));
   Ok("[make \"s loadbitmap \"*]");
   EXPECT_EQ(ReadPhaseFields(ImagePhase(Variable("s"), 0)).width, 2);
-  EXPECT_EQ(LgwFileName, DosName(scratch / "image/pic.lgw"));
+  EXPECT_EQ(LgwFileName(), DosName(scratch / "image/pic.lgw"));
   const std::string missing = DosName(Screen("nosuch.bmp")).bytes();
   RunRows({{"[make \"n loadbitmap \"nosuch]", "", kErrorCannotOpenFile, missing.c_str()}});
 }

@@ -28,7 +28,7 @@ constexpr uint32_t kShell = 0x00BF00;  // basic colour 2
 class ShapePrimitivesTest : public GraphicsTest {
  protected:
   void TearDown() override {
-    RunState = savedRunState_;
+    NoteRunState(savedRunState_);
     GraphicsTest::TearDown();
   }
   Value DefaultShape() const { return GetRef(gTurtleRoots.defaultTurtle, turtle::kShape); }
@@ -46,7 +46,7 @@ class ShapePrimitivesTest : public GraphicsTest {
         if (WindowPixel(px - kHot + x, py - kHot + y) != ShapePixel(number, x, y)) return false;
     return true;
   }
-  uint8_t savedRunState_ = RunState;
+  uint8_t savedRunState_ = CurrentRunState();
 };
 
 TEST_F(ShapePrimitivesTest, TheBuiltInTurtleHas24PhasesThatTurnWithTheHeading) {
@@ -134,14 +134,14 @@ TEST_F(ShapePrimitivesTest, ShapesAreGivenAndTakenBack) {
       {"[setshape []]", ""},
   });
   // With nobody told after start-up, setshape has nobody to give the shape to.
-  RunState = 1;
+  NoteRunState(1);
   RunRows({
       {"[tell [] setshape :dot]", "", kErrorNobodyTold},
       {"[tell [] print getshape]", "", kErrorNobodyTold},
   });
   // While the start-up file runs it changes the default shape, and the turtles that
   // still wear the old one.
-  RunState = 0;
+  NoteRunState(0);
   Make("a");
   Ok("[tell \"a setshape emptyimage tell [] setshape :dot tell 0]");
   EXPECT_EQ(Report("imagesize getshape"), "5 5");

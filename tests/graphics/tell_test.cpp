@@ -96,7 +96,7 @@ TEST_F(TellTest, AskWorksOnAFreshLevelAndRestoresTheOuterSelection) {
   Ok("[tell [a b]]");
   EXPECT_EQ(Run("[ask \"c [print xcor]]"), "30\n");
   EXPECT_EQ(Told(), "a b");
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
   EXPECT_EQ(Run("[ask [a c] [print xcor]]"), "10\n");
 }
 
@@ -104,7 +104,7 @@ TEST_F(TellTest, EachTellsOneTurtleAtATimeInListOrder) {
   Ok("[tell [c a b]]");
   EXPECT_EQ(Run("[each [print xcor]]"), "10\n20\n30\n");
   EXPECT_EQ(Told(), "a b c");
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
   // Inside each exactly one turtle is told.
   EXPECT_EQ(Run("[each [ask \"0 [] print xcor]]"), "10\n20\n30\n");
   Ok("[tell []]");
@@ -120,10 +120,10 @@ TEST_F(TellTest, TellInsideAskOrEachIsRefused) {
   TurtleSpec spec;
   spec.name = ByteString::Ascii("d");
   spec.tell = true;
-  TellMask = 2;
+  SetTellMask(2);
   EXPECT_FALSE(MakeTurtle(spec));
   EXPECT_EQ(ErrorState.ErrorCode, kErrorTellInsideAsk);
-  TellMask = 1;
+  SetTellMask(1);
 }
 
 TEST_F(TellTest, AskNestsUpTo31Levels) {
@@ -136,7 +136,7 @@ TEST_F(TellTest, AskNestsUpTo31Levels) {
   EXPECT_EQ(Run("[ask \"a [print ycor]]"), "1\n");
   Run(nested(32));
   EXPECT_EQ(Error(), kErrorNestedTooDeep);
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
 }
 
 TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
@@ -145,7 +145,7 @@ TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
     EXPECT_EQ(Run(program), "") << program;
     EXPECT_EQ(Error(), kErrorNoSuchTurtle) << program;
     EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "zz") << program;
-    EXPECT_EQ(TellMask, 1u) << program;
+    EXPECT_EQ(TellMask(), 1u) << program;
     EXPECT_EQ(Told(), "a b") << program;
   }
   // Caught, the error names ask and the outer selection stays.
@@ -153,10 +153,10 @@ TEST_F(TellTest, AskOfAnUnknownTurtleFailsBeforeItsListRuns) {
 }
 
 TEST_F(TellTest, TheTopLevelResetDropsEveryLevel) {
-  TellMask = 8;
+  SetTellMask(8);
   ResetActiveChain();
   ResetTellLevels();
-  EXPECT_EQ(TellMask, 1u);
+  EXPECT_EQ(TellMask(), 1u);
   EXPECT_EQ(Told(), "0");
 }
 

@@ -265,12 +265,12 @@ TEST_F(TurtleBoxesTest, DraggingTheKnobWithTheMouseSetsTheVariable) {
   EXPECT_GT(middle, 40);
   EXPECT_LT(middle, 60);
   // While the knob is held the right button opens no popup menu.
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   QTest::mousePress(View(), Qt::RightButton, {}, Client((r.left + r.right) / 2, knobY));
   Pump();
   EXPECT_EQ(View()->findChild<QMenu*>(), nullptr);
   QTest::mouseRelease(View(), Qt::RightButton, {}, Client((r.left + r.right) / 2, knobY));
-  RunState = kRunStarting;
+  NoteRunState(kRunStarting);
   QTest::mouseMove(View(), Client(r.right, knobY));
   Pump();
   EXPECT_EQ(Number("v"), 100);  // the far end gives `to`, never more

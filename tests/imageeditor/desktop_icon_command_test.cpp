@@ -12,6 +12,7 @@
 
 #include "imageeditor/desktop_icon_command.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/message_queue.h"
@@ -70,12 +71,12 @@ TEST_F(DesktopIcon, OnlyTheIconLineChangesAndTheEntryStaysValid) {
   EditorDialog::SetDriver([&](EditorDialog& d) {
     ASSERT_EQ(d.TemplateName(), "12");
     if (step++ == 0) {
-      EXPECT_EQ(d.View()->ItemCount(103), 2);
-      d.View()->SetSelection(103, 1);
-      return platform::PostMessage(&d, platform::kWmCommand, 103, platform::kLbnSelChange);
+      EXPECT_EQ(d.View()->ItemCount(kIdIconGroups), 2);
+      d.View()->SetSelection(kIdIconGroups, 1);
+      return platform::PostMessage(&d, platform::kWmCommand, kIdIconGroups, platform::kLbnSelChange);
     }
-    ASSERT_EQ(d.View()->ItemCount(106), 2);
-    d.View()->SetSelection(106, 1);
+    ASSERT_EQ(d.View()->ItemCount(kIdIconItems), 2);
+    d.View()->SetSelection(kIdIconItems, 1);
     d.Press(kIdOk);
   });
   ASSERT_TRUE(RunDesktopIconDialog(icon));

@@ -14,6 +14,7 @@
 #include "imageeditor/options_dialog.h"
 #include "imageeditor/number_dialogs.h"
 #include "imageeditor/paint_commands.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
@@ -53,6 +54,45 @@ TEST(NumberFields, WholeAndRealNumbersInRange) {
     EXPECT_EQ(ValidRgbText(ByteString::Ascii(text)), ok) << text;
 }
 
+// The control names beside the templates stand for controls of the kinds the code treats
+// them as.
+TEST(PaintTemplates, TheControlNamesAreControlsOfTheirTemplates) {
+  using platform::ControlKind;
+  const struct {
+    const char* dialog;
+    int id;
+    ControlKind kind;
+  } rows[] = {
+      {"1", kIdQuestionText, ControlKind::kStatic},          {"9", kIdQuestionText, ControlKind::kStatic},
+      {"2", kIdQuestionText, ControlKind::kStatic},          {"1001", kIdInfoText, ControlKind::kStatic},
+      {"999", kIdAboutPicture, ControlKind::kBlackFrame},    {"999", kIdAboutProgram, ControlKind::kStatic},
+      {"999", kIdAboutSuite, ControlKind::kStatic},          {"999", kIdAboutShapesButton, ControlKind::kButton},
+      {"999", kIdAboutColoursButton, ControlKind::kButton},  {"13", kIdOptionsZoomGroup, ControlKind::kGroupBox},
+      {"13", kIdOptionsFramesGroup, ControlKind::kGroupBox}, {"13", kIdOptionsPaletteGroup, ControlKind::kGroupBox},
+      {"13", kIdOptionsGridSizeLabel, ControlKind::kStatic}, {"13", kIdOptionsGridSize, ControlKind::kEdit},
+      {"3", kIdNumberFirst, ControlKind::kEdit},             {"3", kIdNumberSecond, ControlKind::kEdit},
+      {"3", kIdNumberFirstLabel, ControlKind::kStatic},      {"3", kIdNumberSecondLabel, ControlKind::kStatic},
+      {"11", kIdNumberFirst, ControlKind::kEdit},            {"11", kIdNumberFirstLabel, ControlKind::kStatic},
+      {"12", kIdIconGroupsLabel, ControlKind::kStatic},      {"12", kIdIconGroups, ControlKind::kListBox},
+      {"12", kIdIconItemsLabel, ControlKind::kStatic},       {"12", kIdIconItems, ControlKind::kListBox},
+      {"12", kIdIconNewLabel, ControlKind::kStatic},         {"12", kIdIconNew, ControlKind::kBlackFrame},
+      {"12", kIdIconPresentLabel, ControlKind::kStatic},     {"12", kIdIconPresent, ControlKind::kBlackFrame},
+      {"12", kIdIconItemName, ControlKind::kStatic},
+  };
+  for (const auto& row : rows) {
+    const platform::DialogTemplate* dialog = FindPaintTemplate(row.dialog);
+    ASSERT_NE(dialog, nullptr) << row.dialog;
+    const platform::ControlTemplate* control = dialog->Control(row.id);
+    ASSERT_NE(control, nullptr) << row.dialog << " " << row.id;
+    EXPECT_EQ(control->kind, row.kind) << row.dialog << " " << row.id;
+  }
+  for (int box : kOptionBoxes) {
+    const platform::ControlTemplate* control = FindPaintTemplate("13")->Control(box);
+    ASSERT_NE(control, nullptr) << box;
+    EXPECT_EQ(control->kind, ControlKind::kCheckBox) << box;
+  }
+}
+
 TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
   std::vector<std::string> seen;
   int step = 0;
@@ -60,11 +100,11 @@ TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
     seen.push_back(d.TemplateName());
     if (d.TemplateName() == "2") return d.Press(kIdOk);  // the message about the range
     if (step++ == 0) {
-      EXPECT_FALSE(d.View()->ControlEnabled(132)) << "no palette display: the raster box is greyed";
-      d.SetItemText(104, ByteString::Ascii("3"));
-      d.View()->CheckControl(101, false);  // Grid off
+      EXPECT_FALSE(d.View()->ControlEnabled(kIdOptionsDither)) << "no palette display: the raster box is greyed";
+      d.SetItemText(kIdOptionsGridSize, ByteString::Ascii("3"));
+      d.View()->CheckControl(kIdOptionsGrid, false);
     } else {
-      d.SetItemText(104, ByteString::Ascii("12"));
+      d.SetItemText(kIdOptionsGridSize, ByteString::Ascii("12"));
     }
     d.Press(kIdOk);
   });

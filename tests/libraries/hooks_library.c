@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "sdk/tavrino_library.h"
+#include "tests/libraries/fixture_words.h"
 
 #ifndef TAG
 #define TAG "hooks"
@@ -28,15 +29,7 @@ static TavEnvironmentService environment;
 
 static const TavPrimitiveDescriptor descriptors[] = {{FAIL_WITH, 1, TAV_KIND_FIXED, TAV_NO_CHOOSER}};
 
-static TavValue MakeWord(const char* text) {
-  TavWordServiceRecord w;
-  memset(&w, 0, sizeof w);
-  w.service = TAV_WORD_MAKE;
-  w.firstBuffer = (const uint8_t*)text;
-  w.length = (uint16_t)strlen(text);
-  words(&w);
-  return w.result;
-}
+static TavValue MakeWord(const char* text) { return FixtureWord(words, text); }
 
 static void SetVariable(const char* name, TavValue value) {
   TavNameServiceRecord n;

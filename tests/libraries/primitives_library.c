@@ -215,17 +215,3 @@ TAV_EXPORT TavBool INITTABLETEST(TavCheckNamesService b) {
   return b(&entry, 1, descriptors, DESCRIPTOR_COUNT);
 }
 
-TAV_EXPORT void INITMENU(uint16_t menu) { (void)menu; }
-
-TAV_EXPORT TavBool REACTMESSAGE(TavMessage* message) {
-  (void)message;
-  return 0;
-}
-
-TAV_EXPORT uint16_t CHOOSERS(uint16_t window, uint16_t code, char* text, uint8_t commandListAllowed,
-                             uint8_t appendReturn, uint8_t doItAllowed, uint8_t insertAllowed, uint8_t noPickers,
-                             TavBool* handled) {
-  (void)window, (void)code, (void)text, (void)commandListAllowed, (void)appendReturn, (void)doItAllowed;
-  (void)insertAllowed, (void)noPickers, (void)handled;
-  return 0;
-}

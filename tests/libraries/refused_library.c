@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "sdk/tavrino_library.h"
+#include "tests/libraries/fixture_words.h"
 
 static TavWordService words;
 static const TavPrimitiveDescriptor descriptor = {450, 0, TAV_KIND_FIXED, TAV_NO_CHOOSER};
@@ -24,14 +25,8 @@ TAV_EXPORT TavBool LOGODLLINIT(uint16_t* firstCode, uint16_t* lastCode, TavCallP
 
 TAV_EXPORT TavValue DOIT(uint16_t code, uint8_t inputCount, TavCallPrimitiveService c, TavNameService d,
                          TavMemoryService e, TavWordService f, TavEnvironmentService g) {
-  TavWordServiceRecord w;
   (void)code, (void)inputCount, (void)c, (void)d, (void)e, (void)f, (void)g;
-  memset(&w, 0, sizeof w);
-  w.service = TAV_WORD_MAKE;
-  w.firstBuffer = (const uint8_t*)"loaded";
-  w.length = 6;
-  words(&w);
-  return w.result;
+  return FixtureWord(words, "loaded");
 }
 
 TAV_EXPORT void INITTABLE(TavDefineNamesService a) {
@@ -40,22 +35,3 @@ TAV_EXPORT void INITTABLE(TavDefineNamesService a) {
   TavAddName(&entry, 450, NAME);
   a(&entry, 1, TAV_ENGLISH, &descriptor, 1);
 }
-TAV_EXPORT void INITTABLESECOND(TavDefineNamesService a) { (void)a; }
-TAV_EXPORT TavBool INITTABLETEST(TavCheckNamesService b) {
-  (void)b;
-  return 1;
-}
-TAV_EXPORT void INITMENU(uint16_t menu) { (void)menu; }
-TAV_EXPORT TavBool REACTMESSAGE(TavMessage* message) {
-  (void)message;
-  return 0;
-}
-#ifndef LEAVE_OUT_CHOOSERS
-TAV_EXPORT uint16_t CHOOSERS(uint16_t window, uint16_t code, char* text, uint8_t commandListAllowed,
-                             uint8_t appendReturn, uint8_t doItAllowed, uint8_t insertAllowed, uint8_t noPickers,
-                             TavBool* handled) {
-  (void)window, (void)code, (void)text, (void)commandListAllowed, (void)appendReturn, (void)doItAllowed;
-  (void)insertAllowed, (void)noPickers, (void)handled;
-  return 0;
-}
-#endif

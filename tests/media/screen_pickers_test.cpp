@@ -140,16 +140,17 @@ class ScreenPickersTest : public InterpreterFrameTest {
 TEST(PickerTexts, PointsAndRectanglesInEveryMode) {
   EXPECT_EQ(ToUtf8(PointText(-12, 0)), "-12 0");
   const struct {
-    int mode, x1, y1, x2, y2, tx, ty;
+    RectangleMode mode;
+    int x1, y1, x2, y2, tx, ty;
     bool known;
     const char* text;
   } rows[] = {
-      {0, -10, 20, 30, -5, 0, 0, true, "-10 20 40 25"},
-      {0, -10, 20, 0, 0, 0, 0, false, "-10 20 ? ?"},
-      {1, -10, 20, 30, -5, 0, 0, true, "-10 20 [30 -5]"},
-      {1, -10, 20, 0, 0, 0, 0, false, "-10 20 [? ?]"},
-      {2, -10, 20, 30, -5, 5, 3, true, "15 17 25 8"},
-      {2, -10, 20, 0, 0, 5, 3, false, "15 17 ? ?"},
+      {kRectangleCornerAndSize, -10, 20, 30, -5, 0, 0, true, "-10 20 40 25"},
+      {kRectangleCornerAndSize, -10, 20, 0, 0, 0, 0, false, "-10 20 ? ?"},
+      {kRectangleTwoCorners, -10, 20, 30, -5, 0, 0, true, "-10 20 [30 -5]"},
+      {kRectangleTwoCorners, -10, 20, 0, 0, 0, 0, false, "-10 20 [? ?]"},
+      {kRectangleMargins, -10, 20, 30, -5, 5, 3, true, "15 17 25 8"},
+      {kRectangleMargins, -10, 20, 0, 0, 5, 3, false, "15 17 ? ?"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
@@ -376,14 +377,14 @@ TEST_F(ScreenPickersTest, StopEndsThePickCancelled) {
   EXPECT_FALSE(StopRequested());
   ClearError();
   // F12 reaches the picker, which holds the keys: a running program is stopped too.
-  const uint8_t state = RunState;
-  RunState = kRunRunning;
+  const uint8_t state = CurrentRunState();
+  NoteRunState(kRunRunning);
   out = Pick(kCodeForward, TextWindowFlags(), [&] { Key(Qt::Key_F12); });
   EXPECT_FALSE(out.chosen);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorStop);
   ClearError();
   ClearStopRequest();
-  RunState = state;
+  NoteRunState(state);
 }
 
 TEST_F(ScreenPickersTest, TheActivationGoingToAnotherProgramCancels) {

@@ -90,6 +90,25 @@ TEST(RasterBlit, MonochromeBlitsKeepBitsAcrossByteBoundaries) {
   EXPECT_EQ(dest.Shows(), "#####.....#.....####");
 }
 
+// Every start within a byte and every width up to past three bytes: the monochrome row is
+// read a byte's pixels at a time in the middle and one by one at its ends.
+TEST(RasterBlit, MonochromeOntoColourAtEveryOffsetAndWidth) {
+  const std::string bits = "#.##..#.##.###...#.#..##.#....##";
+  Surface source(bits, true);
+  for (int from = 0; from < 16; ++from) {
+    for (int width = 1; from + width <= static_cast<int>(bits.size()); ++width) {
+      Surface dest(std::string(34, '.'));
+      dest.dc.SetTextColor(kRed);
+      dest.dc.SetBkColor(kBlue);
+      dest.dc.BitBlt(1, 0, width, 1, source.dc, from, 0, kSrcCopy);
+      std::string want = "." + bits.substr(static_cast<size_t>(from), static_cast<size_t>(width));
+      for (char& c : want) c = c == '#' ? 'r' : c == '.' && &c != &want[0] ? 'b' : c;
+      want += std::string(33 - static_cast<size_t>(width), '.');
+      ASSERT_EQ(dest.Shows(), want) << "from " << from << ", width " << width;
+    }
+  }
+}
+
 TEST(RasterBlit, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
   Surface s("rgb..");
   s.dc.BitBlt(1, 0, 3, 1, s.dc, 0, 0, kSrcCopy);

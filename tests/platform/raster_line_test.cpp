@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/raster/raster_device.h"
+#include "platform/raster/raster_target.h"
 #include "raster_test_support.h"
 
 namespace tav {
@@ -226,6 +227,40 @@ TEST(RasterLine, NullPenOnlyMoves) {
   EXPECT_TRUE(c.dc.LineTo(5, 0));
   EXPECT_EQ(Picture(*c.bitmap), ".....");
   EXPECT_EQ(c.dc.CurrentPosition(), (RasterPoint{5, 0}));
+}
+
+// A column paints what a span of each of its pixels would: through every clip rectangle
+// that holds the pixel (overlapping ones twice), with the pattern's own value and gaps at
+// each row, combined with the destination, on colour and monochrome bitmaps alike.
+TEST(RasterLine, ColumnsPaintWhatOnePixelSpansWould) {
+  const std::vector<RasterRect> clip = {{0, 0, 7, 9}, {2, 4, 9, 12}, {1, 10, 4, 14}};
+  for (bool mono : {false, true}) {
+    for (int hatch : {-1, 0, 3}) {
+      for (uint8_t rop : {uint8_t{0xF0}, uint8_t{0x5A}, uint8_t{0xA0}}) {
+        auto columns = mono ? Bitmap::MakeMono(9, 14) : WhiteColour(9, 14);
+        auto spans = mono ? Bitmap::MakeMono(9, 14) : WhiteColour(9, 14);
+        for (int y = 0; y < 14; ++y) {
+          for (int x = 0; x < 9; ++x) {
+            ColorRef c = (x * 7 + y * 3) % 5 < 2 ? kRed : (x + y) % 3 ? kWhite : kBlack;
+            columns->SetPixel(x, y, c);
+            spans->SetPixel(x, y, c);
+          }
+        }
+        ResolveColours colours{kBlack, kWhite, false};
+        Brush brush = hatch < 0 ? Brush::Solid(kBlue) : Brush::Hatch(hatch, kBlue);
+        PatternSource pattern = PatternSource::FromBrush(brush, *columns, colours, 1, 2);
+        RasterTarget byColumn(*columns, clip), bySpan(*spans, clip);
+        for (int x = 0; x < 9; ++x) {
+          byColumn.PaintColumn(x, x % 3, 14 - x % 2, pattern, Rop3Kernel(rop));
+          for (int y = x % 3; y < 14 - x % 2; ++y) bySpan.PaintSpan(y, x, x + 1, pattern, Rop3Kernel(rop));
+        }
+        for (int y = 0; y < 14; ++y)
+          for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(columns->Pixel(x, y), spans->Pixel(x, y))
+                << "at " << x << "," << y << ", mono " << mono << ", hatch " << hatch << ", rop " << int(rop);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/primitives/text_io.h"
-#include "core/primitives/workspace_primitives.h"
+#include "core/primitives/workspace_erasing.h"
 #include "core/services/project_file_services.h"
 #include "core/services/project_graphics_services.h"
 #include "core/services/project_info_service.h"

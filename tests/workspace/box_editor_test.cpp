@@ -13,6 +13,7 @@
 #include "core/names/workspace_names.h"
 #include "core/services/turtle_box_services.h"
 #include "frame/text_window.h"
+#include "platform/key_translation.h"
 #include "platform/window_messages.h"
 #include "tests/core/heap_fixture.h"
 #include "tests/workspace/memory_window_fixture.h"
@@ -98,7 +99,7 @@ TEST_F(MemoryWindowTest, TheBoxEditorStoresWhatWasTypedOrNothingAfterEscape) {
       if (row.command != 0) {
         platform::PostMessage(editor, platform::kWmCommand, row.command);
       } else {
-        platform::PostMessage(editor, platform::kWmChar, 27);
+        platform::PostMessage(editor, platform::kWmChar, platform::kCharEscape);
       }
     };
     EXPECT_EQ(EditTurtleBox(record, record), row.stored) << row.typed << row.command;
@@ -121,7 +122,8 @@ TEST_F(MemoryWindowTest, TheBoxEditorsOwnKeysWorkWhileOtherWindowsAreDisabled) {
     // As the window system tells the editor it became the active window.
     platform::SendMessage(editor, platform::kWmNcActivate, 1);
     QCoreApplication::postEvent(editor->Widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier));
-    QObject::connect(&rescue, &QTimer::timeout, [editor] { platform::PostMessage(editor, platform::kWmChar, 27); });
+    QObject::connect(&rescue, &QTimer::timeout,
+                     [editor] { platform::PostMessage(editor, platform::kWmChar, platform::kCharEscape); });
     rescue.start(3000);
   };
   EXPECT_TRUE(EditTurtleBox(record, record));

@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/services/turtle_box_services.h"
 #include "platform/beep.h"
 #include "tests/workspace/editor_fixture.h"
 #include "workspace/editor_commands.h"
@@ -164,7 +165,7 @@ TEST_F(EditorTest, TypingAtTheTextLimitReportsTheError) {
 
 TEST_F(EditorTest, EnterInABoxEditor) {
   Fill("ab");
-  Editor().SetBoxKind(2);
+  Editor().SetBoxKind(kShowKind);
   const int beeps = platform::SystemBeepCount();
   Key(Qt::Key_Return);
   EXPECT_EQ(Text(), "ab\n");

@@ -170,7 +170,7 @@ TEST_F(ImageLinkTest, ADoubleClickOnAPhaseShowsThatPhaseFirst) {
   ItemViewWindow* view = Memory().ViewOf(LookupName(NameStore.NameTree, ByteString::Ascii("pic")), '2');
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->Picture());
-  RunState = kRunIdle;
+  NoteRunState(kRunIdle);
   platform::SendMessage(view, platform::kWmLButtonDblClk, platform::PackPair(40, 3));
   const std::vector<std::string> args = Arguments();
   ASSERT_EQ(args.size(), 5u);

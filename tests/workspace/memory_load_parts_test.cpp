@@ -45,7 +45,7 @@ class MemoryLoadPartsTest : public WorkspaceWindowsTest {
   void SetUp() override {
     WorkspaceWindowsTest::SetUp();
     InstallProjectCommands();
-    RunState = kRunIdle;
+    NoteRunState(kRunIdle);
     // The project: one item of each kind, written as the whole workspace.
     Ok("[define \"sq [[] [fd 10 rt 90]] make \"side 42 pprop \"pen \"width 3]");
     ClearError();

@@ -4,10 +4,10 @@
 # (save) writes the file again, the main program's reader finds the same phases in it, and
 # the main program itself loads it as an image of those phases; Alt+X ends the editor,
 # and with saving of settings off no settings file is left.
-#   tavpaint_window.sh TAVPAINT FILE_CHECK FONTS_CONF RUN_LOGO
+#   tavpaint_window.sh TAVPAINT FILE_CHECK RUN_LOGO FONTS_CONF
 set -u
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_script_start tavpaint check fonts run_logo -- "$@"
+xvfb_script_start tavpaint check run_logo fonts -- "$@"
 
 
 "$check" make "$scratch/shape.lgw" || xvfb_fail "the image could not be made"
