@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/codes/primitive_codes.h"
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
 #include "core/heap/error_state.h"
@@ -64,8 +65,6 @@ constexpr int kInstructionField = 63;
 constexpr int kCaptionMargin = 8;
 constexpr int kPreviewSide = 64;
 constexpr uint32_t kPreviewGrey = 0xFF808080;
-// The picture is chosen as a turtle's shape would be.
-constexpr uint16_t kSetShapeCode = 173;
 
 ByteString TextOf(uint16_t number) {
   const uint8_t* t = GetText(number);
@@ -308,7 +307,7 @@ class ChooserButtonDialog : public QuestionDialog {
     ByteString name;
     PhaseSet chosen;
     ImageFileRequest request;
-    request.primitive = kSetShapeCode;
+    request.primitive = kCodeSetShape;  // the picture is chosen as a turtle's shape would be
     request.folder = Folders.LgwFolder;
     request.helpContext = kHelpShape;
     if (OpenLogoImageFile(this, &name, request, &chosen) == kImageChoiceCancelled) return;

@@ -39,14 +39,7 @@ void InputTurtleDialog::SetupWindow() {
 
 bool InputTurtleDialog::CanClose() {
   const ByteString typed = ItemText(kEdit, kLineLimit);
-  ClearErrorCode();
-  ParseText(typed);
-  if (ErrorState.ErrorCode != 0) {
-    Beep();
-    ClearError();
-    View()->FocusControl(kEdit);
-    return false;
-  }
+  if (!FieldReads(kEdit, typed)) return false;
   *line_ = typed;
   return true;
 }

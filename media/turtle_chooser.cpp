@@ -56,8 +56,6 @@ constexpr int kDoIt = 107, kInsert = 1, kCancelled = 2, kHelp = 132;
 constexpr int kNameLimit = 16;
 constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
-// The shape is chosen as `setshape` would choose it.
-constexpr uint16_t kSetShapeCode = 173;
 
 bool AcceptableNumberText(const ByteString& text) {
   if (text.empty() || text == ByteString::Ascii("-")) return true;
@@ -232,7 +230,7 @@ class MakeTurtleChooser : public LogoDialog {
     ByteString name;
     PhaseSet phases;
     ImageFileRequest request;
-    request.primitive = kSetShapeCode;
+    request.primitive = kCodeSetShape;  // the shape is chosen as `setshape` would choose it
     request.folder = Folders.LgwFolder;
     request.helpContext = kHelpShape;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
