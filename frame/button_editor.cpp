@@ -123,11 +123,19 @@ class ChooserButtonDialog : public QuestionDialog {
  protected:
   void SetupWindow() override {
     QuestionDialog::SetupWindow();
-    static const std::pair<int, uint16_t> kTexts[] = {
-        {kCaptionLabel, 152}, {kInstructionsLabel, 153}, {kCaptionMode, 154}, {kPictureMode, 155},
-        {kHidden, 156},       {kMore, 53},               {kLeftLabel, 18},   {kTopLabel, 19},
-        {kWidthLabel, 64},    {kHeightLabel, 65},        {kFromFile, 21},    {kEditPicture, 157},
-        {kFaces, 158}};
+    static const std::pair<int, uint16_t> kTexts[] = {{kCaptionLabel, kTextButtonCaptionLabel},
+                                                      {kInstructionsLabel, kTextButtonCommandsLabel},
+                                                      {kCaptionMode, kTextButtonCaptionChoice},
+                                                      {kPictureMode, kTextButtonPictureChoice},
+                                                      {kHidden, kTextButtonHidden},
+                                                      {kMore, kTextMoreButton},
+                                                      {kLeftLabel, kTextXLabel},
+                                                      {kTopLabel, kTextYLabel},
+                                                      {kWidthLabel, kTextWidthLabel},
+                                                      {kHeightLabel, kTextHeightLabel},
+                                                      {kFromFile, kTextMaskButton},
+                                                      {kEditPicture, kTextEditPictureButton},
+                                                      {kFaces, kTextButtonFacesChoice}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     View()->CheckControl(pictureMode_ ? kPictureMode : kCaptionMode, true);
     if (hiddenMode_) View()->CheckControl(kHidden, true);

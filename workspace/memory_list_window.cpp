@@ -196,7 +196,7 @@ void MemoryListWindow::Paint(const QRect& area) {
   platform::FillDeviceRect(image, QRect(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale),
                            window);
   const int width = canvas_->width();
-  const bool greyBuried = memory_->Menu().IsChecked(910).value_or(false);
+  const bool greyBuried = memory_->Menu().IsChecked(kCmdShowBuried).value_or(false);
   QPainter painter(&image);
   painter.scale(scale, scale);
   for (int row = 0;; ++row) {
