@@ -190,7 +190,7 @@ void OpenProject(bool merge) {
   if (!run) MainFrame.SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
   Folders.LoadFolder = FolderOfName(name);
-  if (LogoOptions.autopath) Folders.CurrentFolder = Folders.LoadFolder;
+  if (LogoOptions.autopath) SetProjectFolder(Folders.LoadFolder);
   if (source) {
     LoadSourceFile(name);
     return;
