@@ -78,6 +78,9 @@ void DrawFixedCells(QImage& target, int x, int y, const uint8_t* chars, int coun
   const QRgb bg = 0xFF000000 | back;
   const int top = std::max(0, y);
   const int bottom = std::min(target.height(), y + glyphs.height);
+  // The image's rows, found once: each scanLine call checks for a shared image again.
+  uchar* const bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
   for (int i = 0; i < count; ++i) {
     int cellX = x + i * glyphs.width;
     if (cellX >= target.width()) break;
@@ -86,7 +89,7 @@ void DrawFixedCells(QImage& target, int x, int y, const uint8_t* chars, int coun
     int right = std::min(target.width(), cellX + glyphs.width);
     const uint8_t* mask = glyphs.Mask(chars[i]);
     for (int py = top; py < bottom; ++py) {
-      QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(py));
+      QRgb* row = reinterpret_cast<QRgb*>(bits + py * stride);
       const uint8_t* maskRow = mask + (py - y) * glyphs.width;
       for (int px = left; px < right; ++px) row[px] = maskRow[px - cellX] ? fg : bg;
     }
