@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/codes/primitive_codes.h"
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
 #include "core/heap/error_state.h"
@@ -64,8 +65,6 @@ constexpr int kInstructionField = 63;
 constexpr int kCaptionMargin = 8;
 constexpr int kPreviewSide = 64;
 constexpr uint32_t kPreviewGrey = 0xFF808080;
-// The picture is chosen as a turtle's shape would be.
-constexpr uint16_t kSetShapeCode = 173;
 
 ByteString TextOf(uint16_t number) {
   const uint8_t* t = GetText(number);
@@ -124,11 +123,19 @@ class ChooserButtonDialog : public QuestionDialog {
  protected:
   void SetupWindow() override {
     QuestionDialog::SetupWindow();
-    static const std::pair<int, uint16_t> kTexts[] = {
-        {kCaptionLabel, 152}, {kInstructionsLabel, 153}, {kCaptionMode, 154}, {kPictureMode, 155},
-        {kHidden, 156},       {kMore, 53},               {kLeftLabel, 18},   {kTopLabel, 19},
-        {kWidthLabel, 64},    {kHeightLabel, 65},        {kFromFile, 21},    {kEditPicture, 157},
-        {kFaces, 158}};
+    static const std::pair<int, uint16_t> kTexts[] = {{kCaptionLabel, kTextButtonCaptionLabel},
+                                                      {kInstructionsLabel, kTextButtonCommandsLabel},
+                                                      {kCaptionMode, kTextButtonCaptionChoice},
+                                                      {kPictureMode, kTextButtonPictureChoice},
+                                                      {kHidden, kTextButtonHidden},
+                                                      {kMore, kTextMoreButton},
+                                                      {kLeftLabel, kTextXLabel},
+                                                      {kTopLabel, kTextYLabel},
+                                                      {kWidthLabel, kTextWidthLabel},
+                                                      {kHeightLabel, kTextHeightLabel},
+                                                      {kFromFile, kTextMaskButton},
+                                                      {kEditPicture, kTextEditPictureButton},
+                                                      {kFaces, kTextButtonFacesChoice}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     View()->CheckControl(pictureMode_ ? kPictureMode : kCaptionMode, true);
     if (hiddenMode_) View()->CheckControl(kHidden, true);
@@ -308,7 +315,7 @@ class ChooserButtonDialog : public QuestionDialog {
     ByteString name;
     PhaseSet chosen;
     ImageFileRequest request;
-    request.primitive = kSetShapeCode;
+    request.primitive = kCodeSetShape;  // the picture is chosen as a turtle's shape would be
     request.folder = Folders.LgwFolder;
     request.helpContext = kHelpShape;
     if (OpenLogoImageFile(this, &name, request, &chosen) == kImageChoiceCancelled) return;

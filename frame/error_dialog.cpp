@@ -6,6 +6,7 @@
 #include "core/heap/error_state.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/dialog_services.h"
+#include "core/texts/text_names.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/help_window.h"
@@ -45,9 +46,9 @@ void ErrorDialog::SetupWindow() {
   } else {
     SetCaptionId(kStoppedCaption);
   }
-  SetItemTextId(kIdCancel, 1);
-  SetItemTextId(kIdHelp, 5);
-  SetItemTextId(kGoToErrorButton, 3003);
+  SetItemTextId(kIdCancel, kTextOk);
+  SetItemTextId(kIdHelp, kTextHelp);
+  SetItemTextId(kGoToErrorButton, kTextShowErrorButton);
   // The message is read whole, however long its names and data make it.
   SetLabel(101, message_);
   if (second_) SetLabel(102, *second_);

@@ -16,6 +16,7 @@
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
@@ -31,9 +32,6 @@ namespace tav {
 namespace {
 
 using namespace file_dialog_controls;
-constexpr int kOptionsButton = 131;
-constexpr int kInfoButton = 130;
-constexpr int kFolderLabel = 1101;
 
 constexpr uint16_t kLogoFilesFilter = 495;
 constexpr uint16_t kAllFilesFilter = 496;
@@ -89,22 +87,24 @@ class OpenSaveDialog : public FileNameDialog {
     platform::DialogView* view = View();
     if (request_.captionText != 0) SetCaptionId(request_.captionText);
     else if (!request_.caption.empty()) SetCaptionText(request_.caption);
-    else SetCaptionId(request_.open ? 71 : 81);
-    SetItemTextId(kFileNameLabel, request_.logoFiles ? 52 : 48);
-    SetItemTextId(kFoldersLabel, 49);
-    SetItemTextId(kTypesLabel, request_.open ? 50 : 15);
-    SetItemTextId(kDrivesLabel, 51);
+    else
+      SetCaptionId(request_.open ? kTextOpenProjectDialogTitle : kTextSaveProjectTitle);
+    SetItemTextId(kFileNameLabel, request_.logoFiles ? kTextProjectOrFileNameLabel : kTextFileNameLabel);
+    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kTypesLabel, request_.open ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
     if (request_.options != nullptr) {
-      SetItemTextId(kOptionsButton, 53);
-      SetItemTextId(kInfoButton, 187);
+      SetItemTextId(kIdFileOptions, kTextMoreButton);
+      SetItemTextId(kIdFileInfo, kTextAboutFileButton);
     } else {
-      view->ShowControl(kOptionsButton, false);
-      view->ShowControl(kInfoButton, false);
+      view->ShowControl(kIdFileOptions, false);
+      view->ShowControl(kIdFileInfo, false);
     }
-    if (request_.helpContext != 0) SetItemTextId(kIdHelp, 5);
+    if (request_.helpContext != 0)
+      SetItemTextId(kIdHelp, kTextHelp);
     else view->ShowControl(kIdHelp, false);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     ShowFileTypes(filter_, firstType_);
     EnableProjectButtons();
     SetItemText(kFileName, proposed_);
@@ -117,8 +117,8 @@ class OpenSaveDialog : public FileNameDialog {
   void OnControl(int id, int notification) override {
     if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
     switch (id) {
-      case kOptionsButton: return Options();
-      case kInfoButton: return Info();
+      case kIdFileOptions: return Options();
+      case kIdFileInfo: return Info();
       case kIdHelp: return ShowHelpContext(request_.helpContext);
       default: FileNameDialog::OnControl(id, notification);
     }
@@ -137,8 +137,8 @@ class OpenSaveDialog : public FileNameDialog {
   void EnableProjectButtons() {
     if (request_.options == nullptr) return;
     const bool first = TypeIndex() == 0;
-    if (request_.open) View()->EnableControl(kOptionsButton, first);
-    View()->EnableControl(kInfoButton, first);
+    if (request_.open) View()->EnableControl(kIdFileOptions, first);
+    View()->EnableControl(kIdFileInfo, first);
   }
 
   // The chosen type decides the extension of a name typed without one; with the Logo
@@ -199,14 +199,14 @@ class FolderDialog : public FileBrowserDialog {
  protected:
   void SetupWindow() override {
     FileBrowserDialog::SetupWindow();
-    SetCaptionId(75);
-    SetItemTextId(kFileNameLabel, 55);
-    SetItemTextId(kFoldersLabel, 49);
-    SetItemTextId(kFolderLabel, 54);
-    SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kIdHelp, 5);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(kTextWorkingFolderTitle);
+    SetItemTextId(kFileNameLabel, kTextFileListLabel);
+    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kIdFolderLabel, kTextCurrentFolderLabel);
+    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdHelp, kTextHelp);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     // The hidden name lets OK answer without a file.
     SetItemText(kFileName, ByteString::Ascii("x"));
     Refresh();

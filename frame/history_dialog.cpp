@@ -1,6 +1,8 @@
 #include "frame/history_dialog.h"
 
 #include "core/services/console.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/menu_commands.h"
 #include "frame/recent_lines.h"
@@ -10,10 +12,6 @@
 namespace tav {
 namespace {
 
-constexpr int kLines = 100;
-constexpr int kCopyButton = 101;
-constexpr int kDeleteButton = 102;
-constexpr int kInsertButton = 103;
 // A command of an accelerator carries 1 with it.
 constexpr intptr_t kFromAccelerator = 1;
 
@@ -23,34 +21,34 @@ HistoryDialog::HistoryDialog(LogoWindow* parent) : LogoDialog(parent, "BufDialog
 
 void HistoryDialog::SetupWindow() {
   LogoDialog::SetupWindow();
-  SetCaptionId(199);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
-  SetItemTextId(kCopyButton, 3000);
-  SetItemTextId(kInsertButton, 3001);
-  SetItemTextId(kDeleteButton, 198);
+  SetCaptionId(kTextHistoryTitle);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
+  SetItemTextId(kIdHistoryCopy, kTextCopyButton);
+  SetItemTextId(kIdHistoryInsert, kTextPasteButton);
+  SetItemTextId(kIdHistoryDelete, kTextEraseButton);
   BuildDialogSysMenu(SysMenu());
-  View()->LimitText(kLines, static_cast<int>(kRecentLinesSize));
-  SetItemText(kLines, RecentLines());
-  View()->SelectText(kLines, 0, 0);
+  View()->LimitText(kIdHistoryLines, static_cast<int>(kRecentLinesSize));
+  SetItemText(kIdHistoryLines, RecentLines());
+  View()->SelectText(kIdHistoryLines, 0, 0);
 }
 
 bool HistoryDialog::CopySelection() {
   platform::DialogView* view = View();
-  if (view->SelectionEmpty(kLines)) view->SelectText(kLines, 0, -1);
-  if (view->SelectionEmpty(kLines)) return false;
-  PutClipboardText(view->SelectedText(kLines));
+  if (view->SelectionEmpty(kIdHistoryLines)) view->SelectText(kIdHistoryLines, 0, -1);
+  if (view->SelectionEmpty(kIdHistoryLines)) return false;
+  PutClipboardText(view->SelectedText(kIdHistoryLines));
   return true;
 }
 
 void HistoryDialog::OnControl(int id, int notification) {
   if (notification != platform::kBnClicked) return;
   switch (id) {
-    case kCopyButton:
+    case kIdHistoryCopy:
       if (CopySelection()) Ok();
       else Beep();
       return;
-    case kInsertButton:
+    case kIdHistoryInsert:
       if (Parent() == nullptr) return;
       if (!CopySelection()) {
         Beep();
@@ -59,16 +57,16 @@ void HistoryDialog::OnControl(int id, int notification) {
       platform::SendMessage(Parent(), platform::kWmCommand, kCmdPaste, kFromAccelerator);
       Ok();
       return;
-    case kDeleteButton:
-      if (View()->SelectionEmpty(kLines)) View()->SelectText(kLines, 0, -1);
-      View()->ReplaceSelection(kLines, ByteString());
+    case kIdHistoryDelete:
+      if (View()->SelectionEmpty(kIdHistoryLines)) View()->SelectText(kIdHistoryLines, 0, -1);
+      View()->ReplaceSelection(kIdHistoryLines, ByteString());
       return;
     default: LogoDialog::OnControl(id, notification);
   }
 }
 
 bool HistoryDialog::CanClose() {
-  if (View()->Modified(kLines)) SetRecentLines(ItemText(kLines, kRecentLinesSize));
+  if (View()->Modified(kIdHistoryLines)) SetRecentLines(ItemText(kIdHistoryLines, kRecentLinesSize));
   return true;
 }
 

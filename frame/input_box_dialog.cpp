@@ -99,15 +99,7 @@ bool InputBoxDialog::CanClose() {
   if (answer_ == nullptr) return true;
   const ByteString typed = ItemText(kIdInputAnswer, maximum_ > 0 ? maximum_ - 1u : 0u);
   *answer_ = typed;
-  ClearErrorCode();
-  ParseText(typed);
-  if (ErrorState.ErrorCode != 0) {
-    Beep();
-    ClearError();
-    View()->FocusControl(kIdInputAnswer);
-    return false;
-  }
-  return true;
+  return FieldReads(kIdInputAnswer, typed);
 }
 
 void InputBoxDialog::OnSysCommand(int command) {

@@ -5,6 +5,7 @@
 
 #include "core/heap/error_state.h"
 #include "core/syntax/reader.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
 #include "platform/metrics.h"
@@ -13,7 +14,6 @@
 namespace tav {
 namespace {
 
-constexpr int kEdit = 101;
 constexpr int kShownLimit = 254;
 constexpr size_t kLineLimit = 255;
 
@@ -25,28 +25,21 @@ InputTurtleDialog::InputTurtleDialog(LogoWindow* parent, const InputTurtleReques
 void InputTurtleDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   platform::DialogView* view = View();
-  QWidget* edit = view->Control(kEdit);
+  QWidget* edit = view->Control(kIdInputTurtleLine);
   if (request_.font) edit->setFont(*request_.font);
-  SetItemText(kEdit, request_.text.substr(0, kShownLimit));
-  view->LimitText(kEdit, static_cast<int>(kLineLimit));
+  SetItemText(kIdInputTurtleLine, request_.text.substr(0, kShownLimit));
+  view->LimitText(kIdInputTurtleLine, static_cast<int>(kLineLimit));
   view->SetColours(request_.background, request_.textColour, request_.background, request_.textColour);
   const int height = QFontMetrics(edit->font()).height() + 2 * platform::metrics::kBorderHeight + 7;
   const int width = request_.width;
-  view->MoveControl(kEdit, QRect(0, 0, width, height));
+  view->MoveControl(kIdInputTurtleLine, QRect(0, 0, width, height));
   view->SetWindowRect(QRect(request_.centre.x() - width / 2, request_.centre.y() - height / 2, width, height));
-  view->FocusControl(kEdit);
+  view->FocusControl(kIdInputTurtleLine);
 }
 
 bool InputTurtleDialog::CanClose() {
-  const ByteString typed = ItemText(kEdit, kLineLimit);
-  ClearErrorCode();
-  ParseText(typed);
-  if (ErrorState.ErrorCode != 0) {
-    Beep();
-    ClearError();
-    View()->FocusControl(kEdit);
-    return false;
-  }
+  const ByteString typed = ItemText(kIdInputTurtleLine, kLineLimit);
+  if (!FieldReads(kIdInputTurtleLine, typed)) return false;
   *line_ = typed;
   return true;
 }

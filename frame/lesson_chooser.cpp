@@ -1,4 +1,6 @@
 #include "frame/help_contexts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/lesson_chooser.h"
 
 #include <QListWidget>
@@ -16,7 +18,6 @@
 namespace tav {
 namespace {
 
-constexpr int kList = 102;
 constexpr uint16_t kCaptionText = 89;
 constexpr uint16_t kHelpText = 5;
 constexpr size_t kFolderLimit = 79;
@@ -35,8 +36,8 @@ class ProblemChooser : public LogoDialog {
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kCaptionText);
     SetItemTextId(kIdHelp, kHelpText);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     const std::string_view pattern = path_->view();
     size_t slash = pattern.find_last_of('\\');
     folder_ = slash == std::string_view::npos ? ByteString() : path_->substr(0, slash + 1);
@@ -45,7 +46,7 @@ class ProblemChooser : public LogoDialog {
     extension_ = dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)
                      ? ByteString()
                      : path_->substr(dot, kExtensionLimit);
-    if (auto* list = qobject_cast<QListWidget*>(View()->Control(kList))) {
+    if (auto* list = qobject_cast<QListWidget*>(View()->Control(kIdLessonList))) {
       // Entries carry the file's name after the caption's 100 columns, out of sight.
       list->setTextElideMode(Qt::ElideNone);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -54,22 +55,22 @@ class ProblemChooser : public LogoDialog {
     for (const FolderEntry& entry : SearchFolder(HostFolderName(StripSlash(folder_)), namePattern, false)) {
       std::string head;
       bool readable = ReadLessonBytes(folder_ + entry.name, kHeaderBytes, &head);
-      View()->AddItem(kList, LessonListEntry(head, readable, entry.name));
+      View()->AddItem(kIdLessonList, LessonListEntry(head, readable, entry.name));
     }
   }
 
   bool CanClose() override {
-    const int selected = View()->Selection(kList);
+    const int selected = View()->Selection(kIdLessonList);
     if (selected < 0) {
       Beep();
       return false;
     }
-    *path_ = folder_ + BaseNameOfEntry(View()->ItemText(kList, selected)) + extension_;
+    *path_ = folder_ + BaseNameOfEntry(View()->ItemText(kIdLessonList, selected)) + extension_;
     return true;
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kList && notification == platform::kLbnDblClk) {
+    if (id == kIdLessonList && notification == platform::kLbnDblClk) {
       Ok();
       return;
     }

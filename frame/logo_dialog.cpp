@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+#include "core/heap/error_state.h"
 #include "core/services/message_poll.h"
+#include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
 #include "frame/dialog_resources.h"
+#include "frame/frame_options.h"
 #include "frame/main_window_handle.h"
 #include "frame/modal_lock.h"
 #include "platform/font_table.h"
@@ -114,6 +117,16 @@ void LogoDialog::Ok() {
 }
 
 void LogoDialog::Cancel() { EndDialog(kIdCancel); }
+
+bool LogoDialog::FieldReads(int id, const ByteString& typed) {
+  ClearErrorCode();
+  ParseText(typed);
+  if (ErrorState.ErrorCode == 0) return true;
+  Beep();
+  ClearError();
+  View()->FocusControl(id);
+  return false;
+}
 
 void LogoDialog::OnSysCommand(int command) {
   switch (command & 0xFFF0) {

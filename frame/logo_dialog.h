@@ -137,6 +137,9 @@ class LogoDialog : public LogoTopWindow {
   virtual void Ok();
   // Cancel, Escape and Close: the dialog ends with 2.
   virtual void Cancel();
+  // Whether `typed`, the text of field `id`, reads as Logo text; if not, a beep, the
+  // reader's error cleared and the focus back in the field, so the dialog stays open.
+  bool FieldReads(int id, const ByteString& typed);
   void OnSysCommand(int command) override;
 
  private:

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "core/data/number_parse.h"
+#include "core/services/chooser_services.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -24,7 +27,6 @@
 namespace tav {
 namespace {
 
-constexpr int kField = 104, kDial = 121, kDoIt = 107, kInsert = 1, kHelp = 132;
 constexpr int kDialSide = 131;
 constexpr int kCentre = 65;
 constexpr int kDiameterRadius = 45, kLabelRadius = 56, kPointerLength = 43;
@@ -71,32 +73,35 @@ class AngleChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(30);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kDoIt, 3}, {kHelp, 5}, {kInsert, 4}, {2, 2}};
+    SetCaptionId(kTextHeadingTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kChooserDoIt, kTextDoItButton},
+                                                          {kIdHelp, kTextHelp},
+                                                          {kChooserInsert, kTextInsertButton},
+                                                          {kIdCancel, kTextCancel}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    AttachFilteredEdit(view, kField, AcceptableAngle);
+    AttachFilteredEdit(view, kIdAngleField, AcceptableAngle);
     ShowAngle();
-    view->EnableControl(kDoIt, request_.doItAllowed);
-    view->EnableControl(kInsert, request_.insertAllowed);
-    if (!request_.doItAllowed) view->SetDefaultId(kInsert);
-    if (QWidget* dial = view->Control(kDial)) dial->installEventFilter(new DialMouse(this));
-    view->FocusControl(kField);
+    view->EnableControl(kChooserDoIt, request_.doItAllowed);
+    view->EnableControl(kChooserInsert, request_.insertAllowed);
+    if (!request_.doItAllowed) view->SetDefaultId(kChooserInsert);
+    if (QWidget* dial = view->Control(kIdAngleDial)) dial->installEventFilter(new DialMouse(this));
+    view->FocusControl(kIdAngleField);
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kField && notification == platform::kEnChange) {
-      ByteString text = ItemText(kField, 20);
+    if (id == kIdAngleField && notification == platform::kEnChange) {
+      ByteString text = ItemText(kIdAngleField, 20);
       long double value = 0;
       angle_ = text.empty() ? 0 : (ReadsAsNumber(text, &value) ? value : 0);
       DrawPointer();
       return;
     }
     if (notification == platform::kBnClicked) {
-      if (id == kDoIt) {
-        if (CanClose()) EndDialog(kDoIt);
+      if (id == kChooserDoIt) {
+        if (CanClose()) EndDialog(kChooserDoIt);
         return;
       }
-      if (id == kHelp) {
+      if (id == kIdHelp) {
         ShowHelpContext(kHelpAngle);
         return;
       }
@@ -105,7 +110,7 @@ class AngleChooser : public LogoDialog {
   }
 
   bool CanClose() override {
-    const ByteString text = ItemText(kField, 19);
+    const ByteString text = ItemText(kIdAngleField, 19);
     if (text.empty() || text == ByteString::Ascii("-")) return false;
     *text_ = FormatAngle(angle_);
     return true;
@@ -172,7 +177,7 @@ class AngleChooser : public LogoDialog {
 
   void DrawPointer() {
     if (dial_.isNull()) return;
-    ShowFramedPicture(View(), kDial, [&](QPainter& painter, const QRect& inside) {
+    ShowFramedPicture(View(), kIdAngleDial, [&](QPainter& painter, const QRect& inside) {
       painter.setClipRect(inside);
       painter.drawImage(QPoint(1, 1), dial_, QRect(1, 1, kDialSide - 2, kDialSide - 2));
       painter.setPen(QPen(QColor(255, 0, 0), 3));
@@ -182,7 +187,7 @@ class AngleChooser : public LogoDialog {
 
   void ShowAngle() {
     DrawPointer();
-    SetItemText(kField, FormatAngle(angle_));
+    SetItemText(kIdAngleField, FormatAngle(angle_));
   }
 
   void MouseToAngle(QWidget* dial, QPoint point) {

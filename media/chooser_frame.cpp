@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "core/texts/text_names.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/system_menu.h"
@@ -17,8 +18,10 @@ ChooserButtonsState ChooserButtons;
 
 void SetupChooserButtons(LogoDialog& dialog) {
   BuildDialogSysMenu(dialog.SysMenu());
-  static constexpr std::pair<int, uint16_t> kTexts[] = {
-      {kChooserDoItButton, 3}, {kChooserHelpButton, 5}, {kChooserInsertButton, 4}, {kChooserCancelButton, 2}};
+  static constexpr std::pair<int, uint16_t> kTexts[] = {{kChooserDoItButton, kTextDoItButton},
+                                                        {kChooserHelpButton, kTextHelp},
+                                                        {kChooserInsertButton, kTextInsertButton},
+                                                        {kChooserCancelButton, kTextCancel}};
   for (const auto& [id, text] : kTexts) dialog.SetItemTextId(id, text);
   platform::DialogView* view = dialog.View();
   view->EnableControl(kChooserDoItButton, ChooserButtons.ChooserDoItAllowed);
@@ -29,13 +32,13 @@ void SetupChooserButtons(LogoDialog& dialog) {
 void SetupFileChooserButtons(LogoDialog& dialog, int insertId) {
   platform::DialogView* view = dialog.View();
   if (ChooserButtons.ChooserDoItAllowed || ChooserButtons.ChooserInsertAllowed) {
-    dialog.SetItemTextId(kChooserDoItButton, 3);
-    dialog.SetItemTextId(insertId, 4);
+    dialog.SetItemTextId(kChooserDoItButton, kTextDoItButton);
+    dialog.SetItemTextId(insertId, kTextInsertButton);
     view->EnableControl(kChooserDoItButton, ChooserButtons.ChooserDoItAllowed);
     view->EnableControl(insertId, ChooserButtons.ChooserInsertAllowed);
     if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(insertId);
   } else {
-    dialog.SetItemTextId(kChooserDoItButton, 1);
+    dialog.SetItemTextId(kChooserDoItButton, kTextOk);
     view->EnableControl(insertId, false);
     view->ShowControl(insertId, false);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/codes/primitive_codes.h"
+#include "core/texts/text_names.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
@@ -87,7 +88,7 @@ class ColourValueChooser : public ListChooser {
  protected:
   void SetupWindow() override {
     InitButtons();
-    SetCaptionId(25);
+    SetCaptionId(kTextColourTitle);
     platform::DialogView* view = View();
     const ByteString start = mode_ == kRgbMode ? RgbText(colour_) : ByteString::Ascii(std::to_string(mode_));
     const int initial = mode_ == kRgbMode ? -1 : mode_;

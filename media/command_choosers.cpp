@@ -9,6 +9,7 @@
 #include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
@@ -17,8 +18,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kCommandList = 106, kDebugLine = 104;
 
 // The names of the listed primitives, made again after the list is set.
 struct CommandNames {
@@ -53,35 +52,35 @@ class CommandChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     SetupChooserButtons(*this);
-    SetCaptionId(31);
+    SetCaptionId(kTextCommandsTitle);
     platform::DialogView* view = View();
-    for (const ByteString& name : ListedNames()) view->AddItem(kCommandList, name);
-    if (view->ItemCount(kCommandList) > 0) view->SetSelection(kCommandList, 0);
+    for (const ByteString& name : ListedNames()) view->AddItem(kIdCommandList, name);
+    if (view->ItemCount(kIdCommandList) > 0) view->SetSelection(kIdCommandList, 0);
     if (!ChooserButtons.ChooserDoItAllowed) {
       // Do it stays offered: it chooses the inputs, and the instruction is inserted.
       SetLabel(kChooserDoItButton, CopyMessageText(kMessageInputsButton));
       view->EnableControl(kChooserDoItButton, true);
     }
-    view->FocusControl(kCommandList);
+    view->FocusControl(kIdCommandList);
   }
 
   bool CanClose() override {
-    const int selected = View()->Selection(kCommandList);
+    const int selected = View()->Selection(kIdCommandList);
     if (selected < 0) return false;
-    *text_ = View()->ItemText(kCommandList, selected);
+    *text_ = View()->ItemText(kIdCommandList, selected);
     return !text_->empty();
   }
 
   void OnControl(int id, int notification) override {
     if ((id == kChooserDoItButton && notification == platform::kBnClicked) ||
-        (id == kCommandList && notification == platform::kLbnDblClk)) {
+        (id == kIdCommandList && notification == platform::kLbnDblClk)) {
       ChooseCommandInputs();
       return;
     }
     if (id == kChooserHelpButton && notification == platform::kBnClicked) {
-      const int selected = View()->Selection(kCommandList);
+      const int selected = View()->Selection(kIdCommandList);
       if (selected >= 0) {
-        const uint16_t code = PrimitiveCodeOfWord(View()->ItemText(kCommandList, selected));
+        const uint16_t code = PrimitiveCodeOfWord(View()->ItemText(kIdCommandList, selected));
         if (code != 0) ShowHelpContext(code);
       }
       return;
@@ -120,16 +119,16 @@ class DebugChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     SetupChooserButtons(*this);
-    SetCaptionId(32);
+    SetCaptionId(kTextWhatToEditTitle);
     text_->clear();
-    SetItemText(kDebugLine, *text_);
-    View()->LimitText(kDebugLine, static_cast<int>(kChooserTextLimit) - 2);
-    View()->FocusControl(kDebugLine);
+    SetItemText(kIdDebugLine, *text_);
+    View()->LimitText(kIdDebugLine, static_cast<int>(kChooserTextLimit) - 2);
+    View()->FocusControl(kIdDebugLine);
   }
 
   // The whole line goes, as far as the text can hold it with its brackets.
   bool CanClose() override {
-    *text_ = ItemText(kDebugLine, kChooserTextLimit - 2);
+    *text_ = ItemText(kIdDebugLine, kChooserTextLimit - 2);
     return !text_->empty();
   }
 

@@ -8,6 +8,8 @@
 
 #include "core/data/char_case.h"
 #include "core/services/project_file_services.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/file_listing.h"
 #include "frame/logo_dialog.h"
 #include "frame/dialog_resources.h"
@@ -17,7 +19,6 @@
 namespace tav {
 namespace {
 
-constexpr int kList = 100;
 constexpr size_t kMaxEntries = 100;
 constexpr size_t kMaxNameLength = 13;
 constexpr int kColumnWidth = 64;
@@ -65,10 +66,10 @@ class DemoListDialog : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(70);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
-    if (auto* list = qobject_cast<QListWidget*>(View()->Control(kList))) {
+    SetCaptionId(kTextDemosTitle);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
+    if (auto* list = qobject_cast<QListWidget*>(View()->Control(kIdDemoList))) {
       const QFontMetrics metrics(list->font());
       list->setViewMode(QListView::IconMode);
       list->setFlow(QListView::TopToBottom);
@@ -84,7 +85,7 @@ class DemoListDialog : public LogoDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kList && notification == platform::kLbnDblClk) {
+    if (id == kIdDemoList && notification == platform::kLbnDblClk) {
       Ok();
       return;
     }
@@ -92,7 +93,7 @@ class DemoListDialog : public LogoDialog {
   }
 
   bool CanClose() override {
-    const int selected = View()->Selection(kList);
+    const int selected = View()->Selection(kIdDemoList);
     if (selected < 0 || selected >= static_cast<int>(entries_.size())) return false;
     const Entry entry = entries_[selected];
     switch (entry.kind) {
@@ -167,10 +168,10 @@ class DemoListDialog : public LogoDialog {
 
   void Show() {
     platform::DialogView* view = View();
-    view->ClearItems(kList);
-    auto* list = qobject_cast<QListWidget*>(view->Control(kList));
+    view->ClearItems(kIdDemoList);
+    auto* list = qobject_cast<QListWidget*>(view->Control(kIdDemoList));
     for (const Entry& entry : entries_) {
-      const int row = view->AddItem(kList, entry.shown);
+      const int row = view->AddItem(kIdDemoList, entry.shown);
       if (list == nullptr || row < 0) continue;
       QImage picture = entry.picture.isNull() ? KindPicture(entry.kind) : entry.picture;
       if (!picture.isNull()) {
@@ -178,7 +179,7 @@ class DemoListDialog : public LogoDialog {
         list->item(row)->setIcon(QIcon(QPixmap::fromImage(picture)));
       }
     }
-    if (!entries_.empty()) view->SetSelection(kList, 0);
+    if (!entries_.empty()) view->SetSelection(kIdDemoList, 0);
   }
 
   ByteString* buffer_;

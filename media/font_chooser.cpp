@@ -3,8 +3,11 @@
 #include <QImage>
 #include <algorithm>
 
+#include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -19,11 +22,7 @@
 namespace tav {
 namespace {
 
-constexpr int kSample = 1092;
-constexpr int kOption1 = 110, kOption2 = 111;
-constexpr int kDoIt = 107, kInsert = 113;
 constexpr uint16_t kFirstStyleText = 3020;  // regular, italic, bold, bold italic
-constexpr int kSampleText = 119;            // message text
 // What the window system's font dialog reports when its template cannot be found.
 constexpr int kTemplateNotFound = 6;
 
@@ -36,14 +35,19 @@ class FontChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(138);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {
-        {1088, 139}, {1089, 140}, {1090, 141}, {1073, 142},
-        {kChooserHelpButton, 5}, {kChooserCancelButton, 2}, {kOption1, 177}, {kOption2, 178}};
+    SetCaptionId(kTextFontTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{1088, kTextFontFaceLabel},
+                                                          {1089, kTextFontStyleLabel},
+                                                          {1090, kTextFontSizeLabel},
+                                                          {1073, kTextFontSampleGroup},
+                                                          {kChooserHelpButton, kTextHelp},
+                                                          {kChooserCancelButton, kTextCancel},
+                                                          {kIdFontOpaque, kTextOpaqueBackground},
+                                                          {kIdFontOnBaseLine, kTextOnBaseLine}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    view->CheckControl(kOption1, font_->option1);
-    view->CheckControl(kOption2, font_->option2);
-    SetupFileChooserButtons(*this, kInsert);
+    view->CheckControl(kIdFontOpaque, font_->option1);
+    view->CheckControl(kIdFontOnBaseLine, font_->option2);
+    SetupFileChooserButtons(*this, kIdFontInsert);
     platform::FontStyleNames styles;
     for (int i = 0; i < 4; ++i) styles[i] = ProgramTexts().Text(static_cast<uint16_t>(kFirstStyleText + i));
     lists_.Fill(view, StartFace(), {font_->face, font_->size, font_->weight, font_->italic}, styles);
@@ -57,7 +61,7 @@ class FontChooser : public LogoDialog {
       return;
     }
     if (ChooserDoItOrHelp(*this, id, notification, kHelpFont)) return;
-    if (id == kInsert && notification == platform::kBnClicked) {
+    if (id == kIdFontInsert && notification == platform::kBnClicked) {
       if (CanClose()) EndDialog(kChooserInsert);
       return;
     }
@@ -75,8 +79,8 @@ class FontChooser : public LogoDialog {
     font_->size = chosen.points;
     font_->weight = chosen.weight;
     font_->italic = chosen.italic;
-    font_->option1 = View()->IsChecked(kOption1);
-    font_->option2 = View()->IsChecked(kOption2);
+    font_->option1 = View()->IsChecked(kIdFontOpaque);
+    font_->option2 = View()->IsChecked(kIdFontOnBaseLine);
     return true;
   }
 
@@ -93,10 +97,10 @@ class FontChooser : public LogoDialog {
     const platform::FontChoice chosen = lists_.Chosen();
     const QFont font = platform::SampleFont(platform::ChoiceLogFont(chosen, charSet_),
                                             std::max(1, PointsToPixels(chosen.points)));
-    const QString sample = chosen.face.empty() ? QString() : ToQString(CopyMessageText(kSampleText));
+    const QString sample = chosen.face.empty() ? QString() : ToQString(CopyMessageText(kMessageSampleLetters));
     const QImage area =
-        platform::FramedTextPicture(view->ControlRect(kSample).size(), font, sample, Qt::AlignCenter);
-    if (!area.isNull()) view->SetFramePicture(kSample, area);
+        platform::FramedTextPicture(view->ControlRect(kIdFontSample).size(), font, sample, Qt::AlignCenter);
+    if (!area.isNull()) view->SetFramePicture(kIdFontSample, area);
   }
 
   TurtleFontChoice* font_;
@@ -114,7 +118,7 @@ int ChooseTurtleFont(LogoWindow* owner, TurtleFontChoice* font, uint8_t charSet)
     ShowNotice(owner, ByteString::Ascii(std::to_string(kTemplateNotFound)), ByteString::Ascii("Font Error"));
     return kChooserCancel;
   }
-  if (code != kDoIt && code != kChooserInsert) return kChooserCancel;
+  if (code != kChooserDoIt && code != kChooserInsert) return kChooserCancel;
   *font = chosen;
   return code;
 }

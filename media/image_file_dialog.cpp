@@ -20,6 +20,7 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/environment_services.h"
+#include "core/texts/text_names.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
 #include "frame/logo_dialog.h"
@@ -100,13 +101,16 @@ class ImageFileDialog : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     platform::DialogView* view = View();
-    SetCaptionId(33);
+    SetCaptionId(kTextMaskTitle);
     static const std::pair<int, uint16_t> kTexts[] = {
-        {kChoiceKind, 467}, {kFilesLabel, 35}, {kVariablesLabel, 36}, {kShowPhases, 37}, {kChoosePhases, 161},
-        {kDoIt, 3},         {kInsert, 4},      {kCancel, 2},          {kFoldersButton, 34}, {kIdHelp, 5}};
+        {kChoiceKind, kTextChosenFileLabel},    {kFilesLabel, kTextFilesLabel},
+        {kVariablesLabel, kTextVariablesLabel}, {kShowPhases, kTextPreviewTitle},
+        {kChoosePhases, kTextChoosePhases},     {kDoIt, kTextDoItButton},
+        {kInsert, kTextInsertButton},           {kCancel, kTextCancel},
+        {kFoldersButton, kTextFoldersButton},   {kIdHelp, kTextHelp}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     view->ShowControl(kTryAsCursor, request_.cursorMode);
-    if (request_.cursorMode) SetItemTextId(kTryAsCursor, 179);
+    if (request_.cursorMode) SetItemTextId(kTryAsCursor, kTextTryAsCursor);
     view->CheckControl(kChoosePhases, false);
     const QFontMetrics metrics(view->Control(kFiles)->font());
     textHeight_ = metrics.height() + metrics.leading();
@@ -217,7 +221,7 @@ class ImageFileDialog : public LogoDialog {
     if (!request_.doItAllowed && !request_.insertAllowed) {
       view->ShowControl(kInsert, false);
       view->EnableControl(kDoIt, true);
-      SetItemTextId(kDoIt, 1);
+      SetItemTextId(kDoIt, kTextOk);
     } else if (!request_.doItAllowed) {
       view->SetDefaultId(kInsert);
     }
@@ -326,7 +330,7 @@ class ImageFileDialog : public LogoDialog {
       choice_ = ByteString::Ascii(":") + text;
     }
     SetItemText(kChoice, choice_);
-    if (changed) SetItemTextId(kChoiceKind, current_ == kFiles ? 467 : 468);
+    if (changed) SetItemTextId(kChoiceKind, current_ == kFiles ? kTextChosenFileLabel : kTextChosenVariableLabel);
     if (view->IsChecked(kShowPhases)) {
       FillPhases();
       if (view->IsChecked(kChoosePhases)) SelectAllItems(view->Control(kPhases));
@@ -397,9 +401,9 @@ class ImageFileDialog : public LogoDialog {
              Pictures().phaseCursor(ImagePhase(image, second), &pressed);
     }
     if (made) {
-      SetItemTextId(kTryAsCursor, 180);
+      SetItemTextId(kTryAsCursor, kTextEndTrial);
       TryCursors(normal, pressed, view->Control(kTryAsCursor));
-      SetItemTextId(kTryAsCursor, 179);
+      SetItemTextId(kTryAsCursor, kTextTryAsCursor);
     }
     view->CheckControl(kTryAsCursor, false);
   }

@@ -11,6 +11,8 @@
 #include "core/primitives/file_names.h"
 #include "core/services/installation_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_window.h"
 #include "frame/message_boxes.h"
@@ -22,7 +24,6 @@
 namespace tav {
 namespace {
 
-constexpr int kIconPlace = 104, kTitle = 105, kNameLabel = 101, kBaseName = 106, kGroupLabel = 102, kGroups = 103;
 constexpr uint16_t kCaptionText = 8, kNameText = 9, kGroupText = 10;
 constexpr int kDefaultGroupMessage = 129;
 constexpr int kGroupLimit = 80;
@@ -80,14 +81,14 @@ class InstallDialogWindow : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     SetCaptionId(kCaptionText);
-    SetItemTextId(kIdOk, 1);
-    SetItemTextId(kIdCancel, 2);
-    SetItemTextId(kNameLabel, kNameText);
-    SetItemTextId(kGroupLabel, kGroupText);
-    SetItemText(kBaseName, baseName_);
-    SetItemText(kTitle, title_);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
+    SetItemTextId(kIdInstallNameLabel, kNameText);
+    SetItemTextId(kIdInstallGroupLabel, kGroupText);
+    SetItemText(kIdInstallName, baseName_);
+    SetItemText(kIdInstallTitle, title_);
     platform::DialogView* view = View();
-    view->LimitText(kGroups, kGroupLimit);
+    view->LimitText(kIdInstallGroups, kGroupLimit);
     const ByteString defaultGroup = CopyMessageText(kDefaultGroupMessage);
     int chosen = -1;
     bool hasDefault = false;
@@ -96,21 +97,21 @@ class InstallDialogWindow : public LogoDialog {
       const ByteString group = FromUtf8(folder, '?', &lossless);
       // A folder whose name the program's characters cannot spell could not be chosen back.
       if (!lossless) continue;
-      const int index = view->AddItem(kGroups, group);
+      const int index = view->AddItem(kIdInstallGroups, group);
       const bool isDefault = SameFolded(group, defaultGroup);
       hasDefault = hasDefault || isDefault;
       if (chosen < 0 && (HoldsLogo(group) || isDefault)) chosen = index;
     }
     if (!hasDefault && !defaultGroup.empty()) {
-      const int index = view->AddItem(kGroups, defaultGroup);
+      const int index = view->AddItem(kIdInstallGroups, defaultGroup);
       if (chosen < 0) chosen = index;
     }
-    if (chosen >= 0) view->SetSelection(kGroups, chosen);
+    if (chosen >= 0) view->SetSelection(kIdInstallGroups, chosen);
     ShowIcon();
   }
 
   bool CanClose() override {
-    const ByteString group = ItemText(kGroups, kGroupLimit);
+    const ByteString group = ItemText(kIdInstallGroups, kGroupLimit);
     if (group.empty()) {
       platform::SystemBeep();
       return false;
@@ -128,7 +129,7 @@ class InstallDialogWindow : public LogoDialog {
  private:
   // The main window's icon (the project's own once it has one) in the icon's place.
   void ShowIcon() {
-    QWidget* place = View()->Control(kIconPlace);
+    QWidget* place = View()->Control(kIdInstallIcon);
     if (place == nullptr || MainWindow == nullptr || MainWindow->View() == nullptr) return;
     const QIcon icon = MainWindow->View()->windowIcon();
     if (icon.isNull()) return;

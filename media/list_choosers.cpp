@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/texts/text_names.h"
 #include "frame/basic_colors.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
@@ -151,7 +152,7 @@ class PenWidthChooser : public ListChooser {
  protected:
   void SetupWindow() override {
     InitButtons();
-    SetCaptionId(28);
+    SetCaptionId(kTextPenWidthTitle);
     int initial = -1;
     for (int i = 0; i < 7; ++i) {
       if (kPenWidths[i] == start_) initial = i;

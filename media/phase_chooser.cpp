@@ -6,6 +6,9 @@
 
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
+#include "core/services/chooser_services.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
@@ -13,10 +16,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kPhases = 110;
-constexpr int kDoIt = 107;
-constexpr int kInsert = 1;
 
 class SetPhaseChooser : public LogoDialog {
  public:
@@ -28,12 +27,12 @@ class SetPhaseChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
     platform::DialogView* view = View();
-    SetCaptionId(197);
-    SetItemTextId(kDoIt, 3);
-    SetItemTextId(kIdHelp, 5);
-    SetItemTextId(kInsert, 4);
-    SetItemTextId(kIdCancel, 2);
-    QWidget* list = view->Control(kPhases);
+    SetCaptionId(kTextFrameTitle);
+    SetItemTextId(kChooserDoIt, kTextDoItButton);
+    SetItemTextId(kIdHelp, kTextHelp);
+    SetItemTextId(kChooserInsert, kTextInsertButton);
+    SetItemTextId(kIdCancel, kTextCancel);
+    QWidget* list = view->Control(kIdPhaseList);
     const QFontMetrics metrics(list->font());
     const int textHeight = metrics.height() + metrics.leading();
     MakePictureList(list, kPictureColumnWidth, textHeight + kPictureItemExtra, textHeight,
@@ -41,30 +40,31 @@ class SetPhaseChooser : public LogoDialog {
     const int n = ImagePhaseCount(image_);
     for (int i = 0; i < n; ++i) {
       const ByteString number = ByteString::Ascii(std::to_string(i + 1));
-      const int at = view->AddItem(kPhases, number);
+      const int at = view->AddItem(kIdPhaseList, number);
       SetItemPicture(list, at, PhaseThumbnail(ImagePhase(image_, i)), number);
     }
-    QRect r = view->ControlRect(kPhases);
+    QRect r = view->ControlRect(kIdPhaseList);
     r.setHeight(PictureListHeight(list, 1));
-    view->MoveControl(kPhases, r);
-    view->SetSelection(kPhases, choice_.currentPhase - 1);
-    view->EnableControl(kDoIt, choice_.doItAllowed);
-    view->EnableControl(kInsert, choice_.insertAllowed);
-    if (!choice_.doItAllowed) view->SetDefaultId(kInsert);
+    view->MoveControl(kIdPhaseList, r);
+    view->SetSelection(kIdPhaseList, choice_.currentPhase - 1);
+    view->EnableControl(kChooserDoIt, choice_.doItAllowed);
+    view->EnableControl(kChooserInsert, choice_.insertAllowed);
+    if (!choice_.doItAllowed) view->SetDefaultId(kChooserInsert);
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kPhases && notification == platform::kLbnDblClk) return End(choice_.doItAllowed ? kDoIt : kInsert);
-    if (notification == platform::kBnClicked && id == kDoIt) return End(kDoIt);
+    if (id == kIdPhaseList && notification == platform::kLbnDblClk)
+      return End(choice_.doItAllowed ? kChooserDoIt : kChooserInsert);
+    if (notification == platform::kBnClicked && id == kChooserDoIt) return End(kChooserDoIt);
     if (notification == platform::kBnClicked && id == kIdHelp) return ShowHelpContext(kHelpPhase);
     LogoDialog::OnControl(id, notification);
   }
 
-  void Ok() override { End(kInsert); }
+  void Ok() override { End(kChooserInsert); }
 
  private:
   void End(int code) {
-    const int selected = View()->Selection(kPhases);
+    const int selected = View()->Selection(kIdPhaseList);
     if (selected < 0) return;
     *text_ = ByteString::Ascii(std::to_string(selected + 1));
     EndDialog(code);
@@ -79,7 +79,7 @@ class SetPhaseChooser : public LogoDialog {
 
 int RunPhaseChooser(LogoWindow* owner, ByteString* text, Value image, const PhaseChoice& choice) {
   const int code = ExecDialog(new SetPhaseChooser(owner, text, image, choice));
-  return code == kDoIt || code == kInsert ? code : kIdCancel;
+  return code == kChooserDoIt || code == kChooserInsert ? code : kIdCancel;
 }
 
 }  // namespace tav

@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "core/primitives/file_names.h"
+#include "core/services/chooser_services.h"
 #include "core/services/project_file_services.h"
 #include "core/services/project_graphics_services.h"
 #include "core/services/screen_chooser_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
@@ -26,11 +29,6 @@ namespace {
 
 using namespace file_dialog_controls;
 
-constexpr int kPreviewArea = 121;
-constexpr int kPreviewBox = 122;
-constexpr int kDoIt = 107;
-constexpr int kInsert = 113;
-constexpr int kCommonOk = 1;
 constexpr uint16_t kPictureFilter = 497;
 
 // The file type of the last load dialog that ended with a file (1-based; 0 none yet):
@@ -54,18 +52,18 @@ class ScreenFileDialog : public FileNameDialog {
   void SetupWindow() override {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(open_ ? 43 : 73);
-    SetItemTextId(kFileNameLabel, 48);
-    SetItemTextId(kFoldersLabel, 49);
-    SetItemTextId(kTypesLabel, open_ ? 50 : 15);
-    SetItemTextId(kDrivesLabel, 51);
-    SetItemTextId(kIdHelp, 5);
-    SetItemTextId(kIdCancel, 2);
+    SetCaptionId(open_ ? kTextLoadDrawingTitle : kTextSaveDrawingTitle);
+    SetItemTextId(kFileNameLabel, kTextFileNameLabel);
+    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kTypesLabel, open_ ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdHelp, kTextHelp);
+    SetItemTextId(kIdCancel, kTextCancel);
     if (open_) {
-      SetItemTextId(kPreviewBox, 37);
-      view->CheckControl(kPreviewBox, false);
+      SetItemTextId(kIdScreenPreviewBox, kTextPreviewTitle);
+      view->CheckControl(kIdScreenPreviewBox, false);
     }
-    SetupFileChooserButtons(*this, kInsert);
+    SetupFileChooserButtons(*this, kIdScreenInsert);
     ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
     Refresh();
     ClearPreview();
@@ -85,15 +83,15 @@ class ScreenFileDialog : public FileNameDialog {
     }
     if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
     switch (id) {
-      case kDoIt: return Choose(kDoIt);
-      case kInsert: return Choose(kScreenChosen);
-      case kCommonOk: return Choose(kDoIt);
+      case kChooserDoIt: return Choose(kChooserDoIt);
+      case kIdScreenInsert: return Choose(kScreenChosen);
+      case kIdOk: return Choose(kChooserDoIt);
       case kIdHelp: {
         const bool chooser = ChooserButtons.ChooserDoItAllowed || ChooserButtons.ChooserInsertAllowed;
         return ShowHelpContext(open_ ? (chooser ? kHelpOpenDrawingChooser : kHelpOpenDrawing)
                                      : (chooser ? kHelpSaveDrawingChooser : kHelpSaveDrawing));
       }
-      case kPreviewBox:
+      case kIdScreenPreviewBox:
         if (open_) Preview();
         return;
       default: FileNameDialog::OnControl(id, notification);
@@ -115,7 +113,7 @@ class ScreenFileDialog : public FileNameDialog {
   }
 
   void ShowPicture(const QImage* picture) {
-    ShowFramedPicture(View(), kPreviewArea, [&](QPainter& painter, const QRect& inside) {
+    ShowFramedPicture(View(), kIdScreenPreview, [&](QPainter& painter, const QRect& inside) {
       painter.fillRect(inside, Qt::white);
       if (picture == nullptr || picture->isNull()) return;
       double scale = std::min(double(inside.width()) / picture->width(), double(inside.height()) / picture->height());
@@ -130,7 +128,7 @@ class ScreenFileDialog : public FileNameDialog {
   void ClearPreview() { ShowPicture(nullptr); }
 
   void Preview() {
-    if (!View()->IsChecked(kPreviewBox)) {
+    if (!View()->IsChecked(kIdScreenPreviewBox)) {
       ClearPreview();
       return;
     }
@@ -167,7 +165,7 @@ class ScreenFileDialog : public FileNameDialog {
 int Run(LogoWindow* owner, bool open, ByteString* name, const ByteString& folder) {
   ByteString chosen;
   const int code = ExecDialog(new ScreenFileDialog(owner, open, &chosen, folder));
-  if (code != kDoIt && code != kScreenChosen) {
+  if (code != kChooserDoIt && code != kScreenChosen) {
     name->clear();
     return kScreenCancelled;
   }

@@ -121,7 +121,7 @@ class TextColourChooser : public ListChooser {
       font.setStyleStrategy(QFont::NoAntialias);
       p.setFont(font);
       p.setPen(BaseQColour(*value & 15));
-      p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kMessageTextColourSample)));
+      p.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, ToQString(CopyMessageText(kMessageSampleLetters)));
     });
   }
 

@@ -25,8 +25,11 @@
 #include "core/primitives/folders.h"
 #include "core/primitives/text_io.h"
 #include "core/primitives/workspace_erasing.h"
+#include "core/services/chooser_services.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -47,17 +50,11 @@
 namespace tav {
 namespace {
 
-constexpr int kName = 200, kX = 201, kY = 202, kHeading = 203;
-constexpr int kPenDown = 204, kShown = 205, kShape = 206, kTold = 207, kHeadingButton = 208, kPhaseMode = 209;
-constexpr int kPreview = 121;
 // The preview's notification of a double click.
 constexpr int kPreviewDoubleClick = 5;
-constexpr int kDoIt = 107, kInsert = 1, kCancelled = 2, kHelp = 132;
 constexpr int kNameLimit = 16;
 constexpr int kNumberLimit = 7;
 constexpr int kPreviewLimit = 64;
-// The shape is chosen as `setshape` would choose it.
-constexpr uint16_t kSetShapeCode = 173;
 
 bool AcceptableNumberText(const ByteString& text) {
   if (text.empty() || text == ByteString::Ascii("-")) return true;
@@ -147,55 +144,66 @@ class MakeTurtleChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(facts_->exists ? 14 : 16);
+    SetCaptionId(facts_->exists ? kTextTurtleTitle : kTextNewTurtleTitle);
     static constexpr struct {
       int id;
       uint16_t text;
-    } kTexts[] = {{300, 17}, {301, 18}, {302, 19}, {kHeadingButton, 20}, {kShape, 21}, {kPenDown, 22},
-                  {kShown, 23}, {kTold, 24},   {kPhaseMode, 13}, {kDoIt, 3},       {kInsert, 4}, {2, 2},
-                  {kHelp, 5}};
+    } kTexts[] = {{kIdTurtleNameLabel, kTextNameLabel},
+                  {kIdTurtleXLabel, kTextXLabel},
+                  {kIdTurtleYLabel, kTextYLabel},
+                  {kIdTurtleHeadingButton, kTextHeadingButton},
+                  {kIdTurtleShape, kTextMaskButton},
+                  {kIdTurtlePenDown, kTextPenDown},
+                  {kIdTurtleShown, kTextShown},
+                  {kIdTurtleTold, kTextTold},
+                  {kIdTurtlePhaseMode, kTextUsePhases},
+                  {kChooserDoIt, kTextDoItButton},
+                  {kChooserInsert, kTextInsertButton},
+                  {kIdCancel, kTextCancel},
+                  {kIdHelp, kTextHelp}};
     for (const auto& t : kTexts) SetItemTextId(t.id, t.text);
-    view->LimitText(kName, kNameLimit);
-    SetItemText(kName, facts_->name);
+    view->LimitText(kIdTurtleName, kNameLimit);
+    SetItemText(kIdTurtleName, facts_->name);
     auto* filter = new NumberFieldFilter(view);
-    for (int id : {kX, kY, kHeading}) {
+    for (int id : {kIdTurtleX, kIdTurtleY, kIdTurtleHeading}) {
       view->LimitText(id, kNumberLimit);
       view->Control(id)->installEventFilter(filter);
     }
-    SetItemText(kX, FormatRealShort(facts_->x));
-    SetItemText(kY, FormatRealShort(facts_->y));
-    SetItemText(kHeading, FormatRealShort(facts_->heading));
-    view->CheckControl(kPenDown, facts_->penDown);
-    view->CheckControl(kShown, facts_->shown);
-    view->CheckControl(kTold, facts_->told);
-    view->CheckControl(kPhaseMode, facts_->phaseMode);
-    view->EnableControl(kTold, !(facts_->told && facts_->exists));
-    view->EnableControl(kName, !facts_->exists);
-    view->EnableControl(kDoIt, ChooserButtons.ChooserDoItAllowed);
-    view->EnableControl(kInsert, ChooserButtons.ChooserInsertAllowed);
-    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kInsert);
-    view->EnableControl(kShape, !facts_->boxTurtle);
+    SetItemText(kIdTurtleX, FormatRealShort(facts_->x));
+    SetItemText(kIdTurtleY, FormatRealShort(facts_->y));
+    SetItemText(kIdTurtleHeading, FormatRealShort(facts_->heading));
+    view->CheckControl(kIdTurtlePenDown, facts_->penDown);
+    view->CheckControl(kIdTurtleShown, facts_->shown);
+    view->CheckControl(kIdTurtleTold, facts_->told);
+    view->CheckControl(kIdTurtlePhaseMode, facts_->phaseMode);
+    view->EnableControl(kIdTurtleTold, !(facts_->told && facts_->exists));
+    view->EnableControl(kIdTurtleName, !facts_->exists);
+    view->EnableControl(kChooserDoIt, ChooserButtons.ChooserDoItAllowed);
+    view->EnableControl(kChooserInsert, ChooserButtons.ChooserInsertAllowed);
+    if (!ChooserButtons.ChooserDoItAllowed) view->SetDefaultId(kChooserInsert);
+    view->EnableControl(kIdTurtleShape, !facts_->boxTurtle);
     // The edit waits for the image editor: it runs from the queue, never under Qt's handler.
-    view->Control(kPreview)->installEventFilter(new PreviewClicks(
-        view, [this] { platform::PostMessage(this, platform::kWmCommand, kPreview, kPreviewDoubleClick); }));
+    view->Control(kIdTurtlePreview)->installEventFilter(new PreviewClicks(view, [this] {
+      platform::PostMessage(this, platform::kWmCommand, kIdTurtlePreview, kPreviewDoubleClick);
+    }));
     BuildDialogSysMenu(SysMenu());
     ShowPreview();
-    view->FocusControl(facts_->exists ? kX : kName);
+    view->FocusControl(facts_->exists ? kIdTurtleX : kIdTurtleName);
   }
 
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
-        case kDoIt:
-          if (CanClose()) EndDialog(kDoIt);
+        case kChooserDoIt:
+          if (CanClose()) EndDialog(kChooserDoIt);
           return;
-        case kHelp: ShowHelpContext(facts_->exists ? kHelpChangeTurtle : kHelpNewTurtle); return;
-        case kShape: ChooseShape(); return;
-        case kHeadingButton: ChooseTurtleHeading(); return;
+        case kIdHelp: ShowHelpContext(facts_->exists ? kHelpChangeTurtle : kHelpNewTurtle); return;
+        case kIdTurtleShape: ChooseShape(); return;
+        case kIdTurtleHeadingButton: ChooseTurtleHeading(); return;
         default: break;
       }
     }
-    if (id == kPreview && notification == kPreviewDoubleClick) {
+    if (id == kIdTurtlePreview && notification == kPreviewDoubleClick) {
       EditShape();
       return;
     }
@@ -205,22 +213,22 @@ class MakeTurtleChooser : public LogoDialog {
   bool CanClose() override {
     platform::DialogView* view = View();
     if (!facts_->exists) {
-      const ByteString name = ItemText(kName, 18).substr(0, kNameLimit);
+      const ByteString name = ItemText(kIdTurtleName, 18).substr(0, kNameLimit);
       const bool blank = name.empty() || std::any_of(name.data(), name.data() + name.size(), [](uint8_t c) { return c <= ' '; });
       if (blank) {
         Beep();
-        view->FocusControl(kName);
+        view->FocusControl(kIdTurtleName);
         return false;
       }
       facts_->name = name;
     }
-    facts_->penDown = view->IsChecked(kPenDown);
-    facts_->shown = view->IsChecked(kShown);
-    facts_->told = view->IsChecked(kTold);
-    facts_->phaseMode = view->IsChecked(kPhaseMode);
-    facts_->x = ReadRealField(ItemText(kX, 18));
-    facts_->y = ReadRealField(ItemText(kY, 18));
-    facts_->heading = ReadRealField(ItemText(kHeading, 18));
+    facts_->penDown = view->IsChecked(kIdTurtlePenDown);
+    facts_->shown = view->IsChecked(kIdTurtleShown);
+    facts_->told = view->IsChecked(kIdTurtleTold);
+    facts_->phaseMode = view->IsChecked(kIdTurtlePhaseMode);
+    facts_->x = ReadRealField(ItemText(kIdTurtleX, 18));
+    facts_->y = ReadRealField(ItemText(kIdTurtleY, 18));
+    facts_->heading = ReadRealField(ItemText(kIdTurtleHeading, 18));
     return true;
   }
 
@@ -232,11 +240,11 @@ class MakeTurtleChooser : public LogoDialog {
     ByteString name;
     PhaseSet phases;
     ImageFileRequest request;
-    request.primitive = kSetShapeCode;
+    request.primitive = kCodeSetShape;  // the shape is chosen as `setshape` would choose it
     request.folder = Folders.LgwFolder;
     request.helpContext = kHelpShape;
     const int code = OpenLogoImageFile(this, &name, request, &phases);
-    View()->FocusControl(kDoIt);
+    View()->FocusControl(kChooserDoIt);
     if (code == kImageChoiceCancelled) return;
     if (name.empty() || name[0] != ':') name = MakeRelativeName(name, Folders.LgwFolder, ByteString::Ascii(".lgw"));
     *shapeText_ = name;
@@ -264,7 +272,7 @@ class MakeTurtleChooser : public LogoDialog {
     Enable(false);
     bool changed = memory->EditValueInEditor(transit, image);
     Enable(true);
-    View()->FocusControl(kDoIt);
+    View()->FocusControl(kChooserDoIt);
     Value edited = GlobalValue(transit);
     changed = changed && edited && IsImage(edited);
     ByteString moved = transit;
@@ -283,13 +291,13 @@ class MakeTurtleChooser : public LogoDialog {
   // The heading from the angle chooser, starting at the one typed.
   void ChooseTurtleHeading() {
     ByteString text;
-    const int code = ChooseHeading(this, &text, ReadRealField(ItemText(kHeading, 18)));
-    View()->FocusControl(kHeading);
-    if (code != kCancelled) SetItemText(kHeading, text.substr(0, 30));
+    const int code = ChooseHeading(this, &text, ReadRealField(ItemText(kIdTurtleHeading, 18)));
+    View()->FocusControl(kIdTurtleHeading);
+    if (code != kChooserCancel) SetItemText(kIdTurtleHeading, text.substr(0, 30));
   }
 
   void ShowPreview() {
-    ShowFramedPicture(View(), kPreview, [&](QPainter& painter, const QRect& inside) {
+    ShowFramedPicture(View(), kIdTurtlePreview, [&](QPainter& painter, const QRect& inside) {
       painter.fillRect(inside, Qt::white);
       Root shown(PreviewImage(*shapeText_, shape_->get()));
       const QImage picture = PhasePicture(shown, facts_->boxTurtle);
@@ -321,7 +329,7 @@ void EditTurtle(int x, int y) {
   facts.shape = Value();
   ByteString shapeText;
   const int code = ExecDialog(new MakeTurtleChooser(MainWindow, &facts, &shape, &shapeText));
-  if (code != kDoIt) return;
+  if (code != kChooserDoIt) return;
   MakeTurtleFromFacts(facts, shapeText);
   if (ErrorState.ErrorCode != 0) {
     SetErrorText(PrimitiveNameText(kCodeMakeTurtle, 1));
@@ -368,9 +376,9 @@ int MakeTurtleText(LogoWindow* owner, ByteString* text) {
   facts.shape = Value();
   ByteString shapeText;
   const int code = ExecDialog(new MakeTurtleChooser(owner, &facts, &shape, &shapeText));
-  if (code != kDoIt && code != kInsert) {
+  if (code != kChooserDoIt && code != kChooserInsert) {
     text->clear();
-    return kCancelled;
+    return kChooserCancel;
   }
   *text = MakeTurtleInputs(facts, shapeText);
   return code;

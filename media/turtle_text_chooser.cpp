@@ -9,6 +9,8 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/program_fonts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -19,8 +21,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kField = 104, kPreview = 111;
 
 // The typed text as Logo reads and prints it; false (with the error state set) when it
 // does not read.
@@ -41,16 +41,16 @@ class TurtleTextChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     SetupChooserButtons(*this);
-    SetCaptionId(159);
-    View()->LimitText(kField, 100);
+    SetCaptionId(kTextTurtleTextTitle);
+    View()->LimitText(kIdTurtleTextField, 100);
     ShowText(ByteString());
-    View()->FocusControl(kField);
+    View()->FocusControl(kIdTurtleTextField);
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kField && notification == platform::kEnChange) {
+    if (id == kIdTurtleTextField && notification == platform::kEnChange) {
       ByteString printed;
-      if (ReadTyped(ItemText(kField, 100), &printed)) {
+      if (ReadTyped(ItemText(kIdTurtleTextField, 100), &printed)) {
         *text_ = printed;
         ShowText(printed);
       } else {
@@ -65,9 +65,9 @@ class TurtleTextChooser : public LogoDialog {
 
   bool CanClose() override {
     ByteString printed;
-    if (!ReadTyped(ItemText(kField, 100), &printed)) {
+    if (!ReadTyped(ItemText(kIdTurtleTextField, 100), &printed)) {
       Beep();
-      View()->FocusControl(kField);
+      View()->FocusControl(kIdTurtleTextField);
       return false;
     }
     *text_ = printed;
@@ -88,9 +88,9 @@ class TurtleTextChooser : public LogoDialog {
 
   // The text on white inside the preview's frame, from its top left corner.
   void ShowText(const ByteString& text) {
-    const QImage area = platform::FramedTextPicture(View()->ControlRect(kPreview).size(), PreviewFont(),
+    const QImage area = platform::FramedTextPicture(View()->ControlRect(kIdTurtleTextPreview).size(), PreviewFont(),
                                                     ToQString(text), Qt::AlignLeft | Qt::AlignTop);
-    if (!area.isNull()) View()->SetFramePicture(kPreview, area);
+    if (!area.isNull()) View()->SetFramePicture(kIdTurtleTextPreview, area);
   }
 
   ByteString* text_;

@@ -10,6 +10,7 @@
 #include "core/names/primitive_name_records.h"
 #include "core/names/primitive_table.h"
 #include "core/texts/numbered_texts.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/logo_dialog.h"
@@ -19,8 +20,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kLabel1 = 201, kEdit1 = 202, kLabel2 = 203, kEdit2 = 204;
 
 struct UniversalRequest {
   ByteString name;
@@ -48,25 +47,25 @@ class UniversalChooser : public LogoDialog {
     }
     SetCaptionText(caption);
     platform::DialogView* view = View();
-    view->LimitText(kEdit1, 128);
-    SetLabel(kLabel1, request_.label1);
+    view->LimitText(kIdUniversalFirst, 128);
+    SetLabel(kIdUniversalFirstLabel, request_.label1);
     if (request_.inputs < 2) {
-      view->ShowControl(kLabel2, false);
-      view->ShowControl(kEdit2, false);
+      view->ShowControl(kIdUniversalSecondLabel, false);
+      view->ShowControl(kIdUniversalSecond, false);
     } else {
-      view->LimitText(kEdit2, 128);
-      SetLabel(kLabel2, request_.label2);
+      view->LimitText(kIdUniversalSecond, 128);
+      SetLabel(kIdUniversalSecondLabel, request_.label2);
     }
-    view->FocusControl(kEdit1);
+    view->FocusControl(kIdUniversalFirst);
   }
 
   bool CanClose() override {
-    const ByteString first = QuoteInput(ItemText(kEdit1, 127), request_.kind1);
-    if (first.empty()) return Refuse(kEdit1);
+    const ByteString first = QuoteInput(ItemText(kIdUniversalFirst, 127), request_.kind1);
+    if (first.empty()) return Refuse(kIdUniversalFirst);
     *text_ = first;
     if (request_.inputs < 2) return true;
-    const ByteString second = QuoteInput(ItemText(kEdit2, 127), request_.kind2);
-    if (second.empty()) return Refuse(kEdit2);
+    const ByteString second = QuoteInput(ItemText(kIdUniversalSecond, 127), request_.kind2);
+    if (second.empty()) return Refuse(kIdUniversalSecond);
     ByteString both = first;
     both.push_back(' ');
     both += second;

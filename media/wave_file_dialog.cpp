@@ -4,6 +4,8 @@
 #include "core/primitives/file_names.h"
 #include "core/services/chooser_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/file_browser_dialog.h"
 #include "frame/file_dialogs.h"
 #include "frame/file_listing.h"
@@ -19,7 +21,6 @@ namespace {
 
 using namespace file_dialog_controls;
 
-constexpr int kDoIt = 107, kInsert = 113, kPlay = 112, kCommonOk = 1;
 constexpr uint16_t kWaveFilter = 498;
 
 class WaveFileDialog : public FileNameDialog {
@@ -31,13 +32,16 @@ class WaveFileDialog : public FileNameDialog {
   void SetupWindow() override {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
-    SetCaptionId(41);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, 48}, {kFoldersLabel, 49},
-                                                          {kTypesLabel, 50},    {kDrivesLabel, 51},
-                                                          {kPlay, 42},          {kIdHelp, 5},
-                                                          {kIdCancel, 2}};
+    SetCaptionId(kTextSoundTitle);
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, kTextFileNameLabel},
+                                                          {kFoldersLabel, kTextFoldersLabel},
+                                                          {kTypesLabel, kTextFileTypesLabel},
+                                                          {kDrivesLabel, kTextDrivesLabel},
+                                                          {kIdWavePlay, kTextListenButton},
+                                                          {kIdHelp, kTextHelp},
+                                                          {kIdCancel, kTextCancel}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    SetupFileChooserButtons(*this, kInsert);
+    SetupFileChooserButtons(*this, kIdWaveInsert);
     PlaceNetworkButton(view);
     ShowFileTypes(ProgramTexts().Text(kWaveFilter), 0);
     Refresh();
@@ -47,10 +51,10 @@ class WaveFileDialog : public FileNameDialog {
   void OnControl(int id, int notification) override {
     if (notification != platform::kBnClicked) return FileNameDialog::OnControl(id, notification);
     switch (id) {
-      case kDoIt:
-      case kCommonOk: return Choose(kDoIt);
-      case kInsert: return Choose(kChooserInsert);
-      case kPlay: return Play();
+      case kChooserDoIt:
+      case kIdOk: return Choose(kChooserDoIt);
+      case kIdWaveInsert: return Choose(kChooserInsert);
+      case kIdWavePlay: return Play();
       case kIdHelp: return ShowHelpContext(kHelpWaveFile);
       default: FileNameDialog::OnControl(id, notification);
     }
@@ -84,7 +88,7 @@ class WaveFileDialog : public FileNameDialog {
 int RunWaveFileDialog(LogoWindow* owner, ByteString* name, const ByteString& folder) {
   ByteString chosen;
   const int code = ExecDialog(new WaveFileDialog(owner, &chosen, folder));
-  if (code != kDoIt && code != kChooserInsert) {
+  if (code != kChooserDoIt && code != kChooserInsert) {
     name->clear();
     return kChooserCancel;
   }

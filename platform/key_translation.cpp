@@ -1,10 +1,12 @@
 #include "platform/key_translation.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QString>
 #include <array>
 
 #include "platform/beep.h"
+#include "platform/message_queue.h"
 #include "platform/text_codec.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
@@ -228,6 +230,11 @@ void NoteKeyEvent(const QKeyEvent& event) {
 }
 
 void ClearKeyDownTable() { DownTable().fill(false); }
+
+void PostMouseAt(MessageTarget* target, uint32_t code, const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  PostMessage(target, code, PackPair(p.x(), p.y()), KeyFlags(event.modifiers()));
+}
 
 intptr_t KeyFlags(Qt::KeyboardModifiers modifiers) {
   return (modifiers.testFlag(Qt::ShiftModifier) ? kKeyShift : 0) |

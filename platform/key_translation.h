@@ -24,9 +24,12 @@
 #include "platform/byte_string.h"
 
 class QKeyEvent;
+class QMouseEvent;
 class QString;
 
 namespace tav::platform {
+
+class MessageTarget;
 
 // The characters that the editing keys type (in a KeyStroke's characters and kWmChar).
 inline constexpr uint8_t kCharBackspace = 8;
@@ -51,6 +54,9 @@ KeyStroke TranslateKey(const QKeyEvent& event);
 // (kKeyShift | kKeyControl of platform/window_messages.h).
 intptr_t KeyFlags(Qt::KeyboardModifiers modifiers);
 intptr_t KeyFlags(const KeyStroke& key);
+// Posts mouse message `code` of `event` to `target`: the point in the widget's client
+// coordinates packed in wParam, the Shift and Control keys in lParam.
+void PostMouseAt(MessageTarget* target, uint32_t code, const QMouseEvent& event);
 // Only the virtual key of the event (no characters, so no beep).
 uint8_t VirtualKeyOfEvent(const QKeyEvent& event);
 // Input-method commits and other text that arrives without a key.

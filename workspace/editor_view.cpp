@@ -34,10 +34,7 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
-void EditorView::PostMouse(uint32_t code, const QMouseEvent& event) {
-  const QPoint p = event.position().toPoint();
-  platform::PostMessage(owner_, code, platform::PackPair(p.x(), p.y()), platform::KeyFlags(event.modifiers()));
-}
+void EditorView::PostMouse(uint32_t code, const QMouseEvent& event) { platform::PostMouseAt(owner_, code, event); }
 
 void EditorView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {

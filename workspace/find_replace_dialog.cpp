@@ -1,17 +1,11 @@
 #include "workspace/find_replace_dialog.h"
 
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/system_menu.h"
 
 namespace tav {
 namespace {
-
-constexpr int kFindEdit = 100;
-constexpr int kMatchCaseBox = 101;
-constexpr int kReplaceEdit = 102;
-constexpr int kReplaceAllBox = 103;
-constexpr int kAskEachTimeBox = 104;
-constexpr int kFindLabel = 205;
-constexpr int kReplaceLabel = 206;
 
 const char* TemplateOf(bool replace) { return replace ? "32529" : "32528"; }
 
@@ -24,35 +18,35 @@ void FindReplaceDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   platform::DialogView* view = View();
-  SetCaptionId(replace_ ? 147 : 144);
-  SetItemTextId(kFindLabel, replace_ ? 148 : 145);
-  SetItemTextId(kMatchCaseBox, 146);
-  SetItemTextId(kIdOk, 1);
-  SetItemTextId(kIdCancel, 2);
-  view->LimitText(kFindEdit, static_cast<int>(kSearchTextLimit));
-  SetItemText(kFindEdit, record_->findText.substr(0, kSearchTextLimit));
-  view->CheckControl(kMatchCaseBox, record_->matchCase);
+  SetCaptionId(replace_ ? kTextReplaceTitle : kTextFindTitle);
+  SetItemTextId(kIdFindLabel, replace_ ? kTextReplaceWhatLabel : kTextFindWhatLabel);
+  SetItemTextId(kIdFindMatchCase, kTextMatchCase);
+  SetItemTextId(kIdOk, kTextOk);
+  SetItemTextId(kIdCancel, kTextCancel);
+  view->LimitText(kIdFindText, static_cast<int>(kSearchTextLimit));
+  SetItemText(kIdFindText, record_->findText.substr(0, kSearchTextLimit));
+  view->CheckControl(kIdFindMatchCase, record_->matchCase);
   if (replace_) {
-    SetItemTextId(kReplaceLabel, 149);
-    SetItemTextId(kReplaceAllBox, 150);
-    SetItemTextId(kAskEachTimeBox, 151);
-    view->LimitText(kReplaceEdit, static_cast<int>(kSearchTextLimit));
-    SetItemText(kReplaceEdit, record_->replacement.substr(0, kSearchTextLimit));
-    view->CheckControl(kReplaceAllBox, record_->replaceAll);
-    view->CheckControl(kAskEachTimeBox, record_->askEachTime);
+    SetItemTextId(kIdReplaceLabel, kTextReplaceWithLabel);
+    SetItemTextId(kIdReplaceAll, kTextReplaceAllButton);
+    SetItemTextId(kIdReplaceAskEachTime, kTextAskEachTime);
+    view->LimitText(kIdReplaceText, static_cast<int>(kSearchTextLimit));
+    SetItemText(kIdReplaceText, record_->replacement.substr(0, kSearchTextLimit));
+    view->CheckControl(kIdReplaceAll, record_->replaceAll);
+    view->CheckControl(kIdReplaceAskEachTime, record_->askEachTime);
   }
-  view->FocusControl(kFindEdit);
-  view->SelectText(kFindEdit, 0, -1);
+  view->FocusControl(kIdFindText);
+  view->SelectText(kIdFindText, 0, -1);
 }
 
 bool FindReplaceDialog::CanClose() {
   platform::DialogView* view = View();
-  record_->findText = ItemText(kFindEdit, kSearchTextLimit);
-  record_->matchCase = view->IsChecked(kMatchCaseBox);
+  record_->findText = ItemText(kIdFindText, kSearchTextLimit);
+  record_->matchCase = view->IsChecked(kIdFindMatchCase);
   if (replace_) {
-    record_->replacement = ItemText(kReplaceEdit, kSearchTextLimit);
-    record_->replaceAll = view->IsChecked(kReplaceAllBox);
-    record_->askEachTime = view->IsChecked(kAskEachTimeBox);
+    record_->replacement = ItemText(kIdReplaceText, kSearchTextLimit);
+    record_->replaceAll = view->IsChecked(kIdReplaceAll);
+    record_->askEachTime = view->IsChecked(kIdReplaceAskEachTime);
   }
   return true;
 }

@@ -80,9 +80,7 @@ class ItemViewCanvas : public platform::BackedWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
-    const QPoint p = event->position().toPoint();
-    platform::PostMessage(owner_, platform::kWmLButtonDblClk, platform::PackPair(p.x(), p.y()),
-                          platform::KeyFlags(event->modifiers()));
+    platform::PostMouseAt(owner_, platform::kWmLButtonDblClk, *event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::RightButton) return;

@@ -66,20 +66,15 @@ class MemoryListCanvas : public platform::BackedWidget {
     }
   }
   void mousePressEvent(QMouseEvent* event) override {
-    const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-      platform::PostMessage(owner_, platform::kWmLButtonDown, platform::PackPair(p.x(), p.y()),
-                            platform::KeyFlags(event->modifiers()));
+      platform::PostMouseAt(owner_, platform::kWmLButtonDown, *event);
     } else if (event->button() == Qt::RightButton) {
-      platform::PostMessage(owner_, platform::kWmRButtonDown, platform::PackPair(p.x(), p.y()),
-                            platform::KeyFlags(event->modifiers()));
+      platform::PostMouseAt(owner_, platform::kWmRButtonDown, *event);
     }
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
-    const QPoint p = event->position().toPoint();
-    platform::PostMessage(owner_, platform::kWmLButtonDblClk, platform::PackPair(p.x(), p.y()),
-                          platform::KeyFlags(event->modifiers()));
+    platform::PostMouseAt(owner_, platform::kWmLButtonDblClk, *event);
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!(event->buttons() & Qt::LeftButton)) return;
@@ -201,7 +196,7 @@ void MemoryListWindow::Paint(const QRect& area) {
   platform::FillDeviceRect(image, QRect(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale),
                            window);
   const int width = canvas_->width();
-  const bool greyBuried = memory_->Menu().IsChecked(910).value_or(false);
+  const bool greyBuried = memory_->Menu().IsChecked(kCmdShowBuried).value_or(false);
   QPainter painter(&image);
   painter.scale(scale, scale);
   for (int row = 0;; ++row) {

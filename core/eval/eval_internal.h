@@ -97,7 +97,11 @@ inline void DeliverResult(EvalLevel& L, bool gave, Value subject) {
   }
 }
 // Starts reading a list as the body of the top frame.
-void StartReading(EvalLevel& L, Value list);
+inline void StartReading(EvalLevel& L, Value list) {
+  L.position = list;
+  L.lines = Value();
+  L.prevClass = kClassFrame;
+}
 // The three frames under a run of a whole instruction list: the bottom of the level, and
 // a `catch` of `toplevel` whose frame cuts the operands back to `stackTop`.
 void PushTopLevelFrames(Value stackTop);

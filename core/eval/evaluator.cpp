@@ -169,7 +169,7 @@ void CacheRecord(Value word, Value record) {
 // normally, its reading state kept in the run record.
 struct DebugSuspend {};
 
-void EndOfLine(EvalLevel& L) {
+[[gnu::always_inline]] inline void EndOfLine(EvalLevel& L) {
   EvalContext& R = *L.record;
   if (L.prevClass == kClassEndOfLine && L.lines.get() && !IsEmptyList(L.lines)) {
     if (DebugFlags.on && !L.firstLine && DebugStopsHere(R)) throw DebugSuspend{};
@@ -490,7 +490,7 @@ void StartToken(EvalLevel& L) {
 
 // The inputs of primitive `code` called in frame `f`: a call in parentheses takes any
 // number, any other the number the primitive wants.
-int CheckedInputs(Value f, uint16_t code) {
+[[gnu::always_inline]] inline int CheckedInputs(Value f, uint16_t code) {
   const int inputs = FInputs(f);
   const uint8_t saved = FSavedClass(f);
   if (saved != kClassParenCall && saved != kClassParenCommand) {
@@ -502,7 +502,7 @@ int CheckedInputs(Value f, uint16_t code) {
 
 // Raises the error that primitive `code` left, if any, named by the primitive where the
 // error names none.
-void RaiseErrorLeftBy(uint16_t code) {
+[[gnu::always_inline]] inline void RaiseErrorLeftBy(uint16_t code) {
   if (!ErrorState.ErrorCode) return;
   NameErrorPrimitive(code);
   RaiseError();
@@ -781,12 +781,6 @@ Value SubjectName(Value subject) {
   SetError(kErrorNoOutput, SubjectName(wanting));
   if (IsNameRecord(who)) SetErrorText(GetString(who));
   JumpToCatchPoint();
-}
-
-void StartReading(EvalLevel& L, Value list) {
-  L.position = list;
-  L.lines = Value();
-  L.prevClass = kClassFrame;
 }
 
 void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,

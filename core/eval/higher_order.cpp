@@ -93,6 +93,18 @@ Value ExpressionText(Value expressionValue, int inputs) {
   return NewListCell(0, names, lines);
 }
 
+// The procedure or primitive a template word names, or null with error 4 (a word that
+// names neither) or the name check's error.
+Value NamedProcedure(Value word) {
+  if (CheckNameWord(word)) return Value();
+  Value record = FindNameOfValue(word);
+  if (!record || (!GetU16(record, name_record::kCode) && !GetRef(record, name_record::kProcedure))) {
+    SetError(kErrorNoProcedure, word);
+    return Value();
+  }
+  return record;
+}
+
 // The procedure a template stands for: a named procedure or primitive, or a new
 // generated one (`number` is then its number).
 Value TemplateProcedure(Value templValue, int inputs, uint32_t* number) {
@@ -103,13 +115,7 @@ Value TemplateProcedure(Value templValue, int inputs, uint32_t* number) {
     Root text(ExpressionText(templ, inputs));
     return DefineGenerated(text, number);
   }
-  if (CheckNameWord(templ)) return Value();
-  Value record = FindNameOfValue(templ);
-  if (!record || (!GetU16(record, name_record::kCode) && !GetRef(record, name_record::kProcedure))) {
-    SetError(kErrorNoProcedure, templ);
-    return Value();
-  }
-  return record;
+  return NamedProcedure(templ);
 }
 
 bool NeedsQuote(Value v) { return IsWord(v) && !IsImage(v) && !IsNumber(v); }
@@ -195,17 +201,6 @@ Value FilterAdvance(int32_t kind, bool passed, Root& state) {
   PushOperand(rest);
   state = MakeList(4);
   return instruction;
-}
-
-// The procedure of a template of `generate` that names one, or null with error 4.
-Value NamedProcedure(Value word) {
-  if (CheckNameWord(word)) return Value();
-  Value record = FindNameOfValue(word);
-  if (!record || (!GetU16(record, name_record::kCode) && !GetRef(record, name_record::kProcedure))) {
-    SetError(kErrorNoProcedure, word);
-    return Value();
-  }
-  return record;
 }
 
 // The limit of `generate`: a whole number, or the procedure of the condition.

@@ -114,7 +114,7 @@ class FreshRefWriter {
     gSelectorTables.cellsWritten[sel_] = true;
   }
   uint8_t* cell() const { return p_; }
-  void Set(unsigned off, Value v) {
+  [[gnu::always_inline]] void Set(unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
     CheckStoredRef(v);
 #endif

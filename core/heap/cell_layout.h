@@ -273,7 +273,7 @@ class CellRefWriter {
 #endif
     heap_detail::gSelectorTables.cellsWritten[sel_] = true;
   }
-  void Set(unsigned off, Value v) {
+  [[gnu::always_inline]] void Set(unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
     CheckStoredRef(v);
 #endif

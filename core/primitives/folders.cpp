@@ -128,10 +128,7 @@ void SetFolderFromWord(Value wordValue, FolderKind kind) {
 ByteString ProblemOrDemoFolder(int which) { return which == 1 ? Folders.ProblemFolder : Folders.DemoFolder; }
 
 Value PrimitiveSetPath(int inputCount) {
-  if (CheckInputCount(inputCount, 1, 2)) {
-    DropOperands(inputCount);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputCount, 1, 2)) return Value();
   Root folder(PopOperand());
   FolderKind kind = FolderKind::kProject;
   if (inputCount == 2) {
@@ -143,10 +140,7 @@ Value PrimitiveSetPath(int inputCount) {
 }
 
 Value PrimitivePath(int inputCount) {
-  if (CheckInputCount(inputCount, 0, 1)) {
-    DropOperands(inputCount);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputCount, 0, 1)) return Value();
   if (inputCount == 0) return MakeWord(Folders.CurrentFolder);
   Root kindWord(PopOperand());
   FolderKind kind;
@@ -155,10 +149,7 @@ Value PrimitivePath(int inputCount) {
 }
 
 Value PrimitiveLoadPath(int inputCount) {
-  if (CheckInputCount(inputCount, 0, 1)) {
-    DropOperands(inputCount);
-    return Value();
-  }
+  if (CheckInputCountDropping(inputCount, 0, 1)) return Value();
   if (inputCount == 0) return MakeWord(Folders.LoadFolder);
   Root word(PopOperand());
   if (CheckNonImageWord(word)) return Value();

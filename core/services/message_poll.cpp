@@ -45,13 +45,18 @@ void RequestStop() { gStopRequested = true; }
 bool StopRequested() { return gStopRequested; }
 void ClearStopRequest() { gStopRequested = false; }
 
-bool TakeStopRequest() {
+namespace {
+// TakeStopRequest, inline in the poll.
+[[gnu::always_inline]] inline bool TakeStop() {
   if (gStopRequested) {
     gStopRequested = false;
     if (!ErrorState.ErrorCode) SetError(kErrorStop);
   }
   return ErrorState.ErrorCode != 0;
 }
+}  // namespace
+
+bool TakeStopRequest() { return TakeStop(); }
 
 bool PollKeyboard() {
   if (gPump) {
@@ -60,7 +65,7 @@ bool PollKeyboard() {
     if (ts.tv_sec > gDue.dueSecond || (ts.tv_sec == gDue.dueSecond && ts.tv_nsec >= gDue.dueNanoseconds))
       LetMessagesThrough();
   }
-  return TakeStopRequest();
+  return TakeStop();
 }
 
 }  // namespace tav

@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/primitives/arithmetic_primitives.h"
 
 #include <gtest/gtest.h>
@@ -97,15 +98,15 @@ TEST_F(ArithmeticPrimitivesTest, QuotientDividesAndTurns) {
 
 TEST_F(ArithmeticPrimitivesTest, ErrorsOfSlashNameQuotientOnlyWhenItFails) {
   Run("[print 1 / 0]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 127);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeQuotient);
   ErrorState.ErrorPrimitive = 0;
   Run("[print 1 / \"b]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 127);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeQuotient);
   ErrorState.ErrorPrimitive = 0;
   // A division that succeeds leaves nothing behind for a later failure.
   Run("[print 6 / 3 print first []]");
   EXPECT_EQ(ErrorState.ErrorCode, kErrorEmptyList);
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 92);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeFirst);
 }
 
 TEST_F(ArithmeticPrimitivesTest, OverflowIsAFloatingPointFault) {
@@ -119,7 +120,7 @@ TEST_F(ArithmeticPrimitivesTest, OverflowIsAFloatingPointFault) {
       {"[print 1e-4000 * 1e-4000]", "0\n"},
   });
   Run("[print 1e4000 / 1e-4000]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 127);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeQuotient);
 }
 
 TEST_F(ArithmeticPrimitivesTest, DivAndMod) {

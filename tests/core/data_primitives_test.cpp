@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/words.h"
 #include "core/primitives/data_primitives.h"
 
@@ -365,10 +366,10 @@ TEST_F(DataPrimitivesTest, JoiningStopsAtTheLimits) {
 
 TEST_F(DataPrimitivesTest, ErrorsNameTheirPrimitive) {
   Run("[print first []]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 92);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeFirst);
   ErrorState.ErrorPrimitive = 0;
   Run("[print item 9 [a]]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 103);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeItem);
 }
 
 TEST_F(DataPrimitivesTest, SystemReporters) {

@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/eval/error_report.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +246,7 @@ TEST_F(ErrorReportTest, PrintedReportReachesTheTextWindowWhateverPrinttoDoes) {
 }
 
 TEST_F(ErrorReportTest, NoErrorReportsNothing) {
-  ErrorState.ErrorPrimitive = 17;
+  ErrorState.ErrorPrimitive = kCodeDec;
   ErrorReport.ErrorDestination = kReportToMainWindow;
   printed.clear();
   ReportError(0, 0, 0);
@@ -460,12 +461,12 @@ TEST_F(ErrorReportTest, LibraryMessageAndLibraryReports) {
     EXPECT_EQ(destination, kReportToMainWindow);
     EXPECT_EQ(error, kErrorNoProcedure);
     EXPECT_EQ(kind, kKindCommandError);
-    EXPECT_EQ(primitive, 9);
+    EXPECT_EQ(primitive, kCodeNameP);
     return true;
   };
   SetErrorReportHooks(withLibrary);
   SetError(3, BuildValue("x"));
-  ErrorState.ErrorPrimitive = 5;
+  ErrorState.ErrorPrimitive = kCodeErase;
   ReportErrorToMainWindow(kErrorNoProcedure, kKindCommandError, 9);
   SetErrorReportHooks(hooks);
   EXPECT_EQ(asked, 1);
@@ -552,7 +553,7 @@ TEST_F(ErrorReportTest, ErrorBlockLayout) {
   ErrorState.ErrorProcedure = BuildValue("square");
   ErrorState.LastErrorText = ByteString(std::string(100, 'z'));
   ErrorState.ErrorLine = 65535;
-  ErrorState.ErrorPrimitive = 256;
+  ErrorState.ErrorPrimitive = kCodeRepeat;
   ErrorState.MakeErrorMessage = BuildValue("[m]");
   const Value image = Value::FromRaw(0x00120034);
 
@@ -596,7 +597,7 @@ TEST_F(ErrorReportTest, ErrorBlockLayout) {
   EXPECT_EQ(ErrorState.LastErrorCode, 0x0506);
   EXPECT_EQ(ErrorState.LastErrorText, ByteString(std::string(80, 'z')));
   EXPECT_EQ(ErrorState.ErrorLine, 65535);
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 256);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeRepeat);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorProcedure), "square");
   EXPECT_EQ(DescribeValue(ErrorState.MakeErrorMessage), "[m]");
   EXPECT_EQ(DescribeValue(ErrorState.LastErrorDatum), "[1 2]");

@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/primitives/file_primitives.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST_F(FilePrimitivesTest, BitOperations) {
 
 TEST_F(FilePrimitivesTest, TheFailingPrimitiveIsRecordedAndUnknownCodesSaySo) {
   Run("[print .and 70000 1]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 320);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeDotAnd);
   ClearError();
   EXPECT_EQ(Run("[]"), "");
   DispatchFilePrimitive(63, 0);

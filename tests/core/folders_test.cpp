@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/primitives/folders.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(FoldersTest, TheLoadFolderAndTheFolderCodes) {
   PushOperand(MakeWord(ByteString::Ascii("nosuch")));
   DispatchFilePrimitive(68, 1);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchFolder);
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 68);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeSetScreenFolder);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/eval/higher_order.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST_F(HigherOrderTest, ApplyRefusesBadTemplatesAndInputs) {
   Run("[apply \"nosuch [1]]");
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nosuch");
   Run("[apply [[x] 5] [1]]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 309);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeApply);
   ExpectNothingGenerated("a failed definition");
 }
 
@@ -104,7 +105,7 @@ TEST_F(HigherOrderTest, MapNeedsDataOfEqualLength) {
   // The inputs are popped from the last one back: the second list differs from the third.
   Run("[print ( map [:%1 + :%2] [1 2] [10 20 30] )]");
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "[1 2]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 310);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeMap);
   ExpectNothingGenerated("a length mismatch");
 }
 
@@ -123,7 +124,7 @@ TEST_F(HigherOrderTest, FilterKeepsTheItemsThatPass) {
                       {"[print filter [:% + 1] [1]]", "", kErrorNeedsBoolean},
                   });
   Run("[print filter [:%] [1 2]]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 311);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeFilter);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "1");
   ExpectNothingGenerated("after filter");
 }
@@ -160,7 +161,7 @@ TEST_F(HigherOrderTest, GenerateRefusesBadLimitsAndSteps) {
                   });
   Run("[print generate [:% < 3] \"nosuch 1]");
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "nosuch");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 312);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeGenerate);
   ExpectNothingGenerated("a bad step");
 }
 

@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/primitives/text_io.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ TEST_F(TextIoTest, AFileThatCannotBeOpenedOrMadeIsAnError) {
   Run("[readfrom \"missing]");
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "missing");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 84);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeReadFrom);
   EXPECT_EQ(TextIo.ReadFromMode, 0);
   Run("[printto \"nosuchfolder/x]");
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotCreateFile);

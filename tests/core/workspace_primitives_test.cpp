@@ -1,4 +1,5 @@
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/primitives/workspace_primitives.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F(WorkspaceTest, ErasingNamesWhatIsMissing) {
   // The error is about the name, and names the primitive.
   Run("[erase \"nosuch]");
   EXPECT_EQ(testing::DescribeValue(ErrorState.ErrorDatum), "nosuch");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 5);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeErase);
 }
 
 TEST_F(WorkspaceTest, ARunningProcedureCannotBeErased) {

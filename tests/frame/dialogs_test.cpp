@@ -11,6 +11,7 @@
 
 #include "../platform/scratch_folder.h"
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/values.h"
 #include "core/eval/error_report.h"
 #include "core/heap/cell_heap.h"
@@ -22,6 +23,7 @@
 #include "core/texts/numbered_texts.h"
 #include "dialog_driver.h"
 #include "frame/about_box.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/error_dialog.h"
 #include "frame/history_dialog.h"
 #include "frame/input_box_dialog.h"
@@ -165,15 +167,15 @@ TEST_F(Dialogs, TheChoiceQuestionTakesItsRadioButtonsByMouseOrArrows) {
   };
   EXPECT_EQ(run({Keys(Qt::Key_Return)}), kIdOk);
   EXPECT_EQ(choice, 1);
-  EXPECT_EQ(run({Then(Click(104), Keys(Qt::Key_Return))}), kIdOk);
+  EXPECT_EQ(run({Then(Click(kIdQuestionSecondChoice), Keys(Qt::Key_Return))}), kIdOk);
   EXPECT_EQ(choice, 0);
   EXPECT_EQ(run({[](LogoDialog& d) {
-                   d.View()->FocusControl(103);
-                   PressKey(d, Qt::Key_Down);
-                   EXPECT_TRUE(d.View()->IsChecked(104));
-                   EXPECT_FALSE(d.View()->IsChecked(103));
-                   PressKey(d, Qt::Key_Return);
-                 }}),
+              d.View()->FocusControl(kIdQuestionFirstChoice);
+              PressKey(d, Qt::Key_Down);
+              EXPECT_TRUE(d.View()->IsChecked(kIdQuestionSecondChoice));
+              EXPECT_FALSE(d.View()->IsChecked(kIdQuestionFirstChoice));
+              PressKey(d, Qt::Key_Return);
+            }}),
             kIdOk);
   EXPECT_EQ(choice, 0);
   Seen seen;
@@ -217,9 +219,9 @@ TEST_F(Dialogs, PageSizeDefaultsAndItsPromptOf16Characters) {
   PageSizeRecord record{300, 200, 12, 0, 1, Bytes("> ")};
   Seen seen;
   int code = RunDialog(new PageSizeDialog(main_, &record, 640, 480),
-                       {Then(Look(&seen), Click(111)), [](LogoDialog& d) {
-                          EXPECT_EQ(d.ItemText(108), Bytes("6"));
-                          EXPECT_EQ(d.ItemText(113), Bytes("? "));
+                       {Then(Look(&seen), Click(kIdPageDefaults)), [](LogoDialog& d) {
+                          EXPECT_EQ(d.ItemText(kIdPageLines), Bytes("6"));
+                          EXPECT_EQ(d.ItemText(kIdPagePrompt), Bytes("? "));
                           TypeInto(d, 113, "abcdefghijklmnopqrst");
                           PressKey(d, Qt::Key_Return);
                         }});
@@ -421,7 +423,7 @@ TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   ErrorReport.GoToError = 0;
   // No help file is installed: help ends in its own error, shown after the first dialog,
   // whose second text says that the help file is not installed.
-  ErrorState.ErrorPrimitive = 151;
+  ErrorState.ErrorPrimitive = kCodeForward;
   std::vector<std::string> templates;
   WithDialogSteps({[&](LogoDialog& d) {
                      templates.push_back(d.View()->Template().name);
@@ -463,7 +465,7 @@ TEST_F(Dialogs, HistoryCopiesEverythingWhenNothingIsSelected) {
   AddRecentLine(Bytes("fd 100"));
   AddRecentLine(Bytes("rašyk 5"));
   QApplication::clipboard()->clear();
-  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Click(101)}), kIdOk);
+  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Click(kIdHistoryCopy)}), kIdOk);
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("fd 100\nrašyk 5\n"));
   EXPECT_EQ(RecentLines(), Bytes("fd 100\r\nrašyk 5\r\n"));
 }
@@ -473,12 +475,15 @@ TEST_F(Dialogs, HistoryDeletesForGoodOnlyWithOk) {
   AddRecentLine(Bytes("fd 100"));
   AddRecentLine(Bytes("rt 90"));
   auto selectFirstLine = [](LogoDialog& d) { d.View()->SelectText(100, 0, 7); };
-  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Then(selectFirstLine, Then(Click(102), Click(2)))}), kIdCancel);
+  EXPECT_EQ(
+      RunDialog(new HistoryDialog(main_), {Then(selectFirstLine, Then(Click(kIdHistoryDelete), Click(kIdCancel)))}),
+      kIdCancel);
   EXPECT_EQ(RecentLines(), Bytes("fd 100\r\nrt 90\r\n"));
-  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Then(selectFirstLine, Then(Click(102), Click(1)))}), kIdOk);
+  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Then(selectFirstLine, Then(Click(kIdHistoryDelete), Click(kIdOk)))}),
+            kIdOk);
   EXPECT_EQ(RecentLines(), Bytes("rt 90\r\n"));
   // Delete with nothing selected empties it all.
-  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Then(Click(102), Click(1))}), kIdOk);
+  EXPECT_EQ(RunDialog(new HistoryDialog(main_), {Then(Click(kIdHistoryDelete), Click(kIdOk))}), kIdOk);
   EXPECT_EQ(RecentLines(), ByteString());
 }
 
@@ -486,7 +491,7 @@ TEST_F(Dialogs, HistoryInsertsIntoTheWindowThatOpenedIt) {
   InitRecentLines();
   AddRecentLine(Bytes("fd 100"));
   auto* owner = new RecordingWindow(main_);
-  EXPECT_EQ(RunDialog(new HistoryDialog(owner), {Click(103)}), kIdOk);
+  EXPECT_EQ(RunDialog(new HistoryDialog(owner), {Click(kIdHistoryInsert)}), kIdOk);
   EXPECT_EQ(owner->commands, std::vector<int>{kCmdPaste});
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("fd 100\n"));
   delete owner;

@@ -154,7 +154,7 @@ TEST_F(FileDialogs, OpenListsTheTypesFilesAndChoosesByClickAndEnter) {
                      PressKey(d, Qt::Key_Return);
                    }},
                   [&] { code = FileDialog(main_, &path, request); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kIdOk);
   EXPECT_EQ(files, std::vector<std::string>{"kiemas.lgp"});
   EXPECT_EQ(folders, (std::vector<std::string>{"..", "Darbai"}));
   ASSERT_EQ(types.size(), 3u);
@@ -204,12 +204,12 @@ TEST_F(FileDialogs, FoldersOpenByDoubleClickAndTypedNamesAndPatternsList) {
                      TypeAndEnter(1152, QString::fromUtf8("naujas.lgo"))(d);
                    }},
                   [&] { code = FileDialog(main_, &path, request); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kIdOk);
   EXPECT_EQ(path, Folder() + Bytes("naujas.lgo"));
   // Cancel leaves the path as it was.
   ByteString kept = Folder();
   WithDialogSteps({Keys(Qt::Key_Escape)}, [&] { code = FileDialog(main_, &kept, request); });
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(code, kIdCancel);
   EXPECT_EQ(kept, Folder());
 }
 
@@ -245,7 +245,7 @@ TEST_F(FileDialogs, SavingProposesTheNameAndTheTypeGivesTheExtension) {
     ByteString path = Folder() + Bytes(c.proposed);
     int code = 0;
     WithDialogSteps(c.steps, [&] { code = FileDialog(main_, &path, request); });
-    EXPECT_EQ(code, 1) << c.chosen;
+    EXPECT_EQ(code, kIdOk) << c.chosen;
     EXPECT_EQ(path, Folder() + Bytes(c.chosen));
   }
 }
@@ -429,7 +429,7 @@ TEST_F(FileDialogs, TheFolderChooserAnswersTheFolderShownInLowerCase) {
                    },
                    [](LogoDialog& d) { ClickControl(d, 1); }},
                   [&] { code = SavePathDialog(main_, &path); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kIdOk);
   ByteString expected = DosName(scratch_ / "Darbai");
   for (size_t i = 0; i < expected.size(); ++i) expected.at(i) = static_cast<uint8_t>(std::tolower(expected[i]));
   EXPECT_EQ(path, expected);
@@ -450,7 +450,7 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
                      ClickControl(d, 1);
                    }},
                   [&] { code = ChooseFileInput(main_, &text, &pattern); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kIdOk);
   // The chosen name in lower case, as the printer quotes a word (backslashes doubled).
   ByteString lowered = Folder() + Bytes("Namas.lgo");
   for (size_t i = 0; i < lowered.size(); ++i) lowered.at(i) = static_cast<uint8_t>(std::tolower(lowered[i]));
@@ -461,7 +461,7 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
   const Value missing = MakeWord(Folder() + Bytes("nėra\\*.lgo"));
   ErrorState.ErrorCode = 0;
   WithDialogSteps({}, [&] { code = ChooseFileInput(main_, &text, &missing); });
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(code, kIdCancel);
   EXPECT_EQ(ErrorState.ErrorCode, kErrorNoSuchFolder);
   ErrorState.ErrorCode = 0;
 }
@@ -482,7 +482,7 @@ TEST_F(FileDialogs, TheFileChooserTakesItsFileTypesFromAList) {
                      ClickControl(d, 2);
                    }},
                   [&] { code = ChooseFileInput(main_, &text, &given); });
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(code, kIdCancel);
   EXPECT_TRUE(text.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/primitive_codes.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
 #include "core/services/console.h"
@@ -227,7 +228,7 @@ TEST_F(MotionTest, BadInputsGiveTheirErrors) {
     EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), row.datum) << row.instructions;
   }
   Run("[fd \"a]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 151);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeForward);
 }
 
 TEST_F(MotionTest, NobodyToldMovesNothingButReportersFail) {

@@ -7,6 +7,7 @@
 
 #include "core/heap/error_state.h"
 #include "core/primitives/logo_options.h"
+#include "frame/dialog_control_ids.h"
 #include "graphics/step_dialog.h"
 #include "platform/metrics.h"
 #include "platform/text_codec.h"
@@ -33,7 +34,7 @@ class StepDialogTest : public GraphicsTest {
     for (DialogStep& answer : answers) {
       steps.push_back([&shown, answer](LogoDialog& d) {
         EXPECT_EQ(StepDialogState.StepDialogOpen, 1);
-        shown.push_back(ToUtf8(d.ItemText(101)));
+        shown.push_back(ToUtf8(d.ItemText(kIdStepText)));
         answer(d);
       });
     }
@@ -53,7 +54,7 @@ TEST_F(StepDialogTest, EachMoveAndTurnWaitsWithItsNameAndInput) {
 }
 
 TEST_F(StepDialogTest, StopLeavesTheTurtleWhereItWasWithError25) {
-  EXPECT_EQ(Stepped("[fd 50 fd 100]", {Keys(Qt::Key_Return), Click(102)}),
+  EXPECT_EQ(Stepped("[fd 50 fd 100]", {Keys(Qt::Key_Return), Click(kIdStepStop)}),
             (std::vector<std::string>{"forward 50", "forward 100"}));
   EXPECT_EQ(Error(), kErrorStop);
   ErrorState.ErrorCode = 0;
@@ -61,7 +62,7 @@ TEST_F(StepDialogTest, StopLeavesTheTurtleWhereItWasWithError25) {
 }
 
 TEST_F(StepDialogTest, SteppingOffGoesOnWithoutAskingAgain) {
-  EXPECT_EQ(Stepped("[fd 10 fd 20 fd 30]", {Click(103)}), std::vector<std::string>{"forward 10"});
+  EXPECT_EQ(Stepped("[fd 10 fd 20 fd 30]", {Click(kIdStepSteppingOff)}), std::vector<std::string>{"forward 10"});
   EXPECT_EQ(LogoOptions.stepping, 0);
   EXPECT_EQ(Report("pos"), "0 60");
 }

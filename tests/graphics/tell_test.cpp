@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/codes/error_numbers.h"
+#include "core/codes/primitive_codes.h"
 #include "core/data/values.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -66,7 +67,7 @@ TEST_F(TellTest, AnUnknownNameStopsTheSelection) {
   Run("[tell [a [x y]]]");
   EXPECT_EQ(Error(), kErrorNoSuchTurtle);
   EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), "[x y]");
-  EXPECT_EQ(ErrorState.ErrorPrimitive, 178);
+  EXPECT_EQ(ErrorState.ErrorPrimitive, kCodeTell);
 }
 
 TEST_F(TellTest, NamesFoldCaseWhileFoldingIsOn) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/services/chooser_services.h"
 #include "core/services/turtle_chooser_services.h"
 #include "media/angle_chooser.h"
 #include "media/turtle_chooser.h"
@@ -112,7 +113,7 @@ TEST_F(AngleChooserTest, TheTypedAngleAndItsChecks) {
   EXPECT_EQ(typed.text, "-90");
 
   const Outcome cancelled = Run(request, {Keys(Qt::Key_Escape)});
-  EXPECT_EQ(cancelled.code, 2);
+  EXPECT_EQ(cancelled.code, kChooserCancel);
   EXPECT_EQ(cancelled.text, "kept");
 
   // Without Do it the dial starts at 0, whatever it was given.

@@ -8,6 +8,7 @@
 #include "core/data/image_phases.h"
 #include "core/data/image_words.h"
 #include "core/heap/roots.h"
+#include "core/services/chooser_services.h"
 #include "media/phase_chooser.h"
 #include "media/picture_lists.h"
 #include "platform/text_codec.h"
@@ -65,7 +66,7 @@ TEST_F(PhaseChooserTest, TheCurrentPhaseSelectedAndInsertGivesTheChosenOne) {
   EXPECT_TRUE(rows);
   // Wider than 64: scaled, keeping its proportions.
   EXPECT_EQ(scaled, QSize(64, 16));
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kChooserInsert);
   EXPECT_EQ(ToUtf8(text), "12");
 }
 
@@ -82,11 +83,11 @@ TEST_F(PhaseChooserTest, ADoubleClickEndsAsTheCallerAllowsAndCancelKeepsTheText)
                      QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                    }},
                   [&] { code = RunPhaseChooser(nullptr, &text, shape, choice); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kChooserInsert);
   EXPECT_EQ(ToUtf8(text), "3");
   text = ByteString::Ascii("old");
   WithDialogSteps({Keys(Qt::Key_Escape)}, [&] { code = RunPhaseChooser(nullptr, &text, shape, choice); });
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(code, kChooserCancel);
   EXPECT_EQ(ToUtf8(text), "old");
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <string>
 
+#include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "media/print_dialogs.h"
 #include "media/print_options.h"
@@ -40,9 +42,10 @@ class PrintDialogTest : public PrintTest {
 TEST_F(PrintDialogTest, TheMemoryDialogsChoicesAreKeptOnlyWhenConfirmed) {
   PrintOptions options;
   options.selectionOffered = 1;
-  const bool confirmed = Run({Click(201), Click(202), Click(1057), Click(1040),
-                              [](LogoDialog& dialog) { TypeInto(dialog, 1154, "3"); }, Click(kIdOk)},
-                             &options);
+  const bool confirmed =
+      Run({Click(kIdPrintProcedures), Click(kIdPrintVariables), Click(kIdPrintSelection), Click(kIdPrintToFile),
+           [](LogoDialog& dialog) { TypeInto(dialog, kIdPrintCopies, "3"); }, Click(kIdOk)},
+          &options);
   EXPECT_TRUE(confirmed);
   EXPECT_EQ(options.accepted, 1);
   // The procedures' box takes the start procedure with it.
@@ -56,7 +59,7 @@ TEST_F(PrintDialogTest, TheMemoryDialogsChoicesAreKeptOnlyWhenConfirmed) {
 
   PrintOptions untouched;
   untouched.selectionOffered = 1;
-  EXPECT_FALSE(Run({Click(201), Click(1057), Keys(Qt::Key_Escape)}, &untouched));
+  EXPECT_FALSE(Run({Click(kIdPrintProcedures), Click(kIdPrintSelection), Keys(Qt::Key_Escape)}, &untouched));
   EXPECT_EQ(untouched.accepted, 0);
   EXPECT_EQ(untouched.procedures, 1);
   EXPECT_EQ(untouched.selectionOnly, 0);
@@ -82,13 +85,14 @@ TEST_F(PrintDialogTest, TheTurtlesChoiceIsOfferedForTheDrawingAreaWithATurtleSho
   PrintOptions options;
   bool hidden = false, enabled = true;
   // The text window's dialog has no turtles choice.
-  EXPECT_TRUE(Run({[&](LogoDialog& dialog) { hidden = dialog.View()->Control(106)->isHidden(); }, Click(kIdOk)},
-                  &options, PrintHook::kGraphics, 125));
+  EXPECT_TRUE(
+      Run({[&](LogoDialog& dialog) { hidden = dialog.View()->Control(kIdPrintTurtles)->isHidden(); }, Click(kIdOk)},
+          &options, PrintHook::kGraphics, kTextPrintTextTitle));
   EXPECT_TRUE(hidden);
   // No turtle shown: the choice stays as it was, whatever the box says.
-  EXPECT_TRUE(Run({[&](LogoDialog& dialog) { enabled = dialog.View()->ControlEnabled(106); },
-                   [](LogoDialog& dialog) { dialog.View()->CheckControl(106, false); }, Click(kIdOk)},
-                  &options, PrintHook::kGraphics, 108));
+  EXPECT_TRUE(Run({[&](LogoDialog& dialog) { enabled = dialog.View()->ControlEnabled(kIdPrintTurtles); },
+                   [](LogoDialog& dialog) { dialog.View()->CheckControl(kIdPrintTurtles, false); }, Click(kIdOk)},
+                  &options, PrintHook::kGraphics, kTextPrintGraphicsTitle));
   EXPECT_FALSE(enabled);
   EXPECT_EQ(options.turtles, 1);
 }
@@ -96,10 +100,12 @@ TEST_F(PrintDialogTest, TheTurtlesChoiceIsOfferedForTheDrawingAreaWithATurtleSho
 TEST_F(PrintDialogTest, SetUpChoosesThePrinterAndThePaperAndMarginsTheirMargins) {
   PrintOptions options;
   std::string template_;
-  EXPECT_TRUE(Run({Click(1024), [&](LogoDialog& dialog) { template_ = dialog.TemplateName(); }, Click(1057),
-                   [](LogoDialog& dialog) { dialog.View()->SetSelection(1137, 1); }, Click(1059), Click(kIdOk),
-                   Click(205), [](LogoDialog& dialog) { TypeInto(dialog, 101, "5"); }, Click(kIdOk), Click(kIdOk)},
-                  &options));
+  EXPECT_TRUE(
+      Run({Click(kIdPrintSetup), [&](LogoDialog& dialog) { template_ = dialog.TemplateName(); },
+           Click(kIdSetupLandscape), [](LogoDialog& dialog) { dialog.View()->SetSelection(kIdSetupPaperSize, 1); },
+           Click(kIdSetupOtherPrinter), Click(kIdOk), Click(kIdPrintMargins),
+           [](LogoDialog& dialog) { TypeInto(dialog, kIdMarginsFirst, "5"); }, Click(kIdOk), Click(kIdOk)},
+          &options));
   EXPECT_EQ(template_, "PRINTSETUP");
   EXPECT_EQ(printer_.PageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_EQ(printer_.PageLayout().pageSize().id(), QPageSize::Letter);
@@ -110,9 +116,10 @@ TEST_F(PrintDialogTest, SetUpChoosesThePrinterAndThePaperAndMarginsTheirMargins)
 
 TEST_F(PrintDialogTest, SetUpKeepingTheDefaultPrinterKeepsThePaperChosenWithIt) {
   PrintOptions options;
-  EXPECT_TRUE(Run({Click(1024), Click(1057), [](LogoDialog& dialog) { dialog.View()->SetSelection(1137, 1); },
-                   Click(kIdOk), Click(kIdOk)},
-                  &options));
+  EXPECT_TRUE(
+      Run({Click(kIdPrintSetup), Click(kIdSetupLandscape),
+           [](LogoDialog& dialog) { dialog.View()->SetSelection(kIdSetupPaperSize, 1); }, Click(kIdOk), Click(kIdOk)},
+          &options));
   EXPECT_EQ(printer_.Status(), kPrinterReady);
   EXPECT_EQ(printer_.Device(), Printer().Device());
   EXPECT_FALSE(printer_.Port().empty());

@@ -140,7 +140,7 @@ TEST_F(TurtleChooserTest, AsMaketurtlesChooserItGivesTheInputsText) {
   gAt.shown = false;
   EXPECT_EQ(run("bob", {Keys(Qt::Key_Return)}, &code), "\"bob [0 0 45.5 pu ht tell setframemode false]");
   EXPECT_EQ(run("bob", {Keys(Qt::Key_Escape)}, &code), "");
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(code, kChooserCancel);
   EXPECT_TRUE(gMade.empty()) << "the chooser makes no turtle itself";
 }
 

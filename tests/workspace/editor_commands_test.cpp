@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/texts/numbered_texts.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/menu_model.h"
 #include "platform/virtual_keys.h"
 #include "tests/frame/dialog_driver.h"
@@ -151,7 +152,7 @@ TEST_F(EditorCommands, TheFindDialogsFillTheRecord) {
   // The user sees the record's text, types over it and presses Enter.
   WithDialogSteps({[](LogoDialog& dialog) {
                      EXPECT_EQ(dialog.TemplateName(), "32528");
-                     EXPECT_EQ(dialog.ItemText(100), ByteString::Ascii("old"));
+                     EXPECT_EQ(dialog.ItemText(kIdFindText), ByteString::Ascii("old"));
                      TypeInto(dialog, 100, QStringLiteral("RT"));
                      PressKey(dialog, Qt::Key_Return);
                    }},
