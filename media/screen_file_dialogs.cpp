@@ -27,7 +27,6 @@
 namespace tav {
 namespace {
 
-using namespace file_dialog_controls;
 
 constexpr uint16_t kPictureFilter = 497;
 
@@ -53,10 +52,10 @@ class ScreenFileDialog : public FileNameDialog {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
     SetCaptionId(open_ ? kTextLoadDrawingTitle : kTextSaveDrawingTitle);
-    SetItemTextId(kFileNameLabel, kTextFileNameLabel);
-    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
-    SetItemTextId(kTypesLabel, open_ ? kTextFileTypesLabel : kTextSaveTypeLabel);
-    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdFileNameLabel, kTextFileNameLabel);
+    SetItemTextId(kIdFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kIdTypesLabel, open_ ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kIdDrivesLabel, kTextDrivesLabel);
     SetItemTextId(kIdHelp, kTextHelp);
     SetItemTextId(kIdCancel, kTextCancel);
     if (open_) {
@@ -67,15 +66,15 @@ class ScreenFileDialog : public FileNameDialog {
     ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
     Refresh();
     ClearPreview();
-    view->FocusControl(kFileName);
+    view->FocusControl(kIdFileName);
   }
 
   void OnControl(int id, int notification) override {
-    if (open_ && id == kFileName && notification == platform::kEnChange) {
+    if (open_ && id == kIdFileName && notification == platform::kEnChange) {
       Preview();
       return;
     }
-    if (open_ && id == kFiles && notification == platform::kLbnSelChange) {
+    if (open_ && id == kIdFiles && notification == platform::kLbnSelChange) {
       // The file list fills the name without a change of its own: the preview follows.
       FileNameDialog::OnControl(id, notification);
       Preview();
@@ -132,7 +131,7 @@ class ScreenFileDialog : public FileNameDialog {
       ClearPreview();
       return;
     }
-    const ByteString typed = ItemText(kFileName, 256);
+    const ByteString typed = ItemText(kIdFileName, 256);
     if (typed.empty()) {
       ClearPreview();
       return;
