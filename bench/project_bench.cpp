@@ -33,6 +33,7 @@
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
+#include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 #include "core/services/turtle_selection.h"
 #include "platform/host_path.h"

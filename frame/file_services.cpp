@@ -6,13 +6,13 @@
 #include "core/services/clipboard_data.h"
 #include "core/services/source_file_services.h"
 #include "core/services/window_place_services.h"
-#include "frame/main_window.h"
+#include "frame/main_window_host.h"
 #include "platform/clipboard_data.h"
 
 namespace tav {
 namespace {
 
-LogoMainWindow* gWindow = nullptr;
+MainWindowHost* gWindow = nullptr;
 
 // ---- The source file -----------------------------------------------------------------------
 
@@ -31,7 +31,7 @@ const SourceFileServices kSourceFiles = {SourceName, SetSourceName, UpdateCaptio
 WindowPlace Place() {
   WindowPlace place;
   if (gWindow == nullptr) return place;
-  LogoMainWindow::Placement p = gWindow->GetMainWindowPlacement();
+  MainWindowPlacement p = gWindow->GetMainWindowPlacement();
   place.left = p.x;
   place.top = p.y;
   place.width = p.width;
@@ -44,7 +44,7 @@ WindowPlace Place() {
 
 void SetPlace(const WindowPlace& place) {
   if (gWindow == nullptr) return;
-  LogoMainWindow::Placement p;
+  MainWindowPlacement p;
   p.x = place.left;
   p.y = place.top;
   p.width = place.width;
@@ -86,14 +86,14 @@ const ClipboardDataService kClipboard = {ReadData, WriteData};
 
 }  // namespace
 
-void InstallFrameFileServices(LogoMainWindow* window) {
+void InstallFrameFileServices(MainWindowHost* window) {
   gWindow = window;
   InstallSourceFileServices(&kSourceFiles);
   InstallMainWindowPlaceService(&kPlace);
   InstallClipboardDataService(&kClipboard);
 }
 
-void RemoveFrameFileServices(LogoMainWindow* window) {
+void RemoveFrameFileServices(MainWindowHost* window) {
   if (gWindow != window) return;
   gWindow = nullptr;
   InstallSourceFileServices(nullptr);

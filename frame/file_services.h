@@ -6,10 +6,10 @@
 
 namespace tav {
 
-class LogoMainWindow;
+class MainWindowHost;
 
 // Installs the services into the interpreter for the main window's life.
-void InstallFrameFileServices(LogoMainWindow* window);
-void RemoveFrameFileServices(LogoMainWindow* window);
+void InstallFrameFileServices(MainWindowHost* window);
+void RemoveFrameFileServices(MainWindowHost* window);
 
 }  // namespace tav

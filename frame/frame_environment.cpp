@@ -6,7 +6,7 @@
 #include "frame/buttons_window.h"
 #include "frame/debugger.h"
 #include "frame/main_commands.h"
-#include "frame/main_window.h"
+#include "frame/main_window_host.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/project_commands.h"
 #include "frame/run_look.h"
@@ -27,11 +27,11 @@ void FrameEnvironment::PopWaitCursor() { ::tav::PopWaitCursor(false); }
 void FrameEnvironment::ResetWaitCursor() { ::tav::ResetWaitCursor(); }
 
 void FrameEnvironment::ShowSpeedBar() {
-  if (MainWindow != nullptr) MainWindow->ShowSpeedBar(true);
+  if (MainWindowHost* main = TheMainWindowHost()) main->ShowSpeedBar(true);
 }
 
 void FrameEnvironment::SetCommandLines(int lines) {
-  if (MainWindow != nullptr) MainWindow->SetCommandLines(lines);
+  if (MainWindowHost* main = TheMainWindowHost()) main->SetCommandLines(lines);
 }
 
 void FrameEnvironment::OptionChanged(LogoOption option) {
@@ -42,7 +42,7 @@ void FrameEnvironment::OptionChanged(LogoOption option) {
     case LogoOption::Sound: FunctionKeysChanged(); return;  // the frame's copy of the options
     default: break;
   }
-  if (MainWindow != nullptr) SetOptionCheckMarks(MainWindow->Menus().main);
+  if (MainWindowHost* main = TheMainWindowHost()) SetOptionCheckMarks(main->Menus().main);
 }
 
 void FrameEnvironment::ShowAboutBox() { Neighbours().showAboutBox(); }
@@ -55,7 +55,7 @@ void FrameEnvironment::PrintMemory(uint8_t mode, bool entriesGiven, Value entrie
 
 // A fresh window: every button at its default, hidden, at the default place.
 void FrameEnvironment::ResetButtonsWindow() {
-  if (MainWindow != nullptr) CreateChooserWindow(MainWindow);
+  if (MainWindowHost* main = TheMainWindowHost()) CreateChooserWindow(main->Window());
 }
 
 // The project's file name and title are gone: the caption no longer shows them.

@@ -28,7 +28,8 @@
 #include "frame/line_editor.h"
 #include "frame/cascade_positions.h"
 #include "frame/lesson_window.h"
-#include "frame/main_window.h"
+#include "frame/graphics_area_service.h"
+#include "frame/main_window_host.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_commands.h"
@@ -62,16 +63,16 @@ bool Allowed(When when) {
   }
 }
 
-LogoTextWindow* Text(LogoMainWindow& main) { return main.TextWindow(); }
+LogoTextWindow* Text(MainWindowHost& main) { return main.TextWindow(); }
 
-void QueueCodes(LogoMainWindow& main, uint8_t first, uint8_t second) {
+void QueueCodes(MainWindowHost& main, uint8_t first, uint8_t second) {
   if (LogoTextWindow* text = Text(main)) {
     text->Char(first, false);
     text->Char(second, false);
   }
 }
 
-void SendKey(LogoMainWindow& main, uint8_t vk, bool shift, bool control) {
+void SendKey(MainWindowHost& main, uint8_t vk, bool shift, bool control) {
   platform::KeyStroke key;
   key.virtualKey = vk;
   key.shift = shift;
@@ -79,14 +80,14 @@ void SendKey(LogoMainWindow& main, uint8_t vk, bool shift, bool control) {
   if (LogoTextWindow* text = Text(main)) text->KeyDown(key);
 }
 
-MenuModel& MainMenu(LogoMainWindow& main) { return main.Menus().main; }
+MenuModel& MainMenu(MainWindowHost& main) { return main.Menus().main; }
 
 // ---- Options ----------------------------------------------------------------------
 
 uint8_t Flip(uint8_t value) { return value != 0 ? 0 : 1; }
 
 void CheckItem(uint16_t command, bool on) {
-  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(command, on);
+  if (MainWindowHost* main = TheMainWindowHost()) main->Menus().main.CheckMenuItem(command, on);
 }
 
 void ToggleOption(int command) {
@@ -106,11 +107,11 @@ void ToggleOption(int command) {
 
 // ---- The commands -----------------------------------------------------------------
 
-void ToggleMemoryWindow(LogoMainWindow& main) {
+void ToggleMemoryWindow(MainWindowHost& main) {
   LogoWindow* memory = main.MemoryWindowObject();
   if (memory == nullptr || memory->Widget() == nullptr) return;
   if (memory->IsVisible()) {
-    if (CountFrameWindows(&main) < 2) MainMenu(main).EnableMenuItem(kCmdNextWindow, false);
+    if (CountFrameWindows(main.Window()) < 2) MainMenu(main).EnableMenuItem(kCmdNextWindow, false);
     memory->Widget()->hide();
     MainMenu(main).SetMenuItemText(kCmdMemoryWindow, CopyMessageText(kMessageShowMemoryWindow));
   } else {
@@ -122,10 +123,10 @@ void ToggleMemoryWindow(LogoMainWindow& main) {
   }
 }
 
-void ArrangeWindows(LogoMainWindow& main) {
+void ArrangeWindows(MainWindowHost& main) {
   MemoryWindowFace* memory = TheMemoryWindow();
   if (memory != nullptr) memory->PlaceMemoryWindow();
-  std::vector<LogoWindow*> children = main.Children();
+  std::vector<LogoWindow*> children = main.Window()->Children();
   for (LogoWindow* child : children) {
     if (child->IsChildWindow() || child->Widget() == nullptr || child->Widget()->isMinimized()) continue;
     if (!HasWindowClass(child, "TUwindow") && !HasWindowClass(child, "LogoFileWindow")) continue;
@@ -139,14 +140,14 @@ void ArrangeWindows(LogoMainWindow& main) {
   }
 }
 
-void ClearGraphics(LogoMainWindow& main) {
+void ClearGraphics(MainWindowHost& main) {
   PushWaitCursor(false);
   if (GraphicsArea* graph = main.GraphWindow()) graph->ClearScreen();
   PopWaitCursor(false);
   CurrentProject.WorkspaceChanged = true;
 }
 
-void ClearText(LogoMainWindow& main) {
+void ClearText(MainWindowHost& main) {
   LogoTextWindow* text = Text(main);
   if (text == nullptr) return;
   text->Clear();
@@ -158,14 +159,14 @@ void ClearText(LogoMainWindow& main) {
   }
 }
 
-void ShowTurtles(LogoMainWindow& main, bool show, bool all) {
+void ShowTurtles(MainWindowHost& main, bool show, bool all) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr || (!all && graph->ShowsRuler())) return;
   graph->SetTurtlesVisible(show, all);
   CurrentProject.WorkspaceChanged = true;
 }
 
-void PageSize(LogoMainWindow& main) {
+void PageSize(MainWindowHost& main) {
   GraphicsArea* graph = main.GraphWindow();
   if (graph == nullptr) return;
   PageSizeChoice choice;
@@ -188,15 +189,15 @@ void PageSize(LogoMainWindow& main) {
   if (TextIo.Prompt != oldPrompt) QueueCodes(main, kCharEscape, kCharEnter);
 }
 
-void NextWindow(LogoMainWindow& main) {
-  for (LogoWindow* child : main.Children()) {
+void NextWindow(MainWindowHost& main) {
+  for (LogoWindow* child : main.Window()->Children()) {
     if (IsVisibleFrameWindow(child)) {
       child->Widget()->activateWindow();
       child->Widget()->raise();
       return;
     }
   }
-  main.Widget()->activateWindow();
+  main.Window()->Widget()->activateWindow();
 }
 
 void Lessons() {
@@ -226,88 +227,88 @@ bool IsProjectCommand(int command) {
 struct CommandRow {
   int command;
   When when;
-  void (*run)(LogoMainWindow& main, int command);
+  void (*run)(MainWindowHost& main, int command);
 };
 
 const CommandRow kCommands[] = {
-    {kCmdPrintGraphics, When::kIdle, [](LogoMainWindow&, int) { PrintGraphics(kPrintAfterDialog); }},
-    {kCmdPrintText, When::kIdle, [](LogoMainWindow&, int) { PrintTextWindow(kPrintAfterDialog); }},
-    {kCmdSetPath, When::kIdle, [](LogoMainWindow&, int) { SetPath(); }},
+    {kCmdPrintGraphics, When::kIdle, [](MainWindowHost&, int) { PrintGraphics(kPrintAfterDialog); }},
+    {kCmdPrintText, When::kIdle, [](MainWindowHost&, int) { PrintTextWindow(kPrintAfterDialog); }},
+    {kCmdSetPath, When::kIdle, [](MainWindowHost&, int) { SetPath(); }},
     {kCmdPrinterSetup, When::kIdle,
-     [](LogoMainWindow&, int) {
+     [](MainWindowHost&, int) {
        if (!Printing().PrinterBusy()) Printing().PrinterSetupDialog();
      }},
-    {kCmdPrintMemory, When::kAlways, [](LogoMainWindow&, int) { PrintMemoryWindow(false); }},
-    {kCmdSplitLayout, When::kAlways, [](LogoMainWindow& m, int) { m.SplitLayout(); }},
-    {kCmdGraphicsLayout, When::kAlways, [](LogoMainWindow& m, int) { m.GraphicsLayout(); }},
-    {kCmdTextLayout, When::kAlways, [](LogoMainWindow& m, int) { m.TextLayout(); }},
+    {kCmdPrintMemory, When::kAlways, [](MainWindowHost&, int) { PrintMemoryWindow(false); }},
+    {kCmdSplitLayout, When::kAlways, [](MainWindowHost& m, int) { m.SplitLayout(); }},
+    {kCmdGraphicsLayout, When::kAlways, [](MainWindowHost& m, int) { m.GraphicsLayout(); }},
+    {kCmdTextLayout, When::kAlways, [](MainWindowHost& m, int) { m.TextLayout(); }},
     {kCmdMemoryWindow, When::kIdle,
-     [](LogoMainWindow& m, int) {
+     [](MainWindowHost& m, int) {
        if (!m.StartOptions().noCloseSwitch) ToggleMemoryWindow(m);
      }},
-    {kCmdArrangeWindows, When::kAlways, [](LogoMainWindow& m, int) { ArrangeWindows(m); }},
+    {kCmdArrangeWindows, When::kAlways, [](MainWindowHost& m, int) { ArrangeWindows(m); }},
     {kCmdSpeedBar, When::kAlways,
-     [](LogoMainWindow& m, int) {
+     [](MainWindowHost& m, int) {
        m.ShowSpeedBar(m.IsSpeedBarHidden());
        CurrentProject.WorkspaceChanged = true;
      }},
-    {kCmdHistory, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showHistoryDialog(); }},
-    {kCmdEditTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().editTurtleAtPoint(); }},
+    {kCmdHistory, When::kAlways, [](MainWindowHost&, int) { Neighbours().showHistoryDialog(); }},
+    {kCmdEditTurtle, When::kAlways, [](MainWindowHost&, int) { Neighbours().editTurtleAtPoint(); }},
     {kCmdSwitchTurtlePen, When::kAlways,
-     [](LogoMainWindow&, int) {
+     [](MainWindowHost&, int) {
        Neighbours().switchPressedTurtlePen();
        CurrentProject.WorkspaceChanged = true;
      }},
-    {kCmdMoveTurtle, When::kAlways, [](LogoMainWindow&, int) { Neighbours().beginMoveTurtle(); }},
-    {kCmdPageSize, When::kStarted, [](LogoMainWindow& m, int) { PageSize(m); }},
-    {kCmdNothing, When::kAlways, [](LogoMainWindow&, int) {}},
-    {kCmdClearGraphics, When::kAlways, [](LogoMainWindow& m, int) { ClearGraphics(m); }},
-    {kCmdClearText, When::kAlways, [](LogoMainWindow& m, int) { ClearText(m); }},
+    {kCmdMoveTurtle, When::kAlways, [](MainWindowHost&, int) { Neighbours().beginMoveTurtle(); }},
+    {kCmdPageSize, When::kStarted, [](MainWindowHost& m, int) { PageSize(m); }},
+    {kCmdNothing, When::kAlways, [](MainWindowHost&, int) {}},
+    {kCmdClearGraphics, When::kAlways, [](MainWindowHost& m, int) { ClearGraphics(m); }},
+    {kCmdClearText, When::kAlways, [](MainWindowHost& m, int) { ClearText(m); }},
     {kCmdClearBoth, When::kAlways,
-     [](LogoMainWindow& m, int) {
+     [](MainWindowHost& m, int) {
        ClearGraphics(m);
        ClearText(m);
      }},
     {kCmdStop, When::kAlways,
-     [](LogoMainWindow& m, int) {
+     [](MainWindowHost& m, int) {
        const uint8_t state = CurrentRunState();
        if ((state == kRunRunning || state == kRunTimeMode) && Text(m) != nullptr) Text(m)->RequestStop();
      }},
-    {kCmdHideTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, false, false); }},
-    {kCmdShowTurtles, When::kAlways, [](LogoMainWindow& m, int) { ShowTurtles(m, true, false); }},
-    {kCmdHideAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, false, true); }},
-    {kCmdShowAllTurtles, When::kStarted, [](LogoMainWindow& m, int) { ShowTurtles(m, true, true); }},
-    {kCmdChooserMenu, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanAltF9); }},
-    {kCmdHelpContents, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
-    {kCmdHelpFirstSteps, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpFirstSteps); }},
-    {kCmdHelpCommands, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpCommands); }},
-    {kCmdHelpKeyboard, When::kAlways, [](LogoMainWindow&, int) { ShowHelpContext(kHelpKeyboard); }},
+    {kCmdHideTurtles, When::kAlways, [](MainWindowHost& m, int) { ShowTurtles(m, false, false); }},
+    {kCmdShowTurtles, When::kAlways, [](MainWindowHost& m, int) { ShowTurtles(m, true, false); }},
+    {kCmdHideAllTurtles, When::kStarted, [](MainWindowHost& m, int) { ShowTurtles(m, false, true); }},
+    {kCmdShowAllTurtles, When::kStarted, [](MainWindowHost& m, int) { ShowTurtles(m, true, true); }},
+    {kCmdChooserMenu, When::kAlways, [](MainWindowHost& m, int) { QueueCodes(m, 0, platform::kScanAltF9); }},
+    {kCmdHelpContents, When::kAlways, [](MainWindowHost& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kIndex); }},
+    {kCmdHelpFirstSteps, When::kAlways, [](MainWindowHost&, int) { ShowHelpContext(kHelpFirstSteps); }},
+    {kCmdHelpCommands, When::kAlways, [](MainWindowHost&, int) { ShowHelpContext(kHelpCommands); }},
+    {kCmdHelpKeyboard, When::kAlways, [](MainWindowHost&, int) { ShowHelpContext(kHelpKeyboard); }},
     // How to use the help is a page of the program's own help file.
-    {kCmdHelpHowTo, When::kAlways, [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
+    {kCmdHelpHowTo, When::kAlways, [](MainWindowHost& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kUsingHelp); }},
     {kCmdHelpSearch, When::kAlways,
-     [](LogoMainWindow& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kPartialKey); }},
-    {kCmdAbout, When::kAlways, [](LogoMainWindow&, int) { Neighbours().showAboutBox(); }},
-    {kCmdExit, When::kAlways, [](LogoMainWindow& m, int) { platform::PostMessage(&m, platform::kWmCommand, kCmdClose); }},
-    {kCmdClose, When::kAlways, [](LogoMainWindow& m, int) { m.CloseWindow(); }},
-    {kCmdNextWindow, When::kAlways, [](LogoMainWindow& m, int) { NextWindow(m); }},
-    {kCmdLessons, When::kIdle, [](LogoMainWindow& m, int) { Lessons(); }},
-    {kCmdChooserForWord, When::kAlways, [](LogoMainWindow& m, int) { QueueCodes(m, 0, platform::kScanF9); }},
+     [](MainWindowHost& m, int) { HelpIndex(m.CurrentHelpFile(), HelpRequest::kPartialKey); }},
+    {kCmdAbout, When::kAlways, [](MainWindowHost&, int) { Neighbours().showAboutBox(); }},
+    {kCmdExit, When::kAlways, [](MainWindowHost& m, int) { platform::PostMessage(m.Window(), platform::kWmCommand, kCmdClose); }},
+    {kCmdClose, When::kAlways, [](MainWindowHost& m, int) { m.Window()->CloseWindow(); }},
+    {kCmdNextWindow, When::kAlways, [](MainWindowHost& m, int) { NextWindow(m); }},
+    {kCmdLessons, When::kIdle, [](MainWindowHost& m, int) { Lessons(); }},
+    {kCmdChooserForWord, When::kAlways, [](MainWindowHost& m, int) { QueueCodes(m, 0, platform::kScanF9); }},
     {kCmdButtons, When::kAlways,
-     [](LogoMainWindow& m, int) {
+     [](MainWindowHost& m, int) {
        if (CurrentRunState() == kRunIdle) {
          Neighbours().toggleButtonsWindow();
        } else if (CurrentRunState() == kRunRunning && LogoOptions.functionKeys != 1) {
          QueueCodes(m, 0, platform::kScanF10);
        }
      }},
-    {kCmdCut, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkDelete, true, false); }},
-    {kCmdCopy, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, false, true); }},
-    {kCmdPaste, When::kAlways, [](LogoMainWindow& m, int) { SendKey(m, platform::kVkInsert, true, false); }},
+    {kCmdCut, When::kAlways, [](MainWindowHost& m, int) { SendKey(m, platform::kVkDelete, true, false); }},
+    {kCmdCopy, When::kAlways, [](MainWindowHost& m, int) { SendKey(m, platform::kVkInsert, false, true); }},
+    {kCmdPaste, When::kAlways, [](MainWindowHost& m, int) { SendKey(m, platform::kVkInsert, true, false); }},
 };
 
 }  // namespace
 
-void MainWindowCommand(LogoMainWindow& main, int command) {
+void MainWindowCommand(MainWindowHost& main, int command) {
   if (command >= kCmdFirstOption && command <= kCmdLastOption) {
     ToggleOption(command);
     return;
@@ -327,7 +328,7 @@ void MainWindowCommand(LogoMainWindow& main, int command) {
   }
 }
 
-void InitMainMenu(LogoMainWindow& main) {
+void InitMainMenu(MainWindowHost& main) {
   MenuModel& menu = MainMenu(main);
   // Without a usable printer the printing items stay off, as option print 2 would have them.
   const bool printing = LogoOptions.print == 1 && Printing().PrinterUsable() && !Printing().PrinterBusy();
@@ -341,21 +342,11 @@ void InitMainMenu(LogoMainWindow& main) {
   for (uint16_t id : {kCmdSaveProject, kCmdSaveProjectAs, kCmdSaveDrawing}) menu.EnableMenuItem(id, LogoOptions.save != 0);
 }
 
-void SetOptionCheckMarks(MenuModel& menu) {
-  menu.CheckMenuItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
-  menu.CheckMenuItem(kCmdErrorsInWindow, LogoOptions.error != 0);
-  menu.CheckMenuItem(kCmdSecondHelpFile, LogoOptions.help == 1);
-  menu.CheckMenuItem(kCmdHighlight, LogoOptions.highlight != 0);
-  menu.CheckMenuItem(kCmdIndent, LogoOptions.indent != 0);
-  menu.CheckMenuItem(kCmdAutoPath, LogoOptions.autopath != 0);
-  menu.CheckMenuItem(kCmdStepping, LogoOptions.stepping != 0);
-}
-
 // ---- Option setters -----------------------------------------------------------------
 
 void SetHelpFileOption(uint8_t value) {
   LogoOptions.help = value;
-  if (MainWindow != nullptr) MainWindow->SelectHelpFile(value == 1);
+  if (MainWindowHost* main = TheMainWindowHost()) main->SelectHelpFile(value == 1);
   CheckItem(kCmdSecondHelpFile, value == 1);
 }
 

@@ -6,6 +6,9 @@
 // whenever the program has started. Commands whose work belongs to a unit still to come
 // call it through frame/main_window_neighbours.h.
 //
+// The check marks of a menu's option items as the run state builds it are
+// frame/run_look.h's (SetOptionCheckMarks).
+//
 // Before a menu of the bar opens, its items are brought up to date (InitMainMenu): the
 // printing items follow option print and the printer, cut and copy the line editor's
 // selection, paste the clipboard, the save items option save.
@@ -22,14 +25,12 @@
 
 namespace tav {
 
-class LogoMainWindow;
+class MainWindowHost;
 class MenuModel;
 
-void MainWindowCommand(LogoMainWindow& main, int command);
+void MainWindowCommand(MainWindowHost& main, int command);
 // The enabling of the items as a menu opens.
-void InitMainMenu(LogoMainWindow& main);
-// The check marks of the option items, from the options.
-void SetOptionCheckMarks(MenuModel& menu);
+void InitMainMenu(MainWindowHost& main);
 
 // The option setters the menus and `setlogo` share; each sets its check mark.
 void SetHelpFileOption(uint8_t value);

@@ -660,6 +660,8 @@ LogoMainWindow* InitMainWindow(LogoApplication& app, const FrameStartOptions& op
 
 LogoWindow* MainWindowBase() { return MainWindow; }
 
+MainWindowHost* TheMainWindowHost() { return MainWindow; }
+
 LogoWindow* LiveMainWindow() { return MainWindow != nullptr && !MainWindow->Destroyed() ? MainWindow : nullptr; }
 
 GraphicsArea* MainGraphicsArea() { return MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr; }

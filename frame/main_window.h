@@ -37,6 +37,7 @@
 #include "frame/graphics_area_service.h"
 #include "frame/logo_window.h"
 #include "frame/main_window_handle.h"
+#include "frame/main_window_host.h"
 #include "frame/menu_bar.h"
 #include "frame/run_look.h"
 #include "core/heap/value.h"
@@ -59,19 +60,9 @@ inline constexpr uint32_t kSetPlacementMessage = 0x0400 + 103;
 // (wParam says how, lParam names the device): the main window runs MainFrame.MediaNotifyList.
 inline constexpr uint32_t kMediaNotifiedMessage = 0x03B9;
 
-// What the command line decided for the main window.
-struct FrameStartOptions {
-  bool runTimeMode = false;     // switch R or X, or a project name ending in "!"
-  bool projectNamed = false;    // a project was named on the command line
-  bool speedBarSwitch = false;  // switch L: the speed bar shows although a project is named
-  bool loadOnly = false;
-  bool noCloseSwitch = false;   // switch N: the memory window cannot be opened
-  int projectClientWidth = 0;   // a client size the named project asks for; 0 for none
-  int projectClientHeight = 0;
-};
-
-// The host of the text window and of the console.
-class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public ConsoleHost {
+// The host of the text window, of the console and of its own parts
+// (frame/main_window_host.h).
+class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public ConsoleHost, public MainWindowHost {
  public:
   // Null when a child window cannot be made.
   static LogoMainWindow* Create(const FrameStartOptions& options, const ByteString& caption);
@@ -89,11 +80,11 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
 
   uint8_t ScreenLayout() const { return screenLayout_; }
   void ApplyLayout();
-  void SplitLayout();
-  void TextLayout();
-  void GraphicsLayout();
+  void SplitLayout() override;
+  void TextLayout() override;
+  void GraphicsLayout() override;
   void LeaveGraphicsLayout() override;
-  void SetCommandLines(int lines);
+  void SetCommandLines(int lines) override;
   // The text window's size changed: in split screen the graphics window fits itself
   // to the space left.
   void TextWindowResized() override;
@@ -107,25 +98,21 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
     drawingScrollBars_ = scrollBars;
   }
 
-  void ShowSpeedBar(bool show);
-  bool IsSpeedBarHidden() const;
+  void ShowSpeedBar(bool show) override;
+  bool IsSpeedBarHidden() const override;
 
   // A direct-colour display has no palette to realise: no entry ever changes.
   int RealizeGraphicsPalette(LogoWindow* window) { return 0; }
   void SetMainWindowIcon(const QIcon& icon);
   // A background of the colour `rgb` (0x00bbggrr) when on; the class background when off.
   void SetMainBackground(uint32_t rgb, bool on);
-  void UpdateMainCaption();
+  void UpdateMainCaption() override;
   ByteString Caption() const { return caption_; }
 
-  struct Placement {
-    int x = 0, y = 0, width = 0, height = 0;
-    ByteString caption;
-    int showState = 1;  // 1 normal, 2 minimized, 3 maximized
-  };
-  Placement GetMainWindowPlacement() const;
-  void SetMainWindowPlacement(const Placement& placement, bool setCaption);
-  void MaximizeMainWindow();
+  using Placement = MainWindowPlacement;
+  Placement GetMainWindowPlacement() const override;
+  void SetMainWindowPlacement(const Placement& placement, bool setCaption) override;
+  void MaximizeMainWindow() override;
 
   void InitHelpFileNames();
   // Names the two help files otherwise (a test installs its own help file where no other
@@ -135,9 +122,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
     secondHelpFile_ = std::move(second);
     currentHelpFile_ = helpFile_;
   }
-  // Option help: the second help file, or the first.
-  void SelectHelpFile(bool second) { currentHelpFile_ = second ? secondHelpFile_ : helpFile_; }
-  const std::string& CurrentHelpFile() const { return currentHelpFile_; }
+  void SelectHelpFile(bool second) override { currentHelpFile_ = second ? secondHelpFile_ : helpFile_; }
+  const std::string& CurrentHelpFile() const override { return currentHelpFile_; }
   const std::string& HelpFile() const { return helpFile_; }
   const std::string& SecondHelpFile() const { return secondHelpFile_; }
 
@@ -150,34 +136,26 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   void CloseWindow() override;
   // Whether unsaved work may be given up (the project commands ask the user).
   virtual bool AskSaveChanges();
-  // The first idle state has built the menus; until then the window refuses to close.
-  void SetMenuBuilt();
-  bool MenuNotBuilt() const { return menuNotBuilt_; }
-  bool Destroyed() const { return destroyed_; }
+  void SetMenuBuilt() override;
+  bool MenuNotBuilt() const override { return menuNotBuilt_; }
+  bool Destroyed() const override { return destroyed_; }
 
-  LogoTextWindow* TextWindow() const { return textWindow_; }
-  GraphicsArea* GraphWindow() const { return graphWindow_.get(); }
-  // Null when the speed bar could not be made.
-  SpeedBar* Speed() const { return speedBar_; }
-  // The memory window, or null when the program has none (frame/memory_window_link.h).
-  LogoWindow* MemoryWindowObject() const;
+  // ---- MainWindowHost ----
+  LogoWindow* Window() override { return this; }
+  LogoTextWindow* TextWindow() const override { return textWindow_; }
+  GraphicsArea* GraphWindow() const override { return graphWindow_.get(); }
+  SpeedBar* Speed() const override { return speedBar_; }
+  // The memory window comes from frame/memory_window_link.h.
+  LogoWindow* MemoryWindowObject() const override;
 
   // The menus and accelerators the run state switches, and the bar that shows them.
-  MainMenus& Menus() { return menus_; }
+  MainMenus& Menus() override { return menus_; }
   MenuBarView* MenuBar() const { return menuBar_.get(); }
-  // The menu bar shows `menu` (one of Menus()).
-  void ShowMenu(MenuModel* menu);
-  // The layout items' check marks follow the layout in force.
-  void SetLayoutCheckMarks();
-  bool IsActiveWindow() const;
+  void ShowMenu(MenuModel* menu) override;
+  void SetLayoutCheckMarks() override;
+  bool IsActiveWindow() const override;
   const std::string& ClassName() const { return className_; }
-  const FrameStartOptions& StartOptions() const { return options_; }
-
-  // The caption a project asks for, the current project and source files. FIXME: read
-  // from the project-file unit once it exists.
-  ByteString ProjectTitle;
-  ByteString ProjectFileName;
-  ByteString SourceFileName;
+  const FrameStartOptions& StartOptions() const override { return options_; }
 
  protected:
   void OnTimer(int id) override;

@@ -36,7 +36,8 @@
 #include "frame/help_contexts.h"
 #include "frame/line_editor.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
+#include "frame/main_window_host.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/menu_commands.h"
 #include "frame/message_boxes.h"
@@ -92,7 +93,7 @@ void SendToTextWindow(uint8_t code) {
   if (LogoTextWindow* text = TheTextWindow()) text->Char(code, false);
 }
 
-LogoMainWindow* Main() { return MainWindow != nullptr && !MainWindow->Destroyed() ? MainWindow : nullptr; }
+LogoWindow* Main() { return LiveMainWindow(); }
 
 bool Idle() { return CurrentRunState() == kRunIdle; }
 
@@ -189,7 +190,7 @@ void OpenProject(bool merge) {
   if (!run) MainFrame.SkipHideOnce = true;
   Environment().SetRunState(kRunRunning);
   Folders.LoadFolder = FolderOfName(name);
-  if (LogoOptions.autopath) Folders.CurrentFolder = Folders.LoadFolder;
+  if (LogoOptions.autopath) SetProjectFolder(Folders.LoadFolder);
   if (source) {
     LoadSourceFile(name);
     return;
@@ -466,7 +467,7 @@ bool IsStartProcedureRecord(Value record) {
 }
 
 void UpdateProjectCaption() {
-  LogoMainWindow* main = MainWindow;
+  MainWindowHost* main = TheMainWindowHost();
   if (main == nullptr || main->Destroyed()) return;
   main->ProjectFileName = CurrentProject.CurrentProjectFile;
   main->ProjectTitle = CurrentProject.ProjectTitle;

@@ -26,6 +26,8 @@ QImage LoadResourceBitmap(std::string_view name) {
   const BitmapRecord* record = FindResourceBitmap(name);
   if (record == nullptr) return QImage();
   QImage image(record->width, record->height, QImage::Format_RGB32);
+  // With no memory left for the pixels the image is null, as for a name not found.
+  if (image.isNull()) return image;
   for (int y = 0; y < record->height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < record->width; ++x) {

@@ -6,6 +6,7 @@
 
 #include "core/eval/debug_run.h"
 #include "core/heap/internal_error.h"
+#include "core/names/primitive_names.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/project_file_services.h"
 #include "core/texts/numbered_texts.h"
@@ -15,8 +16,8 @@
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/main_accelerators.h"
-#include "frame/main_commands.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
+#include "frame/main_window_host.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/menu_commands.h"
 #include "frame/speed_bar.h"
@@ -41,11 +42,11 @@ uint64_t gWindowToActivateSerial = 0;
 constexpr int kIdleButtons[] = {600, 211, 213, 995, 996, 997, 998};
 constexpr int kRunningLookButtons[] = {kCmdHelpContents, kCmdOpenProject, kCmdSaveProjectAs, kCmdMemoryWindow, kCmdChooserForWord, kCmdButtons, kCmdLessons, kCmdDemos};
 
-void EnableButton(LogoMainWindow& main, int id, bool enable) {
+void EnableButton(MainWindowHost& main, int id, bool enable) {
   if (SpeedBar* bar = main.Speed()) bar->EnableSpeedButton(id, enable);
 }
 
-void EnableMemoryWindow(LogoMainWindow& main, bool enable) {
+void EnableMemoryWindow(MainWindowHost& main, bool enable) {
   if (LogoWindow* memory = main.MemoryWindowObject()) memory->Enable(enable);
 }
 
@@ -68,7 +69,7 @@ void SyncFrameOptions() {
   FrameOptions().sound = LogoOptions.sound != 0;
 }
 
-void BuildMainMenu(LogoMainWindow& main) {
+void BuildMainMenu(MainWindowHost& main) {
   MainMenus& menus = main.Menus();
   CurrentProject.WorkspaceChanged = false;
   menus.main = MenuModel(LoadMenuOrFail("MAIN_MENU"));
@@ -82,9 +83,9 @@ void BuildMainMenu(LogoMainWindow& main) {
   if (SpeedBar* bar = main.Speed()) bar->EnableSpeedButtons();
 }
 
-void UndoRunningLook(LogoMainWindow& main) {
+void UndoRunningLook(MainWindowHost& main) {
   EnableButton(main, kCmdStop, false);
-  RestoreHiddenWindows(&main);
+  RestoreHiddenWindows(main.Window());
   LogoApplication* app = Application();
   if (gWindowToActivate != nullptr) {
     if (LogoWindow::Alive(gWindowToActivate, gWindowToActivateSerial) && gWindowToActivate->Widget() != nullptr) {
@@ -100,7 +101,7 @@ void UndoRunningLook(LogoMainWindow& main) {
   if (gDebugFirstStep) gDebugFirstStep();
 }
 
-void EnterIdle(LogoMainWindow& main) {
+void EnterIdle(MainWindowHost& main) {
   MainMenus& menus = main.Menus();
   EnableMemoryWindow(main, true);
   KillRunTimer();
@@ -112,17 +113,17 @@ void EnterIdle(LogoMainWindow& main) {
   main.ShowMenu(&menus.main);
   for (int id : kIdleButtons) EnableButton(main, id, true);
   if (!main.StartOptions().noCloseSwitch) EnableButton(main, kCmdMemoryWindow, true);
-  menus.main.EnableMenuItem(kCmdNextWindow, CountFrameWindows(&main) != 0);
+  menus.main.EnableMenuItem(kCmdNextWindow, CountFrameWindows(main.Window()) != 0);
   menus.active = menus.idle;
 }
 
-void EnterRunning(LogoMainWindow& main) {
+void EnterRunning(MainWindowHost& main) {
   EnableMemoryWindow(main, false);
-  platform::SetTimer(&main, kRunLookTimer, kRunLookDelayMs);
+  platform::SetTimer(main.Window(), kRunLookTimer, kRunLookDelayMs);
   main.Menus().active = main.Menus().running;
 }
 
-void EnterRunTimeMode(LogoMainWindow& main) {
+void EnterRunTimeMode(MainWindowHost& main) {
   MainMenus& menus = main.Menus();
   EnableMemoryWindow(main, true);
   KillRunTimer();
@@ -134,9 +135,9 @@ void EnterRunTimeMode(LogoMainWindow& main) {
   main.SetMenuBuilt();
 }
 
-void InstallActiveAccelerators(LogoMainWindow& main) {
+void InstallActiveAccelerators(MainWindowHost& main) {
   LogoApplication* app = Application();
-  if (app != nullptr && main.IsActiveWindow()) app->SetActiveAccelerators(&main, main.Menus().active);
+  if (app != nullptr && main.IsActiveWindow()) app->SetActiveAccelerators(main.Window(), main.Menus().active);
 }
 
 bool Skipped(const LogoWindow* child) {
@@ -157,7 +158,7 @@ void SetRunState(uint8_t state) {
   if (CurrentRunState() == kRunTimeMode) return;
   NoteRunState(state);
   SyncFrameOptions();
-  LogoMainWindow* main = MainWindow;
+  MainWindowHost* main = TheMainWindowHost();
   if (main == nullptr || main->Destroyed()) return;
   switch (state) {
     case kRunIdle: EnterIdle(*main); break;
@@ -170,14 +171,14 @@ void SetRunState(uint8_t state) {
 }
 
 void KillRunTimer() {
-  if (MainWindow != nullptr) platform::KillTimer(MainWindow, kRunLookTimer);
+  if (MainWindowHost* main = TheMainWindowHost()) platform::KillTimer(main->Window(), kRunLookTimer);
   MainFrame.SkipHideOnce = false;
 }
 
 void ShowRunningLook() {
-  LogoMainWindow* main = MainWindow;
+  MainWindowHost* main = TheMainWindowHost();
   if (main == nullptr) return;
-  platform::KillTimer(main, kRunLookTimer);
+  platform::KillTimer(main->Window(), kRunLookTimer);
   main->ShowMenu(&main->Menus().noMenu);
   for (int id : kRunningLookButtons) EnableButton(*main, id, false);
   EnableButton(*main, 500, true);
@@ -185,7 +186,7 @@ void ShowRunningLook() {
     MainFrame.SkipHideOnce = false;
     return;
   }
-  HideTopWindows(main);
+  HideTopWindows(main->Window());
 }
 
 void SetWindowToActivate(LogoWindow* window) {
@@ -228,6 +229,16 @@ void RestoreHiddenWindows(LogoWindow* window) {
   }
 }
 
+void SetOptionCheckMarks(MenuModel& menu) {
+  menu.CheckMenuItem(kCmdLithuanianNames, Keywords.PrimitiveLanguage == NameLanguage::Lithuanian);
+  menu.CheckMenuItem(kCmdErrorsInWindow, LogoOptions.error != 0);
+  menu.CheckMenuItem(kCmdSecondHelpFile, LogoOptions.help == 1);
+  menu.CheckMenuItem(kCmdHighlight, LogoOptions.highlight != 0);
+  menu.CheckMenuItem(kCmdIndent, LogoOptions.indent != 0);
+  menu.CheckMenuItem(kCmdAutoPath, LogoOptions.autopath != 0);
+  menu.CheckMenuItem(kCmdStepping, LogoOptions.stepping != 0);
+}
+
 void SetFunctionKeysOption(uint8_t value) {
   if (value == LogoOptions.functionKeys) return;
   LogoOptions.functionKeys = value;
@@ -236,7 +247,7 @@ void SetFunctionKeysOption(uint8_t value) {
 
 void FunctionKeysChanged() {
   SyncFrameOptions();
-  LogoMainWindow* main = MainWindow;
+  MainWindowHost* main = TheMainWindowHost();
   if (main == nullptr || main->MenuNotBuilt()) return;
   if (CurrentRunState() != kRunIdle && CurrentRunState() != kRunRunning) return;
   main->Menus().running = RunningTable();

@@ -40,6 +40,8 @@ inline constexpr int kRunLookTimer = 3;
 inline constexpr int kRunLookDelayMs = 500;
 
 void SetRunState(uint8_t state);
+// The check marks of the option items of a menu the run state builds, from the options.
+void SetOptionCheckMarks(MenuModel& menu);
 // What the idle state asks of the debugger above it (the main window installs it with
 // the debugger's window): the first step of a debug run that waits for the prompt. Null
 // takes it away.

@@ -14,7 +14,7 @@
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/shape_blit.h"
-#include "graphics/turtle_list.h"
+#include "graphics/turtle_names.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"

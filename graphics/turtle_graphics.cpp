@@ -29,6 +29,7 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_making.h"
 #include "graphics/turtle_primitives.h"
+#include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 
 namespace tav {

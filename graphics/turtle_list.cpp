@@ -34,24 +34,13 @@ constexpr int kMaxShapeFilePhases = 250;
 
 ByteString Cut(const ByteString& name) { return name.substr(0, turtle::kNameLimit); }
 
-// The turtle's name compared in place, as SameTurtleName compares.
-bool HasName(Value turtle, const ByteString& name) {
-  const uint8_t* p = CellPtr(turtle) + turtle::kName;
-  const size_t n = p[0] > turtle::kNameLimit ? turtle::kNameLimit : p[0];
-  if (n != name.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (FoldChar(p[1 + i]) != FoldChar(name[i])) return false;
-  }
-  return true;
-}
-
 // Walks the list keeping the predecessor and the position; the match or 0.
 Value Lookup(const ByteString& name) {
   TurtleLookup.TurtleNameBuffer = name;
   TurtleLookup.LookupPredecessor = Value();
   TurtleLookup.LookupPosition = 1;
   for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
-    if (HasName(t, name)) return t;
+    if (TurtleHasName(t, name)) return t;
     TurtleLookup.LookupPredecessor = t;
     ++TurtleLookup.LookupPosition;
   }
@@ -127,14 +116,6 @@ void ForEveryTurtle(Fn fn) {
 
 }  // namespace
 
-bool SameTurtleName(const ByteString& a, const ByteString& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
-  }
-  return true;
-}
-
 bool LookupTurtle(Value name, Value* turtle) {
   *turtle = Value();
   if (CheckNameWord(name)) return false;
@@ -145,13 +126,6 @@ bool LookupTurtle(Value name, Value* turtle) {
 bool FindTurtleAndPredecessor(const ByteString& name, Value* turtle) {
   *turtle = Lookup(Cut(name));
   return static_cast<bool>(*turtle);
-}
-
-Value FindTurtle(const ByteString& name) {
-  for (Value t = gTurtleRoots.turtleList; t; t = NextTurtle(t)) {
-    if (HasName(t, name)) return t;
-  }
-  return Value();
 }
 
 bool CheckTurtleLimit() {

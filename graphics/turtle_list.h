@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/heap/value.h"
+#include "graphics/turtle_names.h"
 #include "graphics/turtle_record.h"
 #include "platform/byte_string.h"
 
@@ -32,14 +33,13 @@ struct TurtleLookupState {
 };
 extern TurtleLookupState TurtleLookup;
 
-bool SameTurtleName(const ByteString& a, const ByteString& b);
+// The names themselves (SameTurtleName, FindTurtle) are graphics/turtle_names.h's.
+
 // The value must be a non-empty word (the name check's error stays set otherwise); its
 // text cut to 16 characters is looked up. False and 0 when nothing matches.
 bool LookupTurtle(Value name, Value* turtle);
 // The same for a name given as text.
 bool FindTurtleAndPredecessor(const ByteString& name, Value* turtle);
-// The first turtle of that name (the text is not cut), or 0.
-Value FindTurtle(const ByteString& name);
 // Error 30 when the last lookup reached beyond the 4000th turtle. True on error.
 bool CheckTurtleLimit();
 

@@ -33,6 +33,7 @@
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 
 namespace tav {

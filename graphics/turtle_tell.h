@@ -1,6 +1,7 @@
 #pragma once
 // The selection of told turtles: the levels of `tell`, `ask` and `each`, and the chain of
-// told turtles that every turtle primitive walks.
+// told turtles that every turtle primitive walks. The primitives that set a level, and the
+// evaluator's selection service, are graphics/turtle_selection.h's.
 //
 // Level k is bit k of the turtles' 32-bit selection masks; `TellMask()` (core) holds exactly
 // one bit, 1 << depth, depth being the number of enclosing ask or each blocks. `tell`
@@ -49,16 +50,5 @@ void ForEachToldTurtle(bool stopOnError, Fn fn) {
     fn(walk);
   }
 }
-
-// `tell` (without the ask flag: refused with 272 inside ask or each): pops n inputs;
-// a word names one turtle, a list several (its empty lists ignored); an unknown name is
-// error 31 with the name, and the inputs not yet taken are dropped.
-void TellTurtles(int n, bool ask);
-// The ask step for one value already taken off the stack.
-void TellTurtlesValue(Value who, bool ask);
-
-// What the evaluator's blocks need (core/services/turtle_selection.h). The evaluator moves
-// `TellMask()` itself; these work at the level it has set.
-void InstallTurtleSelection();
 
 }  // namespace tav

@@ -3,8 +3,6 @@
 // the window's own (they change its file name, kind and phases), kept apart from the rest
 // of the window.
 
-#include <QApplication>
-
 #include "imageeditor/animation_preview.h"
 #include "imageeditor/colour_model.h"
 #include "imageeditor/command_table.h"
@@ -22,22 +20,13 @@
 #include "imageeditor/phase_list_dialog.h"
 #include "platform/beep.h"
 #include "platform/host_path.h"
+#include "platform/wait_cursor_scope.h"
 
 namespace tav::paint {
 namespace {
 
 // The side of the blank phase an image gets when the phase list left it none.
 constexpr int kBlankSide = 32;
-
-// The hourglass for the time of a long step.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-
 
 }  // namespace
 
@@ -57,7 +46,7 @@ void PaintWindow::SaveAsCommand() {
   if (!ConfirmReplaceFile(name)) return;
   bool saved = false;
   {
-    WaitCursor wait;
+    platform::OverrideWaitCursor wait;
     switch (kind) {
       case kKindBmp: saved = SavePhaseBmp(doc, name); break;
       case kKindIco: saved = SaveIconFile(doc, name); break;
@@ -92,7 +81,7 @@ void PaintWindow::OpenCommand(bool otherKinds) {
     bool read = false;
     int kind = kKindLgw;
     {
-      WaitCursor wait;
+      platform::OverrideWaitCursor wait;
       if (!otherKinds) {
         kind = GetFileKind(name, kKindLgw, true);
         read = LoadLgwFile(doc, name, false);
@@ -202,7 +191,7 @@ void PaintWindow::TextToolCommand() {
   ImageDocument& doc = Document();
   if (!RunTextToolDialog(doc)) return;
   {
-    WaitCursor wait;
+    platform::OverrideWaitCursor wait;
     if (!CopyImageToClipboard(doc)) return;
   }
   RunEditCommand(*this, 233);
@@ -215,7 +204,7 @@ void PaintWindow::PasteBmpCommand() {
   ByteString name;
   if (!RunOpenImageDialog(&name, false)) return;
   {
-    WaitCursor wait;
+    platform::OverrideWaitCursor wait;
     if (GetFileKind(name, kKindBmp, true) != kKindBmp) return;
     std::unique_ptr<Bitmap> bitmap = LoadBitmapF(doc, name, 255, false);
     if (!bitmap) return;

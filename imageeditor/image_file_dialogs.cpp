@@ -1,6 +1,5 @@
 #include "imageeditor/image_file_dialogs.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "platform/directory_search.h"
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
+#include "platform/wait_cursor_scope.h"
 
 namespace tav::paint {
 namespace {
@@ -356,7 +356,7 @@ class LgwFileChooser : public FileChooser {
     const int selected = v->Selection(kFileList);
     if (selected < 0) return;
     ByteString full = DosName(HostPath(v->ItemText(kFileList, selected), folder_));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::OverrideWaitCursor wait;
     const ShapeNameState kept = ShapeName();
     int widest = 1;
     if (OpenLgwFile(full, previews_, LgwOpenKind::kPhaseList, kPhaseCapacity)) {
@@ -370,7 +370,6 @@ class LgwFileChooser : public FileChooser {
     FreePhaseTable(previews_);
     ShapeName() = kept;
     SetThumbnailColumnWidth(v->Control(kPhaseStrip), widest + 2);
-    QApplication::restoreOverrideCursor();
   }
 
   void OnControl(int id, int notification) override {

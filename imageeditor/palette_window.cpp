@@ -1,6 +1,5 @@
 #include "imageeditor/palette_window.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +24,7 @@
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
+#include "platform/wait_cursor_scope.h"
 #include "platform/window_messages.h"
 
 namespace tav::paint {
@@ -443,9 +443,10 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     if (!RunNumberDialog(kDialogSimilarColoursCaption, &threshold_)) return;
     const int t = static_cast<int>(std::abs(threshold_ * 10));
     if (t == 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const MarkSet similar = SimilarColours(Palette(), t);
-    QApplication::restoreOverrideCursor();
+    const MarkSet similar = [&] {
+      platform::OverrideWaitCursor wait;
+      return SimilarColours(Palette(), t);
+    }();
     if (similar.any()) StartMarking(similar);
   }
   void Menu(QPoint at) {

@@ -325,7 +325,7 @@ class ImageFileDialog : public LogoDialog {
     const int selected = view->Selection(current_);
     if (selected < 0) return;
     const ByteString text = view->ItemText(current_, selected);
-    Environment().PushWaitCursor();
+    WaitCursor wait;
     Root image(current_ == kIdFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
                                   : GlobalValue(text));
     ClearError();
@@ -342,7 +342,6 @@ class ImageFileDialog : public LogoDialog {
       SetItemPicture(list, at, picture, number);
     }
     SetPictureColumnWidth(list, width);
-    Environment().PopWaitCursor();
   }
 
   static QImage CursorPreview(Value phase) {

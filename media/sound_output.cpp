@@ -25,10 +25,11 @@ using audio::AudioEngine;
 using audio::kSampleRate;
 using Clock = std::chrono::steady_clock;
 
-// The wait ends this many frames (23 ms) before the sound it waits for, so that the next
-// note is scheduled before the stream reaches its start, even when the program wakes a
-// little late on a busy machine.
-constexpr int64_t kWakeEarlyFrames = 4 * audio::kBlockFrames;
+// The wait ends this many frames (70 ms) before the sound it waits for, so that the next
+// note is scheduled before the stream reaches its start, even when the program wakes late
+// on a loaded machine (there 23 ms was seen to be too little: a note cut short by as much
+// as it was late).
+constexpr int64_t kWakeEarlyFrames = 12 * audio::kBlockFrames;
 // A driver tick of the speaker's tones: durations are whole ticks, as the speaker plays.
 constexpr double kToneTickMs = 2.52;
 constexpr uint32_t kLowestTone = 37;

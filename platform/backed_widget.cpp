@@ -136,7 +136,8 @@ void BackedWidget::ScrollBacking(int dx, int dy, const QRect& clip) {
   if (area.isEmpty() || (dx == 0 && dy == 0)) return;
   EnsureBacking();
   QRect source = area.translated(-dx, -dy) & area;  // pixels that stay inside the clip
-  if (keepsImage_ && !source.isEmpty()) {
+  // An image that could not be had (no memory left for it) is null: there is nothing to move.
+  if (keepsImage_ && !backing_.isNull() && !source.isEmpty()) {
     const int s = scale_;
     const int bytesPerPixel = 4;
     QRect src(source.x() * s, source.y() * s, source.width() * s, source.height() * s);

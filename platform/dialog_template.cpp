@@ -160,6 +160,12 @@ class Parser {
   void Fail(const std::string& what) {
     if (result_.ok()) result_.error = "line " + std::to_string(line_) + ": " + what;
   }
+  // Fail for a step that answers `result` when it fails.
+  template <typename T>
+  T FailWith(const std::string& what, T result) {
+    Fail(what);
+    return result;
+  }
 
   void Line(std::string_view text) {
     std::vector<Token> tokens;
@@ -218,6 +224,61 @@ class Parser {
     current_->style = style;
   }
 
+  // The place (and size) of the control `t` reads, into `c`: the index of the token after
+  // it, or 0 once it has failed.
+  size_t ReadPlace(const std::vector<Token>& t, ControlTemplate& c) {
+    if (c.kind == ControlKind::kIcon) {
+      if (t.size() != 5) return FailWith("icon ID X Y NAME", size_t{0});
+      auto x = NumberOf(t[2], -2000, 2000), y = NumberOf(t[3], -2000, 2000);
+      if (!x || !y || t[4].quoted) return FailWith("icon ID X Y NAME", size_t{0});
+      c.x = *x;
+      c.y = *y;
+      c.iconName = t[4].text;
+      return 5;
+    }
+    if (t.size() < 6) return FailWith(t[0].text + " ID X Y WIDTH HEIGHT [FLAG...] [\"text\"]", size_t{0});
+    std::array<std::optional<int>, 4> v = {NumberOf(t[2], -2000, 2000), NumberOf(t[3], -2000, 32767),
+                                           NumberOf(t[4], 0, 2000), NumberOf(t[5], 0, 2000)};
+    for (const auto& n : v) {
+      if (!n) return FailWith("the place and size of a control are numbers", size_t{0});
+    }
+    c.x = *v[0];
+    c.y = *v[1];
+    c.width = *v[2];
+    c.height = *v[3];
+    return 6;
+  }
+
+  // The flags and the text from `t[next]` on, into `c`; a tab stop said or refused goes to
+  // `tabStop` with `tabStopSaid`. False once it has failed.
+  bool ReadFlagsAndText(const std::vector<Token>& t, size_t next, ControlTemplate& c, bool& tabStop,
+                        bool& tabStopSaid) {
+    for (size_t i = next; i < t.size(); ++i) {
+      if (t[i].quoted) {
+        if (i + 1 != t.size()) return FailWith("the text comes last", false);
+        bool lossless = true;
+        c.text = FromUtf8(t[i].text, '?', &lossless);
+        if (!lossless) return FailWith("a character that the program's code page lacks", false);
+        continue;
+      }
+      const FlagName* flag = nullptr;
+      for (const FlagName& f : kFlags) {
+        if (t[i].text == f.name) flag = &f;
+      }
+      if (!flag) return FailWith("unknown flag " + t[i].text, false);
+      if (flag->kinds != 0 && !(flag->kinds & Bit(c.kind))) {
+        return FailWith("a " + t[0].text + " takes no flag " + t[i].text, false);
+      }
+      if (t[i].text == "tabstop" || t[i].text == "notabstop") {
+        tabStop = t[i].text == "tabstop";
+        tabStopSaid = true;
+      } else {
+        c.flags |= flag->flag;
+      }
+    }
+    return true;
+  }
+
   void Control(const std::vector<Token>& line) {
     // A name, "as kIdName", ends the line; the rest reads as a control without one.
     std::vector<Token> t = line;
@@ -243,51 +304,11 @@ class Parser {
     } else {
       return Fail("a control number is 0 to 65535 or \"-\"");
     }
-    size_t next;
-    if (c.kind == ControlKind::kIcon) {
-      if (t.size() != 5) return Fail("icon ID X Y NAME");
-      auto x = NumberOf(t[2], -2000, 2000), y = NumberOf(t[3], -2000, 2000);
-      if (!x || !y || t[4].quoted) return Fail("icon ID X Y NAME");
-      c.x = *x;
-      c.y = *y;
-      c.iconName = t[4].text;
-      next = 5;
-    } else {
-      if (t.size() < 6) return Fail(t[0].text + " ID X Y WIDTH HEIGHT [FLAG...] [\"text\"]");
-      std::array<std::optional<int>, 4> v = {NumberOf(t[2], -2000, 2000), NumberOf(t[3], -2000, 32767),
-                                             NumberOf(t[4], 0, 2000), NumberOf(t[5], 0, 2000)};
-      for (const auto& n : v) {
-        if (!n) return Fail("the place and size of a control are numbers");
-      }
-      c.x = *v[0];
-      c.y = *v[1];
-      c.width = *v[2];
-      c.height = *v[3];
-      next = 6;
-    }
+    const size_t next = ReadPlace(t, c);
+    if (next == 0) return;
     bool tabStop = kind->tabStop;
     bool tabStopSaid = false;
-    for (size_t i = next; i < t.size(); ++i) {
-      if (t[i].quoted) {
-        if (i + 1 != t.size()) return Fail("the text comes last");
-        bool lossless = true;
-        c.text = FromUtf8(t[i].text, '?', &lossless);
-        if (!lossless) return Fail("a character that the program's code page lacks");
-        continue;
-      }
-      const FlagName* flag = nullptr;
-      for (const FlagName& f : kFlags) {
-        if (t[i].text == f.name) flag = &f;
-      }
-      if (!flag) return Fail("unknown flag " + t[i].text);
-      if (flag->kinds != 0 && !(flag->kinds & Bit(c.kind))) return Fail("a " + t[0].text + " takes no flag " + t[i].text);
-      if (t[i].text == "tabstop" || t[i].text == "notabstop") {
-        tabStop = t[i].text == "tabstop";
-        tabStopSaid = true;
-      } else {
-        c.flags |= flag->flag;
-      }
-    }
+    if (!ReadFlagsAndText(t, next, c, tabStop, tabStopSaid)) return;
     if ((c.flags & kCtlCentre) && (c.flags & kCtlRight)) return Fail("a static is centred or right, not both");
     if ((c.flags & kCtlDropDown) && (c.flags & kCtlSimple)) return Fail("a combo is dropdown or simple, not both");
     if (c.id != kUnnumbered && !ids_.insert(c.id).second) {

@@ -12,6 +12,10 @@
 #   - the libraries of the shared pictures and of tavpaint link only what they may;
 #   - no new mutable global in a header (tools/extern_globals.txt);
 #   - the error state's fields are written only by its owners;
+#   - the rules the bullets state between single units (one unit reaches another only
+#     through a face or a hook: "The units' own rules" below);
+#   - every state record of the table is declared in the header its row names, and the
+#     truth records' cache is named only by its owner;
 #   - no new include circle between units (tools/include_cycles_allowed.txt).
 # Usage: tools/check_layers.sh [source-root]
 set -euo pipefail
@@ -250,6 +254,79 @@ check_error_state_writes() {
   ')
 }
 check_error_state_writes
+
+# --- The units' own rules -------------------------------------------------------------
+# Inside a folder the table allows everything, so the rules that ARCHITECTURE.md's bullets
+# state between single units are checked here, one a line:
+#   units  forbidden includes  allowed among them  the rule
+# (fields split by ";": extended regular expressions on the including file's path, on the
+# included path, and on "file>include" for the exceptions, "-" for none).
+unit_rules=(
+  "^media/video/;^media/;>media/media_control\\.h\$;the video module speaks only media/media_control.h"
+  "^frame/debug_window\\.;^frame/debugger\\.h\$;-;the debug window includes nothing of the debugger"
+  "^frame/run_look\\.;^frame/debugger\\.h\$;-;the run look asks the debugger through the hook the main window installs"
+  "^frame/text_window_view\\.;^frame/text_window\\.h\$;-;the text window view reaches its window through frame/text_window_input.h"
+  "^graphics/graph_window\\.;^graphics/(turtle_graphics|turtle_boxes|graph_mouse|picker_overlay|distance_ruler|box_[a-z]+)\\.h\$;-;the graphics window asks its parts only through GraphWindowParts"
+  "^graphics/graph_window_view\\.;^graphics/graph_window\\.h\$;-;the graphics window view asks its window only through graphics/graph_view_source.h"
+  "^workspace/editor_view\\.;^workspace/(logo_proc_window|file_editor|item_editor|box_editor|editor_environment|editor_commands)\\.h\$;-;the editor view includes none of its window"
+  "^workspace/;^workspace/memory_window\\.h\$;^workspace/(memory_window|workspace_unit)\\.[a-z]+>;the memory window's parts reach it through workspace/memory_window_host.h"
+  "^workspace/item_view\\.;^workspace/container_pane\\.h\$;-;an item view reaches its pane through workspace/item_view_pane.h"
+  "^workspace/(item_editor|box_editor)\\.;^workspace/item_view\\.h\$;-;an item editor reaches its view through workspace/item_editor_anchor.h"
+  "^core/data/values\\.;^core/data/;>core/data/values\\.h\$;the value classes know nothing of the rest of core/data/"
+  "^core/data/input_checks\\.;^core/data/word_joins\\.h\$;-;joining words sits above the input checks"
+  "^core/eval/debug_run\\.;^core/eval/(evaluator|debug_steps)\\.h\$;-;the debug run sits below the evaluator and the debugger's steps"
+  "^core/eval/evaluator\\.;^core/eval/debug_steps\\.h\$;-;the debugger's steps run the evaluator from above"
+  "^core/libraries/library_services\\.;^core/libraries/library_table\\.h\$;-;the library services reach a primitive through the library group's dispatcher"
+  "^core/primitives/workspace_erasing\\.;^core/primitives/(workspace_primitives|system_reset)\\.h\$;-;the erasing of workspace items sits below the workspace primitives and the reset"
+  "^core/services/environment_services\\.;^core/primitives/text_io\\.h\$;-;the windowless close keeps the printto file through the hook text_io installs"
+  "^platform/message_queue\\.;^platform/timers\\.h\$;-;the timers sit above the message queue"
+  "^platform/raster/raster_bitmap\\.;^platform/raster/raster_device\\.h\$;-;a bitmap tells its device context of its end through BitmapHolder"
+)
+check_unit_rules() {
+  local rule units forbidden except text file line include
+  while IFS=: read -r file line include; do
+    for rule in "${unit_rules[@]}"; do
+      IFS=';' read -r units forbidden except text <<<"$rule"
+      [[ $file =~ $units ]] || continue
+      [[ $include =~ $forbidden ]] || continue
+      [ "$except" != - ] && [[ "$file>$include" =~ $except ]] && continue
+      fail "$file:$line: includes $include, but $text (ARCHITECTURE.md)"
+    done
+  done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' "${tops[@]}" |
+           sed -E 's/^([^:]*):([0-9]+):[^"]*"([^"]*)".*/\1:\2:\3/' | sort)
+}
+check_unit_rules
+
+# --- State records --------------------------------------------------------------------
+# Every record of ARCHITECTURE.md's table "State records" is declared in the header its row
+# names (a header given by its file name alone lies in the folder of the one before it),
+# so that the table says truly who owns what. The cache of the truth records is written
+# only by core/names/primitive_name_records.cpp: no other unit names `gTruth`.
+check_state_records() {
+  local records headers name header found dir h
+  while IFS='|' read -r records headers; do
+    dir=
+    local -a paths=()
+    for h in ${headers//,/ }; do
+      [[ $h == */* ]] && dir=${h%/*} || h=$dir/$h
+      [ -f "$h" ] || { fail "ARCHITECTURE.md: the state record header $h does not exist"; continue; }
+      paths+=("$h")
+    done
+    for name in ${records//,/ }; do
+      found=0
+      for header in "${paths[@]}"; do
+        grep -qE "^[[:space:]]*(extern[[:space:]].*[^A-Za-z0-9_]$name[[:space:]]*;|(struct|class)[[:space:]]+$name\b)" "$header" && found=1
+      done
+      [ "$found" = 1 ] || fail "ARCHITECTURE.md: the state record $name is declared in none of ${paths[*]}"
+    done
+  done < <(sed -n '/^## State records/,/^## /p' ARCHITECTURE.md |
+           sed -nE 's/^\| (`[^|]*) \| ([^|]*) \|.*/\1|\2/p' | tr -d '`')
+  while IFS= read -r hit; do
+    fail "$hit: names gTruth, which only core/names/primitive_name_records.cpp writes"
+  done < <(grep -rnw --include='*.h' --include='*.cpp' gTruth "${tops[@]}" |
+           grep -vE '^core/names/primitive_name_records\.(h|cpp):')
+}
+check_state_records
 
 # --- Include circles ------------------------------------------------------------------
 # A unit is a file pair (x.h and x.cpp), named by its path without the extension. No units

@@ -36,9 +36,11 @@ class WalkAddresses {
 #endif
   }
 
+#if !TAVRINO_CHECK_REFS
  private:
   uint32_t selector_ = 0x10000;  // no selector yet
   const uint8_t* base_ = nullptr;
+#endif
 };
 
 Value RefAt(const uint8_t* cell, unsigned off) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/heap/value.h"
+#include "platform/wait_cursor_scope.h"
 
 namespace tav {
 
@@ -90,12 +91,10 @@ void SetWindowlessCloseHook(WindowlessCloseHook hook);
 
 // The hourglass for the time of a scope: pushed as it begins, popped as it ends (the
 // frame's hourglass stack, frame/wait_cursor.h, once the frame has installed itself).
-class WaitCursor {
- public:
-  WaitCursor() { Environment().PushWaitCursor(); }
-  ~WaitCursor() { Environment().PopWaitCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
+struct EnvironmentHourglass {
+  static void Show() { Environment().PushWaitCursor(); }
+  static void Hide() { Environment().PopWaitCursor(); }
 };
+using WaitCursor = platform::WaitCursorScope<EnvironmentHourglass>;
 
 }  // namespace tav

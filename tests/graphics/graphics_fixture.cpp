@@ -12,6 +12,7 @@
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
+#include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"

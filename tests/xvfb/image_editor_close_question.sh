@@ -27,6 +27,8 @@ editor=$(xvfb_paint_past_phase_list "$paint")
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear"
 xvfb_wait_managed "$editor"
 xdotool key Insert
+# The new phase changes nothing the window system shows (the editor's caption stays): the
+# pause lets the editor take the key before the main program asks it to close.
 sleep 0.3
 xdotool windowactivate --sync "$memory" 2>/dev/null || true
 xdotool key alt+F4

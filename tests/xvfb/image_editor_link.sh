@@ -131,10 +131,18 @@ xvfb_say_in "$window" 'setbuttons [[Baigti [bye]]] showbuttons'
 [ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
   xvfb_fail "the buttons window did not appear"
 xdotool mousemove 959 111 click 3
-[ -n "$(xvfb_wait_focused '^Mygtukas 1$')" ] || xvfb_fail "a right click on the button did not open its editor"
+button_editor=$(xvfb_wait_focused '^Mygtukas 1$')
+[ -n "$button_editor" ] || xvfb_fail "a right click on the button did not open its editor"
+height_of() {
+  xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n 's/^HEIGHT=//p'
+}
+short=$(height_of "$button_editor")
+taller() { [ "$(height_of "$button_editor")" -gt "$short" ]; }
 xdotool mousemove 620 357 click 1
-sleep 0.5
+xvfb_until 10 taller || xvfb_fail "More did not show the whole button editor"
 xdotool mousemove 451 396 click 1
+# The click on the picture enables "Edit the picture" through the dialog's own messages,
+# which nothing outside the program sees: a click that came before them would be lost.
 sleep 0.3
 xdotool mousemove 620 464 click 1
 edit_in_paint "$paint" "the button editor's edit the picture" 2

@@ -34,9 +34,15 @@ wait_above_main() {
   done
   fail "$2"
 }
+# A click in the command window, and a line typed there after it that saves the workspace
+# into a new file of the scratch folder: once the file is there, the window manager and
+# the program have both handled the click.
+clicks=0
 click_command_window() {
+  clicks=$((clicks + 1))
   xdotool mousemove 500 730 click 1
-  sleep 0.3
+  xvfb_say "save \"$(printf '%s' "$scratch/click$clicks" | sed 's|/|\\\\|g')"
+  xvfb_until 10 test -e "$scratch/click$clicks.lgo" || fail "the program did not handle the click in the command window"
 }
 
 xdotool key F4
