@@ -54,6 +54,29 @@ inline constexpr int kIdIconPresentLabel = 108;
 inline constexpr int kIdIconPresent = 100;
 inline constexpr int kIdIconItemName = 105;
 
+// 5, 6, 7, 8, 10 and 15: the Help button.
+inline constexpr int kIdHelpButton = 900;
+// 5, the phase list: the phases, their buttons, the clipboard's indicator, the size.
+inline constexpr int kIdPhasesList = 100;
+inline constexpr int kIdPhasesInsertBefore = 101;
+inline constexpr int kIdPhasesInsertAfter = 102;
+inline constexpr int kIdPhasesDelete = 103;
+inline constexpr int kIdPhasesCopy = 104;
+inline constexpr int kIdPhasesIndicator = 105;
+inline constexpr int kIdPhasesSize = 200;
+inline constexpr int kIdPhasesLabel = 201;
+// 15, the animation preview: the phase bar, the preview, the speed bar and the buttons.
+inline constexpr int kIdPreviewPicture = 100;
+inline constexpr int kIdPreviewPlay = 101;
+inline constexpr int kIdPreviewSpeedLabel = 102;
+inline constexpr int kIdPreviewSpeedBar = 104;
+inline constexpr int kIdPreviewCycle = 105;
+inline constexpr int kIdPreviewBackwards = 106;
+inline constexpr int kIdPreviewStep = 110;
+inline constexpr int kIdPreviewPhaseLabel = 112;
+inline constexpr int kIdPreviewPhaseText = 113;
+inline constexpr int kIdPreviewPhaseBar = 114;
+
 // Null when the editor has no template of that name.
 const platform::DialogTemplate* FindPaintTemplate(std::string_view name);
 

@@ -78,6 +78,16 @@ TEST(PaintTemplates, TheControlNamesAreControlsOfTheirTemplates) {
       {"12", kIdIconNewLabel, ControlKind::kStatic},         {"12", kIdIconNew, ControlKind::kBlackFrame},
       {"12", kIdIconPresentLabel, ControlKind::kStatic},     {"12", kIdIconPresent, ControlKind::kBlackFrame},
       {"12", kIdIconItemName, ControlKind::kStatic},
+      {"5", kIdPhasesList, ControlKind::kListBox},           {"5", kIdPhasesInsertBefore, ControlKind::kButton},
+      {"5", kIdPhasesInsertAfter, ControlKind::kButton},     {"5", kIdPhasesDelete, ControlKind::kButton},
+      {"5", kIdPhasesCopy, ControlKind::kButton},            {"5", kIdPhasesIndicator, ControlKind::kCheckBox},
+      {"5", kIdPhasesSize, ControlKind::kStatic},            {"5", kIdPhasesLabel, ControlKind::kStatic},
+      {"5", kIdHelpButton, ControlKind::kButton},            {"15", kIdHelpButton, ControlKind::kButton},
+      {"15", kIdPreviewPicture, ControlKind::kBlackFrame},   {"15", kIdPreviewPlay, ControlKind::kButton},
+      {"15", kIdPreviewSpeedLabel, ControlKind::kStatic},    {"15", kIdPreviewSpeedBar, ControlKind::kScrollBar},
+      {"15", kIdPreviewCycle, ControlKind::kCheckBox},       {"15", kIdPreviewBackwards, ControlKind::kCheckBox},
+      {"15", kIdPreviewStep, ControlKind::kButton},          {"15", kIdPreviewPhaseLabel, ControlKind::kStatic},
+      {"15", kIdPreviewPhaseText, ControlKind::kStatic},     {"15", kIdPreviewPhaseBar, ControlKind::kScrollBar},
   };
   for (const auto& row : rows) {
     const platform::DialogTemplate* dialog = FindPaintTemplate(row.dialog);
