@@ -77,6 +77,16 @@ inline constexpr int kIdPreviewPhaseLabel = 112;
 inline constexpr int kIdPreviewPhaseText = 113;
 inline constexpr int kIdPreviewPhaseBar = 114;
 
+// 14, the colour chooser, and 16, the base colours: the field, the list of base colours,
+// the red, green and blue bars, the sample and a Help button that stays hidden.
+inline constexpr int kIdColourField = 104;
+inline constexpr int kIdColourHiddenHelp = 105;
+inline constexpr int kIdColourBaseList = 106;
+inline constexpr int kIdColourSample = 115;
+inline constexpr int kIdColourRedBar = 116;
+inline constexpr int kIdColourGreenBar = 117;
+inline constexpr int kIdColourBlueBar = 118;
+
 // Null when the editor has no template of that name.
 const platform::DialogTemplate* FindPaintTemplate(std::string_view name);
 

@@ -88,6 +88,10 @@ TEST(PaintTemplates, TheControlNamesAreControlsOfTheirTemplates) {
       {"15", kIdPreviewCycle, ControlKind::kCheckBox},       {"15", kIdPreviewBackwards, ControlKind::kCheckBox},
       {"15", kIdPreviewStep, ControlKind::kButton},          {"15", kIdPreviewPhaseLabel, ControlKind::kStatic},
       {"15", kIdPreviewPhaseText, ControlKind::kStatic},     {"15", kIdPreviewPhaseBar, ControlKind::kScrollBar},
+      {"14", kIdColourField, ControlKind::kEdit},            {"14", kIdColourBaseList, ControlKind::kListBox},
+      {"14", kIdColourHiddenHelp, ControlKind::kButton},     {"14", kIdColourSample, ControlKind::kBlackFrame},
+      {"14", kIdColourRedBar, ControlKind::kScrollBar},      {"14", kIdColourGreenBar, ControlKind::kScrollBar},
+      {"14", kIdColourBlueBar, ControlKind::kScrollBar},     {"16", kIdColourBaseList, ControlKind::kListBox},
   };
   for (const auto& row : rows) {
     const platform::DialogTemplate* dialog = FindPaintTemplate(row.dialog);
