@@ -87,6 +87,17 @@ inline constexpr int kIdColourRedBar = 116;
 inline constexpr int kIdColourGreenBar = 117;
 inline constexpr int kIdColourBlueBar = 118;
 
+// 10, the text tool: the labels of the font lists and of the text, the text, its preview
+// and the arrows that move the preview.
+inline constexpr int kIdTextFontLabel = 1088;
+inline constexpr int kIdTextStyleLabel = 1089;
+inline constexpr int kIdTextSizeLabel = 1090;
+inline constexpr int kIdTextLabel = 1100;
+inline constexpr int kIdTextField = 1101;
+inline constexpr int kIdTextPreview = 1102;
+inline constexpr int kIdTextUp = 901;
+inline constexpr int kIdTextDown = 902;
+
 // Null when the editor has no template of that name.
 const platform::DialogTemplate* FindPaintTemplate(std::string_view name);
 

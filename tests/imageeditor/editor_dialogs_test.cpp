@@ -92,6 +92,11 @@ TEST(PaintTemplates, TheControlNamesAreControlsOfTheirTemplates) {
       {"14", kIdColourHiddenHelp, ControlKind::kButton},     {"14", kIdColourSample, ControlKind::kBlackFrame},
       {"14", kIdColourRedBar, ControlKind::kScrollBar},      {"14", kIdColourGreenBar, ControlKind::kScrollBar},
       {"14", kIdColourBlueBar, ControlKind::kScrollBar},     {"16", kIdColourBaseList, ControlKind::kListBox},
+      {"10", kIdTextFontLabel, ControlKind::kStatic},        {"10", kIdTextStyleLabel, ControlKind::kStatic},
+      {"10", kIdTextSizeLabel, ControlKind::kStatic},        {"10", kIdTextLabel, ControlKind::kStatic},
+      {"10", kIdTextField, ControlKind::kEdit},              {"10", kIdTextPreview, ControlKind::kBlackFrame},
+      {"10", kIdTextUp, ControlKind::kButton},               {"10", kIdTextDown, ControlKind::kButton},
+      {"10", kIdHelpButton, ControlKind::kButton},
   };
   for (const auto& row : rows) {
     const platform::DialogTemplate* dialog = FindPaintTemplate(row.dialog);
