@@ -98,6 +98,25 @@ inline constexpr int kIdTextPreview = 1102;
 inline constexpr int kIdTextUp = 901;
 inline constexpr int kIdTextDown = 902;
 
+// 6, the image open dialog, 7, the open dialog of other kinds, and 8, the save dialog:
+// the controls of the common file dialogs, by their numbers, and the editor's own.
+inline constexpr int kIdFileNameLabel = 1090;
+inline constexpr int kIdFileName = 1152;
+inline constexpr int kIdFiles = 1120;
+inline constexpr int kIdFoldersLabel = 1100;
+inline constexpr int kIdCurrentFolder = 1088;
+inline constexpr int kIdFolders = 1121;
+inline constexpr int kIdTypesLabel = 1089;
+inline constexpr int kIdTypes = 1136;
+inline constexpr int kIdDrivesLabel = 1091;
+inline constexpr int kIdDrives = 1137;
+inline constexpr int kIdFileOpenContents = 123;  // 6 and 7
+inline constexpr int kIdFileMore = 112;          // 6
+inline constexpr int kIdFileShowPhases = 122;    // 6
+inline constexpr int kIdFilePhaseStrip = 110;    // 6
+inline constexpr int kIdFileShapeLabel = 901;    // 8
+inline constexpr int kIdFileShapeField = 902;    // 8
+
 // Null when the editor has no template of that name.
 const platform::DialogTemplate* FindPaintTemplate(std::string_view name);
 
