@@ -37,7 +37,13 @@ class MenuBarView::BarFilter : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     QMenuBar* bar = view_->bar_;
-    if (watched != bar || MenuBarView::PopupOpen()) return false;
+    if (watched != bar) return false;
+    // The first showing of the bar, or its hiding for good, builds what was held back.
+    if (event->type() == QEvent::Show || event->type() == QEvent::HideToParent) {
+      if (view_->held_) view_->Update();
+      return false;
+    }
+    if (MenuBarView::PopupOpen()) return false;
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
@@ -112,7 +118,18 @@ bool MenuBarView::UpToDate() const {
 void MenuBarView::Update() {
   if (bar_ == nullptr || UpToDate()) return;
   if (PopupOpen()) return;  // shown when the popup closes
+  // While its window was never shown, the bar is built once, when it is first shown:
+  // the window's set-up changes the model several times before that.
+  const bool explicitlyHidden = bar_->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar_->isHidden();
+  held_ = !bar_->isVisible() && !explicitlyHidden;
+  if (held_) return;
   Rebuild();
+}
+
+void MenuBarView::BuildHeld() {
+  if (!held_ || bar_ == nullptr || PopupOpen()) return;
+  held_ = false;
+  if (!UpToDate()) Rebuild();
 }
 
 void MenuBarView::Rebuild() {
@@ -195,7 +212,13 @@ void MenuBarView::OpenTopMenu(int index, bool fromKeyboard) {
   }
 }
 
-QAction* MenuBarView::ActionOf(uint16_t command) const {
+QMenuBar* MenuBarView::Bar() {
+  BuildHeld();
+  return bar_;
+}
+
+QAction* MenuBarView::ActionOf(uint16_t command) {
+  BuildHeld();
   if (bar_ == nullptr) return nullptr;
   std::vector<QList<QAction*>> pending{bar_->actions()};
   while (!pending.empty()) {
@@ -212,7 +235,8 @@ QAction* MenuBarView::ActionOf(uint16_t command) const {
   return nullptr;
 }
 
-QMenu* MenuBarView::TopMenu(int index) const {
+QMenu* MenuBarView::TopMenu(int index) {
+  BuildHeld();
   if (bar_ == nullptr) return nullptr;
   const QList<QAction*> actions = bar_->actions();
   return index >= 0 && index < actions.size() ? actions[index]->menu() : nullptr;

@@ -10,8 +10,9 @@
 //
 // The actions are rebuilt from the model whenever its revision or the model itself
 // changed, but never while a popup is open: a change made meanwhile is shown when the
-// popup closes. The bar keeps one height whatever it holds, so swapping a menu never moves
-// the client area.
+// popup closes. While its window is not shown the bar is not built: it is built once, as
+// it shows (or is hidden for good), from what the model holds then. The bar keeps one
+// height whatever it holds, so swapping a menu never moves the client area.
 
 #include <QMenuBar>
 #include <QPointer>
@@ -49,16 +50,18 @@ class MenuBarView : public platform::MessageTarget {
   // Whether the bar shows what the model holds now.
   bool UpToDate() const;
 
-  QMenuBar* Bar() const { return bar_; }
+  // These three first build a bar held back until its window shows.
+  QMenuBar* Bar();
   // The action of a command item (the first with that number), or null; for tests.
-  QAction* ActionOf(uint16_t command) const;
-  QMenu* TopMenu(int index) const;
+  QAction* ActionOf(uint16_t command);
+  QMenu* TopMenu(int index);
 
   void HandleMessage(const platform::Message& message) override;
 
  private:
   class BarFilter;
   void Rebuild();
+  void BuildHeld();
   void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
   QAction* MakeAction(QObject* parent, const MenuItem& item);
   static bool PopupOpen();
@@ -70,6 +73,7 @@ class MenuBarView : public platform::MessageTarget {
   const MenuModel* builtModel_ = nullptr;
   uint64_t builtRevision_ = 0;
   bool built_ = false;
+  bool held_ = false;  // a build waits for the bar's first showing
   std::vector<QMenu*> menus_;  // every menu made by the last build, owned here
   BarFilter* filter_ = nullptr;
 };
