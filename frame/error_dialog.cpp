@@ -22,7 +22,6 @@ const char* TemplateFor(const std::optional<ByteString>& title, const std::optio
   return second ? "ERROR" : "ERROR1";
 }
 
-constexpr uint16_t kStoppedCaption = 90;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void ErrorDialog::SetupWindow() {
     SetCaptionText(*title_);
     View()->FitCaption();
   } else {
-    SetCaptionId(kStoppedCaption);
+    SetCaptionId(kTextStoppedCaption);
   }
   SetItemTextId(kIdCancel, kTextOk);
   SetItemTextId(kIdHelp, kTextHelp);

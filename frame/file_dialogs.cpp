@@ -31,9 +31,6 @@
 namespace tav {
 namespace {
 
-
-constexpr uint16_t kLogoFilesFilter = 495;
-constexpr uint16_t kAllFilesFilter = 496;
 constexpr size_t kFilterPartLength = 40;
 
 ByteString Upper(ByteString text) {
@@ -70,7 +67,7 @@ class OpenSaveDialog : public FileNameDialog {
       : FileNameDialog(owner, "FILE31", StartFolder(*path)), path_(path), request_(request),
         working_(WorkingFileOptions(request.options)) {
     filter_ = request.filter;
-    if (filter_.empty()) filter_ = ProgramTexts().Text(request.logoFiles ? kLogoFilesFilter : kAllFilesFilter);
+    if (filter_.empty()) filter_ = ProgramTexts().Text(request.logoFiles ? kTextLogoFilesFilter : kTextAllFilesFilter);
     const size_t typeCount = ParseFileFilter(filter_).size();
     proposed_ = request.open ? ByteString() : NamePart(*path);
     // A proposed source file starts with the source files' type.

@@ -27,9 +27,6 @@
 namespace tav {
 namespace {
 
-
-constexpr uint16_t kPictureFilter = 497;
-
 // The file type of the last load dialog that ended with a file (1-based; 0 none yet):
 // what a previewed name without an extension is taken for.
 int gLastFilterIndex = 0;
@@ -63,7 +60,7 @@ class ScreenFileDialog : public FileNameDialog {
       view->CheckControl(kIdScreenPreviewBox, false);
     }
     SetupFileChooserButtons(*this, kIdScreenInsert);
-    ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
+    ShowFileTypes(ProgramTexts().Text(kTextPictureFilter), 0);
     Refresh();
     ClearPreview();
     view->FocusControl(kIdFileName);

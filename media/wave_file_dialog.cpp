@@ -19,9 +19,6 @@
 namespace tav {
 namespace {
 
-
-constexpr uint16_t kWaveFilter = 498;
-
 class WaveFileDialog : public FileNameDialog {
  public:
   WaveFileDialog(LogoWindow* owner, ByteString* name, const ByteString& folder)
@@ -42,7 +39,7 @@ class WaveFileDialog : public FileNameDialog {
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     SetupFileChooserButtons(*this, kIdWaveInsert);
     PlaceNetworkButton(view);
-    ShowFileTypes(ProgramTexts().Text(kWaveFilter), 0);
+    ShowFileTypes(ProgramTexts().Text(kTextWaveFilter), 0);
     Refresh();
     view->FocusControl(kIdFileName);
   }
