@@ -25,6 +25,7 @@
 #include "core/texts/numbered_texts.h"
 #include "core/texts/text_names.h"
 #include "frame/button_pictures.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "frame/memory_window_link.h"
@@ -33,32 +34,6 @@
 
 namespace tav {
 namespace {
-
-enum Control : int {
-  kCaption = 101,
-  kPrompt = 102,
-  kInstructionsLabel = 103,
-  kInstructions = 104,
-  kLeftLabel = 105,
-  kLeft = 106,
-  kTopLabel = 107,
-  kTop = 108,
-  kWidthLabel = 109,
-  kWidth = 110,
-  kHeightLabel = 111,
-  kHeight = 112,
-  kCaptionMode = 113,
-  kPictureMode = 114,
-  kFromFile = 115,
-  kHidden = 116,
-  kCaptionLabel = 117,
-  kEditPicture = 118,
-  kFaces = 119,
-  kPreviewUp = 121,
-  kPreviewDown = 122,
-  kMore = 131,
-  kLowerEdge = 900,
-};
 
 constexpr uint16_t kCaptionField = 32;
 constexpr int kInstructionField = 63;
@@ -123,37 +98,37 @@ class ChooserButtonDialog : public QuestionDialog {
  protected:
   void SetupWindow() override {
     QuestionDialog::SetupWindow();
-    static const std::pair<int, uint16_t> kTexts[] = {{kCaptionLabel, kTextButtonCaptionLabel},
-                                                      {kInstructionsLabel, kTextButtonCommandsLabel},
-                                                      {kCaptionMode, kTextButtonCaptionChoice},
-                                                      {kPictureMode, kTextButtonPictureChoice},
-                                                      {kHidden, kTextButtonHidden},
-                                                      {kMore, kTextMoreButton},
-                                                      {kLeftLabel, kTextXLabel},
-                                                      {kTopLabel, kTextYLabel},
-                                                      {kWidthLabel, kTextWidthLabel},
-                                                      {kHeightLabel, kTextHeightLabel},
-                                                      {kFromFile, kTextMaskButton},
-                                                      {kEditPicture, kTextEditPictureButton},
-                                                      {kFaces, kTextButtonFacesChoice}};
+    static const std::pair<int, uint16_t> kTexts[] = {{kIdButtonCaptionLabel, kTextButtonCaptionLabel},
+                                                      {kIdButtonInstructionsLabel, kTextButtonCommandsLabel},
+                                                      {kIdButtonCaptionMode, kTextButtonCaptionChoice},
+                                                      {kIdButtonPictureMode, kTextButtonPictureChoice},
+                                                      {kIdButtonHidden, kTextButtonHidden},
+                                                      {kIdButtonMore, kTextMoreButton},
+                                                      {kIdButtonLeftLabel, kTextXLabel},
+                                                      {kIdButtonTopLabel, kTextYLabel},
+                                                      {kIdButtonWidthLabel, kTextWidthLabel},
+                                                      {kIdButtonHeightLabel, kTextHeightLabel},
+                                                      {kIdButtonFromFile, kTextMaskButton},
+                                                      {kIdButtonEditPicture, kTextEditPictureButton},
+                                                      {kIdButtonFaces, kTextButtonFacesChoice}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    View()->CheckControl(pictureMode_ ? kPictureMode : kCaptionMode, true);
-    if (hiddenMode_) View()->CheckControl(kHidden, true);
+    View()->CheckControl(pictureMode_ ? kIdButtonPictureMode : kIdButtonCaptionMode, true);
+    if (hiddenMode_) View()->CheckControl(kIdButtonHidden, true);
     if (pictureMode_ || hiddenMode_) {
-      View()->EnableControl(kMore, false);
+      View()->EnableControl(kIdButtonMore, false);
     } else {
       // Only the caption and the instructions show, down to the line above the rest.
       fullHeight_ = View()->Client()->height();
       QRect window = View()->WindowRect();
-      const int cut = View()->Client()->height() - View()->ControlRect(kLowerEdge).top();
+      const int cut = View()->Client()->height() - View()->ControlRect(kIdButtonLowerEdge).top();
       window.setHeight(window.height() - std::max(0, cut));
       View()->SetWindowRect(window);
     }
     ByteString instructions = record_->instructions;
     if (!instructions.empty() && instructions.back() == '\r') instructions.pop_back();
-    SetItemText(kInstructions, instructions);
-    View()->LimitText(kInstructions, kInstructionField);
-    const int ids[] = {kLeft, kTop, kWidth, kHeight};
+    SetItemText(kIdButtonInstructions, instructions);
+    View()->LimitText(kIdButtonInstructions, kInstructionField);
+    const int ids[] = {kIdButtonLeft, kIdButtonTop, kIdButtonWidth, kIdButtonHeight};
     for (int i = 0; i < 4; ++i) SetItemText(ids[i], ByteString::Ascii(std::to_string(start_[i])));
     if (hiddenMode_) {
       HiddenChosen();
@@ -167,23 +142,23 @@ class ChooserButtonDialog : public QuestionDialog {
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
-        case kCaptionMode:
-          if (View()->IsChecked(kCaptionMode)) CaptionChosen();
+        case kIdButtonCaptionMode:
+          if (View()->IsChecked(kIdButtonCaptionMode)) CaptionChosen();
           return;
-        case kPictureMode:
-          if (View()->IsChecked(kPictureMode)) PictureChosen();
+        case kIdButtonPictureMode:
+          if (View()->IsChecked(kIdButtonPictureMode)) PictureChosen();
           return;
-        case kHidden:
-          if (View()->IsChecked(kHidden)) HiddenChosen();
+        case kIdButtonHidden:
+          if (View()->IsChecked(kIdButtonHidden)) HiddenChosen();
           return;
-        case kMore: ShowAll(); return;
-        case kFromFile: PictureFromFile(); return;
-        case kEditPicture: EditPicture(); return;
-        case kFaces: MakeFaces(); return;
+        case kIdButtonMore: ShowAll(); return;
+        case kIdButtonFromFile: PictureFromFile(); return;
+        case kIdButtonEditPicture: EditPicture(); return;
+        case kIdButtonFaces: MakeFaces(); return;
         default: break;
       }
     }
-    if (id == kCaption && notification == platform::kEnChange) {
+    if (id == kIdButtonCaption && notification == platform::kEnChange) {
       CaptionTyped();
       return;
     }
@@ -193,22 +168,22 @@ class ChooserButtonDialog : public QuestionDialog {
   bool CanClose() override {
     QuestionDialog::CanClose();
     ByteString instructions;
-    if (!ReadInstructions(&instructions)) return Refuse(kInstructions);
+    if (!ReadInstructions(&instructions)) return Refuse(kIdButtonInstructions);
     int16_t numbers[4];
-    const int ids[] = {kLeft, kTop, kWidth, kHeight};
+    const int ids[] = {kIdButtonLeft, kIdButtonTop, kIdButtonWidth, kIdButtonHeight};
     for (int i = 0; i < 4; ++i) {
       if (!ReadSigned(ItemText(ids[i]), &numbers[i])) return Refuse(ids[i]);
     }
     bool placed = record_->placed;
     if (!placed) placed = !std::equal(numbers, numbers + 4, start_);
     ByteString caption;
-    if (View()->IsChecked(kHidden)) {
+    if (View()->IsChecked(kIdButtonHidden)) {
       placed = true;
       std::fill(numbers, numbers + 4, int16_t{0});
       pictureMode_ = false;
     }
-    if (View()->IsChecked(kCaptionMode)) {
-      if (!ReadCaption(numbers[2], &caption)) return Refuse(kCaption);
+    if (View()->IsChecked(kIdButtonCaptionMode)) {
+      if (!ReadCaption(numbers[2], &caption)) return Refuse(kIdButtonCaption);
     }
     Value picture = picture_->get();
     if (pictureMode_ && picture) {
@@ -248,7 +223,7 @@ class ChooserButtonDialog : public QuestionDialog {
 
   // The instructions as the reader reads them and the printer writes them back.
   bool ReadInstructions(ByteString* text) {
-    ByteString typed = ItemText(kInstructions, kInstructionField);
+    ByteString typed = ItemText(kIdButtonInstructions, kInstructionField);
     Value list = ParseText(typed);
     if (ErrorState.ErrorCode != 0) return false;
     ByteString printed = ValueToString(list);
@@ -273,19 +248,19 @@ class ChooserButtonDialog : public QuestionDialog {
   }
 
   void CaptionTyped() {
-    const ByteString typed = ItemText(kCaption, kCaptionField);
+    const ByteString typed = ItemText(kIdButtonCaption, kCaptionField);
     int16_t width = 0;
-    const bool hasWidth = ReadSigned(ItemText(kWidth), &width);
+    const bool hasWidth = ReadSigned(ItemText(kIdButtonWidth), &width);
     if (typed.size() <= kMaxButtonCaption && !(hasWidth && TextWidth(typed) > width - kCaptionMargin)) return;
     Beep();
-    if (auto* edit = qobject_cast<QLineEdit*>(View()->Control(kCaption))) edit->backspace();
+    if (auto* edit = qobject_cast<QLineEdit*>(View()->Control(kIdButtonCaption))) edit->backspace();
   }
 
   void ShowFields(bool sizes, bool previews, bool pictureButtons, bool caption) {
-    for (int id : {kWidth, kHeight, kWidthLabel, kHeightLabel}) View()->ShowControl(id, sizes);
-    for (int id : {kPreviewUp, kPreviewDown}) View()->ShowControl(id, previews);
-    for (int id : {kFromFile, kEditPicture, kFaces}) View()->EnableControl(id, pictureButtons);
-    View()->EnableControl(kCaption, caption);
+    for (int id : {kIdButtonWidth, kIdButtonHeight, kIdButtonWidthLabel, kIdButtonHeightLabel}) View()->ShowControl(id, sizes);
+    for (int id : {kIdButtonPreviewUp, kIdButtonPreviewDown}) View()->ShowControl(id, previews);
+    for (int id : {kIdButtonFromFile, kIdButtonEditPicture, kIdButtonFaces}) View()->EnableControl(id, pictureButtons);
+    View()->EnableControl(kIdButtonCaption, caption);
     if (previews) DrawPreviews();
   }
   void CaptionChosen() {
@@ -308,7 +283,7 @@ class ChooserButtonDialog : public QuestionDialog {
     QRect window = View()->WindowRect();
     window.setHeight(window.height() + fullHeight_ - View()->Client()->height());
     View()->SetWindowRect(window);
-    View()->EnableControl(kMore, false);
+    View()->EnableControl(kIdButtonMore, false);
   }
 
   void PictureFromFile() {
@@ -358,7 +333,7 @@ class ChooserButtonDialog : public QuestionDialog {
     Value picture = picture_->get();
     const int n = ImagePhaseCount(picture);
     for (int i = 0; i < 2; ++i) {
-      const int id = i == 0 ? kPreviewUp : kPreviewDown;
+      const int id = i == 0 ? kIdButtonPreviewUp : kIdButtonPreviewDown;
       const QRect frame = View()->ControlRect(id);
       QImage shown(frame.size().expandedTo(QSize(2, 2)), QImage::Format_RGB32);
       shown.fill(Qt::black);

@@ -7,6 +7,7 @@
 #include "core/primitives/logo_options.h"
 #include "core/services/dialog_services.h"
 #include "core/texts/text_names.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/logo_application.h"
 #include "frame/help_window.h"
@@ -21,7 +22,6 @@ const char* TemplateFor(const std::optional<ByteString>& title, const std::optio
   return second ? "ERROR" : "ERROR1";
 }
 
-constexpr uint16_t kStoppedCaption = 90;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ ErrorDialog::ErrorDialog(LogoWindow* parent, const std::optional<ByteString>& ti
 
 void ErrorDialog::SetupWindow() {
   LogoDialog::SetupWindow();
-  View()->EnableControl(kGoToErrorButton, ErrorReport.GoToError != 0);
+  View()->EnableControl(kIdErrorGoTo, ErrorReport.GoToError != 0);
   ErrorReport.GoToError = 0;
   View()->EnableControl(kIdHelp, ErrorState.ErrorPrimitive != 0);
   BuildDialogSysMenu(SysMenu());
@@ -44,14 +44,14 @@ void ErrorDialog::SetupWindow() {
     SetCaptionText(*title_);
     View()->FitCaption();
   } else {
-    SetCaptionId(kStoppedCaption);
+    SetCaptionId(kTextStoppedCaption);
   }
   SetItemTextId(kIdCancel, kTextOk);
   SetItemTextId(kIdHelp, kTextHelp);
-  SetItemTextId(kGoToErrorButton, kTextShowErrorButton);
+  SetItemTextId(kIdErrorGoTo, kTextShowErrorButton);
   // The message is read whole, however long its names and data make it.
-  SetLabel(101, message_);
-  if (second_) SetLabel(102, *second_);
+  SetLabel(kIdErrorMessage, message_);
+  if (second_) SetLabel(kIdErrorSecondText, *second_);
 }
 
 void ErrorDialog::OnControl(int id, int notification) {
@@ -65,7 +65,7 @@ void ErrorDialog::OnControl(int id, int notification) {
       *helpAsked_ = ErrorState.ErrorPrimitive;
       EndDialog(kIdCancel);
       return;
-    case kGoToErrorButton:
+    case kIdErrorGoTo:
       ErrorReport.GoToError = 1;
       EndDialog(kIdOk);
       return;

@@ -17,8 +17,6 @@
 
 namespace tav {
 
-inline constexpr int kGoToErrorButton = 104;
-
 class ErrorDialog : public LogoDialog {
  public:
   // `helpAsked` receives the help context the user asked for (0 for none): help opens

@@ -13,9 +13,7 @@
 namespace tav {
 namespace {
 
-using namespace file_dialog_controls;
-
-constexpr int kNetworkPlaceholder = 900;
+// The window system's own file dialogs have it; none of our templates does.
 constexpr int kNetworkButton = 1037;
 
 bool HasWildcard(const ByteString& text) { return text.view().find_first_of("*?") != std::string_view::npos; }
@@ -29,8 +27,8 @@ ByteString Trimmed(ByteString text) {
 }  // namespace
 
 void PlaceNetworkButton(platform::DialogView* view) {
-  if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kNetworkPlaceholder)) return;
-  view->MoveControl(kNetworkButton, view->ControlRect(kNetworkPlaceholder));
+  if (view == nullptr || !view->HasControl(kNetworkButton) || !view->HasControl(kIdNetworkPlaceholder)) return;
+  view->MoveControl(kNetworkButton, view->ControlRect(kIdNetworkPlaceholder));
   const ByteString text = ProgramTexts().Text(kTextNetworkButton);
   if (!text.empty()) view->SetControlText(kNetworkButton, text);
 }
@@ -60,18 +58,18 @@ void FileBrowserDialog::SetupWindow() {
   LogoDialog::SetupWindow();
   BuildDialogSysMenu(SysMenu());
   PlaceNetworkButton(View());
-  View()->ClearItems(kDrives);
-  View()->AddItem(kDrives, ByteString::Ascii("/"));
-  View()->SetSelection(kDrives, 0);
+  View()->ClearItems(kIdDrives);
+  View()->AddItem(kIdDrives, ByteString::Ascii("/"));
+  View()->SetSelection(kIdDrives, 0);
 }
 
 void FileBrowserDialog::Refresh() {
   platform::DialogView* view = View();
-  View()->SetFolderText(kCurrentFolder, ShownName(folder_));
-  view->ClearItems(kFolders);
-  for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
-  view->ClearItems(kFiles);
-  for (const ByteString& name : ListFiles(folder_, patterns_)) view->AddItem(kFiles, name);
+  View()->SetFolderText(kIdCurrentFolder, ShownName(folder_));
+  view->ClearItems(kIdFolders);
+  for (const ByteString& name : ListFolders(folder_)) view->AddItem(kIdFolders, name);
+  view->ClearItems(kIdFiles);
+  for (const ByteString& name : ListFiles(folder_, patterns_)) view->AddItem(kIdFiles, name);
 }
 
 void FileBrowserDialog::OpenFolder(const ByteString& name) {
@@ -85,17 +83,17 @@ void FileBrowserDialog::OpenFolder(const ByteString& name) {
 }
 
 bool FileBrowserDialog::OpenSelectedFolderOnEnter() {
-  if (View()->focusWidget() != View()->Control(kFolders)) return false;
-  const int selected = View()->Selection(kFolders);
+  if (View()->focusWidget() != View()->Control(kIdFolders)) return false;
+  const int selected = View()->Selection(kIdFolders);
   if (selected < 0) return false;
-  OpenFolder(View()->ItemText(kFolders, selected));
+  OpenFolder(View()->ItemText(kIdFolders, selected));
   return true;
 }
 
 void FileBrowserDialog::OnControl(int id, int notification) {
-  if (id == kFolders && notification == platform::kLbnDblClk) {
-    const int selected = View()->Selection(kFolders);
-    if (selected >= 0) OpenFolder(View()->ItemText(kFolders, selected));
+  if (id == kIdFolders && notification == platform::kLbnDblClk) {
+    const int selected = View()->Selection(kIdFolders);
+    if (selected >= 0) OpenFolder(View()->ItemText(kIdFolders, selected));
     return;
   }
   if (id == kIdOk && notification == platform::kBnClicked && OpenSelectedFolderOnEnter()) return;
@@ -106,25 +104,25 @@ void FileNameDialog::ShowFileTypes(const ByteString& filter, int index) {
   types_ = ParseFileFilter(filter);
   if (types_.empty()) types_.push_back(FileType{ByteString::Ascii("*.*"), ByteString::Ascii("*.*")});
   typeIndex_ = std::clamp(index, 0, static_cast<int>(types_.size()) - 1);
-  View()->ClearItems(kTypes);
-  for (const FileType& type : types_) View()->AddItem(kTypes, type.description);
-  View()->SetSelection(kTypes, typeIndex_);
+  View()->ClearItems(kIdTypes);
+  for (const FileType& type : types_) View()->AddItem(kIdTypes, type.description);
+  View()->SetSelection(kIdTypes, typeIndex_);
   patterns_ = types_[typeIndex_].patterns;
 }
 
 void FileNameDialog::OnControl(int id, int notification) {
   platform::DialogView* view = View();
-  if (id == kFiles && notification == platform::kLbnSelChange) {
-    const int selected = view->Selection(kFiles);
-    if (selected >= 0) SetItemText(kFileName, view->ItemText(kFiles, selected));
+  if (id == kIdFiles && notification == platform::kLbnSelChange) {
+    const int selected = view->Selection(kIdFiles);
+    if (selected >= 0) SetItemText(kIdFileName, view->ItemText(kIdFiles, selected));
     return;
   }
-  if (id == kFiles && notification == platform::kLbnDblClk) {
+  if (id == kIdFiles && notification == platform::kLbnDblClk) {
     Ok();
     return;
   }
-  if (id == kTypes && notification == platform::kCbnSelChange) {
-    typeIndex_ = std::clamp(view->Selection(kTypes), 0, static_cast<int>(types_.size()) - 1);
+  if (id == kIdTypes && notification == platform::kCbnSelChange) {
+    typeIndex_ = std::clamp(view->Selection(kIdTypes), 0, static_cast<int>(types_.size()) - 1);
     patterns_ = types_[typeIndex_].patterns;
     Refresh();
     TypeChanged();
@@ -141,7 +139,7 @@ bool FileNameDialog::TakeChosenFile(ByteString* name, ByteString* typed) {
 }
 
 bool FileNameDialog::TakeTypedName(ByteString* fullName) {
-  const ByteString typed = Trimmed(ItemText(kFileName));
+  const ByteString typed = Trimmed(ItemText(kIdFileName));
   if (typed.empty()) return false;
   if (HasWildcard(typed)) {
     // A pattern lists by it; the name stays for the user to change.
@@ -152,7 +150,7 @@ bool FileNameDialog::TakeTypedName(ByteString* fullName) {
   const std::string host = HostPath(typed, folder_);
   if (IsHostDirectory(host)) {
     folder_ = NormalPath(host);
-    SetItemText(kFileName, ByteString());
+    SetItemText(kIdFileName, ByteString());
     Refresh();
     return false;
   }

@@ -1,38 +1,26 @@
 #pragma once
 // The part that every file dialog of the program shares: a current folder with its
 // folders (a double click, or Enter while the folder list has the focus, opens one) and
-// its files by the patterns of the chosen file type (combo 1136), the file-name edit
-// (1152) that a chosen file fills and that takes a typed name, a pattern ("*" or "?",
+// its files by the patterns of the chosen file type (kIdTypes), the file-name edit
+// (kIdFileName) that a chosen file fills and that takes a typed name, a pattern ("*" or "?",
 // which lists by it) or a folder (which opens). Names are the program's own form ("\"
 // between folders); the dialog shows folders as the host has them.
 //
-// The roles of the controls are the common dialog's numbers (file_dialogs.dlg): 1152
-// the file name, 1120 the files, 1121 the folders, 1088 the current folder, 1136 the
-// file types, 1137 the drives.
+// The roles of the controls are the common dialog's numbers, named in the templates
+// (file_dialogs.dlg): kIdFileName, kIdFiles, kIdFolders, kIdCurrentFolder, kIdTypes,
+// kIdDrives and their labels.
 
 #include <string>
 #include <vector>
 
+#include "frame/dialog_control_ids.h"
 #include "frame/file_listing.h"
 #include "frame/logo_dialog.h"
 #include "platform/byte_string.h"
 
 namespace tav {
 
-namespace file_dialog_controls {
-inline constexpr int kFileNameLabel = 1090;
-inline constexpr int kFileName = 1152;
-inline constexpr int kFiles = 1120;
-inline constexpr int kFoldersLabel = 1100;
-inline constexpr int kCurrentFolder = 1088;
-inline constexpr int kFolders = 1121;
-inline constexpr int kTypesLabel = 1089;
-inline constexpr int kTypes = 1136;
-inline constexpr int kDrivesLabel = 1091;
-inline constexpr int kDrives = 1137;
-}  // namespace file_dialog_controls
-
-// Moves a common dialog's network button (1037) onto the placeholder 900 and gives it
+// Moves a common dialog's network button (1037) onto kIdNetworkPlaceholder and gives it
 // text 12; our own dialogs have no network button, so nothing moves.
 void PlaceNetworkButton(platform::DialogView* view);
 

@@ -31,10 +31,6 @@
 namespace tav {
 namespace {
 
-using namespace file_dialog_controls;
-
-constexpr uint16_t kLogoFilesFilter = 495;
-constexpr uint16_t kAllFilesFilter = 496;
 constexpr size_t kFilterPartLength = 40;
 
 ByteString Upper(ByteString text) {
@@ -71,7 +67,7 @@ class OpenSaveDialog : public FileNameDialog {
       : FileNameDialog(owner, "FILE31", StartFolder(*path)), path_(path), request_(request),
         working_(WorkingFileOptions(request.options)) {
     filter_ = request.filter;
-    if (filter_.empty()) filter_ = ProgramTexts().Text(request.logoFiles ? kLogoFilesFilter : kAllFilesFilter);
+    if (filter_.empty()) filter_ = ProgramTexts().Text(request.logoFiles ? kTextLogoFilesFilter : kTextAllFilesFilter);
     const size_t typeCount = ParseFileFilter(filter_).size();
     proposed_ = request.open ? ByteString() : NamePart(*path);
     // A proposed source file starts with the source files' type.
@@ -89,10 +85,10 @@ class OpenSaveDialog : public FileNameDialog {
     else if (!request_.caption.empty()) SetCaptionText(request_.caption);
     else
       SetCaptionId(request_.open ? kTextOpenProjectDialogTitle : kTextSaveProjectTitle);
-    SetItemTextId(kFileNameLabel, request_.logoFiles ? kTextProjectOrFileNameLabel : kTextFileNameLabel);
-    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
-    SetItemTextId(kTypesLabel, request_.open ? kTextFileTypesLabel : kTextSaveTypeLabel);
-    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdFileNameLabel, request_.logoFiles ? kTextProjectOrFileNameLabel : kTextFileNameLabel);
+    SetItemTextId(kIdFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kIdTypesLabel, request_.open ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kIdDrivesLabel, kTextDrivesLabel);
     if (request_.options != nullptr) {
       SetItemTextId(kIdFileOptions, kTextMoreButton);
       SetItemTextId(kIdFileInfo, kTextAboutFileButton);
@@ -107,9 +103,9 @@ class OpenSaveDialog : public FileNameDialog {
     SetItemTextId(kIdCancel, kTextCancel);
     ShowFileTypes(filter_, firstType_);
     EnableProjectButtons();
-    SetItemText(kFileName, proposed_);
+    SetItemText(kIdFileName, proposed_);
     Refresh();
-    view->FocusControl(kFileName);
+    view->FocusControl(kIdFileName);
   }
 
   void TypeChanged() override { EnableProjectButtons(); }
@@ -163,7 +159,7 @@ class OpenSaveDialog : public FileNameDialog {
   }
 
   void Info() {
-    const int selected = View()->Selection(kFiles);
+    const int selected = View()->Selection(kIdFiles);
     if (selected < 0 && request_.open) {
       View()->FocusControl(kIdOk);
       return;
@@ -171,7 +167,7 @@ class OpenSaveDialog : public FileNameDialog {
     ByteString name;
     ByteString full;
     if (selected >= 0) {
-      name = View()->ItemText(kFiles, selected);
+      name = View()->ItemText(kIdFiles, selected);
       full = DosName(HostPath(name, folder_));
     } else if (MainWindowBase() != nullptr) {
       name = NamePart(MainWindowProjectFileName());
@@ -200,17 +196,17 @@ class FolderDialog : public FileBrowserDialog {
   void SetupWindow() override {
     FileBrowserDialog::SetupWindow();
     SetCaptionId(kTextWorkingFolderTitle);
-    SetItemTextId(kFileNameLabel, kTextFileListLabel);
-    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kIdFileNameLabel, kTextFileListLabel);
+    SetItemTextId(kIdFoldersLabel, kTextFoldersLabel);
     SetItemTextId(kIdFolderLabel, kTextCurrentFolderLabel);
-    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdDrivesLabel, kTextDrivesLabel);
     SetItemTextId(kIdHelp, kTextHelp);
     SetItemTextId(kIdOk, kTextOk);
     SetItemTextId(kIdCancel, kTextCancel);
     // The hidden name lets OK answer without a file.
-    SetItemText(kFileName, ByteString::Ascii("x"));
+    SetItemText(kIdFileName, ByteString::Ascii("x"));
     Refresh();
-    View()->FocusControl(kFolders);
+    View()->FocusControl(kIdFolders);
   }
 
   void OnControl(int id, int notification) override {

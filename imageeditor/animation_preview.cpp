@@ -9,6 +9,7 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_colour_chooser.h"
 #include "imageeditor/paint_settings.h"
@@ -22,17 +23,6 @@
 namespace tav::paint {
 namespace {
 
-constexpr int kPreview = 100;
-constexpr int kPlay = 101;
-constexpr int kSpeedLabel = 102;
-constexpr int kSpeedBar = 104;
-constexpr int kCycle = 105;
-constexpr int kBackwards = 106;
-constexpr int kStep = 110;
-constexpr int kPhaseLabel = 112;
-constexpr int kPhaseText = 113;
-constexpr int kPhaseBar = 114;
-constexpr int kHelp = 900;
 constexpr uint32_t kAnimationHelp = 608;  // the help page about the animation
 constexpr int kPlayTimer = 1;
 constexpr uint32_t kRedraw = platform::kWmUser + 100;
@@ -134,31 +124,31 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(60));
-    SetItemText(kPlay, S(kDialogPlay));
-    SetItemText(kStep, S(kDialogStep));
+    SetItemText(kIdPreviewPlay, S(kDialogPlay));
+    SetItemText(kIdPreviewStep, S(kDialogStep));
     SetItemText(kIdCancel, S(kDialogClose));
-    SetItemText(kPhaseLabel, S(kDialogPhaseLabel));
-    SetItemText(kSpeedLabel, S(kDialogSpeedLabel));
-    SetItemText(kCycle, S(kDialogCycle));
-    SetItemText(kBackwards, S(kDialogBackwards));
-    SetItemText(kHelp, S(kDialogHelp));
-    for (int id : {kHelp, kPlay, kStep, kIdCancel, kPhaseLabel, kSpeedLabel, kCycle, kBackwards}) v->FitControlToText(id);
-    speedBar_ = std::make_unique<platform::ScrollBarControl>(v, kSpeedBar);
-    phaseBar_ = std::make_unique<platform::ScrollBarControl>(v, kPhaseBar);
+    SetItemText(kIdPreviewPhaseLabel, S(kDialogPhaseLabel));
+    SetItemText(kIdPreviewSpeedLabel, S(kDialogSpeedLabel));
+    SetItemText(kIdPreviewCycle, S(kDialogCycle));
+    SetItemText(kIdPreviewBackwards, S(kDialogBackwards));
+    SetItemText(kIdHelpButton, S(kDialogHelp));
+    for (int id : {kIdHelpButton, kIdPreviewPlay, kIdPreviewStep, kIdCancel, kIdPreviewPhaseLabel, kIdPreviewSpeedLabel, kIdPreviewCycle, kIdPreviewBackwards}) v->FitControlToText(id);
+    speedBar_ = std::make_unique<platform::ScrollBarControl>(v, kIdPreviewSpeedBar);
+    phaseBar_ = std::make_unique<platform::ScrollBarControl>(v, kIdPreviewPhaseBar);
     speedBar_->Setup();
     phaseBar_->Setup();
     speedBar_->SetRange(1, 100);
     speedBar_->SetPosition(player_.speed);
     phaseBar_->SetRange(1, player_.count);
-    const QRect phaseRect = v->ControlRect(kPhaseBar);
-    height_ = std::max(10, v->ControlRect(kSpeedBar).top() - (phaseRect.bottom() + 1 + 8) - 10);
-    const QRect box = v->ControlRect(kPreview);
-    v->MoveControl(kPreview, QRect(box.left(), phaseRect.bottom() + 1 + 8, kPreviewWidth + 2, height_ + 2));
+    const QRect phaseRect = v->ControlRect(kIdPreviewPhaseBar);
+    height_ = std::max(10, v->ControlRect(kIdPreviewSpeedBar).top() - (phaseRect.bottom() + 1 + 8) - 10);
+    const QRect box = v->ControlRect(kIdPreviewPicture);
+    v->MoveControl(kIdPreviewPicture, QRect(box.left(), phaseRect.bottom() + 1 + 8, kPreviewWidth + 2, height_ + 2));
     markerY_ = height_ / 2;
-    v->CheckControl(kCycle, player_.cycle);
-    v->CheckControl(kBackwards, player_.backwards);
-    v->Control(kPreview)->installEventFilter(new PreviewMouse(v, this));
-    v->Control(kPreview)->setMouseTracking(false);
+    v->CheckControl(kIdPreviewCycle, player_.cycle);
+    v->CheckControl(kIdPreviewBackwards, player_.backwards);
+    v->Control(kIdPreviewPicture)->installEventFilter(new PreviewMouse(v, this));
+    v->Control(kIdPreviewPicture)->setMouseTracking(false);
     Show(player_.shown);
   }
 
@@ -171,10 +161,10 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
       case platform::kWmHScroll: {
         const int id = platform::HighHalf(message.lParam);
         const int code = static_cast<int>(message.wParam);
-        if (id == kSpeedBar) {
+        if (id == kIdPreviewSpeedBar) {
           speedBar_->Scroll(code, platform::LowHalf(message.lParam));
           player_.speed = speedBar_->GetPosition();
-        } else if (id == kPhaseBar && !player_.playing) {
+        } else if (id == kIdPreviewPhaseBar && !player_.playing) {
           phaseBar_->Scroll(code, platform::LowHalf(message.lParam));
           Show(phaseBar_->GetPosition());
         }
@@ -191,14 +181,14 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   void OnControl(int id, int notification) override {
     if (notification == platform::kBnClicked) {
       switch (id) {
-        case kPlay: return player_.playing ? StopPlaying() : StartPlaying();
-        case kStep:
+        case kIdPreviewPlay: return player_.playing ? StopPlaying() : StartPlaying();
+        case kIdPreviewStep:
           if (player_.playing) return StopPlaying();
           if (!player_.Advance()) return platform::SystemBeep();
           return Show(player_.shown);
-        case kCycle: player_.cycle = View()->IsChecked(kCycle); return;
-        case kBackwards: player_.backwards = View()->IsChecked(kBackwards); return;
-        case kHelp: return ShowEditorHelp(kAnimationHelp);
+        case kIdPreviewCycle: player_.cycle = View()->IsChecked(kIdPreviewCycle); return;
+        case kIdPreviewBackwards: player_.backwards = View()->IsChecked(kIdPreviewBackwards); return;
+        case kIdHelpButton: return ShowEditorHelp(kAnimationHelp);
         default: break;
       }
     }
@@ -209,16 +199,16 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   AnimationClock& Clock() { return injectedClock != nullptr ? *injectedClock : *this; }
 
   void StartPlaying() {
-    SetItemText(kPlay, S(kDialogStop));
+    SetItemText(kIdPreviewPlay, S(kDialogStop));
     player_.playing = true;
-    View()->EnableControl(kPhaseBar, false);
+    View()->EnableControl(kIdPreviewPhaseBar, false);
     Clock().Start(player_.FirstDelay());
   }
   void StopPlaying() {
     Clock().Stop();
-    SetItemText(kPlay, S(kDialogPlay));
+    SetItemText(kIdPreviewPlay, S(kDialogPlay));
     player_.playing = false;
-    View()->EnableControl(kPhaseBar, true);
+    View()->EnableControl(kIdPreviewPhaseBar, true);
   }
   void Tick() {
     Clock().Stop();
@@ -230,13 +220,13 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   void Show(int n) {
     player_.shown = std::clamp(n, 1, player_.count);
     phaseBar_->SetPosition(player_.shown);
-    SetItemText(kPhaseText, ByteString::Ascii(std::to_string(player_.shown)));
+    SetItemText(kIdPreviewPhaseText, ByteString::Ascii(std::to_string(player_.shown)));
     platform::PostMessage(this, kRedraw);
   }
   void Redraw() {
     static const PhaseRecord kNone;
     const PhaseRecord& r = doc_.image.count > 0 ? doc_.image[player_.shown] : kNone;
-    View()->SetFramePicture(kPreview, ComposePreview(r, markerX_, markerY_, height_,
+    View()->SetFramePicture(kIdPreviewPicture, ComposePreview(r, markerX_, markerY_, height_,
                                                      PaletteColor(Settings().animBackground)));
   }
   // A double click in the box: the background is one of the base colours.

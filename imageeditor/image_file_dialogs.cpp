@@ -10,6 +10,7 @@
 
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_document.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_help.h"
@@ -24,25 +25,6 @@
 
 namespace tav::paint {
 namespace {
-
-// The controls, by the numbers the common dialogs gave them.
-constexpr int kNameLabel = 1090;
-constexpr int kNameField = 1152;
-constexpr int kFileList = 1120;
-constexpr int kFolderLabel = 1100;
-constexpr int kFolderText = 1088;
-constexpr int kFolderList = 1121;
-constexpr int kTypeLabel = 1089;
-constexpr int kTypeBox = 1136;
-constexpr int kDriveLabel = 1091;
-constexpr int kDriveBox = 1137;
-constexpr int kHelpButton = 900;
-constexpr int kOpenContentsBox = 123;
-constexpr int kShapeLabel = 901;
-constexpr int kShapeField = 902;
-constexpr int kMoreButton = 112;
-constexpr int kShowPhasesBox = 122;
-constexpr int kPhaseStrip = 110;
 
 int openFilterIndex = 1;
 
@@ -128,42 +110,42 @@ class FileChooser : public EditorDialog {
     SetCaption(DialogTextCopy(caption_));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(kHelpButton, S(kDialogHelp));
-    SetItemText(kNameLabel, S(kDialogFileNameLabel));
-    SetItemText(kFolderLabel, S(kDialogFoldersLabel));
-    SetItemText(kDriveLabel, S(kDialogDrivesLabel));
-    SetItemText(kOpenContentsBox, S(kDialogOpenPhaseList));
-    v->CheckControl(kOpenContentsBox, Settings().openContents);
-    for (int id : {kNameLabel, kFolderLabel, kTypeLabel, kDriveLabel, kOpenContentsBox}) v->FitControlToText(id);
-    v->ClearItems(kTypeBox);
-    for (const FileType& t : types_) v->AddItem(kTypeBox, t.description);
-    v->SetSelection(kTypeBox, type_);
+    SetItemText(kIdHelpButton, S(kDialogHelp));
+    SetItemText(kIdFileNameLabel, S(kDialogFileNameLabel));
+    SetItemText(kIdFoldersLabel, S(kDialogFoldersLabel));
+    SetItemText(kIdDrivesLabel, S(kDialogDrivesLabel));
+    SetItemText(kIdFileOpenContents, S(kDialogOpenPhaseList));
+    v->CheckControl(kIdFileOpenContents, Settings().openContents);
+    for (int id : {kIdFileNameLabel, kIdFoldersLabel, kIdTypesLabel, kIdDrivesLabel, kIdFileOpenContents}) v->FitControlToText(id);
+    v->ClearItems(kIdTypes);
+    for (const FileType& t : types_) v->AddItem(kIdTypes, t.description);
+    v->SetSelection(kIdTypes, type_);
     // Every type shows whole; the image open dialog keeps its one type out of sight.
-    if (!v->Control(kTypeBox)->isHidden()) v->FitControlToText(kTypeBox);
-    v->ClearItems(kDriveBox);
-    v->AddItem(kDriveBox, ByteString::Ascii("/"));
-    v->SetSelection(kDriveBox, 0);
-    SetItemText(kNameField, start_);
+    if (!v->Control(kIdTypes)->isHidden()) v->FitControlToText(kIdTypes);
+    v->ClearItems(kIdDrives);
+    v->AddItem(kIdDrives, ByteString::Ascii("/"));
+    v->SetSelection(kIdDrives, 0);
+    SetItemText(kIdFileName, start_);
     Refresh();
-    v->FocusControl(kNameField);
+    v->FocusControl(kIdFileName);
   }
 
   void Refresh() {
     platform::DialogView* v = View();
-    View()->SetFolderText(kFolderText, ShownName(folder_));
-    v->ClearItems(kFolderList);
+    View()->SetFolderText(kIdCurrentFolder, ShownName(folder_));
+    v->ClearItems(kIdFolders);
     std::vector<ByteString> folders;
     for (const FolderEntry& e : SearchFolder(folder_, ByteString::Ascii("*.*"), true)) folders.push_back(e.name);
     std::sort(folders.begin(), folders.end(), LessIgnoringCase);
-    if (folder_ != "/") v->AddItem(kFolderList, ByteString::Ascii(".."));
-    for (const ByteString& f : folders) v->AddItem(kFolderList, f);
+    if (folder_ != "/") v->AddItem(kIdFolders, ByteString::Ascii(".."));
+    for (const ByteString& f : folders) v->AddItem(kIdFolders, f);
     files_.clear();
     for (const ByteString& pattern : SplitPatterns(patterns_))
       for (const FolderEntry& e : SearchFolder(folder_, pattern, false))
         if (std::find(files_.begin(), files_.end(), e.name) == files_.end()) files_.push_back(e.name);
     std::sort(files_.begin(), files_.end(), LessIgnoringCase);
-    v->ClearItems(kFileList);
-    for (const ByteString& f : files_) v->AddItem(kFileList, f);
+    v->ClearItems(kIdFiles);
+    for (const ByteString& f : files_) v->AddItem(kIdFiles, f);
     FilesListed();
   }
 
@@ -185,35 +167,35 @@ class FileChooser : public EditorDialog {
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
-    if (id == kHelpButton && notification == platform::kBnClicked) return ShowEditorHelp(HelpContext());
-    if (id == kFolderList && notification == platform::kLbnDblClk) {
-      if (v->Selection(kFolderList) >= 0) OpenFolder(v->ItemText(kFolderList, v->Selection(kFolderList)));
+    if (id == kIdHelpButton && notification == platform::kBnClicked) return ShowEditorHelp(HelpContext());
+    if (id == kIdFolders && notification == platform::kLbnDblClk) {
+      if (v->Selection(kIdFolders) >= 0) OpenFolder(v->ItemText(kIdFolders, v->Selection(kIdFolders)));
       return;
     }
-    if (id == kFileList && notification == platform::kLbnSelChange) {
-      if (v->Selection(kFileList) >= 0) SetItemText(kNameField, v->ItemText(kFileList, v->Selection(kFileList)));
+    if (id == kIdFiles && notification == platform::kLbnSelChange) {
+      if (v->Selection(kIdFiles) >= 0) SetItemText(kIdFileName, v->ItemText(kIdFiles, v->Selection(kIdFiles)));
       FileSelected();
       return;
     }
-    if (id == kFileList && notification == platform::kLbnDblClk) return Ok();
-    if (id == kTypeBox && notification == platform::kCbnSelChange) {
-      type_ = std::clamp(v->Selection(kTypeBox), 0, static_cast<int>(types_.size()) - 1);
+    if (id == kIdFiles && notification == platform::kLbnDblClk) return Ok();
+    if (id == kIdTypes && notification == platform::kCbnSelChange) {
+      type_ = std::clamp(v->Selection(kIdTypes), 0, static_cast<int>(types_.size()) - 1);
       patterns_ = types_[type_].patterns;
       return Refresh();
     }
     if (id == kIdOk && notification == platform::kBnClicked) {
-      if (v->focusWidget() == v->Control(kFolderList) && v->Selection(kFolderList) >= 0)
-        return OpenFolder(v->ItemText(kFolderList, v->Selection(kFolderList)));
+      if (v->focusWidget() == v->Control(kIdFolders) && v->Selection(kIdFolders) >= 0)
+        return OpenFolder(v->ItemText(kIdFolders, v->Selection(kIdFolders)));
       return Ok();
     }
     if (id == kIdCancel && notification == platform::kBnClicked) {
-      Settings().openContents = v->IsChecked(kOpenContentsBox);
+      Settings().openContents = v->IsChecked(kIdFileOpenContents);
     }
     EditorDialog::OnControl(id, notification);
   }
 
   void Ok() {
-    const ByteString typed = Trimmed(ItemText(kNameField));
+    const ByteString typed = Trimmed(ItemText(kIdFileName));
     if (typed.empty()) return platform::SystemBeep();
     if (typed.view().find_first_of("*?") != std::string_view::npos) {
       patterns_ = typed;
@@ -222,7 +204,7 @@ class FileChooser : public EditorDialog {
     std::string host = HostPath(typed, folder_);
     if (IsFolder(host)) {
       folder_ = NormalPath(host);
-      SetItemText(kNameField, ByteString());
+      SetItemText(kIdFileName, ByteString());
       return Refresh();
     }
     // A name without extension gets the type's, as the common dialogs give it.
@@ -237,7 +219,7 @@ class FileChooser : public EditorDialog {
     SetCurrentFolderPath(cut == 0 ? std::string("/") : host.substr(0, cut));
     *out_ = DosName(host);
     *outType_ = type_ + 1;
-    Settings().openContents = View()->IsChecked(kOpenContentsBox);
+    Settings().openContents = View()->IsChecked(kIdFileOpenContents);
     Taken();
     EndDialog(kIdOk);
   }
@@ -272,19 +254,19 @@ class PlainFileChooser : public FileChooser {
   void SetupWindow() override {
     FileChooser::SetupWindow();
     platform::DialogView* v = View();
-    SetItemText(kTypeLabel, S(save_ ? kDialogSaveAsTypeLabel : kDialogFileTypesLabel));
-    v->FitControlToText(kTypeLabel);
-    if (!offerContents_) v->ShowControl(kOpenContentsBox, false);
+    SetItemText(kIdTypesLabel, S(save_ ? kDialogSaveAsTypeLabel : kDialogFileTypesLabel));
+    v->FitControlToText(kIdTypesLabel);
+    if (!offerContents_) v->ShowControl(kIdFileOpenContents, false);
     if (save_) {
-      SetItemText(kShapeLabel, S(kDialogShapeNameLabel));
-      v->FitControlToText(kShapeLabel);
-      v->LimitText(kShapeField, static_cast<int>(kMaxShapeName));
-      if (ShapeName().fromFile) SetItemText(kShapeField, ShapeName().name);
+      SetItemText(kIdFileShapeLabel, S(kDialogShapeNameLabel));
+      v->FitControlToText(kIdFileShapeLabel);
+      v->LimitText(kIdFileShapeField, static_cast<int>(kMaxShapeName));
+      if (ShapeName().fromFile) SetItemText(kIdFileShapeField, ShapeName().name);
     }
   }
   void Taken() override {
     if (!save_) return;
-    ShapeName().name = ItemText(kShapeField, kMaxShapeName);
+    ShapeName().name = ItemText(kIdFileShapeField, kMaxShapeName);
     ShapeName().fromFile = !ShapeName().name.empty();
   }
 
@@ -304,24 +286,24 @@ class LgwFileChooser : public FileChooser {
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetItemText(kMoreButton, S(kDialogMoreFolders));
-    SetItemText(kShowPhasesBox, S(kDialogShowPhases));
-    v->FitControlToText(kShowPhasesBox);
-    const int th = QFontMetrics(v->Control(kFileList)->font()).height();
+    SetItemText(kIdFileMore, S(kDialogMoreFolders));
+    SetItemText(kIdFileShowPhases, S(kDialogShowPhases));
+    v->FitControlToText(kIdFileShowPhases);
+    const int th = QFontMetrics(v->Control(kIdFiles)->font()).height();
     labelHeight_ = th;
-    MakeThumbnailList(v->Control(kFileList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
-    MakeThumbnailList(v->Control(kPhaseStrip), 66, 66, 0, ThumbnailLayout::kPhaseTopLeft);
+    MakeThumbnailList(v->Control(kIdFiles), 70, th + 68, th, ThumbnailLayout::kFileCentred);
+    MakeThumbnailList(v->Control(kIdFilePhaseStrip), 66, 66, 0, ThumbnailLayout::kPhaseTopLeft);
     // The lists take the height of their pictures (two rows of files, one of phases); what
     // lies below them moves down, and the dialog grows by as much.
-    QRect files = v->ControlRect(kFileList);
-    const int filesGrow = ThumbnailListHeight(v->Control(kFileList), 2) - files.height();
+    QRect files = v->ControlRect(kIdFiles);
+    const int filesGrow = ThumbnailListHeight(v->Control(kIdFiles), 2) - files.height();
     files.setHeight(files.height() + filesGrow);
-    v->MoveControl(kFileList, files);
-    for (int id : {kShowPhasesBox, kOpenContentsBox}) v->MoveControl(id, v->ControlRect(id).translated(0, filesGrow));
-    QRect strip = v->ControlRect(kPhaseStrip).translated(0, filesGrow);
-    const int stripGrow = ThumbnailListHeight(v->Control(kPhaseStrip), 1) - strip.height();
+    v->MoveControl(kIdFiles, files);
+    for (int id : {kIdFileShowPhases, kIdFileOpenContents}) v->MoveControl(id, v->ControlRect(id).translated(0, filesGrow));
+    QRect strip = v->ControlRect(kIdFilePhaseStrip).translated(0, filesGrow);
+    const int stripGrow = ThumbnailListHeight(v->Control(kIdFilePhaseStrip), 1) - strip.height();
     strip.setHeight(strip.height() + stripGrow);
-    v->MoveControl(kPhaseStrip, strip);
+    v->MoveControl(kIdFilePhaseStrip, strip);
     QRect window = v->WindowRect();
     window.setHeight(window.height() + filesGrow + stripGrow);
     v->SetWindowRect(window);
@@ -333,61 +315,61 @@ class LgwFileChooser : public FileChooser {
     // Reading the pictures must not change the shape name of the image being edited.
     const ShapeNameState kept = ShapeName();
     PhaseTable& table = previews_;
-    for (int i = 0; i < v->ItemCount(kFileList); ++i) {
-      ByteString full = DosName(HostPath(v->ItemText(kFileList, i), folder_));
+    for (int i = 0; i < v->ItemCount(kIdFiles); ++i) {
+      ByteString full = DosName(HostPath(v->ItemText(kIdFiles, i), folder_));
       QImage picture;
       if (OpenLgwFile(full, table, LgwOpenKind::kPreview, 1) && table.count > 0 && table[1].stored)
         picture = table[1].stored->ToImage().copy(0, 0, std::min(table[1].width, kThumbnailPlace),
                                                   std::min(table[1].height, kThumbnailPlace));
-      SetThumbnail(v->Control(kFileList), i, picture, ShapeName().name);
+      SetThumbnail(v->Control(kIdFiles), i, picture, ShapeName().name);
       FreePhaseTable(table);
     }
     ShapeName() = kept;
-    v->ClearItems(kPhaseStrip);
+    v->ClearItems(kIdFilePhaseStrip);
   }
 
   void FileSelected() override {
-    if (View()->IsChecked(kShowPhasesBox)) ListFilePhases();
+    if (View()->IsChecked(kIdFileShowPhases)) ListFilePhases();
   }
 
   void ListFilePhases() {
     platform::DialogView* v = View();
-    v->ClearItems(kPhaseStrip);
-    const int selected = v->Selection(kFileList);
+    v->ClearItems(kIdFilePhaseStrip);
+    const int selected = v->Selection(kIdFiles);
     if (selected < 0) return;
-    ByteString full = DosName(HostPath(v->ItemText(kFileList, selected), folder_));
+    ByteString full = DosName(HostPath(v->ItemText(kIdFiles, selected), folder_));
     platform::OverrideWaitCursor wait;
     const ShapeNameState kept = ShapeName();
     int widest = 1;
     if (OpenLgwFile(full, previews_, LgwOpenKind::kPhaseList, kPhaseCapacity)) {
       for (int i = 1; i <= previews_.count; ++i) {
         const PhaseRecord& r = previews_[i];
-        const int at = v->AddItem(kPhaseStrip, ByteString::Ascii(std::to_string(i)));
-        SetThumbnail(v->Control(kPhaseStrip), at, r.stored ? r.stored->ToImage() : QImage(), ByteString());
+        const int at = v->AddItem(kIdFilePhaseStrip, ByteString::Ascii(std::to_string(i)));
+        SetThumbnail(v->Control(kIdFilePhaseStrip), at, r.stored ? r.stored->ToImage() : QImage(), ByteString());
         widest = std::max(widest, std::min(r.width, kThumbnailPlace));
       }
     }
     FreePhaseTable(previews_);
     ShapeName() = kept;
-    SetThumbnailColumnWidth(v->Control(kPhaseStrip), widest + 2);
+    SetThumbnailColumnWidth(v->Control(kIdFilePhaseStrip), widest + 2);
   }
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
-    if (id == kMoreButton && notification == platform::kBnClicked) {
-      v->EnableControl(kMoreButton, false);
-      for (int c : {kDriveBox, kFolderText, kFolderList, kDriveLabel, kFolderLabel}) v->ShowControl(c, true);
+    if (id == kIdFileMore && notification == platform::kBnClicked) {
+      v->EnableControl(kIdFileMore, false);
+      for (int c : {kIdDrives, kIdCurrentFolder, kIdFolders, kIdDrivesLabel, kIdFoldersLabel}) v->ShowControl(c, true);
       QRect window = v->WindowRect();
-      const QRect list = v->ControlRect(kFolderList);
+      const QRect list = v->ControlRect(kIdFolders);
       window.setWidth(window.width() + std::max(0, list.right() + 12 - v->Client()->width()));
       v->SetWindowRect(window);
-      v->FocusControl(kFolderList);
+      v->FocusControl(kIdFolders);
       return;
     }
-    if (id == kShowPhasesBox && notification == platform::kBnClicked) {
-      if (v->IsChecked(kShowPhasesBox)) return ListFilePhases();
-      v->ClearItems(kPhaseStrip);
-      SetThumbnailColumnWidth(v->Control(kPhaseStrip), 1);
+    if (id == kIdFileShowPhases && notification == platform::kBnClicked) {
+      if (v->IsChecked(kIdFileShowPhases)) return ListFilePhases();
+      v->ClearItems(kIdFilePhaseStrip);
+      SetThumbnailColumnWidth(v->Control(kIdFilePhaseStrip), 1);
       return;
     }
     FileChooser::OnControl(id, notification);

@@ -8,6 +8,7 @@
 
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/thumbnail_list.h"
@@ -18,12 +19,8 @@
 namespace tav::paint {
 namespace {
 
-constexpr int kField = 104;
-constexpr int kHiddenHelp = 105;
-constexpr int kBaseList = 106;
-constexpr int kSample = 115;
 // The red, green and blue bars.
-constexpr int kBars[3] = {116, 117, 118};
+constexpr int kBars[3] = {kIdColourRedBar, kIdColourGreenBar, kIdColourBlueBar};
 
 PaletteEntry EntryOf(ColorRef c) {
   return {static_cast<uint8_t>(RedOf(c)), static_cast<uint8_t>(GreenOf(c)), static_cast<uint8_t>(BlueOf(c)), 0};
@@ -41,15 +38,15 @@ int BaseIndexOf(const PaletteEntry& e) {
 
 // The 16 base colours as a list of 4 x 4 swatches.
 void FillBaseList(platform::DialogView* v) {
-  QWidget* list = v->Control(kBaseList);
-  const QRect r = v->ControlRect(kBaseList);
+  QWidget* list = v->Control(kIdColourBaseList);
+  const QRect r = v->ControlRect(kIdColourBaseList);
   const int w = std::max(8, (r.width() - 4) / 4), h = std::max(8, (r.height() - 4) / 4);
   MakeThumbnailList(list, w, h, 0, ThumbnailLayout::kPhaseTopLeft);
   if (auto* l = qobject_cast<QListWidget*>(list)) {
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setFlow(QListView::LeftToRight);
   }
-  v->ClearItems(kBaseList);
+  v->ClearItems(kIdColourBaseList);
   for (int n = 0; n < kBaseColours; ++n) {
     QImage swatch(w, h, QImage::Format_RGB32);
     swatch.fill(0xFFFFFFFF);
@@ -57,7 +54,7 @@ void FillBaseList(platform::DialogView* v) {
     const PaletteEntry e = EntryOf(PaletteColor(n));
     painter.fillRect(3, 3, w - 6, h - 6, QColor(e.red, e.green, e.blue));
     painter.end();
-    const int at = v->AddItem(kBaseList, ByteString::Ascii(std::to_string(n)));
+    const int at = v->AddItem(kIdColourBaseList, ByteString::Ascii(std::to_string(n)));
     SetThumbnail(list, at, swatch, ByteString());
   }
 }
@@ -76,7 +73,7 @@ class ColourChooserDialog : public EditorDialog {
     if (haveColour_ && SameRgb(c, colour_)) return;
     colour_ = c;
     haveColour_ = true;
-    SetItemText(kField, ColourText(c));
+    SetItemText(kIdColourField, ColourText(c));
     SelectBase();
     DrawSample();
   }
@@ -87,9 +84,9 @@ class ColourChooserDialog : public EditorDialog {
     SetCaption(DialogTextCopy(94));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(kHiddenHelp, S(kDialogHelp));
-    v->ShowControl(kHiddenHelp, false);
-    v->LimitText(kField, 13);
+    SetItemText(kIdColourHiddenHelp, S(kDialogHelp));
+    v->ShowControl(kIdColourHiddenHelp, false);
+    v->LimitText(kIdColourField, 13);
     const QColor barColours[3] = {QColor(128, 0, 0), QColor(0, 128, 0), QColor(0, 0, 128)};
     for (int i = 0; i < 3; ++i) {
       bars_[i] = std::make_unique<platform::ColourValueBar>(v, kBars[i], barColours[i], [this] { BarsChanged(); });
@@ -97,22 +94,22 @@ class ColourChooserDialog : public EditorDialog {
     }
     FillBaseList(v);
     lastText_ = ColourText(start_);
-    SetItemText(kField, lastText_);
+    SetItemText(kIdColourField, lastText_);
     FieldChanged();
   }
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
-    if (id == kField && notification == platform::kEnChange) return FieldChanged();
-    if (id == kBaseList && notification == platform::kLbnSelChange) {
-      const int n = v->Selection(kBaseList);
+    if (id == kIdColourField && notification == platform::kEnChange) return FieldChanged();
+    if (id == kIdColourBaseList && notification == platform::kLbnSelChange) {
+      const int n = v->Selection(kIdColourBaseList);
       if (n >= 0 && n < kBaseColours) {
-        SetItemText(kField, ColourText(EntryOf(PaletteColor(n))));
+        SetItemText(kIdColourField, ColourText(EntryOf(PaletteColor(n))));
         FieldChanged();
       }
       return;
     }
-    if (id == kBaseList && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
+    if (id == kIdColourBaseList && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
     EditorDialog::OnControl(id, notification);
   }
 
@@ -128,7 +125,7 @@ class ColourChooserDialog : public EditorDialog {
 
   bool CanClose() override {
     PaletteEntry c;
-    if (!ParseColourText(ItemText(kField), &c)) {
+    if (!ParseColourText(ItemText(kIdColourField), &c)) {
       platform::SystemBeep();
       return false;
     }
@@ -145,11 +142,11 @@ class ColourChooserDialog : public EditorDialog {
 
  private:
   void FieldChanged() {
-    const ByteString text = ItemText(kField);
+    const ByteString text = ItemText(kIdColourField);
     // The field takes only what still reads as at most three numbers of 0..255.
     if (!ValidRgbText(text)) {
       platform::SystemBeep();
-      SetItemText(kField, lastText_);
+      SetItemText(kIdColourField, lastText_);
       return;
     }
     lastText_ = text;
@@ -178,13 +175,13 @@ class ColourChooserDialog : public EditorDialog {
   }
   void SelectBase() {
     const int n = BaseIndexOf(colour_);
-    if (View()->Selection(kBaseList) != n) View()->SetSelection(kBaseList, n);
+    if (View()->Selection(kIdColourBaseList) != n) View()->SetSelection(kIdColourBaseList, n);
   }
   void DrawSample() {
-    const QRect r = View()->ControlRect(kSample);
+    const QRect r = View()->ControlRect(kIdColourSample);
     QImage sample(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
     sample.fill(QColor(colour_.red, colour_.green, colour_.blue));
-    View()->SetFramePicture(kSample, sample);
+    View()->SetFramePicture(kIdColourSample, sample);
   }
 
   int index_;
@@ -209,14 +206,14 @@ class BaseColourDialog : public EditorDialog {
     SetItemText(kIdCancel, S(kDialogCancel));
     FillBaseList(View());
     const int n = BaseIndexOf(EntryOf(PaletteColor(*index_)));
-    View()->SetSelection(kBaseList, n >= 0 ? n : 15);
+    View()->SetSelection(kIdColourBaseList, n >= 0 ? n : 15);
   }
   void OnControl(int id, int notification) override {
-    if (id == kBaseList && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
+    if (id == kIdColourBaseList && notification == platform::kLbnDblClk) return OnControl(kIdOk, platform::kBnClicked);
     EditorDialog::OnControl(id, notification);
   }
   bool CanClose() override {
-    const int n = View()->Selection(kBaseList);
+    const int n = View()->Selection(kIdColourBaseList);
     *index_ = n >= 0 ? n : 15;
     *accepted_ = true;
     return true;

@@ -54,6 +54,69 @@ inline constexpr int kIdIconPresentLabel = 108;
 inline constexpr int kIdIconPresent = 100;
 inline constexpr int kIdIconItemName = 105;
 
+// 5, 6, 7, 8, 10 and 15: the Help button.
+inline constexpr int kIdHelpButton = 900;
+// 5, the phase list: the phases, their buttons, the clipboard's indicator, the size.
+inline constexpr int kIdPhasesList = 100;
+inline constexpr int kIdPhasesInsertBefore = 101;
+inline constexpr int kIdPhasesInsertAfter = 102;
+inline constexpr int kIdPhasesDelete = 103;
+inline constexpr int kIdPhasesCopy = 104;
+inline constexpr int kIdPhasesIndicator = 105;
+inline constexpr int kIdPhasesSize = 200;
+inline constexpr int kIdPhasesLabel = 201;
+// 15, the animation preview: the phase bar, the preview, the speed bar and the buttons.
+inline constexpr int kIdPreviewPicture = 100;
+inline constexpr int kIdPreviewPlay = 101;
+inline constexpr int kIdPreviewSpeedLabel = 102;
+inline constexpr int kIdPreviewSpeedBar = 104;
+inline constexpr int kIdPreviewCycle = 105;
+inline constexpr int kIdPreviewBackwards = 106;
+inline constexpr int kIdPreviewStep = 110;
+inline constexpr int kIdPreviewPhaseLabel = 112;
+inline constexpr int kIdPreviewPhaseText = 113;
+inline constexpr int kIdPreviewPhaseBar = 114;
+
+// 14, the colour chooser, and 16, the base colours: the field, the list of base colours,
+// the red, green and blue bars, the sample and a Help button that stays hidden.
+inline constexpr int kIdColourField = 104;
+inline constexpr int kIdColourHiddenHelp = 105;
+inline constexpr int kIdColourBaseList = 106;
+inline constexpr int kIdColourSample = 115;
+inline constexpr int kIdColourRedBar = 116;
+inline constexpr int kIdColourGreenBar = 117;
+inline constexpr int kIdColourBlueBar = 118;
+
+// 10, the text tool: the labels of the font lists and of the text, the text, its preview
+// and the arrows that move the preview.
+inline constexpr int kIdTextFontLabel = 1088;
+inline constexpr int kIdTextStyleLabel = 1089;
+inline constexpr int kIdTextSizeLabel = 1090;
+inline constexpr int kIdTextLabel = 1100;
+inline constexpr int kIdTextField = 1101;
+inline constexpr int kIdTextPreview = 1102;
+inline constexpr int kIdTextUp = 901;
+inline constexpr int kIdTextDown = 902;
+
+// 6, the image open dialog, 7, the open dialog of other kinds, and 8, the save dialog:
+// the controls of the common file dialogs, by their numbers, and the editor's own.
+inline constexpr int kIdFileNameLabel = 1090;
+inline constexpr int kIdFileName = 1152;
+inline constexpr int kIdFiles = 1120;
+inline constexpr int kIdFoldersLabel = 1100;
+inline constexpr int kIdCurrentFolder = 1088;
+inline constexpr int kIdFolders = 1121;
+inline constexpr int kIdTypesLabel = 1089;
+inline constexpr int kIdTypes = 1136;
+inline constexpr int kIdDrivesLabel = 1091;
+inline constexpr int kIdDrives = 1137;
+inline constexpr int kIdFileOpenContents = 123;  // 6 and 7
+inline constexpr int kIdFileMore = 112;          // 6
+inline constexpr int kIdFileShowPhases = 122;    // 6
+inline constexpr int kIdFilePhaseStrip = 110;    // 6
+inline constexpr int kIdFileShapeLabel = 901;    // 8
+inline constexpr int kIdFileShapeField = 902;    // 8
+
 // Null when the editor has no template of that name.
 const platform::DialogTemplate* FindPaintTemplate(std::string_view name);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_clipboard.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_text_names.h"
@@ -18,16 +19,7 @@
 namespace tav::paint {
 namespace {
 
-constexpr int kList = 100;
-constexpr int kInsertBefore = 101;
-constexpr int kInsertAfter = 102;
-constexpr int kDelete = 103;
-constexpr int kCopy = 104;
-constexpr int kIndicator = 105;
-constexpr int kHelp = 900;
 constexpr uint32_t kPhaseListHelp = 605;  // the help page about the phase list
-constexpr int kLabel = 201;
-constexpr int kSize = 200;
 constexpr uint32_t kClipboardChanged = platform::kWmUser + 7;
 
 std::unique_ptr<Bitmap> Copied(const std::unique_ptr<Bitmap>& b) { return b ? b->Clone() : nullptr; }
@@ -158,21 +150,21 @@ class PhaseListDialog : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(16));
-    SetItemText(kInsertBefore, S(kDialogInsertBefore));
-    SetItemText(kInsertAfter, S(kDialogInsertAfter));
-    SetItemText(kDelete, S(kDialogDeletePhase));
-    SetItemText(kCopy, S(kDialogCopyPhase));
+    SetItemText(kIdPhasesInsertBefore, S(kDialogInsertBefore));
+    SetItemText(kIdPhasesInsertAfter, S(kDialogInsertAfter));
+    SetItemText(kIdPhasesDelete, S(kDialogDeletePhase));
+    SetItemText(kIdPhasesCopy, S(kDialogCopyPhase));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(kLabel, S(kDialogPhasesLabel));
-    SetItemText(kHelp, S(kDialogHelp));
-    v->FitControlToText(kHelp);
-    const int th = QFontMetrics(v->Control(kList)->font()).height();
-    MakeThumbnailList(v->Control(kList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
+    SetItemText(kIdPhasesLabel, S(kDialogPhasesLabel));
+    SetItemText(kIdHelpButton, S(kDialogHelp));
+    v->FitControlToText(kIdHelpButton);
+    const int th = QFontMetrics(v->Control(kIdPhasesList)->font()).height();
+    MakeThumbnailList(v->Control(kIdPhasesList), 70, th + 68, th, ThumbnailLayout::kFileCentred);
     List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QRect rect = v->ControlRect(kList);
-    rect.setHeight(std::max(rect.height(), ThumbnailListHeight(v->Control(kList), 1)));
-    v->MoveControl(kList, rect);
+    QRect rect = v->ControlRect(kIdPhasesList);
+    rect.setHeight(std::max(rect.height(), ThumbnailListHeight(v->Control(kIdPhasesList), 1)));
+    v->MoveControl(kIdPhasesList, rect);
     ShowClipboardState(ClipboardHasImage());
     if (QGuiApplication::instance() != nullptr)
       QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, v,
@@ -191,12 +183,12 @@ class PhaseListDialog : public EditorDialog {
 
   void OnControl(int id, int notification) override {
     platform::DialogView* v = View();
-    if (id == kList && notification == platform::kLbnSelChange) return ShowSize();
-    if (id == kList && notification == platform::kLbnDblClk) return Accept();
+    if (id == kIdPhasesList && notification == platform::kLbnSelChange) return ShowSize();
+    if (id == kIdPhasesList && notification == platform::kLbnDblClk) return Accept();
     if (notification != platform::kBnClicked) return;
     switch (id) {
       case kIdOk: return Accept();
-      case kHelp: return ShowEditorHelp(kPhaseListHelp);
+      case kIdHelpButton: return ShowEditorHelp(kPhaseListHelp);
       case kIdCancel:
         if (edit_.Changed()) {
           const int answer = AskYesNoCancel(S(kDialogPhaseListCaption), P(kMessageKeepPhaseListChanges));
@@ -204,25 +196,25 @@ class PhaseListDialog : public EditorDialog {
           *keep_ = answer == kIdYes;
         }
         return EndDialog(kIdCancel);
-      case kInsertBefore:
-      case kInsertAfter: {
+      case kIdPhasesInsertBefore:
+      case kIdPhasesInsertAfter: {
         active_ = false;
         bool empty = false;
-        const int caret = v->ItemCount(kList) > 0 ? v->Selection(kList) + 1 : 0;
-        if (edit_.Insert(id == kInsertAfter, std::max(caret, v->ItemCount(kList) > 0 ? 1 : 0), &empty)) Fill();
+        const int caret = v->ItemCount(kIdPhasesList) > 0 ? v->Selection(kIdPhasesList) + 1 : 0;
+        if (edit_.Insert(id == kIdPhasesInsertAfter, std::max(caret, v->ItemCount(kIdPhasesList) > 0 ? 1 : 0), &empty)) Fill();
         if (empty) ShowClipboardState(false);
         active_ = true;
-        v->FocusControl(kList);
+        v->FocusControl(kIdPhasesList);
         return;
       }
-      case kDelete:
-        if (v->ItemCount(kList) == 0) return;
+      case kIdPhasesDelete:
+        if (v->ItemCount(kIdPhasesList) == 0) return;
         edit_.Delete(SelectedPositions());
         Fill();
-        v->FocusControl(kList);
+        v->FocusControl(kIdPhasesList);
         return;
-      case kCopy: {
-        if (v->ItemCount(kList) == 0) return;
+      case kIdPhasesCopy: {
+        if (v->ItemCount(kIdPhasesList) == 0) return;
         active_ = false;
         const bool copied = edit_.Copy(SelectedPositions());
         if (copied) ShowClipboardState(true);
@@ -234,7 +226,7 @@ class PhaseListDialog : public EditorDialog {
   }
 
  private:
-  QListWidget* List() const { return qobject_cast<QListWidget*>(View()->Control(kList)); }
+  QListWidget* List() const { return qobject_cast<QListWidget*>(View()->Control(kIdPhasesList)); }
 
   std::vector<int> SelectedPositions() const {
     std::vector<int> positions;
@@ -246,36 +238,36 @@ class PhaseListDialog : public EditorDialog {
   }
 
   void Accept() {
-    const int caret = View()->Selection(kList);
+    const int caret = View()->Selection(kIdPhasesList);
     if (caret >= 0) edit_.Select(caret + 1);
     EndDialog(kIdOk);
   }
 
   void ShowClipboardState(bool holdsImage) {
-    View()->EnableControl(kInsertBefore, holdsImage);
-    View()->EnableControl(kInsertAfter, holdsImage);
-    View()->CheckControl(kIndicator, holdsImage);
+    View()->EnableControl(kIdPhasesInsertBefore, holdsImage);
+    View()->EnableControl(kIdPhasesInsertAfter, holdsImage);
+    View()->CheckControl(kIdPhasesIndicator, holdsImage);
   }
 
   void Fill() {
     platform::DialogView* v = View();
-    v->ClearItems(kList);
+    v->ClearItems(kIdPhasesList);
     for (int p = 1; p <= edit_.Count(); ++p) {
-      const int at = v->AddItem(kList, Decimal(p));
-      SetThumbnail(v->Control(kList), at, ListPicture(edit_.Record(p)), Decimal(p));
+      const int at = v->AddItem(kIdPhasesList, Decimal(p));
+      SetThumbnail(v->Control(kIdPhasesList), at, ListPicture(edit_.Record(p)), Decimal(p));
     }
     if (edit_.Count() > 0) {
-      v->SetSelection(kList, std::clamp(edit_.Selected(), 1, edit_.Count()) - 1);
+      v->SetSelection(kIdPhasesList, std::clamp(edit_.Selected(), 1, edit_.Count()) - 1);
       List()->scrollToItem(List()->currentItem());
     }
     ShowSize();
   }
 
   void ShowSize() {
-    const int caret = View()->Selection(kList);
-    if (caret < 0 || caret >= edit_.Count()) return SetItemText(kSize, ByteString());
+    const int caret = View()->Selection(kIdPhasesList);
+    if (caret < 0 || caret >= edit_.Count()) return SetItemText(kIdPhasesSize, ByteString());
     const PhaseRecord& r = edit_.Record(caret + 1);
-    SetItemText(kSize, Decimal(r.width) + ByteString::Ascii(" x ") + Decimal(r.height));
+    SetItemText(kIdPhasesSize, Decimal(r.width) + ByteString::Ascii(" x ") + Decimal(r.height));
   }
 
   PhaseListEdit& edit_;

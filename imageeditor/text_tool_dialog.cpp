@@ -8,6 +8,7 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_help.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
@@ -20,15 +21,6 @@
 namespace tav::paint {
 namespace {
 
-constexpr int kFontLabel = 1088;
-constexpr int kKindLabel = 1089;
-constexpr int kSizeLabel = 1090;
-constexpr int kTextLabel = 1100;
-constexpr int kText = 1101;
-constexpr int kPreview = 1102;
-constexpr int kHelp = 900;
-constexpr int kUp = 901;
-constexpr int kDown = 902;
 constexpr int kLargest = 255;
 constexpr int kPointsPerInch = 72;
 // The style names in the order of the font dialog's list.
@@ -144,31 +136,31 @@ class TextToolDialog : public EditorDialog {
   void SetupWindow() override {
     platform::DialogView* v = View();
     SetCaption(DialogTextCopy(32));
-    SetItemText(kFontLabel, S(kDialogFontLabel));
-    SetItemText(kKindLabel, S(kDialogStyleLabel));
-    SetItemText(kSizeLabel, S(kDialogSizeLabel));
-    SetItemText(kTextLabel, S(kDialogTextLabel));
+    SetItemText(kIdTextFontLabel, S(kDialogFontLabel));
+    SetItemText(kIdTextStyleLabel, S(kDialogStyleLabel));
+    SetItemText(kIdTextSizeLabel, S(kDialogSizeLabel));
+    SetItemText(kIdTextLabel, S(kDialogTextLabel));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
-    SetItemText(kHelp, S(kDialogHelp));
-    for (int id : {kFontLabel, kKindLabel, kSizeLabel, kTextLabel}) v->FitControlToText(id);
+    SetItemText(kIdHelpButton, S(kDialogHelp));
+    for (int id : {kIdTextFontLabel, kIdTextStyleLabel, kIdTextSizeLabel, kIdTextLabel}) v->FitControlToText(id);
     platform::FontStyleNames styles;
     for (size_t i = 0; i < styles.size(); ++i) styles[i] = S(kStyleTexts[i]);
     const QString start = state_.font.face.empty() ? SubstituteFace(StockLogFont(StockFontKind::kSystem)).family()
                                                    : ToQString(state_.font.face);
     lists_.Fill(v, start, state_.font, styles);
     state_.font = lists_.Chosen();
-    v->LimitText(kText, 256);
-    SetItemText(kText, state_.text);
-    const QRect box = v->ControlRect(kPreview);
-    v->MoveControl(kPreview, QRect(box.topLeft(), visible_ + QSize(2, 2)));
+    v->LimitText(kIdTextField, 256);
+    SetItemText(kIdTextField, state_.text);
+    const QRect box = v->ControlRect(kIdTextPreview);
+    v->MoveControl(kIdTextPreview, QRect(box.topLeft(), visible_ + QSize(2, 2)));
     const QImage up = ArrowFace(true, false);
-    v->MoveControl(kUp, QRect(QPoint(box.left() - 1 - up.width(), box.top()), up.size()));
-    v->MoveControl(kDown, QRect(QPoint(box.left() - 1 - up.width(), box.top() + visible_.height() + 3 - up.height()),
+    v->MoveControl(kIdTextUp, QRect(QPoint(box.left() - 1 - up.width(), box.top()), up.size()));
+    v->MoveControl(kIdTextDown, QRect(QPoint(box.left() - 1 - up.width(), box.top() + visible_.height() + 3 - up.height()),
                                 up.size()));
-    v->SetButtonFaces(kUp, up, ArrowFace(true, true));
-    v->SetButtonFaces(kDown, ArrowFace(false, false), ArrowFace(false, true));
-    for (int id : {kUp, kDown}) v->Control(id)->installEventFilter(new HoldFilter(v, this, id));
+    v->SetButtonFaces(kIdTextUp, up, ArrowFace(true, true));
+    v->SetButtonFaces(kIdTextDown, ArrowFace(false, false), ArrowFace(false, true));
+    for (int id : {kIdTextUp, kIdTextDown}) v->Control(id)->installEventFilter(new HoldFilter(v, this, id));
     Redraw();
     // Once the dialog is drawn the text field takes the focus (after the window's own
     // choice of its first tab stop).
@@ -178,13 +170,13 @@ class TextToolDialog : public EditorDialog {
   void HandleMessage(const platform::Message& m) override {
     if (m.code == platform::kWmTimer && (m.wParam == 1 || m.wParam == 2)) {
       // A held arrow repeats every 100 ms after the first 700.
-      Arrow(m.wParam == 1 ? kUp : kDown);
+      Arrow(m.wParam == 1 ? kIdTextUp : kIdTextDown);
       platform::SetTimer(this, static_cast<int>(m.wParam), 100);
       return;
     }
-    if (m.code == kFirstDrawing) return View()->FocusControl(kText);
+    if (m.code == kFirstDrawing) return View()->FocusControl(kIdTextField);
     if (m.code == kHold) {
-      const int timer = m.wParam == kUp ? 1 : 2;
+      const int timer = m.wParam == kIdTextUp ? 1 : 2;
       if (m.lParam != 0) platform::SetTimer(this, timer, 700);
       else platform::KillTimer(this, timer);
       return;
@@ -193,9 +185,9 @@ class TextToolDialog : public EditorDialog {
   }
 
   void OnControl(int id, int notification) override {
-    if (id == kHelp && notification == platform::kBnClicked) return ShowEditorHelp(606);
-    if (id == kText && notification == platform::kEnChange) {
-      state_.text = ItemText(kText, 256);
+    if (id == kIdHelpButton && notification == platform::kBnClicked) return ShowEditorHelp(606);
+    if (id == kIdTextField && notification == platform::kEnChange) {
+      state_.text = ItemText(kIdTextField, 256);
       return Redraw();
     }
     if (platform::FontDialogLists::IsListChange(id, notification)) {
@@ -203,12 +195,12 @@ class TextToolDialog : public EditorDialog {
       state_.offset = 0;
       return Redraw();
     }
-    if ((id == kUp || id == kDown) && notification == platform::kBnClicked) return Arrow(id);
+    if ((id == kIdTextUp || id == kIdTextDown) && notification == platform::kBnClicked) return Arrow(id);
     EditorDialog::OnControl(id, notification);
   }
 
   bool CanClose() override {
-    state_.text = ItemText(kText, 256);
+    state_.text = ItemText(kIdTextField, 256);
     Redraw();
     RememberedText() = state_;
     *result_ = std::move(preview_);
@@ -236,7 +228,7 @@ class TextToolDialog : public EditorDialog {
   };
 
   void Arrow(int id) {
-    if (id == kUp) {
+    if (id == kIdTextUp) {
       ++state_.offset;
     } else if (state_.offset > 0) {
       --state_.offset;
@@ -249,7 +241,7 @@ class TextToolDialog : public EditorDialog {
 
   void Redraw() {
     preview_ = DrawTextPreview(state_, bitmapSize_, LeftSlot().colour, RightSlot().colour, &height_);
-    if (preview_) View()->SetFramePicture(kPreview, preview_->ToImage().copy(QRect(QPoint(0, 0), visible_)));
+    if (preview_) View()->SetFramePicture(kIdTextPreview, preview_->ToImage().copy(QRect(QPoint(0, 0), visible_)));
   }
 
   QSize visible_, bitmapSize_;

@@ -8,6 +8,7 @@
 #include "core/codes/primitive_codes.h"
 #include "core/texts/text_names.h"
 #include "frame/basic_colors.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "media/chooser_frame.h"
@@ -19,8 +20,6 @@
 namespace tav {
 namespace {
 
-constexpr int kList = 106, kEdit = 104, kSwatch = 115;
-constexpr int kRedBar = 116, kGreenBar = 117, kBlueBar = 118;
 constexpr uint8_t kRgbMode = 255;
 constexpr uint32_t kNoColourYet = 0xFF000000;
 
@@ -82,7 +81,7 @@ class ColourValueChooser : public ListChooser {
     colour_ = colour;
     int index = 0;
     SetFieldText(1, FindBasicColor(colour, &index) ? ByteString::Ascii(std::to_string(index)) : RgbText(colour));
-    RedrawList(View()->Control(kSwatch));
+    RedrawList(View()->Control(kIdColourSwatch));
   }
 
  protected:
@@ -93,25 +92,25 @@ class ColourValueChooser : public ListChooser {
     const ByteString start = mode_ == kRgbMode ? RgbText(colour_) : ByteString::Ascii(std::to_string(mode_));
     const int initial = mode_ == kRgbMode ? -1 : mode_;
     colour_ = kNoColourYet;
-    static constexpr std::pair<int, int> kBars[] = {{kRedBar, 4}, {kGreenBar, 2}, {kBlueBar, 1}};
+    static constexpr std::pair<int, int> kBars[] = {{kIdColourRedBar, 4}, {kIdColourGreenBar, 2}, {kIdColourBlueBar, 1}};
     for (const auto& [id, base] : kBars) {
-      auto& bar = id == kRedBar ? red_ : id == kGreenBar ? green_ : blue_;
+      auto& bar = id == kIdColourRedBar ? red_ : id == kIdColourGreenBar ? green_ : blue_;
       bar = std::make_unique<platform::ColourValueBar>(view, id, BaseQColour(base), [this] { BarMoved(); });
       bar->Setup();
     }
-    view->ClearItems(kSwatch);
-    view->AddItem(kSwatch, ByteString());
-    MakeDrawnList(view->Control(kSwatch), 1, 1, [this](QPainter& p, const QRect& item, int, bool) {
+    view->ClearItems(kIdColourSwatch);
+    view->AddItem(kIdColourSwatch, ByteString());
+    MakeDrawnList(view->Control(kIdColourSwatch), 1, 1, [this](QPainter& p, const QRect& item, int, bool) {
       p.fillRect(item.adjusted(0, 0, 0, 2), QColor(QRgb(0xFF000000u | SwatchRgb())));
     });
-    AddListField(kList, kEdit, start, 0, 15, 4, initial, [](int i) { return i; }, ColourFieldTextAcceptable,
+    AddListField(kIdChooserList, kIdChooserField, start, 0, 15, 4, initial, [](int i) { return i; }, ColourFieldTextAcceptable,
                  DrawColourItem);
-    view->FocusControl(kEdit);
+    view->FocusControl(kIdChooserField);
   }
 
   void FieldChanged(int field) override {
     ListChooser::FieldChanged(field);
-    const ByteString text = ItemText(kEdit, 255);
+    const ByteString text = ItemText(kIdChooserField, 255);
     uint32_t colour = colour_;
     if (text.empty()) {
       // The colour stays.
@@ -137,11 +136,11 @@ class ColourValueChooser : public ListChooser {
     green_->SetPosition(static_cast<int>((colour >> 8) & 255));
     blue_->SetPosition(static_cast<int>((colour >> 16) & 255));
     barsFollow_ = true;
-    RedrawList(View()->Control(kSwatch));
+    RedrawList(View()->Control(kIdColourSwatch));
   }
 
   bool CanClose() override {
-    if (!ColourFieldTextComplete(ItemText(kEdit, 255))) {
+    if (!ColourFieldTextComplete(ItemText(kIdChooserField, 255))) {
       Beep();
       return false;
     }

@@ -23,6 +23,7 @@
 #include "core/texts/text_names.h"
 #include "frame/file_listing.h"
 #include "frame/frame_options.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/logo_dialog.h"
 #include "frame/main_commands.h"
 #include "frame/picture_service.h"
@@ -35,28 +36,6 @@
 
 namespace tav {
 namespace {
-
-enum Control : int {
-  kHiddenOk = 1,
-  kCancel = 2,
-  kPhases = 110,
-  kFolders = 1121,
-  kFoldersButton = 112,
-  kInsert = 113,
-  kShowPhases = 122,
-  kChoosePhases = 123,
-  kPhaseLabel = 124,
-  kTryAsCursor = 125,
-  kDoIt = 107,
-  kCurrentFolder = 1088,
-  kDrives = 1137,
-  kFiles = 1120,
-  kVariables = 1220,
-  kChoiceKind = 1221,
-  kChoice = 1222,
-  kVariablesLabel = 1223,
-  kFilesLabel = 1224,
-};
 
 constexpr uint16_t kLoadImageCode = 186;
 constexpr size_t kPhaseLabelLimit = 25;
@@ -103,53 +82,53 @@ class ImageFileDialog : public LogoDialog {
     platform::DialogView* view = View();
     SetCaptionId(kTextMaskTitle);
     static const std::pair<int, uint16_t> kTexts[] = {
-        {kChoiceKind, kTextChosenFileLabel},    {kFilesLabel, kTextFilesLabel},
-        {kVariablesLabel, kTextVariablesLabel}, {kShowPhases, kTextPreviewTitle},
-        {kChoosePhases, kTextChoosePhases},     {kDoIt, kTextDoItButton},
-        {kInsert, kTextInsertButton},           {kCancel, kTextCancel},
-        {kFoldersButton, kTextFoldersButton},   {kIdHelp, kTextHelp}};
+        {kIdImageChoiceKind, kTextChosenFileLabel},    {kIdImageFilesLabel, kTextFilesLabel},
+        {kIdImageVariablesLabel, kTextVariablesLabel}, {kIdImageShowPhases, kTextPreviewTitle},
+        {kIdImageChoosePhases, kTextChoosePhases},     {kIdImageDoIt, kTextDoItButton},
+        {kIdImageInsert, kTextInsertButton},           {kIdCancel, kTextCancel},
+        {kIdImageFoldersButton, kTextFoldersButton},   {kIdHelp, kTextHelp}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
-    view->ShowControl(kTryAsCursor, request_.cursorMode);
-    if (request_.cursorMode) SetItemTextId(kTryAsCursor, kTextTryAsCursor);
-    view->CheckControl(kChoosePhases, false);
-    const QFontMetrics metrics(view->Control(kFiles)->font());
+    view->ShowControl(kIdImageTryAsCursor, request_.cursorMode);
+    if (request_.cursorMode) SetItemTextId(kIdImageTryAsCursor, kTextTryAsCursor);
+    view->CheckControl(kIdImageChoosePhases, false);
+    const QFontMetrics metrics(view->Control(kIdFiles)->font());
     textHeight_ = metrics.height() + metrics.leading();
     const int itemHeight = textHeight_ + kPictureItemExtra;
-    MakePictureList(view->Control(kFiles), kPictureColumnWidth, itemHeight, textHeight_,
+    MakePictureList(view->Control(kIdFiles), kPictureColumnWidth, itemHeight, textHeight_,
                     PicturePlacement::kCentredWithGrid, false);
-    MakePictureList(view->Control(kVariables), kPictureColumnWidth, itemHeight, textHeight_,
+    MakePictureList(view->Control(kIdImageVariables), kPictureColumnWidth, itemHeight, textHeight_,
                     PicturePlacement::kCentredWithGrid, false);
-    MakePictureList(view->Control(kPhases), kPictureColumnWidth, itemHeight, textHeight_, PicturePlacement::kTopLeft,
+    MakePictureList(view->Control(kIdImagePhases), kPictureColumnWidth, itemHeight, textHeight_, PicturePlacement::kTopLeft,
                     true);
-    if (request_.cursorMode) SetCursorBackground(view->Control(kPhases));
-    SetListHeight(kPhases, 1);
+    if (request_.cursorMode) SetCursorBackground(view->Control(kIdImagePhases));
+    SetListHeight(kIdImagePhases, 1);
     if (request_.primitive != kLoadImageCode && AnyImageVariable()) {
-      SetListHeight(kFiles, 1);
-      SetListHeight(kVariables, 1);
+      SetListHeight(kIdFiles, 1);
+      SetListHeight(kIdImageVariables, 1);
       FillVariables();
     } else {
-      view->ShowControl(kVariables, false);
-      view->ShowControl(kVariablesLabel, false);
-      SetListHeight(kFiles, 2);
+      view->ShowControl(kIdImageVariables, false);
+      view->ShowControl(kIdImageVariablesLabel, false);
+      SetListHeight(kIdFiles, 2);
     }
     SetUpButtons();
     // A click chooses, also on the item that is selected already.
-    for (int id : {kFiles, kVariables}) {
+    for (int id : {kIdFiles, kIdImageVariables}) {
       if (auto* list = qobject_cast<QListWidget*>(view->Control(id))) {
         QObject::connect(list, &QListWidget::itemClicked, list,
                          [this, id] { platform::PostMessage(this, platform::kWmCommand, id, platform::kLbnSelChange); });
       }
     }
-    if (auto* list = qobject_cast<QListWidget*>(view->Control(kPhases))) {
+    if (auto* list = qobject_cast<QListWidget*>(view->Control(kIdImagePhases))) {
       // Ctrl and Shift change the selection without moving the current item.
       QObject::connect(list, &QListWidget::itemSelectionChanged, list,
-                       [this] { platform::PostMessage(this, platform::kWmCommand, kPhases, platform::kLbnSelChange); });
+                       [this] { platform::PostMessage(this, platform::kWmCommand, kIdImagePhases, platform::kLbnSelChange); });
     }
     ShowFolder();
     WritePhaseLabel();
     // Each list starts with its first item chosen, the variables' last.
-    for (int list : {kFiles, kVariables}) {
-      if (list == kVariables && !variablesShown_) continue;
+    for (int list : {kIdFiles, kIdImageVariables}) {
+      if (list == kIdImageVariables && !variablesShown_) continue;
       if (view->ItemCount(list) == 0) continue;
       view->SetSelection(list, 0);
       Choose(list);
@@ -158,40 +137,40 @@ class ImageFileDialog : public LogoDialog {
 
   void OnControl(int id, int notification) override {
     platform::DialogView* view = View();
-    if ((id == kFiles || id == kVariables) && notification == platform::kLbnSelChange) return Choose(id);
-    if ((id == kFiles || id == kVariables || id == kPhases) && notification == platform::kLbnDblClk) {
-      if (id != kPhases) Choose(id);
+    if ((id == kIdFiles || id == kIdImageVariables) && notification == platform::kLbnSelChange) return Choose(id);
+    if ((id == kIdFiles || id == kIdImageVariables || id == kIdImagePhases) && notification == platform::kLbnDblClk) {
+      if (id != kIdImagePhases) Choose(id);
       return Finish(kImageChosenDoIt);
     }
-    if (id == kPhases && notification == platform::kLbnSelChange) {
-      if (view->IsChecked(kShowPhases) && view->IsChecked(kChoosePhases)) WritePhaseLabel();
+    if (id == kIdImagePhases && notification == platform::kLbnSelChange) {
+      if (view->IsChecked(kIdImageShowPhases) && view->IsChecked(kIdImageChoosePhases)) WritePhaseLabel();
       return;
     }
-    if (id == kFolders && notification == platform::kLbnDblClk) return OpenSelectedFolder();
+    if (id == kIdFolders && notification == platform::kLbnDblClk) return OpenSelectedFolder();
     if (notification != platform::kBnClicked) return LogoDialog::OnControl(id, notification);
     switch (id) {
-      case kShowPhases:
-        if (view->IsChecked(kShowPhases)) {
+      case kIdImageShowPhases:
+        if (view->IsChecked(kIdImageShowPhases)) {
           FillPhases();
-          if (view->IsChecked(kChoosePhases)) SelectAllItems(view->Control(kPhases));
+          if (view->IsChecked(kIdImageChoosePhases)) SelectAllItems(view->Control(kIdImagePhases));
         } else {
-          view->ClearItems(kPhases);
+          view->ClearItems(kIdImagePhases);
         }
         return PhaseBoxesChanged();
-      case kChoosePhases:
-        if (view->IsChecked(kChoosePhases)) {
-          if (!view->IsChecked(kShowPhases)) {
-            view->CheckControl(kShowPhases, true);
+      case kIdImageChoosePhases:
+        if (view->IsChecked(kIdImageChoosePhases)) {
+          if (!view->IsChecked(kIdImageShowPhases)) {
+            view->CheckControl(kIdImageShowPhases, true);
             FillPhases();
           }
-          SelectAllItems(view->Control(kPhases));
+          SelectAllItems(view->Control(kIdImagePhases));
         }
         return PhaseBoxesChanged();
-      case kFoldersButton: return ShowFolderControls();
-      case kTryAsCursor: return TryAsCursor();
-      case kDoIt: return Finish(kImageChosenDoIt);
-      case kInsert: return Finish(kImageChosenInsert);
-      case kHiddenOk: return Finish(kImageChosenDoIt);
+      case kIdImageFoldersButton: return ShowFolderControls();
+      case kIdImageTryAsCursor: return TryAsCursor();
+      case kIdImageDoIt: return Finish(kImageChosenDoIt);
+      case kIdImageInsert: return Finish(kImageChosenInsert);
+      case kIdOk: return Finish(kImageChosenDoIt);
       case kIdHelp: return ShowHelpContext(request_.helpContext != 0 ? request_.helpContext : request_.primitive);
       default: return LogoDialog::OnControl(id, notification);
     }
@@ -216,14 +195,14 @@ class ImageFileDialog : public LogoDialog {
   // Do it and Insert as the caller offers them; with neither, Do it is the one OK.
   void SetUpButtons() {
     platform::DialogView* view = View();
-    view->EnableControl(kDoIt, request_.doItAllowed);
-    view->EnableControl(kInsert, request_.insertAllowed);
+    view->EnableControl(kIdImageDoIt, request_.doItAllowed);
+    view->EnableControl(kIdImageInsert, request_.insertAllowed);
     if (!request_.doItAllowed && !request_.insertAllowed) {
-      view->ShowControl(kInsert, false);
-      view->EnableControl(kDoIt, true);
-      SetItemTextId(kDoIt, kTextOk);
+      view->ShowControl(kIdImageInsert, false);
+      view->EnableControl(kIdImageDoIt, true);
+      SetItemTextId(kIdImageDoIt, kTextOk);
     } else if (!request_.doItAllowed) {
-      view->SetDefaultId(kInsert);
+      view->SetDefaultId(kIdImageInsert);
     }
   }
 
@@ -246,10 +225,10 @@ class ImageFileDialog : public LogoDialog {
     });
     for (const ByteString& name : names) {
       Root image(GlobalValue(name));
-      const int at = view->AddItem(kVariables, name);
+      const int at = view->AddItem(kIdImageVariables, name);
       QImage picture;
       if (ImagePhaseCount(image) > 0) picture = PhaseThumbnail(ImagePhase(image, 0));
-      SetItemPicture(view->Control(kVariables), at, picture, name);
+      SetItemPicture(view->Control(kIdImageVariables), at, picture, name);
     }
   }
 
@@ -260,18 +239,18 @@ class ImageFileDialog : public LogoDialog {
   void ShowFolder() {
     platform::DialogView* view = View();
     // The list emptied: a choice from it goes, and so do the phases shown.
-    if (current_ == kFiles) {
+    if (current_ == kIdFiles) {
       choice_.clear();
       chosenFile_.clear();
-      SetItemText(kChoice, ByteString());
+      SetItemText(kIdImageChoice, ByteString());
     }
-    view->ClearItems(kPhases);
-    view->ClearItems(kFiles);
-    View()->SetFolderText(kCurrentFolder, Lower(DosName(folder_)));
-    view->ClearItems(kFolders);
-    for (const ByteString& name : ListFolders(folder_)) view->AddItem(kFolders, name);
+    view->ClearItems(kIdImagePhases);
+    view->ClearItems(kIdFiles);
+    View()->SetFolderText(kIdCurrentFolder, Lower(DosName(folder_)));
+    view->ClearItems(kIdFolders);
+    for (const ByteString& name : ListFolders(folder_)) view->AddItem(kIdFolders, name);
     for (const ByteString& file : ListFiles(folder_, ByteString::Ascii("*.lgw"))) {
-      const int at = view->AddItem(kFiles, file);
+      const int at = view->AddItem(kIdFiles, file);
       const ByteString full = DosName(FilePath(file));
       ByteString label = WithoutExtension(file);
       QImage picture;
@@ -282,14 +261,14 @@ class ImageFileDialog : public LogoDialog {
       }
       const ByteString shape = Pictures().readShapeName(full);
       if (!shape.empty()) label = shape;
-      SetItemPicture(view->Control(kFiles), at, picture, label);
+      SetItemPicture(view->Control(kIdFiles), at, picture, label);
     }
   }
 
   void OpenSelectedFolder() {
-    const int selected = View()->Selection(kFolders);
+    const int selected = View()->Selection(kIdFolders);
     if (selected < 0) return;
-    const ByteString name = View()->ItemText(kFolders, selected);
+    const ByteString name = View()->ItemText(kIdFolders, selected);
     const std::string next = name.view() == ".." ? NormalPath(folder_ + "/..") : HostPath(name, folder_);
     if (!IsDirectory(next)) return Beep();
     folder_ = NormalPath(next);
@@ -299,16 +278,16 @@ class ImageFileDialog : public LogoDialog {
 
   void ShowFolderControls() {
     platform::DialogView* view = View();
-    view->EnableControl(kFoldersButton, false);
-    for (int id : {kDrives, kCurrentFolder, kFolders}) view->ShowControl(id, true);
-    view->ClearItems(kDrives);
-    view->AddItem(kDrives, ByteString::Ascii("/"));
-    view->SetSelection(kDrives, 0);
+    view->EnableControl(kIdImageFoldersButton, false);
+    for (int id : {kIdDrives, kIdCurrentFolder, kIdFolders}) view->ShowControl(id, true);
+    view->ClearItems(kIdDrives);
+    view->AddItem(kIdDrives, ByteString::Ascii("/"));
+    view->SetSelection(kIdDrives, 0);
     QRect window = view->WindowRect();
-    const int needed = view->ControlRect(kFolders).right() + 1 + 3 * 4;
+    const int needed = view->ControlRect(kIdFolders).right() + 1 + 3 * 4;
     window.setWidth(window.width() + std::max(0, needed - view->Client()->width()));
     view->SetWindowRect(window);
-    view->FocusControl(kFolders);
+    view->FocusControl(kIdFolders);
   }
 
   // The choice follows the list clicked (files only for `loadimage`).
@@ -322,18 +301,18 @@ class ImageFileDialog : public LogoDialog {
     const int selected = view->Selection(current_);
     if (selected < 0) return;
     const ByteString text = view->ItemText(current_, selected);
-    if (current_ == kFiles) {
+    if (current_ == kIdFiles) {
       chosenFile_ = text;
       choice_ = ByteString::Ascii("\"") + Lower(CutAtFirstDot(text));
     } else {
       chosenFile_.clear();
       choice_ = ByteString::Ascii(":") + text;
     }
-    SetItemText(kChoice, choice_);
-    if (changed) SetItemTextId(kChoiceKind, current_ == kFiles ? kTextChosenFileLabel : kTextChosenVariableLabel);
-    if (view->IsChecked(kShowPhases)) {
+    SetItemText(kIdImageChoice, choice_);
+    if (changed) SetItemTextId(kIdImageChoiceKind, current_ == kIdFiles ? kTextChosenFileLabel : kTextChosenVariableLabel);
+    if (view->IsChecked(kIdImageShowPhases)) {
       FillPhases();
-      if (view->IsChecked(kChoosePhases)) SelectAllItems(view->Control(kPhases));
+      if (view->IsChecked(kIdImageChoosePhases)) SelectAllItems(view->Control(kIdImagePhases));
     }
     WritePhaseLabel();
   }
@@ -342,24 +321,24 @@ class ImageFileDialog : public LogoDialog {
   // mode each phase as the cursor made of it would show.
   void FillPhases() {
     platform::DialogView* view = View();
-    view->ClearItems(kPhases);
+    view->ClearItems(kIdImagePhases);
     const int selected = view->Selection(current_);
     if (selected < 0) return;
     const ByteString text = view->ItemText(current_, selected);
     WaitCursor wait;
-    Root image(current_ == kFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
+    Root image(current_ == kIdFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
                                   : GlobalValue(text));
     ClearError();
     const int n = IsImage(image) ? ImagePhaseCount(image) : 0;
-    const QFontMetrics metrics(view->Control(kPhases)->font());
+    const QFontMetrics metrics(view->Control(kIdImagePhases)->font());
     int width = metrics.horizontalAdvance(QString(static_cast<int>(std::to_string(n).size()), QLatin1Char('0'))) + 4;
-    QWidget* list = view->Control(kPhases);
+    QWidget* list = view->Control(kIdImagePhases);
     for (int i = 0; i < n; ++i) {
       Value phase = ImagePhase(image, i);
       QImage picture = request_.cursorMode ? CursorPreview(phase) : PhaseStripPicture(phase);
       width = std::max<int>(width, request_.cursorMode ? picture.width() : ReadPhaseFields(phase).width);
       const ByteString number = ByteString::Ascii(std::to_string(i + 1));
-      const int at = view->AddItem(kPhases, number);
+      const int at = view->AddItem(kIdImagePhases, number);
       SetItemPicture(list, at, picture, number);
     }
     SetPictureColumnWidth(list, width);
@@ -378,10 +357,10 @@ class ImageFileDialog : public LogoDialog {
     platform::DialogView* view = View();
     const int selected = view->Selection(current_);
     int first = 0, second = 1;
-    if (view->IsChecked(kChoosePhases)) {
-      QWidget* list = view->Control(kPhases);
+    if (view->IsChecked(kIdImageChoosePhases)) {
+      QWidget* list = view->Control(kIdImagePhases);
       std::vector<int> picked;
-      for (int i = 0; i < view->ItemCount(kPhases) && picked.size() < 2; ++i) {
+      for (int i = 0; i < view->ItemCount(kIdImagePhases) && picked.size() < 2; ++i) {
         if (ItemSelected(list, i)) picked.push_back(i);
       }
       first = picked.empty() ? -1 : picked.front();
@@ -391,7 +370,7 @@ class ImageFileDialog : public LogoDialog {
     bool made = false;
     if (request_.cursorMode && selected >= 0 && first >= 0) {
       const ByteString text = view->ItemText(current_, selected);
-      Root image(current_ == kFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
+      Root image(current_ == kIdFiles ? Pictures().readImageFile(DosName(FilePath(text)), 0, kAllPhases)
                                     : GlobalValue(text));
       ClearError();
       const int n = IsImage(image) ? ImagePhaseCount(image) : 0;
@@ -400,43 +379,43 @@ class ImageFileDialog : public LogoDialog {
              Pictures().phaseCursor(ImagePhase(image, second), &pressed);
     }
     if (made) {
-      SetItemTextId(kTryAsCursor, kTextEndTrial);
-      TryCursors(normal, pressed, view->Control(kTryAsCursor));
-      SetItemTextId(kTryAsCursor, kTextTryAsCursor);
+      SetItemTextId(kIdImageTryAsCursor, kTextEndTrial);
+      TryCursors(normal, pressed, view->Control(kIdImageTryAsCursor));
+      SetItemTextId(kIdImageTryAsCursor, kTextTryAsCursor);
     }
-    view->CheckControl(kTryAsCursor, false);
+    view->CheckControl(kIdImageTryAsCursor, false);
   }
 
   void PhaseBoxesChanged() {
     WritePhaseLabel();
-    SetLabelsSelectable(View()->Control(kPhases), PhasesChosen());
+    SetLabelsSelectable(View()->Control(kIdImagePhases), PhasesChosen());
   }
 
-  bool PhasesChosen() const { return View()->IsChecked(kShowPhases) && View()->IsChecked(kChoosePhases); }
+  bool PhasesChosen() const { return View()->IsChecked(kIdImageShowPhases) && View()->IsChecked(kIdImageChoosePhases); }
 
   // The chosen phases: none or all selected is every phase.
   void WritePhaseLabel() {
     platform::DialogView* view = View();
     chosenPhases_.reset();
-    SetLabelsSelectable(view->Control(kPhases), PhasesChosen());
+    SetLabelsSelectable(view->Control(kIdImagePhases), PhasesChosen());
     if (!PhasesChosen()) {
-      SetItemText(kPhaseLabel, ByteString());
+      SetItemText(kIdImagePhaseLabel, ByteString());
       return;
     }
-    QWidget* list = view->Control(kPhases);
-    const int n = view->ItemCount(kPhases);
+    QWidget* list = view->Control(kIdImagePhases);
+    const int n = view->ItemCount(kIdImagePhases);
     const int selected = SelectedCount(list);
     if (selected > 0 && selected < n) {
       for (int i = 0; i < n && i < kLastPhase; ++i) {
         if (ItemSelected(list, i)) chosenPhases_.set(i + 1);
       }
     }
-    SetItemText(kPhaseLabel, ByteString::Ascii(CutPhaseList(PhaseSetToList(chosenPhases_), kPhaseLabelLimit)));
+    SetItemText(kIdImagePhaseLabel, ByteString::Ascii(CutPhaseList(PhaseSetToList(chosenPhases_), kPhaseLabelLimit)));
   }
 
   void Finish(int code) {
     if (choice_.empty()) return Beep();
-    if (current_ == kFiles) {
+    if (current_ == kIdFiles) {
       *name_ = DosName(FilePath(chosenFile_));
       if (LogoOptions.autopath) {
         const size_t slash = name_->view().find_last_of('\\');
@@ -454,7 +433,7 @@ class ImageFileDialog : public LogoDialog {
   ImageFileRequest request_;
   std::string folder_;
   int textHeight_ = 0;
-  int current_ = kFiles;
+  int current_ = kIdFiles;
   bool variablesShown_ = false;
   ByteString choice_;
   ByteString chosenFile_;

@@ -24,8 +24,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kCaptionText = 8, kNameText = 9, kGroupText = 10;
-constexpr int kDefaultGroupMessage = 129;
 constexpr int kGroupLimit = 80;
 constexpr int kIconSide = 32;
 
@@ -80,16 +78,16 @@ class InstallDialogWindow : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(kCaptionText);
+    SetCaptionId(kTextInstallTitle);
     SetItemTextId(kIdOk, kTextOk);
     SetItemTextId(kIdCancel, kTextCancel);
-    SetItemTextId(kIdInstallNameLabel, kNameText);
-    SetItemTextId(kIdInstallGroupLabel, kGroupText);
+    SetItemTextId(kIdInstallNameLabel, kTextInstallNameLabel);
+    SetItemTextId(kIdInstallGroupLabel, kTextInstallGroupLabel);
     SetItemText(kIdInstallName, baseName_);
     SetItemText(kIdInstallTitle, title_);
     platform::DialogView* view = View();
     view->LimitText(kIdInstallGroups, kGroupLimit);
-    const ByteString defaultGroup = CopyMessageText(kDefaultGroupMessage);
+    const ByteString defaultGroup = CopyMessageText(kMessageDefaultGroup);
     int chosen = -1;
     bool hasDefault = false;
     for (const std::string& folder : menus_->Groups()) {

@@ -8,6 +8,7 @@
 
 #include "core/texts/text_names.h"
 #include "frame/basic_colors.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
 #include "frame/help_contexts.h"
 #include "media/chooser_frame.h"
@@ -18,8 +19,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kList = 106, kEdit = 104, kPreview = 111;
 
 QColor Window() { return platform::metrics::SystemQColor(platform::metrics::kColourWindow); }
 QColor WindowText() { return platform::metrics::SystemQColor(platform::metrics::kColourWindowText); }
@@ -124,15 +123,15 @@ class NumberListChooser : public ListChooser {
     InitButtons();
     SetCaptionId(kind_.caption);
     const int count = kind_.count;
-    AddListField(kList, kEdit, Decimal(start_), 0, count - 1, kind_.columns, start_ < count ? start_ : -1,
+    AddListField(kIdChooserList, kIdChooserField, Decimal(start_), 0, count - 1, kind_.columns, start_ < count ? start_ : -1,
                  [](int i) { return i; }, [count](const ByteString& t) { return SmallNumberText(t, count); },
                  kind_.draw);
-    View()->FocusControl(kEdit);
+    View()->FocusControl(kIdChooserField);
   }
 
   // A pasted text passes no keystroke filter: the 16-colour chooser reads it again.
   bool CanClose() override {
-    if (kind_.checksWhenClosing && !SmallNumberText(ItemText(kEdit, 255), kind_.count)) {
+    if (kind_.checksWhenClosing && !SmallNumberText(ItemText(kIdChooserField, 255), kind_.count)) {
       Beep();
       return false;
     }
@@ -158,13 +157,13 @@ class PenWidthChooser : public ListChooser {
       if (kPenWidths[i] == start_) initial = i;
     }
     previewWidth_ = start_;
-    AddListField(kList, kEdit, Decimal(start_), 0, 6, 1, initial, [](int i) { return kPenWidths[i]; },
+    AddListField(kIdChooserList, kIdChooserField, Decimal(start_), 0, 6, 1, initial, [](int i) { return kPenWidths[i]; },
                  [](const ByteString& t) { return SmallNumberText(t, 0); }, DrawWidthItem);
-    View()->FocusControl(kEdit);
+    View()->FocusControl(kIdChooserField);
   }
 
   void FieldChanged(int field) override {
-    const ByteString text = ItemText(kEdit, 29);
+    const ByteString text = ItemText(kIdChooserField, 29);
     int width = 0;
     bool number = !text.empty();
     for (size_t i = 0; i < text.size() && number; ++i) {
@@ -179,7 +178,7 @@ class PenWidthChooser : public ListChooser {
  private:
   // A vertical line of the width at the middle of the preview, inside its frame.
   void DrawPreview() {
-    ShowFramedPicture(View(), kPreview, [&](QPainter& p, const QRect& inside) {
+    ShowFramedPicture(View(), kIdPenWidthPreview, [&](QPainter& p, const QRect& inside) {
       p.fillRect(inside, Window());
       p.setClipRect(inside);
       const int w = previewWidth_;

@@ -21,9 +21,6 @@
 namespace tav {
 namespace {
 
-constexpr int kGraphicsTitleMessage = 93;
-constexpr int kTextTitleMessage = 94;
-
 std::unique_ptr<Printer> gPrinter;
 PrintOptions gOptions;
 
@@ -143,7 +140,7 @@ class MediaPrintServices : public PrintServices {
       return;
     std::optional<QRect> shown;
     if (part != nullptr) shown = QRect(part->left, part->top, part->right - part->left, part->bottom - part->top);
-    GraphicsPrintout printout(CopyMessageText(kGraphicsTitleMessage), DrawingArea(), gOptions, gOptions.turtles,
+    GraphicsPrintout printout(CopyMessageText(kMessageGraphicsPrintTitle), DrawingArea(), gOptions, gOptions.turtles,
                               shown);
     PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
   }
@@ -153,7 +150,7 @@ class MediaPrintServices : public PrintServices {
     Printer* printer = PrinterOfMode(mode, temporary);
     if (printer == nullptr) return;
     if (mode == kPrintAfterDialog && !AskGraphicsChoices(printer, kTextPrintTextTitle, kHelpPrintText, false)) return;
-    TextPrintout printout(CopyMessageText(kTextTitleMessage), TextWindowPrintable(), gOptions);
+    TextPrintout printout(CopyMessageText(kMessageTextPrintTitle), TextWindowPrintable(), gOptions);
     PrintMaybeToFile(MainWindow, &printout, gOptions.toFile != 0, printer);
   }
 

@@ -27,10 +27,6 @@
 namespace tav {
 namespace {
 
-using namespace file_dialog_controls;
-
-constexpr uint16_t kPictureFilter = 497;
-
 // The file type of the last load dialog that ended with a file (1-based; 0 none yet):
 // what a previewed name without an extension is taken for.
 int gLastFilterIndex = 0;
@@ -53,10 +49,10 @@ class ScreenFileDialog : public FileNameDialog {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
     SetCaptionId(open_ ? kTextLoadDrawingTitle : kTextSaveDrawingTitle);
-    SetItemTextId(kFileNameLabel, kTextFileNameLabel);
-    SetItemTextId(kFoldersLabel, kTextFoldersLabel);
-    SetItemTextId(kTypesLabel, open_ ? kTextFileTypesLabel : kTextSaveTypeLabel);
-    SetItemTextId(kDrivesLabel, kTextDrivesLabel);
+    SetItemTextId(kIdFileNameLabel, kTextFileNameLabel);
+    SetItemTextId(kIdFoldersLabel, kTextFoldersLabel);
+    SetItemTextId(kIdTypesLabel, open_ ? kTextFileTypesLabel : kTextSaveTypeLabel);
+    SetItemTextId(kIdDrivesLabel, kTextDrivesLabel);
     SetItemTextId(kIdHelp, kTextHelp);
     SetItemTextId(kIdCancel, kTextCancel);
     if (open_) {
@@ -64,18 +60,18 @@ class ScreenFileDialog : public FileNameDialog {
       view->CheckControl(kIdScreenPreviewBox, false);
     }
     SetupFileChooserButtons(*this, kIdScreenInsert);
-    ShowFileTypes(ProgramTexts().Text(kPictureFilter), 0);
+    ShowFileTypes(ProgramTexts().Text(kTextPictureFilter), 0);
     Refresh();
     ClearPreview();
-    view->FocusControl(kFileName);
+    view->FocusControl(kIdFileName);
   }
 
   void OnControl(int id, int notification) override {
-    if (open_ && id == kFileName && notification == platform::kEnChange) {
+    if (open_ && id == kIdFileName && notification == platform::kEnChange) {
       Preview();
       return;
     }
-    if (open_ && id == kFiles && notification == platform::kLbnSelChange) {
+    if (open_ && id == kIdFiles && notification == platform::kLbnSelChange) {
       // The file list fills the name without a change of its own: the preview follows.
       FileNameDialog::OnControl(id, notification);
       Preview();
@@ -132,7 +128,7 @@ class ScreenFileDialog : public FileNameDialog {
       ClearPreview();
       return;
     }
-    const ByteString typed = ItemText(kFileName, 256);
+    const ByteString typed = ItemText(kIdFileName, 256);
     if (typed.empty()) {
       ClearPreview();
       return;

@@ -19,10 +19,6 @@
 namespace tav {
 namespace {
 
-using namespace file_dialog_controls;
-
-constexpr uint16_t kWaveFilter = 498;
-
 class WaveFileDialog : public FileNameDialog {
  public:
   WaveFileDialog(LogoWindow* owner, ByteString* name, const ByteString& folder)
@@ -33,19 +29,19 @@ class WaveFileDialog : public FileNameDialog {
     FileNameDialog::SetupWindow();
     platform::DialogView* view = View();
     SetCaptionId(kTextSoundTitle);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{kFileNameLabel, kTextFileNameLabel},
-                                                          {kFoldersLabel, kTextFoldersLabel},
-                                                          {kTypesLabel, kTextFileTypesLabel},
-                                                          {kDrivesLabel, kTextDrivesLabel},
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdFileNameLabel, kTextFileNameLabel},
+                                                          {kIdFoldersLabel, kTextFoldersLabel},
+                                                          {kIdTypesLabel, kTextFileTypesLabel},
+                                                          {kIdDrivesLabel, kTextDrivesLabel},
                                                           {kIdWavePlay, kTextListenButton},
                                                           {kIdHelp, kTextHelp},
                                                           {kIdCancel, kTextCancel}};
     for (const auto& [id, text] : kTexts) SetItemTextId(id, text);
     SetupFileChooserButtons(*this, kIdWaveInsert);
     PlaceNetworkButton(view);
-    ShowFileTypes(ProgramTexts().Text(kWaveFilter), 0);
+    ShowFileTypes(ProgramTexts().Text(kTextWaveFilter), 0);
     Refresh();
-    view->FocusControl(kFileName);
+    view->FocusControl(kIdFileName);
   }
 
   void OnControl(int id, int notification) override {
@@ -74,7 +70,7 @@ class WaveFileDialog : public FileNameDialog {
 
   // The named file, to its end before the dialog goes on; nothing when it cannot play.
   void Play() {
-    const ByteString typed = ItemText(kFileName, 256);
+    const ByteString typed = ItemText(kIdFileName, 256);
     if (typed.empty()) return;
     PlayWaveFile(DosName(HostPath(typed, folder_)), false);
     ClearError();

@@ -382,7 +382,7 @@ TEST_F(Dialogs, ErrorDialogsChooseTheirTemplateAndButtons) {
     Seen seen;
     bool goTo = false, help = false;
     WithDialogSteps({Then(Look(&seen), [&](LogoDialog& d) {
-                      goTo = d.View()->ControlEnabled(kGoToErrorButton);
+                      goTo = d.View()->ControlEnabled(kIdErrorGoTo);
                       help = d.View()->ControlEnabled(kIdHelp);
                       PressKey(d, Qt::Key_Return);
                     })},
@@ -416,7 +416,7 @@ TEST_F(Dialogs, AnErrorDialogShowsItsLongCaptionAndMessageWhole) {
 TEST_F(Dialogs, GoToErrorAsksForTheProcedureAndHelpOpensAfterTheDialog) {
   ErrorReport.GoToError = 1;
   int code = 0;
-  WithDialogSteps({Click(kGoToErrorButton)},
+  WithDialogSteps({Click(kIdErrorGoTo)},
                   [&] { code = ShowErrorDialogModal(main_, Bytes("Klaida"), Bytes("Žinia"), std::nullopt); });
   EXPECT_EQ(code, kIdOk);
   EXPECT_EQ(ErrorReport.GoToError, 1);

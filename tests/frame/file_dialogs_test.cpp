@@ -23,6 +23,7 @@
 #include "core/services/project_info_service.h"
 #include "core/syntax/printer.h"
 #include "dialog_driver.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/file_dialogs.h"
 #include "frame/file_listing.h"
 #include "frame/file_options_dialog.h"
@@ -127,8 +128,8 @@ class FileDialogs : public FrameTest {
   // Picks a file type as the user does: the combo's arrow keys.
   static DialogStep NextType() {
     return [](LogoDialog& d) {
-      d.View()->Control(1136)->setFocus();
-      QTest::keyClick(d.View()->Control(1136), Qt::Key_Down);
+      d.View()->Control(kIdTypes)->setFocus();
+      QTest::keyClick(d.View()->Control(kIdTypes), Qt::Key_Down);
     };
   }
 
@@ -142,15 +143,15 @@ TEST_F(FileDialogs, OpenListsTheTypesFilesAndChoosesByClickAndEnter) {
   std::vector<std::string> files, folders, types;
   int code = 0;
   WithDialogSteps({[&](LogoDialog& d) {
-                     files = Listed(d, 1120);
-                     folders = Listed(d, 1121);
-                     types = Listed(d, 1136);
-                     EXPECT_EQ(d.ItemText(1088), ShownName(scratch_.path()));
+                     files = Listed(d, kIdFiles);
+                     folders = Listed(d, kIdFolders);
+                     types = Listed(d, kIdTypes);
+                     EXPECT_EQ(d.ItemText(kIdCurrentFolder), ShownName(scratch_.path()));
                      // A click on the entry puts it into the name field.
-                     ClickItem(d, 1120, 0, false);
+                     ClickItem(d, kIdFiles, 0, false);
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(d.ItemText(1152), Bytes("kiemas.lgp"));
+                     EXPECT_EQ(d.ItemText(kIdFileName), Bytes("kiemas.lgp"));
                      PressKey(d, Qt::Key_Return);
                    }},
                   [&] { code = FileDialog(main_, &path, request); });
@@ -170,11 +171,11 @@ TEST_F(FileDialogs, AFolderTooLongForItsFieldShowsItsLastFoldersWhole) {
   QString shown;
   int room = 0, width = 0;
   WithDialogSteps({[&](LogoDialog& d) {
-                     auto* label = static_cast<QLabel*>(d.View()->Control(1088));
+                     auto* label = static_cast<QLabel*>(d.View()->Control(kIdCurrentFolder));
                      shown = label->text();
                      room = label->contentsRect().width();
                      width = label->fontMetrics().horizontalAdvance(shown);
-                     EXPECT_EQ(d.ItemText(1088), ShownName(scratch_.path() + "/" + deep));
+                     EXPECT_EQ(d.ItemText(kIdCurrentFolder), ShownName(scratch_.path() + "/" + deep));
                      PressKey(d, Qt::Key_Escape);
                    }},
                   [&] { FileDialog(main_, &path, FileDialogRequest()); });
@@ -187,21 +188,21 @@ TEST_F(FileDialogs, FoldersOpenByDoubleClickAndTypedNamesAndPatternsList) {
   ByteString path = Folder();
   FileDialogRequest request;
   int code = 0;
-  WithDialogSteps({TypeAndEnter(1152, "*.txt"),
+  WithDialogSteps({TypeAndEnter(kIdFileName, "*.txt"),
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(Listed(d, 1120), std::vector<std::string>{"raštas.txt"});
-                     TypeInto(d, 1152, "Darbai");
+                     EXPECT_EQ(Listed(d, kIdFiles), std::vector<std::string>{"raštas.txt"});
+                     TypeInto(d, kIdFileName, "Darbai");
                      PressKey(d, Qt::Key_Return);
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(d.ItemText(1088), ShownName(scratch_ / "Darbai"));
-                     EXPECT_EQ(d.ItemText(1152), ByteString());
+                     EXPECT_EQ(d.ItemText(kIdCurrentFolder), ShownName(scratch_ / "Darbai"));
+                     EXPECT_EQ(d.ItemText(kIdFileName), ByteString());
                      // Up again with a double click on "..".
-                     ClickItem(d, 1121, 0, true);
+                     ClickItem(d, kIdFolders, 0, true);
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(d.ItemText(1088), ShownName(scratch_.path()));
-                     TypeAndEnter(1152, QString::fromUtf8("naujas.lgo"))(d);
+                     EXPECT_EQ(d.ItemText(kIdCurrentFolder), ShownName(scratch_.path()));
+                     TypeAndEnter(kIdFileName, QString::fromUtf8("naujas.lgo"))(d);
                    }},
                   [&] { code = FileDialog(main_, &path, request); });
   EXPECT_EQ(code, kIdOk);
@@ -225,21 +226,21 @@ TEST_F(FileDialogs, SavingProposesTheNameAndTheTypeGivesTheExtension) {
   const std::vector<Case> cases = {
       // A path ending in "\" proposes no name; a typed project name gets ".lgp".
       {"", {[](LogoDialog& d) {
-              EXPECT_EQ(d.ItemText(1152), ByteString());
-              TypeAndEnter(1152, "pirmas")(d);
+              EXPECT_EQ(d.ItemText(kIdFileName), ByteString());
+              TypeAndEnter(kIdFileName, "pirmas")(d);
             }},
        "pirmas.lgp"},
       // With the first type, ".lgo" gives way to the type's own extension.
-      {"", {TypeAndEnter(1152, "x.lgo")}, "x.lgp"},
+      {"", {TypeAndEnter(kIdFileName, "x.lgo")}, "x.lgp"},
       // A proposed source file starts with the source type and keeps its name.
       {"Namas.lgo", {[](LogoDialog& d) {
-                       EXPECT_EQ(d.ItemText(1152), Bytes("Namas.lgo"));
-                       EXPECT_EQ(d.View()->Selection(1136), 1);
+                       EXPECT_EQ(d.ItemText(kIdFileName), Bytes("Namas.lgo"));
+                       EXPECT_EQ(d.View()->Selection(kIdTypes), 1);
                        PressKey(d, Qt::Key_Return);
                      }},
        "Namas.lgo"},
       // The type of every file keeps the name as it was typed.
-      {"", {NextType(), NextType(), TypeAndEnter(1152, "raštas.txt")}, "raštas.txt"},
+      {"", {NextType(), NextType(), TypeAndEnter(kIdFileName, "raštas.txt")}, "raštas.txt"},
   };
   for (const Case& c : cases) {
     ByteString path = Folder() + Bytes(c.proposed);
@@ -266,10 +267,10 @@ TEST_F(FileDialogs, OptionsAndInfoServeTheFirstTypeOnly) {
   ByteString path = Folder();
   std::vector<std::string> opened;
   WithDialogSteps({[](LogoDialog& d) {
-                     EXPECT_TRUE(d.View()->ControlEnabled(131));
-                     EXPECT_TRUE(d.View()->ControlEnabled(130));
-                     EXPECT_TRUE(d.View()->Control(132)->isVisibleTo(d.View()));
-                     ClickControl(d, 131);
+                     EXPECT_TRUE(d.View()->ControlEnabled(kIdFileOptions));
+                     EXPECT_TRUE(d.View()->ControlEnabled(kIdFileInfo));
+                     EXPECT_TRUE(d.View()->Control(kIdHelp)->isVisibleTo(d.View()));
+                     ClickControl(d, kIdFileOptions);
                    },
                    [&](LogoDialog& d) {
                      opened.push_back(d.View()->Template().name);
@@ -277,9 +278,9 @@ TEST_F(FileDialogs, OptionsAndInfoServeTheFirstTypeOnly) {
                    },
                    NextType(),
                    [](LogoDialog& d) {
-                     EXPECT_FALSE(d.View()->ControlEnabled(131));
-                     EXPECT_FALSE(d.View()->ControlEnabled(130));
-                     TypeAndEnter(1152, "Namas.lgo")(d);
+                     EXPECT_FALSE(d.View()->ControlEnabled(kIdFileOptions));
+                     EXPECT_FALSE(d.View()->ControlEnabled(kIdFileInfo));
+                     TypeAndEnter(kIdFileName, "Namas.lgo")(d);
                    }},
                   [&] { FileDialog(main_, &path, request); });
   EXPECT_EQ(opened, std::vector<std::string>{"OOPTION"});
@@ -310,27 +311,28 @@ TEST_F(FileOptionBoxes, TheAllPartsBoxFollowsThePartBoxes) {
   int code = RunDialog(new FileOptionsDialog(main_, &record, true),
                        {[](LogoDialog& d) {
                           platform::DialogView* v = d.View();
-                          EXPECT_FALSE(v->IsChecked(104));
-                          EXPECT_TRUE(v->IsChecked(105));
-                          EXPECT_FALSE(v->ControlEnabled(109));
-                          EXPECT_FALSE(v->ControlEnabled(121));
-                          EXPECT_FALSE(v->ControlEnabled(123));  // no bit for it
-                          ClickControl(d, 104);
+                          EXPECT_FALSE(v->IsChecked(kIdOptionsAllParts));
+                          EXPECT_TRUE(v->IsChecked(kIdOptionsAllParts + 1));
+                          EXPECT_FALSE(v->ControlEnabled(kIdOptionsAllParts + 5));
+                          EXPECT_FALSE(v->ControlEnabled(kIdOptionsFirstOption + 1));
+                          EXPECT_FALSE(v->ControlEnabled(kIdOptionsFirstOption + 3));  // no bit for it
+                          ClickControl(d, kIdOptionsAllParts);
                         },
                         [](LogoDialog& d) {
                           platform::DialogView* v = d.View();
                           // Every part that can change is checked; the fixed one keeps its state.
-                          for (int id = 105; id <= 108; ++id) EXPECT_TRUE(v->IsChecked(id)) << id;
-                          EXPECT_FALSE(v->IsChecked(109));
-                          ClickControl(d, 106);
+                          for (int id = kIdOptionsAllParts + 1; id <= kIdOptionsAllParts + 4; ++id)
+                            EXPECT_TRUE(v->IsChecked(id)) << id;
+                          EXPECT_FALSE(v->IsChecked(kIdOptionsAllParts + 5));
+                          ClickControl(d, kIdOptionsAllParts + 2);
                         },
                         [](LogoDialog& d) {
-                          EXPECT_FALSE(d.View()->IsChecked(104));
-                          ClickControl(d, 106);
+                          EXPECT_FALSE(d.View()->IsChecked(kIdOptionsAllParts));
+                          ClickControl(d, kIdOptionsAllParts + 2);
                         },
                         [](LogoDialog& d) {
-                          EXPECT_FALSE(d.View()->IsChecked(104));  // part 5 is still unchecked
-                          ClickControl(d, 120);
+                          EXPECT_FALSE(d.View()->IsChecked(kIdOptionsAllParts));  // part 5 is still unchecked
+                          ClickControl(d, kIdOptionsFirstOption);
                           PressKey(d, Qt::Key_Return);
                         }});
   EXPECT_EQ(code, kIdOk);
@@ -344,13 +346,14 @@ TEST_F(FileOptionBoxes, AllPartsCheckedShowsEveryPartAndCancelKeepsTheRecord) {
   record.parts = 0x01;
   record.fixedParts = 0;
   int code = RunDialog(new FileOptionsDialog(main_, &record, true), {[](LogoDialog& d) {
-                         for (int id = 104; id <= 109; ++id) EXPECT_TRUE(d.View()->IsChecked(id)) << id;
-                         ClickControl(d, 104);
+                         for (int id = kIdOptionsAllParts; id <= kIdOptionsAllParts + 5; ++id)
+                           EXPECT_TRUE(d.View()->IsChecked(id)) << id;
+                         ClickControl(d, kIdOptionsAllParts);
                        },
                        [](LogoDialog& d) {
                          // Leaving all parts is only by unchecking a part.
-                         EXPECT_TRUE(d.View()->IsChecked(104));
-                         ClickControl(d, 107);
+                         EXPECT_TRUE(d.View()->IsChecked(kIdOptionsAllParts));
+                         ClickControl(d, kIdOptionsAllParts + 3);
                        },
                        Keys(Qt::Key_Escape)});
   EXPECT_EQ(code, kIdCancel);
@@ -365,9 +368,9 @@ TEST_F(FileOptionBoxes, SavingOptionsTakeTheTitleAndShortName) {
   int code = RunDialog(new FileOptionsDialog(main_, &record, false), {[&](LogoDialog& d) {
                          EXPECT_EQ(d.View()->Template().name, "SOPTION");
                          EXPECT_EQ(d.View()->Caption(), Bytes("Projekto įrašymas"));
-                         EXPECT_EQ(d.ItemText(130), Bytes("Senas"));
-                         TypeInto(d, 130, QString::fromUtf8("Žalias vėžliukas"));
-                         TypeInto(d, 140, "vezliukas123");
+                         EXPECT_EQ(d.ItemText(kIdOptionsTitle), Bytes("Senas"));
+                         TypeInto(d, kIdOptionsTitle, QString::fromUtf8("Žalias vėžliukas"));
+                         TypeInto(d, kIdOptionsShortText, "vezliukas123");
                          PressKey(d, Qt::Key_Return);
                        }});
   EXPECT_EQ(code, kIdOk);
@@ -388,17 +391,17 @@ TEST_F(FileOptionBoxes, InfoShowsAProjectAndTakesTheDescriptionWhenSaving) {
   const ByteString full = Bytes("c:\\logo\\kiemas.lgp");
   RunDialog(new FileInfoDialog(main_, nullptr, &full, Bytes("KIEMAS.LGP")), {[](LogoDialog& d) {
               EXPECT_EQ(d.View()->Caption(), Bytes("Kiemas"));
-              EXPECT_EQ(d.ItemText(102), Bytes("kiemas.lgp"));
-              EXPECT_EQ(d.ItemText(103), Bytes("1234    01.02.2026   10:00"));
-              EXPECT_EQ(d.ItemText(101), Bytes("Vėžliukai kieme"));
-              EXPECT_FALSE(d.View()->ControlEnabled(101));
+              EXPECT_EQ(d.ItemText(kIdInfoName), Bytes("kiemas.lgp"));
+              EXPECT_EQ(d.ItemText(kIdInfoSizeAndDate), Bytes("1234    01.02.2026   10:00"));
+              EXPECT_EQ(d.ItemText(kIdInfoDescription), Bytes("Vėžliukai kieme"));
+              EXPECT_FALSE(d.View()->ControlEnabled(kIdInfoDescription));
               PressKey(d, Qt::Key_Escape);
             }});
   // A file that is no project shows only its name.
   const ByteString other = Bytes("c:\\logo\\namas.lgo");
   RunDialog(new FileInfoDialog(main_, nullptr, &other, Bytes("namas.lgo")), {[](LogoDialog& d) {
               EXPECT_EQ(d.View()->Caption(), Bytes("Tavrelius Logo - Namas"));
-              EXPECT_EQ(d.ItemText(103), ByteString());
+              EXPECT_EQ(d.ItemText(kIdInfoSizeAndDate), ByteString());
               PressKey(d, Qt::Key_Escape);
             }});
   InstallProjectInfoReader(nullptr);
@@ -408,8 +411,8 @@ TEST_F(FileOptionBoxes, InfoShowsAProjectAndTakesTheDescriptionWhenSaving) {
   record.title = &title;
   record.description = &description;
   RunDialog(new FileInfoDialog(main_, &record, nullptr, Bytes("naujas.lgp")), {[](LogoDialog& d) {
-              EXPECT_TRUE(d.View()->ControlEnabled(101));
-              TypeInto(d, 101, QString::fromUtf8("Naujas aprašas"));
+              EXPECT_TRUE(d.View()->ControlEnabled(kIdInfoDescription));
+              TypeInto(d, kIdInfoDescription, QString::fromUtf8("Naujas aprašas"));
               ClickControl(d, 1);
             }});
   EXPECT_EQ(description, Bytes("Naujas aprašas"));
@@ -423,8 +426,8 @@ TEST_F(FileDialogs, TheFolderChooserAnswersTheFolderShownInLowerCase) {
   WithDialogSteps({[](LogoDialog& d) {
                      EXPECT_EQ(d.View()->Template().name, "SETPATH31");
                      // Enter in the folder list opens the selected folder.
-                     d.View()->SetSelection(1121, 1);
-                     d.View()->FocusControl(1121);
+                     d.View()->SetSelection(kIdFolders, 1);
+                     d.View()->FocusControl(kIdFolders);
                      PressKey(d, Qt::Key_Return);
                    },
                    [](LogoDialog& d) { ClickControl(d, 1); }},
@@ -442,11 +445,11 @@ TEST_F(FileDialogs, TheFileChooserGivesAQuotedWordAndChecksItsFolder) {
   int code = 0;
   const Value pattern = MakeWord(Folder() + Bytes("*.LGO"));
   WithDialogSteps({[&](LogoDialog& d) {
-                     EXPECT_EQ(d.View()->ItemText(1136, 0), Bytes("(*.LGO)"));
-                     EXPECT_EQ(Listed(d, 1120), std::vector<std::string>{"Namas.lgo"});
-                     EXPECT_FALSE(d.View()->Control(131)->isVisibleTo(d.View()));
-                     EXPECT_FALSE(d.View()->Control(132)->isVisibleTo(d.View()));
-                     TypeInto(d, 1152, "Namas.lgo");
+                     EXPECT_EQ(d.View()->ItemText(kIdTypes, 0), Bytes("(*.LGO)"));
+                     EXPECT_EQ(Listed(d, kIdFiles), std::vector<std::string>{"Namas.lgo"});
+                     EXPECT_FALSE(d.View()->Control(kIdFileOptions)->isVisibleTo(d.View()));
+                     EXPECT_FALSE(d.View()->Control(kIdHelp)->isVisibleTo(d.View()));
+                     TypeInto(d, kIdFileName, "Namas.lgo");
                      ClickControl(d, 1);
                    }},
                   [&] { code = ChooseFileInput(main_, &text, &pattern); });
@@ -477,8 +480,8 @@ TEST_F(FileDialogs, TheFileChooserTakesItsFileTypesFromAList) {
   ByteString text;
   int code = 0;
   WithDialogSteps({[&](LogoDialog& d) {
-                     EXPECT_EQ(Listed(d, 1136), (std::vector<std::string>{"Logo and text", "Logo only"}));
-                     EXPECT_EQ(Listed(d, 1120), (std::vector<std::string>{"Namas.lgo", "raštas.txt"}));
+                     EXPECT_EQ(Listed(d, kIdTypes), (std::vector<std::string>{"Logo and text", "Logo only"}));
+                     EXPECT_EQ(Listed(d, kIdFiles), (std::vector<std::string>{"Namas.lgo", "raštas.txt"}));
                      ClickControl(d, 2);
                    }},
                   [&] { code = ChooseFileInput(main_, &text, &given); });

@@ -15,6 +15,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/image_file_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_commands.h"
@@ -96,12 +97,12 @@ TEST_F(FileDialogs, TheSaveDialogGivesTheNameTypeAndShapeName) {
   EditorDialog::SetDriver([&](EditorDialog& d) {
     ASSERT_EQ(d.TemplateName(), "8");
     if (step++ == 0) {
-      seenField = d.ItemText(1152);
-      EXPECT_EQ(d.View()->Selection(1136), 0) << "an .lgw name starts with the .lgw type";
-      d.SetItemText(1152, ByteString::Ascii("picture"));
-      d.SetItemText(902, ByteString::Ascii("kitas"));
-      d.View()->SetSelection(1136, 1);
-      return Notify(d, 1136, platform::kCbnSelChange);
+      seenField = d.ItemText(kIdFileName);
+      EXPECT_EQ(d.View()->Selection(kIdTypes), 0) << "an .lgw name starts with the .lgw type";
+      d.SetItemText(kIdFileName, ByteString::Ascii("picture"));
+      d.SetItemText(kIdFileShapeField, ByteString::Ascii("kitas"));
+      d.View()->SetSelection(kIdTypes, 1);
+      return Notify(d, kIdTypes, platform::kCbnSelChange);
     }
     d.Press(kIdOk);
   });
@@ -127,12 +128,12 @@ TEST_F(FileDialogs, TheImageListShowsPicturesAndShapeNamesAndSurvivesBrokenFiles
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
     ASSERT_EQ(d.TemplateName(), "6");
-    QWidget* files = d.View()->Control(1120);
-    QWidget* strip = d.View()->Control(110);
+    QWidget* files = d.View()->Control(kIdFiles);
+    QWidget* strip = d.View()->Control(kIdFilePhaseStrip);
     if (step++ == 0) {
-      ASSERT_EQ(d.View()->ItemCount(1120), 4) << "only .lgw files, in either case";
+      ASSERT_EQ(d.View()->ItemCount(kIdFiles), 4) << "only .lgw files, in either case";
       std::map<std::string, int> at;
-      for (int i = 0; i < 4; ++i) at[d.View()->ItemText(1120, i).bytes()] = i;
+      for (int i = 0; i < 4; ++i) at[d.View()->ItemText(kIdFiles, i).bytes()] = i;
       EXPECT_EQ(ThumbnailLabel(files, at["a.lgw"]).view(), "vezys") << "the trailer's name";
       EXPECT_EQ(ThumbnailOf(files, at["a.lgw"]).size(), QSize(20, 20));
       EXPECT_EQ(ThumbnailLabel(files, at["B.LGW"]).view(), "b") << "the lower-cased file name";
@@ -141,18 +142,18 @@ TEST_F(FileDialogs, TheImageListShowsPicturesAndShapeNamesAndSurvivesBrokenFiles
       EXPECT_EQ(ThumbnailLabel(files, at["broken.lgw"]).view(), "broken");
       EXPECT_TRUE(ThumbnailOf(files, at["empty.lgw"]).isNull());
       // The phases of the chosen file fill the strip while the box is checked.
-      d.View()->CheckControl(122, true);
-      d.View()->SetSelection(1120, at["a.lgw"]);
-      return Notify(d, 1120, platform::kLbnSelChange);
+      d.View()->CheckControl(kIdFileShowPhases, true);
+      d.View()->SetSelection(kIdFiles, at["a.lgw"]);
+      return Notify(d, kIdFiles, platform::kLbnSelChange);
     }
     if (step == 2) {
-      EXPECT_EQ(d.View()->ItemCount(110), 3);
+      EXPECT_EQ(d.View()->ItemCount(kIdFilePhaseStrip), 3);
       EXPECT_EQ(ThumbnailOf(strip, 0).size(), QSize(20, 20));
-      EXPECT_EQ(d.ItemText(1152).view(), "a.lgw");
-      d.View()->CheckControl(122, false);
-      return Notify(d, 122, platform::kBnClicked);
+      EXPECT_EQ(d.ItemText(kIdFileName).view(), "a.lgw");
+      d.View()->CheckControl(kIdFileShowPhases, false);
+      return Notify(d, kIdFileShowPhases, platform::kBnClicked);
     }
-    EXPECT_EQ(d.View()->ItemCount(110), 0) << "turning the box off empties the strip";
+    EXPECT_EQ(d.View()->ItemCount(kIdFilePhaseStrip), 0) << "turning the box off empties the strip";
     d.Press(kIdOk);
   });
   ByteString name;
@@ -165,12 +166,12 @@ TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
   MakeImage("one.lgw", 1, 8);
   std::vector<int> startTypes;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    if (d.View()->ItemCount(1120) == 0 && startTypes.size() < 2) {
-      startTypes.push_back(d.View()->Selection(1136));
-      d.View()->SetSelection(1136, 3);
-      return Notify(d, 1136, platform::kCbnSelChange);
+    if (d.View()->ItemCount(kIdFiles) == 0 && startTypes.size() < 2) {
+      startTypes.push_back(d.View()->Selection(kIdTypes));
+      d.View()->SetSelection(kIdTypes, 3);
+      return Notify(d, kIdTypes, platform::kCbnSelChange);
     }
-    d.SetItemText(1152, ByteString::Ascii("one"));  // the type's extension is added
+    d.SetItemText(kIdFileName, ByteString::Ascii("one"));  // the type's extension is added
     d.Press(kIdOk);
     if (!d.Ended()) d.Press(kIdCancel);
   });
@@ -181,7 +182,7 @@ TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
   startTypes.clear();
   std::vector<int> cut;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    startTypes.push_back(d.View()->Selection(1136));
+    startTypes.push_back(d.View()->Selection(kIdTypes));
     for (int id : d.View()->ClippedTexts(false)) {
       if (d.View()->Control(id)->isVisibleTo(d.View())) cut.push_back(id);
     }
@@ -199,7 +200,7 @@ TEST_F(FileDialogs, OnlyAPaletteToSaveMayBeANewFile) {
     int tries = 0;
     EditorDialog::SetDriver([&](EditorDialog& d) {
       if (tries++ > 0) return d.Press(kIdCancel);  // still open: the name was refused
-      d.SetItemText(1152, ByteString::Ascii("new.pal"));
+      d.SetItemText(kIdFileName, ByteString::Ascii("new.pal"));
       d.Press(kIdOk);
     });
     ByteString name;
@@ -219,8 +220,8 @@ TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
     std::vector<std::string> seen;
     EditorDialog::SetDriver([&](EditorDialog& d) {
       seen.push_back(d.TemplateName());
-      if (d.TemplateName() == "8") d.SetItemText(1152, ByteString::Ascii("new"));
-      if (d.TemplateName() == "6") d.SetItemText(1152, ByteString::Ascii("new.lgw"));
+      if (d.TemplateName() == "8") d.SetItemText(kIdFileName, ByteString::Ascii("new"));
+      if (d.TemplateName() == "6") d.SetItemText(kIdFileName, ByteString::Ascii("new.lgw"));
       d.Press(d.TemplateName() == "8" || d.TemplateName() == "6" ? kIdOk : kIdCancel);
     });
     window.Command(kPaintSave);

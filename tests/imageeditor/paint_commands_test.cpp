@@ -18,6 +18,7 @@
 #include "imageeditor/drawing_tools.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_commands.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
@@ -255,7 +256,7 @@ TEST_F(Commands, CtrlAndAClickOnAColourCellMixesItsColour) {
   std::vector<std::string> shown;
   EditorDialog::SetDriver([&](EditorDialog& d) {
     shown.push_back(d.TemplateName());
-    d.SetItemText(104, ByteString::Ascii("12 34 56"));
+    d.SetItemText(kIdColourField, ByteString::Ascii("12 34 56"));
     d.Press(kIdOk);
   });
   const QPoint at(13, 44);

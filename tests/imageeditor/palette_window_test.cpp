@@ -10,6 +10,7 @@
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_colour_chooser.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
@@ -212,17 +213,17 @@ TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {
     ASSERT_EQ(d.TemplateName(), "14");
     switch (step++) {
       case 0:
-        EXPECT_EQ(d.ItemText(104).view(), "0 0 0");
-        baseSelection.push_back(d.View()->Selection(106));
-        d.SetItemText(104, ByteString::Ascii("12 34 56 7"));  // a fourth number is refused
-        return platform::PostMessage(&d, platform::kWmCommand, 104, platform::kEnChange);
+        EXPECT_EQ(d.ItemText(kIdColourField).view(), "0 0 0");
+        baseSelection.push_back(d.View()->Selection(kIdColourBaseList));
+        d.SetItemText(kIdColourField, ByteString::Ascii("12 34 56 7"));  // a fourth number is refused
+        return platform::PostMessage(&d, platform::kWmCommand, kIdColourField, platform::kEnChange);
       case 1:
-        EXPECT_EQ(d.ItemText(104).view(), "0 0 0");
-        d.SetItemText(104, ByteString::Ascii("10 20 30"));  // entry 16 has it
+        EXPECT_EQ(d.ItemText(kIdColourField).view(), "0 0 0");
+        d.SetItemText(kIdColourField, ByteString::Ascii("10 20 30"));  // entry 16 has it
         d.Press(kIdOk);
-        return platform::PostMessage(&d, platform::kWmCommand, 104, platform::kEnChange);
+        return platform::PostMessage(&d, platform::kWmCommand, kIdColourField, platform::kEnChange);
       case 2:
-        d.SetItemText(104, ByteString::Ascii("12 34 56 "));
+        d.SetItemText(kIdColourField, ByteString::Ascii("12 34 56 "));
         return d.Press(kIdOk);
       default: d.Press(kIdCancel);
     }
@@ -249,8 +250,8 @@ TEST_F(PaletteTest, TheFieldReadsThreeNumbersOnly) {
 TEST_F(PaletteTest, TheBaseColourDialogStartsAt15ForOtherColours) {
   std::vector<int> seen;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    seen.push_back(d.View()->Selection(106));
-    d.View()->SetSelection(106, 9);
+    seen.push_back(d.View()->Selection(kIdColourBaseList));
+    d.View()->SetSelection(kIdColourBaseList, 9);
     d.Press(kIdOk);
   });
   ChangePalette(WithExtended({{10, 20, 30, 0}}));

@@ -9,9 +9,11 @@
 
 #include "imageeditor/colour_model.h"
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/text_tool_dialog.h"
 #include "paint_test_support.h"
+#include "platform/font_dialog.h"
 #include "platform/message_queue.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
@@ -85,8 +87,8 @@ TEST_F(TextTool, TheArrowsMoveTheTextAndStopAtZero) {
     ASSERT_EQ(d.TemplateName(), "10");
     switch (step++) {
       case 0:
-        d.SetItemText(1101, ByteString::Ascii("Ab"));
-        return platform::PostMessage(&d, platform::kWmCommand, 1101, platform::kEnChange);
+        d.SetItemText(kIdTextField, ByteString::Ascii("Ab"));
+        return platform::PostMessage(&d, platform::kWmCommand, kIdTextField, platform::kEnChange);
       case 1:
         d.Press(901);
         d.Press(901);
@@ -120,10 +122,10 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
     switch (step++) {
       case 0: {
         cut = v->ClippedTexts(false);
-        for (int i = 0; i < v->ItemCount(1137); ++i) styles.emplace_back(ToUtf8(v->ItemText(1137, i)));
+        for (int i = 0; i < v->ItemCount(platform::kFontStyleList); ++i) styles.emplace_back(ToUtf8(v->ItemText(platform::kFontStyleList, i)));
         startFace = v->ItemText(1136, v->Selection(1136));
-        startStyle = v->Selection(1137);
-        startSize = v->ItemText(1138, v->Selection(1138));
+        startStyle = v->Selection(platform::kFontStyleList);
+        startSize = v->ItemText(platform::kFontSizeList, v->Selection(platform::kFontSizeList));
         // Every face shows whole: its row is as wide as its name.
         auto* faces = static_cast<QListWidget*>(v->Control(1136));
         for (int i = 0; i < faces->count(); ++i) {
@@ -133,14 +135,14 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
         }
         d.Press(901);
         v->SetSelection(1136, ItemIndex(d, 1136, "Liberation Serif"));
-        v->SetSelection(1137, 3);
-        return platform::PostMessage(&d, platform::kWmCommand, 1137, platform::kLbnSelChange);
+        v->SetSelection(platform::kFontStyleList, 3);
+        return platform::PostMessage(&d, platform::kWmCommand, platform::kFontStyleList, platform::kLbnSelChange);
       }
       case 1:
-        textFocused = v->focusWidget() == v->Control(1101);
+        textFocused = v->focusWidget() == v->Control(kIdTextField);
         d.Press(901);
-        v->SetSelection(1138, ItemIndex(d, 1138, "24"));
-        return platform::PostMessage(&d, platform::kWmCommand, 1138, platform::kLbnSelChange);
+        v->SetSelection(platform::kFontSizeList, ItemIndex(d, platform::kFontSizeList, "24"));
+        return platform::PostMessage(&d, platform::kWmCommand, platform::kFontSizeList, platform::kLbnSelChange);
       default: d.Press(kIdOk);
     }
   });
@@ -171,8 +173,8 @@ TEST_F(TextTool, ARememberedSizeThatIsNotOfferedIsListedInItsPlace) {
     std::vector<std::string> sizes;
     std::string selected;
     EditorDialog::SetDriver([&](EditorDialog& d) {
-      for (int i = 0; i < d.View()->ItemCount(1138); ++i) sizes.emplace_back(d.View()->ItemText(1138, i).view());
-      selected = d.View()->ItemText(1138, d.View()->Selection(1138)).view();
+      for (int i = 0; i < d.View()->ItemCount(platform::kFontSizeList); ++i) sizes.emplace_back(d.View()->ItemText(platform::kFontSizeList, i).view());
+      selected = d.View()->ItemText(platform::kFontSizeList, d.View()->Selection(platform::kFontSizeList)).view();
       d.Press(kIdCancel);
     });
     EXPECT_FALSE(RunTextToolDialog(doc));

@@ -22,6 +22,7 @@
 #include "core/services/chooser_services.h"
 #include "core/services/desk_window_services.h"
 #include "core/syntax/reader.h"
+#include "frame/dialog_control_ids.h"
 #include "frame/line_editor.h"
 #include "frame/text_window.h"
 #include "core/services/image_chooser_services.h"
@@ -35,6 +36,7 @@
 #include "core/primitives/file_names.h"
 #include "core/primitives/folders.h"
 #include "platform/beep.h"
+#include "platform/font_dialog.h"
 #include "platform/host_path.h"
 #include "platform/text_codec.h"
 #include "tests/frame/dialog_driver.h"
@@ -100,26 +102,26 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
     const char* shown;
     uint16_t error;
   } rows[] = {
-      {kCodeSetPenColour, nullptr, "CHCOLOR", 104, "[0 0 0]", 0},  // no turtle: black
-      {kCodeSetPenColour, "[255 0 0]", "CHCOLOR", 104, "[255 0 0]", 0},
-      {kCodeSetFillColour, "3", "CHCOLOR", 104, "3", 0},
+      {kCodeSetPenColour, nullptr, "CHCOLOR", kIdChooserField, "[0 0 0]", 0},  // no turtle: black
+      {kCodeSetPenColour, "[255 0 0]", "CHCOLOR", kIdChooserField, "[255 0 0]", 0},
+      {kCodeSetFillColour, "3", "CHCOLOR", kIdChooserField, "3", 0},
       {kCodeSetPenColour, "16", "", 0, "", kErrorOutOfRange},
       {kCodeSetPenColour, "[300 0 0]", "", 0, "", kErrorBadColour},
-      {kCodeSetBackground, nullptr, "CHCOLOR", 104, "15", 0},
-      {kCodeSetShapeColour, "[0 0 191]", "CHCOLOROLD", 104, "0", 0},
-      {kCodeSetShapeColour, "9", "CHCOLOROLD", 104, "9", 0},
-      {kCodeSetPattern, "3", "CHLINESTYLE", 104, "3", 0},
+      {kCodeSetBackground, nullptr, "CHCOLOR", kIdChooserField, "15", 0},
+      {kCodeSetShapeColour, "[0 0 191]", "CHCOLOROLD", kIdChooserField, "0", 0},
+      {kCodeSetShapeColour, "9", "CHCOLOROLD", kIdChooserField, "9", 0},
+      {kCodeSetPattern, "3", "CHLINESTYLE", kIdChooserField, "3", 0},
       {kCodeSetPattern, "5", "", 0, "", kErrorOutOfRange},
-      {kCodeSetFillPattern, nullptr, "CHPATTERN", 104, "0", 0},
-      {kCodeSetPenWidth, "0", "CHPENWIDTH", 104, "1", 0},  // at least 1
+      {kCodeSetFillPattern, nullptr, "CHPATTERN", kIdChooserField, "0", 0},
+      {kCodeSetPenWidth, "0", "CHPENWIDTH", kIdChooserField, "1", 0},  // at least 1
       {kCodeSetPenWidth, "x", "", 0, "", kErrorOutOfRange},
-      {kCodeRight, nullptr, "CHANGLE", 104, "0", 0},
-      {kCodeSetHeading, "90", "CHANGLE", 104, "90", 0},
+      {kCodeRight, nullptr, "CHANGLE", kIdAngleField, "0", 0},
+      {kCodeSetHeading, "90", "CHANGLE", kIdAngleField, "90", 0},
       {kCodeLeft, "400", "", 0, "", kErrorOutOfRange},
       {kCodeForward, "10", "", 0, "", kErrorTooManyInputs},
-      {kCodeDebug, nullptr, "CHDEBUG", 104, "", 0},
+      {kCodeDebug, nullptr, "CHDEBUG", kIdDebugLine, "", 0},
       {kCodeDebug, "[x]", "", 0, "", kErrorTooManyInputs},
-      {kCodePrint, nullptr, "CH_UNIVERSAL", 202, "", 0},
+      {kCodePrint, nullptr, "CH_UNIVERSAL", kIdUniversalFirst, "", 0},
       {kCodePrint, "1", "", 0, "", kErrorTooManyInputs},
       {kCodeErall, nullptr, "CHCOMMAND", 0, "", 0},  // nothing to choose: the command list
       {kCodeSetShape, "1", "FILEOPENI", 0, "", 0},   // the value is not used
@@ -130,10 +132,10 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
       {kCodeFileP, nullptr, "FILE31", 0, "", 0},
       {kCodeSetFrame, nullptr, "", 0, "", 0},  // no told turtle with a shape: cancelled
       {kCodeSetFrame, "2", "", 0, "", kErrorTooManyInputs},
-      {kCodeTtext, nullptr, "CHTTEXT", 104, "", 0},
+      {kCodeTtext, nullptr, "CHTTEXT", kIdTurtleTextField, "", 0},
       {kCodePlayWave, nullptr, "CHWAVE", 0, "", 0},
       {kCodePlayWave, "nosuchfolder", "", 0, "", kErrorNoSuchFolder},
-      {kCodeSetTc, nullptr, "CHSETTC", 114, "240", 0},           // black on white
+      {kCodeSetTc, nullptr, "CHSETTC", kIdTextColourNumber, "240", 0},           // black on white
       {kCodeMakeTurtle, "a\\ b", "CHMAKETURTLE", 200, "ab", 0},  // the blank goes
       {kCodeMakeTurtle, "[x]", "", 0, "", kErrorNeedsPlainWord},
       {kCodeSetTtext, nullptr, "CHFONT", 0, "", 0},
@@ -168,18 +170,18 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
 
 TEST_F(ChoosersTest, TheButtonsFinishTheTextForTheirCaller) {
   // Do it from the text window's F9 runs the line: a carriage return at the end.
-  Outcome doIt = Choose(kCodeSetPattern, TextWindowFlags(), {TypeAndEnter(104, "2")});
+  Outcome doIt = Choose(kCodeSetPattern, TextWindowFlags(), {TypeAndEnter(kIdChooserField, "2")});
   EXPECT_EQ(doIt.end, kChooserDoIt);
   EXPECT_EQ(doIt.text, "2\r");
   // From the chooser primitive, no carriage return.
-  doIt = Choose(kCodeSetPattern, PrimitiveFlags(), {TypeAndEnter(104, "2")});
+  doIt = Choose(kCodeSetPattern, PrimitiveFlags(), {TypeAndEnter(kIdChooserField, "2")});
   EXPECT_EQ(doIt.text, "2");
   // From an editor Insert is the default button and Do it is disabled.
   bool doItEnabled = true;
   const Outcome inserted = Choose(kCodeSetPattern, EditorFlags(), {[&](LogoDialog& d) {
                                     doItEnabled = d.View()->ControlEnabled(kChooserDoItButton);
-                                    EXPECT_EQ(Text(d, 104), "0") << "from an editor the style starts at 0";
-                                    TypeInto(d, 104, "4");
+                                    EXPECT_EQ(Text(d, kIdChooserField), "0") << "from an editor the style starts at 0";
+                                    TypeInto(d, kIdChooserField, "4");
                                     PressKey(d, Qt::Key_Return);
                                   }});
   EXPECT_FALSE(doItEnabled);
@@ -189,7 +191,7 @@ TEST_F(ChoosersTest, TheButtonsFinishTheTextForTheirCaller) {
   const Outcome cancelled = Choose(kCodeSetPattern, TextWindowFlags(), {Keys(Qt::Key_Escape)}, nullptr, "kept");
   EXPECT_EQ(cancelled.end, kChooserCancel);
   EXPECT_EQ(cancelled.text, "");
-  const Outcome debug = Choose(kCodeDebug, PrimitiveFlags(), {TypeAndEnter(104, "fd 10 rt 90")});
+  const Outcome debug = Choose(kCodeDebug, PrimitiveFlags(), {TypeAndEnter(kIdDebugLine, "fd 10 rt 90")});
   EXPECT_EQ(debug.text, "[fd 10 rt 90]");
 
   // Cancelling the chooser of Enter on a one-word line sends Escape, which erases the
@@ -213,7 +215,7 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
   WithDialogSteps({[&](LogoDialog& d) {
                     enabled = {d.View()->ControlEnabled(kChooserDoItButton),
                                d.View()->ControlEnabled(kChooserInsertButton)};
-                    TypeAndEnter(104, "5")(d);
+                    TypeAndEnter(kIdChooserField, "5")(d);
                   }},
                   [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true)); });
   EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
@@ -222,7 +224,7 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
   WithDialogSteps({[&](LogoDialog& d) {
                     enabled = {d.View()->ControlEnabled(kChooserDoItButton),
                                d.View()->ControlEnabled(kChooserInsertButton)};
-                    TypeAndEnter(104, "6")(d);
+                    TypeAndEnter(kIdChooserField, "6")(d);
                   }},
                   [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false)); });
   EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
@@ -244,9 +246,9 @@ TEST_F(ChoosersTest, TheColourChoosersListFieldAndBarsFollowEachOther) {
   int beeps = 0;
   const auto bar = [](LogoDialog& d, int id) { return static_cast<QScrollBar*>(d.View()->Control(id)); };
   const auto note = [&](LogoDialog& d) {
-    fields.push_back(Text(d, 104));
-    selections.push_back(d.View()->Selection(106));
-    bars.push_back({bar(d, 116)->value(), bar(d, 117)->value(), bar(d, 118)->value()});
+    fields.push_back(Text(d, kIdChooserField));
+    selections.push_back(d.View()->Selection(kIdChooserList));
+    bars.push_back({bar(d, kIdColourRedBar)->value(), bar(d, kIdColourGreenBar)->value(), bar(d, kIdColourBlueBar)->value()});
   };
   // The thumb dragged to a place and let go there.
   const auto drag = [&](LogoDialog& d, int id, int to) {
@@ -259,38 +261,38 @@ TEST_F(ChoosersTest, TheColourChoosersListFieldAndBarsFollowEachOther) {
       kCodeSetPenColour, PrimitiveFlags(),
       {[&](LogoDialog& d) {
          note(d);
-         drag(d, 116, 191);
-         drag(d, 117, 0);
-         drag(d, 118, 0);
+         drag(d, kIdColourRedBar, 191);
+         drag(d, kIdColourGreenBar, 0);
+         drag(d, kIdColourBlueBar, 0);
        },
        [&](LogoDialog& d) {
          note(d);  // exactly base colour 4
-         drag(d, 116, 190);
+         drag(d, kIdColourRedBar, 190);
        },
        [&](LogoDialog& d) {
          note(d);
          // A click on the bar's right arrow is one step.
-         QScrollBar* red = bar(d, 116);
+         QScrollBar* red = bar(d, kIdColourRedBar);
          QTest::mouseClick(red, Qt::LeftButton, Qt::NoModifier, QPoint(red->width() - 3, red->height() / 2));
        },
        [&](LogoDialog& d) {
          note(d);
          // A click on item 9 of the list (third column, second row).
-         auto* list = static_cast<QListWidget*>(d.View()->Control(106));
+         auto* list = static_cast<QListWidget*>(d.View()->Control(kIdChooserList));
          QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(9)).center());
        },
        [&](LogoDialog& d) {
          note(d);
          const int before = platform::SystemBeepCount();
-         TypeInto(d, 104, "[300");
+         TypeInto(d, kIdChooserField, "[300");
          beeps = platform::SystemBeepCount() - before;
-         EXPECT_EQ(Text(d, 104), "[30") << "the 0 that makes 300 is refused";
-         TypeInto(d, 104, "[1 2 3");
+         EXPECT_EQ(Text(d, kIdChooserField), "[30") << "the 0 that makes 300 is refused";
+         TypeInto(d, kIdChooserField, "[1 2 3");
          PressKey(d, Qt::Key_Return);
        },
        [&](LogoDialog& d) {
-         EXPECT_EQ(Text(d, 104), "[1 2 3") << "an incomplete list does not close";
-         TypeInto(d, 104, "[1 2 3 ]");
+         EXPECT_EQ(Text(d, kIdChooserField), "[1 2 3") << "an incomplete list does not close";
+         TypeInto(d, kIdChooserField, "[1 2 3 ]");
          PressKey(d, Qt::Key_Return);
        }},
       "12");
@@ -316,12 +318,12 @@ TEST_F(ChoosersTest, ListChoosersFilterTheirFieldsAndEndOnADoubleClick) {
   // From an editor, where Do it is disabled, a double click still ends with Do it.
   const Outcome style = Choose(kCodeSetPattern, EditorFlags(), {[&](LogoDialog& d) {
                                  const int before = platform::SystemBeepCount();
-                                 TypeInto(d, 104, "04");
+                                 TypeInto(d, kIdChooserField, "04");
                                  beeps = platform::SystemBeepCount() - before;
-                                 EXPECT_EQ(Text(d, 104), "0");
+                                 EXPECT_EQ(Text(d, kIdChooserField), "0");
                                },
                                [&](LogoDialog& d) {
-                                 auto* list = static_cast<QListWidget*>(d.View()->Control(106));
+                                 auto* list = static_cast<QListWidget*>(d.View()->Control(kIdChooserList));
                                  const QPoint at = list->visualItemRect(list->item(3)).center();
                                  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                                  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -335,12 +337,12 @@ TEST_F(ChoosersTest, ListChoosersFilterTheirFieldsAndEndOnADoubleClick) {
   int dark = 0;
   const Outcome width = Choose(kCodeSetPenWidth, TextWindowFlags(),
                                {[&](LogoDialog& d) {
-                                  EXPECT_EQ(d.View()->Selection(106), 0) << "width 1 of the stand-in turtle";
-                                  TypeInto(d, 104, "4");
+                                  EXPECT_EQ(d.View()->Selection(kIdChooserList), 0) << "width 1 of the stand-in turtle";
+                                  TypeInto(d, kIdChooserField, "4");
                                 },
                                 [&](LogoDialog& d) {
-                                  selection = d.View()->Selection(106);
-                                  const QImage preview = d.View()->Control(111)->grab().toImage();
+                                  selection = d.View()->Selection(kIdChooserList);
+                                  const QImage preview = d.View()->Control(kIdPenWidthPreview)->grab().toImage();
                                   const int y = preview.height() / 2;
                                   for (int x = 1; x < preview.width() - 1; ++x) dark += qGray(preview.pixel(x, y)) < 64;
                                   ClickControl(d, kChooserInsertButton);
@@ -355,13 +357,13 @@ TEST_F(ChoosersTest, ListChoosersFilterTheirFieldsAndEndOnADoubleClick) {
   const Outcome colour = Choose(kCodeSetShapeColour, TextWindowFlags(),
                                 {[&](LogoDialog& d) {
                                    QApplication::clipboard()->setText(QStringLiteral("16"));
-                                   d.View()->FocusControl(104);
-                                   static_cast<QLineEdit*>(d.View()->Control(104))->paste();
+                                   d.View()->FocusControl(kIdChooserField);
+                                   static_cast<QLineEdit*>(d.View()->Control(kIdChooserField))->paste();
                                    PressKey(d, Qt::Key_Return);
                                  },
                                  [&](LogoDialog& d) {
                                    ++stillOpen;
-                                   EXPECT_EQ(Text(d, 104), "16");
+                                   EXPECT_EQ(Text(d, kIdChooserField), "16");
                                    PressKey(d, Qt::Key_Escape);
                                  }});
   EXPECT_EQ(stillOpen, 1);
@@ -379,23 +381,23 @@ TEST_F(ChoosersTest, TheWaveChooserGivesTheFileShortAgainstTheWaveFolder) {
   std::string play;
   const Outcome ding = Choose(kCodePlayWave, EditorFlags(),
                               {[&](LogoDialog& d) {
-                                 play = Text(d, 112);
-                                 TypeInto(d, 1152, "ding");
-                                 ClickControl(d, 112);  // heard before it is chosen; the dialog stays
+                                 play = Text(d, kIdWavePlay);
+                                 TypeInto(d, kIdFileName, "ding");
+                                 ClickControl(d, kIdWavePlay);  // heard before it is chosen; the dialog stays
                                },
                                [&](LogoDialog& d) {
                                  beeps = platform::SystemBeepCount();
-                                 TypeAndEnter(1152, "nosuch")(d);  // the file must exist
+                                 TypeAndEnter(kIdFileName, "nosuch")(d);  // the file must exist
                                },
                                [&](LogoDialog& d) {
                                  beeps = platform::SystemBeepCount() - beeps;
-                                 TypeAndEnter(1152, "ding")(d);
+                                 TypeAndEnter(kIdFileName, "ding")(d);
                                }});
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(play, "Klausyti");
   EXPECT_EQ(ding.end, kChooserInsert);
   EXPECT_EQ(ding.text, "\"ding");
-  const Outcome bell = Choose(kCodePlayWave, PrimitiveFlags(), {TypeAndEnter(1152, "more\\bell")});
+  const Outcome bell = Choose(kCodePlayWave, PrimitiveFlags(), {TypeAndEnter(kIdFileName, "more\\bell")});
   EXPECT_EQ(bell.end, kChooserDoIt);
   EXPECT_EQ(bell.text, "\"more\\\\bell");
   EXPECT_EQ(ErrorState.ErrorCode, 0);
@@ -412,10 +414,10 @@ TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
   };
   const Outcome chosen = Choose(kCodeSetTtext, PrimitiveFlags(), {[&](LogoDialog& d) {
                                   opened = d.TemplateName();
-                                  pick(d, 1136, "Liberation Serif");
-                                  pick(d, 1137, "Paryškintas");
-                                  pick(d, 1138, "14");
-                                  ClickControl(d, 110);
+                                  pick(d, platform::kFontFaceList, "Liberation Serif");
+                                  pick(d, platform::kFontStyleList, "Paryškintas");
+                                  pick(d, platform::kFontSizeList, "14");
+                                  ClickControl(d, kIdFontOpaque);
                                   PressKey(d, Qt::Key_Return);
                                 }});
   EXPECT_EQ(opened, "CHFONT");
@@ -426,13 +428,13 @@ TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
   const Outcome inserted = Choose(kCodeSetTtext, EditorFlags(), {[&](LogoDialog& d) {
                                     opened = d.TemplateName();
                                     defaultId = d.View()->DefaultId();
-                                    pick(d, 1136, "DejaVu Sans");
-                                    pick(d, 1137, "Pasviręs");
-                                    pick(d, 1138, "8");
+                                    pick(d, platform::kFontFaceList, "DejaVu Sans");
+                                    pick(d, platform::kFontStyleList, "Pasviręs");
+                                    pick(d, platform::kFontSizeList, "8");
                                     PressKey(d, Qt::Key_Return);
                                   }});
   EXPECT_EQ(opened, "CHFONTW");
-  EXPECT_EQ(defaultId, 113);
+  EXPECT_EQ(defaultId, kIdFontInsert);
   EXPECT_EQ(inserted.end, kChooserInsert);
   EXPECT_EQ(inserted.text, "[DejaVu Sans] [8 400 1 0 0]");
 }
@@ -446,33 +448,33 @@ TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {
   int stillOpen = 0;
   int end = 0;
   WithDialogSteps({[&](LogoDialog& d) {
-                     EXPECT_EQ(Text(d, 114), "31");
-                     selections = {d.View()->Selection(106), d.View()->Selection(110)};
-                     sample = d.View()->Control(121)->grab().toImage().pixel(3, 3);
+                     EXPECT_EQ(Text(d, kIdTextColourNumber), "31");
+                     selections = {d.View()->Selection(kIdTextColourForegroundList), d.View()->Selection(kIdTextColourBackgroundList)};
+                     sample = d.View()->Control(kIdTextColourSample)->grab().toImage().pixel(3, 3);
                      // A click on white (15) among the backgrounds: 15 x 16 + 15.
-                     auto* list = static_cast<QListWidget*>(d.View()->Control(110));
+                     auto* list = static_cast<QListWidget*>(d.View()->Control(kIdTextColourBackgroundList));
                      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                                        list->visualItemRect(list->item(15)).center());
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(Text(d, 114), "255");
-                     TypeInto(d, 114, "07");  // refused at the 7
-                     EXPECT_EQ(Text(d, 114), "0");
-                     d.View()->FocusControl(114);  // the text selected, as after Tab
+                     EXPECT_EQ(Text(d, kIdTextColourNumber), "255");
+                     TypeInto(d, kIdTextColourNumber, "07");  // refused at the 7
+                     EXPECT_EQ(Text(d, kIdTextColourNumber), "0");
+                     d.View()->FocusControl(kIdTextColourNumber);  // the text selected, as after Tab
                      PressKey(d, Qt::Key_Backspace);
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(Text(d, 104), "");
-                     EXPECT_EQ(Text(d, 108), "");
+                     EXPECT_EQ(Text(d, kIdTextColourForeground), "");
+                     EXPECT_EQ(Text(d, kIdTextColourBackground), "");
                      ClickControl(d, kChooserInsertButton);
                    },
                    [&](LogoDialog& d) {
                      ++stillOpen;
-                     TypeInto(d, 114, "30");
+                     TypeInto(d, kIdTextColourNumber, "30");
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(Text(d, 104), "14");
-                     EXPECT_EQ(Text(d, 108), "1");
+                     EXPECT_EQ(Text(d, kIdTextColourForeground), "14");
+                     EXPECT_EQ(Text(d, kIdTextColourBackground), "1");
                      ClickControl(d, kChooserInsertButton);
                    }},
                   [&] { end = RunTextColourChooser(main_, &text, kCodeSetTc, 31); });
@@ -541,8 +543,8 @@ TEST_F(ChoosersTest, TheCommandChooserGivesANameOrAWholeInstruction) {
                                 EXPECT_EQ(d.TemplateName(), "CHCOMMAND");
                                 doItText = Text(d, kChooserDoItButton);
                                 platform::DialogView* v = d.View();
-                                for (int i = 0; i < v->ItemCount(106); ++i) {
-                                  if (ToUtf8(v->ItemText(106, i)) == "forward") v->SetSelection(106, i);
+                                for (int i = 0; i < v->ItemCount(kIdCommandList); ++i) {
+                                  if (ToUtf8(v->ItemText(kIdCommandList, i)) == "forward") v->SetSelection(kIdCommandList, i);
                                 }
                                 ClickControl(d, kChooserDoItButton);
                               },
@@ -558,8 +560,8 @@ TEST_F(ChoosersTest, TheCommandChooserGivesANameOrAWholeInstruction) {
   Ok("[setlogo [picker [rt fd]]]");
   std::vector<std::string> names;
   const Outcome named = Choose(0, EditorFlags(), {[&](LogoDialog& d) {
-                                 for (int i = 0; i < d.View()->ItemCount(106); ++i)
-                                   names.push_back(ToUtf8(d.View()->ItemText(106, i)));
+                                 for (int i = 0; i < d.View()->ItemCount(kIdCommandList); ++i)
+                                   names.push_back(ToUtf8(d.View()->ItemText(kIdCommandList, i)));
                                  ClickControl(d, kChooserInsertButton);
                                }},
                                nullptr, "nosuch");
@@ -592,7 +594,7 @@ TEST_F(ChoosersTest, ThePopupMenuRunsThePickedChooserWithInsertOnly) {
   WithDialogSteps({[&](LogoDialog& d) {
                     opened = d.TemplateName();
                     EXPECT_FALSE(d.View()->ControlEnabled(kChooserDoItButton));
-                    TypeAndEnter(104, "7")(d);
+                    TypeAndEnter(kIdChooserField, "7")(d);
                   }},
                   [&] { chosen = RunChooserMenu(main_, &text, false); });
   EXPECT_EQ(opened, "CHPENWIDTH");

@@ -27,6 +27,7 @@
 #include "core/services/image_chooser_services.h"
 #include "core/texts/numbered_texts.h"
 #include "frame/button_editor.h"
+#include "frame/dialog_control_ids.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/frame_pictures.h"
 #include "graphics/pictures/lgw_format.h"
@@ -40,9 +41,6 @@
 
 namespace tav::testing {
 namespace {
-
-constexpr int kFiles = 1120, kVariables = 1220, kPhases = 110, kChoice = 1222, kPhaseLabel = 124;
-constexpr int kShowPhases = 122, kChoosePhases = 123, kDoIt = 107, kInsert = 113, kTryAsCursor = 125;
 
 PhaseSet SetOf(std::initializer_list<int> phases) {
   PhaseSet set;
@@ -182,28 +180,28 @@ TEST_F(ImageFileDialogTest, AFileWithChosenPhases) {
   int phaseCount = 0;
   bool variablesShown = true;
   Outcome out = Open({[&](LogoDialog& d) {
-                        labels = Labels(d, kFiles);
-                        variablesShown = d.View()->Control(kVariables)->isVisible();
+                        labels = Labels(d, kIdFiles);
+                        variablesShown = d.View()->Control(kIdImageVariables)->isVisible();
                         // Without image variables the files take two rows.
-                        EXPECT_GT(d.View()->ControlRect(kFiles).height(), 2 * 80);
-                        EXPECT_TRUE(HasPicture(d, kFiles, 1));
-                        ClickItem(d, kFiles, 1);
+                        EXPECT_GT(d.View()->ControlRect(kIdFiles).height(), 2 * 80);
+                        EXPECT_TRUE(HasPicture(d, kIdFiles, 1));
+                        ClickItem(d, kIdFiles, 1);
                       },
                       [&](LogoDialog& d) {
-                        choice = Text(d, kChoice);
-                        ClickControl(d, kChoosePhases);
+                        choice = Text(d, kIdImageChoice);
+                        ClickControl(d, kIdImageChoosePhases);
                       },
                       [&](LogoDialog& d) {
-                        EXPECT_TRUE(d.View()->IsChecked(kShowPhases));
-                        phaseCount = List(d, kPhases)->count();
-                        allLabel = Text(d, kPhaseLabel);
-                        ClickItem(d, kPhases, 1);
+                        EXPECT_TRUE(d.View()->IsChecked(kIdImageShowPhases));
+                        phaseCount = List(d, kIdImagePhases)->count();
+                        allLabel = Text(d, kIdImagePhaseLabel);
+                        ClickItem(d, kIdImagePhases, 1);
                       },
-                      [&](LogoDialog& d) { ClickItem(d, kPhases, 2, Qt::ControlModifier); },
-                      [&](LogoDialog& d) { ClickItem(d, kPhases, 4, Qt::ControlModifier); },
+                      [&](LogoDialog& d) { ClickItem(d, kIdImagePhases, 2, Qt::ControlModifier); },
+                      [&](LogoDialog& d) { ClickItem(d, kIdImagePhases, 4, Qt::ControlModifier); },
                       [&](LogoDialog& d) {
-                        someLabel = Text(d, kPhaseLabel);
-                        ClickControl(d, kInsert);
+                        someLabel = Text(d, kIdImagePhaseLabel);
+                        ClickControl(d, kIdImageInsert);
                       }});
   EXPECT_FALSE(variablesShown);
   // Sorted by file name; labelled by the name without its extension, or by the shape name.
@@ -226,15 +224,15 @@ TEST_F(ImageFileDialogTest, AVariableChosenAndLoadimageTakingFilesOnly) {
   std::vector<std::string> variables;
   std::string firstChoice;
   Outcome out = Open({[&](LogoDialog& d) {
-                        variables = Labels(d, kVariables);
-                        EXPECT_FALSE(HasPicture(d, kVariables, 0));
+                        variables = Labels(d, kIdImageVariables);
+                        EXPECT_FALSE(HasPicture(d, kIdImageVariables, 0));
                         // The variables' list is chosen from last.
-                        firstChoice = Text(d, kChoice);
-                        ClickItem(d, kFiles, 0);
+                        firstChoice = Text(d, kIdImageChoice);
+                        ClickItem(d, kIdFiles, 0);
                       },
                       [&](LogoDialog& d) {
-                        EXPECT_EQ(Text(d, kChoice), "\"one");
-                        ClickItem(d, kVariables, 1, Qt::NoModifier, true);
+                        EXPECT_EQ(Text(d, kIdImageChoice), "\"one");
+                        ClickItem(d, kIdImageVariables, 1, Qt::NoModifier, true);
                       }});
   EXPECT_EQ(variables, (std::vector<std::string>{"empty", "pic"}));
   EXPECT_EQ(firstChoice, ":empty");
@@ -244,8 +242,8 @@ TEST_F(ImageFileDialogTest, AVariableChosenAndLoadimageTakingFilesOnly) {
   // For `loadimage` there is no list of variables.
   bool shown = true;
   out = Open({[&](LogoDialog& d) {
-               shown = d.View()->Control(kVariables)->isVisible();
-               ClickControl(d, kDoIt);
+               shown = d.View()->Control(kIdImageVariables)->isVisible();
+               ClickControl(d, kIdImageDoIt);
              }},
              186);
   EXPECT_FALSE(shown);
@@ -261,7 +259,7 @@ TEST_F(ImageFileDialogTest, TheFolderControlsOpenAnotherFolder) {
   std::string choice;
   Outcome out = Open({[&](LogoDialog& d) {
                         narrow = d.View()->width();
-                        before = Labels(d, kFiles);
+                        before = Labels(d, kIdFiles);
                         ClickControl(d, 112);
                       },
                       [&](LogoDialog& d) {
@@ -272,12 +270,12 @@ TEST_F(ImageFileDialogTest, TheFolderControlsOpenAnotherFolder) {
                         ClickItem(d, 1121, 1, Qt::NoModifier, true);
                       },
                       [&](LogoDialog& d) {
-                        after = Labels(d, kFiles);
+                        after = Labels(d, kIdFiles);
                         // The choice from the files of the folder left went with them.
-                        choice = Text(d, kChoice);
-                        ClickItem(d, kFiles, 0);
+                        choice = Text(d, kIdImageChoice);
+                        ClickItem(d, kIdFiles, 0);
                       },
-                      [&](LogoDialog& d) { ClickControl(d, kDoIt); }});
+                      [&](LogoDialog& d) { ClickControl(d, kIdImageDoIt); }});
   EXPECT_GT(wide, narrow);
   EXPECT_EQ(before, (std::vector<std::string>{"top"}));
   EXPECT_EQ(after, (std::vector<std::string>{"inner"}));
@@ -287,7 +285,7 @@ TEST_F(ImageFileDialogTest, TheFolderControlsOpenAnotherFolder) {
 
 TEST_F(ImageFileDialogTest, CancelAndOkWithoutAChoice) {
   bool stillOpen = false;
-  Outcome out = Open({[&](LogoDialog& d) { ClickControl(d, kDoIt); },
+  Outcome out = Open({[&](LogoDialog& d) { ClickControl(d, kIdImageDoIt); },
                       [&](LogoDialog& d) {
                         stillOpen = !d.Ended();
                         PressKey(d, Qt::Key_Escape);
@@ -307,12 +305,12 @@ TEST_F(ImageFileDialogTest, AHostileFileShowsNothingAndBreaksNothing) {
   std::vector<bool> pictures;
   int phases = -1;
   Outcome out = Open({[&](LogoDialog& d) {
-                        for (int i = 0; i < List(d, kFiles)->count(); ++i) pictures.push_back(HasPicture(d, kFiles, i));
-                        ClickControl(d, kShowPhases);
+                        for (int i = 0; i < List(d, kIdFiles)->count(); ++i) pictures.push_back(HasPicture(d, kIdFiles, i));
+                        ClickControl(d, kIdImageShowPhases);
                       },
                       [&](LogoDialog& d) {
-                        phases = List(d, kPhases)->count();
-                        ClickControl(d, kDoIt);
+                        phases = List(d, kIdImagePhases)->count();
+                        ClickControl(d, kIdImageDoIt);
                       }});
   EXPECT_EQ(pictures, (std::vector<bool>{false, false, false}));
   EXPECT_EQ(phases, 0);
@@ -333,11 +331,11 @@ TEST_F(ImageFileDialogTest, TheButtonEditorTakesItsPictureFromTheDialog) {
   WithDialogSteps({Click(131), Click(114), Click(115),
                    [&](LogoDialog& d) {
                      EXPECT_EQ(d.TemplateName(), "FILEOPENI");
-                     ClickControl(d, kChoosePhases);
+                     ClickControl(d, kIdImageChoosePhases);
                    },
-                   [&](LogoDialog& d) { ClickItem(d, kPhases, 2); },
+                   [&](LogoDialog& d) { ClickItem(d, kIdImagePhases, 2); },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(Text(d, kPhaseLabel), "[3 1]");
+                     EXPECT_EQ(Text(d, kIdImagePhaseLabel), "[3 1]");
                      PressKey(d, Qt::Key_Return);
                    },
                    [&](LogoDialog& d) {
@@ -398,21 +396,21 @@ TEST_F(ImageFileDialogTest, CursorModeTriesThePhasesAsTheMouseCursor) {
       return;
     }
     trying = QApplication::overrideCursor() != nullptr;
-    during = Text(*dialog, kTryAsCursor);
+    during = Text(*dialog, kIdImageTryAsCursor);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : qApp->activeWindow(), &key);
   };
   WithDialogSteps({[&](LogoDialog& d) {
                      dialog = &d;
-                     shown = d.View()->Control(kTryAsCursor)->isVisibleTo(d.View());
-                     before = Text(d, kTryAsCursor);
+                     shown = d.View()->Control(kIdImageTryAsCursor)->isVisibleTo(d.View());
+                     before = Text(d, kIdImageTryAsCursor);
                      QTimer::singleShot(0, poll);
-                     ClickControl(d, kTryAsCursor);
+                     ClickControl(d, kIdImageTryAsCursor);
                    },
                    [&](LogoDialog& d) {
                      after = QApplication::overrideCursor() != nullptr;
-                     afterText = Text(d, kTryAsCursor);
-                     ticked = d.View()->IsChecked(kTryAsCursor);
+                     afterText = Text(d, kIdImageTryAsCursor);
+                     ticked = d.View()->IsChecked(kIdImageTryAsCursor);
                      ClickControl(d, 2);  // Cancel
                    }},
                   [&] { OpenLogoImageFile(nullptr, &name, request, &phases); });
@@ -435,9 +433,9 @@ TEST_F(ImageFileDialogTest, CursorModeShowsThePhasesAsCursorsOnLightGrey) {
   PhaseSet phases;
   QImage pixels;
   int secondColumn = 0, textHeight = 0;
-  WithDialogSteps({[&](LogoDialog& d) { ClickControl(d, kShowPhases); },
+  WithDialogSteps({[&](LogoDialog& d) { ClickControl(d, kIdImageShowPhases); },
                    [&](LogoDialog& d) {
-                     QListWidget* list = List(d, kPhases);
+                     QListWidget* list = List(d, kIdImagePhases);
                      ASSERT_EQ(list->count(), 2);
                      secondColumn = list->visualItemRect(list->item(1)).left();
                      const QFontMetrics metrics(list->font());
