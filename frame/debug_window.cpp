@@ -8,6 +8,7 @@
 
 #include "core/eval/debug_run.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_resources.h"
 #include "platform/dialog_view.h"
 #include "platform/message_queue.h"
@@ -53,8 +54,6 @@ class FocusReturnCheckBox : public QAbstractButton {
 
 namespace {
 
-constexpr uint16_t kCaptionText = 470;
-constexpr uint16_t kFirstOptionText = 471;
 // The grey of the window's background.
 constexpr QRgb kGrey = 0xFFC0C0C0;
 // A right click asks for the system menu: wParam and lParam the point on the screen.
@@ -145,7 +144,7 @@ bool DebugWindow::Build() {
   QWidget* ownerWidget = top != nullptr ? top->Widget() : nullptr;
   auto* view = new DebugView(ownerWidget, this);
   view->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  view->setWindowTitle(ToQString(ProgramTexts().Text(kCaptionText)));
+  view->setWindowTitle(ToQString(ProgramTexts().Text(kTextDebugWindowTitle)));
   SetToolWidget(view);
   // The window rectangle is the caption, the thin border and the client area inside them.
   const platform::FrameInsets in = platform::InsetsOf(platform::DialogFrame::kCaptionBorder);
@@ -176,7 +175,7 @@ bool DebugWindow::Build() {
   BuildDialogSysMenu(sysMenu_);
   sysMenu_.AppendSeparator();
   for (int k = 0; k < 4; ++k)
-    sysMenu_.AppendCheckItem(kOptionCommands[k], static_cast<uint16_t>(kFirstOptionText + k),
+    sysMenu_.AppendCheckItem(kOptionCommands[k], static_cast<uint16_t>(kTextFirstDebugOption + k),
                              OptionOn(kOptionCommands[k]));
   return true;
 }

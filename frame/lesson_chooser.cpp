@@ -18,8 +18,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kCaptionText = 89;
-constexpr uint16_t kHelpText = 5;
 constexpr size_t kFolderLimit = 79;
 constexpr size_t kExtensionLimit = 4;
 // Enough of a lesson file to read its header line.
@@ -34,8 +32,8 @@ class ProblemChooser : public LogoDialog {
   void SetupWindow() override {
     LogoDialog::SetupWindow();
     BuildDialogSysMenu(SysMenu());
-    SetCaptionId(kCaptionText);
-    SetItemTextId(kIdHelp, kHelpText);
+    SetCaptionId(kTextLessonsTitle);
+    SetItemTextId(kIdHelp, kTextHelp);
     SetItemTextId(kIdOk, kTextOk);
     SetItemTextId(kIdCancel, kTextCancel);
     const std::string_view pattern = path_->view();

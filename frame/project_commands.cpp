@@ -30,6 +30,7 @@
 #include "core/syntax/printer.h"
 #include "core/data/char_case.h"
 #include "core/codes/primitive_codes.h"
+#include "core/texts/text_names.h"
 #include "frame/debugger.h"
 #include "frame/drawing_file_commands.h"
 #include "frame/file_dialogs.h"
@@ -50,7 +51,6 @@
 namespace tav {
 namespace {
 
-constexpr int kLithuanianStartText = 66;
 constexpr size_t kProcedureNameLimit = 30;
 // The line editor's codes: 31 enters the pending instruction, 28 starts a fresh prompt.
 constexpr uint8_t kEnterPendingInstruction = 31;
@@ -58,9 +58,6 @@ constexpr uint8_t kFreshPrompt = 28;
 constexpr uint8_t kDropLine = 29;
 
 // The texts of the questions and dialogs.
-constexpr int kReplaceQuestion = 8, kReplaceCaption = 7;
-constexpr int kSaveQuestion = 14, kSaveCaption = 13;
-constexpr uint16_t kOpenCaption = 71, kSaveAsCaption = 72;
 
 // The parts of the option dialog (bit n - 1 for part box n; box 1 is "all") and the
 // options (bit n - 1 for option box n).
@@ -76,7 +73,7 @@ constexpr uint16_t kSaveAll = 0x07FF, kFirstSaveMask = 0x07F7;
 // What a Logo source file keeps of the save mask: procedures, variables, property lists.
 constexpr uint16_t kSourceSections = 0xE0;
 
-ByteString LithuanianStartName() { return CopyMessageText(kLithuanianStartText); }
+ByteString LithuanianStartName() { return CopyMessageText(kMessageStartProcedureName); }
 
 bool HasProcedure(const ByteString& name) {
   Value record = LookupName(NameStore.NameTree, name);
@@ -124,7 +121,7 @@ uint16_t PartsOfMask(uint16_t mask) {
 // Unless nothing would be lost, the user must agree that the workspace is replaced.
 bool AskToReplace() {
   if (IsDemoProject() || IsWorkspaceEmpty() || !CurrentProject.WorkspaceChanged) return true;
-  return AskYesNo(Main(), CopyMessageText(kReplaceQuestion), CopyMessageText(kReplaceCaption)) == kAnswerYesButton;
+  return AskYesNo(Main(), CopyMessageText(kMessageReplaceWorkQuestion), CopyMessageText(kMessageReplaceWorkCaption)) == kAnswerYesButton;
 }
 
 // A Logo source file is loaded by a `load` instruction entered silently, as if typed.
@@ -179,7 +176,7 @@ void OpenProject(bool merge) {
   options.partCount = 6;
   options.optionCount = 4;
   options.options = merge ? 0 : kOptionRunStart;
-  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kHelpOpenProject, &options);
+  const FileDialogRequest request = LogoFilesRequest(true, kTextOpenProjectDialogTitle, kHelpOpenProject, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   const bool merging = (options.options & kOptionMerge) != 0;
   const bool source = IsSourceFileName(name);
@@ -235,7 +232,7 @@ void LoadProjectParts() {
   options.optionCount = 4;
   options.options = kOptionMerge;
   options.fixedOptions = kOptionMerge | kOptionRunStart;
-  const FileDialogRequest request = LogoFilesRequest(true, kOpenCaption, kHelpLoadParts, &options);
+  const FileDialogRequest request = LogoFilesRequest(true, kTextOpenProjectDialogTitle, kHelpLoadParts, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return;
   if (IsSourceFileName(name)) {
     // Its `load` instruction becomes the next command line, which only the prompt takes.
@@ -401,7 +398,7 @@ bool SaveProjectAs() {
   options.title = &title;
   options.shortText = &shortText;
   options.description = &description;
-  const FileDialogRequest request = LogoFilesRequest(false, kSaveAsCaption, kHelpSaveProject, &options);
+  const FileDialogRequest request = LogoFilesRequest(false, kTextSaveProjectDialogTitle, kHelpSaveProject, &options);
   if (FileDialog(Main(), &name, request) != kIdOk) return false;
   CurrentProject.ProjectTitle = title;
   CurrentProject.ProjectShortName = shortText;
@@ -421,7 +418,7 @@ bool SaveProjectAs() {
 
 bool AskSaveChanges() {
   if (IsDemoProject() || !CurrentProject.WorkspaceChanged || IsWorkspaceEmpty()) return true;
-  switch (AskYesNoCancel(Main(), CopyMessageText(kSaveQuestion), CopyMessageText(kSaveCaption))) {
+  switch (AskYesNoCancel(Main(), CopyMessageText(kMessageSaveWorkQuestion), CopyMessageText(kMessageSaveWorkCaption))) {
     case kAnswerYesButton: return SaveProjectAs() && !CurrentProject.WorkspaceChanged;
     case kAnswerNoButton: return true;
     default: return false;

@@ -23,6 +23,7 @@
 #include "core/services/screen_chooser_services.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_dialogs.h"
 #include "frame/help_contexts.h"
 #include "frame/main_window.h"
@@ -46,7 +47,6 @@ namespace tav {
 namespace {
 
 constexpr uint32_t kIndexColour = 0x01000000;
-constexpr uint16_t kEditFileCaption = 92;
 
 // A step of the dispatch that failed has set the error state; the chooser opens nothing.
 struct Start {
@@ -119,7 +119,7 @@ int RunEditFileChooser(LogoWindow* owner, ByteString* text, const Value* initial
   if (!FolderOfWord(initial, Folders.CurrentFolder, &folder)) return -1;
   ByteString path = ByteString::Ascii("*");
   CompletePath(path, folder, ".lgo");
-  const FileDialogRequest request = LogoFilesRequest(true, kEditFileCaption, kHelpEditFile);
+  const FileDialogRequest request = LogoFilesRequest(true, kTextOpenFileTitle, kHelpEditFile);
   const int code = FileDialog(owner, &path, request);
   *text = EditFileText(path);
   // The file dialog's OK is the chooser's Insert.

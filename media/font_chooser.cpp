@@ -22,7 +22,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kFirstStyleText = 3020;  // regular, italic, bold, bold italic
 // What the window system's font dialog reports when its template cannot be found.
 constexpr int kTemplateNotFound = 6;
 
@@ -49,7 +48,7 @@ class FontChooser : public LogoDialog {
     view->CheckControl(kIdFontOnBaseLine, font_->option2);
     SetupFileChooserButtons(*this, kIdFontInsert);
     platform::FontStyleNames styles;
-    for (int i = 0; i < 4; ++i) styles[i] = ProgramTexts().Text(static_cast<uint16_t>(kFirstStyleText + i));
+    for (int i = 0; i < 4; ++i) styles[i] = ProgramTexts().Text(static_cast<uint16_t>(kTextFirstFontStyle + i));
     lists_.Fill(view, StartFace(), {font_->face, font_->size, font_->weight, font_->italic}, styles);
     DrawSample();
     view->FocusControl(platform::kFontFaceList);

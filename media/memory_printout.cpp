@@ -16,6 +16,7 @@
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
 #include "core/texts/program_fonts.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_resources.h"
 #include "platform/font_table.h"
 #include "platform/log_font.h"
@@ -24,7 +25,6 @@
 namespace tav {
 namespace {
 
-constexpr int kTitleMessage = 36;
 constexpr size_t kCollectLimit = 1000;
 constexpr int kFontHeight = -42;
 constexpr int kGap = 10;  // between an icon and its name, and between phases
@@ -62,7 +62,7 @@ std::vector<ByteString> EntryTexts(Value items) {
 }
 
 MemoryPrintout::MemoryPrintout(Value items, const PrintOptions& options)
-    : Printout(CopyMessageText(kTitleMessage)), items_(EntryTexts(items)), options_(options) {
+    : Printout(CopyMessageText(kMessageMemoryWindowTitle)), items_(EntryTexts(items)), options_(options) {
   for (int k = 0; k < 4; ++k) kindBitmaps_[k] = KindBitmap(kKindBitmaps[k]);
   iconWidth_ = ScreenToLometric(kindBitmaps_[1] ? kindBitmaps_[1]->width() : 16);
 }

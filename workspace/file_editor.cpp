@@ -47,8 +47,6 @@ namespace {
 constexpr size_t kPiece = 1024;
 constexpr size_t kNameLimit = 80;
 constexpr int kColumns = 50, kRows = 15;
-constexpr uint16_t kTitleText = 118;
-constexpr uint16_t kUntitledText = 46;
 
 ByteString gDefaultFileName;
 
@@ -84,7 +82,7 @@ LogoFileWindow* LogoFileWindow::OpenFileWindow(LogoWindow* parent, const ByteStr
 }
 
 LogoFileWindow::LogoFileWindow(LogoWindow* parent, const ByteString& fileName, int x, int y, int width, int height)
-    : LogoProcWindow(parent, CopyMessageText(kTitleText), x, y, width, height), fileName_(fileName), width_(width),
+    : LogoProcWindow(parent, CopyMessageText(kMessageFileEditorTitle), x, y, width, height), fileName_(fileName), width_(width),
       height_(height) {
   if (Frame() == nullptr) return;
   Frame()->setObjectName(QStringLiteral("LogoFileWindow"));
@@ -128,8 +126,8 @@ void LogoFileWindow::MoveFileWindow(int x, int y) {
 void LogoFileWindow::SetFileName(const ByteString& name) {
   fileName_ = name;
   if (!name.empty()) gDefaultFileName = name;
-  const ByteString shown = name.empty() ? CopyMessageText(kUntitledText) : name;
-  const ByteString title = CopyMessageText(kTitleText);
+  const ByteString shown = name.empty() ? CopyMessageText(kMessageUntitledTitle) : name;
+  const ByteString title = CopyMessageText(kMessageFileEditorTitle);
   ByteString caption;
   if (!title.empty()) {
     caption = title.substr(0, std::min<size_t>(title.size(), 40));

@@ -4,6 +4,7 @@
 
 #include "core/services/environment_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/message_boxes.h"
 #include "platform/letter_case.h"
 #include "platform/virtual_keys.h"
@@ -13,10 +14,6 @@
 namespace tav {
 namespace {
 
-constexpr int kNotFoundText = 42;
-constexpr int kSearchCaption = 43;
-constexpr int kReplaceQuestion = 44;
-constexpr int kReplaceCaption = 45;
 
 ByteString Lower(const ByteString& text) {
   ByteString out = text;
@@ -62,15 +59,15 @@ void FindAndReplace(EditorModel& e, const SearchRecord& record, LogoWindow* owne
   for (;;) {
     if (SearchText(e, record.matchCase, record.findText) == -1) {
       if (!all) {
-        env.showNotice(owner, FormatWithName(CopyMessageText(kNotFoundText), record.findText),
-                       CopyMessageText(kSearchCaption));
+        env.showNotice(owner, FormatWithName(CopyMessageText(kMessageTextNotFound), record.findText),
+                       CopyMessageText(kMessageSearchCaption));
       }
       return;
     }
     if (replacing) {
       int answer = kEditorAnswerYes;
       if (record.askEachTime) {
-        answer = env.askYesNoCancel(owner, CopyMessageText(kReplaceQuestion), CopyMessageText(kReplaceCaption));
+        answer = env.askYesNoCancel(owner, CopyMessageText(kMessageReplaceHereQuestion), CopyMessageText(kMessageReplaceCaption));
         if (answer == kEditorAnswerCancel) return;
       }
       if (answer == kEditorAnswerYes && !e.InsertAtCaret(record.replacement)) return;

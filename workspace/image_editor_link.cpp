@@ -11,6 +11,7 @@
 #include "core/primitives/file_names.h"
 #include "core/services/message_poll.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/memory_window_link.h"
 #include "platform/host_path.h"
 #include "platform/program_start.h"
@@ -29,7 +30,6 @@ constexpr int kRequeryTimer = 2;
 constexpr uint32_t kListenReady = platform::kWmUser + 0x7E20;
 constexpr uint32_t kStreamReady = platform::kWmUser + 0x7E21;
 constexpr uint32_t kProgramEnded = platform::kWmUser + 0x7E22;
-constexpr uint16_t kProgramNameText = 143;
 constexpr size_t kProgramNameLimit = 8;
 constexpr const char* kApplicationName = "TAVRINO";
 
@@ -82,7 +82,7 @@ void ImageEditorLink::Close() {
 }
 
 bool ImageEditorLink::FindProgram(std::string* path) {
-  for (uint16_t text : {static_cast<uint16_t>(400 + kProgramNameText), uint16_t{0}}) {
+  for (uint16_t text : {uint16_t{kTextImageEditorProgram}, uint16_t{0}}) {
     ByteString name = ByteString(std::string(reinterpret_cast<const char*>(GetText(text))));
     name = name.substr(0, kProgramNameLimit);
     if (programName_.empty() || !IsBlankName(name)) programName_ = name;

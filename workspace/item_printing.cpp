@@ -11,12 +11,11 @@
 #include "core/syntax/print_capture.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 
 namespace tav {
 namespace {
 
-constexpr uint16_t kNoValueText = 15;
-constexpr uint16_t kNoPropertiesText = 16;
 // Destination 2 (the saved file's, quoted) with long lines broken at the width without
 // the continuation mark; procedures keep the reader's line layout instead.
 constexpr uint8_t kValueStyle = uint8_t{kPrintToSaveFile} | uint8_t{kPrintNoWidthMark};
@@ -60,7 +59,7 @@ PrintedItem PrintItem(uint8_t kind, Value recordValue) {
     if (kind == '2') {
       Root value(record.get() ? GetRef(record, name_record::kValue) : Value());
       if (!value.get()) {
-        PrintString(CopyMessageText(kNoValueText));
+        PrintString(CopyMessageText(kMessageNoValue));
       } else if (IsImage(value)) {
         item.picture = true;
       } else {
@@ -75,7 +74,7 @@ PrintedItem PrintItem(uint8_t kind, Value recordValue) {
         PrintPropertyList(plist);
         item.holdsImage = ContainsImage(plist);
       } else {
-        PrintString(CopyMessageText(kNoPropertiesText));
+        PrintString(CopyMessageText(kMessageNoProperties));
       }
     } else {
       PrintOutput.PrintFlags = kProcedureStyle;

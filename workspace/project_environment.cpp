@@ -12,6 +12,7 @@
 #include "core/primitives/file_primitives.h"
 #include "core/services/environment_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/main_window.h"
 #include "frame/message_boxes.h"
 #include "frame/text_window.h"
@@ -20,8 +21,6 @@ namespace tav {
 namespace {
 
 constexpr int kStartCommandLines = 6;
-constexpr int kLanguageRefusalText = 84;
-constexpr int kLanguageRefusalCaption = 50;
 
 }  // namespace
 
@@ -80,7 +79,7 @@ void SetProjectButtons(Value list) {
 
 void ShowLanguageRefusal() {
   if (MainWindow == nullptr) return;
-  ShowNotice(MainWindow, CopyMessageText(kLanguageRefusalText), CopyMessageText(kLanguageRefusalCaption));
+  ShowNotice(MainWindow, CopyMessageText(kMessageLanguageMismatch), CopyMessageText(kMessageAttention));
 }
 
 void ReportSectionError() {
