@@ -35,10 +35,10 @@ class FontChooser : public LogoDialog {
     LogoDialog::SetupWindow();
     platform::DialogView* view = View();
     SetCaptionId(kTextFontTitle);
-    static constexpr std::pair<int, uint16_t> kTexts[] = {{1088, kTextFontFaceLabel},
-                                                          {1089, kTextFontStyleLabel},
-                                                          {1090, kTextFontSizeLabel},
-                                                          {1073, kTextFontSampleGroup},
+    static constexpr std::pair<int, uint16_t> kTexts[] = {{kIdFontFaceLabel, kTextFontFaceLabel},
+                                                          {kIdFontStyleLabel, kTextFontStyleLabel},
+                                                          {kIdFontSizeLabel, kTextFontSizeLabel},
+                                                          {kIdFontSampleLabel, kTextFontSampleGroup},
                                                           {kChooserHelpButton, kTextHelp},
                                                           {kChooserCancelButton, kTextCancel},
                                                           {kIdFontOpaque, kTextOpaqueBackground},

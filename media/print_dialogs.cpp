@@ -244,8 +244,8 @@ class MarginsDialogWindow : public LogoDialog {
     SetItemTextId(kIdMarginsUnitGroup, kTextUnitsGroup);
     SetItemTextId(kIdMarginsCentimetres, kTextCentimetres);
     SetItemTextId(kIdMarginsInches, kTextInches);
-    SetItemTextId(1, kTextOk);
-    SetItemTextId(2, kTextCancel);
+    SetItemTextId(kIdOk, kTextOk);
+    SetItemTextId(kIdCancel, kTextCancel);
     SetItemTextId(kIdHelp, kTextHelp);
     for (int k = 0; k < 4; ++k) View()->LimitText(kIdMarginsFirst + k, 6);
     ShowMargins(Margins());
