@@ -10,6 +10,7 @@
 
 #include "core/services/message_poll.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/file_dialogs.h"
 #include "frame/logo_dialog.h"
 #include "frame/message_boxes.h"
@@ -27,9 +28,6 @@ namespace tav {
 namespace {
 
 constexpr int kBandRows = 256;
-constexpr uint16_t kReportFormatText = 32513;
-constexpr uint16_t kReportCaptionText = 32519;
-constexpr uint16_t kPrintToFileText = 113;
 const char kFilePort[] = "FILE:";
 const char kPdfDevice[] = "PDF file";
 const char kPdfDriver[] = "PDF";
@@ -46,7 +44,7 @@ bool ChooseOutputFile(LogoWindow* parent, const ByteString& title, ByteString* f
   path.appendAscii(".pdf");
   FileDialogRequest request;
   request.open = false;
-  request.captionText = kPrintToFileText;
+  request.captionText = kTextPrintToFile;
   request.filter = ByteString::Ascii("PDF (*.pdf)\xFF*.pdf\xFF");
   if (FileDialog(parent, &path, request) != kIdOk || !ConfirmOverwrite(parent, path)) return false;
   *file = path;
@@ -355,17 +353,17 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
 void Printer::ReportPrintError(LogoWindow* parent, const Printout& printout) {
   uint16_t reason = 0;
   switch (error_) {
-    case kPrintOutOfMemory: reason = 32514; break;
-    case kPrintOutOfDisk: reason = 32515; break;
-    case kPrintAbortedByUser: reason = 32517; break;
-    case kPrintAbortedByProgram: reason = 32516; break;
-    case kPrintFailed: reason = 32518; break;
+    case kPrintOutOfMemory: reason = kTextPrintErrorOutOfMemory; break;
+    case kPrintOutOfDisk: reason = kTextPrintErrorOutOfDisk; break;
+    case kPrintAbortedByUser: reason = kTextPrintErrorAbortedByUser; break;
+    case kPrintAbortedByProgram: reason = kTextPrintErrorAbortedByProgram; break;
+    case kPrintFailed: reason = kTextPrintErrorPrinter; break;
     default: return;
   }
   constexpr size_t kLimit = 41;
-  const ByteString format = ProgramTexts().Text(kReportFormatText).substr(0, kLimit);
+  const ByteString format = ProgramTexts().Text(kTextPrintErrorFormat).substr(0, kLimit);
   const ByteString message = FillMarks(format, {printout.Title(), ProgramTexts().Text(reason).substr(0, kLimit)});
-  ShowNotice(parent, message, ProgramTexts().Text(kReportCaptionText).substr(0, 81));
+  ShowNotice(parent, message, ProgramTexts().Text(kTextPrintErrorCaption).substr(0, 81));
 }
 
 bool PrintMaybeToFile(LogoWindow* parent, Printout* printout, bool toFile, Printer* printer) {
