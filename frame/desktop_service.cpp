@@ -5,7 +5,7 @@
 #include <QMimeData>
 
 #include "core/services/desktop_services.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/text_window.h"
 #include "platform/clipboard_data.h"
 #include "platform/metrics.h"

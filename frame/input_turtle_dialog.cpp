@@ -7,7 +7,7 @@
 #include "core/syntax/reader.h"
 #include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "platform/metrics.h"
 #include "platform/window_messages.h"
 
@@ -50,7 +50,7 @@ void InputTurtleDialog::OnSysCommand(int command) {
 }
 
 bool RunInputTurtleDialog(const InputTurtleRequest& request, ByteString* line) {
-  return ExecDialog(new InputTurtleDialog(MainWindow, request, line)) == kIdOk;
+  return ExecDialog(new InputTurtleDialog(MainWindowBase(), request, line)) == kIdOk;
 }
 
 }  // namespace tav

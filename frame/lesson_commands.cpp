@@ -9,7 +9,7 @@
 #include "frame/lesson_chooser.h"
 #include "frame/lesson_window.h"
 #include "frame/logo_dialog.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/main_window_neighbours.h"
 #include "platform/directory_search.h"
 #include "platform/metrics.h"
@@ -20,13 +20,14 @@ namespace {
 constexpr int kProblemFolderKind = 1;
 
 void ActivateMain() {
-  if (MainWindow != nullptr && MainWindow->Widget() != nullptr) MainWindow->Widget()->activateWindow();
+  LogoWindow* main = MainWindowBase();
+  if (main != nullptr && main->Widget() != nullptr) main->Widget()->activateWindow();
 }
 
 void OpenFromLogo(const ByteString& name, const LessonLayout* layout) {
   // A window that is only brought up keeps the activation where it is; a new one hands
   // it back to the main window, so the program's next lines are typed there.
-  const bool bringUp = layout == nullptr && FindProblemWindow(MainWindow, name) != nullptr;
+  const bool bringUp = layout == nullptr && FindProblemWindow(MainWindowBase(), name) != nullptr;
   if (!OpenLessonWindow(name, layout, false)) {
     SetError(kErrorCannotOpenFile, MakeWord(name));
     return;
@@ -36,10 +37,10 @@ void OpenFromLogo(const ByteString& name, const LessonLayout* layout) {
 
 void CloseFromLogo(const ByteString* name) {
   if (name == nullptr) {
-    CloseProblemWindows(MainWindow);
+    CloseProblemWindows(MainWindowBase());
     return;
   }
-  if (ProblemWindow* window = FindProblemWindow(MainWindow, *name)) window->CloseWindow();
+  if (ProblemWindow* window = FindProblemWindow(MainWindowBase(), *name)) window->CloseWindow();
   ActivateMain();
 }
 
@@ -48,7 +49,7 @@ const LessonWindowService kService = {OpenFromLogo, CloseFromLogo};
 bool ChooseFromList(ByteString* file) {
   ByteString path = ProblemOrDemoFolder(kProblemFolderKind);
   path.appendAscii("\\*.txt");
-  if (ChooseLesson(MainWindow, &path) != kIdOk) return false;
+  if (ChooseLesson(MainWindowBase(), &path) != kIdOk) return false;
   *file = path;
   return true;
 }
@@ -61,8 +62,8 @@ bool LessonFilesPresent() {
 }
 
 bool OpenLessonWindow(const ByteString& fileName, const LessonLayout* layout, bool activate) {
-  if (MainWindow == nullptr) return false;
-  ProblemWindow* open = FindProblemWindow(MainWindow, fileName);
+  if (MainWindowBase() == nullptr) return false;
+  ProblemWindow* open = FindProblemWindow(MainWindowBase(), fileName);
   if (open != nullptr && layout == nullptr) {
     open->Show(activate);
     return true;
@@ -76,7 +77,7 @@ bool OpenLessonWindow(const ByteString& fileName, const LessonLayout* layout, bo
     geometry.rows = layout->height;
     geometry.flags = layout->style;
   }
-  ProblemWindow* window = ProblemWindow::Create(MainWindow, fileName, layout != nullptr ? &geometry : nullptr);
+  ProblemWindow* window = ProblemWindow::Create(MainWindowBase(), fileName, layout != nullptr ? &geometry : nullptr);
   if (window == nullptr) return false;
   window->Show(activate);
   return true;

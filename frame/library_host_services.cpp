@@ -10,7 +10,7 @@
 #include "core/services/library_host.h"
 #include "frame/logo_application.h"
 #include "frame/logo_window.h"
-#include "frame/main_window.h"
+#include "frame/main_window_handle.h"
 #include "frame/main_window_neighbours.h"
 #include "frame/memory_window_link.h"
 #include "frame/menu_model.h"
@@ -39,7 +39,7 @@ class FrameLibraryHost : public LibraryHost {
     return LogoWindow::Alive(window, serial) ? window : nullptr;
   }
 
-  LogoWindow* MainWindowObject() override { return MainWindow; }
+  LogoWindow* MainWindowObject() override { return MainWindowBase(); }
   uint16_t MemoryWindowHandle() override {
     MemoryWindowFace* memory = TheMemoryWindow();
     return memory != nullptr ? WindowHandle(memory->Window()) : 0;
@@ -82,9 +82,9 @@ void InstallFrameLibraryHost() {
   gSaved = {n.sendMenuToLibraries, n.offerCommandToLibraries, n.askLibrariesForHelp};
   n.sendMenuToLibraries = SendMenuModelToLibraries;
   n.offerCommandToLibraries = [](int command) {
-    return OfferMessageToDlls(MainWindow, platform::kWmCommand, static_cast<uintptr_t>(command), 0);
+    return OfferMessageToDlls(MainWindowBase(), platform::kWmCommand, static_cast<uintptr_t>(command), 0);
   };
-  n.askLibrariesForHelp = [](uint32_t context) { return AskDllsForHelp(MainWindow, context); };
+  n.askLibrariesForHelp = [](uint32_t context) { return AskDllsForHelp(MainWindowBase(), context); };
 }
 
 void RemoveFrameLibraryHost() {

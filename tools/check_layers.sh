@@ -264,6 +264,7 @@ check_error_state_writes
 unit_rules=(
   "^media/video/;^media/;>media/media_control\\.h\$;the video module speaks only media/media_control.h"
   "^frame/debug_window\\.;^frame/debugger\\.h\$;-;the debug window includes nothing of the debugger"
+  "^frame/;^frame/main_window\\.h\$;^frame/main_window\\.[a-z]+>;the main window's windows, dialogs and parts reach it through frame/main_window_handle.h or frame/main_window_host.h"
   "^frame/run_look\\.;^frame/debugger\\.h\$;-;the run look asks the debugger through the hook the main window installs"
   "^frame/text_window_view\\.;^frame/text_window\\.h\$;-;the text window view reaches its window through frame/text_window_input.h"
   "^graphics/graph_window\\.;^graphics/(turtle_graphics|turtle_boxes|graph_mouse|picker_overlay|distance_ruler|box_[a-z]+)\\.h\$;-;the graphics window asks its parts only through GraphWindowParts"
