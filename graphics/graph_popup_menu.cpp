@@ -5,6 +5,7 @@
 
 #include "core/primitives/logo_options.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/main_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/graph_window_view.h"
@@ -13,10 +14,6 @@
 
 namespace tav {
 namespace {
-
-constexpr uint16_t kPenDownText = 38;
-constexpr uint16_t kPenUpText = 39;
-constexpr uint16_t kGraphicsLayoutText = 40;
 
 // The first item with the command, depth first in menu order.
 MenuItem* FindItem(std::vector<MenuItem>& items, uint16_t command) {
@@ -79,13 +76,13 @@ std::optional<Menu> GraphMenuItems(const GraphMenuMoment& moment) {
   std::vector<MenuItem>& items = first.items;
   if (moment.overTurtle) {
     if (MenuItem* pen = FindItem(items, kCommandTurtlePen)) {
-      pen->text = ProgramTexts().Text(moment.penUp ? kPenDownText : kPenUpText);
+      pen->text = ProgramTexts().Text(moment.penUp ? kTextPenDownItem : kTextPenUpItem);
     }
   }
   if (!moment.graphicsLayout) {
     if (MenuItem* layout = FindItem(items, kCommandSplitLayout)) {
       layout->command = kCommandGraphicsLayout;
-      layout->text = ProgramTexts().Text(kGraphicsLayoutText);
+      layout->text = ProgramTexts().Text(kTextGraphicsLayoutItem);
     }
   }
   Enable(items, kCommandPasteDrawing, moment.clipboardPicture);

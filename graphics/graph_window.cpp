@@ -12,6 +12,7 @@
 #include "core/heap/roots.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/main_window.h"
 #include "graphics/graph_window_view.h"
 #include "graphics/logo_colour.h"
@@ -33,7 +34,6 @@ using platform::metrics::kBorderWidth;
 using platform::metrics::kHScrollHeight;
 using platform::metrics::kVScrollWidth;
 
-constexpr int kFatalText = 61;
 constexpr int kShowInterval = 15;  // ms between two repaints of a flush
 constexpr int kBorders = 2 * kBorderWidth;
 
@@ -43,7 +43,7 @@ uint64_t NowMs() {
 }
 
 [[noreturn]] void CannotMakePaper() {
-  FatalError(ToUtf8(CopyMessageText(kFatalText)));
+  FatalError(ToUtf8(CopyMessageText(kMessageProgramFailed)));
 }
 
 // Painting runs the paint code inside the view's own paint pass, which shows the result.

@@ -38,7 +38,6 @@ namespace tav {
 namespace {
 
 constexpr int kMaxFirstPhase = 32000;
-constexpr int kEditorFileText = 143;  // its first 8 characters: the error text of error 517
 constexpr char kLgwExtension[] = ".lgw";
 constexpr char kTempPrefix[] = "LGW";
 
@@ -273,7 +272,7 @@ void SaveImageCommand(int inputs, bool toTemp) {
     const bool made = MakeTempFileName(temp, kTempPrefix);
     SetLgwFileName(temp);
     if (!made) {
-      ByteString text = ProgramTexts().Text(kEditorFileText);
+      ByteString text = ProgramTexts().Text(kTextImageEditorName);
       if (text.empty()) text = ProgramTexts().Text(kTextPaintProgram);
       SetError(kErrorCannotMakeTempFile);
       SetErrorText(text.substr(0, kMaxShapeName));

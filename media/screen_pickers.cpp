@@ -17,6 +17,7 @@
 #include "core/services/run_state.h"
 #include "core/services/window_place_services.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "frame/dialog_resources.h"
 #include "frame/frame_options.h"
 #include "frame/main_window.h"
@@ -28,7 +29,6 @@
 namespace tav {
 namespace {
 
-constexpr uint16_t kCoordinateCaption = 481, kDistanceCaption = 482, kRectangleCaption = 188;
 constexpr int kPickerHeight = 40;
 // For `getimage` the second corner stays right of and below the first, at most this far.
 constexpr int kLargestImage = 254;
@@ -250,7 +250,7 @@ class ScreenPicker : public QWidget {
 class DistancePicker : public ScreenPicker {
  public:
   DistancePicker(GraphicsArea* graph, ByteString* text, int direction)
-      : ScreenPicker(graph, text, kDistanceCaption, 120), direction_(direction) {}
+      : ScreenPicker(graph, text, kTextDistancePicker, 120), direction_(direction) {}
 
  private:
   void SetUp() override {
@@ -278,7 +278,7 @@ class DistancePicker : public ScreenPicker {
 
 class CoordinatePicker : public ScreenPicker {
  public:
-  CoordinatePicker(GraphicsArea* graph, ByteString* text) : ScreenPicker(graph, text, kCoordinateCaption, 110) {}
+  CoordinatePicker(GraphicsArea* graph, ByteString* text) : ScreenPicker(graph, text, kTextPointPicker, 110) {}
 
  private:
   bool Follow(QPoint screen) override {
@@ -296,7 +296,7 @@ class CoordinatePicker : public ScreenPicker {
 class RectanglePicker : public ScreenPicker {
  public:
   RectanglePicker(GraphicsArea* graph, ByteString* text, uint16_t code)
-      : ScreenPicker(graph, text, kRectangleCaption, 190) {
+      : ScreenPicker(graph, text, kTextRectanglePicker, 190) {
     if (code == kCodeGetImage) {
       mode_ = kRectangleMargins;
       turtle_ = graph_->TurtlePosition();

@@ -16,6 +16,7 @@
 #include "core/services/turtle_selection.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 
 namespace tav {
 
@@ -42,7 +43,6 @@ DebugFlagSet DebugFlags;
 
 namespace {
 
-constexpr uint16_t kLineTraceText = 475;
 constexpr uint16_t kExitTraceText = 476;
 constexpr uint16_t kCallTraceText = 477;
 
@@ -205,7 +205,7 @@ void TraceLine(Value line) {
   PrintOutput.PrintFlags = 0;
   ErasePromptLine();
   Indent();
-  PrintString(ProgramTexts().Text(kLineTraceText));
+  PrintString(ProgramTexts().Text(kTextLineTrace));
   PrintValue(shown, false);
   NewLine();
   ResetLineOrigin();

@@ -20,6 +20,7 @@
 #include "core/names/name_tree.h"
 #include "core/data/number_arith.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "core/data/numbers.h"
 #include "core/eval/primitive_handlers.h"
 #include "core/names/primitive_name_records.h"
@@ -36,8 +37,6 @@
 
 namespace tav {
 namespace {
-
-constexpr int kFatalText = 461;
 
 Value V(TavValue raw) { return Value::FromRaw(raw); }
 TavValue Raw(Value v) { return v.raw(); }
@@ -155,7 +154,7 @@ void Memory(TavMemoryServiceRecord* r) {
     case TAV_MEMORY_INTERNAL_ERROR: InternalError(r->args.number);
     case TAV_MEMORY_REGISTER_ROOT: RegisterLibraryRoot(r->args.root); break;
     case TAV_MEMORY_RELEASE_ROOTS: ReleaseLibraryRoots(r->args.count); break;
-    case TAV_MEMORY_FATAL_ERROR: FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
+    case TAV_MEMORY_FATAL_ERROR: FatalError(ToUtf8(ProgramTexts().Text(kTextProgramFailed)));
     case TAV_MEMORY_PUSH_OPERAND: PushOperand(V(r->args.value)); break;
     case TAV_MEMORY_POP_OPERAND: r->result = Raw(PopOperand()); break;
     case TAV_MEMORY_PICK_OPERAND: r->result = Raw(PickOperand(r->args.depth)); break;

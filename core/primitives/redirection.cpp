@@ -21,6 +21,7 @@
 #include "core/services/console.h"
 #include "core/syntax/printer.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "platform/host_path.h"
 #include "platform/safe_save.h"
 #include "platform/text_file.h"
@@ -29,7 +30,6 @@ namespace tav {
 namespace {
 
 constexpr uint16_t kExhausted = 65535;
-constexpr int kClipboardNameText = 130;  // message text: the clipboard's local name
 constexpr size_t kClipboardTextLimit = 1u << 24;
 
 const PrintBoxService* gBoxService = nullptr;
@@ -224,7 +224,7 @@ void InstallPrintBoxService(const PrintBoxService* service) { gBoxService = serv
 
 bool IsClipboardName(const ByteString& name) {
   ByteString upper = Upper(name);
-  return upper == ByteString::Ascii("CLIPBOARD") || upper == Upper(CopyMessageText(kClipboardNameText));
+  return upper == ByteString::Ascii("CLIPBOARD") || upper == Upper(CopyMessageText(kMessageClipboardName));
 }
 
 void ReadFrom(Value inputValue) {

@@ -17,18 +17,13 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 
 namespace tav {
 
 namespace {
 
 uint8_t gPrintMode = kPrintWholeProcedure;  // SetPrintMode
-
-// Message texts: between a variable and its value, between a property and its value,
-// and the note on a property without its value.
-constexpr int kVariableIsText = 3;
-constexpr int kPropertyIsText = 5;
-constexpr int kMissingValueText = 6;
 
 // The name of a primitive in the language the names are in.
 ByteString CurrentName(uint16_t code) { return PrimitiveNameText(code, 1); }
@@ -152,7 +147,7 @@ void PrintVariable(Value nameValue) {
   if (Destination() == kPrintToTextWindow) {
     OutputChar(':');
     PrintWord(record);
-    PrintString(CopyMessageText(kVariableIsText));
+    PrintString(CopyMessageText(kMessageVariableIs));
     PrintOutput.Separator = kSeparatorNone;
     PrintElement(value);
     NewLine();
@@ -206,7 +201,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
       PrintWord(name);
       Blank();
       PrintElement(property);
-      PrintString(CopyMessageText(kPropertyIsText));
+      PrintString(CopyMessageText(kMessagePropertyIs));
       PrintOutput.Separator = kSeparatorNone;
       PrintElement(value);
     } else {
@@ -222,7 +217,7 @@ void PrintPropertyDefinitions(Value nameValue, Value plist) {
   }
   if (lone) {
     PrintOutput.Separator = kSeparatorNone;
-    PrintString(CopyMessageText(kMissingValueText));
+    PrintString(CopyMessageText(kMessageMissingPropertyValue));
     NewLine();
   }
 }

@@ -29,11 +29,11 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 
 namespace tav {
 namespace {
 
-constexpr int kDefaultCaptionText = 144;
 constexpr uint8_t kEndOfText = 26;
 
 Value OneCharWord(uint8_t c) { return MakeWord(&c, 1); }
@@ -239,7 +239,7 @@ Value InputDialog(uint16_t code, int inputs) {
   bool withAnswer = code == kCodeReadListDialog;
   if (CheckInputCount(inputs, withAnswer ? 0 : 1, withAnswer ? 4 : 3)) return Value();
   InputBoxRequest request;
-  request.caption = CopyMessageText(kDefaultCaptionText);
+  request.caption = CopyMessageText(kMessageProgramTitle);
   if (inputs >= 4 && !TextOfInput(in[4], &request.defaultAnswer)) return Value();
   if (inputs >= 3 && !ReadLayout(code, in[3], &request)) return Value();
   if (inputs >= 2 && !TextOfInput(in[2], &request.caption)) return Value();

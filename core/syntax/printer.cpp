@@ -14,14 +14,13 @@
 #include "core/heap/stacks.h"
 #include "core/services/text_output.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 
 namespace tav {
 
 PrinterState PrintOutput;
 
 namespace {
-
-constexpr int kImageLabelText = 1;  // message text: the word before an image's phase count
 
 CharSink gSaveFile;
 CharSink gPrintToFile;
@@ -82,7 +81,7 @@ std::vector<WordChar> WordChars(Value v) {
           const uint8_t* p = CellPtr(v) + word_node::kData;
           for (uint16_t i = 0; i < n; ++i) out.push_back({p[i], Part::kText});
         } else if (subtype >= kWordImage) {
-          ByteString text = ByteString::Ascii("{") + CopyMessageText(kImageLabelText);
+          ByteString text = ByteString::Ascii("{") + CopyMessageText(kMessageImageLabel);
           text.appendAscii(std::to_string(subtype - kWordImage)).appendAscii("}");
           AddLiteral(out, text);
         } else {

@@ -22,15 +22,13 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 
 namespace tav {
 
 DefinitionState Definitions;
 
 namespace {
-
-// Message text of the announcement; "%" stands for the procedure's name.
-constexpr int kDefinedMessage = 2;
 
 const DefinitionServices* gServices = nullptr;
 
@@ -104,7 +102,7 @@ int PushTitleInputs(const Root& title) {
 }
 
 void Announce(Value record) {
-  ByteString message = CopyMessageText(kDefinedMessage);
+  ByteString message = CopyMessageText(kMessageProcedureDefined);
   const ByteString name = GetString(record);
   const size_t mark = message.bytes().find('%');
   if (mark == std::string::npos) {
