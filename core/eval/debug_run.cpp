@@ -43,9 +43,6 @@ DebugFlagSet DebugFlags;
 
 namespace {
 
-constexpr uint16_t kExitTraceText = 476;
-constexpr uint16_t kCallTraceText = 477;
-
 Value ProcedureText(Value record) { return GetRef(record, name_record::kProcedure); }
 
 // The printed line of the procedure's listing that `lines` points into. At the stop itself
@@ -211,7 +208,7 @@ void TraceLine(Value line) {
   ResetLineOrigin();
 }
 
-void TraceCall(Value record) { TraceProcedure(kCallTraceText, record); }
-void TraceExit(Value record) { TraceProcedure(kExitTraceText, record); }
+void TraceCall(Value record) { TraceProcedure(kTextCallTrace, record); }
+void TraceExit(Value record) { TraceProcedure(kTextExitTrace, record); }
 
 }  // namespace tav
