@@ -123,7 +123,7 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetCaption(DialogTextCopy(60));
+    SetCaption(DialogTextCopy(kDialogAnimationCaption));
     SetItemText(kIdPreviewPlay, S(kDialogPlay));
     SetItemText(kIdPreviewStep, S(kDialogStep));
     SetItemText(kIdCancel, S(kDialogClose));

@@ -150,7 +150,7 @@ class DesktopIconDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetCaption(DialogTextCopy(96));
+    SetCaption(DialogTextCopy(kDialogDesktopIconCaption));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
     SetItemText(kIdIconGroupsLabel, S(kDialogMenuGroupsLabel));

@@ -77,7 +77,7 @@ class AboutDialog : public EditorDialog {
 
  protected:
   void SetupWindow() override {
-    SetCaption(DialogTextCopy(14));
+    SetCaption(DialogTextCopy(kDialogAboutCaption));
     SetItemText(kIdCancel, S(kDialogOk));
     SetItemText(kIdAboutProgram, P(kMessageAboutProgram));
     SetItemText(kIdAboutSuite, P(kMessageAboutSuite));

@@ -21,7 +21,7 @@ class OptionsDialog : public EditorDialog {
 
  protected:
   void SetupWindow() override {
-    SetCaption(DialogTextCopy(49));
+    SetCaption(DialogTextCopy(kDialogOptionsCaption));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
     SetItemText(kIdOptionsZoomGroup, S(kDialogZoomBox));

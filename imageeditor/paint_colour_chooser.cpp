@@ -81,7 +81,7 @@ class ColourChooserDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetCaption(DialogTextCopy(94));
+    SetCaption(DialogTextCopy(kDialogMixColourCaption));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
     SetItemText(kIdColourHiddenHelp, S(kDialogHelp));
@@ -201,7 +201,7 @@ class BaseColourDialog : public EditorDialog {
 
  protected:
   void SetupWindow() override {
-    SetCaption(DialogTextCopy(95));
+    SetCaption(DialogTextCopy(kDialogBackgroundColourCaption));
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
     FillBaseList(View());

@@ -149,7 +149,7 @@ class PhaseListDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetCaption(DialogTextCopy(16));
+    SetCaption(DialogTextCopy(kDialogPhaseListCaption));
     SetItemText(kIdPhasesInsertBefore, S(kDialogInsertBefore));
     SetItemText(kIdPhasesInsertAfter, S(kDialogInsertAfter));
     SetItemText(kIdPhasesDelete, S(kDialogDeletePhase));

@@ -135,7 +135,7 @@ class TextToolDialog : public EditorDialog {
  protected:
   void SetupWindow() override {
     platform::DialogView* v = View();
-    SetCaption(DialogTextCopy(32));
+    SetCaption(DialogTextCopy(kDialogTextToolCaption));
     SetItemText(kIdTextFontLabel, S(kDialogFontLabel));
     SetItemText(kIdTextStyleLabel, S(kDialogStyleLabel));
     SetItemText(kIdTextSizeLabel, S(kDialogSizeLabel));
