@@ -73,9 +73,7 @@ void BackedWidget::EnsureBacking() {
   }
   backed_ = made;
   scale_ = scale;
-  invalid_ += exposed;
-  invalid_ &= QRegion(rect());
-  if (!invalid_.isEmpty()) Register();
+  NoteExposed(exposed);
 }
 
 void BackedWidget::FollowSize() {
@@ -84,7 +82,11 @@ void BackedWidget::FollowSize() {
     return;
   }
   // What EnsureBacking would note of a first image; the image itself waits.
-  invalid_ += QRegion(rect());
+  NoteExposed(QRegion(rect()));
+}
+
+void BackedWidget::NoteExposed(const QRegion& exposed) {
+  invalid_ += exposed;
   invalid_ &= QRegion(rect());
   if (!invalid_.isEmpty()) Register();
 }

@@ -79,6 +79,8 @@ class BackedWidget : public QWidget {
   // area is noted to paint.
   void FollowSize();
   void PaintInvalid();
+  // Notes the exposed area, within the widget, to paint at the next pump.
+  void NoteExposed(const QRegion& exposed);
   void Register();
 
   const bool keepsImage_;
