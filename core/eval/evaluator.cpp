@@ -206,7 +206,10 @@ void ReadName(EvalLevel& L, const Word& e) {
 
 // The syntax check of the token just read against the one before, and the step to the
 // next element unless the token is an end of expression read before the element.
-[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd) {
+// `literal` is the token's value when it is a literal that reading the element again
+// would give again as it stands, with nothing allocated (the elements that NextElement
+// reads at once); an end of expression before it keeps it as put off.
+[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value()) {
   uint8_t decision = kSyntaxTable[L.prevClass][L.tokenClass];
   if (decision == 0) {
     // The usual case first.
@@ -216,6 +219,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   }
   switch (decision) {
     case 1:
+      L.putOffLiteral = literal;
       L.tokenCode = kCodeEndOfExpression;
       L.tokenClass = kClassEndOfExpression;
       L.tokenInputs = 0;
@@ -314,7 +318,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   L.tokenInputs = 0;
   L.tokenValue = value;
   L.tokenClass = kClassLiteral;
-  AcceptToken(L, false);
+  AcceptToken(L, false, value);
 }
 
 // Reading: the next element of the line into the token state.
@@ -618,11 +622,28 @@ Next CarryOut(EvalLevel& L) {
   return CallPrimitive(L, f);
 }
 
+// An end of expression put off a literal, and the top frame, its inputs folded, has
+// nothing to carry out: the literal is taken at once, as reading its element again would
+// take it (the element and its place are as they were).
+[[gnu::always_inline]] inline void TakePutOffLiteral(EvalLevel& L) {
+  L.tokenCode = kCodeLiteral;
+  L.tokenClass = kClassLiteral;
+  L.tokenInputs = 0;
+  L.tokenValue = L.putOffLiteral;
+  L.prevClass = kClassLiteral;  // as the syntax table accepts it after an end of expression
+  static_assert(kSyntaxTable[kClassEndOfExpression][kClassLiteral] == 0);
+  if (L.position.get()) L.position = ListNext(L.position);
+}
+
 void RunLoop(EvalLevel& L, bool haveToken) {
   for (;;) {
     if (!haveToken) {
       NextElement(L);
-      if (L.tokenCode == kCodeEndOfExpression) FoldInputs(gStacks.opStack);
+      if (L.tokenCode == kCodeEndOfExpression) {
+        Value top = gStacks.opStack;
+        FoldInputs(top);
+        if (L.putOffLiteral && kFrameTable[FClass(top)][kClassEndOfExpression] == 0) TakePutOffLiteral(L);
+      }
     }
     haveToken = false;
     if (L.tokenCode == kCodeLiteral) {
