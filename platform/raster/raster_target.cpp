@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pixel_fill.h"
+
 namespace tav {
 namespace {
 
@@ -172,7 +174,7 @@ void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const Pa
   // A solid fill of a colour row (a cleared paper, a filled rectangle) is one value.
   if (kernel == kCopyPattern && pattern && pattern->IsSolid() && bitmap_.IsColour()) {
     uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x0;
-    std::fill(row, row + (x1 - x0), pattern->SolidValue() | kOpaqueAlpha);
+    platform::FillPixels(row, static_cast<size_t>(x1 - x0), pattern->SolidValue() | kOpaqueAlpha);
     return;
   }
   const bool gaps = pattern && pattern->HasGaps();
