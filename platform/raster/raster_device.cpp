@@ -296,9 +296,9 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
   bool opaque = bkMode_ == kOpaque;
   {
     RunPainter runs(target, Rop2Kernel());
-    for (int64_t i = first; i < end; ++i) {
-      int x, y;
-      walk.At(i, &x, &y);
+    LineWalk::Cursor pixel = walk.From(first < end ? first : 0);
+    for (int64_t i = first; i < end; ++i, pixel.Next()) {
+      const int x = pixel.X(), y = pixel.Y();
       const PatternSource* pattern = &ink;
       if (period > 0) {
         int64_t at = (styleOffset_ + i) % period;
