@@ -128,10 +128,25 @@ class RowConverter {
   std::vector<uint32_t> table_;
 };
 
-// A blit of the source's own size, neither stretched nor mirrored: every target pixel
-// takes the source pixel at the same offset, so no axis maps are needed. Turtles and
-// stamps draw their phases this way, many thousands of times a second.
-void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
+// The target pixels a blit of the source's own size, neither stretched nor mirrored,
+// writes: every one takes the source pixel at the same offset, so no axis maps are needed.
+// Turtles and stamps draw their phases this way, many thousands of times a second.
+struct OneToOne {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  // The source pixel of the target's (left, top).
+  int sourceLeft = 0, sourceTop = 0;
+  bool IsEmpty() const { return left >= right || top >= bottom; }
+  bool SamePixels(const OneToOne& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
+bool IsOneToOne(const BlitRequest& request) {
+  return request.width > 0 && request.height > 0 && request.width == request.sourceWidth &&
+         request.height == request.sourceHeight;
+}
+
+OneToOne OneToOneArea(const RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   const RasterRect& box = target.ClipBox();
   const int64_t left = std::max<int64_t>({int64_t{request.x}, int64_t{box.left}, int64_t{request.x} - request.sourceX});
   const int64_t right = std::min<int64_t>({int64_t{request.x} + request.width, int64_t{box.right},
@@ -139,30 +154,85 @@ void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest&
   const int64_t top = std::max<int64_t>({int64_t{request.y}, int64_t{box.top}, int64_t{request.y} - request.sourceY});
   const int64_t bottom = std::min<int64_t>({int64_t{request.y} + request.height, int64_t{box.bottom},
                                             int64_t{request.y} - request.sourceY + source.height()});
-  if (left >= right || top >= bottom) return;
-  RowConverter convert(source, target.bitmap(), request);
-  Rop3Row kernel = Rop3Kernel(request.rop);
-  const int n = static_cast<int>(right - left);
-  thread_local std::vector<uint32_t> line;
-  if (line.size() < static_cast<size_t>(n)) line.resize(static_cast<size_t>(n));
-  const int sourceLeft = static_cast<int>(left - request.x + request.sourceX);
-  for (int64_t y = top; y < bottom; ++y) {
-    const int sourceY = static_cast<int>(y - request.y + request.sourceY);
-    const uint32_t* row = convert.DirectRow(sourceY, sourceLeft);
-    if (!row) {
-      convert.Row(sourceY, sourceLeft, n, line.data());
-      row = line.data();
-    }
-    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), row, request.pattern, kernel);
+  if (left >= right || top >= bottom) return {};
+  // Inside the clip box, so every value fits an int.
+  OneToOne area;
+  area.left = static_cast<int>(left);
+  area.top = static_cast<int>(top);
+  area.right = static_cast<int>(right);
+  area.bottom = static_cast<int>(bottom);
+  area.sourceLeft = static_cast<int>(left - request.x + request.sourceX);
+  area.sourceTop = static_cast<int>(top - request.y + request.sourceY);
+  return area;
+}
+
+// Lines for converted source rows, kept from blit to blit: one for each source of a pass.
+std::vector<uint32_t>& LineBuffer(int which) {
+  thread_local std::vector<uint32_t> lines[2];
+  return lines[which];
+}
+
+// A source's rows in the target's form, read in place where they need no conversion.
+class SourceRows {
+ public:
+  SourceRows(const Bitmap& source, const Bitmap& target, const BlitRequest& request, const OneToOne& area,
+             std::vector<uint32_t>& line)
+      : convert_(source, target, request), area_(area), line_(line) {
+    const size_t n = static_cast<size_t>(area.right - area.left);
+    if (line_.size() < n) line_.resize(n);
   }
+  const uint32_t* Row(int targetY) {
+    const int y = targetY - area_.top + area_.sourceTop;
+    if (const uint32_t* row = convert_.DirectRow(y, area_.sourceLeft)) return row;
+    convert_.Row(y, area_.sourceLeft, area_.right - area_.left, line_.data());
+    return line_.data();
+  }
+
+ private:
+  RowConverter convert_;
+  OneToOne area_;
+  std::vector<uint32_t>& line_;
+};
+
+void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
+  const OneToOne area = OneToOneArea(target, source, request);
+  if (area.IsEmpty()) return;
+  SourceRows rows(source, target.bitmap(), request, area, LineBuffer(0));
+  const Rop3Row kernel = Rop3Kernel(request.rop);
+  for (int y = area.top; y < area.bottom; ++y)
+    target.BlitSpan(y, area.left, area.right, rows.Row(y), request.pattern, kernel);
 }
 
 }  // namespace
 
+void BlitTwice(RasterTarget& target, const Bitmap& first, const BlitRequest& firstRequest, const Bitmap& second,
+               const BlitRequest& secondRequest) {
+  if (!target.Drawable()) return;
+  if (IsOneToOne(firstRequest) && IsOneToOne(secondRequest) && !Rop3UsesPattern(firstRequest.rop) &&
+      !Rop3UsesPattern(secondRequest.rop)) {
+    const OneToOne area = OneToOneArea(target, first, firstRequest);
+    if (area.IsEmpty()) {
+      BlitOneToOne(target, second, secondRequest);
+      return;
+    }
+    const OneToOne secondArea = OneToOneArea(target, second, secondRequest);
+    if (area.SamePixels(secondArea)) {
+      // Each blit's row y reads only row y of the target: the two can go row by row.
+      SourceRows firstRows(first, target.bitmap(), firstRequest, area, LineBuffer(0));
+      SourceRows secondRows(second, target.bitmap(), secondRequest, secondArea, LineBuffer(1));
+      const Rop3Row firstKernel = Rop3Kernel(firstRequest.rop), secondKernel = Rop3Kernel(secondRequest.rop);
+      for (int y = area.top; y < area.bottom; ++y)
+        target.BlitSpanTwice(y, area.left, area.right, firstRows.Row(y), firstKernel, secondRows.Row(y), secondKernel);
+      return;
+    }
+  }
+  Blit(target, first, firstRequest);
+  Blit(target, second, secondRequest);
+}
+
 void Blit(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   if (!target.Drawable()) return;
-  if (request.width > 0 && request.height > 0 && request.width == request.sourceWidth &&
-      request.height == request.sourceHeight) {
+  if (IsOneToOne(request)) {
     BlitOneToOne(target, source, request);
     return;
   }

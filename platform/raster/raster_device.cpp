@@ -528,22 +528,9 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
   if (!source.bitmap_) return false;
   auto target = Target();
   if (!target) return false;
-  RasterPoint d0 = LPtoDP({x, y}), d1 = LPtoDP({Sum(x, width), Sum(y, height)});
+  BlitRequest request = RequestOf(x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, index);
   RasterPoint s0 = source.LPtoDP({sourceX, sourceY});
   RasterPoint s1 = source.LPtoDP({Sum(sourceX, sourceWidth), Sum(sourceY, sourceHeight)});
-  BlitRequest request;
-  request.x = d0.x;
-  request.y = d0.y;
-  request.width = d1.x - d0.x;
-  request.height = d1.y - d0.y;
-  request.sourceX = s0.x;
-  request.sourceY = s0.y;
-  request.sourceWidth = s1.x - s0.x;
-  request.sourceHeight = s1.y - s0.y;
-  request.rop = index;
-  request.stretchMode = stretchMode_;
-  request.sourceBackground = source.ResolveColour(source.bkColour_);
-  request.targetColours = Colours();
   std::optional<PatternSource> pattern;
   if (Rop3UsesPattern(index)) {
     pattern = BrushPattern(brush_);
@@ -562,6 +549,27 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
   }
   Blit(*target, *source.bitmap_, request);
   return true;
+}
+
+BlitRequest DeviceContext::RequestOf(int x, int y, int width, int height, const DeviceContext& source, int sourceX,
+                                     int sourceY, int sourceWidth, int sourceHeight, uint8_t index) const {
+  RasterPoint d0 = LPtoDP({x, y}), d1 = LPtoDP({Sum(x, width), Sum(y, height)});
+  RasterPoint s0 = source.LPtoDP({sourceX, sourceY});
+  RasterPoint s1 = source.LPtoDP({Sum(sourceX, sourceWidth), Sum(sourceY, sourceHeight)});
+  BlitRequest request;
+  request.x = d0.x;
+  request.y = d0.y;
+  request.width = d1.x - d0.x;
+  request.height = d1.y - d0.y;
+  request.sourceX = s0.x;
+  request.sourceY = s0.y;
+  request.sourceWidth = s1.x - s0.x;
+  request.sourceHeight = s1.y - s0.y;
+  request.rop = index;
+  request.stretchMode = stretchMode_;
+  request.sourceBackground = source.ResolveColour(source.bkColour_);
+  request.targetColours = Colours();
+  return request;
 }
 
 // Pixels ----------------------------------------------------------------------------------
@@ -674,6 +682,19 @@ void BlitThroughMask(DeviceContext& target, int x, int y, int width, int height,
   }
   const ColorRef text = target.SetTextColor(Rgb(0, 0, 0));
   const ColorRef back = target.SetBkColor(Rgb(255, 255, 255));
+  const uint8_t maskIndex = Rop3Index(kSrcAnd), colourIndex = Rop3Index(colourRop);
+  std::optional<RasterTarget> raster = target.Target();
+  if (raster && colourDC.bitmap_ && colourDC.bitmap_ != target.bitmap_ && mask != target.bitmap_ &&
+      Rop3UsesSource(colourIndex) && !Rop3UsesPattern(colourIndex)) {
+    // Both in one pass over the rows where they meet the same pixels.
+    const BlitRequest maskRequest = target.RequestOf(x, y, width, height, maskDC, 0, 0, width, height, maskIndex);
+    target.SetTextColor(text);
+    target.SetBkColor(back);
+    const BlitRequest colourRequest = target.RequestOf(x, y, width, height, colourDC, 0, 0, width, height, colourIndex);
+    BlitTwice(*raster, *mask, maskRequest, *colourDC.bitmap_, colourRequest);
+    maskDC.SelectBitmap(nullptr);
+    return;
+  }
   target.BitBlt(x, y, width, height, maskDC, 0, 0, kSrcAnd);
   target.SetTextColor(text);
   target.SetBkColor(back);

@@ -160,6 +160,11 @@ class DeviceContext final : public BitmapHolder {
   void WideStroke(RasterTarget& target, const std::vector<RasterPoint>& devicePoints, bool closed);
   void PaintCoverage(RasterTarget& target, const Coverage& coverage, const PatternSource& pattern, Rop3Row kernel);
   void DrawOutline(RasterTarget& target, const std::vector<RasterPoint>& devicePoints, bool closed);
+  // The device form of a blit from the source with the ternary table index.
+  BlitRequest RequestOf(int x, int y, int width, int height, const DeviceContext& source, int sourceX, int sourceY,
+                        int sourceWidth, int sourceHeight, uint8_t index) const;
+  friend void BlitThroughMask(DeviceContext& target, int x, int y, int width, int height,
+                              const DeviceContext& colourDC, DeviceContext& maskDC, Bitmap* mask, uint32_t colourRop);
 
   Bitmap* bitmap_ = nullptr;
   Pen pen_;

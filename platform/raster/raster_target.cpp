@@ -191,24 +191,52 @@ void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const Pa
       kernel(dest_, chunkSource, pattern ? values_ : nullptr, static_cast<int>(n));
       result = dest_;
     }
-    if (bitmap_.IsColour()) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + from;
-      if (gaps) {
-        for (size_t i = 0; i < n; ++i)
-          if (keep_[i]) row[i] = result[i] | kOpaqueAlpha;
-      } else {
-        StoreOpaque(row, result, n);
-      }
-      continue;
+    Store(y, from, n, result, gaps ? keep_ : nullptr);
+  }
+}
+
+void RasterTarget::Store(int y, int x, size_t n, const uint32_t* result, const uint8_t* keep) {
+  if (bitmap_.IsColour()) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x;
+    if (keep) {
+      for (size_t i = 0; i < n; ++i)
+        if (keep[i]) row[i] = result[i] | kOpaqueAlpha;
+    } else {
+      StoreOpaque(row, result, n);
     }
-    uint8_t* row = RowBytes(y);
-    for (size_t i = 0; i < n; ++i) {
-      if (gaps && !keep_[i]) continue;
-      int px = from + static_cast<int>(i);
-      uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
-      if (result[i] & 1) row[px >> 3] |= bit;
-      else row[px >> 3] &= static_cast<uint8_t>(~bit);
-    }
+    return;
+  }
+  uint8_t* row = RowBytes(y);
+  for (size_t i = 0; i < n; ++i) {
+    if (keep && !keep[i]) continue;
+    int px = x + static_cast<int>(i);
+    uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
+    if (result[i] & 1) row[px >> 3] |= bit;
+    else row[px >> 3] &= static_cast<uint8_t>(~bit);
+  }
+}
+
+void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, Rop3Row firstKernel,
+                                 const uint32_t* second, Rop3Row secondKernel) {
+  if (!drawable_ || y < clipBox_.top || y >= clipBox_.bottom || x1 <= clipBox_.left || x0 >= clipBox_.right) return;
+  if (clip_.size() != 1) {
+    // Overlapping rectangles would take the two operations in another order.
+    BlitSpan(y, x0, x1, first, nullptr, firstKernel);
+    BlitSpan(y, x0, x1, second, nullptr, secondKernel);
+    return;
+  }
+  // One rectangle: the row's pixels are read once, go through both operations and are
+  // stored once. The operations work on each bit of a pixel word on its own, so the bits
+  // the first store would have set or dropped (the alpha byte, all but the low bit of a
+  // monochrome pixel) change nothing the second store keeps.
+  const int a = std::max(x0, clipBox_.left), b = std::min(x1, clipBox_.right);
+  for (int from = a; from < b; from += kChunk) {
+    const size_t n = static_cast<size_t>(std::min(b - from, kChunk));
+    const int count = static_cast<int>(n);
+    ReadRow(y, from, count, dest_);
+    firstKernel(dest_, first + (from - x0), nullptr, count);
+    secondKernel(dest_, second + (from - x0), nullptr, count);
+    Store(y, from, n, dest_, nullptr);
   }
 }
 
