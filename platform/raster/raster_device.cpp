@@ -294,6 +294,10 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
   PatternSource ink = PenPattern();
   PatternSource gap = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(bkColour_)));
   bool opaque = bkMode_ == kOpaque;
+  if (period == 0) {
+    SolidLine(target, walk, first, end, ink);
+    return;
+  }
   {
     RunPainter runs(target, Rop2Kernel());
     LineWalk::Cursor pixel = walk.From(first < end ? first : 0);
@@ -316,6 +320,27 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
     }
   }
   if (period > 0) styleOffset_ = (styleOffset_ + walk.Steps()) % period;
+}
+
+void DeviceContext::SolidLine(RasterTarget& target, const LineWalk& walk, int64_t first, int64_t end,
+                              const PatternSource& ink) {
+  if (first >= end) return;
+  // The runs a RunPainter would make of the pixels one by one: a flat line's pixels of one
+  // row lie side by side, a steep line's pixels of one column one under the other.
+  const Rop3Row kernel = Rop2Kernel();
+  LineWalk::Cursor pixel = walk.From(first);
+  const bool flat = walk.XMajor();
+  for (int64_t i = first; i < end;) {
+    const int x = pixel.X(), y = pixel.Y();
+    int low = flat ? x : y, high = low + 1;
+    for (++i, pixel.Next(); i < end && (flat ? pixel.Y() == y : pixel.X() == x); ++i, pixel.Next()) {
+      const int at = flat ? pixel.X() : pixel.Y();
+      low = std::min(low, at);
+      high = std::max(high, at + 1);
+    }
+    if (flat) target.PaintSpan(y, low, high, ink, kernel);
+    else target.PaintColumn(x, low, high, ink, kernel);
+  }
 }
 
 void DeviceContext::WideStroke(RasterTarget& target, const std::vector<RasterPoint>& points, bool closed) {

@@ -21,6 +21,8 @@ class LineWalk {
 
   // The number of pixels drawn: the larger of |dx| and |dy|.
   int64_t Steps() const { return steps_; }
+  // Whether x is the major axis (|dx| >= |dy|): the coordinate that moves at every step.
+  bool XMajor() const { return xMajor_; }
   // Pixel i (0 <= i < Steps()).
   void At(int64_t i, int* x, int* y) const;
   // The steps [first, end) whose pixels lie in the box (they always form one run).

@@ -392,46 +392,49 @@ TEST(RasterLine, ColumnsPaintWhatOnePixelSpansWould) {
 }
 
 // Lines drawn through a context light the pixels of their walks that its clip holds, each
-// once: exclusive-or lines of every slope, joined and apart, under a clip of two
-// rectangles, on colour and monochrome bitmaps, match the pixels At lists.
+// once: exclusive-or and copying lines of every slope, joined and apart, under a clip of
+// two rectangles, on colour and monochrome bitmaps, match the pixels At lists.
 TEST(RasterLine, ClippedLinesLightTheirWalksPixelsOnce) {
-  constexpr int kSize = 48;
-  Region clip(RasterRect{6, 4, 40, 30});
-  clip.Combine(clip, Region(RasterRect{12, 30, 27, 44}), kRgnOr);
-  std::mt19937 random(29);
-  std::uniform_int_distribution<int> coord(-20, kSize + 20);
-  for (bool mono : {false, true}) {
-    auto drawn = mono ? Bitmap::MakeMono(kSize, kSize) : Bitmap::MakeColour(kSize, kSize);
-    drawn->Fill(kWhite);
-    std::vector<uint8_t> expected(kSize * kSize, 0);
-    DeviceContext dc(drawn.get());
-    dc.SelectClipRgn(&clip);
-    dc.SelectPen(Pen(kPsSolid, 1, kWhite));
-    dc.SetROP2(kR2XorPen);
-    RasterPoint at{coord(random), coord(random)};
-    dc.MoveTo(at.x, at.y);
-    for (int n = 0; n < 3000; ++n) {
-      RasterPoint to{coord(random), coord(random)};
-      if (n % 5 == 0) {  // a fresh start
+  for (bool xorPen : {true, false}) {
+    constexpr int kSize = 48;
+    Region clip(RasterRect{6, 4, 40, 30});
+    clip.Combine(clip, Region(RasterRect{12, 30, 27, 44}), kRgnOr);
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> coord(-20, kSize + 20);
+    for (bool mono : {false, true}) {
+      auto drawn = mono ? Bitmap::MakeMono(kSize, kSize) : Bitmap::MakeColour(kSize, kSize);
+      drawn->Fill(kWhite);
+      std::vector<uint8_t> expected(kSize * kSize, 0);
+      DeviceContext dc(drawn.get());
+      dc.SelectClipRgn(&clip);
+      dc.SelectPen(Pen(kPsSolid, 1, xorPen ? kWhite : kBlack));
+      dc.SetROP2(xorPen ? kR2XorPen : kR2CopyPen);
+      RasterPoint at{coord(random), coord(random)};
+      dc.MoveTo(at.x, at.y);
+      for (int n = 0; n < 3000; ++n) {
+        RasterPoint to{coord(random), coord(random)};
+        if (n % 5 == 0) {  // a fresh start
+          at = to;
+          dc.MoveTo(at.x, at.y);
+          continue;
+        }
+        if (n % 7 == 0) to.y = at.y;
+        if (n % 11 == 0) to.x = at.x;
+        dc.LineTo(to.x, to.y);
+        LineWalk walk(at.x, at.y, to.x, to.y);
+        for (int64_t i = 0; i < walk.Steps(); ++i) {
+          int x, y;
+          walk.At(i, &x, &y);
+          uint8_t& e = expected[static_cast<size_t>(y * kSize + x)];
+          if (clip.Contains(x, y)) e = xorPen ? e ^ 1 : 1;
+        }
         at = to;
-        dc.MoveTo(at.x, at.y);
-        continue;
       }
-      if (n % 7 == 0) to.y = at.y;
-      if (n % 11 == 0) to.x = at.x;
-      dc.LineTo(to.x, to.y);
-      LineWalk walk(at.x, at.y, to.x, to.y);
-      for (int64_t i = 0; i < walk.Steps(); ++i) {
-        int x, y;
-        walk.At(i, &x, &y);
-        if (clip.Contains(x, y)) expected[static_cast<size_t>(y * kSize + x)] ^= 1;
-      }
-      at = to;
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+          ASSERT_EQ(drawn->Pixel(x, y), expected[static_cast<size_t>(y * kSize + x)] ? kBlack : kWhite)
+              << "at " << x << "," << y << ", mono " << mono << ", xor " << xorPen;
     }
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x)
-        ASSERT_EQ(drawn->Pixel(x, y), expected[static_cast<size_t>(y * kSize + x)] ? kBlack : kWhite)
-            << "at " << x << "," << y << ", mono " << mono;
   }
 }
 
