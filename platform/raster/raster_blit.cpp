@@ -1,6 +1,8 @@
 #include "platform/raster/raster_blit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +59,15 @@ std::pair<int64_t, int64_t> ValidRun(std::vector<Interval>& map, int64_t limit) 
   return {first, end};
 }
 
+// For each half byte of a monochrome row, its 4 pixels (the leftmost in the high bit) as
+// all ones for white and zero for black.
+constexpr auto kHalfByteMasks = [] {
+  std::array<std::array<uint32_t, 4>, 16> masks{};
+  for (unsigned v = 0; v < 16; ++v)
+    for (unsigned k = 0; k < 4; ++k) masks[v][k] = (v >> (3 - k)) & 1 ? 0xFFFFFFFFu : 0u;
+  return masks;
+}();
+
 class RowConverter {
  public:
   RowConverter(const Bitmap& source, const Bitmap& target, const BlitRequest& request)
@@ -69,8 +80,10 @@ class RowConverter {
     if (source.IsMono()) {
       white_ = targetMono_ ? 0xFFFFFFFFu : back_;
       black_ = targetMono_ ? 0u : text_;
+      // Black, with the bits that differ in white flipped where a half byte's bits are set.
+      const uint32_t flip = white_ ^ black_;
       for (unsigned v = 0; v < 16; ++v)
-        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = (v >> (3 - k)) & 1 ? white_ : black_;
+        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = black_ ^ (flip & kHalfByteMasks[v][k]);
     }
   }
 
@@ -124,7 +137,7 @@ class RowConverter {
   // A monochrome source's values for its white and black pixels, and for each 4 pixels
   // of a half byte (the leftmost in the high bit).
   uint32_t white_ = 0, black_ = 0;
-  uint32_t nibbles_[16][4] = {};
+  uint32_t nibbles_[16][4];
   std::vector<uint32_t> table_;
 };
 
@@ -180,10 +193,13 @@ class SourceRows {
       : convert_(source, target, request), area_(area), line_(line) {
     const size_t n = static_cast<size_t>(area.right - area.left);
     if (line_.size() < n) line_.resize(n);
+    // Rows read in place are found from the first one and the bitmap's row length.
+    direct_ = reinterpret_cast<const uint8_t*>(convert_.DirectRow(area.sourceTop, area.sourceLeft));
+    stride_ = source.BytesPerLine();
   }
   const uint32_t* Row(int targetY) {
+    if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
     const int y = targetY - area_.top + area_.sourceTop;
-    if (const uint32_t* row = convert_.DirectRow(y, area_.sourceLeft)) return row;
     convert_.Row(y, area_.sourceLeft, area_.right - area_.left, line_.data());
     return line_.data();
   }
@@ -192,6 +208,8 @@ class SourceRows {
   RowConverter convert_;
   OneToOne area_;
   std::vector<uint32_t>& line_;
+  const uint8_t* direct_ = nullptr;
+  ptrdiff_t stride_ = 0;
 };
 
 void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {

@@ -17,6 +17,14 @@ void StoreOpaque(uint32_t* __restrict row, const uint32_t* __restrict from, size
   for (; i < n; ++i) row[i] = from[i] | kOpaqueAlpha;
 }
 
+// Sets the alpha byte of n values in place, in blocks of 8 as StoreOpaque does.
+void SetOpaque(uint32_t* row, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (size_t k = 0; k < 8; ++k) row[i + k] |= kOpaqueAlpha;
+  for (; i < n; ++i) row[i] |= kOpaqueAlpha;
+}
+
 }  // namespace
 
 uint32_t TargetValue(const Bitmap& target, ColorRef colour) {
@@ -248,6 +256,16 @@ void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, R
   // the first store would have set or dropped (the alpha byte, all but the low bit of a
   // monochrome pixel) change nothing the second store keeps.
   const int a = std::max(x0, clipBox_.left), b = std::min(x1, clipBox_.right);
+  if (a >= b) return;
+  if (bitmap_.IsColour()) {
+    // A colour row is its own scratch row: both operations work on it in place.
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + a;
+    const int n = b - a;
+    firstKernel(row, first + (a - x0), nullptr, n);
+    secondKernel(row, second + (a - x0), nullptr, n);
+    SetOpaque(row, static_cast<size_t>(n));
+    return;
+  }
   for (int from = a; from < b; from += kChunk) {
     const size_t n = static_cast<size_t>(std::min(b - from, kChunk));
     const int count = static_cast<int>(n);
