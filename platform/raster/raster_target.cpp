@@ -8,20 +8,28 @@ namespace {
 const Rop3Row kCopySource = Rop3Kernel(0xCC), kCopyPattern = Rop3Kernel(0xF0);
 
 // Stores n values with the alpha byte set, from a row that is not the bitmap's own. In
-// blocks of 8, whose known count lets the compiler use vector instructions, then one by
-// one.
+// blocks of 8 and then of 4, whose known counts let the compiler use vector instructions,
+// then one by one.
 void StoreOpaque(uint32_t* __restrict row, const uint32_t* __restrict from, size_t n) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8)
     for (size_t k = 0; k < 8; ++k) row[i + k] = from[i + k] | kOpaqueAlpha;
+  if (i + 4 <= n) {
+    for (size_t k = 0; k < 4; ++k) row[i + k] = from[i + k] | kOpaqueAlpha;
+    i += 4;
+  }
   for (; i < n; ++i) row[i] = from[i] | kOpaqueAlpha;
 }
 
-// Sets the alpha byte of n values in place, in blocks of 8 as StoreOpaque does.
+// Sets the alpha byte of n values in place, in blocks as StoreOpaque does.
 void SetOpaque(uint32_t* row, size_t n) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8)
     for (size_t k = 0; k < 8; ++k) row[i + k] |= kOpaqueAlpha;
+  if (i + 4 <= n) {
+    for (size_t k = 0; k < 4; ++k) row[i + k] |= kOpaqueAlpha;
+    i += 4;
+  }
   for (; i < n; ++i) row[i] |= kOpaqueAlpha;
 }
 
@@ -202,6 +210,12 @@ void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const Pa
     return;
   }
   const bool gaps = pattern && pattern->HasGaps();
+  // A copy of the source onto a colour row (a part of the paper onto the window) needs no
+  // scratch row.
+  if (kernel == kCopySource && source && !gaps && bitmap_.IsColour()) {
+    StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x0, source, static_cast<size_t>(x1 - x0));
+    return;
+  }
   for (int from = x0; from < x1; from += kChunk) {
     const size_t n = static_cast<size_t>(std::min(x1 - from, kChunk));
     const uint32_t* chunkSource = source ? source + (from - x0) : nullptr;
