@@ -319,8 +319,9 @@ struct ScanState {
 // One reference field of a copy: forwarded when it points into the collected region,
 // noted when it points into an older one. In place (kCheckCells), a reference into the
 // region stays as it is, as long as the cells keep being met in the order in which they
-// lie; one into an older region goes into the region's map.
-template <Pass P>
+// lie; one into an older region goes into the region's map. A copy with kMap also puts
+// it in the map, as the scan of a collection in place would find it.
+template <Pass P, bool kMap = false>
 [[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
   uint32_t raw = Rd32(p + off);
   if (!raw) return;
@@ -333,20 +334,20 @@ template <Pass P>
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
   } else if (gSelectorTables.regionNumber[sel] < st.number) {
-    if constexpr (P == Pass::kCheckCells) {
+    if constexpr (P == Pass::kCheckCells || kMap)
       gHeap.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
-    } else {
-      NoteIncoming(raw, st.toSel, here);
-    }
+    if constexpr (P != Pass::kCheckCells) NoteIncoming(raw, st.toSel, here);
   }
 }
 
 // Scans the copies in the destination from `scan` on (the used end grows while cells are
 // copied): each reference into the collected region is forwarded, and each into an
 // older region is noted for that region's collection. In place, the scan ends where the
-// cells met so far end, or as soon as a cell would not keep its offset.
-template <Pass P = Pass::kCopy>
+// cells met so far end, or as soon as a cell would not keep its offset. A copy with kMap
+// makes the destination's map on the way (see CollectInPlace).
+template <Pass P = Pass::kCopy, bool kMap = false>
 void ScanCopies(Region* d, uint32_t scan) {
+  static_assert(!kMap || P == Pass::kCopy, "the scan in place makes its map anyway");
   const ScanState st{gHeap.collection.fromSel, d->block, d->number, gHeap.collection.fromMem};
   uint8_t* const toMem = gHeap.collection.toMem;
   while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
@@ -354,32 +355,32 @@ void ScanCopies(Region* d, uint32_t scan) {
     const uint16_t here = static_cast<uint16_t>(scan);
     switch (p[0]) {
       case kTagList:
-        ScanField<P>(st, p, list_cell::kElement, here);
-        ScanField<P>(st, p, list_cell::kNext, here);
+        ScanField<P, kMap>(st, p, list_cell::kElement, here);
+        ScanField<P, kMap>(st, p, list_cell::kNext, here);
         scan += list_cell::kSize;
         break;
       case kTagOperand:
-        ScanField<P>(st, p, operand_cell::kValue, here);
-        ScanField<P>(st, p, operand_cell::kNext, here);
+        ScanField<P, kMap>(st, p, operand_cell::kValue, here);
+        ScanField<P, kMap>(st, p, operand_cell::kNext, here);
         scan += operand_cell::kSize;
         break;
       case kTagFrame:
-        ScanField<P>(st, p, frame::kBindings, here);
-        ScanField<P>(st, p, frame::kSubject, here);
-        ScanField<P>(st, p, frame::kSavedLines, here);
-        ScanField<P>(st, p, frame::kSavedStack, here);
-        ScanField<P>(st, p, frame::kNext, here);
-        ScanField<P>(st, p, frame::kSavedValue, here);
+        ScanField<P, kMap>(st, p, frame::kBindings, here);
+        ScanField<P, kMap>(st, p, frame::kSubject, here);
+        ScanField<P, kMap>(st, p, frame::kSavedLines, here);
+        ScanField<P, kMap>(st, p, frame::kSavedStack, here);
+        ScanField<P, kMap>(st, p, frame::kNext, here);
+        ScanField<P, kMap>(st, p, frame::kSavedValue, here);
         scan += frame::kSize;
         break;
       case kTagSavedBinding:
-        ScanField<P>(st, p, saved_binding::kName, here);
-        ScanField<P>(st, p, saved_binding::kOldValue, here);
-        ScanField<P>(st, p, saved_binding::kNext, here);
+        ScanField<P, kMap>(st, p, saved_binding::kName, here);
+        ScanField<P, kMap>(st, p, saved_binding::kOldValue, here);
+        ScanField<P, kMap>(st, p, saved_binding::kNext, here);
         scan += saved_binding::kSize;
         break;
       case kTagJoinedWord:
-        ScanField<P>(st, p, joined_word::kRest, here);
+        ScanField<P, kMap>(st, p, joined_word::kRest, here);
         scan += joined_word::kSize;
         break;
       case kTagWord:
@@ -389,8 +390,8 @@ void ScanCopies(Region* d, uint32_t scan) {
         }
         [[fallthrough]];
       default:
-        if constexpr (P == Pass::kCheckCells) gHeap.collection.to->refs.complete = false;
-        ForEachCollectedRef(p, [&](unsigned off) { ScanField<P>(st, p, off, here); });
+        if constexpr (P == Pass::kCheckCells || kMap) gHeap.collection.to->refs.complete = false;
+        ForEachCollectedRef(p, [&](unsigned off) { ScanField<P, kMap>(st, p, off, here); });
         scan += CellSize(p);
         break;
     }
@@ -433,6 +434,9 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   if (!gSame.ok) return undo();
   ReferenceMap& map = d->refs;
   const bool mapHolds = r->refs.complete && !cellsWritten && r->refs.rootsEnd == gSame.end;
+  // A map made by the copy stands for the scan that the first collection in place after
+  // it would make; that collection notes the references again, as after its scan.
+  const bool noteAgain = !mapHolds || r->refs.madeByCopy;
   if (mapHolds && !gHeap.stress) {
     // Nothing in the cells changed since their last collection: the notes of their
     // references into older regions stand as that collection left them.
@@ -447,13 +451,15 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
       return undo();
     }
     if (mapHolds && (map.older != r->refs.older || !map.complete)) InternalError(kInternalHeapCheckFailed);
-    if (!mapHolds) {
-      // Cells were written: the notes are made again from what the scan found, as the
-      // copy would make them, so that no note of a reference since overwritten stays.
-      ClearNotesFrom(d->block);
-      NoteOlderReferences(map, d->block, gHeap.collection.toMem);
-    }
   }
+  if (noteAgain) {
+    // The notes are made again from the map, as the copy would make them, so that no
+    // note of a reference since overwritten stays, and the lists hold them in the order
+    // of the cells (a merge of their region since may have joined two lists).
+    ClearNotesFrom(d->block);
+    NoteOlderReferences(map, d->block, gHeap.collection.toMem);
+  }
+  map.madeByCopy = false;
   // As in any region a collection makes, no cell was written since.
   heap_detail::gSelectorTables.cellsWritten[d->block] = false;
   return true;
@@ -507,10 +513,21 @@ bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
   if (!inPlace) {
     ForwardRoots(mayMerge);
     if (dest.merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-    ScanCopies(d, dest.scanStart);
+    d->refs = ReferenceMap{};
+    if (dest.merged || !mayMerge) {
+      ScanCopies(d, dest.scanStart);
+    } else {
+      // The copy is the scan that the next collection in place would make: it leaves the
+      // map of the references, so that that collection need not scan the cells again. A
+      // copy of the newest region makes none, since the next collection meets its cells
+      // from the younger cells that refer into it first, in an order of their own.
+      d->refs.rootsEnd = d->used;
+      d->refs.complete = true;
+      d->refs.madeByCopy = true;
+      ScanCopies<Pass::kCopy, true>(d, dest.scanStart);
+    }
   }
   d->compacted = !dest.merged;
-  if (!inPlace) d->refs = ReferenceMap{};
   return inPlace;
 }
 

@@ -48,6 +48,10 @@ struct ReferenceMap {
   // images, joined words, saved bindings, operand cells, frames); not turtles, whose
   // records are also written whole, nor images and their phases.
   bool complete = false;
+  // Made by the copy that made the region, on its way (the notes of the references then
+  // follow the copy's order): the first collection in place that follows it makes the
+  // notes again from it, as its own scan would have.
+  bool madeByCopy = false;
 };
 
 // Hands out single objects of T from those given back before: a collection makes and
