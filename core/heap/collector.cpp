@@ -262,19 +262,80 @@ void ForwardNameRecords() {
   if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.collection.fromSel);
 }
 
+// Whether a listed younger cell is of a kind whose reference fields change only through
+// SetRef and its kin, which mark the cell's region written.
+inline bool FieldsMarkWrites(const uint8_t* p) {
+  switch (p[0]) {
+    case kTagList:
+    case kTagJoinedWord:
+    case kTagOperand:
+    case kTagFrame:
+    case kTagSavedBinding: return true;
+    case kTagWord: return p[word_node::kSubtype] <= kWordImage;
+    default: return false;
+  }
+}
+
+// Whether the check's walk of the younger cells that refer into `r` would meet what it
+// met the last time it remembered (see Region::incomingCheck): the same lists, none of
+// their cells written since, and the same cells of the region met before them.
+inline bool IncomingCheckHolds(const Region* r) {
+  const IncomingCheck& c = r->incomingCheck;
+  if (!c.valid || r->incomingChanged || gSame.end != c.endBefore) return false;
+  for (unsigned i = 0; i < c.sources; ++i)
+    if (gSelectorTables.cellsWritten[c.sourceSel[i]] || gNotes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
+      return false;
+  return true;
+}
+
+// Remembers what the check's walk met, when the lists' regions are few and unwritten and
+// every listed cell marks its writes.
+void RememberIncomingCheck(Region* r, uint32_t endBefore, bool cellsMarkWrites) {
+  IncomingCheck& c = r->incomingCheck;
+  c.valid = false;
+  if (!cellsMarkWrites || r->incoming.size() > kIncomingCheckSources) return;
+  c.sources = 0;
+  for (const auto& entry : r->incoming) {
+    if (gSelectorTables.cellsWritten[entry.first]) return;
+    c.sourceSel[c.sources] = entry.first;
+    c.sourceCleared[c.sources] = gNotes.writtenCleared[entry.first];
+    ++c.sources;
+  }
+  c.endBefore = endBefore;
+  c.endAfter = gSame.end;
+  c.valid = true;
+  r->incomingChanged = false;
+}
+
 // 7. When the collection may merge into an older region: the cells of younger regions
 // that refer into the one collected. A region that every frame of a deep recursion
 // refers to has a long list of them, spread over many regions: the cells a few places
 // ahead are fetched while the one at hand is forwarded.
+//
+// The check of a collection in place only reads them, and mostly they are as they were
+// at the region's last collection: what it met then stands (Region::incomingCheck), and
+// the cells, spread over the younger regions, are not fetched again. In stress mode it
+// walks them anyway and checks that what it remembered tells the same.
 template <Pass P>
 void ForwardIncomingCells() {
   constexpr size_t kAhead = 16;
   // The copy rewrites the fields; the check only reads them.
   constexpr bool kForWriting = P == Pass::kCopy;
+  [[maybe_unused]] const uint32_t endBefore = gSame.end;
+  [[maybe_unused]] bool remembered = false;
+  [[maybe_unused]] bool cellsMarkWrites = true;
+  if constexpr (P == Pass::kCheck) {
+    if (!gSame.ok) return;
+    remembered = IncomingCheckHolds(gHeap.collection.from);
+    if (remembered && !gHeap.stress) {
+      gSame.end = gHeap.collection.from->incomingCheck.endAfter;
+      return;
+    }
+  }
   const IncomingLists& incoming = gHeap.collection.from->incoming;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck)
-      if (!gSame.ok) return;  // the check has failed already
+      if (!gSame.ok) break;  // the check has failed already
     uint8_t* mem = gSelectorTables.blockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
@@ -288,7 +349,18 @@ void ForwardIncomingCells() {
       } else if (ahead - n < nextN) {
         FetchCell<kForWriting>(nextMem + after->second[ahead - n]);
       }
-      ForwardCellFields<P>(mem + offsets[i]);
+      uint8_t* p = mem + offsets[i];
+      if constexpr (P == Pass::kCheck) cellsMarkWrites = cellsMarkWrites && FieldsMarkWrites(p);
+      ForwardCellFields<P>(p);
+    }
+  }
+  if constexpr (P == Pass::kCheck) {
+    if (remembered && (!gSame.ok || gSame.end != gHeap.collection.from->incomingCheck.endAfter))
+      InternalError(kInternalHeapCheckFailed);
+    if (gSame.ok) {
+      RememberIncomingCheck(gHeap.collection.from, endBefore, cellsMarkWrites);
+    } else {
+      gHeap.collection.from->incomingCheck.valid = false;
     }
   }
 }
@@ -461,7 +533,10 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   }
   map.madeByCopy = false;
   // As in any region a collection makes, no cell was written since.
-  heap_detail::gSelectorTables.cellsWritten[d->block] = false;
+  if (heap_detail::gSelectorTables.cellsWritten[d->block]) {
+    heap_detail::gSelectorTables.cellsWritten[d->block] = false;
+    ++gNotes.writtenCleared[d->block];
+  }
   return true;
 }
 
@@ -539,11 +614,17 @@ void HandOverIncoming(Region* r, Region* d, bool merged, bool inPlace) {
       list.insert(list.end(), offsets.begin(), offsets.end());
       NoteFeed(sel, d->block);
     }
+    d->incomingChanged = true;
   } else {
     d->incoming = std::move(r->incoming);
-    // In place the lists stay with the selector they were noted for.
-    if (!inPlace)
+    // In place the lists stay with the selector they were noted for, and what the check
+    // met in them stays true.
+    if (inPlace) {
+      d->incomingChanged = r->incomingChanged;
+      d->incomingCheck = r->incomingCheck;
+    } else {
       for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
+    }
   }
   r->incoming.clear();
 }
