@@ -262,19 +262,10 @@ void ForwardNameRecords() {
   if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.collection.fromSel);
 }
 
-// Whether a listed younger cell is of a kind whose reference fields change only through
-// SetRef and its kin, which mark the cell's region written.
-inline bool FieldsMarkWrites(const uint8_t* p) {
-  switch (p[0]) {
-    case kTagList:
-    case kTagJoinedWord:
-    case kTagOperand:
-    case kTagFrame:
-    case kTagSavedBinding: return true;
-    case kTagWord: return p[word_node::kSubtype] <= kWordImage;
-    default: return false;
-  }
-}
+// The kinds of cell whose reference fields change only through SetRef and its kin, which
+// mark the cell's region written; a word listed among the younger cells is an image.
+constexpr uint32_t kKindsMarkingWrites = 1u << kTagList | 1u << kTagJoinedWord | 1u << kTagOperand |
+                                         1u << kTagFrame | 1u << kTagSavedBinding;
 
 // Whether the check's walk of the younger cells that refer into `r` would meet what it
 // met the last time it remembered (see Region::incomingCheck): the same lists, none of
@@ -288,15 +279,19 @@ inline bool IncomingCheckHolds(const Region* r) {
   return true;
 }
 
-// Remembers what the check's walk met, when the lists' regions are few and unwritten and
-// every listed cell marks its writes.
-void RememberIncomingCheck(Region* r, uint32_t endBefore, bool cellsMarkWrites) {
+// Whether what the check's walk meets may be remembered: its lists lie in few regions,
+// none of them written.
+inline bool MayRememberIncomingCheck(const Region* r) {
+  if (r->incoming.size() > kIncomingCheckSources) return false;
+  for (const auto& entry : r->incoming)
+    if (gSelectorTables.cellsWritten[entry.first]) return false;
+  return true;
+}
+
+void RememberIncomingCheck(Region* r, uint32_t endBefore) {
   IncomingCheck& c = r->incomingCheck;
-  c.valid = false;
-  if (!cellsMarkWrites || r->incoming.size() > kIncomingCheckSources) return;
   c.sources = 0;
   for (const auto& entry : r->incoming) {
-    if (gSelectorTables.cellsWritten[entry.first]) return;
     c.sourceSel[c.sources] = entry.first;
     c.sourceCleared[c.sources] = gNotes.writtenCleared[entry.first];
     ++c.sources;
@@ -307,32 +302,14 @@ void RememberIncomingCheck(Region* r, uint32_t endBefore, bool cellsMarkWrites) 
   r->incomingChanged = false;
 }
 
-// 7. When the collection may merge into an older region: the cells of younger regions
-// that refer into the one collected. A region that every frame of a deep recursion
-// refers to has a long list of them, spread over many regions: the cells a few places
-// ahead are fetched while the one at hand is forwarded.
-//
-// The check of a collection in place only reads them, and mostly they are as they were
-// at the region's last collection: what it met then stands (Region::incomingCheck), and
-// the cells, spread over the younger regions, are not fetched again. In stress mode it
-// walks them anyway and checks that what it remembered tells the same.
-template <Pass P>
-void ForwardIncomingCells() {
+// Forwards the fields of every listed younger cell; with kKinds, returns the set of the
+// kinds of cell met (1 << tag).
+template <Pass P, bool kKinds = false>
+[[gnu::always_inline]] inline uint32_t ForwardListedCells(const IncomingLists& incoming) {
   constexpr size_t kAhead = 16;
   // The copy rewrites the fields; the check only reads them.
   constexpr bool kForWriting = P == Pass::kCopy;
-  [[maybe_unused]] const uint32_t endBefore = gSame.end;
-  [[maybe_unused]] bool remembered = false;
-  [[maybe_unused]] bool cellsMarkWrites = true;
-  if constexpr (P == Pass::kCheck) {
-    if (!gSame.ok) return;
-    remembered = IncomingCheckHolds(gHeap.collection.from);
-    if (remembered && !gHeap.stress) {
-      gSame.end = gHeap.collection.from->incomingCheck.endAfter;
-      return;
-    }
-  }
-  const IncomingLists& incoming = gHeap.collection.from->incoming;
+  uint32_t kinds = 0;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck)
       if (!gSame.ok) break;  // the check has failed already
@@ -350,18 +327,43 @@ void ForwardIncomingCells() {
         FetchCell<kForWriting>(nextMem + after->second[ahead - n]);
       }
       uint8_t* p = mem + offsets[i];
-      if constexpr (P == Pass::kCheck) cellsMarkWrites = cellsMarkWrites && FieldsMarkWrites(p);
+      if constexpr (kKinds) kinds |= 1u << (p[0] & 31);
       ForwardCellFields<P>(p);
     }
   }
-  if constexpr (P == Pass::kCheck) {
-    if (remembered && (!gSame.ok || gSame.end != gHeap.collection.from->incomingCheck.endAfter))
-      InternalError(kInternalHeapCheckFailed);
-    if (gSame.ok) {
-      RememberIncomingCheck(gHeap.collection.from, endBefore, cellsMarkWrites);
-    } else {
-      gHeap.collection.from->incomingCheck.valid = false;
+  return kinds;
+}
+
+// 7. When the collection may merge into an older region: the cells of younger regions
+// that refer into the one collected. A region that every frame of a deep recursion
+// refers to has a long list of them, spread over many regions: the cells a few places
+// ahead are fetched while the one at hand is forwarded.
+//
+// The check of a collection in place only reads them, and mostly they are as they were
+// at the region's last collection: what it met then stands (Region::incomingCheck), and
+// the cells, spread over the younger regions, are not fetched again. In stress mode it
+// walks them anyway and checks that what it remembered tells the same.
+template <Pass P>
+void ForwardIncomingCells() {
+  Region* r = gHeap.collection.from;
+  if constexpr (P == Pass::kCopy) {
+    ForwardListedCells<P>(r->incoming);
+  } else {
+    if (!gSame.ok) return;
+    const uint32_t endBefore = gSame.end, endRemembered = r->incomingCheck.endAfter;
+    const bool remembered = IncomingCheckHolds(r);
+    if (remembered && !gHeap.stress) {
+      gSame.end = endRemembered;
+      return;
     }
+    r->incomingCheck.valid = false;
+    if (MayRememberIncomingCheck(r)) {
+      const uint32_t kinds = ForwardListedCells<P, true>(r->incoming);
+      if (gSame.ok && (kinds & ~kKindsMarkingWrites) == 0) RememberIncomingCheck(r, endBefore);
+    } else {
+      ForwardListedCells<P>(r->incoming);
+    }
+    if (remembered && (!gSame.ok || gSame.end != endRemembered)) InternalError(kInternalHeapCheckFailed);
   }
 }
 
