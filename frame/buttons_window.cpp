@@ -185,6 +185,31 @@ LogoChooserWindow* LogoChooserWindow::Create(LogoWindow* parent, int top) {
 
 bool LogoChooserWindow::Build(int top) {
   title_ = TextOf(kButtonsTitleText);
+  QWidget* parentWidget = Parent() != nullptr ? Parent()->Widget() : nullptr;
+  auto* frame = new ChooserFrame(this, parentWidget);
+  frame_ = frame;
+  frame_->setObjectName(QStringLiteral("LogoChooserWindow"));
+  frame_->setWindowTitle(ToQString(title_));
+  client_ = new QWidget(frame_);
+  for (int n = 1; n <= kButtonCount; ++n) {
+    auto* button = new ChooserButton(this, n, client_);
+    button->setObjectName(QStringLiteral("button%1").arg(n));
+    buttons_[static_cast<size_t>(n - 1)] = button;
+  }
+  SetToolWidget(frame_);
+  defaultTop_ = top;
+  frame_->hide();
+  gWindow = this;
+  return true;
+}
+
+void LogoChooserWindow::Measure() const {
+  // The window is only ever made by Create, never const itself.
+  if (!measured_) const_cast<LogoChooserWindow*>(this)->MeasureNow();
+}
+
+void LogoChooserWindow::MeasureNow() {
+  measured_ = true;
   const QFont font = ButtonCaptionFont();
   const TextMetrics metrics = RasterFont::MetricsOf(font);
   const QFontMetrics measure(font);
@@ -195,30 +220,15 @@ bool LogoChooserWindow::Build(int top) {
                            measure.horizontalAdvance(ToQString(title_)) + 2 * cell + kSizeBoxWidth + 4 * kBorderWidth,
                            platform::CaptionWidthFor(ToQString(title_)) + 4 * kBorderWidth});
   buttonHeight_ = metrics.height + metrics.externalLeading + 4;
-
-  QWidget* parentWidget = Parent() != nullptr ? Parent()->Widget() : nullptr;
-  auto* frame = new ChooserFrame(this, parentWidget);
-  frame_ = frame;
-  frame_->setObjectName(QStringLiteral("LogoChooserWindow"));
-  frame_->setWindowTitle(ToQString(title_));
-  client_ = new QWidget(frame_);
-  for (int n = 1; n <= kButtonCount; ++n) {
-    auto* button = new ChooserButton(this, n, client_);
+  for (ChooserButton* button : buttons_) {
     button->setFont(font);
-    button->setObjectName(QStringLiteral("button%1").arg(n));
-    const QRect place = DefaultRect(n);
+    const QRect place = DefaultRect(button->Number());
     button->SetDefaultPlace(place.topLeft());
     button->setGeometry(place);
-    buttons_[static_cast<size_t>(n - 1)] = button;
   }
-  SetToolWidget(frame_);
-  defaultTop_ = top;
   const QRect outer = DefaultOuterRect();
   savedPlace_ = outer.topLeft();
   SetOuterRect(outer);
-  frame_->hide();
-  gWindow = this;
-  return true;
 }
 
 // One column at the screen's right edge, below the main window's caption and menu.
@@ -230,6 +240,7 @@ QRect LogoChooserWindow::DefaultOuterRect() const {
 }
 
 void LogoChooserWindow::ResetPlace() {
+  Measure();
   sizeSet_ = false;
   moved_ = false;
   const QRect outer = DefaultOuterRect();
@@ -243,13 +254,27 @@ QRect LogoChooserWindow::DefaultRect(int n) const {
   return QRect(-1 + column * (buttonWidth_ + 2), -1 + row * (buttonHeight_ + 2), buttonWidth_, buttonHeight_);
 }
 
-QWidget* LogoChooserWindow::ButtonWidget(int n) const { return Button(n); }
+int LogoChooserWindow::DefaultButtonWidth() const {
+  Measure();
+  return buttonWidth_;
+}
+
+int LogoChooserWindow::DefaultButtonHeight() const {
+  Measure();
+  return buttonHeight_;
+}
+
+QWidget* LogoChooserWindow::ButtonWidget(int n) const {
+  Measure();
+  return Button(n);
+}
 
 ChooserButton* LogoChooserWindow::Button(int n) const {
   return n >= 1 && n <= kButtonCount ? buttons_[static_cast<size_t>(n - 1)] : nullptr;
 }
 
 QRect LogoChooserWindow::OuterRect() const {
+  Measure();
   const Insets in = InsetsFor(hasCaption_);
   const QRect g = frame_->geometry();
   if (!hasCaption_) return g;
@@ -275,6 +300,7 @@ void LogoChooserWindow::ShowButtons(Showing mode) {
     frame_->hide();
     return;
   }
+  Measure();
   frame_->show();
   frame_->raise();
   LogoApplication* app = Application();
@@ -285,6 +311,7 @@ void LogoChooserWindow::ShowButtons(Showing mode) {
 // ---- Buttons and records -------------------------------------------------------------
 
 ButtonEditRecord LogoChooserWindow::ReadButton(int n) const {
+  Measure();
   ButtonEditRecord record;
   ChooserButton* b = Button(n);
   if (b == nullptr) return record;
@@ -309,6 +336,7 @@ ButtonEditRecord LogoChooserWindow::ReadButton(int n) const {
 }
 
 void LogoChooserWindow::ApplyButton(int n, const ButtonEditRecord& record) {
+  Measure();
   ChooserButton* b = Button(n);
   if (b == nullptr) return;
   b->SetHidden(false);
@@ -344,6 +372,7 @@ void LogoChooserWindow::ApplyButtons(const std::array<ButtonEditRecord, kButtonC
 }
 
 int LogoChooserWindow::LastUsedButton() const {
+  Measure();
   for (int n = kButtonCount; n >= 1; --n) {
     const ChooserButton* b = Button(n);
     const QRect g = b->geometry();
@@ -358,6 +387,7 @@ bool LogoChooserWindow::AllDefault() const { return LastUsedButton() == 0; }
 
 void LogoChooserWindow::FitWidth() {
   if (sizeSet_) return;
+  Measure();
   const int k = std::max(1, LastUsedButton());
   const int width = ((k - 1) / kRowsPerColumn + 1) * (buttonWidth_ + 2) - 2;
   QRect outer = OuterRect();
@@ -390,6 +420,7 @@ void LogoChooserWindow::SetCaptionShown(bool shown) {
 }
 
 void LogoChooserWindow::SetPlace(const WindowPlace& place) {
+  Measure();
   sizeSet_ = true;
   if (place.hasTitle) {
     titleGiven_ = true;
@@ -410,6 +441,7 @@ void LogoChooserWindow::SetPlace(const WindowPlace& place) {
 }
 
 WindowPlace LogoChooserWindow::Place() const {
+  Measure();
   WindowPlace place;
   const QRect outer = OuterRect();
   place.left = outer.left();
@@ -424,11 +456,12 @@ WindowPlace LogoChooserWindow::Place() const {
 void LogoChooserWindow::MoveUnder(LogoWindow* parent) {
   if (parent == nullptr || parent == Parent() || parent->Widget() == nullptr || parent->Widget() == frame_) return;
   // A window given a new parent is hidden and keeps no place of its own on every
-  // platform: both are given back, so that no move of the user's is seen.
+  // platform: both are given back, so that no move of the user's is seen. A window not
+  // measured yet has no place to keep: it is laid out when it is measured.
   const QRect geometry = frame_->geometry();
   SetParent(parent);
   frame_->setParent(parent->Widget(), frame_->windowFlags());
-  frame_->setGeometry(geometry);
+  if (measured_) frame_->setGeometry(geometry);
   if (shown_) {
     frame_->show();
     frame_->raise();

@@ -14,6 +14,13 @@
 //
 // There is one window, made with the main window and hidden at first; the window's
 // Close hides it. Everything here runs in the interpreter's context.
+//
+// The buttons' default size comes from measuring their caption font, which loads font
+// engines: it is measured when first needed, not as the window is made. Until then the
+// buttons have neither font nor place and the window no rectangle; every member that
+// reads or changes a button, a place or a size (and the first showing) measures first,
+// so no change is ever made to an unmeasured window and measuring late lays it out
+// exactly as measuring at once would have.
 
 #include <QFont>
 #include <QPoint>
@@ -68,8 +75,8 @@ class LogoChooserWindow : public LogoToolWindow {
   bool TitleGiven() const { return titleGiven_; }
   bool MovedByUser() const { return moved_; }
 
-  int DefaultButtonWidth() const { return buttonWidth_; }
-  int DefaultButtonHeight() const { return buttonHeight_; }
+  int DefaultButtonWidth() const;
+  int DefaultButtonHeight() const;
   // Button n's widget (1..30), or null.
   QWidget* ButtonWidget(int n) const;
   // The window's outer rectangle on the screen.
@@ -91,6 +98,10 @@ class LogoChooserWindow : public LogoToolWindow {
  private:
   LogoChooserWindow(LogoWindow* parent);
   bool Build(int top);
+  // The buttons' size, font and default places and the window's default rectangle, the
+  // first time only. Const, as the first question may come through a const member.
+  void Measure() const;
+  void MeasureNow();
   QRect DefaultOuterRect() const;
   void SetOuterRect(const QRect& outer);
   void SetCaptionShown(bool shown);
@@ -111,6 +122,7 @@ class LogoChooserWindow : public LogoToolWindow {
   bool sizeSet_ = false, titleGiven_ = false, moved_ = false, ignoreFirstMove_ = true;
   bool hasCaption_ = true;
   ByteString title_;
+  bool measured_ = false;
   int buttonWidth_ = 121, buttonHeight_ = 20;
   QPoint recordedPlace_;
   int defaultTop_ = 40;

@@ -37,6 +37,10 @@ void PushWaitCursor(bool force) {
 
 void PopWaitCursor(bool force) {
   if (!force && InsideProcedure()) return;
+  // A reset between a push and its pop has already taken the hourglass down and emptied
+  // the stack (New, Open and the demonstrations reset under their hourglass): the pop
+  // that follows has nothing left to put back.
+  if (gDepth == 0) return;
   if (gDepth <= kWaitCursorSlots && gShown > 0) {
     QApplication::restoreOverrideCursor();
     --gShown;

@@ -227,9 +227,9 @@ Value MouseInBox(Value t) {
   const int h = gMouseX - (r.left + 2);
   const int v0 = gMouseY - (r.top + 2);
   int v = v0;
-  if (BoxHasTitle(t) && !(IsSliderBox(t) && IsVerticalSlider(t))) v -= BoxMetrics.BoxTitleHeight;
-  const int column = (h >= 0 ? h / BoxMetrics.BoxCellWidth : -1) + 1;
-  const int row = v < 0 ? 0 : v / BoxMetrics.BoxCellHeight + 1;
+  if (BoxHasTitle(t) && !(IsSliderBox(t) && IsVerticalSlider(t))) v -= BoxMetrics().BoxTitleHeight;
+  const int column = (h >= 0 ? h / BoxMetrics().BoxCellWidth : -1) + 1;
+  const int row = v < 0 ? 0 : v / BoxMetrics().BoxCellHeight + 1;
   const Value shape = GetRef(t, turtle::kShape);
   const bool shows = IsShown(t) && ShapePhaseCount(shape) > 0;
   if (!shows || h < 0 || v0 < 0 || column < 1 || column > BoxActualColumns(t) || row > BoxActualRows(t))

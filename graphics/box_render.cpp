@@ -21,16 +21,12 @@
 
 namespace tav {
 
-BoxMetricsRecord BoxMetrics;
 BoxTextLayout BoxLayoutState;
 
 namespace {
 
 constexpr int kDefaultPrintWidth = 50;
 constexpr int kLightGrey = 7, kDarkGrey = 8, kWhite = 15;
-
-std::unique_ptr<Bitmap> gHorizontalKnob;
-std::unique_ptr<Bitmap> gVerticalKnob;
 
 RasterFont FontOrDefault(uint16_t handle, bool fixed) {
   if (const FontObject* font = FontOfHandle(handle)) return font->raster();
@@ -128,7 +124,7 @@ void DrawBoxLine(DeviceContext& dc, int x, int y, const std::vector<Cell>& cells
     const Cell& cell = cells[skip + k];
     if (cell.c == ' ') continue;
     dc.SetTextColor(colours && cell.colour >= 0 ? Basic(cell.colour) : text);
-    dc.TextOut(x + k * BoxMetrics.BoxCellWidth, y, ByteString(&cell.c, 1));
+    dc.TextOut(x + k * BoxMetrics().BoxCellWidth, y, ByteString(&cell.c, 1));
   }
   dc.SetTextColor(text);
 }
@@ -143,7 +139,7 @@ struct BoxPicture {
 void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l, bool mask, ColorRef textColour,
                   const ByteString& titleText) {
   const int W = p.width, H = p.height;
-  const int t = l.title ? BoxMetrics.BoxTitleHeight : 0;
+  const int t = l.title ? BoxMetrics().BoxTitleHeight : 0;
   if (l.frame) {
     dc.SelectPen(Pen(kPsSolid, 1, Basic(0)));
     dc.SelectBrush(Brush::Null());
@@ -152,7 +148,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
   if (l.title) {
     dc.SelectPen(Pen(kPsSolid, 1, Basic(0)));
     dc.SelectBrush(Brush::Solid(mask ? Basic(0) : SystemRgb(platform::metrics::kColourActiveCaption)));
-    dc.Rectangle(0, 0, W, BoxMetrics.BoxTitleHeight + 1);
+    dc.Rectangle(0, 0, W, BoxMetrics().BoxTitleHeight + 1);
   }
   if (!p.slider) {
     dc.SelectFont(BoxFont());
@@ -160,7 +156,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     dc.SetTextColor(mask ? Basic(0) : textColour);
     int x = 2, columns = p.columns, skip = 0;
     if (l.margin > 0) {
-      x = l.margin * BoxMetrics.BoxCellWidth + 2;
+      x = l.margin * BoxMetrics().BoxCellWidth + 2;
       columns -= l.margin;
     } else {
       skip = -l.margin;
@@ -170,7 +166,7 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     for (size_t i = static_cast<size_t>(std::max(0, l.offset)); i < lines.size() && y < H - 1; ++i) {
       const bool markers = l.kind == kMarkedLinesKind;
       DrawBoxLine(dc, x, y, LineCells(lines[i], markers), skip, columns, markers && !mask, mask ? Basic(0) : textColour);
-      y += BoxMetrics.BoxCellHeight;
+      y += BoxMetrics().BoxCellHeight;
     }
   } else if (l.background != kTransparentBox && !mask) {
     const int B = H - t;
@@ -186,26 +182,44 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
     dc.SetBkMode(kTransparent);
     dc.SetTextColor(mask ? Basic(0) : SystemRgb(platform::metrics::kColourCaptionText));
     TextExtent e = dc.GetTextExtent(titleText);
-    dc.TextOut((W - e.width) / 2, (BoxMetrics.BoxTitleHeight - e.height) / 2, titleText);
+    dc.TextOut((W - e.width) / 2, (BoxMetrics().BoxTitleHeight - e.height) / 2, titleText);
   }
 }
 
 }  // namespace
 
-void InitBoxMetrics() {
-  auto probe = Bitmap::MakeColour(1, 1);
-  DeviceContext dc(probe.get());
-  dc.SelectFont(BoxFont());
-  TextMetrics m = dc.GetTextMetrics();
-  if (m.aveCharWidth > 0) BoxMetrics.BoxCellWidth = m.aveCharWidth;
-  if (m.height > 0) BoxMetrics.BoxCellHeight = m.height + m.externalLeading;
-  BoxMetrics.BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
-  gHorizontalKnob = DrawKnob(BoxMetrics.BoxCellHeight);
-  gVerticalKnob = DrawKnob(2 * BoxMetrics.BoxCellWidth - 1);
+namespace {
+
+// Measured at the first question: measuring loads a font engine, which a session without
+// boxes or sliders never needs. The fixed font is chosen once, before the first turtle.
+struct MeasuredBoxes {
+  BoxMetricsRecord metrics;
+  std::unique_ptr<Bitmap> horizontalKnob, verticalKnob;
+};
+
+const MeasuredBoxes& Measured() {
+  static const MeasuredBoxes measured = [] {
+    MeasuredBoxes m;
+    auto probe = Bitmap::MakeColour(1, 1);
+    DeviceContext dc(probe.get());
+    dc.SelectFont(BoxFont());
+    const TextMetrics t = dc.GetTextMetrics();
+    if (t.aveCharWidth > 0) m.metrics.BoxCellWidth = t.aveCharWidth;
+    if (t.height > 0) m.metrics.BoxCellHeight = t.height + t.externalLeading;
+    m.metrics.BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
+    m.horizontalKnob = DrawKnob(m.metrics.BoxCellHeight);
+    m.verticalKnob = DrawKnob(2 * m.metrics.BoxCellWidth - 1);
+    return m;
+  }();
+  return measured;
 }
 
-Bitmap* HorizontalKnob() { return gHorizontalKnob.get(); }
-Bitmap* VerticalKnob() { return gVerticalKnob.get(); }
+}  // namespace
+
+const BoxMetricsRecord& BoxMetrics() { return Measured().metrics; }
+
+Bitmap* HorizontalKnob() { return Measured().horizontalKnob.get(); }
+Bitmap* VerticalKnob() { return Measured().verticalKnob.get(); }
 
 uint8_t BoxKindByte(Value t) { return GetU8(t, turtle::kBoxKind); }
 uint8_t BoxKind(Value t) { return BoxKindByte(t) & kBoxKindBits; }
@@ -355,14 +369,14 @@ void PlaceKnob(Value turtle, const BoxTextLayout& l, int width, int height, int3
     SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(position + 2));
   } else {
     SetI16(turtle, turtle::kKnob, static_cast<int16_t>(position + 2));
-    SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(l.title ? BoxMetrics.BoxTitleHeight + 2 : 2));
+    SetI16(turtle, turtle::kKnob + 2, static_cast<int16_t>(l.title ? BoxMetrics().BoxTitleHeight + 2 : 2));
   }
 }
 
 // The box drawn into a one-phase image: on its background colour, or through a mask
 // where the box is transparent; text is white on the first basic colour, else black.
 Value PaintBoxImage(const BoxTextLayout& l, int width, int bodyHeight, bool slider) {
-  const int height = bodyHeight + (l.title ? BoxMetrics.BoxTitleHeight : 0);
+  const int height = bodyHeight + (l.title ? BoxMetrics().BoxTitleHeight : 0);
   BoxPicture picture{width, height, l.columns, slider};
   auto colour = Bitmap::MakeColour(width, height);
   std::unique_ptr<Bitmap> mask;
@@ -407,8 +421,8 @@ Value RenderBoxImage(bool quick, Value turtleValue, Value recordValue) {
   const bool vertical = slider && SizeSlider(l, turtle);
   SetU8(turtle, turtle::kBoxActualSize, static_cast<uint8_t>(l.columns));
   SetU8(turtle, turtle::kBoxActualSize + 1, static_cast<uint8_t>(l.rows));
-  const int width = l.columns * BoxMetrics.BoxCellWidth + 3;
-  const int bodyHeight = l.rows * BoxMetrics.BoxCellHeight + 4;
+  const int width = l.columns * BoxMetrics().BoxCellWidth + 3;
+  const int bodyHeight = l.rows * BoxMetrics().BoxCellHeight + 4;
 
   if (slider) {
     PlaceKnob(turtle, l, width, bodyHeight, number, vertical);

@@ -33,18 +33,18 @@ inline constexpr uint8_t kTransparentBox = 255;
 inline constexpr int kBoxMaxColumns = 80;
 inline constexpr int kBoxMaxRows = 25;
 
-// The cell of box text and the title strip's height, in pixels, one record that
-// InitBoxMetrics sets from the fixed font.
+// The cell of box text and the title strip's height, in pixels, from the fixed font's
+// metrics (the defaults where a metric is missing).
 struct BoxMetricsRecord {
   int BoxCellWidth = 8;
   int BoxCellHeight = 15;
   int BoxTitleHeight = platform::metrics::kCaptionHeight - 1;
 };
-extern BoxMetricsRecord BoxMetrics;
-// Reads the fixed font's metrics and draws the two knobs. Needs the Qt application.
-void InitBoxMetrics();
+// The fixed font is measured and the two knobs drawn at the first of these questions,
+// not at start. Needs the Qt application.
+const BoxMetricsRecord& BoxMetrics();
 // The knob of a horizontal slider (a square of the cell height) and of a vertical one
-// (twice the cell width less one); null before InitBoxMetrics.
+// (twice the cell width less one).
 Bitmap* HorizontalKnob();
 Bitmap* VerticalKnob();
 

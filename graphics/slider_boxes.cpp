@@ -25,7 +25,7 @@ int gPressedPart = kPartNone;
 int KnobSide(Value t) {
   const Bitmap* knob = IsVerticalSlider(t) ? VerticalKnob() : HorizontalKnob();
   if (knob) return knob->width();
-  return IsVerticalSlider(t) ? 2 * BoxMetrics.BoxCellWidth - 1 : BoxMetrics.BoxCellHeight;
+  return IsVerticalSlider(t) ? 2 * BoxMetrics().BoxCellWidth - 1 : BoxMetrics().BoxCellHeight;
 }
 
 bool Inside(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -62,7 +62,7 @@ Value BoxHitTest(int x, int y, int* part) {
       gGrabY = y - ky;
     } else if (!IsVerticalSlider(t)) {
       const bool title = KnobY(t) > 2;
-      if (title && y <= r.top + BoxMetrics.BoxTitleHeight) hit = kPartTitle;
+      if (title && y <= r.top + BoxMetrics().BoxTitleHeight) hit = kPartTitle;
       else if (Inside(x, r.left + 2, kx) && Inside(y, ky, ky + s)) hit = kPartBefore;
       else if (Inside(x, kx + s, r.right - 2) && Inside(y, ky, ky + s)) hit = kPartAfter;
     } else {

@@ -82,9 +82,9 @@ bool ServiceLayout(Value value, Value turtleValue, BoxLayout* out) {
   out->top = topLeft.y();
   out->right = bottomRight.x();
   out->bottom = bottomRight.y();
-  out->cellWidth = BoxMetrics.BoxCellWidth;
-  out->cellHeight = BoxMetrics.BoxCellHeight;
-  out->titleHeight = BoxMetrics.BoxTitleHeight;
+  out->cellWidth = BoxMetrics().BoxCellWidth;
+  out->cellHeight = BoxMetrics().BoxCellHeight;
+  out->titleHeight = BoxMetrics().BoxTitleHeight;
   return true;
 }
 

@@ -88,7 +88,6 @@ void InitTurtleGraphics() {
   TurtleLookup.LookupPredecessor = Value();
   RedrawBatch.BatchOpen = 0;
   RefreshAreaIfStale();
-  InitBoxMetrics();
   LoadDefaultShape();
   MakeFirstTurtle();
 }

@@ -112,7 +112,7 @@ enum HintArea : int {
   kHintAreaLast = -1,         // ShowHint only: the hint shown last, again
   kHintAreaNone = 0,          // no command under the pointer: the opening hint
   kHintAreaZoom = 1,          // the zoomed view: how to draw
-  kHintAreaOutsideImage = 2,  // the zoomed view beyond the image's cells
+  kHintAreaOutsideImage = 2,  // the zoomed view's scroll bars: beyond the image's cells
   kHintAreaRealSize = 5,      // the real-size phase: what a click there does
 };
 

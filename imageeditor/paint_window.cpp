@@ -127,10 +127,14 @@ void PaintClient::PaintArea(const QRect& area) {
 
 void PaintClient::mouseMoveEvent(QMouseEvent* event) {
   const WorkingPhase& w = Document().work;
-  const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(event->position().toPoint());
+  const QPoint at = event->position().toPoint();
+  const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(at);
   const bool inView = Settings().zoom && overPhase;
-  // Over the real-size phase the status line says what a click there does.
-  platform::PostMessage(window_, kHintMessage, overPhase ? kHintAreaRealSize : kHintAreaNone);
+  // Over the real-size phase the status line says what a click there does; between the
+  // zoomed view's scroll bars, that the picture is only in the cells.
+  const bool corner = window_->Zoom()->CornerContains(at);
+  platform::PostMessage(window_, kHintMessage,
+                        overPhase ? kHintAreaRealSize : corner ? kHintAreaOutsideImage : kHintAreaNone);
   // The corner cursor where a click scrolls the zoomed view.
   if (inView && window_->Zoom()->Scrolled()) setCursor(CursorOf(ToolCursor::Corner));
   else unsetCursor();
@@ -157,12 +161,12 @@ PaintWindow::PaintWindow() {
   layout->addWidget(client_);
   zoom_ = new ZoomedView(client_);
   zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
-  // Over the zoomed view the status line says how to draw.
   zoom_->onPointer = [this](int x, int y) {
     ShowPixelInPalette(Document().work, x, y);
     SetItemText(kFieldPosition, PositionText(x, y));
-    ShowHint(kHintAreaZoom);
   };
+  // Through the queue, in order with the hints of the rest of the window.
+  zoom_->onHint = [this](int area) { platform::PostMessage(this, kHintMessage, area); };
   zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
   Tools().SetHooks(this);
   bars_ = MakeToolBars(client_, false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "imageeditor/image_document.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/tool_cursors.h"
 #include "imageeditor/tool_engine.h"
@@ -27,6 +28,8 @@ ZoomedView::ZoomedView(QWidget* parent)
   setFocusPolicy(Qt::ClickFocus);
   horizontal_->hide();
   vertical_->hide();
+  horizontal_->installEventFilter(this);
+  vertical_->installEventFilter(this);
   QObject::connect(horizontal_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v, originY_); });
   QObject::connect(vertical_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(originX_, v); });
 }
@@ -84,6 +87,19 @@ void ZoomedView::ScrollTo(int column, int row) {
 QPoint ZoomedView::CellCentre(int x, int y) const {
   const int u = Unit();
   return QPoint((x - originX_) * u + u / 2, (y - originY_) * u + u / 2);
+}
+
+bool ZoomedView::CornerContains(QPoint at) const {
+  if (!horizontal_->isVisible() || !vertical_->isVisible()) return false;
+  return QRect(vertical_->x(), horizontal_->y(), vertical_->width(), horizontal_->height()).contains(at);
+}
+
+bool ZoomedView::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  const bool bar = watched == horizontal_ || watched == vertical_;
+  if (bar && (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::HoverMove) && onHint)
+    onHint(kHintAreaOutsideImage);
+  return BackedWidget::eventFilter(watched, event);
 }
 
 void ZoomedView::RepaintPixels(const Damage& pixels) {
@@ -159,6 +175,7 @@ QPoint ZoomedView::CursorToPixel(QPoint position, bool hold) {
   const int y = position.y() / u + originY_ - (position.y() < 0 ? 1 : 0);
   const int cx = std::clamp(x, 0, std::max(0, w.width - 1)), cy = std::clamp(y, 0, std::max(0, w.height - 1));
   if (hold && (cx != x || cy != y)) QCursor::setPos(mapToGlobal(position - QPoint((x - cx) * u, (y - cy) * u)));
+  if (onHint) onHint(kHintAreaZoom);
   if ((cx != lastPointerX_ || cy != lastPointerY_) && onPointer) onPointer(cx, cy);
   lastPointerX_ = cx;
   lastPointerY_ = cy;

@@ -7,6 +7,10 @@
 // While a button is held the pointer cannot leave the phase: it is put back on the edge
 // pixel, and a drag beyond the shown cells scrolls the view. The arrow keys move the
 // pointer by a cell then (by a page with Ctrl).
+//
+// The status line follows the pointer: over the cells it says how to draw; over the
+// scroll bars and the corner between them, which belong to the view but hold no cells,
+// it says that drawing happens only in the cells.
 
 #include <QScrollBar>
 #include <functional>
@@ -37,12 +41,17 @@ class ZoomedView : public platform::BackedWidget {
   void UpdateCursorShape();
   // The view's pixel of the centre of a phase pixel (for tests and the hot spot).
   QPoint CellCentre(int x, int y) const;
+  // Whether a point of the parent lies in the square between the two scroll bars.
+  bool CornerContains(QPoint at) const;
 
   // What the window learns: pixels changed (the real-size view repaints them), the
   // pointer's pixel (the position text), the origin moved (the real-size view's frame).
   std::function<void(const Damage&)> onPixelsChanged;
   std::function<void(int x, int y)> onPointer;
   std::function<void()> onOriginChanged;
+  // The hint the pointer's place asks for (kHintAreaZoom or kHintAreaOutsideImage),
+  // on every move over the view or its bars.
+  std::function<void(int area)> onHint;
 
  protected:
   void PaintArea(const QRect& area) override;
@@ -52,6 +61,7 @@ class ZoomedView : public platform::BackedWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int Unit() const;

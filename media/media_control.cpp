@@ -299,6 +299,8 @@ int PlayCommand(OpenDevice& d, Arguments& args, const MediaCommand& c, platform:
           return true;
         },
         24 * 3600 * 1000);
+    // A stop request ends the wait only: control comes back and the play goes on, as the
+    // break key does to a media command's wait; "stop" stops the device.
     if (!done) return kMediaWaitBroken;
   }
   return kMediaOk;

@@ -3,8 +3,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <memory>
 
@@ -17,6 +15,7 @@
 #include "frame/wait_cursor.h"
 #include "media/print_abort_dialog.h"
 #include "media/print_job.h"
+#include "media/print_module.h"
 #include "media/printout.h"
 #include "platform/host_path.h"
 #include "platform/pump.h"
@@ -27,7 +26,6 @@ namespace tav {
 
 namespace {
 
-constexpr int kBandRows = 256;
 const char kFilePort[] = "FILE:";
 const char kPdfDevice[] = "PDF file";
 const char kPdfDriver[] = "PDF";
@@ -56,40 +54,6 @@ Printer::FileChooser& TheFileChooser() {
   return chooser;
 }
 
-// Where the pages of a job go. Every step answers the printing escape's result: above 0
-// good, else the error.
-class PageSink {
- public:
-  virtual ~PageSink() = default;
-  // The page in device pixels.
-  virtual QSize PageSize() const = 0;
-  virtual void SetCopyCount(int copies) = 0;
-  // The start of a pass; the first one starts the job.
-  virtual int StartDoc(const ByteString& title) = 0;
-  virtual int NewFrame(const QImage& page) = 0;
-  // The job ends: well (the output is kept) or not (it is dropped).
-  virtual int Finish(bool keep) = 0;
-
- protected:
-  // The page in bands; bands with nothing on them are left out (the paper is white).
-  static void DrawBands(QPainter& painter, const QImage& page) {
-    for (int top = 0; top < page.height(); top += kBandRows) {
-      const int rows = std::min(kBandRows, page.height() - top);
-      bool ink = false;
-      for (int y = top; y < top + rows && !ink; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(page.constScanLine(y));
-        for (int x = 0; x < page.width(); ++x) {
-          if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
-            ink = true;
-            break;
-          }
-        }
-      }
-      if (ink) painter.drawImage(QPoint(0, top), page, QRect(0, top, page.width(), rows));
-    }
-  }
-};
-
 class PdfSink : public PageSink {
  public:
   PdfSink(const std::string& path, const QPageLayout& layout) : file_(QString::fromStdString(path)), layout_(layout) {}
@@ -100,13 +64,13 @@ class PdfSink : public PageSink {
   QSize PageSize() const override { return layout_.fullRectPixels(kPrinterResolution).size(); }
   void SetCopyCount(int copies) override { copies_ = std::max(1, copies); }
 
-  int StartDoc(const ByteString& title) override {
+  int StartDoc(const QString& title) override {
     if (writer_) return 1;
     if (!file_.open(QIODevice::WriteOnly)) return kPrintFailed;
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setResolution(kPrinterResolution);
     writer_->setPageLayout(layout_);
-    writer_->setTitle(QString::fromStdString(ToUtf8(title)));
+    writer_->setTitle(title);
     writer_->setCreator(QStringLiteral("tavrino"));
     if (!painter_.begin(writer_.get())) return kPrintFailed;
     // Text and lines stay sharp: the pages go in without lossy compression.
@@ -141,51 +105,6 @@ class PdfSink : public PageSink {
   int pages_ = 0;
 };
 
-class QueueSink : public PageSink {
- public:
-  QueueSink(const ByteString& queue, const QPageLayout& layout) : printer_(QPrinter::HighResolution) {
-    printer_.setPrinterName(QString::fromStdString(ToUtf8(queue)));
-    printer_.setResolution(kPrinterResolution);
-    printer_.setFullPage(false);
-    printer_.setPageLayout(layout);
-  }
-  ~QueueSink() override {
-    if (painter_.isActive()) painter_.end();
-  }
-
-  QSize PageSize() const override { return printer_.pageRect(QPrinter::DevicePixel).size().toSize(); }
-  void SetCopyCount(int copies) override { printer_.setCopyCount(std::max(1, copies)); }
-
-  int StartDoc(const ByteString& title) override {
-    if (painter_.isActive()) return 1;
-    printer_.setDocName(QString::fromStdString(ToUtf8(title)));
-    if (!painter_.begin(&printer_)) return kPrintFailed;
-    painter_.setRenderHint(QPainter::LosslessImageRendering);
-    return 1;
-  }
-
-  int NewFrame(const QImage& page) override {
-    if (pages_++ > 0 && !printer_.newPage()) return kPrintFailed;
-    DrawBands(painter_, page);
-    return 1;
-  }
-
-  int Finish(bool keep) override {
-    if (!painter_.isActive()) return 0;
-    if (!keep) {
-      printer_.abort();
-      painter_.end();
-      return 0;
-    }
-    return painter_.end() ? 1 : kPrintFailed;
-  }
-
- private:
-  QPrinter printer_;
-  QPainter painter_;
-  int pages_ = 0;
-};
-
 // Lets messages through while a page is sent; false once the user cancelled.
 bool PrintAbortProc() {
   if (StopRequested()) PrintJob.UserAbort = true;
@@ -216,9 +135,11 @@ Printer::~Printer() { ClearPrinterDevice(); }
 
 std::vector<PrinterName> Printer::AvailablePrinters() {
   std::vector<PrinterName> names;
-  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-    const ByteString name = FromUtf8(info.printerName().toStdString());
-    names.push_back({name, ByteString::Ascii(kQueueDriver), name});
+  if (const PrintQueues* queues = DesktopPrintQueues()) {
+    for (const QString& queue : queues->Names()) {
+      const ByteString name = FromUtf8(queue.toStdString());
+      names.push_back({name, ByteString::Ascii(kQueueDriver), name});
+    }
   }
   names.push_back(PdfPrinter());
   return names;
@@ -259,12 +180,14 @@ void Printer::SetPrinterDevice(const ByteString* device, const ByteString* drive
 
 void Printer::LookUpDefaultNow() const {
   defaultPending_ = false;
-  const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
-  if (!standard.isNull()) {
-    device_ = FromUtf8(standard.printerName().toStdString());
+  const PrintQueues* queues = DesktopPrintQueues();
+  QString queue;
+  QPageSize paper;
+  if (queues != nullptr && queues->DefaultQueue(&queue, &paper)) {
+    device_ = FromUtf8(queue.toStdString());
     driver_ = ByteString::Ascii(kQueueDriver);
     port_ = device_;
-    layout_ = StandardLayout(standard.defaultPageSize());
+    layout_ = StandardLayout(paper);
   } else {
     const PrinterName pdf = PdfPrinter();
     device_ = pdf.device, driver_ = pdf.driver, port_ = pdf.port;
@@ -287,13 +210,18 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   if (port_ == ByteString::Ascii(kFilePort)) {
     ByteString file;
     if (TheFileChooser()(parent, printout->Title(), &file)) sink = std::make_unique<PdfSink>(HostPath(file), layout_);
+  } else if (const PrintQueues* queues = DesktopPrintQueues()) {
+    sink = queues->OpenQueue(QString::fromStdString(ToUtf8(port_)), layout_, kPrinterResolution);
   } else {
-    sink = std::make_unique<QueueSink>(port_, layout_);
+    // Without the print module no queue can be reached: the printer fails, as a queue
+    // that refuses the job does.
+    error_ = kPrintFailed;
   }
   const QSize size = sink ? sink->PageSize() : QSize();
   std::unique_ptr<Bitmap> page = size.isEmpty() ? nullptr : Bitmap::MakeColour(size.width(), size.height());
   if (!page) {
     PopWaitCursor(true);
+    if (error_ < 0) ReportPrintError(parent, *printout);
     return false;
   }
   DeviceContext dc(page.get());
@@ -319,9 +247,10 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   PrintJob.PrintJobRunning = true;
   PrintJob.UserAbort = false;
 
+  const QString title = QString::fromStdString(ToUtf8(printout->Title()));
   printout->StartPrinting();
   for (int pass = 0; pass < passes && !PrintJob.UserAbort; ++pass) {
-    error_ = sink->StartDoc(printout->Title());
+    error_ = sink->StartDoc(title);
     if (error_ > 0) {
       printout->StartDocumentPass(job.firstPage, job.lastPage);
       int number = job.firstPage;

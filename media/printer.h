@@ -1,8 +1,9 @@
 #pragma once
 // Printer: the chosen printer and the print loop that sends a printout to it.
 //
-// The printers are the desktop's print queues (Qt PrintSupport) and one that is always
-// there, "PDF file", which writes the pages into a PDF file the user names. A printer is
+// The printers are the desktop's print queues (media/print_queues.h, served by the print
+// module) and one that is always there, "PDF file", which writes the pages into a PDF
+// file the user names. A printer is
 // named as the system names one: a device (the printer's name), a driver and a port;
 // the port "FILE:" sends the job into a PDF file whatever the device, which is how
 // printing to a file works. No library or program named by a setting is ever loaded.
@@ -13,12 +14,13 @@
 // pages, and its Cancel (or a stop request) ends the job after the page being sent.
 //
 // The default printer is looked up the first time its names or its paper are asked for:
-// the look-up loads the desktop's print support, which costs more than the rest of a
-// start-up, and a run that never prints needs none of it. Its status is known without
+// the look-up loads the print module and the desktop's print system, which costs more
+// than the rest of a start-up, and a run that never prints needs none of it. Its status is known without
 // it: the default printer is one of the list (a desktop queue or "PDF file").
 //
 // Status: ready, unusable (not a printer of the list) or not chosen (kPrinter...). The
-// error of the last job is the result of its last printing step: above 0 good,
+// error of the last job is the result of its last printing step (media/print_queues.h):
+// above 0 good,
 // kPrintCancelled (by the user, who is not told of it again), below 0 failed and reported
 // (kPrintFailed the printer or file failed, kPrintOutOfDisk the file could not be written
 // to its end).
@@ -27,6 +29,7 @@
 #include <functional>
 #include <vector>
 
+#include "media/print_queues.h"
 #include "platform/byte_string.h"
 
 namespace tav {
@@ -40,14 +43,6 @@ inline constexpr int kPrinterResolution = 300;
 inline constexpr int kPrinterReady = 0;
 inline constexpr int kPrinterUnusable = -1;
 inline constexpr int kPrinterNotChosen = -2;
-
-// The result of a printing step: above 0 good, kPrintCancelled, or one of the failures.
-inline constexpr int kPrintCancelled = 0;
-inline constexpr int kPrintFailed = -1;
-inline constexpr int kPrintAbortedByProgram = -2;
-inline constexpr int kPrintAbortedByUser = -3;
-inline constexpr int kPrintOutOfDisk = -4;
-inline constexpr int kPrintOutOfMemory = -5;
 
 struct PrinterName {
   ByteString device, driver, port;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pixel_fill.h"
 #include "platform/system_fonts.h"
 #include "platform/text_codec.h"
 
@@ -26,8 +27,14 @@ class GlyphSet {
     if (!drawn_[c]) {
       drawn_[c] = true;
       Draw(c, mask);
+      blank_[c] = std::none_of(mask, mask + width * height, [](uint8_t bit) { return bit != 0; });
     }
     return mask;
+  }
+  // No text pixel in the cell (a space, a control).
+  bool Blank(uint8_t c) {
+    Mask(c);
+    return blank_[c];
   }
 
   const int width;
@@ -59,6 +66,7 @@ class GlyphSet {
   QImage cell_;
   std::vector<uint8_t> masks_;  // 256 cells of width x height
   std::bitset<256> drawn_;
+  std::bitset<256> blank_;
 };
 
 GlyphSet& GlyphsFor(int scale) {
@@ -84,6 +92,17 @@ void DrawFixedCells(QImage& target, int x, int y, const uint8_t* chars, int coun
   for (int i = 0; i < count; ++i) {
     int cellX = x + i * glyphs.width;
     if (cellX >= target.width()) break;
+    // A run of blank cells (most of a cleared or short line) is the background's colour,
+    // filled a row of the run at a time.
+    if (glyphs.Blank(chars[i])) {
+      int end = i + 1;
+      while (end < count && x + end * glyphs.width < target.width() && glyphs.Blank(chars[end])) ++end;
+      const int left = std::max(0, cellX), right = std::min(target.width(), x + end * glyphs.width);
+      for (int py = top; py < bottom && left < right; ++py)
+        FillPixels(reinterpret_cast<QRgb*>(bits + py * stride) + left, static_cast<size_t>(right - left), bg);
+      i = end - 1;
+      continue;
+    }
     if (cellX + glyphs.width <= 0) continue;
     int left = std::max(0, cellX);
     int right = std::min(target.width(), cellX + glyphs.width);
@@ -101,7 +120,7 @@ void FillDeviceRect(QImage& target, const QRect& rect, uint32_t colour) {
   const QRgb pixel = 0xFF000000 | colour;
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-    std::fill(row + clipped.left(), row + clipped.left() + clipped.width(), pixel);
+    FillPixels(row + clipped.left(), static_cast<size_t>(clipped.width()), pixel);
   }
 }
 

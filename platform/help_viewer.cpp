@@ -9,9 +9,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "platform/help_file.h"
@@ -155,6 +158,7 @@ class HelpView : public QWidget {
       placed_ = true;
       if (QWidget* main = MainParent()) move(main->geometry().topLeft() + QPoint(48, 48));
     }
+    if (over_ != nullptr) KeepClearOf(over_);
     show();
     raise();
     activateWindow();
@@ -214,6 +218,77 @@ class HelpView : public QWidget {
     setParent(modal, Qt::Window);
     setGeometry(place);
     modal->installEventFilter(this);
+  }
+
+  // The window stays above the dialog it was put over, and that dialog stays open for the
+  // user to go on with: the window moves beside it, to the first side of right, left,
+  // below and above where the screen has room for it whole, else to the side with the
+  // most room, made narrower (or lower) to fit, but never below a readable size; where
+  // even that does not fit, it stays where it is.
+  void KeepClearOf(QWidget* dialog) {
+    const QRect box = dialog->frameGeometry();
+    // This window's frame, before it has one, is taken to be as the dialog's.
+    auto marginsOf = [](const QWidget* w) {
+      const QRect outer = w->frameGeometry(), inner = w->geometry();
+      return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                      outer.bottom() - inner.bottom());
+    };
+    const QMargins frame = isVisible() && frameGeometry() != geometry() ? marginsOf(this) : marginsOf(dialog);
+    const QRect outer = geometry().marginsAdded(frame);
+    if (!outer.intersects(box)) return;
+    QScreen* screen = dialog->screen();
+    if (screen == nullptr) return;
+    // A gap from the screen's edges too: the frame of a window that can be resized may be
+    // a little wider than the dialog's.
+    constexpr int kGap = 8;
+    const QRect room = screen->availableGeometry().adjusted(kGap, kGap, -kGap, -kGap);
+    constexpr int kLeastWidth = 360, kLeastHeight = 240;
+    const int roomRight = room.right() - box.right() - kGap, roomLeft = box.left() - room.left() - kGap;
+    const int roomBelow = room.bottom() - box.bottom() - kGap, roomAbove = box.top() - room.top() - kGap;
+    // The other axis: as the dialog's, moved into the screen.
+    auto along = [](int start, int length, int first, int last) {
+      return std::max(first, std::min(start, last - length + 1));
+    };
+    // A side: its room across, and where the window goes there at a given size.
+    struct Side {
+      bool horizontal;
+      int room;
+      std::function<QPoint(QSize)> place;
+    };
+    auto beside = [&](int x, QSize z) { return QPoint(x, along(box.top(), z.height(), room.top(), room.bottom())); };
+    auto level = [&](int y, QSize z) { return QPoint(along(box.left(), z.width(), room.left(), room.right()), y); };
+    const Side sides[] = {
+        {true, roomRight, [&](QSize z) { return beside(box.right() + 1 + kGap, z); }},
+        {true, roomLeft, [&](QSize z) { return beside(box.left() - kGap - z.width(), z); }},
+        {false, roomBelow, [&](QSize z) { return level(box.bottom() + 1 + kGap, z); }},
+        {false, roomAbove, [&](QSize z) { return level(box.top() - kGap - z.height(), z); }},
+    };
+    QSize size = outer.size();
+    // Beside the dialog its height must fit the screen, below or above it its width.
+    const bool fitsAlong[2] = {size.width() <= room.width(), size.height() <= room.height()};
+    auto across = [&](const Side& side) { return side.horizontal ? size.width() : size.height(); };
+    const Side* chosen = nullptr;
+    for (const Side& side : sides) {
+      if (fitsAlong[side.horizontal] && across(side) <= side.room) {
+        chosen = &side;
+        break;
+      }
+    }
+    if (chosen == nullptr) {
+      for (bool horizontal : {true, false}) {
+        const Side* most = horizontal ? (roomRight >= roomLeft ? &sides[0] : &sides[1])
+                                      : (roomBelow >= roomAbove ? &sides[2] : &sides[3]);
+        if (fitsAlong[horizontal] && most->room >= (horizontal ? kLeastWidth : kLeastHeight)) {
+          chosen = most;
+          if (horizontal) size.setWidth(most->room);
+          else size.setHeight(most->room);
+          break;
+        }
+      }
+    }
+    if (chosen == nullptr) return;
+    const QPoint at = chosen->place(size);
+    setGeometry(QRect(at, size).marginsRemoved(frame));
   }
 
   void Follow(const QUrl& link) {

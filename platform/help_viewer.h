@@ -6,8 +6,8 @@
 //
 // The viewer belongs to the window its owner hook names (it closes with it). While a
 // modal dialog is up it is put over that dialog, so that the dialog's Help button opens
-// a window the user can read and click in, and it goes back to its owner when the
-// dialog ends.
+// a window the user can read and click in, beside the dialog where the screen has room,
+// so that the dialog stays in sight; it goes back to its owner when the dialog ends.
 
 #include <QString>
 #include <cstdint>

@@ -47,6 +47,7 @@ may[workspace]="$all_core frame"
 may[media/audio]="platform"
 may[media]="$all_core frame media/audio"
 may[media/video]="media"
+may[media/print]="media"
 may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
 may[imageeditor]="platform graphics/pictures"
 # platform/raster/ is part of the platform layer for every folder above it.
@@ -263,6 +264,7 @@ check_error_state_writes
 # included path, and on "file>include" for the exceptions, "-" for none).
 unit_rules=(
   "^media/video/;^media/;>media/media_control\\.h\$;the video module speaks only media/media_control.h"
+  "^media/print/;^media/;>media/print_queues\\.h\$;the print module speaks only media/print_queues.h"
   "^frame/debug_window\\.;^frame/debugger\\.h\$;-;the debug window includes nothing of the debugger"
   "^frame/;^frame/main_window\\.h\$;^frame/main_window\\.[a-z]+>;the main window's windows, dialogs and parts reach it through frame/main_window_handle.h or frame/main_window_host.h"
   "^frame/run_look\\.;^frame/debugger\\.h\$;-;the run look asks the debugger through the hook the main window installs"

@@ -47,11 +47,14 @@ Value PopList(uint16_t code) {
 }
 
 // Drops the call frame of a primitive that gave nothing, or gave `value`.
+// Nothing is rooted: nothing allocates but the push, which roots the value itself, and the
+// subject is used only for the no-output error, where nothing was pushed. The root stack
+// needs the room it would need with both rooted.
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
-  Root v(value);
-  Root subject(FSubject(gStacks.opStack));
+  if (gRootTables.depth + (gave ? 2 : 1) >= kRootStackSize) RootStackOverflow();
+  Value subject = FSubject(gStacks.opStack);
   DropOperator();
-  if (gave) PushOperand(v);
+  if (gave) PushOperand(value);
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
 }

@@ -27,6 +27,10 @@ struct EvalLevel {
   int rootDepth = 0;
   bool firstLine = true;
   EvalLevel* outer = nullptr;
+  // A literal of the text that an end of expression put off, to be read again after it
+  // (null for any other token): set with every end of expression that reading the next
+  // element gives, and read only at once after it, before anything allocates.
+  Value putOffLiteral;
 };
 
 // What the loop does after a frame was carried out.

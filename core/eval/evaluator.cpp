@@ -206,7 +206,10 @@ void ReadName(EvalLevel& L, const Word& e) {
 
 // The syntax check of the token just read against the one before, and the step to the
 // next element unless the token is an end of expression read before the element.
-[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd) {
+// `literal` is the token's value when it is a literal that reading the element again
+// would give again as it stands, with nothing allocated (the elements that NextElement
+// reads at once); an end of expression before it keeps it as put off.
+[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value()) {
   uint8_t decision = kSyntaxTable[L.prevClass][L.tokenClass];
   if (decision == 0) {
     // The usual case first.
@@ -216,6 +219,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   }
   switch (decision) {
     case 1:
+      L.putOffLiteral = literal;
       L.tokenCode = kCodeEndOfExpression;
       L.tokenClass = kClassEndOfExpression;
       L.tokenInputs = 0;
@@ -314,7 +318,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   L.tokenInputs = 0;
   L.tokenValue = value;
   L.tokenClass = kClassLiteral;
-  AcceptToken(L, false);
+  AcceptToken(L, false, value);
 }
 
 // Reading: the next element of the line into the token state.
@@ -478,7 +482,9 @@ void StartToken(EvalLevel& L) {
     case kCodeMake: {
       Value value = GetRef(gStacks.stack, operand_cell::kValue);
       Value name = PickOperand(1);
-      if (!IsNameRecord(name)) return false;
+      // A variable that a box shows takes the handler's way, whose refresh of the box may
+      // use the root stack.
+      if (!IsNameRecord(name) || (GetU8(name, name_record::kFlags) & kNameShownInBox)) return false;
       SetVariableRecord(name, value);
       DropOperands(2);
       result = Value();
@@ -508,27 +514,41 @@ void StartToken(EvalLevel& L) {
   RaiseError();
 }
 
-// Calling: a complete call of a primitive, through the handler table.
-Next CallPrimitive(EvalLevel& L, Value f) {
-  uint16_t code = FCode(f);
-  const int inputs = CheckedInputs(f, code);
-  Root subject(FSubject(f));
-  Value result;
-  if (CallCommonPrimitive(code, inputs, result)) {
-  } else if (code < kFirstLibraryCode) {
-    result = PrimitiveHandlerTable[code](code, inputs);
-  } else {
-    result = RunLibraryPrimitive(code, inputs);
-  }
+// The end of a primitive's call that gave `result` (or nothing, when null): the frame
+// goes, the result is counted in the new top frame. `unrooted` is 1 where the caller holds
+// no root of the call's subject: the root stack needs the room it would need with the
+// subject rooted. Nothing allocates before the push, which roots the value itself while it
+// allocates; the root stack needs the room it would need with the value rooted here too.
+[[gnu::always_inline]] inline Next EndPrimitiveCall(EvalLevel& L, uint16_t code, Value result, Value subject,
+                                                    int unrooted) {
   RaiseErrorLeftBy(code);
-  // Nothing allocates before the push, which roots the value itself while it allocates.
-  // The root stack needs the room it would need with the value rooted here as well.
   bool gave = static_cast<bool>(result);
-  if (gRootTables.depth + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
+  if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropOperator();
   if (gave) PushOperand(result);
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
+}
+
+// Calling: a complete call of a primitive, directly or through the handler table.
+Next CallPrimitive(EvalLevel& L, Value f) {
+  uint16_t code = FCode(f);
+  const int inputs = CheckedInputs(f, code);
+  // The subject is the primitive's name record, which never moves. A handler may use the
+  // root stack, and holds the subject rooted while it runs; a direct call uses none, so
+  // it takes no root and only its room is checked. The subject is read from the frame,
+  // which is still on top, after the call.
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  Value result;
+  if (CallCommonPrimitive(code, inputs, result))
+    return EndPrimitiveCall(L, code, result, FSubject(gStacks.opStack), 1);
+  Root subject(FSubject(f));
+  if (code < kFirstLibraryCode) {
+    result = PrimitiveHandlerTable[code](code, inputs);
+  } else {
+    result = RunLibraryPrimitive(code, inputs);
+  }
+  return EndPrimitiveCall(L, code, result, subject, 0);
 }
 
 // `debug` arms the debugger's run and ends the whole level: the rest of the line is not
@@ -602,11 +622,28 @@ Next CarryOut(EvalLevel& L) {
   return CallPrimitive(L, f);
 }
 
+// An end of expression put off a literal, and the top frame, its inputs folded, has
+// nothing to carry out: the literal is taken at once, as reading its element again would
+// take it (the element and its place are as they were).
+[[gnu::always_inline]] inline void TakePutOffLiteral(EvalLevel& L) {
+  L.tokenCode = kCodeLiteral;
+  L.tokenClass = kClassLiteral;
+  L.tokenInputs = 0;
+  L.tokenValue = L.putOffLiteral;
+  L.prevClass = kClassLiteral;  // as the syntax table accepts it after an end of expression
+  static_assert(kSyntaxTable[kClassEndOfExpression][kClassLiteral] == 0);
+  if (L.position.get()) L.position = ListNext(L.position);
+}
+
 void RunLoop(EvalLevel& L, bool haveToken) {
   for (;;) {
     if (!haveToken) {
       NextElement(L);
-      if (L.tokenCode == kCodeEndOfExpression) FoldInputs(gStacks.opStack);
+      if (L.tokenCode == kCodeEndOfExpression) {
+        Value top = gStacks.opStack;
+        FoldInputs(top);
+        if (L.putOffLiteral && kFrameTable[FClass(top)][kClassEndOfExpression] == 0) TakePutOffLiteral(L);
+      }
     }
     haveToken = false;
     if (L.tokenCode == kCodeLiteral) {

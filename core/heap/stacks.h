@@ -113,8 +113,28 @@ inline Value PickOperand(int n) {
   return GetRef(cell, operand_cell::kValue);
 }
 
+// PopOperand `n` times, with both chains' tops held in locals meanwhile: a store into a
+// cell may change any Value for all the compiler knows, so that it would read them again
+// after every link.
 inline void DropOperands(int n) {
-  while (n-- > 0) PopOperand();
+  using namespace stacks_detail;
+  Value cell = gStacks.stack;
+  Value free = gFreeLists.operands;
+  for (; n > 0; --n) {
+    if (!cell) {
+      gStacks.stack = cell;
+      gFreeLists.operands = free;
+      EmptyStack();
+    }
+    const Value next = GetRef(cell, operand_cell::kNext);
+    if (IsInNewestRegion(cell)) {
+      LinkFree(cell, operand_cell::kNext, free);
+      free = cell;
+    }
+    cell = next;
+  }
+  gStacks.stack = cell;
+  gFreeLists.operands = free;
 }
 
 [[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {

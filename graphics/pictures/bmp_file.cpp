@@ -294,6 +294,10 @@ std::unique_ptr<Bitmap> ReadBmpFile(BinaryFile& file, const BmpReadOptions& opti
   const uint64_t bitsAt = start + LoadU32(fileHeader + 10);
   if (bitsAt > std::min(file.Size(), end)) return nullptr;
   file.Seek(bitsAt);
+  // The bits the header claims must be present before a bitmap of its size is made, so a
+  // few bytes never make a large bitmap.
+  const uint64_t bitsSize = h.compression == kUncompressed ? BmpRowBytes(h.width, h.bits) * static_cast<uint64_t>(h.height) : h.imageSize;
+  if (bitsSize > file.Remaining()) return nullptr;
   std::unique_ptr<Bitmap> bitmap = MakeTarget(h, options);
   if (!bitmap) return nullptr;
   const std::vector<uint32_t> values = TargetValues(*bitmap, table);

@@ -79,6 +79,9 @@ bool LgwReader::ReadPhase(LgwPhase* phase) {
   // file's pictures make stays in proportion to the file's size.
   const uint64_t pictureAt = file_.Position();
   const uint64_t recordEnd = place_ + (mark ? 2 : 0) + size;
+  // A record that runs past the end of the file is a cut-off file, even when the pictures
+  // it still holds read whole.
+  if (recordEnd > file_.Size()) return false;
   BmpReadOptions options = options_;
   options.pixelBudget = &pixelBudget_;
   phase->colour = ReadBmpFile(file_, options, pictureAt + pictureSize);

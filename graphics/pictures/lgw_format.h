@@ -17,7 +17,7 @@
 // Invariants of the reader: it goes by the count and the record sizes only, so bytes
 // after the last record (the shape name, or a clipboard block's slack) are never read as
 // a record; S must hold at least its record's header and C at most what follows it, a
-// wide S is never 0, and the record's width and height must not exceed its picture's. A
+// wide S is never 0, a record must end inside the file, and the record's width and height must not exceed its picture's. A
 // mask may come at any depth and is made monochrome. Any fault is the one failure
 // (false), and the phase read so far is dropped.
 //

@@ -1,6 +1,8 @@
 #include "platform/raster/raster_blit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +59,15 @@ std::pair<int64_t, int64_t> ValidRun(std::vector<Interval>& map, int64_t limit) 
   return {first, end};
 }
 
+// For each half byte of a monochrome row, its 4 pixels (the leftmost in the high bit) as
+// all ones for white and zero for black.
+constexpr auto kHalfByteMasks = [] {
+  std::array<std::array<uint32_t, 4>, 16> masks{};
+  for (unsigned v = 0; v < 16; ++v)
+    for (unsigned k = 0; k < 4; ++k) masks[v][k] = (v >> (3 - k)) & 1 ? 0xFFFFFFFFu : 0u;
+  return masks;
+}();
+
 class RowConverter {
  public:
   RowConverter(const Bitmap& source, const Bitmap& target, const BlitRequest& request)
@@ -69,8 +80,10 @@ class RowConverter {
     if (source.IsMono()) {
       white_ = targetMono_ ? 0xFFFFFFFFu : back_;
       black_ = targetMono_ ? 0u : text_;
+      // Black, with the bits that differ in white flipped where a half byte's bits are set.
+      const uint32_t flip = white_ ^ black_;
       for (unsigned v = 0; v < 16; ++v)
-        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = (v >> (3 - k)) & 1 ? white_ : black_;
+        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = black_ ^ (flip & kHalfByteMasks[v][k]);
     }
   }
 
@@ -124,14 +137,29 @@ class RowConverter {
   // A monochrome source's values for its white and black pixels, and for each 4 pixels
   // of a half byte (the leftmost in the high bit).
   uint32_t white_ = 0, black_ = 0;
-  uint32_t nibbles_[16][4] = {};
+  uint32_t nibbles_[16][4];
   std::vector<uint32_t> table_;
 };
 
-// A blit of the source's own size, neither stretched nor mirrored: every target pixel
-// takes the source pixel at the same offset, so no axis maps are needed. Turtles and
-// stamps draw their phases this way, many thousands of times a second.
-void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
+// The target pixels a blit of the source's own size, neither stretched nor mirrored,
+// writes: every one takes the source pixel at the same offset, so no axis maps are needed.
+// Turtles and stamps draw their phases this way, many thousands of times a second.
+struct OneToOne {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  // The source pixel of the target's (left, top).
+  int sourceLeft = 0, sourceTop = 0;
+  bool IsEmpty() const { return left >= right || top >= bottom; }
+  bool SamePixels(const OneToOne& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
+bool IsOneToOne(const BlitRequest& request) {
+  return request.width > 0 && request.height > 0 && request.width == request.sourceWidth &&
+         request.height == request.sourceHeight;
+}
+
+OneToOne OneToOneArea(const RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   const RasterRect& box = target.ClipBox();
   const int64_t left = std::max<int64_t>({int64_t{request.x}, int64_t{box.left}, int64_t{request.x} - request.sourceX});
   const int64_t right = std::min<int64_t>({int64_t{request.x} + request.width, int64_t{box.right},
@@ -139,30 +167,90 @@ void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest&
   const int64_t top = std::max<int64_t>({int64_t{request.y}, int64_t{box.top}, int64_t{request.y} - request.sourceY});
   const int64_t bottom = std::min<int64_t>({int64_t{request.y} + request.height, int64_t{box.bottom},
                                             int64_t{request.y} - request.sourceY + source.height()});
-  if (left >= right || top >= bottom) return;
-  RowConverter convert(source, target.bitmap(), request);
-  Rop3Row kernel = Rop3Kernel(request.rop);
-  const int n = static_cast<int>(right - left);
-  thread_local std::vector<uint32_t> line;
-  if (line.size() < static_cast<size_t>(n)) line.resize(static_cast<size_t>(n));
-  const int sourceLeft = static_cast<int>(left - request.x + request.sourceX);
-  for (int64_t y = top; y < bottom; ++y) {
-    const int sourceY = static_cast<int>(y - request.y + request.sourceY);
-    const uint32_t* row = convert.DirectRow(sourceY, sourceLeft);
-    if (!row) {
-      convert.Row(sourceY, sourceLeft, n, line.data());
-      row = line.data();
-    }
-    target.BlitSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), row, request.pattern, kernel);
+  if (left >= right || top >= bottom) return {};
+  // Inside the clip box, so every value fits an int.
+  OneToOne area;
+  area.left = static_cast<int>(left);
+  area.top = static_cast<int>(top);
+  area.right = static_cast<int>(right);
+  area.bottom = static_cast<int>(bottom);
+  area.sourceLeft = static_cast<int>(left - request.x + request.sourceX);
+  area.sourceTop = static_cast<int>(top - request.y + request.sourceY);
+  return area;
+}
+
+// Lines for converted source rows, kept from blit to blit: one for each source of a pass.
+std::vector<uint32_t>& LineBuffer(int which) {
+  thread_local std::vector<uint32_t> lines[2];
+  return lines[which];
+}
+
+// A source's rows in the target's form, read in place where they need no conversion.
+class SourceRows {
+ public:
+  SourceRows(const Bitmap& source, const Bitmap& target, const BlitRequest& request, const OneToOne& area,
+             std::vector<uint32_t>& line)
+      : convert_(source, target, request), area_(area), line_(line) {
+    const size_t n = static_cast<size_t>(area.right - area.left);
+    if (line_.size() < n) line_.resize(n);
+    // Rows read in place are found from the first one and the bitmap's row length.
+    direct_ = reinterpret_cast<const uint8_t*>(convert_.DirectRow(area.sourceTop, area.sourceLeft));
+    stride_ = source.BytesPerLine();
   }
+  const uint32_t* Row(int targetY) {
+    if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
+    const int y = targetY - area_.top + area_.sourceTop;
+    convert_.Row(y, area_.sourceLeft, area_.right - area_.left, line_.data());
+    return line_.data();
+  }
+
+ private:
+  RowConverter convert_;
+  OneToOne area_;
+  std::vector<uint32_t>& line_;
+  const uint8_t* direct_ = nullptr;
+  ptrdiff_t stride_ = 0;
+};
+
+void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
+  const OneToOne area = OneToOneArea(target, source, request);
+  if (area.IsEmpty()) return;
+  SourceRows rows(source, target.bitmap(), request, area, LineBuffer(0));
+  const Rop3Row kernel = Rop3Kernel(request.rop);
+  for (int y = area.top; y < area.bottom; ++y)
+    target.BlitSpan(y, area.left, area.right, rows.Row(y), request.pattern, kernel);
 }
 
 }  // namespace
 
+void BlitTwice(RasterTarget& target, const Bitmap& first, const BlitRequest& firstRequest, const Bitmap& second,
+               const BlitRequest& secondRequest) {
+  if (!target.Drawable()) return;
+  if (IsOneToOne(firstRequest) && IsOneToOne(secondRequest) && !Rop3UsesPattern(firstRequest.rop) &&
+      !Rop3UsesPattern(secondRequest.rop)) {
+    const OneToOne area = OneToOneArea(target, first, firstRequest);
+    if (area.IsEmpty()) {
+      BlitOneToOne(target, second, secondRequest);
+      return;
+    }
+    const OneToOne secondArea = OneToOneArea(target, second, secondRequest);
+    if (area.SamePixels(secondArea)) {
+      // Each blit's row y reads only row y of the target: the two can go row by row.
+      SourceRows firstRows(first, target.bitmap(), firstRequest, area, LineBuffer(0));
+      SourceRows secondRows(second, target.bitmap(), secondRequest, secondArea, LineBuffer(1));
+      const Rop3Row firstKernel = Rop3Kernel(firstRequest.rop), secondKernel = Rop3Kernel(secondRequest.rop);
+      for (int y = area.top; y < area.bottom; ++y)
+        target.BlitSpanTwice(y, area.left, area.right, firstRows.Row(y), firstKernel, secondRows.Row(y), secondKernel);
+      return;
+    }
+  }
+  Blit(target, first, firstRequest);
+  Blit(target, second, secondRequest);
+}
+
 void Blit(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   if (!target.Drawable()) return;
-  if (request.width > 0 && request.height > 0 && request.width == request.sourceWidth &&
-      request.height == request.sourceHeight) {
+  if (IsOneToOne(request)) {
     BlitOneToOne(target, source, request);
     return;
   }

@@ -34,6 +34,12 @@ struct BlitRequest {
 
 // The source must not be the target's bitmap (copy it first: CopyOfRect).
 void Blit(RasterTarget& target, const Bitmap& source, const BlitRequest& request);
+// Blit(target, first, firstRequest) and then Blit(target, second, secondRequest), in one
+// pass over the rows when both are blits of their sources' size onto the same target pixels
+// and neither uses a pattern (a picture through its mask). Neither source may be the
+// target's bitmap.
+void BlitTwice(RasterTarget& target, const Bitmap& first, const BlitRequest& firstRequest, const Bitmap& second,
+               const BlitRequest& secondRequest);
 // A new bitmap of the source's kind holding the part of it under the rectangle (cut to it).
 std::unique_ptr<Bitmap> CopyOfRect(const Bitmap& source, const RasterRect& rect, int* offsetX, int* offsetY);
 

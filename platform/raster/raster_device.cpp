@@ -294,11 +294,15 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
   PatternSource ink = PenPattern();
   PatternSource gap = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(bkColour_)));
   bool opaque = bkMode_ == kOpaque;
+  if (period == 0) {
+    SolidLine(target, walk, first, end, ink);
+    return;
+  }
   {
     RunPainter runs(target, Rop2Kernel());
-    for (int64_t i = first; i < end; ++i) {
-      int x, y;
-      walk.At(i, &x, &y);
+    LineWalk::Cursor pixel = walk.From(first < end ? first : 0);
+    for (int64_t i = first; i < end; ++i, pixel.Next()) {
+      const int x = pixel.X(), y = pixel.Y();
       const PatternSource* pattern = &ink;
       if (period > 0) {
         int64_t at = (styleOffset_ + i) % period;
@@ -316,6 +320,27 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
     }
   }
   if (period > 0) styleOffset_ = (styleOffset_ + walk.Steps()) % period;
+}
+
+void DeviceContext::SolidLine(RasterTarget& target, const LineWalk& walk, int64_t first, int64_t end,
+                              const PatternSource& ink) {
+  if (first >= end) return;
+  // The runs a RunPainter would make of the pixels one by one: a flat line's pixels of one
+  // row lie side by side, a steep line's pixels of one column one under the other.
+  const Rop3Row kernel = Rop2Kernel();
+  LineWalk::Cursor pixel = walk.From(first);
+  const bool flat = walk.XMajor();
+  for (int64_t i = first; i < end;) {
+    const int x = pixel.X(), y = pixel.Y();
+    int low = flat ? x : y, high = low + 1;
+    for (++i, pixel.Next(); i < end && (flat ? pixel.Y() == y : pixel.X() == x); ++i, pixel.Next()) {
+      const int at = flat ? pixel.X() : pixel.Y();
+      low = std::min(low, at);
+      high = std::max(high, at + 1);
+    }
+    if (flat) target.PaintSpan(y, low, high, ink, kernel);
+    else target.PaintColumn(x, low, high, ink, kernel);
+  }
 }
 
 void DeviceContext::WideStroke(RasterTarget& target, const std::vector<RasterPoint>& points, bool closed) {
@@ -528,22 +553,9 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
   if (!source.bitmap_) return false;
   auto target = Target();
   if (!target) return false;
-  RasterPoint d0 = LPtoDP({x, y}), d1 = LPtoDP({Sum(x, width), Sum(y, height)});
+  BlitRequest request = RequestOf(x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, index);
   RasterPoint s0 = source.LPtoDP({sourceX, sourceY});
   RasterPoint s1 = source.LPtoDP({Sum(sourceX, sourceWidth), Sum(sourceY, sourceHeight)});
-  BlitRequest request;
-  request.x = d0.x;
-  request.y = d0.y;
-  request.width = d1.x - d0.x;
-  request.height = d1.y - d0.y;
-  request.sourceX = s0.x;
-  request.sourceY = s0.y;
-  request.sourceWidth = s1.x - s0.x;
-  request.sourceHeight = s1.y - s0.y;
-  request.rop = index;
-  request.stretchMode = stretchMode_;
-  request.sourceBackground = source.ResolveColour(source.bkColour_);
-  request.targetColours = Colours();
   std::optional<PatternSource> pattern;
   if (Rop3UsesPattern(index)) {
     pattern = BrushPattern(brush_);
@@ -562,6 +574,27 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
   }
   Blit(*target, *source.bitmap_, request);
   return true;
+}
+
+BlitRequest DeviceContext::RequestOf(int x, int y, int width, int height, const DeviceContext& source, int sourceX,
+                                     int sourceY, int sourceWidth, int sourceHeight, uint8_t index) const {
+  RasterPoint d0 = LPtoDP({x, y}), d1 = LPtoDP({Sum(x, width), Sum(y, height)});
+  RasterPoint s0 = source.LPtoDP({sourceX, sourceY});
+  RasterPoint s1 = source.LPtoDP({Sum(sourceX, sourceWidth), Sum(sourceY, sourceHeight)});
+  BlitRequest request;
+  request.x = d0.x;
+  request.y = d0.y;
+  request.width = d1.x - d0.x;
+  request.height = d1.y - d0.y;
+  request.sourceX = s0.x;
+  request.sourceY = s0.y;
+  request.sourceWidth = s1.x - s0.x;
+  request.sourceHeight = s1.y - s0.y;
+  request.rop = index;
+  request.stretchMode = stretchMode_;
+  request.sourceBackground = source.ResolveColour(source.bkColour_);
+  request.targetColours = Colours();
+  return request;
 }
 
 // Pixels ----------------------------------------------------------------------------------
@@ -674,6 +707,19 @@ void BlitThroughMask(DeviceContext& target, int x, int y, int width, int height,
   }
   const ColorRef text = target.SetTextColor(Rgb(0, 0, 0));
   const ColorRef back = target.SetBkColor(Rgb(255, 255, 255));
+  const uint8_t maskIndex = Rop3Index(kSrcAnd), colourIndex = Rop3Index(colourRop);
+  std::optional<RasterTarget> raster = target.Target();
+  if (raster && colourDC.bitmap_ && colourDC.bitmap_ != target.bitmap_ && mask != target.bitmap_ &&
+      Rop3UsesSource(colourIndex) && !Rop3UsesPattern(colourIndex)) {
+    // Both in one pass over the rows where they meet the same pixels.
+    const BlitRequest maskRequest = target.RequestOf(x, y, width, height, maskDC, 0, 0, width, height, maskIndex);
+    target.SetTextColor(text);
+    target.SetBkColor(back);
+    const BlitRequest colourRequest = target.RequestOf(x, y, width, height, colourDC, 0, 0, width, height, colourIndex);
+    BlitTwice(*raster, *mask, maskRequest, *colourDC.bitmap_, colourRequest);
+    maskDC.SelectBitmap(nullptr);
+    return;
+  }
   target.BitBlt(x, y, width, height, maskDC, 0, 0, kSrcAnd);
   target.SetTextColor(text);
   target.SetBkColor(back);

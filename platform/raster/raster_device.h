@@ -34,6 +34,8 @@
 
 namespace tav {
 
+class LineWalk;
+
 class Coverage;
 class RasterTarget;
 
@@ -157,9 +159,16 @@ class DeviceContext final : public BitmapHolder {
   int DevicePenWidth() const;
   RasterRect DeviceRect(int left, int top, int right, int bottom) const;
   void CosmeticLine(RasterTarget& target, RasterPoint from, RasterPoint to);
+  // The steps [first, end) of a line of one pen colour throughout, a run at a time.
+  void SolidLine(RasterTarget& target, const LineWalk& walk, int64_t first, int64_t end, const PatternSource& ink);
   void WideStroke(RasterTarget& target, const std::vector<RasterPoint>& devicePoints, bool closed);
   void PaintCoverage(RasterTarget& target, const Coverage& coverage, const PatternSource& pattern, Rop3Row kernel);
   void DrawOutline(RasterTarget& target, const std::vector<RasterPoint>& devicePoints, bool closed);
+  // The device form of a blit from the source with the ternary table index.
+  BlitRequest RequestOf(int x, int y, int width, int height, const DeviceContext& source, int sourceX, int sourceY,
+                        int sourceWidth, int sourceHeight, uint8_t index) const;
+  friend void BlitThroughMask(DeviceContext& target, int x, int y, int width, int height,
+                              const DeviceContext& colourDC, DeviceContext& maskDC, Bitmap* mask, uint32_t colourRop);
 
   Bitmap* bitmap_ = nullptr;
   Pen pen_;

@@ -10,20 +10,9 @@ constexpr int64_t kLimit = int64_t{1} << 29;
 
 int64_t Clamp(int v) { return std::clamp<int64_t>(v, -kLimit, kLimit); }
 
-// ceil(a / b) for b > 0.
+// ceil(a / b) and floor(a / b) for b > 0.
 int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
-
-// The first i in [0, n) for which pred holds, n when none; pred must be false then true.
-template <class Pred>
-int64_t FirstTrue(int64_t n, Pred pred) {
-  int64_t lo = 0, hi = n;
-  while (lo < hi) {
-    int64_t mid = lo + (hi - lo) / 2;
-    if (pred(mid)) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
-}
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
@@ -49,25 +38,50 @@ void LineWalk::At(int64_t i, int* x, int* y) const {
   }
 }
 
+LineWalk::Cursor LineWalk::From(int64_t i) const {
+  Cursor c;
+  const int64_t major = xMajor_ ? std::llabs(dx_) : std::llabs(dy_);
+  const int64_t minor = xMajor_ ? dy_ : dx_;
+  const int64_t majorDelta = xMajor_ ? dx_ : dy_;
+  c.xMajor_ = xMajor_;
+  c.majorStep_ = majorDelta < 0 ? -1 : 1;
+  c.major_ = static_cast<int>((xMajor_ ? x0_ : y0_) + (majorDelta < 0 ? -i : i));
+  c.twiceMajor_ = 2 * std::max<int64_t>(major, 1);
+  c.twiceMinor_ = 2 * minor;
+  // Minor(i) is ceil(n / 2D) for n = 2 i d - D; the error is what the rounding up added.
+  const int64_t n = 2 * i * minor - major;
+  const int64_t offset = major > 0 ? CeilDiv(n, c.twiceMajor_) : 0;
+  c.minor_ = static_cast<int>((xMajor_ ? y0_ : x0_) + offset);
+  c.error_ = offset * c.twiceMajor_ - n;
+  return c;
+}
+
+int64_t LineWalk::FirstReaching(bool xAxis, int64_t bound) const {
+  const int64_t start = xAxis ? x0_ : y0_, delta = xAxis ? dx_ : dy_;
+  auto clamp = [this](int64_t i) { return std::clamp<int64_t>(i, 0, steps_); };
+  if (xAxis == xMajor_) return clamp(delta >= 0 ? bound - start : start - bound + 1);
+  // The minor coordinate start + ceil((2 i d - D) / 2D) against the bound t = bound - start:
+  // at least t from the first i above D (2t - 1) / 2d when d > 0, below t from the first
+  // i at or above that when d < 0.
+  const int64_t major = xMajor_ ? std::llabs(dx_) : std::llabs(dy_);
+  const int64_t t = bound - start;
+  if (delta == 0) return t <= 0 ? 0 : steps_;
+  const int64_t a = major * (2 * t - 1);
+  return clamp(delta > 0 ? FloorDiv(a, 2 * delta) + 1 : CeilDiv(-a, -2 * delta));
+}
+
 std::pair<int64_t, int64_t> LineWalk::StepsInside(const RasterRect& box) const {
   if (steps_ == 0 || box.IsEmpty()) return {0, 0};
-  auto xAt = [this](int64_t i) { int x, y; At(i, &x, &y); return int64_t{x}; };
-  auto yAt = [this](int64_t i) { int x, y; At(i, &x, &y); return int64_t{y}; };
   int64_t first = 0, end = steps_;
-  auto narrow = [&](auto coord, bool increasing, int64_t lo, int64_t hi) {
-    int64_t a, b;
-    if (increasing) {
-      a = FirstTrue(steps_, [&](int64_t i) { return coord(i) >= lo; });
-      b = FirstTrue(steps_, [&](int64_t i) { return coord(i) >= hi; });
-    } else {
-      a = FirstTrue(steps_, [&](int64_t i) { return coord(i) < hi; });
-      b = FirstTrue(steps_, [&](int64_t i) { return coord(i) < lo; });
-    }
-    first = std::max(first, a);
-    end = std::min(end, b);
+  // A coordinate that grows enters the box at its low edge and leaves it at its high one;
+  // one that falls the other way round.
+  auto narrow = [&](bool xAxis, int64_t lo, int64_t hi) {
+    const bool increasing = (xAxis ? dx_ : dy_) >= 0;
+    first = std::max(first, FirstReaching(xAxis, increasing ? lo : hi));
+    end = std::min(end, FirstReaching(xAxis, increasing ? hi : lo));
   };
-  narrow(xAt, dx_ >= 0, box.left, box.right);
-  narrow(yAt, dy_ >= 0, box.top, box.bottom);
+  narrow(true, box.left, box.right);
+  narrow(false, box.top, box.bottom);
   if (end < first) end = first;
   return {first, end};
 }

@@ -5,6 +5,8 @@
 // and a tie goes to the smaller coordinate (the upper pixel of a flat line, the left pixel of
 // a steep one), so a line and its reverse light the same pixels bar their end points.
 // Coordinates beyond +-2^29 are taken at that bound.
+// At finds any one pixel by a division; a Cursor walks the pixels from a step on, adding to
+// an error term at each step, and lands on exactly the pixels At gives.
 
 #include <cstdint>
 #include <utility>
@@ -19,13 +21,47 @@ class LineWalk {
 
   // The number of pixels drawn: the larger of |dx| and |dy|.
   int64_t Steps() const { return steps_; }
+  // Whether x is the major axis (|dx| >= |dy|): the coordinate that moves at every step.
+  bool XMajor() const { return xMajor_; }
   // Pixel i (0 <= i < Steps()).
   void At(int64_t i, int* x, int* y) const;
   // The steps [first, end) whose pixels lie in the box (they always form one run).
   std::pair<int64_t, int64_t> StepsInside(const RasterRect& box) const;
 
+  // The pixels of steps i, i + 1, ... in turn.
+  class Cursor {
+   public:
+    int X() const { return xMajor_ ? major_ : minor_; }
+    int Y() const { return xMajor_ ? minor_ : major_; }
+    // On to the next step's pixel.
+    void Next() {
+      major_ += majorStep_;
+      // The remainder of the minor offset's rounding, kept in [0, twiceMajor_): one
+      // step moves it by less than twiceMajor_ either way.
+      error_ -= twiceMinor_;
+      if (error_ < 0) {
+        error_ += twiceMajor_;
+        ++minor_;
+      } else if (error_ >= twiceMajor_) {
+        error_ -= twiceMajor_;
+        --minor_;
+      }
+    }
+
+   private:
+    friend class LineWalk;
+    bool xMajor_ = true;
+    int major_ = 0, minor_ = 0, majorStep_ = 1;
+    int64_t error_ = 0, twiceMajor_ = 1, twiceMinor_ = 0;
+  };
+  // A cursor on step i (0 <= i < Steps()).
+  Cursor From(int64_t i) const;
+
  private:
   int64_t Minor(int64_t i) const;
+  // The first step whose coordinate on the axis is at least (increasing axis) or below
+  // (decreasing axis) the bound; Steps() when none is.
+  int64_t FirstReaching(bool xAxis, int64_t bound) const;
 
   int64_t x0_, y0_, dx_, dy_;
   bool xMajor_;

@@ -6,6 +6,7 @@
 namespace tav {
 
 int64_t MulDivRound(int64_t a, int64_t b, int64_t c) {
+  if (b == c && c != 0) return a;  // equal extents, as most contexts have: a itself
   int64_t n = a * b, d = c;
   if (d < 0) {
     n = -n;

@@ -2,19 +2,37 @@
 
 #include <algorithm>
 
+#include "platform/pixel_fill.h"
+
 namespace tav {
 namespace {
 
 const Rop3Row kCopySource = Rop3Kernel(0xCC), kCopyPattern = Rop3Kernel(0xF0);
 
 // Stores n values with the alpha byte set, from a row that is not the bitmap's own. In
-// blocks of 8, whose known count lets the compiler use vector instructions, then one by
-// one.
+// blocks of 8 and then of 4, whose known counts let the compiler use vector instructions,
+// then one by one.
 void StoreOpaque(uint32_t* __restrict row, const uint32_t* __restrict from, size_t n) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8)
     for (size_t k = 0; k < 8; ++k) row[i + k] = from[i + k] | kOpaqueAlpha;
+  if (i + 4 <= n) {
+    for (size_t k = 0; k < 4; ++k) row[i + k] = from[i + k] | kOpaqueAlpha;
+    i += 4;
+  }
   for (; i < n; ++i) row[i] = from[i] | kOpaqueAlpha;
+}
+
+// Sets the alpha byte of n values in place, in blocks as StoreOpaque does.
+void SetOpaque(uint32_t* row, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (size_t k = 0; k < 8; ++k) row[i + k] |= kOpaqueAlpha;
+  if (i + 4 <= n) {
+    for (size_t k = 0; k < 4; ++k) row[i + k] |= kOpaqueAlpha;
+    i += 4;
+  }
+  for (; i < n; ++i) row[i] |= kOpaqueAlpha;
 }
 
 }  // namespace
@@ -116,10 +134,28 @@ void RasterTarget::PaintColumn(int x, int y0, int y1, const PatternSource& patte
   if (!drawable_ || x < clipBox_.left || x >= clipBox_.right || y1 <= clipBox_.top || y0 >= clipBox_.bottom) return;
   if (pattern.IsEmpty()) return;
   // Each pixel meets the clip rectangles in the order a span of its own would.
+  const bool solid = pattern.IsSolid();
+  const uint32_t value = pattern.SolidValue();
   for (const RasterRect& r : clip_) {
     if (x < r.left || x >= r.right) continue;
     const int a = std::max(y0, r.top), b = std::min(y1, r.bottom);
-    for (int y = a; y < b; ++y) Dot(x, y, pattern, kernel);
+    if (!solid) {
+      for (int y = a; y < b; ++y) Dot(x, y, pattern, kernel);
+    } else if (bitmap_.IsColour()) {
+      // One value throughout, so no pattern rows: a pen's line down a colour bitmap.
+      uint8_t* at = RowBytes(a) + static_cast<ptrdiff_t>(x) * 4;
+      for (int y = a; y < b; ++y, at += stride_) {
+        uint32_t* pixel = reinterpret_cast<uint32_t*>(at);
+        uint32_t result = value;
+        if (kernel != kCopyPattern) {
+          result = *pixel;
+          kernel(&result, nullptr, &value, 1);
+        }
+        *pixel = result | kOpaqueAlpha;
+      }
+    } else {
+      for (int y = a; y < b; ++y) Dot(x, y, pattern, kernel);
+    }
   }
 }
 
@@ -172,10 +208,16 @@ void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const Pa
   // A solid fill of a colour row (a cleared paper, a filled rectangle) is one value.
   if (kernel == kCopyPattern && pattern && pattern->IsSolid() && bitmap_.IsColour()) {
     uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x0;
-    std::fill(row, row + (x1 - x0), pattern->SolidValue() | kOpaqueAlpha);
+    platform::FillPixels(row, static_cast<size_t>(x1 - x0), pattern->SolidValue() | kOpaqueAlpha);
     return;
   }
   const bool gaps = pattern && pattern->HasGaps();
+  // A copy of the source onto a colour row (a part of the paper onto the window) needs no
+  // scratch row.
+  if (kernel == kCopySource && source && !gaps && bitmap_.IsColour()) {
+    StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x0, source, static_cast<size_t>(x1 - x0));
+    return;
+  }
   for (int from = x0; from < x1; from += kChunk) {
     const size_t n = static_cast<size_t>(std::min(x1 - from, kChunk));
     const uint32_t* chunkSource = source ? source + (from - x0) : nullptr;
@@ -191,24 +233,62 @@ void RasterTarget::Piece(int y, int x0, int x1, const uint32_t* source, const Pa
       kernel(dest_, chunkSource, pattern ? values_ : nullptr, static_cast<int>(n));
       result = dest_;
     }
-    if (bitmap_.IsColour()) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + from;
-      if (gaps) {
-        for (size_t i = 0; i < n; ++i)
-          if (keep_[i]) row[i] = result[i] | kOpaqueAlpha;
-      } else {
-        StoreOpaque(row, result, n);
-      }
-      continue;
+    Store(y, from, n, result, gaps ? keep_ : nullptr);
+  }
+}
+
+void RasterTarget::Store(int y, int x, size_t n, const uint32_t* result, const uint8_t* keep) {
+  if (bitmap_.IsColour()) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x;
+    if (keep) {
+      for (size_t i = 0; i < n; ++i)
+        if (keep[i]) row[i] = result[i] | kOpaqueAlpha;
+    } else {
+      StoreOpaque(row, result, n);
     }
-    uint8_t* row = RowBytes(y);
-    for (size_t i = 0; i < n; ++i) {
-      if (gaps && !keep_[i]) continue;
-      int px = from + static_cast<int>(i);
-      uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
-      if (result[i] & 1) row[px >> 3] |= bit;
-      else row[px >> 3] &= static_cast<uint8_t>(~bit);
-    }
+    return;
+  }
+  uint8_t* row = RowBytes(y);
+  for (size_t i = 0; i < n; ++i) {
+    if (keep && !keep[i]) continue;
+    int px = x + static_cast<int>(i);
+    uint8_t bit = static_cast<uint8_t>(0x80 >> (px & 7));
+    if (result[i] & 1) row[px >> 3] |= bit;
+    else row[px >> 3] &= static_cast<uint8_t>(~bit);
+  }
+}
+
+void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, Rop3Row firstKernel,
+                                 const uint32_t* second, Rop3Row secondKernel) {
+  if (!drawable_ || y < clipBox_.top || y >= clipBox_.bottom || x1 <= clipBox_.left || x0 >= clipBox_.right) return;
+  if (clip_.size() != 1) {
+    // Overlapping rectangles would take the two operations in another order.
+    BlitSpan(y, x0, x1, first, nullptr, firstKernel);
+    BlitSpan(y, x0, x1, second, nullptr, secondKernel);
+    return;
+  }
+  // One rectangle: the row's pixels are read once, go through both operations and are
+  // stored once. The operations work on each bit of a pixel word on its own, so the bits
+  // the first store would have set or dropped (the alpha byte, all but the low bit of a
+  // monochrome pixel) change nothing the second store keeps.
+  const int a = std::max(x0, clipBox_.left), b = std::min(x1, clipBox_.right);
+  if (a >= b) return;
+  if (bitmap_.IsColour()) {
+    // A colour row is its own scratch row: both operations work on it in place.
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + a;
+    const int n = b - a;
+    firstKernel(row, first + (a - x0), nullptr, n);
+    secondKernel(row, second + (a - x0), nullptr, n);
+    SetOpaque(row, static_cast<size_t>(n));
+    return;
+  }
+  for (int from = a; from < b; from += kChunk) {
+    const size_t n = static_cast<size_t>(std::min(b - from, kChunk));
+    const int count = static_cast<int>(n);
+    ReadRow(y, from, count, dest_);
+    firstKernel(dest_, first + (from - x0), nullptr, count);
+    secondKernel(dest_, second + (from - x0), nullptr, count);
+    Store(y, from, n, dest_, nullptr);
   }
 }
 

@@ -74,11 +74,18 @@ class RasterTarget {
   // Pixels [x0, x1) of row y := op(pattern, source, dest); source[i] belongs to x0 + i and
   // pattern may be null when the operation does not use it.
   void BlitSpan(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+  // BlitSpan(y, x0, x1, first, nullptr, firstKernel) and then the same from second with
+  // secondKernel, in one pass where a single clip rectangle holds the row.
+  void BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, Rop3Row firstKernel, const uint32_t* second,
+                     Rop3Row secondKernel);
   // The target's values of pixels [x, x + n) of row y, which must lie inside the bitmap.
   void ReadRow(int y, int x, int n, uint32_t* out) const;
 
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
+  // Stores n combined values at pixel x of row y, with the alpha byte set on colour rows and
+  // the low bit taken on monochrome ones; keep (null for all) says which to store.
+  void Store(int y, int x, size_t n, const uint32_t* result, const uint8_t* keep);
   // Piece of the one pixel (x, y) without a source.
   void Dot(int x, int y, const PatternSource& pattern, Rop3Row kernel);
   uint8_t* RowBytes(int y) const { return bits_ + static_cast<ptrdiff_t>(y) * stride_; }

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -154,6 +155,14 @@ TEST_F(HelpWindowTest, ADialogsHelpButtonOpensAWindowOverTheDialogThatOutlivesIt
                                 over = HelpWindowWidget() != nullptr ? HelpWindowWidget()->parentWidget() : nullptr;
                                 EXPECT_EQ(over, d.View()->window());
                                 EXPECT_EQ(HelpWindowPage(), "d521");
+                                // It stays above the dialog, so it leaves the dialog in sight.
+                                const QRect dialog = d.View()->window()->frameGeometry();
+                                const QRect help = HelpWindowWidget()->frameGeometry();
+                                EXPECT_FALSE(help.intersects(dialog))
+                                    << help.x() << "," << help.y() << " " << help.width() << "x" << help.height()
+                                    << " over " << dialog.x() << "," << dialog.y() << " " << dialog.width() << "x"
+                                    << dialog.height();
+                                EXPECT_TRUE(HelpWindowWidget()->screen()->availableGeometry().contains(help));
                                 PressKey(d, Qt::Key_Escape);
                               }});
   EXPECT_EQ(code, kIdCancel);

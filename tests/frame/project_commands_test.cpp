@@ -2,6 +2,7 @@
 // gives it up only when Save as wrote the file. Without the project-file unit every save
 // fails (error 282), which is the failed save these tests need.
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -115,8 +116,21 @@ TEST_F(ProjectCommandsTest, ANewProjectTakesTheOldProjectsTitleAndFileOutOfTheCa
     WithDialogSteps({}, [&] { ProjectCommand(kCmdNewProject); });
     EXPECT_EQ(main_->Caption(), CopyMessageText(144)) << "after New, the project had the title '" << title << "'";
   }
-  // New takes its hourglass down after the reset emptied the hourglass stack.
-  ResetWaitCursor();
+}
+
+// The reset inside New, Open and the demonstrations empties the hourglass stack; the
+// command's own pop after it must not take the depth below nothing.
+TEST_F(ProjectCommandsTest, NewLeavesTheHourglassStackEmpty) {
+  CurrentProject.WorkspaceChanged = false;
+  WithDialogSteps({}, [&] { ProjectCommand(kCmdNewProject); });
+  EXPECT_EQ(WaitCursorDepth(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Eleven pushes after it: ten show the hourglass, so eleven pops take them all down.
+  for (int i = 0; i < 11; ++i) PushWaitCursor(true);
+  EXPECT_EQ(WaitCursorDepth(), 11);
+  for (int i = 0; i < 11; ++i) PopWaitCursor(true);
+  EXPECT_EQ(WaitCursorDepth(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+
 #include "core/data/lists.h"
 #include "core/data/words.h"
 #include "core/heap/stacks.h"
@@ -101,6 +104,44 @@ TEST_F(ImageFilesTest, ReadingFailsWithTheFilesName) {
   EXPECT_FALSE(ReadImageFile(0, 1));
   EXPECT_EQ(ErrorState.ErrorCode, kErrorCannotOpenFile);
   EXPECT_EQ(GetString(ErrorState.ErrorDatum), DosName(scratch / "project/x.lgw"));
+}
+
+// Image files of 24-bit pictures whose headers say more than the file holds (as the image
+// editor writes them) fail as any unreadable file does.
+TEST_F(ImageFilesTest, FilesWithBrokenHeadersFailWithTheFilesName) {
+  LogoOptions.imageColourBits = 24;
+  {
+    RootedList phases;
+    phases.push_back(TestPhase("rrggbb|rrggbb|bbggrr|bbggrr|rgbrgb", "o.....|......|......|......|.....o"));
+    Root image(MakeImage(phases));
+    Value record = MakeName(ByteString("a"));
+    SetRef(record, name_record::kValue, image);
+  }
+  Ok("[saveimage \"good :a]");
+  const std::string good = ReadWhole(Image("good.lgw"));
+  constexpr size_t kInfo = 2 + kNarrowHeaderSize + kBmpFileHeaderSize;
+  ASSERT_EQ(static_cast<uint8_t>(good[kInfo + 14]), 24);
+  auto put32 = [](std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> spoil;
+  } cases[] = {
+      {"cut short", [](std::string& b) { b.pop_back(); }},
+      {"a record past the end", [](std::string& b) { b[3] = static_cast<char>(b[3] + 1); }},
+      {"a picture past its record", [](std::string& b) { b[8] = b[2], b[9] = b[3]; }},
+      {"a count past the records", [](std::string& b) { b[0] = 2; }},
+      {"2000 x 2000 pixels", [&](std::string& b) { put32(b, kInfo + 4, 2000), put32(b, kInfo + 8, 2000); }},
+      {"bits past the end", [&](std::string& b) { put32(b, 2 + kNarrowHeaderSize + 10, 0xFFFFFFF0u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = good;
+    c.spoil(bytes);
+    scratch.MakeFile("image/bad.lgw", bytes);
+    RunRows({{"[loadimage \"bad []]", "", kErrorCannotOpenFile, "bad.lgw"}});
+  }
 }
 
 TEST_F(ImageFilesTest, AZeroByteFileIsTheEmptyImage) {

@@ -106,9 +106,9 @@ TEST_F(TurtleBoxesTest, EachKindRendersItsTextFrameTitleAndBackground) {
     Ok("[make \"" + name + " " + c.value + " setbox " + c.settings + "]");
     const Bitmap* p = Picture(name);
     ASSERT_NE(p, nullptr);
-    const int t = c.title ? BoxMetrics.BoxTitleHeight : 0;
-    EXPECT_EQ(p->width(), c.columns * BoxMetrics.BoxCellWidth + 3);
-    EXPECT_EQ(p->height(), c.rows * BoxMetrics.BoxCellHeight + 4 + t);
+    const int t = c.title ? BoxMetrics().BoxTitleHeight : 0;
+    EXPECT_EQ(p->width(), c.columns * BoxMetrics().BoxCellWidth + 3);
+    EXPECT_EQ(p->height(), c.rows * BoxMetrics().BoxCellHeight + 4 + t);
     EXPECT_EQ(BoxActualColumns(Box(name)), c.columns);
     EXPECT_EQ(BoxActualRows(Box(name)), c.rows);
     EXPECT_EQ(p->Pixel(0, p->height() - 1) & 0xFFFFFF, c.frame ? black : c.background);
@@ -118,8 +118,8 @@ TEST_F(TurtleBoxesTest, EachKindRendersItsTextFrameTitleAndBackground) {
     }
     // Every text row holds glyph pixels, and nothing is drawn right of the last column.
     for (int row = 0; row < c.rows; ++row) {
-      const int top = 2 + t + row * BoxMetrics.BoxCellHeight;
-      EXPECT_GT(CountColour(*p, c.text, 2, top, 2 + c.columns * BoxMetrics.BoxCellWidth, top + BoxMetrics.BoxCellHeight), 0) << row;
+      const int top = 2 + t + row * BoxMetrics().BoxCellHeight;
+      EXPECT_GT(CountColour(*p, c.text, 2, top, 2 + c.columns * BoxMetrics().BoxCellWidth, top + BoxMetrics().BoxCellHeight), 0) << row;
     }
     EXPECT_EQ(Mask(name), nullptr);
   }
@@ -132,23 +132,23 @@ TEST_F(TurtleBoxesTest, ColourMarkersMarginsTransparencyAndTheLastLines) {
   ASSERT_NE(p, nullptr);
   // The markers and the blank after each take no room: "red green" in 9 columns.
   EXPECT_EQ(BoxActualColumns(Box("m")), 9);
-  const int cell = BoxMetrics.BoxCellWidth;
-  EXPECT_GT(CountColour(*p, BasicColourRgb(4), 2, 2, 2 + 3 * cell, 2 + BoxMetrics.BoxCellHeight), 0);
-  EXPECT_EQ(CountColour(*p, BasicColourRgb(2), 2, 2, 2 + 3 * cell, 2 + BoxMetrics.BoxCellHeight), 0);
-  EXPECT_GT(CountColour(*p, BasicColourRgb(2), 2 + 4 * cell, 2, 2 + 9 * cell, 2 + BoxMetrics.BoxCellHeight), 0);
+  const int cell = BoxMetrics().BoxCellWidth;
+  EXPECT_GT(CountColour(*p, BasicColourRgb(4), 2, 2, 2 + 3 * cell, 2 + BoxMetrics().BoxCellHeight), 0);
+  EXPECT_EQ(CountColour(*p, BasicColourRgb(2), 2, 2, 2 + 3 * cell, 2 + BoxMetrics().BoxCellHeight), 0);
+  EXPECT_GT(CountColour(*p, BasicColourRgb(2), 2 + 4 * cell, 2, 2 + 9 * cell, 2 + BoxMetrics().BoxCellHeight), 0);
 
   // Margin -3 skips three characters of every line; 3 indents by three cells.
   Ok("[make \"m \"abcdef setbox [pp 3 size [3 1] margin -3]]");
   std::vector<uint32_t> skipped;
-  for (int x = 0; x < Picture("m")->width(); ++x) skipped.push_back(Picture("m")->Pixel(x, 2 + BoxMetrics.BoxCellHeight / 2));
+  for (int x = 0; x < Picture("m")->width(); ++x) skipped.push_back(Picture("m")->Pixel(x, 2 + BoxMetrics().BoxCellHeight / 2));
   Ok("[make \"m \"def setbox [margin 0]]");
   std::vector<uint32_t> plain;
-  for (int x = 0; x < Picture("m")->width(); ++x) plain.push_back(Picture("m")->Pixel(x, 2 + BoxMetrics.BoxCellHeight / 2));
+  for (int x = 0; x < Picture("m")->width(); ++x) plain.push_back(Picture("m")->Pixel(x, 2 + BoxMetrics().BoxCellHeight / 2));
   EXPECT_EQ(skipped, plain);
   Ok("[make \"m \"abc setbox [size [6 1] margin 3]]");
   p = Picture("m");
-  EXPECT_EQ(CountColour(*p, BasicColourRgb(0), 2, 2, 2 + 3 * cell, 2 + BoxMetrics.BoxCellHeight), 0);
-  EXPECT_GT(CountColour(*p, BasicColourRgb(0), 2 + 3 * cell, 2, 2 + 6 * cell, 2 + BoxMetrics.BoxCellHeight), 0);
+  EXPECT_EQ(CountColour(*p, BasicColourRgb(0), 2, 2, 2 + 3 * cell, 2 + BoxMetrics().BoxCellHeight), 0);
+  EXPECT_GT(CountColour(*p, BasicColourRgb(0), 2 + 3 * cell, 2, 2 + 6 * cell, 2 + BoxMetrics().BoxCellHeight), 0);
 
   // Transparent: the mask keeps frame and text opaque, the rest transparent.
   Ok("[setbox [bg -1 margin 0]]");
@@ -211,11 +211,11 @@ TEST_F(TurtleBoxesTest, SliderValuesStayInTheirRangeAndMoveTheKnob) {
   EXPECT_EQ(Report(":v"), "10");
   const Bitmap* p = Picture("v");
   ASSERT_NE(p, nullptr);
-  const int w = 19 * BoxMetrics.BoxCellWidth + 3, b = BoxMetrics.BoxCellHeight + 4;
+  const int w = 19 * BoxMetrics().BoxCellWidth + 3, b = BoxMetrics().BoxCellHeight + 4;
   EXPECT_EQ(p->width(), w);
-  EXPECT_EQ(p->height(), b + BoxMetrics.BoxTitleHeight);
+  EXPECT_EQ(p->height(), b + BoxMetrics().BoxTitleHeight);
   EXPECT_EQ(KnobX(Box("v")), w - b + 2);  // at the right end
-  EXPECT_EQ(KnobY(Box("v")), BoxMetrics.BoxTitleHeight + 2);
+  EXPECT_EQ(KnobY(Box("v")), BoxMetrics().BoxTitleHeight + 2);
   Ok("[make \"v 3.7]");
   Pump();
   EXPECT_EQ(Report(":v"), "3");
@@ -337,13 +337,13 @@ TEST_F(TurtleBoxesTest, ADoubleClickOnAnEditableBoxOpensTheBoxEditor) {
     return gEditedTurtle == Box(name) && gEditedRecord == LookupName(NameStore.NameTree, ByteString(name));
   };
   ClearMouseEvents();
-  EXPECT_TRUE(doubleClick("note", 4, BoxMetrics.BoxTitleHeight + 4));
+  EXPECT_TRUE(doubleClick("note", 4, BoxMetrics().BoxTitleHeight + 4));
   // A stored edit is queued for `readkey` at the box's top left.
   MouseEvent event;
   ASSERT_TRUE(TakeMouseEvent(&event));
   EXPECT_EQ(event.kind, kMouseBoxChanged);
   EXPECT_EQ(event.x, ScreenRect(Box("note")).left);
-  EXPECT_FALSE(doubleClick("fixed", 4, BoxMetrics.BoxTitleHeight + 4));
+  EXPECT_FALSE(doubleClick("fixed", 4, BoxMetrics().BoxTitleHeight + 4));
   Ok("[tell \"s setbox [edit 1]]");
   EXPECT_FALSE(doubleClick("s", 4, KnobY(Box("s")) + 5));  // the track
   EXPECT_TRUE(doubleClick("s", KnobX(Box("s")) + 3, KnobY(Box("s")) + 3));  // the knob

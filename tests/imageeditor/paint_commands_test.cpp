@@ -20,6 +20,7 @@
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
+#include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/palette_window.h"
@@ -219,6 +220,41 @@ TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
   EXPECT_EQ(zoom.width(), 256);
   window_->Command(kPaintZoom);
   Settings().gridSize = 8;
+}
+
+TEST_F(Commands, TheStatusLineSaysWhereThePointerIsOverTheZoomedView) {
+  // A phase too large for the view: the view scrolls, with its bars beside the cells.
+  WorkingPhase& work = Document().work;
+  work.colour = Bitmap::MakeColour(100, 100);
+  work.mask.reset();
+  work.width = work.height = 100;
+  window_->RefreshViews(true);
+  ZoomedView& zoom = *window_->Zoom();
+  ASSERT_TRUE(zoom.Scrolled());
+  QWidget& client = *zoom.parentWidget();
+  auto moveTo = [&](QPoint at) {
+    QWidget* under = client.childAt(at) ? client.childAt(at) : &client;
+    const QPoint local = under->mapFrom(&client, at);
+    QMouseEvent move(QEvent::MouseMove, local, under->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &move);
+    for (int i = 0; i < 3; ++i) platform::pump(platform::PumpWait::kNoWait);
+  };
+  const QRect view = zoom.geometry();
+  const QPoint lastCell(view.right() - 3, view.center().y());
+  struct Row {
+    QPoint at;
+    int hint;
+    const char* where;
+  };
+  for (Row r : {Row{lastCell, kHintDrawHere, "a cell"},
+                Row{QPoint(view.right() + 8, view.center().y()), kHintOutsideImage, "the vertical bar"},
+                Row{lastCell, kHintDrawHere, "the same cell again"},
+                Row{QPoint(view.center().x(), view.bottom() + 8), kHintOutsideImage, "the horizontal bar"},
+                Row{QPoint(view.right() + 8, view.bottom() + 8), kHintOutsideImage, "the corner between the bars"},
+                Row{QPoint(2, view.center().y()), kHintStart, "the window beside the view"}}) {
+    moveTo(r.at);
+    EXPECT_EQ(window_->ItemText(kFieldHint).view(), T(r.hint).view()) << r.where;
+  }
 }
 
 TEST_F(Commands, ReplacingAFileIsAskedFirst) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,43 @@ TEST_F(Files, ABrokenOrEmptyFileLeavesTheImageAndShowsItsMessage) {
   EXPECT_FALSE(LoadLgwFile(doc_, Name("empty.lgw"), false));
   EXPECT_EQ(hooks_.messages,
             (std::vector<std::string>{P(kMessageCannotOpenImage).bytes(), P(kMessageCannotOpenImage).bytes()}));
+}
+
+// Files the editor wrote, with headers that say more than the file holds: each leaves the
+// image as it was and shows the message of an unreadable image.
+TEST_F(Files, FilesWithBrokenHeadersLeaveTheImageAndShowTheirMessage) {
+  MakeImage(false);
+  doc_.image[3].mask = Mask(doc_.image[3].width, doc_.image[3].height);
+  ASSERT_TRUE(SaveLgwFile(doc_, Name("good.lgw")));
+  const std::vector<uint8_t> good = Bytes("good.lgw");
+  constexpr size_t kPicture = 2 + kNarrowHeaderSize, kInfo = kPicture + kBmpFileHeaderSize;
+  ASSERT_EQ(LoadU16(&good[kInfo + 14]), 24);
+  const size_t second = 2 + LoadU16(&good[2]), last = second + LoadU16(&good[second]);
+  ASSERT_EQ(last + LoadU16(&good[last]), good.size());
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  } cases[] = {
+      {"cut short", [](auto& b) { b.pop_back(); }},
+      {"the last record past the end", [=](auto& b) { StoreU16(&b[last], static_cast<uint16_t>(LoadU16(&b[last]) + 1)); }},
+      {"a picture past its record", [](auto& b) { StoreU16(&b[8], LoadU16(&b[2])); }},
+      {"a count past the records", [](auto& b) { StoreU16(&b[0], 4); }},
+      {"2000 x 2000 pixels", [](auto& b) {
+         StoreU32(&b[kInfo + 4], 2000);
+         StoreU32(&b[kInfo + 8], 2000);
+       }},
+      {"bits past the end", [](auto& b) { StoreU32(&b[kPicture + 10], 0xFFFFFFF0u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    c.spoil(bytes);
+    Put("bad.lgw", bytes);
+    hooks_.messages.clear();
+    EXPECT_FALSE(LoadLgwFile(doc_, Name("bad.lgw"), false));
+    EXPECT_EQ(doc_.image.count, 3);
+    EXPECT_EQ(hooks_.messages, std::vector<std::string>{P(kMessageCannotOpenImage).bytes()});
+  }
 }
 
 TEST_F(Files, BmpFilesBothWays) {

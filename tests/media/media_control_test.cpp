@@ -256,6 +256,7 @@ TEST_F(MediaControlTest, WaitBlocksUntilThePlayEnds) {
   EXPECT_EQ(state.mode, MediaMode::kStopped);
   waiter.breakWait = true;
   EXPECT_EQ(Send("play v wait"), kMediaWaitBroken);
+  EXPECT_EQ(state.mode, MediaMode::kPlaying) << "a broken wait gives control back and leaves the play going";
 }
 
 TEST_F(MediaControlTest, AFailedOpenLeavesNoDevice) {

@@ -225,6 +225,70 @@ TEST(LgwFormat, MalformedRecordsFailCleanly) {
   }
 }
 
+// Files of 24-bit pictures whose record or picture headers say something the bytes do not
+// hold: each is refused, and no bitmap larger than the file's own pictures is made for
+// what a header claims.
+TEST(LgwFormat, MalformedTwentyFourBitRecordsFailWithoutLargeBitmaps) {
+  const std::vector<uint8_t> valid = FileOf({{{1, 1, 6, 5}}}, 24);
+  constexpr size_t kPicture = 2 + kNarrowHeaderSize, kInfo = kPicture + kBmpFileHeaderSize;
+  ASSERT_EQ(LoadU16(&valid[kInfo + 14]), 24);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+  } cases[] = {
+      {"S past the end of the file", [](auto& b) { StoreU16(&b[2], static_cast<uint16_t>(b.size() + 40)); }},
+      {"C past the end of the file", [](auto& b) {
+         StoreU16(&b[2], 0xFFFF);
+         StoreU16(&b[8], 0xFFF0);
+       }},
+      {"C short of the picture", [](auto& b) { StoreU16(&b[8], static_cast<uint16_t>(LoadU16(&b[8]) - 4)); }},
+      {"a count of 65535", [](auto& b) { StoreU16(&b[0], 0xFFFF); }},
+      {"an info header of 12 bytes", [=](auto& b) { StoreU32(&b[kInfo], 12); }},
+      {"2000 x 2000 pixels", [=](auto& b) {
+         StoreU32(&b[kInfo + 4], 2000);
+         StoreU32(&b[kInfo + 8], 2000);
+       }},
+      {"4096 x 4096 pixels", [=](auto& b) {
+         StoreU32(&b[kInfo + 4], 4096);
+         StoreU32(&b[kInfo + 8], 4096);
+       }},
+      {"one row more", [=](auto& b) { StoreU32(&b[kInfo + 8], 6); }},
+      {"a negative width", [=](auto& b) { StoreU32(&b[kInfo + 4], static_cast<uint32_t>(-6)); }},
+      {"32 bits", [=](auto& b) { StoreU16(&b[kInfo + 14], 32); }},
+      {"RLE8 at 24 bits", [=](auto& b) { StoreU32(&b[kInfo + 16], 1); }},
+      {"bits past the end", [=](auto& b) { StoreU32(&b[kPicture + 10], 0xFFFFFFF0u); }},
+      {"bits in the mask", [=](auto& b) { StoreU32(&b[kPicture + 10], LoadU16(&b[8]) + 8); }},
+      {"width beyond the picture", [](auto& b) { b[6] = 7; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = valid;
+    c.spoil(bytes);
+    for (size_t cut : {bytes.size(), bytes.size() - 1, size_t{40}}) {
+      SCOPED_TRACE(cut);
+      BinaryFile file{std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut))};
+      int64_t largest = 0;
+      BmpReadOptions options = ReadOptions();
+      options.makeColour = [&](int w, int h) {
+        largest = std::max<int64_t>(largest, int64_t{w} * h);
+        return Bitmap::MakeColour(w, h);
+      };
+      options.makeMono = [&](int w, int h) {
+        largest = std::max<int64_t>(largest, int64_t{w} * h);
+        return Bitmap::MakeMono(w, h);
+      };
+      LgwReader reader(file, options);
+      uint16_t count = 0;
+      ASSERT_TRUE(reader.ReadCount(&count));
+      LgwPhase phase;
+      bool ok = true;
+      for (int i = 0; ok && i < count; ++i) ok = reader.ReadPhase(&phase);
+      EXPECT_FALSE(ok);
+      EXPECT_LE(largest, 6 * 6);
+    }
+  }
+}
+
 TEST(LgwFormat, APicturesPixelsLieInsideItsOwnRecord) {
   // The first picture's pixel offset pointed at the second record's pixels, which have
   // the same size: the file is refused, not read through the other record.

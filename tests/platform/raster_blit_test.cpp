@@ -71,6 +71,81 @@ TEST(RasterBlit, MaskThenPictureDrawsAShapeOverTheBackground) {
   EXPECT_EQ(paper.Shows(), "brg|ggr");
 }
 
+// A picture through its mask lands exactly as the two blits one after the other (the mask
+// ANDed in black and white, then the picture by its operation), whether it goes in one pass
+// or not: colour and monochrome targets and pictures, a mask of the picture's size or of
+// another, every placement from outside each edge to inside, clips of one and two
+// rectangles, a moved origin, operations with and without a brush, and pixels whose alpha
+// byte is not opaque.
+TEST(RasterBlit, APictureThroughItsMaskIsTheTwoBlitsInTurn) {
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto fill = [&](Bitmap& b) {
+    for (int y = 0; y < b.height(); ++y) {
+      for (int x = 0; x < b.width(); ++x) {
+        if (b.IsColour()) b.ColourRow(y)[x] = next() >> 1;  // any alpha byte
+        else b.SetPixelIndex(x, y, (next() >> 9) & 1);
+      }
+    }
+  };
+  auto same = [](const Bitmap& a, const Bitmap& b) {
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.IsColour() ? a.ColourRow(y)[x] != b.ColourRow(y)[x] : a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+  };
+  Region two(RasterRect{2, 1, 20, 9});
+  two.Combine(two, Region(RasterRect{4, 9, 31, 19}), kRgnOr);
+  const Region one(RasterRect{3, 2, 26, 17});
+  struct Size { int w, h, maskW, maskH; };
+  int cases = 0;
+  for (bool monoTarget : {false, true}) {
+    for (bool monoPicture : {false, true}) {
+      for (Size size : {Size{1, 1, 1, 1}, Size{9, 5, 9, 5}, Size{33, 20, 33, 20}, Size{12, 7, 10, 7}, Size{12, 7, 12, 9}}) {
+        auto picture = monoPicture ? Bitmap::MakeMono(size.w, size.h) : Bitmap::MakeColour(size.w, size.h);
+        auto mask = Bitmap::MakeMono(size.maskW, size.maskH);
+        fill(*picture);
+        fill(*mask);
+        for (uint32_t rop : {kSrcInvert, kSrcPaint, kSrcCopy, kNotSrcErase, kMergeCopy}) {
+          for (const Region* clip : std::initializer_list<const Region*>{nullptr, &one, &two}) {
+            for (int at : {-40, -12, -3, 0, 5, 22, 30, 40}) {
+              auto start = monoTarget ? Bitmap::MakeMono(32, 20) : Bitmap::MakeColour(32, 20);
+              fill(*start);
+              auto inTurn = start->Clone(), inOne = start->Clone();
+              DeviceContext turnDC(inTurn.get()), oneDC(inOne.get()), pictureDC(picture.get()), maskDC;
+              DeviceContext* both[] = {&turnDC, &oneDC};
+              for (DeviceContext* dc : both) {
+                dc->SelectClipRgn(clip);
+                dc->SetTextColor(kRed);
+                dc->SetBkColor(kGreen);
+                dc->SelectBrush(Brush::Solid(kBlue));
+                if (at == 5) dc->OffsetViewportOrg(2, -1);
+              }
+              const int x = at, y = at / 2 - 1;
+              turnDC.SetTextColor(kBlack);
+              turnDC.SetBkColor(kWhite);
+              DeviceContext maskSource(mask.get());
+              turnDC.BitBlt(x, y, size.w, size.h, maskSource, 0, 0, kSrcAnd);
+              turnDC.SetTextColor(kRed);
+              turnDC.SetBkColor(kGreen);
+              turnDC.BitBlt(x, y, size.w, size.h, pictureDC, 0, 0, rop);
+              maskSource.SelectBitmap(nullptr);
+              BlitThroughMask(oneDC, x, y, size.w, size.h, pictureDC, maskDC, mask.get(), rop);
+              ASSERT_TRUE(same(*inTurn, *inOne)) << "mono target " << monoTarget << ", mono picture " << monoPicture
+                                                 << ", size " << size.w << "x" << size.h << ", rop " << std::hex << rop
+                                                 << std::dec << ", clip " << (clip == &two ? 2 : clip ? 1 : 0) << ", at " << at;
+              EXPECT_EQ(oneDC.TextColor(), kRed);
+              EXPECT_EQ(oneDC.BkColor(), kGreen);
+              ++cases;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cases, 2 * 2 * 5 * 5 * 3 * 8);
+}
+
 TEST(RasterBlit, AlphaStaysOpaqueAfterEveryOperation) {
   for (uint32_t rop : {kSrcInvert, kDstInvert, kBlackness, kNotSrcCopy, kSrcErase, kPatInvert}) {
     Surface source("r#.g"), dest("#.rb");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <set>
 #include <vector>
@@ -69,19 +71,145 @@ TEST(RasterLine, ReverseLightsTheSamePixels) {
   }
 }
 
+// Whether the steps [first, end) are exactly those whose pixels lie in the box.
+testing::AssertionResult HoldsExactlyTheInside(const LineWalk& walk, const RasterRect& box) {
+  auto [first, end] = walk.StepsInside(box);
+  if (first > end) return testing::AssertionFailure() << "first " << first << " after end " << end;
+  for (int64_t i = 0; i < walk.Steps(); ++i) {
+    int x, y;
+    walk.At(i, &x, &y);
+    if (box.Contains(x, y) != (i >= first && i < end))
+      return testing::AssertionFailure() << "step " << i << " at " << x << "," << y << ", run " << first << "-" << end;
+  }
+  return testing::AssertionSuccess();
+}
+
 TEST(RasterLine, StepsInsideABoxAreExactlyThoseWhosePixelsLieInIt) {
   std::mt19937 random(5);
   std::uniform_int_distribution<int> coord(-30, 30);
   for (int n = 0; n < 2000; ++n) {
     int x0 = coord(random), y0 = coord(random), x1 = coord(random), y1 = coord(random);
     RasterRect box = RasterRect{coord(random), coord(random), coord(random), coord(random)}.Normalized();
+    ASSERT_TRUE(HoldsExactlyTheInside(LineWalk(x0, y0, x1, y1), box)) << n;
+  }
+  // Every slope from two starts against boxes whose edges fall before, on and after the
+  // lines' pixels, ties of the rounding included.
+  const int edges[] = {-10, -4, -1, 0, 1, 3, 6, 10};
+  for (auto [x0, y0] : Pixels{{0, 0}, {1, -1}}) {
+    for (int x1 = -9; x1 <= 9; ++x1) {
+      for (int y1 = -9; y1 <= 9; ++y1) {
+        LineWalk walk(x0, y0, x1, y1);
+        for (int l : edges)
+          for (int r : edges)
+            for (int t : edges)
+              for (int b : edges)
+                if (l < r && t < b) {
+                  ASSERT_TRUE(HoldsExactlyTheInside(walk, {l, t, r, b}))
+                      << x0 << "," << y0 << " - " << x1 << "," << y1 << " in " << l << "," << t << "," << r << "," << b;
+                }
+      }
+    }
+  }
+}
+
+// The steps inside a box found by halving the steps with At, as the pixels were once
+// found: the answer for lines far too long to check pixel by pixel.
+std::pair<int64_t, int64_t> StepsInsideBySearch(const LineWalk& walk, int64_t dx, int64_t dy, const RasterRect& box) {
+  const int64_t steps = walk.Steps();
+  if (steps == 0 || box.IsEmpty()) return {0, 0};
+  auto firstTrue = [steps](auto pred) {
+    int64_t lo = 0, hi = steps;
+    while (lo < hi) {
+      int64_t mid = lo + (hi - lo) / 2;
+      if (pred(mid)) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  auto coord = [&](bool xAxis, int64_t i) {
+    int x, y;
+    walk.At(i, &x, &y);
+    return int64_t{xAxis ? x : y};
+  };
+  int64_t first = 0, end = steps;
+  auto narrow = [&](bool xAxis, bool increasing, int64_t lo, int64_t hi) {
+    if (increasing) {
+      first = std::max(first, firstTrue([&](int64_t i) { return coord(xAxis, i) >= lo; }));
+      end = std::min(end, firstTrue([&](int64_t i) { return coord(xAxis, i) >= hi; }));
+    } else {
+      first = std::max(first, firstTrue([&](int64_t i) { return coord(xAxis, i) < hi; }));
+      end = std::min(end, firstTrue([&](int64_t i) { return coord(xAxis, i) < lo; }));
+    }
+  };
+  narrow(true, dx >= 0, box.left, box.right);
+  narrow(false, dy >= 0, box.top, box.bottom);
+  if (end < first) end = first;
+  return {first, end};
+}
+
+TEST(RasterLine, StepsInsideOfLongLinesAreWhatASearchFinds) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> far(INT32_MIN, INT32_MAX), near(-3000, 3000), edge(-1, 1);
+  for (int n = 0; n < 4000; ++n) {
+    const bool huge = n % 2 == 0;
+    int x0 = huge ? far(random) : near(random), y0 = huge ? far(random) : near(random);
+    int x1 = huge ? far(random) : near(random), y1 = huge ? far(random) : near(random);
+    if (n % 8 == 1) y1 = y0 + edge(random);  // nearly flat (near lines only: n is odd)
+    if (n % 8 == 3) x1 = x0 + edge(random);  // nearly steep
     LineWalk walk(x0, y0, x1, y1);
-    auto [first, end] = walk.StepsInside(box);
-    for (int64_t i = 0; i < walk.Steps(); ++i) {
+    auto clamp = [](int v) { return std::clamp<int64_t>(v, -(int64_t{1} << 29), int64_t{1} << 29); };
+    const int64_t dx = clamp(x1) - clamp(x0), dy = clamp(y1) - clamp(y0);
+    for (RasterRect box : {RasterRect{0, 0, 640, 480}, RasterRect{-2000, 100, 2500, 101},
+                           RasterRect{37, -2500, 38, 2500}, RasterRect{near(random), near(random), near(random), near(random)}.Normalized(),
+                           RasterRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}) {
+      auto expected = StepsInsideBySearch(walk, dx, dy, box);
+      auto found = walk.StepsInside(box);
+      // An empty run may lie anywhere.
+      if (expected.first == expected.second) {
+        ASSERT_EQ(found.first, found.second) << n;
+      } else {
+        ASSERT_EQ(found, expected) << n << ": " << x0 << "," << y0 << " - " << x1 << "," << y1;
+      }
+    }
+  }
+}
+
+// A cursor steps through exactly the pixels At finds, from any step on: every slope of
+// short lines from their first step, their middle and their last, and long and far lines
+// from steps along them.
+TEST(RasterLine, CursorsWalkThePixelsAtFinds) {
+  auto compare = [](const LineWalk& walk, int64_t from, int64_t count) -> testing::AssertionResult {
+    LineWalk::Cursor c = walk.From(from);
+    for (int64_t i = from; i < std::min(walk.Steps(), from + count); ++i, c.Next()) {
       int x, y;
       walk.At(i, &x, &y);
-      ASSERT_EQ(box.Contains(x, y), i >= first && i < end) << n << " step " << i;
+      if (c.X() != x || c.Y() != y)
+        return testing::AssertionFailure() << "from " << from << ", step " << i << ": " << c.X() << "," << c.Y()
+                                           << " for " << x << "," << y;
     }
+    return testing::AssertionSuccess();
+  };
+  for (auto [x0, y0] : Pixels{{0, 0}, {3, -2}, {-7, 11}}) {
+    for (int dx = -40; dx <= 40; ++dx) {
+      for (int dy = -40; dy <= 40; ++dy) {
+        LineWalk walk(x0, y0, x0 + dx, y0 + dy);
+        for (int64_t from : {int64_t{0}, walk.Steps() / 2, walk.Steps() - 1}) {
+          if (from < 0 || from >= walk.Steps()) continue;
+          ASSERT_TRUE(compare(walk, from, walk.Steps())) << dx << "," << dy;
+        }
+      }
+    }
+  }
+  std::mt19937 random(23);
+  std::uniform_int_distribution<int> far(INT32_MIN, INT32_MAX), near(-5000, 5000);
+  for (int n = 0; n < 3000; ++n) {
+    const bool huge = n % 2 == 0;
+    LineWalk walk(huge ? far(random) : near(random), huge ? far(random) : near(random), huge ? far(random) : near(random),
+                  huge ? far(random) : near(random));
+    if (walk.Steps() == 0) continue;
+    std::uniform_int_distribution<int64_t> step(0, walk.Steps() - 1);
+    ASSERT_TRUE(compare(walk, step(random), huge ? 300 : walk.Steps())) << n;
+    ASSERT_TRUE(compare(walk, std::max<int64_t>(0, walk.Steps() - 300), 300)) << n;
   }
 }
 
@@ -259,6 +387,53 @@ TEST(RasterLine, ColumnsPaintWhatOnePixelSpansWould) {
             ASSERT_EQ(columns->Pixel(x, y), spans->Pixel(x, y))
                 << "at " << x << "," << y << ", mono " << mono << ", hatch " << hatch << ", rop " << int(rop);
       }
+    }
+  }
+}
+
+// Lines drawn through a context light the pixels of their walks that its clip holds, each
+// once: exclusive-or and copying lines of every slope, joined and apart, under a clip of
+// two rectangles, on colour and monochrome bitmaps, match the pixels At lists.
+TEST(RasterLine, ClippedLinesLightTheirWalksPixelsOnce) {
+  for (bool xorPen : {true, false}) {
+    constexpr int kSize = 48;
+    Region clip(RasterRect{6, 4, 40, 30});
+    clip.Combine(clip, Region(RasterRect{12, 30, 27, 44}), kRgnOr);
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> coord(-20, kSize + 20);
+    for (bool mono : {false, true}) {
+      auto drawn = mono ? Bitmap::MakeMono(kSize, kSize) : Bitmap::MakeColour(kSize, kSize);
+      drawn->Fill(kWhite);
+      std::vector<uint8_t> expected(kSize * kSize, 0);
+      DeviceContext dc(drawn.get());
+      dc.SelectClipRgn(&clip);
+      dc.SelectPen(Pen(kPsSolid, 1, xorPen ? kWhite : kBlack));
+      dc.SetROP2(xorPen ? kR2XorPen : kR2CopyPen);
+      RasterPoint at{coord(random), coord(random)};
+      dc.MoveTo(at.x, at.y);
+      for (int n = 0; n < 3000; ++n) {
+        RasterPoint to{coord(random), coord(random)};
+        if (n % 5 == 0) {  // a fresh start
+          at = to;
+          dc.MoveTo(at.x, at.y);
+          continue;
+        }
+        if (n % 7 == 0) to.y = at.y;
+        if (n % 11 == 0) to.x = at.x;
+        dc.LineTo(to.x, to.y);
+        LineWalk walk(at.x, at.y, to.x, to.y);
+        for (int64_t i = 0; i < walk.Steps(); ++i) {
+          int x, y;
+          walk.At(i, &x, &y);
+          uint8_t& e = expected[static_cast<size_t>(y * kSize + x)];
+          if (clip.Contains(x, y)) e = xorPen ? e ^ 1 : 1;
+        }
+        at = to;
+      }
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+          ASSERT_EQ(drawn->Pixel(x, y), expected[static_cast<size_t>(y * kSize + x)] ? kBlack : kWhite)
+              << "at " << x << "," << y << ", mono " << mono << ", xor " << xorPen;
     }
   }
 }

@@ -28,7 +28,9 @@
 #                                   (a pattern), as after a window has closed
 #   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
 #                                   one ($scratch/shot.png), in TMPDIR under the script's
-#                                   name, shows the program's log and exits 1
+#                                   name and a part of its own (parallel runs of one script
+#                                   keep their own pictures), says where, shows the
+#                                   program's log and exits 1
 # Everything started is ended, and the scratch folder `scratch` removed, on exit.
 xvfb_script_start() {
   local xvfb_names=() xvfb_name
@@ -179,12 +181,13 @@ xvfb_no_window() {
 
 xvfb_fail() {
   local kept
-  kept=${TMPDIR:-/tmp}/$(basename "$0" .sh).png
   echo "$1"
-  if [ -f "$scratch/shot.png" ] && cp "$scratch/shot.png" "$kept" 2>/dev/null; then
+  if [ -f "$scratch/shot.png" ] &&
+    kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/$(basename "$0" .sh)-XXXXXX" 2>/dev/null) &&
+    cp "$scratch/shot.png" "$kept" 2>/dev/null; then
     echo "picture kept as $kept"
   fi
-  cat "$scratch/program.log"
+  cat "$scratch/program.log" 2>/dev/null
   exit 1
 }
 
