@@ -292,12 +292,12 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
   for (int d : dashes) period += d;
   auto [first, end] = walk.StepsInside(target.ClipBox());
   PatternSource ink = PenPattern();
-  PatternSource gap = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(bkColour_)));
-  bool opaque = bkMode_ == kOpaque;
   if (period == 0) {
     SolidLine(target, walk, first, end, ink);
     return;
   }
+  PatternSource gap = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(bkColour_)));
+  bool opaque = bkMode_ == kOpaque;
   {
     RunPainter runs(target, Rop2Kernel());
     LineWalk::Cursor pixel = walk.From(first < end ? first : 0);
