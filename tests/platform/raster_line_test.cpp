@@ -443,8 +443,9 @@ TEST(RasterLine, ClippedLinesLightTheirWalksPixelsOnce) {
         for (int64_t i = 0; i < walk.Steps(); ++i) {
           int x, y;
           walk.At(i, &x, &y);
+          if (!clip.Contains(x, y)) continue;
           uint8_t& e = expected[static_cast<size_t>(y * kSize + x)];
-          if (clip.Contains(x, y)) e = xorPen ? e ^ 1 : 1;
+          e = xorPen ? e ^ 1 : 1;
         }
         at = to;
       }
