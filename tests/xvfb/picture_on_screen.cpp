@@ -3,12 +3,12 @@
 // as it stands, or phase PHASE (from 1) of an image file (.lgw) over the white of a
 // lesson window, its transparent pixels white. Exit code 0 when the picture was seen; 1
 // otherwise, with the last screen written to SHOT when given.
+//
+// The wait and the search are screen_watch.h's: "not seen" only of a screen grabbed after
+// the deadline, each place tried first on one anchor pixel.
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "graphics/pictures/bmp_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "platform/binary_file.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -48,20 +49,6 @@ QImage Expected(const std::string& file, int phase) {
   return shown;
 }
 
-bool Found(const QImage& screen, const QImage& picture) {
-  const int w = picture.width(), h = picture.height();
-  for (int y = 0; y + h <= screen.height(); ++y) {
-    for (int x = 0; x + w <= screen.width(); ++x) {
-      bool same = true;
-      for (int row = 0; row < h && same; ++row)
-        for (int column = 0; column < w && same; ++column)
-          same = (screen.pixel(x + column, y + row) & 0xFFFFFF) == (picture.pixel(column, row) & 0xFFFFFF);
-      if (same) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,13 +64,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picture_on_screen: %s holds no picture %d\n", file.c_str(), phase);
     return 1;
   }
+  const tav::test_support::SoughtPicture sought{picture, {}};
   QImage screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  while (std::chrono::steady_clock::now() < deadline) {
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    if (Found(screen, picture)) return 0;
-    QThread::msleep(150);
-  }
+  if (tav::test_support::WatchScreen(
+          std::chrono::seconds(8), std::chrono::milliseconds(150),
+          [&](const QImage& shot) { return tav::test_support::FindPicture(shot, sought).has_value(); }, &screen))
+    return 0;
   if (argc > 3) screen.save(argv[3]);
   return 1;
 }
