@@ -22,10 +22,11 @@
 //   every change of those lists, and cleared only by the collector when it remembers
 //   what its check found in them.
 // - `incomingCheck`, owned by the collector, holds what the check of a collection in
-//   place last found in the younger cells of `incoming` (core/heap/collector.cpp, 7.). It
-//   holds while `incomingChanged` stays clear and none of its source regions' cells was
-//   written since (their cellsWritten clear then and now, and not cleared between:
-//   gNotes.writtenCleared of the selector the same).
+//   place last found in the younger cells of `incoming` (core/heap/collector.cpp, 7.),
+//   made only when every listed cell is of a kind whose fields change only through SetRef
+//   and its kin. It holds while `incomingChanged` stays clear and none of its source
+//   regions' cells was written since (their cellsWritten clear then and now, and not
+//   cleared between: gNotes.writtenCleared of the selector the same).
 // - gSelectorTables.regionEnds[selector] moves on whenever the cells of its region may
 //   move, and only then.
 
