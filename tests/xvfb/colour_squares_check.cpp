@@ -5,13 +5,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "screen_watch.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ constexpr int kSide = 12;
 bool SolidSquareAt(const QImage& image, int x, int y, QRgb colour) {
   if (x + kSide > image.width() || y + kSide > image.height()) return false;
   for (int row = 0; row < kSide; ++row) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y + row));
+    const QRgb* line = tav::test_support::Line(image, y + row);
     for (int column = 0; column < kSide; ++column)
       if ((line[x + column] & 0xFFFFFF) != colour) return false;
   }
@@ -28,13 +27,15 @@ bool SolidSquareAt(const QImage& image, int x, int y, QRgb colour) {
 }
 
 bool Shows(const QImage& image, QRgb colour) {
-  for (int y = 0; y + kSide <= image.height(); y += kSide / 2)
+  for (int y = 0; y + kSide <= image.height(); y += kSide / 2) {
+    const QRgb* line = tav::test_support::Line(image, y);
     for (int x = 0; x + kSide <= image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) == colour) {
+      if ((line[x] & 0xFFFFFF) == colour) {
         // The square may begin a little above the sampled row.
         for (int top = std::max(0, y - kSide / 2); top <= y; ++top)
           if (SolidSquareAt(image, x, top, colour)) return true;
       }
+  }
   return false;
 }
 
@@ -48,18 +49,15 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   std::vector<QRgb> colours;
   for (int i = 2; i < argc; ++i) colours.push_back(static_cast<QRgb>(std::strtoul(argv[i], nullptr, 16)));
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   QImage shot;
   std::vector<QRgb> missing;
-  do {
-    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  const auto seen = [&](const QImage& screen) {
     missing.clear();
     for (QRgb c : colours)
-      if (!Shows(shot, c)) missing.push_back(c);
-    if (missing.empty()) return 0;
-    QThread::msleep(100);
-  } while (std::chrono::steady_clock::now() < deadline);
+      if (!Shows(screen, c)) missing.push_back(c);
+    return missing.empty();
+  };
+  if (tav::test_support::WatchScreen(std::chrono::seconds(8), std::chrono::milliseconds(100), seen, &shot)) return 0;
   shot.save(QString::fromLocal8Bit(argv[1]));
   for (QRgb c : missing) std::fprintf(stderr, "no square of %06X\n", static_cast<unsigned>(c));
   return 1;

@@ -10,16 +10,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/dialog_template.h"
 #include "platform/dialog_view.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -45,24 +44,35 @@ bool Near(QRgb a, QRgb b) {
 }
 
 // The best share of the drawing's pixels, ink and grey alike, that the screen shows the
-// same, anywhere the dialog's grey is around it.
+// same, anywhere the dialog's grey is around it. A place is given up once it misses more
+// pixels than the best place so far (or a tenth of them): it can no longer fit better. The
+// ink is compared first, so a place on plain grey is given up within a few pixels.
 double BestFit(const QImage& screen, const QImage& drawn) {
   const int pixels = drawn.width() * drawn.height();
   const int allowed = pixels / 10;
-  double best = 0;
-  for (int y = 0; y + drawn.height() <= screen.height(); ++y) {
-    for (int x = 0; x + drawn.width() <= screen.width(); ++x) {
-      if ((screen.pixel(x + drawn.width() - 1, y) & 0xFFFFFF) != 0xC0C0C0) continue;
-      int misses = 0;
-      for (int row = 0; row < drawn.height() && misses <= allowed; ++row) {
-        for (int column = 0; column < drawn.width(); ++column) {
-          if (!Near(screen.pixel(x + column, y + row), drawn.pixel(column, row)) && ++misses > allowed) break;
-        }
+  struct Pixel {
+    int row, column;
+    QRgb colour;
+  };
+  std::vector<Pixel> order;
+  for (bool ink : {true, false})
+    for (int row = 0; row < drawn.height(); ++row)
+      for (int column = 0; column < drawn.width(); ++column) {
+        const QRgb colour = drawn.pixel(column, row);
+        if (((colour & 0xFFFFFF) != 0xC0C0C0) == ink) order.push_back({row, column, colour});
       }
-      if (misses <= allowed) best = std::max(best, 1.0 - static_cast<double>(misses) / pixels);
+  int fewest = allowed + 1;  // the fewest misses of any place so far
+  for (int y = 0; y + drawn.height() <= screen.height(); ++y) {
+    const QRgb* corner = tav::test_support::Line(screen, y) + drawn.width() - 1;
+    for (int x = 0; x + drawn.width() <= screen.width(); ++x) {
+      if ((corner[x] & 0xFFFFFF) != 0xC0C0C0) continue;
+      int misses = 0;
+      for (const Pixel& p : order)
+        if (!Near(tav::test_support::Line(screen, y + p.row)[x + p.column], p.colour) && ++misses >= fewest) break;
+      fewest = std::min(fewest, misses);
     }
   }
-  return best;
+  return fewest <= allowed ? 1.0 - static_cast<double>(fewest) / pixels : 0;
 }
 
 }  // namespace
@@ -75,19 +85,15 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QImage text = Drawn(QString::fromUtf8(argv[1]));
   const QImage plain = Drawn(QString::fromUtf8(argv[2]));
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   QImage shot;
   double fit = 0, plainFit = 0;
-  do {
-    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    fit = BestFit(shot, text);
-    if (fit >= 0.99) {
-      plainFit = BestFit(shot, plain);
-      if (plainFit < fit) return 0;
-    }
-    QThread::msleep(100);
-  } while (std::chrono::steady_clock::now() < deadline);
+  const auto seen = [&](const QImage& screen) {
+    fit = BestFit(screen, text);
+    if (fit < 0.99) return false;
+    plainFit = BestFit(screen, plain);
+    return plainFit < fit;
+  };
+  if (tav::test_support::WatchScreen(std::chrono::seconds(10), std::chrono::milliseconds(100), seen, &shot)) return 0;
   std::fprintf(stderr, "dialog_text_check: the text fits %.2f, without its accents %.2f\n", fit, plainFit);
   if (argc > 3) shot.save(QString::fromLocal8Bit(argv[3]));
   return 1;

@@ -5,40 +5,27 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
 #include "frame/dialog_resources.h"
+#include "screen_watch.h"
 
 namespace {
 
-std::optional<QPoint> Find(const QImage& screen, const QImage& icon) {
-  // The opaque pixels, the first one tried first everywhere.
-  std::vector<std::pair<QPoint, QRgb>> opaque;
-  for (int y = 0; y < icon.height(); ++y) {
-    for (int x = 0; x < icon.width(); ++x) {
-      const QRgb p = icon.pixel(x, y);
-      if (qAlpha(p) == 255) opaque.emplace_back(QPoint(x, y), p & 0xFFFFFF);
-    }
-  }
-  if (opaque.empty()) return std::nullopt;
-  for (int y = 0; y + icon.height() <= screen.height(); ++y) {
-    for (int x = 0; x + icon.width() <= screen.width(); ++x) {
-      bool all = true;
-      for (const auto& [at, colour] : opaque) {
-        if ((screen.pixel(x + at.x(), y + at.y()) & 0xFFFFFF) != colour) {
-          all = false;
-          break;
-        }
-      }
-      if (all) return QPoint(x, y);
-    }
-  }
-  return std::nullopt;
+// Where the screen shows every opaque pixel of the icon; nowhere when it has none.
+std::optional<QPoint> Find(const QImage& screen, const tav::test_support::SoughtPicture& icon) {
+  if (std::find(icon.opaque.begin(), icon.opaque.end(), true) == icon.opaque.end()) return std::nullopt;
+  return tav::test_support::FindPicture(screen, icon);
+}
+
+tav::test_support::SoughtPicture Sought(const QImage& icon) {
+  tav::test_support::SoughtPicture picture{icon.convertToFormat(QImage::Format_RGB32), {}};
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) picture.opaque.push_back(qAlpha(icon.pixel(x, y)) == 255);
+  return picture;
 }
 
 }  // namespace
@@ -48,16 +35,15 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QImage icon = tav::ProgramBitmap(argv[1]).convertToFormat(QImage::Format_ARGB32);
   if (icon.isNull()) return 2;
+  const tav::test_support::SoughtPicture sought = Sought(icon);
   QImage screen;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  do {
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    if (std::optional<QPoint> at = Find(screen, icon)) {
-      std::printf("%d %d\n", at->x(), at->y());
-      return 0;
-    }
-    QThread::msleep(200);
-  } while (std::chrono::steady_clock::now() < end);
+  std::optional<QPoint> at;
+  if (tav::test_support::WatchScreen(
+          std::chrono::seconds(8), std::chrono::milliseconds(200),
+          [&](const QImage& shot) { return (at = Find(shot, sought)).has_value(); }, &screen)) {
+    std::printf("%d %d\n", at->x(), at->y());
+    return 0;
+  }
   if (argc > 2) screen.save(argv[2]);
   return 1;
 }

@@ -8,14 +8,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "screen_watch.h"
 
 namespace {
 
@@ -58,18 +57,15 @@ int main(int argc, char** argv) {
   const int left = std::atoi(argv[2]), top = std::atoi(argv[3]);
   std::vector<QRgb> colours;
   for (int i = 4; i < argc; ++i) colours.push_back(static_cast<QRgb>(std::strtoul(argv[i], nullptr, 16)));
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   QImage shot;
   std::string seen;
-  do {
-    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  const auto shows = [&](const QImage& screen) {
     bool all = true;
     for (size_t i = 0; i < colours.size() && all; ++i)
-      all = CellShows(shot, left, top, static_cast<int>(i), colours[i], 0x000000, &seen);
-    if (all && CellShows(shot, left, top, static_cast<int>(colours.size()), kGrey, kDarkGrey, &seen)) return 0;
-    QThread::msleep(100);
-  } while (std::chrono::steady_clock::now() < deadline);
+      all = CellShows(screen, left, top, static_cast<int>(i), colours[i], 0x000000, &seen);
+    return all && CellShows(screen, left, top, static_cast<int>(colours.size()), kGrey, kDarkGrey, &seen);
+  };
+  if (tav::test_support::WatchScreen(std::chrono::seconds(8), std::chrono::milliseconds(100), shows, &shot)) return 0;
   shot.save(QString::fromLocal8Bit(argv[1]));
   std::fprintf(stderr, "%s\n", seen.c_str());
   return 1;

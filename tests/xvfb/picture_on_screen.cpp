@@ -4,17 +4,11 @@
 // lesson window, its transparent pixels white. Exit code 0 when the picture was seen; 1
 // otherwise, with the last screen written to SHOT when given.
 //
-// "Not seen" is said only of a screen taken after the deadline, and one look at a screen
-// costs milliseconds: each place is first tried on one pixel of the picture (its anchor).
-// A screen taken before the program has painted (a white page) matches the picture's
-// white rows at nearly every place; compared there pixel by pixel, one look took seconds,
-// under load longer than the whole wait, and the only screen judged was that first one.
+// The wait and the search are screen_watch.h's: "not seen" only of a screen grabbed after
+// the deadline, each place tried first on one anchor pixel.
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +17,7 @@
 #include "graphics/pictures/bmp_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "platform/binary_file.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -54,40 +49,6 @@ QImage Expected(const std::string& file, int phase) {
   return shown;
 }
 
-// The first pixel of the picture, row by row, that differs from its top-left one; the
-// top-left one when the picture has one colour. On a screen mostly of one colour (a
-// white page) almost every place fails on it.
-QPoint Anchor(const QImage& picture) {
-  const QRgb corner = picture.pixel(0, 0) & 0xFFFFFF;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if ((picture.pixel(x, y) & 0xFFFFFF) != corner) return QPoint(x, y);
-  return QPoint(0, 0);
-}
-
-bool SameRow(const QRgb* screen, const QRgb* picture, int width) {
-  for (int i = 0; i < width; ++i)
-    if (((screen[i] ^ picture[i]) & 0xFFFFFF) != 0) return false;
-  return true;
-}
-
-bool Found(const QImage& screen, const QImage& picture) {
-  const int w = picture.width(), h = picture.height();
-  const QPoint anchor = Anchor(picture);
-  const QRgb anchorColour = picture.pixel(anchor) & 0xFFFFFF;
-  auto line = [](const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
-  for (int y = 0; y + h <= screen.height(); ++y) {
-    const QRgb* anchorLine = line(screen, y + anchor.y()) + anchor.x();
-    for (int x = 0; x + w <= screen.width(); ++x) {
-      if ((anchorLine[x] & 0xFFFFFF) != anchorColour) continue;
-      bool same = true;
-      for (int row = 0; row < h && same; ++row) same = SameRow(line(screen, y + row) + x, line(picture, row), w);
-      if (same) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,15 +64,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picture_on_screen: %s holds no picture %d\n", file.c_str(), phase);
     return 1;
   }
+  const tav::test_support::SoughtPicture sought{picture, {}};
   QImage screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  for (;;) {
-    const auto taken = std::chrono::steady_clock::now();
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    if (Found(screen, picture)) return 0;
-    if (taken >= deadline) break;
-    QThread::msleep(150);
-  }
+  if (tav::test_support::WatchScreen(
+          std::chrono::seconds(8), std::chrono::milliseconds(150),
+          [&](const QImage& shot) { return tav::test_support::FindPicture(shot, sought).has_value(); }, &screen))
+    return 0;
   if (argc > 3) screen.save(argv[3]);
   return 1;
 }

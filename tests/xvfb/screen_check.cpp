@@ -9,9 +9,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "frame/resource_bitmaps.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -37,27 +35,16 @@ const std::vector<Button> kButtons = {
 };
 
 // A face as the button shows it: the bitmap less its one-pixel frame.
-QImage Face(const std::string& name) {
+tav::test_support::SoughtPicture Face(const std::string& name) {
   QImage bitmap = tav::LoadResourceBitmap(name);
-  return bitmap.copy(1, 1, bitmap.width() - 2, bitmap.height() - 2);
-}
-
-bool Shows(const QImage& screen, const QImage& face, int x, int y) {
-  if (x < 0 || y < 0 || x + face.width() > screen.width() || y + face.height() > screen.height()) return false;
-  for (int row = 0; row < face.height(); ++row)
-    for (int column = 0; column < face.width(); ++column)
-      if ((screen.pixel(x + column, y + row) & 0xFFFFFF) != (face.pixel(column, row) & 0xFFFFFF)) return false;
-  return true;
+  return {bitmap.copy(1, 1, bitmap.width() - 2, bitmap.height() - 2).convertToFormat(QImage::Format_RGB32), {}};
 }
 
 // The top-left corner of the first button, wherever it is drawn raised or disabled.
 std::optional<QPoint> FindStrip(const QImage& screen) {
-  for (const char* suffix : {"", "_D"}) {
-    QImage face = Face(std::string("HELP_ICON") + suffix);
-    for (int y = 0; y + face.height() <= screen.height(); ++y)
-      for (int x = 0; x + face.width() <= screen.width(); ++x)
-        if (Shows(screen, face, x, y)) return QPoint(x, y);
-  }
+  for (const char* suffix : {"", "_D"})
+    if (std::optional<QPoint> at = tav::test_support::FindPicture(screen, Face(std::string("HELP_ICON") + suffix)))
+      return at;
   return std::nullopt;
 }
 
@@ -93,7 +80,7 @@ std::string Check(const QImage& screen, bool running) {
     bool raised = running ? (button.command == 500 || (button.command >= 301 && button.command <= 303))
                           : button.command != 500;
     std::string name = std::string(button.bitmap) + (raised ? "" : "_D");
-    if (!Shows(screen, Face(name), strip->x() + button.x, strip->y()))
+    if (!tav::test_support::ShowsPictureAt(screen, Face(name), strip->x() + button.x, strip->y()))
       return "button " + std::to_string(button.command) + " does not show " + name;
   }
   int dark = 0;
@@ -112,16 +99,12 @@ int main(int argc, char** argv) {
   }
   QGuiApplication app(argc, argv);
   const bool running = std::string(argv[1]) == "running";
-  QScreen* screen = QGuiApplication::primaryScreen();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   std::string problem;
   QImage shot;
-  do {
-    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    problem = Check(shot, running);
-    if (problem.empty()) return 0;
-    QThread::msleep(50);
-  } while (std::chrono::steady_clock::now() < deadline);
+  if (tav::test_support::WatchScreen(
+          std::chrono::seconds(8), std::chrono::milliseconds(50),
+          [&](const QImage& screen) { return (problem = Check(screen, running)).empty(); }, &shot))
+    return 0;
   std::fprintf(stderr, "screen_check %s: %s\n", argv[1], problem.c_str());
   if (argc > 2) shot.save(QString::fromLocal8Bit(argv[2]));
   return 1;

@@ -12,9 +12,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +23,7 @@
 #include "graphics/pictures/lgw_format.h"
 #include "graphics/program_data.h"
 #include "platform/binary_file.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -58,21 +56,24 @@ std::optional<Phase> ReadPhase(int number) {
   return phase;
 }
 
-bool ShowsAt(const QImage& screen, const Phase& phase, int left, int top) {
-  for (int y = 0; y < phase.height; ++y) {
-    for (int x = 0; x < phase.width; ++x) {
-      const std::optional<QRgb>& want = phase.pixels[y * phase.width + x];
-      if (want && (screen.pixel(left + x, top + y) & 0xFFFFFF) != *want) return false;
-    }
-  }
-  return true;
+std::optional<QPoint> Find(const QImage& screen, const tav::test_support::SoughtPicture& picture, const Phase& phase) {
+  std::optional<QPoint> at = tav::test_support::FindPicture(screen, picture);
+  if (at) *at += QPoint(phase.hotX, phase.hotY);
+  return at;
 }
 
-std::optional<QPoint> Find(const QImage& screen, const Phase& phase) {
-  for (int top = 0; top + phase.height <= screen.height(); ++top)
-    for (int left = 0; left + phase.width <= screen.width(); ++left)
-      if (ShowsAt(screen, phase, left, top)) return QPoint(left + phase.hotX, top + phase.hotY);
-  return std::nullopt;
+// The phase as a picture to look for: its opaque pixels count.
+tav::test_support::SoughtPicture Sought(const Phase& phase) {
+  tav::test_support::SoughtPicture picture{QImage(phase.width, phase.height, QImage::Format_RGB32), {}};
+  picture.colours.fill(0);
+  picture.opaque.assign(phase.pixels.size(), false);
+  for (int y = 0; y < phase.height; ++y)
+    for (int x = 0; x < phase.width; ++x)
+      if (const std::optional<QRgb>& want = phase.pixels[y * phase.width + x]) {
+        picture.colours.setPixel(x, y, 0xFF000000u | *want);
+        picture.opaque[y * phase.width + x] = true;
+      }
+  return picture;
 }
 
 int Usage() {
@@ -82,14 +83,8 @@ int Usage() {
 
 // Polls the screen until `seen` answers true.
 int Watch(const std::function<bool(const QImage&)>& seen, const char* shotPath) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   QImage shot;
-  do {
-    shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    if (seen(shot)) return 0;
-    QThread::msleep(50);
-  } while (std::chrono::steady_clock::now() < deadline);
+  if (tav::test_support::WatchScreen(std::chrono::seconds(8), std::chrono::milliseconds(50), seen, &shot)) return 0;
   if (shotPath) shot.save(QString::fromLocal8Bit(shotPath));
   return 1;
 }
@@ -112,8 +107,9 @@ int main(int argc, char** argv) {
       for (std::optional<QRgb>& p : phase->pixels)
         if (p && *p == kShell) p = tint;
     }
+    const tav::test_support::SoughtPicture picture = Sought(*phase);
     std::optional<QPoint> at;
-    int code = Watch([&](const QImage& shot) { return (at = Find(shot, *phase)).has_value(); },
+    int code = Watch([&](const QImage& shot) { return (at = Find(shot, picture, *phase)).has_value(); },
                      argc > next ? argv[next] : nullptr);
     if (code == 0) std::printf("%d %d\n", at->x(), at->y());
     else std::fprintf(stderr, "turtle_check: phase %s is not on the screen\n", argv[2]);
