@@ -27,10 +27,16 @@ struct EvalLevel {
   int rootDepth = 0;
   bool firstLine = true;
   EvalLevel* outer = nullptr;
-  // A literal of the text that an end of expression put off, to be read again after it
-  // (null for any other token): set with every end of expression that reading the next
+  // The token of the text that an end of expression put off, to be taken after it in
+  // place of reading its element again, exactly as reading the element again would give
+  // it with nothing allocated: a literal (putOffLiteral, its value), or a name
+  // (putOffName, its name record, with the code, class and inputs read from it). Both are
+  // set, at most one not null, with every end of expression that reading the next
   // element gives, and read only at once after it, before anything allocates.
-  Value putOffLiteral;
+  Value putOffLiteral, putOffName;
+  uint16_t putOffCode = 0;
+  uint8_t putOffClass = 0;
+  uint8_t putOffInputs = 0;
 };
 
 // What the loop does after a frame was carried out.
@@ -76,8 +82,9 @@ inline Value FSavedStack(Value f) { return GetRef(f, frame::kSavedStack); }
 [[noreturn]] void RaisePrimitiveError(uint16_t code, uint16_t primitive, Value datum = Value());
 // More inputs than the frame takes: error 7 in parentheses, else error 12 for the last.
 [[noreturn]] void TooManyInputsFolded(Value f, int gathered);
-// Folds the inputs counted since the last end of expression into the frame.
-inline void FoldInputs(Value f) {
+// Folds the inputs counted since the last end of expression into the frame; gives the
+// frame's class after it.
+inline uint8_t FoldInputs(Value f) {
   // The counts through one pointer: a byte store would make the compiler find the cell again.
   uint8_t* p = CellPtr(f);
   int gathered = p[frame::kGathered] + p[frame::kCollected];
@@ -85,7 +92,11 @@ inline void FoldInputs(Value f) {
   if (gathered > p[frame::kLimit]) TooManyInputsFolded(f, gathered);
   p[frame::kGathered] = static_cast<uint8_t>(gathered);
   uint8_t cls = p[frame::kClass];
-  if (gathered == p[frame::kLimit] && (cls == kClassCall || cls == kClassCommand)) p[frame::kClass] = kClassComplete;
+  if (gathered == p[frame::kLimit] && (cls == kClassCall || cls == kClassCommand)) {
+    cls = kClassComplete;
+    p[frame::kClass] = cls;
+  }
+  return cls;
 }
 // The no-output error for the call `subject` that gave nothing.
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject);

@@ -206,10 +206,12 @@ void ReadName(EvalLevel& L, const Word& e) {
 
 // The syntax check of the token just read against the one before, and the step to the
 // next element unless the token is an end of expression read before the element.
-// `literal` is the token's value when it is a literal that reading the element again
-// would give again as it stands, with nothing allocated (the elements that NextElement
-// reads at once); an end of expression before it keeps it as put off.
-[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value()) {
+// `literal` is the token's value when it is a literal, `name` the token's name record
+// when it is a name, that reading the element again would give again as it stands, with
+// nothing allocated (the elements that NextElement reads at once); an end of expression
+// before it keeps the token as put off.
+[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value(),
+                                               Value name = Value()) {
   uint8_t decision = kSyntaxTable[L.prevClass][L.tokenClass];
   if (decision == 0) {
     // The usual case first.
@@ -220,6 +222,12 @@ void ReadName(EvalLevel& L, const Word& e) {
   switch (decision) {
     case 1:
       L.putOffLiteral = literal;
+      L.putOffName = name;
+      if (name) {
+        L.putOffCode = L.tokenCode;
+        L.putOffClass = L.tokenClass;
+        L.putOffInputs = L.tokenInputs;
+      }
       L.tokenCode = kCodeEndOfExpression;
       L.tokenClass = kClassEndOfExpression;
       L.tokenInputs = 0;
@@ -342,7 +350,7 @@ void NextElement(EvalLevel& L) {
         L.tokenInputs = GetU8(element, name_record::kInputs);
         L.tokenValue = element;
         L.tokenClass = ClassOfToken(code, L.tokenInputs);
-        AcceptToken(L, false);
+        AcceptToken(L, false, Value(), element);
         return;
       }
     } else if (tag == kTagJoinedWord) {
@@ -622,16 +630,33 @@ Next CarryOut(EvalLevel& L) {
   return CallPrimitive(L, f);
 }
 
-// An end of expression put off a literal, and the top frame, its inputs folded, has
-// nothing to carry out: the literal is taken at once, as reading its element again would
-// take it (the element and its place are as they were).
+// Whether the syntax table accepts after an end of expression every token that an end of
+// expression comes before.
+constexpr bool AcceptedAfterEndOfExpression() {
+  for (const auto& row : kSyntaxTable)
+    for (int c = 0; c < 16; ++c)
+      if (row[c] == 1 && kSyntaxTable[kClassEndOfExpression][c] != 0) return false;
+  return true;
+}
+
+// An end of expression put off a literal or a name, and the top frame, its inputs
+// folded, has nothing to carry out: the token is taken at once, as reading its element
+// again would take it (the element and its place are as they were).
 [[gnu::always_inline]] inline void TakePutOffLiteral(EvalLevel& L) {
   L.tokenCode = kCodeLiteral;
   L.tokenClass = kClassLiteral;
   L.tokenInputs = 0;
   L.tokenValue = L.putOffLiteral;
   L.prevClass = kClassLiteral;  // as the syntax table accepts it after an end of expression
-  static_assert(kSyntaxTable[kClassEndOfExpression][kClassLiteral] == 0);
+  if (L.position.get()) L.position = ListNext(L.position);
+}
+[[gnu::always_inline]] inline void TakePutOffName(EvalLevel& L) {
+  L.tokenCode = L.putOffCode;
+  L.tokenClass = L.putOffClass;
+  L.tokenInputs = L.putOffInputs;
+  L.tokenValue = L.putOffName;
+  L.prevClass = L.putOffClass;  // as the syntax table accepts it after an end of expression
+  static_assert(AcceptedAfterEndOfExpression());
   if (L.position.get()) L.position = ListNext(L.position);
 }
 
@@ -640,9 +665,12 @@ void RunLoop(EvalLevel& L, bool haveToken) {
     if (!haveToken) {
       NextElement(L);
       if (L.tokenCode == kCodeEndOfExpression) {
-        Value top = gStacks.opStack;
-        FoldInputs(top);
-        if (L.putOffLiteral && kFrameTable[FClass(top)][kClassEndOfExpression] == 0) TakePutOffLiteral(L);
+        uint8_t cls = FoldInputs(gStacks.opStack);
+        if (L.putOffLiteral && kFrameTable[cls][kClassEndOfExpression] == 0) {
+          TakePutOffLiteral(L);
+        } else if (L.putOffName && kFrameTable[cls][kClassEndOfExpression] == 0) {
+          TakePutOffName(L);
+        }
       }
     }
     haveToken = false;
