@@ -543,10 +543,12 @@ namespace {
 
 // The steps that end the list of one kind of loop frame: each answers true when it
 // started reading the next list (the loop goes round again), false when the loop is over.
-// A step that can allocate reads the frame from `OpStack` afterwards.
+// A step that can allocate reads the frame from `OpStack` afterwards. All but `repeat`'s
+// are out of line, as is the loop's end: EndLoopFrame, which every pass of every loop
+// takes, then keeps few registers for a pass of `repeat`.
 
 // `waituntil`: its condition gave its answer.
-bool WaitUntilGoesOn(EvalLevel& L, Value f) {
+[[gnu::noinline]] bool WaitUntilGoesOn(EvalLevel& L, Value f) {
   if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
   bool done = GetBoolean(PopOperand());
   if (ErrorState.ErrorCode) Fail(kCodeWaitUntil);
@@ -558,7 +560,7 @@ bool WaitUntilGoesOn(EvalLevel& L, Value f) {
 }
 
 // `each`: the list runs again for the next turtle told.
-bool EachGoesOn(EvalLevel& L, Value f) {
+[[gnu::noinline]] bool EachGoesOn(EvalLevel& L, Value f) {
   FoldInputs(f);
   if (EachNextTurtle()) {
     StartReading(L, FBindings(f));
@@ -578,7 +580,7 @@ void ReadWhileCondition(EvalLevel& L, Value f, Value condition) {
 
 // `while` after its condition: the body runs when it held (an empty body straight back
 // to the condition).
-bool WhileConditionGoesOn(EvalLevel& L, Value f) {
+[[gnu::noinline]] bool WhileConditionGoesOn(EvalLevel& L, Value f) {
   if (FInputs(f) == 0) NoOutputError(L, FSubject(FNext(f)));
   bool go = GetBoolean(PopOperand());
   if (ErrorState.ErrorCode) Fail(kCodeWhile);
@@ -599,7 +601,7 @@ bool WhileConditionGoesOn(EvalLevel& L, Value f) {
 }
 
 // `while` after its body: the condition again, or the body again when there is none.
-bool WhileBodyGoesOn(EvalLevel& L, Value f) {
+[[gnu::noinline]] bool WhileBodyGoesOn(EvalLevel& L, Value f) {
   SetFCounter(f, FCounter(f) + 1);
   Value condition = ListFirst(FBindings(f));
   if (IsEmptyList(condition)) {
@@ -611,7 +613,7 @@ bool WhileBodyGoesOn(EvalLevel& L, Value f) {
 }
 
 // `for`: the control variable takes its next step, and the body runs while it is in range.
-bool ForGoesOn(EvalLevel& L, Value f) {
+[[gnu::noinline]] bool ForGoesOn(EvalLevel& L, Value f) {
   Value state = FBindings(f);
   Root record(ListFirst(state));
   Root rest(ListFirst(ListNext(state)));
@@ -624,7 +626,7 @@ bool ForGoesOn(EvalLevel& L, Value f) {
 
 // `foreach`: the variable takes the next item, and the body runs for it; after the last
 // the variable holds the empty rest.
-bool ForeachGoesOn(EvalLevel& L, Value f) {
+[[gnu::noinline]] bool ForeachGoesOn(EvalLevel& L, Value f) {
   Value state = FBindings(f);
   Root record(ListFirst(state));
   Root rest(ListFirst(ListNext(state)));
@@ -665,7 +667,7 @@ bool LoopGoesOn(EvalLevel& L, Value f) {
 }
 
 // The loop is over: back to where the primitive stood, without a value.
-Next LeaveLoop(EvalLevel& L) {
+[[gnu::noinline]] Next LeaveLoop(EvalLevel& L) {
   RestoreReadingState(L, gStacks.opStack);
   L.tokenValue = PopOperator();
   Root subject(FSubject(gStacks.opStack));

@@ -410,8 +410,8 @@ void StartToken(EvalLevel& L) {
         cls = cls == kClassCommand ? kClassParenCommand : kClassParenCall;
         L.prevClass = cls;
       }
-      PushOperator(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
-      SetU8(gStacks.opStack, frame::kSavedClass, variable ? kClassParenCall : kClassCall);
+      uint8_t* pushed = PushOperator(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
+      pushed[frame::kSavedClass] = variable ? kClassParenCall : kClassCall;
       return;
     }
     case kClassFrame: PushOperator(kFrameLine, kClassFrame, 0, 0, L.tokenValue); return;

@@ -262,19 +262,57 @@ void ForwardNameRecords() {
   if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.collection.fromSel);
 }
 
-// 7. When the collection may merge into an older region: the cells of younger regions
-// that refer into the one collected. A region that every frame of a deep recursion
-// refers to has a long list of them, spread over many regions: the cells a few places
-// ahead are fetched while the one at hand is forwarded.
-template <Pass P>
-void ForwardIncomingCells() {
+// The kinds of cell whose reference fields change only through SetRef and its kin, which
+// mark the cell's region written; a word listed among the younger cells is an image.
+constexpr uint32_t kKindsMarkingWrites = 1u << kTagList | 1u << kTagJoinedWord | 1u << kTagOperand |
+                                         1u << kTagFrame | 1u << kTagSavedBinding;
+
+// Whether the check's walk of the younger cells that refer into `r` would meet what it
+// met the last time it remembered (see Region::incomingCheck): the same lists, none of
+// their cells written since, and the same cells of the region met before them.
+inline bool IncomingCheckHolds(const Region* r) {
+  const IncomingCheck& c = r->incomingCheck;
+  if (!c.valid || r->incomingChanged || gSame.end != c.endBefore) return false;
+  for (unsigned i = 0; i < c.sources; ++i)
+    if (gSelectorTables.cellsWritten[c.sourceSel[i]] || gNotes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
+      return false;
+  return true;
+}
+
+// Whether what the check's walk meets may be remembered: its lists lie in few regions,
+// none of them written.
+inline bool MayRememberIncomingCheck(const Region* r) {
+  if (r->incoming.size() > kIncomingCheckSources) return false;
+  for (const auto& entry : r->incoming)
+    if (gSelectorTables.cellsWritten[entry.first]) return false;
+  return true;
+}
+
+void RememberIncomingCheck(Region* r, uint32_t endBefore) {
+  IncomingCheck& c = r->incomingCheck;
+  c.sources = 0;
+  for (const auto& entry : r->incoming) {
+    c.sourceSel[c.sources] = entry.first;
+    c.sourceCleared[c.sources] = gNotes.writtenCleared[entry.first];
+    ++c.sources;
+  }
+  c.endBefore = endBefore;
+  c.endAfter = gSame.end;
+  c.valid = true;
+  r->incomingChanged = false;
+}
+
+// Forwards the fields of every listed younger cell; with kKinds, returns the set of the
+// kinds of cell met (1 << tag).
+template <Pass P, bool kKinds = false>
+[[gnu::always_inline]] inline uint32_t ForwardListedCells(const IncomingLists& incoming) {
   constexpr size_t kAhead = 16;
   // The copy rewrites the fields; the check only reads them.
   constexpr bool kForWriting = P == Pass::kCopy;
-  const IncomingLists& incoming = gHeap.collection.from->incoming;
+  uint32_t kinds = 0;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck)
-      if (!gSame.ok) return;  // the check has failed already
+      if (!gSame.ok) break;  // the check has failed already
     uint8_t* mem = gSelectorTables.blockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
@@ -288,8 +326,44 @@ void ForwardIncomingCells() {
       } else if (ahead - n < nextN) {
         FetchCell<kForWriting>(nextMem + after->second[ahead - n]);
       }
-      ForwardCellFields<P>(mem + offsets[i]);
+      uint8_t* p = mem + offsets[i];
+      if constexpr (kKinds) kinds |= 1u << (p[0] & 31);
+      ForwardCellFields<P>(p);
     }
+  }
+  return kinds;
+}
+
+// 7. When the collection may merge into an older region: the cells of younger regions
+// that refer into the one collected. A region that every frame of a deep recursion
+// refers to has a long list of them, spread over many regions: the cells a few places
+// ahead are fetched while the one at hand is forwarded.
+//
+// The check of a collection in place only reads them, and mostly they are as they were
+// at the region's last collection: what it met then stands (Region::incomingCheck), and
+// the cells, spread over the younger regions, are not fetched again. In stress mode it
+// walks them anyway and checks that what it remembered tells the same.
+template <Pass P>
+void ForwardIncomingCells() {
+  Region* r = gHeap.collection.from;
+  if constexpr (P == Pass::kCopy) {
+    ForwardListedCells<P>(r->incoming);
+  } else {
+    if (!gSame.ok) return;
+    const uint32_t endBefore = gSame.end, endRemembered = r->incomingCheck.endAfter;
+    const bool remembered = IncomingCheckHolds(r);
+    if (remembered && !gHeap.stress) {
+      gSame.end = endRemembered;
+      return;
+    }
+    r->incomingCheck.valid = false;
+    if (MayRememberIncomingCheck(r)) {
+      const uint32_t kinds = ForwardListedCells<P, true>(r->incoming);
+      if (gSame.ok && (kinds & ~kKindsMarkingWrites) == 0) RememberIncomingCheck(r, endBefore);
+    } else {
+      ForwardListedCells<P>(r->incoming);
+    }
+    if (remembered && (!gSame.ok || gSame.end != endRemembered)) InternalError(kInternalHeapCheckFailed);
   }
 }
 
@@ -319,8 +393,9 @@ struct ScanState {
 // One reference field of a copy: forwarded when it points into the collected region,
 // noted when it points into an older one. In place (kCheckCells), a reference into the
 // region stays as it is, as long as the cells keep being met in the order in which they
-// lie; one into an older region goes into the region's map.
-template <Pass P>
+// lie; one into an older region goes into the region's map. A copy with kMap also puts
+// it in the map, as the scan of a collection in place would find it.
+template <Pass P, bool kMap = false>
 [[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
   uint32_t raw = Rd32(p + off);
   if (!raw) return;
@@ -333,20 +408,20 @@ template <Pass P>
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
   } else if (gSelectorTables.regionNumber[sel] < st.number) {
-    if constexpr (P == Pass::kCheckCells) {
+    if constexpr (P == Pass::kCheckCells || kMap)
       gHeap.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
-    } else {
-      NoteIncoming(raw, st.toSel, here);
-    }
+    if constexpr (P != Pass::kCheckCells) NoteIncoming(raw, st.toSel, here);
   }
 }
 
 // Scans the copies in the destination from `scan` on (the used end grows while cells are
 // copied): each reference into the collected region is forwarded, and each into an
 // older region is noted for that region's collection. In place, the scan ends where the
-// cells met so far end, or as soon as a cell would not keep its offset.
-template <Pass P = Pass::kCopy>
+// cells met so far end, or as soon as a cell would not keep its offset. A copy with kMap
+// makes the destination's map on the way (see CollectInPlace).
+template <Pass P = Pass::kCopy, bool kMap = false>
 void ScanCopies(Region* d, uint32_t scan) {
+  static_assert(!kMap || P == Pass::kCopy, "the scan in place makes its map anyway");
   const ScanState st{gHeap.collection.fromSel, d->block, d->number, gHeap.collection.fromMem};
   uint8_t* const toMem = gHeap.collection.toMem;
   while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
@@ -354,32 +429,32 @@ void ScanCopies(Region* d, uint32_t scan) {
     const uint16_t here = static_cast<uint16_t>(scan);
     switch (p[0]) {
       case kTagList:
-        ScanField<P>(st, p, list_cell::kElement, here);
-        ScanField<P>(st, p, list_cell::kNext, here);
+        ScanField<P, kMap>(st, p, list_cell::kElement, here);
+        ScanField<P, kMap>(st, p, list_cell::kNext, here);
         scan += list_cell::kSize;
         break;
       case kTagOperand:
-        ScanField<P>(st, p, operand_cell::kValue, here);
-        ScanField<P>(st, p, operand_cell::kNext, here);
+        ScanField<P, kMap>(st, p, operand_cell::kValue, here);
+        ScanField<P, kMap>(st, p, operand_cell::kNext, here);
         scan += operand_cell::kSize;
         break;
       case kTagFrame:
-        ScanField<P>(st, p, frame::kBindings, here);
-        ScanField<P>(st, p, frame::kSubject, here);
-        ScanField<P>(st, p, frame::kSavedLines, here);
-        ScanField<P>(st, p, frame::kSavedStack, here);
-        ScanField<P>(st, p, frame::kNext, here);
-        ScanField<P>(st, p, frame::kSavedValue, here);
+        ScanField<P, kMap>(st, p, frame::kBindings, here);
+        ScanField<P, kMap>(st, p, frame::kSubject, here);
+        ScanField<P, kMap>(st, p, frame::kSavedLines, here);
+        ScanField<P, kMap>(st, p, frame::kSavedStack, here);
+        ScanField<P, kMap>(st, p, frame::kNext, here);
+        ScanField<P, kMap>(st, p, frame::kSavedValue, here);
         scan += frame::kSize;
         break;
       case kTagSavedBinding:
-        ScanField<P>(st, p, saved_binding::kName, here);
-        ScanField<P>(st, p, saved_binding::kOldValue, here);
-        ScanField<P>(st, p, saved_binding::kNext, here);
+        ScanField<P, kMap>(st, p, saved_binding::kName, here);
+        ScanField<P, kMap>(st, p, saved_binding::kOldValue, here);
+        ScanField<P, kMap>(st, p, saved_binding::kNext, here);
         scan += saved_binding::kSize;
         break;
       case kTagJoinedWord:
-        ScanField<P>(st, p, joined_word::kRest, here);
+        ScanField<P, kMap>(st, p, joined_word::kRest, here);
         scan += joined_word::kSize;
         break;
       case kTagWord:
@@ -389,8 +464,8 @@ void ScanCopies(Region* d, uint32_t scan) {
         }
         [[fallthrough]];
       default:
-        if constexpr (P == Pass::kCheckCells) gHeap.collection.to->refs.complete = false;
-        ForEachCollectedRef(p, [&](unsigned off) { ScanField<P>(st, p, off, here); });
+        if constexpr (P == Pass::kCheckCells || kMap) gHeap.collection.to->refs.complete = false;
+        ForEachCollectedRef(p, [&](unsigned off) { ScanField<P, kMap>(st, p, off, here); });
         scan += CellSize(p);
         break;
     }
@@ -433,6 +508,9 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   if (!gSame.ok) return undo();
   ReferenceMap& map = d->refs;
   const bool mapHolds = r->refs.complete && !cellsWritten && r->refs.rootsEnd == gSame.end;
+  // A map made by the copy stands for the scan that the first collection in place after
+  // it would make; that collection notes the references again, as after its scan.
+  const bool noteAgain = !mapHolds || r->refs.madeByCopy;
   if (mapHolds && !gHeap.stress) {
     // Nothing in the cells changed since their last collection: the notes of their
     // references into older regions stand as that collection left them.
@@ -447,15 +525,20 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
       return undo();
     }
     if (mapHolds && (map.older != r->refs.older || !map.complete)) InternalError(kInternalHeapCheckFailed);
-    if (!mapHolds) {
-      // Cells were written: the notes are made again from what the scan found, as the
-      // copy would make them, so that no note of a reference since overwritten stays.
-      ClearNotesFrom(d->block);
-      NoteOlderReferences(map, d->block, gHeap.collection.toMem);
-    }
   }
+  if (noteAgain) {
+    // The notes are made again from the map, as the copy would make them, so that no
+    // note of a reference since overwritten stays, and the lists hold them in the order
+    // of the cells (a merge of their region since may have joined two lists).
+    ClearNotesFrom(d->block);
+    NoteOlderReferences(map, d->block, gHeap.collection.toMem);
+  }
+  map.madeByCopy = false;
   // As in any region a collection makes, no cell was written since.
-  heap_detail::gSelectorTables.cellsWritten[d->block] = false;
+  if (heap_detail::gSelectorTables.cellsWritten[d->block]) {
+    heap_detail::gSelectorTables.cellsWritten[d->block] = false;
+    ++gNotes.writtenCleared[d->block];
+  }
   return true;
 }
 
@@ -507,10 +590,21 @@ bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
   if (!inPlace) {
     ForwardRoots(mayMerge);
     if (dest.merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-    ScanCopies(d, dest.scanStart);
+    d->refs = ReferenceMap{};
+    if (dest.merged || !mayMerge) {
+      ScanCopies(d, dest.scanStart);
+    } else {
+      // The copy is the scan that the next collection in place would make: it leaves the
+      // map of the references, so that that collection need not scan the cells again. A
+      // copy of the newest region makes none, since the next collection meets its cells
+      // from the younger cells that refer into it first, in an order of their own.
+      d->refs.rootsEnd = d->used;
+      d->refs.complete = true;
+      d->refs.madeByCopy = true;
+      ScanCopies<Pass::kCopy, true>(d, dest.scanStart);
+    }
   }
   d->compacted = !dest.merged;
-  if (!inPlace) d->refs = ReferenceMap{};
   return inPlace;
 }
 
@@ -522,11 +616,17 @@ void HandOverIncoming(Region* r, Region* d, bool merged, bool inPlace) {
       list.insert(list.end(), offsets.begin(), offsets.end());
       NoteFeed(sel, d->block);
     }
+    d->incomingChanged = true;
   } else {
     d->incoming = std::move(r->incoming);
-    // In place the lists stay with the selector they were noted for.
-    if (!inPlace)
+    // In place the lists stay with the selector they were noted for, and what the check
+    // met in them stays true.
+    if (inPlace) {
+      d->incomingChanged = r->incomingChanged;
+      d->incomingCheck = r->incomingCheck;
+    } else {
       for (auto& entry : d->incoming) NoteFeed(entry.first, d->block);
+    }
   }
   r->incoming.clear();
 }

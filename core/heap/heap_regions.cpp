@@ -72,6 +72,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->number = number;
   gSelectorTables.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
   heap_detail::gSelectorTables.cellsWritten[h] = false;
+  ++gNotes.writtenCleared[h];
   r->collections = collections;
   r->block = h;
   r->younger = younger;
@@ -105,7 +106,8 @@ void FreeRegion(Region* r) {
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
   for (uint16_t target : gNotes.feeds[h])
-    if (Region* z = gHostBlocks.blocks[target].region) z->incoming.erase(h);
+    if (Region* z = gHostBlocks.blocks[target].region)
+      if (z->incoming.erase(h)) z->incomingChanged = true;
   gNotes.feeds[h].clear();
   ForgetNameRecordList(h);
   if (r->capacity > gHeap.reserveCapacity) {

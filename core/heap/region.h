@@ -18,7 +18,15 @@
 //   queued with a deadline while it waits, or a name region (never collected, never
 //   queued). A region queued is exactly one entry of `CollectionQueue`, at `queuePlace`.
 // - `incoming` of a region lists every cell of a younger region that may refer into it
-//   (core/heap/region_notes.h); no other younger cell does.
+//   (core/heap/region_notes.h); no other younger cell does. `incomingChanged` is set at
+//   every change of those lists, and cleared only by the collector when it remembers
+//   what its check found in them.
+// - `incomingCheck`, owned by the collector, holds what the check of a collection in
+//   place last found in the younger cells of `incoming` (core/heap/collector.cpp, 7.),
+//   made only when every listed cell is of a kind whose fields change only through SetRef
+//   and its kin. It holds while `incomingChanged` stays clear and none of its source
+//   regions' cells was written since (their cellsWritten clear then and now, and not
+//   cleared between: gNotes.writtenCleared of the selector the same).
 // - gSelectorTables.regionEnds[selector] moves on whenever the cells of its region may
 //   move, and only then.
 
@@ -48,6 +56,10 @@ struct ReferenceMap {
   // images, joined words, saved bindings, operand cells, frames); not turtles, whose
   // records are also written whole, nor images and their phases.
   bool complete = false;
+  // Made by the copy that made the region, on its way (the notes of the references then
+  // follow the copy's order): the first collection in place that follows it makes the
+  // notes again from it, as its own scan would have.
+  bool madeByCopy = false;
 };
 
 // Hands out single objects of T from those given back before: a collection makes and
@@ -90,6 +102,18 @@ using IncomingLists =
     std::unordered_map<uint16_t, std::vector<uint16_t>, std::hash<uint16_t>, std::equal_to<uint16_t>,
                        ReusedNodes<std::pair<const uint16_t, std::vector<uint16_t>>>>;
 
+// What the check of a collection in place met in the younger cells that refer into the
+// region: from which end of the cells met before they were reached to which end after,
+// and the regions they lie in, each with gNotes.writtenCleared of its selector then.
+constexpr unsigned kIncomingCheckSources = 4;
+struct IncomingCheck {
+  bool valid = false;
+  uint8_t sources = 0;
+  uint32_t endBefore = 0, endAfter = 0;
+  uint16_t sourceSel[kIncomingCheckSources] = {};
+  uint32_t sourceCleared[kIncomingCheckSources] = {};
+};
+
 struct Region {
   uint16_t kind = 0;
   uint16_t capacity = 0;
@@ -118,6 +142,8 @@ struct Region {
   // region: offsets. A collection of this region sees their references, and no other
   // cell of a younger region can point into it.
   IncomingLists incoming;
+  bool incomingChanged = false;
+  IncomingCheck incomingCheck;
 };
 
 // The head of a region chain. The head of the cell chain mirrors its region's selector

@@ -17,6 +17,7 @@ void GrowSelectorTables(uint32_t end) {
   const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gNotes.feeds.size()));
   gNotes.feeds.resize(size);
   gNotes.nameRecordsInto.resize(size);
+  gNotes.writtenCleared.resize(size);
 }
 
 void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNotes.nameRecordsInto[sel]); }
@@ -28,6 +29,7 @@ void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNotes.na
 std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel) {
   auto [it, added] = t->incoming.try_emplace(sourceSel);
   if (added) {
+    t->incomingChanged = true;
     NoteFeed(sourceSel, t->block);
     if (gHeap.collecting && sourceSel == gHeap.collection.toSel && gHeap.collection.fromSel != gHeap.collection.toSel) {
       auto old = t->incoming.find(gHeap.collection.fromSel);
@@ -90,6 +92,7 @@ void NoteNameRecordInto(uint32_t record, uint16_t sel) {
 void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint8_t* mem) {
   struct Target {
     uint16_t sel;
+    Region* region;
     std::vector<uint16_t>* list;
   };
   constexpr unsigned kTargets = 8;
@@ -97,6 +100,7 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
   unsigned known = 0, next = 0;
   // Most references go where the one before went. Selector 0 is no region's.
   uint16_t lastSel = 0;
+  Region* region = nullptr;
   std::vector<uint16_t>* list = nullptr;
   for (const auto& [cell, field] : map.older) {
     const uint16_t sel = Rd16(mem + field + 2);
@@ -105,17 +109,22 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
       list = nullptr;
       for (unsigned i = 0; i < known; ++i)
         if (targets[i].sel == sel) {
+          region = targets[i].region;
           list = targets[i].list;
           break;
         }
       if (!list) {
-        list = &IncomingList(gHostBlocks.blocks[sel].region, sourceSel);
-        targets[next] = {sel, list};
+        region = gHostBlocks.blocks[sel].region;
+        list = &IncomingList(region, sourceSel);
+        targets[next] = {sel, region, list};
         next = (next + 1) % kTargets;
         known = std::max(known, next == 0 ? kTargets : next);
       }
     }
-    if (list->empty() || list->back() != cell) list->push_back(cell);
+    if (list->empty() || list->back() != cell) {
+      list->push_back(cell);
+      region->incomingChanged = true;
+    }
   }
 }
 
@@ -125,7 +134,10 @@ void ClearNotesFrom(uint16_t source) {
   for (uint16_t target : gNotes.feeds[source])
     if (Region* z = gHostBlocks.blocks[target].region) {
       auto it = z->incoming.find(source);
-      if (it != z->incoming.end()) it->second.clear();
+      if (it != z->incoming.end() && !it->second.empty()) {
+        it->second.clear();
+        z->incomingChanged = true;
+      }
     }
 }
 

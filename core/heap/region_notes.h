@@ -12,6 +12,9 @@
 //   cell region; gSelectorTables.nameRecordRefs[selector] counts those fields exactly.
 // - An entry of gNotes.lastIncoming or gNotes.notedCells holds only while the lists it
 //   points into stay as they are: ForgetLastIncoming runs wherever they may change.
+// - Every change of a region's `incoming` sets its `incomingChanged`.
+// - gNotes.writtenCleared[selector] moves on whenever a collection clears the set
+//   cellsWritten mark of that selector's region.
 
 #include <cstdint>
 #include <vector>
@@ -60,6 +63,10 @@ struct RegionNotes {
   // region it collects instead of scanning every name region, which a large workspace
   // makes costly.
   std::vector<std::vector<uint32_t>> nameRecordsInto;
+  // By selector: how many times a collection in place cleared the region's set
+  // cellsWritten mark, so that a mark clear now and at an earlier moment tells that no
+  // cell of the region was written between.
+  std::vector<uint32_t> writtenCleared;
 };
 extern RegionNotes gNotes;
 
@@ -92,7 +99,10 @@ inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   LastIncoming& last = gNotes.lastIncoming[(target >> 16) % kLastIncomingWays];
   if (last.target != t || last.source != sourceSel) last = {t, sourceSel, &IncomingList(t, sourceSel)};
   std::vector<uint16_t>& list = *last.list;
-  if (list.empty() || list.back() != offset) list.push_back(offset);
+  if (list.empty() || list.back() != offset) {
+    list.push_back(offset);
+    t->incomingChanged = true;
+  }
 }
 
 // Puts the records listed for the region of `sel` in scan order, each once, and drops

@@ -38,7 +38,8 @@ inline Value PickOperand(int n);  // 0 = top
 inline void DropOperands(int n);
 int OperandCount();
 
-inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
+// The new frame's address, valid until the next allocation. Allocates.
+inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
 struct FullFrame {
   uint16_t code = 0;
   uint8_t cls = 0, wanted = 0, gathered = 0;
@@ -137,7 +138,8 @@ inline void DropOperands(int n) {
   gFreeLists.operands = free;
 }
 
-[[gnu::always_inline]] inline void PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject) {
+[[gnu::always_inline]] inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
+                                                    Value subject) {
   using namespace stacks_detail;
   Value f;
   if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
@@ -164,6 +166,7 @@ inline void DropOperands(int n) {
   refs.Set(frame::kSubject, subject);
   refs.Set(frame::kNext, gStacks.opStack);
   gStacks.opStack = f;
+  return p;
 }
 
 namespace stacks_detail {

@@ -292,12 +292,12 @@ void DeviceContext::CosmeticLine(RasterTarget& target, RasterPoint from, RasterP
   for (int d : dashes) period += d;
   auto [first, end] = walk.StepsInside(target.ClipBox());
   PatternSource ink = PenPattern();
-  PatternSource gap = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(bkColour_)));
-  bool opaque = bkMode_ == kOpaque;
   if (period == 0) {
     SolidLine(target, walk, first, end, ink);
     return;
   }
+  PatternSource gap = PatternSource::Solid(TargetValue(*bitmap_, ResolveColour(bkColour_)));
+  bool opaque = bkMode_ == kOpaque;
   {
     RunPainter runs(target, Rop2Kernel());
     LineWalk::Cursor pixel = walk.From(first < end ? first : 0);
@@ -326,20 +326,21 @@ void DeviceContext::SolidLine(RasterTarget& target, const LineWalk& walk, int64_
                               const PatternSource& ink) {
   if (first >= end) return;
   // The runs a RunPainter would make of the pixels one by one: a flat line's pixels of one
-  // row lie side by side, a steep line's pixels of one column one under the other.
+  // row lie side by side, a steep line's pixels of one column one under the other, and a
+  // run is the steps that keep the minor coordinate.
   const Rop3Row kernel = Rop2Kernel();
   LineWalk::Cursor pixel = walk.From(first);
   const bool flat = walk.XMajor();
   for (int64_t i = first; i < end;) {
     const int x = pixel.X(), y = pixel.Y();
-    int low = flat ? x : y, high = low + 1;
-    for (++i, pixel.Next(); i < end && (flat ? pixel.Y() == y : pixel.X() == x); ++i, pixel.Next()) {
-      const int at = flat ? pixel.X() : pixel.Y();
-      low = std::min(low, at);
-      high = std::max(high, at + 1);
-    }
+    const int64_t more = std::min(pixel.SameMinorAhead(), end - i - 1);
+    pixel.Skip(more);
+    const int a = flat ? x : y, b = flat ? pixel.X() : pixel.Y();
+    const int low = std::min(a, b), high = std::max(a, b) + 1;
     if (flat) target.PaintSpan(y, low, high, ink, kernel);
     else target.PaintColumn(x, low, high, ink, kernel);
+    i += more + 1;
+    pixel.Next();
   }
 }
 

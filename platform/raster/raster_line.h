@@ -48,6 +48,22 @@ class LineWalk {
       }
     }
 
+    // How many of the following steps keep this step's minor coordinate (the rest of its
+    // row on a flat line, of its column on a steep one); at most 2^31.
+    int64_t SameMinorAhead() const {
+      constexpr int64_t kFar = int64_t{1} << 31;
+      if (twiceMinor_ == 0) return kFar;
+      // The error falls by twiceMinor_ a step and the minor moves when it leaves
+      // [0, twiceMajor_).
+      if (twiceMinor_ > 0) return error_ / twiceMinor_;
+      return (twiceMajor_ - error_ - 1) / -twiceMinor_;
+    }
+    // On by n steps that keep the minor coordinate (n <= SameMinorAhead()).
+    void Skip(int64_t n) {
+      major_ += static_cast<int>(majorStep_ * n);
+      error_ -= twiceMinor_ * n;
+    }
+
    private:
     friend class LineWalk;
     bool xMajor_ = true;

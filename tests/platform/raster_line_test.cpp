@@ -180,12 +180,30 @@ TEST(RasterLine, StepsInsideOfLongLinesAreWhatASearchFinds) {
 TEST(RasterLine, CursorsWalkThePixelsAtFinds) {
   auto compare = [](const LineWalk& walk, int64_t from, int64_t count) -> testing::AssertionResult {
     LineWalk::Cursor c = walk.From(from);
-    for (int64_t i = from; i < std::min(walk.Steps(), from + count); ++i, c.Next()) {
+    const int64_t last = std::min(walk.Steps(), from + count);
+    // sameAhead[i - from]: the steps after i, up to last, with the minor coordinate of i.
+    std::vector<int64_t> sameAhead(static_cast<size_t>(std::max<int64_t>(last - from, 0)), 0);
+    for (int64_t i = last - 2; i >= from; --i) {
+      int x0, y0, x1, y1;
+      walk.At(i, &x0, &y0);
+      walk.At(i + 1, &x1, &y1);
+      if ((walk.XMajor() ? y0 == y1 : x0 == x1)) sameAhead[static_cast<size_t>(i - from)] = sameAhead[static_cast<size_t>(i - from + 1)] + 1;
+    }
+    for (int64_t i = from; i < last; ++i, c.Next()) {
       int x, y;
       walk.At(i, &x, &y);
       if (c.X() != x || c.Y() != y)
         return testing::AssertionFailure() << "from " << from << ", step " << i << ": " << c.X() << "," << c.Y()
                                            << " for " << x << "," << y;
+      // The steps ahead that keep the minor coordinate, as far as the walk is checked,
+      // and a skip over them lands where At says.
+      const int64_t same = sameAhead[static_cast<size_t>(i - from)];
+      const int64_t ahead = std::min(c.SameMinorAhead(), last - i - 1);
+      if (ahead != same) return testing::AssertionFailure() << "step " << i << ": " << ahead << " ahead for " << same;
+      LineWalk::Cursor skipped = c;
+      skipped.Skip(ahead);
+      walk.At(i + ahead, &x, &y);
+      if (skipped.X() != x || skipped.Y() != y) return testing::AssertionFailure() << "skip from step " << i;
     }
     return testing::AssertionSuccess();
   };
@@ -425,8 +443,9 @@ TEST(RasterLine, ClippedLinesLightTheirWalksPixelsOnce) {
         for (int64_t i = 0; i < walk.Steps(); ++i) {
           int x, y;
           walk.At(i, &x, &y);
+          if (!clip.Contains(x, y)) continue;
           uint8_t& e = expected[static_cast<size_t>(y * kSize + x)];
-          if (clip.Contains(x, y)) e = xorPen ? e ^ 1 : 1;
+          e = xorPen ? e ^ 1 : 1;
         }
         at = to;
       }
