@@ -436,12 +436,12 @@ void StartToken(EvalLevel& L) {
 // The commonest calls of loop bodies and recursions, done here as their handlers do
 // them, without the way through the handler table and the group's dispatcher: `+`,
 // `sum`, `-`, `difference`, `*`, `product`, `<`, `>`, `lessp` and `greaterp` of two whole
-// numbers (a sum, difference or product that fits in 32 bits), `remainder` of two whole
-// numbers with a divisor other than 0, and `make` of a name the text holds as its record
-// (a record is always a name, so `make` has nothing to check). True with the inputs
-// taken and `result` their output; false, with nothing changed, for anything else: the
-// handler then gives what does not fit (a product as a real number), the errors and the
-// other inputs.
+// numbers (a sum, difference or product that fits in 32 bits), `remainder` (`mod`) of two
+// whole numbers with a divisor other than 0, and `make` of a name the text holds as its
+// record (a record is always a name, so `make` has nothing to check). True with the
+// inputs taken and `result` their output; false, with nothing changed, for anything
+// else: the handler then gives what does not fit (a product as a real number), the
+// errors and the other inputs.
 [[gnu::always_inline]] inline bool CallCommonPrimitive(uint16_t code, int inputs, Value& result) {
   if (inputs != 2) return false;
   switch (code) {
