@@ -147,14 +147,6 @@ int32_t FloorDiv(int32_t a, int32_t b) {
   return q;
 }
 
-int32_t FloorMod(int32_t a, int32_t b) {
-  if (b == 0) return 0;
-  if (a == kMinWhole && b == -1) return 0;
-  int32_t r = a % b;
-  if (r != 0 && ((a < 0) != (b < 0))) r += b;
-  return r;
-}
-
 int HeadingOf(long double x, long double y, long double& heading) {
   if (int error = RoundToReal48(x, x)) return error;
   if (int error = RoundToReal48(y, y)) return error;

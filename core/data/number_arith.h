@@ -49,7 +49,14 @@ bool NumberGreater(const NumberRecord& a, const NumberRecord& b);
 // b = 0 gives 0 (callers test for zero first). −2147483648 by −1, whose quotient does not
 // fit, gives 2147483647 and the remainder 0.
 int32_t FloorDiv(int32_t a, int32_t b);
-int32_t FloorMod(int32_t a, int32_t b);
+// Inline: the evaluator's own call of `remainder` takes it in loops.
+inline int32_t FloorMod(int32_t a, int32_t b) {
+  if (b == 0) return 0;
+  if (a == INT32_MIN && b == -1) return 0;
+  int32_t r = a % b;
+  if (r != 0 && ((a < 0) != (b < 0))) r += b;
+  return r;
+}
 
 // The heading in degrees of the vector (x, y) as turtles count headings: 0 upwards,
 // clockwise. x and y are first rounded to 6-byte reals, so a component

@@ -3,6 +3,7 @@
 #include "core/codes/error_numbers.h"
 #include "core/data/input_checks.h"
 #include "core/data/lists.h"
+#include "core/data/number_arith.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/data/words.h"
@@ -442,10 +443,13 @@ void StartToken(EvalLevel& L) {
 
 // The commonest calls of loop bodies and recursions, done here as their handlers do
 // them, without the way through the handler table and the group's dispatcher: `+`,
-// `sum`, `-`, `difference`, `<`, `>`, `lessp` and `greaterp` of two whole numbers (a sum
-// or difference that fits in 32 bits), and `make` of a name the text holds as its record
-// (a record is always a name, so `make` has nothing to check). True with the inputs
-// taken and `result` their output; false, with nothing changed, for anything else.
+// `sum`, `-`, `difference`, `*`, `product`, `<`, `>`, `lessp` and `greaterp` of two whole
+// numbers (a sum, difference or product that fits in 32 bits), `remainder` (`mod`) of two
+// whole numbers with a divisor other than 0, and `make` of a name the text holds as its
+// record (a record is always a name, so `make` has nothing to check). True with the
+// inputs taken and `result` their output; false, with nothing changed, for anything
+// else: the handler then gives what does not fit (a product as a real number), the
+// errors and the other inputs.
 [[gnu::always_inline]] inline bool CallCommonPrimitive(uint16_t code, int inputs, Value& result) {
   if (inputs != 2) return false;
   switch (code) {
@@ -453,6 +457,9 @@ void StartToken(EvalLevel& L) {
     case kCodeSum:
     case kCodeMinus:
     case kCodeDifference:
+    case kCodeTimes:
+    case kCodeProduct:
+    case kCodeMod:
     case kCodeLess:
     case kCodeLessP:
     case kCodeGreater:
@@ -471,6 +478,14 @@ void StartToken(EvalLevel& L) {
         case kCodeMinus:
         case kCodeDifference:
           if (__builtin_sub_overflow(a, b, &whole)) return false;
+          break;
+        case kCodeTimes:
+        case kCodeProduct:
+          if (__builtin_mul_overflow(a, b, &whole)) return false;
+          break;
+        case kCodeMod:
+          if (b == 0) return false;
+          whole = FloorMod(a, b);
           break;
         case kCodeLess:
         case kCodeLessP:

@@ -8,6 +8,10 @@
 #include <ctime>
 
 #include "core/data/random_numbers.h"
+#include "core/eval/evaluator.h"
+#include "core/eval/primitive_handlers.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/roots.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
 #include "core/heap/stacks.h"
@@ -16,23 +20,28 @@
 namespace tav {
 namespace {
 
+using testing::BuildValue;
 using testing::DescribeValue;
+
+// "whole", "real" or "text": how the word is kept.
+std::string KindOfValue(Value v) {
+  if (v && TagOf(v) == kTagJoinedWord) return "text";
+  if (!v || TagOf(v) != kTagWord) return "other";
+  switch (GetU8(v, word_node::kSubtype)) {
+    case kWordText: return "text";
+    case kWordWhole: return "whole";
+    case kWordReal: return "real";
+    default: return "other";
+  }
+}
 
 class ArithmeticPrimitivesTest : public testing::EvalTest {
  protected:
-  // "whole", "real" or "text": how the word the instruction leaves in r is kept.
+  // How the word the instruction leaves in r is kept.
   std::string KindOf(const std::string& instruction) {
     Run("[make \"r " + instruction + "]");
     EXPECT_EQ(ErrorState.ErrorCode, 0) << instruction;
-    Value v = Variable("r");
-    if (v && TagOf(v) == kTagJoinedWord) return "text";
-    if (!v || TagOf(v) != kTagWord) return "other";
-    switch (GetU8(v, word_node::kSubtype)) {
-      case kWordText: return "text";
-      case kWordWhole: return "whole";
-      case kWordReal: return "real";
-      default: return "other";
-    }
+    return KindOfValue(Variable("r"));
   }
 };
 
@@ -280,6 +289,77 @@ TEST_F(ArithmeticPrimitivesTest, Ordering) {
   });
   Run("[make \"x \"abc print :x < :x print :x <= :x]");
   EXPECT_EQ(output, "false\ntrue\n");
+}
+
+
+// The evaluator calls the commonest arithmetic of two inputs itself, without the handler.
+// Each call of the table gives through the evaluator what the handler gives: the same
+// number, kept the same way, from as many bytes of the heap, or the same error.
+TEST_F(ArithmeticPrimitivesTest, TheEvaluatorsOwnCallsGiveWhatTheHandlersGive) {
+  struct Operation {
+    uint16_t code;
+    const char* line;  // with :a and :b for the inputs
+  };
+  const Operation operations[] = {
+      {kCodeTimes, "[make \"r :a * :b]"},        {kCodeProduct, "[make \"r product :a :b]"},
+      {kCodeMod, "[make \"r remainder :a :b]"},  {kCodePlus, "[make \"r :a + :b]"},
+      {kCodeSum, "[make \"r sum :a :b]"},        {kCodeMinus, "[make \"r :a - :b]"},
+      {kCodeDifference, "[make \"r difference :a :b]"}, {kCodeLess, "[make \"r :a < :b]"},
+      {kCodeGreater, "[make \"r greater? :a :b]"},
+  };
+  const char* const inputs[][2] = {
+      {"7", "3"}, {"-7", "3"}, {"7", "-3"}, {"-7", "-3"}, {"0", "5"}, {"5", "0"}, {"0", "0"},
+      {"2147483647", "2"}, {"2147483647", "-1"}, {"-2147483648", "-1"}, {"-2147483648", "1"},
+      {"-2147483648", "2147483647"}, {"65536", "65536"}, {"46341", "46341"}, {"46340", "46340"},
+      {"-65536", "32768"}, {"65536", "-32769"}, {"1000003", "1000003"}, {"2147483648", "3"},
+      {"7.5", "2"}, {"6", "2.0"}, {"1e10", "3"}, {"\"007", "2"}, {"\"a", "2"}, {"2", "\"b"},
+      {"[1 2]", "3"}, {"3", "[4 5]"}, {"[1 2]", "[3 4]"},
+  };
+  Root setting(BuildValue("[make \"r :a = :b]"));
+  for (const Operation& op : operations) {
+    Root line(BuildValue(op.line));
+    for (const auto& in : inputs) {
+      const std::string what = std::string(op.line) + " with " + in[0] + " and " + in[1];
+      Run(std::string("[make \"a ") + in[0] + " make \"b " + in[1] + " make \"r []]");
+      ASSERT_EQ(ErrorState.ErrorCode, 0) << what;
+      ClearError();
+      RunList(EvalContext::kRunList, line);  // once, so that the stacks have their cells
+      ClearError();
+      RunList(EvalContext::kRunList, setting);
+      // What running a line takes itself is what a line takes that calls an operator which
+      // allocates nothing.
+      uint64_t before = GetHeapStats().allocationCounter;
+      RunList(EvalContext::kRunList, setting);
+      const uint64_t running = GetHeapStats().allocationCounter - before;
+      before = GetHeapStats().allocationCounter;
+      RunList(EvalContext::kRunList, line);
+      const uint64_t evaluated = GetHeapStats().allocationCounter - before - running;
+      const uint16_t error = ErrorState.ErrorCode;
+      const std::string datum = error ? DescribeValue(ErrorState.ErrorDatum) : "";
+      const std::string result = error ? "" : DescribeValue(Variable("r"));
+      const std::string kind = error ? "" : KindOfValue(Variable("r"));
+
+      ClearError();
+      PushOperand(Variable("a"));
+      PushOperand(Variable("b"));
+      before = GetHeapStats().allocationCounter;
+      Root handled(PrimitiveHandlerTable[op.code](op.code, 2));
+      const uint64_t allocated = GetHeapStats().allocationCounter - before;
+      EXPECT_EQ(ErrorState.ErrorCode, error) << what;
+      if (error) {
+        EXPECT_EQ(DescribeValue(ErrorState.ErrorDatum), datum) << what;
+      } else {
+        EXPECT_EQ(DescribeValue(handled), result) << what;
+        EXPECT_EQ(KindOfValue(handled), kind) << what;
+        // Under heap stress every allocation collects, and the stacks' cells with it.
+        if (!HeapStressMode()) {
+          EXPECT_EQ(allocated, evaluated) << what;
+        }
+      }
+      while (OperandCount() > 0) PopOperand();
+      ClearError();
+    }
+  }
 }
 
 }  // namespace
