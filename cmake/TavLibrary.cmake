@@ -18,3 +18,20 @@ function(tav_library target)
     target_link_libraries(${target} INTERFACE ${ARG_LINKS})
   endif()
 endfunction()
+
+# tav_program_module(<target> <name> <source> LINKS <deps...>)
+# Makes a module that the program loads from the folder "modules" of the program's folder
+# (modules/<name>.so) only when it first needs it, so that the libraries it links load
+# only then. The test runners find it in tests/modules beside them.
+function(tav_program_module target name source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_library(${target} MODULE ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        LIBRARY_OUTPUT_DIRECTORY ${TAVRINO_PROGRAM_DIR}/modules)
+  if(TAVRINO_BUILD_TESTS)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests/modules
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${CMAKE_BINARY_DIR}/tests/modules/)
+  endif()
+endfunction()
