@@ -656,22 +656,16 @@ constexpr bool AcceptedAfterEndOfExpression() {
 
 // An end of expression put off a literal or a name, and the top frame, its inputs
 // folded, has nothing to carry out: the token is taken at once, as reading its element
-// again would take it (the element and its place are as they were).
-[[gnu::always_inline]] inline void TakePutOffLiteral(EvalLevel& L) {
-  L.tokenCode = kCodeLiteral;
-  L.tokenClass = kClassLiteral;
-  L.tokenInputs = 0;
-  L.tokenValue = L.putOffLiteral;
-  L.prevClass = kClassLiteral;  // as the syntax table accepts it after an end of expression
-  if (L.position.get()) L.position = ListNext(L.position);
-}
-[[gnu::always_inline]] inline void TakePutOffName(EvalLevel& L) {
-  L.tokenCode = L.putOffCode;
-  L.tokenClass = L.putOffClass;
-  L.tokenInputs = L.putOffInputs;
-  L.tokenValue = L.putOffName;
-  L.prevClass = L.putOffClass;  // as the syntax table accepts it after an end of expression
+// again would take it (the element and its place are as they were), and the syntax table
+// accepts it after the end of expression as it stands.
+[[gnu::always_inline]] inline void TakePutOffToken(EvalLevel& L, uint16_t code, uint8_t cls, uint8_t inputs,
+                                                   Value value) {
   static_assert(AcceptedAfterEndOfExpression());
+  L.tokenCode = code;
+  L.tokenClass = cls;
+  L.tokenInputs = inputs;
+  L.tokenValue = value;
+  L.prevClass = cls;
   if (L.position.get()) L.position = ListNext(L.position);
 }
 
@@ -682,9 +676,9 @@ void RunLoop(EvalLevel& L, bool haveToken) {
       if (L.tokenCode == kCodeEndOfExpression) {
         uint8_t cls = FoldInputs(gStacks.opStack);
         if (L.putOffLiteral && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          TakePutOffLiteral(L);
+          TakePutOffToken(L, kCodeLiteral, kClassLiteral, 0, L.putOffLiteral);
         } else if (L.putOffName && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          TakePutOffName(L);
+          TakePutOffToken(L, L.putOffCode, L.putOffClass, L.putOffInputs, L.putOffName);
         }
       }
     }
