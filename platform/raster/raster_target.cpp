@@ -134,15 +134,13 @@ void RasterTarget::PaintColumn(int x, int y0, int y1, const PatternSource& patte
   if (!drawable_ || x < clipBox_.left || x >= clipBox_.right || y1 <= clipBox_.top || y0 >= clipBox_.bottom) return;
   if (pattern.IsEmpty()) return;
   // Each pixel meets the clip rectangles in the order a span of its own would.
-  const bool solid = pattern.IsSolid();
-  const uint32_t value = pattern.SolidValue();
+  // One value throughout down a colour bitmap (a pen's line) needs no pattern rows.
+  const bool solidColour = pattern.IsSolid() && bitmap_.IsColour();
+  const uint32_t value = solidColour ? pattern.SolidValue() : 0;
   for (const RasterRect& r : clip_) {
     if (x < r.left || x >= r.right) continue;
     const int a = std::max(y0, r.top), b = std::min(y1, r.bottom);
-    if (!solid) {
-      for (int y = a; y < b; ++y) Dot(x, y, pattern, kernel);
-    } else if (bitmap_.IsColour()) {
-      // One value throughout, so no pattern rows: a pen's line down a colour bitmap.
+    if (solidColour) {
       uint8_t* at = RowBytes(a) + static_cast<ptrdiff_t>(x) * 4;
       for (int y = a; y < b; ++y, at += stride_) {
         uint32_t* pixel = reinterpret_cast<uint32_t*>(at);
