@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include <optional>
 
 #include "platform/help_file.h"
+#include "platform/metrics.h"
 
 namespace tav::platform {
 namespace {
@@ -236,12 +236,10 @@ class HelpView : public QWidget {
     const QMargins frame = isVisible() && frameGeometry() != geometry() ? marginsOf(this) : marginsOf(dialog);
     const QRect outer = geometry().marginsAdded(frame);
     if (!outer.intersects(box)) return;
-    QScreen* screen = dialog->screen();
-    if (screen == nullptr) return;
     // A gap from the screen's edges too: the frame of a window that can be resized may be
     // a little wider than the dialog's.
     constexpr int kGap = 8;
-    const QRect room = screen->availableGeometry().adjusted(kGap, kGap, -kGap, -kGap);
+    const QRect room = metrics::WorkArea().adjusted(kGap, kGap, -kGap, -kGap);
     constexpr int kLeastWidth = 360, kLeastHeight = 240;
     const int roomRight = room.right() - box.right() - kGap, roomLeft = box.left() - room.left() - kGap;
     const int roomBelow = room.bottom() - box.bottom() - kGap, roomAbove = box.top() - room.top() - kGap;
