@@ -2,12 +2,15 @@
 
 #include "media/print_queues.h"
 #include "media/program_module.h"
+#include "platform/shared_library.h"
 
 namespace tav {
 
 const PrintQueues* DesktopPrintQueues() {
+  // The module is kept for the run: its code runs in the queues and in Qt's own objects.
+  static SharedLibrary* const module = LoadProgramModule("print.so", "print");
   static const PrintQueues* queues = [] {
-    auto maker = reinterpret_cast<PrintQueuesMaker>(ProgramModuleSymbol("print.so", "print", kPrintQueuesSymbol));
+    auto maker = module != nullptr ? reinterpret_cast<PrintQueuesMaker>(module->Symbol(kPrintQueuesSymbol)) : nullptr;
     return maker != nullptr ? static_cast<const PrintQueues*>(maker()) : nullptr;
   }();
   return queues;

@@ -9,14 +9,11 @@
 
 namespace tav {
 
-void* ProgramModuleSymbol(const char* file, const char* what, const char* symbol) {
+SharedLibrary* LoadProgramModule(const char* file, const char* what) {
   std::string error;
   std::unique_ptr<SharedLibrary> module = SharedLibrary::Open(ProgramFolderPath() + "/modules", file, &error);
-  if (!module) {
-    std::fprintf(stderr, "tavrino: the %s module cannot be loaded: %s\n", what, error.c_str());
-    return nullptr;
-  }
-  return module.release()->Symbol(symbol);
+  if (!module) std::fprintf(stderr, "tavrino: the %s module cannot be loaded: %s\n", what, error.c_str());
+  return module.release();
 }
 
 }  // namespace tav

@@ -6,10 +6,12 @@
 
 namespace tav {
 
-// The address of `symbol` in modules/`file`, loading the module: null when it cannot be
-// loaded (not there or not trusted, platform/shared_library.h; said on the error output,
-// naming it as the `what` module) or exports no such symbol. Called once for each module,
-// by the one unit that serves it.
-void* ProgramModuleSymbol(const char* file, const char* what, const char* symbol);
+class SharedLibrary;
+
+// Loads modules/`file`: null when it cannot be loaded (not there or not trusted,
+// platform/shared_library.h; said on the error output, naming it as the `what` module).
+// Called once for each module, by the one unit that serves it, which keeps the module
+// for the run (a static of its own, so that it stays reachable to the end).
+SharedLibrary* LoadProgramModule(const char* file, const char* what);
 
 }  // namespace tav

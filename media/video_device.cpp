@@ -5,6 +5,7 @@
 
 #include "media/media_control.h"
 #include "media/program_module.h"
+#include "platform/shared_library.h"
 
 namespace tav {
 namespace {
@@ -13,8 +14,10 @@ using VideoDeviceMaker = MediaDevice* (*)();
 
 // The module's maker, from the first call on; null when the module cannot be loaded.
 VideoDeviceMaker ModuleMaker() {
+  // The module is kept for the run: its code runs in the devices and in Qt's own objects.
+  static SharedLibrary* const module = LoadProgramModule("video.so", "video");
   static const VideoDeviceMaker maker =
-      reinterpret_cast<VideoDeviceMaker>(ProgramModuleSymbol("video.so", "video", "TavrinoMakeVideoDevice"));
+      module != nullptr ? reinterpret_cast<VideoDeviceMaker>(module->Symbol("TavrinoMakeVideoDevice")) : nullptr;
   return maker;
 }
 
