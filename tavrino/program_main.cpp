@@ -140,8 +140,11 @@ int RunProgram(int argc, char** argv) {
   // reports it, instead of the signal ending the program with the workspace lost.
   signal(SIGXFSZ, SIG_IGN);
   // Memory held back for the moment the host refuses more (an address-space limit):
-  // the heap then fails with out of memory where it is caught, never by an abort.
-  InstallHostMemoryGuard();
+  // the heap then fails with out of memory where it is caught, never by an abort. A host
+  // without room for that and for the start ends it here, with the program's message,
+  // before a library meets the refusal where it cannot recover.
+  if (!InstallHostMemoryGuard() || !HostHasRoomFor(kStartRoomBytes))
+    InternalError(kInternalHostMemoryExhausted);
   gQtMessages = qInstallMessageHandler(TakeQtMessage);
   platform::PrepareQtPlatform();
   if (!EstablishRuntimeFolder()) return RefuseToStart(argc, argv);

@@ -1,5 +1,7 @@
 #include "core/heap/host_memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -38,6 +40,15 @@ void RemoveHostMemoryGuard() {
   std::free(gHeldBack);
   gHeldBack = nullptr;
   gInstalled = false;
+}
+
+bool HostHasRoomFor(size_t bytes) {
+  // A mapping of its own, so that the allocator's thresholds stay as they were.
+  void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, bytes);
+  return true;
 }
 
 bool HostMemoryRefused() {

@@ -11,11 +11,18 @@
 namespace tav {
 
 inline constexpr size_t kHeldBackBytes = size_t{8} << 20;
+// What the start asks of the host past the block held back (the window system's and the
+// font library's first needs, a thread's stack, the first regions of the heap). Those
+// libraries do not all survive a refusal, so the start makes sure of it first.
+inline constexpr size_t kStartRoomBytes = size_t{24} << 20;
 
 // Holds back the block and makes operator new ask the guard before it gives up. The
 // program installs it at its start; false when the block cannot be had.
 bool InstallHostMemoryGuard(size_t heldBack = kHeldBackBytes);
 void RemoveHostMemoryGuard();
+// Whether the host would give this much more memory now (under an address-space limit,
+// its room); asks for it and gives it back at once.
+bool HostHasRoomFor(size_t bytes);
 
 // A host allocation failed (operator new's, or the heap's own blocks'): the block held
 // back is given up; false when none was held back.

@@ -2,7 +2,8 @@
 # Out of memory under an address-space limit (ulimit -v), at limits from the least the
 # program starts with up by steps: a program that fills the heap gets the out-of-memory
 # error where it is caught, the session goes on and its memory can be freed; a limit too
-# tight to go on ends the program with its message and exit code 99, never an abort.
+# tight to go on (or to start) ends the program with its message and exit code 99, never
+# an abort or a crash.
 # A project file larger than the memory left is refused with error 26. The least limit
 # is found first (in 4 MB steps); a build whose start needs far more address space (the
 # sanitizers') has nothing to test here.
@@ -33,10 +34,12 @@ run() {
   )
   code=$?
 }
-# (Below it the libraries themselves may fail to load or to start, before the program.)
+# (Below it the libraries themselves may fail to load or to start, before the program;
+# once the program runs, a start without room ends with its message, never a signal.)
 least=0
 for ((limit = 65536; limit <= 1048576; limit += 4096)); do
   run "$limit" "$scratch/least.lgo" 2> /dev/null
+  if [ "$code" -gt 128 ]; then fail "at $limit kB, before the least: ended by signal $((code - 128))"; fi
   if [ "$code" -eq 0 ] && grep -q '^2$' "$scratch/out"; then
     least=$limit
     break
