@@ -321,17 +321,28 @@ void ReadName(EvalLevel& L, const Word& e) {
   AcceptToken(L, true);
 }
 
-[[gnu::always_inline]] inline void ReadLiteral(EvalLevel& L, Value cell, Value value) {
+// A literal that NextElement reads at once. Accepted where it stands, it is given back for
+// the loop to push, and the token's code, class and inputs are left as they were: nothing
+// reads them before the next element is read into them. Else it is a token as any other
+// (an end of expression first, or the syntax error), and null is given back.
+[[gnu::always_inline]] inline Value ReadLiteral(EvalLevel& L, Value cell, Value value) {
   L.lastCell = cell;
+  L.tokenValue = value;
+  if (kSyntaxTable[L.prevClass][kClassLiteral] == 0) {
+    L.position = ListNext(cell);
+    L.prevClass = kClassLiteral;
+    return value;
+  }
   L.tokenCode = kCodeLiteral;
   L.tokenInputs = 0;
-  L.tokenValue = value;
   L.tokenClass = kClassLiteral;
   AcceptToken(L, false, value);
+  return Value();
 }
 
-// Reading: the next element of the line into the token state.
-void NextElement(EvalLevel& L) {
+// Reading: the next element of the line into the token state, or, given back, a literal
+// that it reads at once, accepted as it stands (ReadLiteral).
+Value NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
   // checked here for every element alike.
@@ -352,7 +363,7 @@ void NextElement(EvalLevel& L) {
         L.tokenValue = element;
         L.tokenClass = ClassOfToken(code, L.tokenInputs);
         AcceptToken(L, false, Value(), element);
-        return;
+        return Value();
       }
     } else if (tag == kTagJoinedWord) {
       Value rest = GetRef(element, joined_word::kRest);
@@ -374,20 +385,17 @@ void NextElement(EvalLevel& L) {
         if (digits == length || (first != ';' && first != '"' && first != ':' && IsNumber(element)))
           literal = element;
       }
-      if (literal) {
-        ReadLiteral(L, cell, literal);
-        return;
-      }
+      if (literal) return ReadLiteral(L, cell, literal);
     } else if (tag == kTagList || (tag == kTagWord && GetU8(element, word_node::kSubtype) != kWordText)) {
-      ReadLiteral(L, cell, element);  // a list, or a number word or image
-      return;
+      return ReadLiteral(L, cell, element);  // a list, or a number word or image
     }
   }
   if (!element) {
     ReadEndOfList(L);
-    return;
+    return Value();
   }
   ReadOtherElement(L, cell, element);
+  return Value();
 }
 
 // Starting: the token opens something new on the frame stack (a call, a line, a
@@ -672,7 +680,11 @@ constexpr bool AcceptedAfterEndOfExpression() {
 void RunLoop(EvalLevel& L, bool haveToken) {
   for (;;) {
     if (!haveToken) {
-      NextElement(L);
+      if (Value literal = NextElement(L)) {
+        PushOperandInRoom(literal);  // NextElement checked the room
+        SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+        continue;
+      }
       if (L.tokenCode == kCodeEndOfExpression) {
         uint8_t cls = FoldInputs(gStacks.opStack);
         if (L.putOffLiteral && kFrameTable[cls][kClassEndOfExpression] == 0) {
