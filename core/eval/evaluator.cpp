@@ -688,7 +688,12 @@ void RunLoop(EvalLevel& L, bool haveToken) {
       if (L.tokenCode == kCodeEndOfExpression) {
         uint8_t cls = FoldInputs(gStacks.opStack);
         if (L.putOffLiteral && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          TakePutOffToken(L, kCodeLiteral, kClassLiteral, 0, L.putOffLiteral);
+          // Taken as NextElement takes a literal accepted where it stands.
+          Value literal = L.putOffLiteral;
+          TakePutOffToken(L, kCodeLiteral, kClassLiteral, 0, literal);
+          PushOperandInRoom(literal);  // NextElement checked the room
+          SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+          continue;
         } else if (L.putOffName && kFrameTable[cls][kClassEndOfExpression] == 0) {
           TakePutOffToken(L, L.putOffCode, L.putOffClass, L.putOffInputs, L.putOffName);
         }
