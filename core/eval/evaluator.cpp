@@ -556,7 +556,7 @@ void StartToken(EvalLevel& L) {
   bool gave = static_cast<bool>(result);
   if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropOperator();
-  if (gave) PushOperand(result);
+  if (gave) PushOperandInRoom(result);  // its room checked above
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
 }
