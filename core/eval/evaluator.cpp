@@ -205,36 +205,57 @@ void ReadName(EvalLevel& L, const Word& e) {
   L.tokenValue = record;
 }
 
+// Whether the syntax table accepts after an end of expression every token that an end of
+// expression comes before.
+constexpr bool AcceptedAfterEndOfExpression() {
+  for (const auto& row : kSyntaxTable)
+    for (int c = 0; c < 16; ++c)
+      if (row[c] == 1 && kSyntaxTable[kClassEndOfExpression][c] != 0) return false;
+  return true;
+}
+
+// An end of expression that the syntax table puts before the token just read: the inputs
+// counted since the last one are folded into the top frame. When the frame has nothing to
+// carry out then, and the token is a literal (`literal`, its value) or a name (`name`, its
+// record) that reading its element again would give as it stands with nothing allocated
+// (the elements that NextElement reads at once), the token is taken at once in place of
+// the end of expression: the element and its place are as they were, and the syntax
+// table accepts the token after the end of expression as it stands. Else the token is the
+// end of expression, and the element is read again afterwards. Gives back the literal
+// taken, for the loop to push.
+[[gnu::always_inline]] inline Value EndOfExpressionBefore(EvalLevel& L, Value literal, Value name) {
+  static_assert(AcceptedAfterEndOfExpression());
+  const uint8_t cls = L.tokenClass;
+  L.prevClass = kClassEndOfExpression;
+  const uint8_t top = FoldInputs(gStacks.opStack);
+  if ((literal || name) && kFrameTable[top][kClassEndOfExpression] == 0) {
+    // The token's fields are the token's still; a literal's are not read (ReadLiteral).
+    L.prevClass = cls;
+    if (L.position.get()) L.position = ListNext(L.position);
+    return literal;
+  }
+  L.tokenCode = kCodeEndOfExpression;
+  L.tokenClass = kClassEndOfExpression;
+  L.tokenInputs = 0;
+  L.tokenValue = Value();
+  return Value();
+}
+
 // The syntax check of the token just read against the one before, and the step to the
-// next element unless the token is an end of expression read before the element.
-// `literal` is the token's value when it is a literal, `name` the token's name record
-// when it is a name, that reading the element again would give again as it stands, with
-// nothing allocated (the elements that NextElement reads at once); an end of expression
-// before it keeps the token as put off.
-[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value(),
-                                               Value name = Value()) {
+// next element unless the token is an end of expression read before the element (or the
+// token taken after it: EndOfExpressionBefore, with `literal` and `name`, and the literal
+// it gives back).
+[[gnu::always_inline]] inline Value AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value(),
+                                                Value name = Value()) {
   uint8_t decision = kSyntaxTable[L.prevClass][L.tokenClass];
   if (decision == 0) {
     // The usual case first.
     if (!atEnd && L.position.get()) L.position = ListNext(L.position);
     L.prevClass = L.tokenClass;
-    return;
+    return Value();
   }
   switch (decision) {
-    case 1:
-      L.putOffLiteral = literal;
-      L.putOffName = name;
-      if (name) {
-        L.putOffCode = L.tokenCode;
-        L.putOffClass = L.tokenClass;
-        L.putOffInputs = L.tokenInputs;
-      }
-      L.tokenCode = kCodeEndOfExpression;
-      L.tokenClass = kClassEndOfExpression;
-      L.tokenInputs = 0;
-      L.tokenValue = Value();
-      L.prevClass = kClassEndOfExpression;
-      return;  // the element is read again afterwards
+    case 1: return EndOfExpressionBefore(L, literal, name);
     case 2:
       L.tokenClass = kClassUnary;
       L.tokenInputs = 1;
@@ -245,6 +266,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   }
   if (!atEnd && L.position.get()) L.position = ListNext(L.position);
   L.prevClass = L.tokenClass;
+  return Value();
 }
 
 // Every element that NextElement does not read at once. The root stack's room was
@@ -336,8 +358,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   L.tokenCode = kCodeLiteral;
   L.tokenInputs = 0;
   L.tokenClass = kClassLiteral;
-  AcceptToken(L, false, value);
-  return Value();
+  return AcceptToken(L, false, value);
 }
 
 // Reading: the next element of the line into the token state, or, given back, a literal
@@ -653,30 +674,6 @@ Next CarryOut(EvalLevel& L) {
   return CallPrimitive(L, f);
 }
 
-// Whether the syntax table accepts after an end of expression every token that an end of
-// expression comes before.
-constexpr bool AcceptedAfterEndOfExpression() {
-  for (const auto& row : kSyntaxTable)
-    for (int c = 0; c < 16; ++c)
-      if (row[c] == 1 && kSyntaxTable[kClassEndOfExpression][c] != 0) return false;
-  return true;
-}
-
-// An end of expression put off a literal or a name, and the top frame, its inputs
-// folded, has nothing to carry out: the token is taken at once, as reading its element
-// again would take it (the element and its place are as they were), and the syntax table
-// accepts it after the end of expression as it stands.
-[[gnu::always_inline]] inline void TakePutOffToken(EvalLevel& L, uint16_t code, uint8_t cls, uint8_t inputs,
-                                                   Value value) {
-  static_assert(AcceptedAfterEndOfExpression());
-  L.tokenCode = code;
-  L.tokenClass = cls;
-  L.tokenInputs = inputs;
-  L.tokenValue = value;
-  L.prevClass = cls;
-  if (L.position.get()) L.position = ListNext(L.position);
-}
-
 void RunLoop(EvalLevel& L, bool haveToken) {
   for (;;) {
     if (!haveToken) {
@@ -684,19 +681,6 @@ void RunLoop(EvalLevel& L, bool haveToken) {
         PushOperandInRoom(literal);  // NextElement checked the room
         SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
         continue;
-      }
-      if (L.tokenCode == kCodeEndOfExpression) {
-        uint8_t cls = FoldInputs(gStacks.opStack);
-        if (L.putOffLiteral && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          // Taken as NextElement takes a literal accepted where it stands.
-          Value literal = L.putOffLiteral;
-          TakePutOffToken(L, kCodeLiteral, kClassLiteral, 0, literal);
-          PushOperandInRoom(literal);  // NextElement checked the room
-          SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
-          continue;
-        } else if (L.putOffName && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          TakePutOffToken(L, L.putOffCode, L.putOffClass, L.putOffInputs, L.putOffName);
-        }
       }
     }
     haveToken = false;
