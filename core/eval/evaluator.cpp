@@ -270,8 +270,8 @@ constexpr bool AcceptedAfterEndOfExpression() {
 }
 
 // Every element that NextElement does not read at once. The root stack's room was
-// checked.
-[[gnu::noinline]] void ReadOtherElement(EvalLevel& L, Value cell, Value element) {
+// checked. Gives back the token's value when it is a literal accepted, else null.
+[[gnu::noinline]] Value ReadOtherElement(EvalLevel& L, Value cell, Value element) {
   bool atEnd = !element;
   ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(element);
   if (!atEnd) {
@@ -283,7 +283,7 @@ constexpr bool AcceptedAfterEndOfExpression() {
   }
   if (atEnd) {
     EndOfLine(L);
-    if (L.tokenCode == kFrameLine) return;
+    if (L.tokenCode == kFrameLine) return Value();
   } else if (kind == ElementKind::kLiteral) {
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
@@ -332,6 +332,7 @@ constexpr bool AcceptedAfterEndOfExpression() {
   }
   L.tokenClass = ClassOfToken(L.tokenCode, L.tokenInputs);
   AcceptToken(L, atEnd);
+  return L.tokenCode == kCodeLiteral ? L.tokenValue.get() : Value();
 }
 
 // The end of the list being read: the next line of a procedure text, or the end of the
@@ -361,8 +362,9 @@ constexpr bool AcceptedAfterEndOfExpression() {
   return AcceptToken(L, false, value);
 }
 
-// Reading: the next element of the line into the token state, or, given back, a literal
-// that it reads at once, accepted as it stands (ReadLiteral).
+// Reading: the next element of the line into the token state; a literal, once accepted,
+// is given back, for the loop to push (the token's code, class and inputs are then not
+// read before the next element is read into them).
 Value NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
@@ -415,8 +417,7 @@ Value NextElement(EvalLevel& L) {
     ReadEndOfList(L);
     return Value();
   }
-  ReadOtherElement(L, cell, element);
-  return Value();
+  return ReadOtherElement(L, cell, element);
 }
 
 // Starting: the token opens something new on the frame stack (a call, a line, a
@@ -682,12 +683,15 @@ void RunLoop(EvalLevel& L, bool haveToken) {
         SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
         continue;
       }
-    }
-    haveToken = false;
-    if (L.tokenCode == kCodeLiteral) {
-      PushOperand(L.tokenValue);
-      SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
-      continue;
+    } else {
+      // The token that the frames carried out left, or that a frame (one pushed by a
+      // library too) gave back at its end.
+      haveToken = false;
+      if (L.tokenCode == kCodeLiteral) {
+        PushOperand(L.tokenValue);
+        SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+        continue;
+      }
     }
     uint8_t decision = kFrameTable[FClass(gStacks.opStack)][L.tokenClass];
     if (decision == 1) {
