@@ -101,7 +101,6 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
   // The clean paper is painted with the rest of the window once the main window has
   // laid it out: painted here, at the size it has before the layout, it would be painted
   // again at once, through a second window surface and backing.
-  paper_.FillPaper();
   SetScrollRanges();
   view_->InvalidateAll();
 }
