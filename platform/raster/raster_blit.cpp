@@ -212,11 +212,19 @@ class SourceRows {
   ptrdiff_t stride_ = 0;
 };
 
+RasterRect RectOf(const OneToOne& area) { return {area.left, area.top, area.right, area.bottom}; }
+
 void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   const OneToOne area = OneToOneArea(target, source, request);
   if (area.IsEmpty()) return;
   SourceRows rows(source, target.bitmap(), request, area, LineBuffer(0));
   const Rop3Row kernel = Rop3Kernel(request.rop);
+  if (kernel == Rop3Kernel(0xCC) && !request.pattern && target.InsideOneColourRect(RectOf(area))) {
+    // A plain copy inside the one clip rectangle (a part of the paper onto the window).
+    const int n = area.right - area.left;
+    for (int y = area.top; y < area.bottom; ++y) target.CopySpanInside(y, area.left, n, rows.Row(y));
+    return;
+  }
   for (int y = area.top; y < area.bottom; ++y)
     target.BlitSpan(y, area.left, area.right, rows.Row(y), request.pattern, kernel);
 }
@@ -239,6 +247,12 @@ void BlitTwice(RasterTarget& target, const Bitmap& first, const BlitRequest& fir
       SourceRows firstRows(first, target.bitmap(), firstRequest, area, LineBuffer(0));
       SourceRows secondRows(second, target.bitmap(), secondRequest, secondArea, LineBuffer(1));
       const Rop3Row firstKernel = Rop3Kernel(firstRequest.rop), secondKernel = Rop3Kernel(secondRequest.rop);
+      if (target.InsideOneColourRect(RectOf(area))) {
+        const int n = area.right - area.left;
+        for (int y = area.top; y < area.bottom; ++y)
+          target.BlitSpanTwiceInside(y, area.left, n, firstRows.Row(y), firstKernel, secondRows.Row(y), secondKernel);
+        return;
+      }
       for (int y = area.top; y < area.bottom; ++y)
         target.BlitSpanTwice(y, area.left, area.right, firstRows.Row(y), firstKernel, secondRows.Row(y), secondKernel);
       return;

@@ -117,6 +117,7 @@ RasterTarget::RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip)
                                   : RasterRect{std::min(clipBox_.left, c.left), std::min(clipBox_.top, c.top),
                                                std::max(clipBox_.right, c.right), std::max(clipBox_.bottom, c.bottom)};
   }
+  oneColourRect_ = bits_ && bitmap.IsColour() && clip_.size() == 1 && !clipBox_.IsEmpty();
 }
 
 bool RasterTarget::InClip(int x, int y) const {
@@ -272,12 +273,7 @@ void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, R
   const int a = std::max(x0, clipBox_.left), b = std::min(x1, clipBox_.right);
   if (a >= b) return;
   if (bitmap_.IsColour()) {
-    // A colour row is its own scratch row: both operations work on it in place.
-    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + a;
-    const int n = b - a;
-    firstKernel(row, first + (a - x0), nullptr, n);
-    secondKernel(row, second + (a - x0), nullptr, n);
-    SetOpaque(row, static_cast<size_t>(n));
+    BlitSpanTwiceInside(y, a, b - a, first + (a - x0), firstKernel, second + (a - x0), secondKernel);
     return;
   }
   for (int from = a; from < b; from += kChunk) {
@@ -288,6 +284,19 @@ void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, R
     secondKernel(dest_, second + (from - x0), nullptr, count);
     Store(y, from, n, dest_, nullptr);
   }
+}
+
+void RasterTarget::CopySpanInside(int y, int x, int n, const uint32_t* source) {
+  StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, source, static_cast<size_t>(n));
+}
+
+void RasterTarget::BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, Rop3Row firstKernel,
+                                       const uint32_t* second, Rop3Row secondKernel) {
+  // A colour row is its own scratch row: both operations work on it in place.
+  uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x;
+  firstKernel(row, first, nullptr, n);
+  secondKernel(row, second, nullptr, n);
+  SetOpaque(row, static_cast<size_t>(n));
 }
 
 }  // namespace tav

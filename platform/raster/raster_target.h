@@ -81,6 +81,19 @@ class RasterTarget {
   // The target's values of pixels [x, x + n) of row y, which must lie inside the bitmap.
   void ReadRow(int y, int x, int n, uint32_t* out) const;
 
+  // Whether the rectangle (not empty) lies inside the one clip rectangle of a colour bitmap.
+  // Spans of its rows may then go through the calls below, which check no clip: they do
+  // what BlitSpan and BlitSpanTwice do there, without a call and a clip test for each row.
+  bool InsideOneColourRect(const RasterRect& rect) const {
+    return oneColourRect_ && rect.left >= clipBox_.left && rect.top >= clipBox_.top && rect.right <= clipBox_.right &&
+           rect.bottom <= clipBox_.bottom;
+  }
+  // BlitSpan(y, x, x + n, source, nullptr, copy of the source) inside.
+  void CopySpanInside(int y, int x, int n, const uint32_t* source);
+  // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside.
+  void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, Rop3Row firstKernel, const uint32_t* second,
+                           Rop3Row secondKernel);
+
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
   // Stores n combined values at pixel x of row y, with the alpha byte set on colour rows and
@@ -98,6 +111,8 @@ class RasterTarget {
   const std::vector<RasterRect>& clip_;
   RasterRect clipBox_;
   bool drawable_;
+  // A colour bitmap with exactly one clip rectangle.
+  bool oneColourRect_ = false;
   // The bitmap's first row and the bytes from one row to the next, read once: the pixels
   // stay where they are while the target lives (nothing replaces a bitmap's image).
   uint8_t* bits_ = nullptr;
