@@ -93,6 +93,17 @@ class RowConverter {
     return source_.IsColour() && !targetMono_ ? source_.ColourRow(y) + x : nullptr;
   }
 
+  // Target values of a monochrome source's pixels from the byte bits[0] to the byte
+  // bits[bytes - 1], whose pixels after the last one wanted are taken as black (they may lie
+  // past the row's end): 8 values a byte into out.
+  void MonoBytes(const uint8_t* bits, int bytes, uint8_t lastMask, uint32_t* out) const {
+    for (int k = 0; k < bytes; ++k, out += 8) {
+      const uint8_t b = k + 1 < bytes ? bits[k] : static_cast<uint8_t>(bits[k] & lastMask);
+      std::memcpy(out, nibbles_[b >> 4], sizeof nibbles_[0]);
+      std::memcpy(out + 4, nibbles_[b & 15], sizeof nibbles_[0]);
+    }
+  }
+
   // Target values of source pixels [x, x + n) of row y (all inside the source).
   void Row(int y, int x, int n, uint32_t* out) const {
     switch (source_.kind()) {
@@ -191,14 +202,28 @@ class SourceRows {
   SourceRows(const Bitmap& source, const Bitmap& target, const BlitRequest& request, const OneToOne& area,
              std::vector<uint32_t>& line)
       : convert_(source, target, request), area_(area), line_(line) {
-    const size_t n = static_cast<size_t>(area.right - area.left);
-    if (line_.size() < n) line_.resize(n);
-    // Rows read in place are found from the first one and the bitmap's row length.
-    direct_ = reinterpret_cast<const uint8_t*>(convert_.DirectRow(area.sourceTop, area.sourceLeft));
+    const int n = area.right - area.left;
+    // Rows read in place, and monochrome rows, are found from the first one and the
+    // bitmap's row length.
     stride_ = source.BytesPerLine();
+    direct_ = reinterpret_cast<const uint8_t*>(convert_.DirectRow(area.sourceTop, area.sourceLeft));
+    if (source.IsMono()) {
+      // Whole bytes, from the one holding the first pixel to the one holding the last.
+      mono_ = source.Row(area.sourceTop) + (area.sourceLeft >> 3);
+      monoShift_ = area.sourceLeft & 7;
+      monoBytes_ = (monoShift_ + n + 7) >> 3;
+      monoLastMask_ = static_cast<uint8_t>(0xFF00u >> (((monoShift_ + n - 1) & 7) + 1));
+    }
+    const size_t room = mono_ ? static_cast<size_t>(monoBytes_) * 8 : static_cast<size_t>(n);
+    if (line_.size() < room) line_.resize(room);
   }
   const uint32_t* Row(int targetY) {
-    if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(targetY - area_.top) * stride_;
+    if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + offset);
+    if (mono_) {
+      convert_.MonoBytes(mono_ + offset, monoBytes_, monoLastMask_, line_.data());
+      return line_.data() + monoShift_;
+    }
     const int y = targetY - area_.top + area_.sourceTop;
     convert_.Row(y, area_.sourceLeft, area_.right - area_.left, line_.data());
     return line_.data();
@@ -209,6 +234,9 @@ class SourceRows {
   OneToOne area_;
   std::vector<uint32_t>& line_;
   const uint8_t* direct_ = nullptr;
+  const uint8_t* mono_ = nullptr;
+  int monoShift_ = 0, monoBytes_ = 0;
+  uint8_t monoLastMask_ = 0;
   ptrdiff_t stride_ = 0;
 };
 
