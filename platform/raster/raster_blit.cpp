@@ -276,9 +276,10 @@ void BlitTwice(RasterTarget& target, const Bitmap& first, const BlitRequest& fir
       SourceRows secondRows(second, target.bitmap(), secondRequest, secondArea, LineBuffer(1));
       const Rop3Row firstKernel = Rop3Kernel(firstRequest.rop), secondKernel = Rop3Kernel(secondRequest.rop);
       if (target.InsideOneColourRect(RectOf(area))) {
+        const Rop3PairRow kernels = Rop3PairKernel(firstRequest.rop, secondRequest.rop);
         const int n = area.right - area.left;
         for (int y = area.top; y < area.bottom; ++y)
-          target.BlitSpanTwiceInside(y, area.left, n, firstRows.Row(y), firstKernel, secondRows.Row(y), secondKernel);
+          target.BlitSpanTwiceInside(y, area.left, n, firstRows.Row(y), secondRows.Row(y), kernels);
         return;
       }
       for (int y = area.top; y < area.bottom; ++y)

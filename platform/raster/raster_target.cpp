@@ -273,7 +273,12 @@ void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, R
   const int a = std::max(x0, clipBox_.left), b = std::min(x1, clipBox_.right);
   if (a >= b) return;
   if (bitmap_.IsColour()) {
-    BlitSpanTwiceInside(y, a, b - a, first + (a - x0), firstKernel, second + (a - x0), secondKernel);
+    // A colour row is its own scratch row: both operations work on it in place.
+    uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + a;
+    const int n = b - a;
+    firstKernel(row, first + (a - x0), nullptr, n);
+    secondKernel(row, second + (a - x0), nullptr, n);
+    SetOpaque(row, static_cast<size_t>(n));
     return;
   }
   for (int from = a; from < b; from += kChunk) {
@@ -290,13 +295,10 @@ void RasterTarget::CopySpanInside(int y, int x, int n, const uint32_t* source) {
   StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, source, static_cast<size_t>(n));
 }
 
-void RasterTarget::BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, Rop3Row firstKernel,
-                                       const uint32_t* second, Rop3Row secondKernel) {
-  // A colour row is its own scratch row: both operations work on it in place.
-  uint32_t* row = reinterpret_cast<uint32_t*>(RowBytes(y)) + x;
-  firstKernel(row, first, nullptr, n);
-  secondKernel(row, second, nullptr, n);
-  SetOpaque(row, static_cast<size_t>(n));
+void RasterTarget::BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second,
+                                       Rop3PairRow kernels) {
+  // Both operations in one step on the colour row in place, the alpha byte set as it is stored.
+  kernels(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, first, second, n, kOpaqueAlpha);
 }
 
 }  // namespace tav

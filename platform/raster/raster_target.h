@@ -90,9 +90,9 @@ class RasterTarget {
   }
   // BlitSpan(y, x, x + n, source, nullptr, copy of the source) inside.
   void CopySpanInside(int y, int x, int n, const uint32_t* source);
-  // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside.
-  void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, Rop3Row firstKernel, const uint32_t* second,
-                           Rop3Row secondKernel);
+  // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside, with the
+  // pair kernel of the two operations (neither of which uses a pattern).
+  void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second, Rop3PairRow kernels);
 
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
