@@ -117,7 +117,12 @@ RasterTarget::RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip)
                                   : RasterRect{std::min(clipBox_.left, c.left), std::min(clipBox_.top, c.top),
                                                std::max(clipBox_.right, c.right), std::max(clipBox_.bottom, c.bottom)};
   }
-  oneColourRect_ = bits_ && bitmap.IsColour() && clip_.size() == 1 && !clipBox_.IsEmpty();
+}
+
+bool RasterTarget::InsideOneColourRect(const RasterRect& rect) const {
+  // The one rectangle lies inside the bitmap, so the rows have pixels.
+  return bitmap_.IsColour() && clip_.size() == 1 && !rect.IsEmpty() && rect.left >= clipBox_.left &&
+         rect.top >= clipBox_.top && rect.right <= clipBox_.right && rect.bottom <= clipBox_.bottom;
 }
 
 bool RasterTarget::InClip(int x, int y) const {

@@ -84,10 +84,7 @@ class RasterTarget {
   // Whether the rectangle (not empty) lies inside the one clip rectangle of a colour bitmap.
   // Spans of its rows may then go through the calls below, which check no clip: they do
   // what BlitSpan and BlitSpanTwice do there, without a call and a clip test for each row.
-  bool InsideOneColourRect(const RasterRect& rect) const {
-    return oneColourRect_ && rect.left >= clipBox_.left && rect.top >= clipBox_.top && rect.right <= clipBox_.right &&
-           rect.bottom <= clipBox_.bottom;
-  }
+  bool InsideOneColourRect(const RasterRect& rect) const;
   // BlitSpan(y, x, x + n, source, nullptr, copy of the source) inside.
   void CopySpanInside(int y, int x, int n, const uint32_t* source);
   // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside, with the
@@ -111,8 +108,6 @@ class RasterTarget {
   const std::vector<RasterRect>& clip_;
   RasterRect clipBox_;
   bool drawable_;
-  // A colour bitmap with exactly one clip rectangle.
-  bool oneColourRect_ = false;
   // The bitmap's first row and the bytes from one row to the next, read once: the pixels
   // stay where they are while the target lives (nothing replaces a bitmap's image).
   uint8_t* bits_ = nullptr;
