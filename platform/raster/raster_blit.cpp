@@ -97,11 +97,8 @@ class RowConverter {
   // bits[bytes - 1], whose pixels after the last one wanted are taken as black (they may lie
   // past the row's end): 8 values a byte into out.
   void MonoBytes(const uint8_t* bits, int bytes, uint8_t lastMask, uint32_t* out) const {
-    for (int k = 0; k < bytes; ++k, out += 8) {
-      const uint8_t b = k + 1 < bytes ? bits[k] : static_cast<uint8_t>(bits[k] & lastMask);
-      std::memcpy(out, nibbles_[b >> 4], sizeof nibbles_[0]);
-      std::memcpy(out + 4, nibbles_[b & 15], sizeof nibbles_[0]);
-    }
+    for (int k = 0; k + 1 < bytes; ++k, out += 8) MonoByte(bits[k], out);
+    MonoByte(static_cast<uint8_t>(bits[bytes - 1] & lastMask), out);
   }
 
   // Target values of source pixels [x, x + n) of row y (all inside the source).
@@ -139,6 +136,10 @@ class RowConverter {
   }
 
  private:
+  void MonoByte(uint8_t bits, uint32_t* out) const {
+    std::memcpy(out, nibbles_[bits >> 4], sizeof nibbles_[0]);
+    std::memcpy(out + 4, nibbles_[bits & 15], sizeof nibbles_[0]);
+  }
   static bool MonoBit(const uint8_t* row, int px) { return (row[px >> 3] >> (7 - (px & 7))) & 1; }
   uint32_t FromColour(uint32_t pixel) const { return (pixel & 0x00FFFFFF) == sourceBack_ ? 0xFFFFFFFFu : 0u; }
 
@@ -218,8 +219,13 @@ class SourceRows {
     if (line_.size() < room) line_.resize(room);
   }
   const uint32_t* Row(int targetY) {
+    if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
+    return Converted(targetY);
+  }
+
+ private:
+  [[gnu::noinline]] const uint32_t* Converted(int targetY) {
     const ptrdiff_t offset = static_cast<ptrdiff_t>(targetY - area_.top) * stride_;
-    if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + offset);
     if (mono_) {
       convert_.MonoBytes(mono_ + offset, monoBytes_, monoLastMask_, line_.data());
       return line_.data() + monoShift_;
@@ -229,7 +235,6 @@ class SourceRows {
     return line_.data();
   }
 
- private:
   RowConverter convert_;
   OneToOne area_;
   std::vector<uint32_t>& line_;

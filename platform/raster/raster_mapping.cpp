@@ -95,6 +95,9 @@ int Bounded(int64_t v) {
 }  // namespace
 
 RasterPoint Mapping::ToDevice(RasterPoint p) const {
+  // Equal extents, as most contexts have: only the origins move a point.
+  if (windowExt_ == viewportExt_)
+    return {Bounded(int64_t{viewportOrg_.x} + p.x - windowOrg_.x), Bounded(int64_t{viewportOrg_.y} + p.y - windowOrg_.y)};
   return {Bounded(viewportOrg_.x + MulDivRound(int64_t{p.x} - windowOrg_.x, viewportExt_.x, windowExt_.x)),
           Bounded(viewportOrg_.y + MulDivRound(int64_t{p.y} - windowOrg_.y, viewportExt_.y, windowExt_.y))};
 }
