@@ -68,6 +68,37 @@ constexpr auto kHalfByteMasks = [] {
   return masks;
 }();
 
+// The 8 values of each byte of a monochrome row (the leftmost pixel in the high bit) for
+// the values of its black and white pixels. Tables are kept for the last two pairs asked
+// for (a picture's mask takes black and white, a monochrome picture the target's colours)
+// and the older one is made again for another pair; the pixels' values depend on nothing
+// else, so a kept table is never stale.
+using MonoByteTable = std::array<std::array<uint32_t, 8>, 256>;
+const MonoByteTable& MonoByteValues(uint32_t black, uint32_t white) {
+  struct Kept {
+    uint32_t black = 0, white = 0;
+    bool made = false;
+    MonoByteTable values;
+  };
+  thread_local Kept kept[2];
+  thread_local int last = 0;
+  for (int i : {last, 1 - last}) {
+    if (kept[i].made && kept[i].black == black && kept[i].white == white) {
+      last = i;
+      return kept[i].values;
+    }
+  }
+  last = 1 - last;
+  Kept& k = kept[last];
+  const uint32_t flip = white ^ black;
+  for (unsigned v = 0; v < 256; ++v)
+    for (unsigned bit = 0; bit < 8; ++bit) k.values[v][bit] = black ^ (flip & (0u - ((v >> (7 - bit)) & 1u)));
+  k.black = black;
+  k.white = white;
+  k.made = true;
+  return k.values;
+}
+
 class RowConverter {
  public:
   RowConverter(const Bitmap& source, const Bitmap& target, const BlitRequest& request)
@@ -93,12 +124,14 @@ class RowConverter {
     return source_.IsColour() && !targetMono_ ? source_.ColourRow(y) + x : nullptr;
   }
 
-  // Target values of a monochrome source's pixels from the byte bits[0] to the byte
-  // bits[bytes - 1], whose pixels after the last one wanted are taken as black (they may lie
-  // past the row's end): 8 values a byte into out.
-  void MonoBytes(const uint8_t* bits, int bytes, uint8_t lastMask, uint32_t* out) const {
-    for (int k = 0; k + 1 < bytes; ++k, out += 8) MonoByte(bits[k], out);
-    MonoByte(static_cast<uint8_t>(bits[bytes - 1] & lastMask), out);
+  // A monochrome source's table of byte values.
+  const MonoByteTable& MonoTable() const { return MonoByteValues(black_, white_); }
+  // Target values, by the source's table, of a monochrome source's pixels from the byte
+  // bits[0] to the byte bits[bytes - 1], whose pixels after the last one wanted are taken as
+  // black (they may lie past the row's end): 8 values a byte into out.
+  static void MonoBytes(const MonoByteTable& values, const uint8_t* bits, int bytes, uint8_t lastMask, uint32_t* out) {
+    for (int k = 0; k + 1 < bytes; ++k, out += 8) std::memcpy(out, values[bits[k]].data(), sizeof values[0]);
+    std::memcpy(out, values[bits[bytes - 1] & lastMask].data(), sizeof values[0]);
   }
 
   // Target values of source pixels [x, x + n) of row y (all inside the source).
@@ -136,10 +169,6 @@ class RowConverter {
   }
 
  private:
-  void MonoByte(uint8_t bits, uint32_t* out) const {
-    std::memcpy(out, nibbles_[bits >> 4], sizeof nibbles_[0]);
-    std::memcpy(out + 4, nibbles_[bits & 15], sizeof nibbles_[0]);
-  }
   static bool MonoBit(const uint8_t* row, int px) { return (row[px >> 3] >> (7 - (px & 7))) & 1; }
   uint32_t FromColour(uint32_t pixel) const { return (pixel & 0x00FFFFFF) == sourceBack_ ? 0xFFFFFFFFu : 0u; }
 
@@ -214,6 +243,7 @@ class SourceRows {
       monoShift_ = area.sourceLeft & 7;
       monoBytes_ = (monoShift_ + n + 7) >> 3;
       monoLastMask_ = static_cast<uint8_t>(0xFF00u >> (((monoShift_ + n - 1) & 7) + 1));
+      monoTable_ = &convert_.MonoTable();
     }
     const size_t room = mono_ ? static_cast<size_t>(monoBytes_) * 8 : static_cast<size_t>(n);
     if (line_.size() < room) line_.resize(room);
@@ -227,7 +257,7 @@ class SourceRows {
   [[gnu::noinline]] const uint32_t* Converted(int targetY) {
     const ptrdiff_t offset = static_cast<ptrdiff_t>(targetY - area_.top) * stride_;
     if (mono_) {
-      convert_.MonoBytes(mono_ + offset, monoBytes_, monoLastMask_, line_.data());
+      RowConverter::MonoBytes(*monoTable_, mono_ + offset, monoBytes_, monoLastMask_, line_.data());
       return line_.data() + monoShift_;
     }
     const int y = targetY - area_.top + area_.sourceTop;
@@ -240,6 +270,7 @@ class SourceRows {
   std::vector<uint32_t>& line_;
   const uint8_t* direct_ = nullptr;
   const uint8_t* mono_ = nullptr;
+  const MonoByteTable* monoTable_ = nullptr;
   int monoShift_ = 0, monoBytes_ = 0;
   uint8_t monoLastMask_ = 0;
   ptrdiff_t stride_ = 0;

@@ -210,10 +210,12 @@ TEST(RasterBlit, ColourTargetsTakeEveryBlitOfItsSizePixelByPixel) {
           auto copied = start->Clone(), wantCopy = start->Clone();
           DeviceContext copyDC(copied.get()), pictureDC(picture.get());
           copyDC.SelectClipRgn(clip);
-          copyDC.SetTextColor(kRed);
+          // Monochrome sources take three pairs of colours in turn, two of them with one
+          // colour in common with the mask's.
+          copyDC.SetTextColor(kBlack);
           copyDC.SetBkColor(kBlue);
           copyDC.BitBlt(x, y, w, h, pictureDC, 0, 0, kSrcCopy);
-          model(*wantCopy, clip, x, y, *picture, kSrcCopy, kRed, kBlue);
+          model(*wantCopy, clip, x, y, *picture, kSrcCopy, kBlack, kBlue);
           ASSERT_TRUE(same(*copied, *wantCopy))
               << "copy: mono " << monoPicture << ", width " << w << ", clip " << c << ", at " << at;
           // The picture through its mask.
@@ -222,10 +224,10 @@ TEST(RasterBlit, ColourTargetsTakeEveryBlitOfItsSizePixelByPixel) {
             DeviceContext dc(drawn.get()), maskDC;
             dc.SelectClipRgn(clip);
             dc.SetTextColor(kGreen);
-            dc.SetBkColor(kRed);
+            dc.SetBkColor(kWhite);
             BlitThroughMask(dc, x, y, w, h, pictureDC, maskDC, mask.get(), rop);
             model(*want, clip, x, y, *mask, kSrcAnd, kBlack, kWhite);
-            model(*want, clip, x, y, *picture, rop, kGreen, kRed);
+            model(*want, clip, x, y, *picture, rop, kGreen, kWhite);
             ASSERT_TRUE(same(*drawn, *want))
                 << "mask: mono " << monoPicture << ", width " << w << ", rop " << std::hex << rop << std::dec << ", clip " << c
                 << ", at " << at;
