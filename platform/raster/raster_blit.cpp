@@ -248,7 +248,7 @@ class SourceRows {
     const size_t room = mono_ ? static_cast<size_t>(monoBytes_) * 8 : static_cast<size_t>(n);
     if (line_.size() < room) line_.resize(room);
   }
-  const uint32_t* Row(int targetY) {
+  [[gnu::always_inline]] const uint32_t* Row(int targetY) {
     if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
     return Converted(targetY);
   }
