@@ -300,10 +300,4 @@ void RasterTarget::CopySpanInside(int y, int x, int n, const uint32_t* source) {
   StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, source, static_cast<size_t>(n));
 }
 
-void RasterTarget::BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second,
-                                       Rop3PairRow kernels) {
-  // Both operations in one step on the colour row in place, the alpha byte set as it is stored.
-  kernels(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, first, second, n, kOpaqueAlpha);
-}
-
 }  // namespace tav

@@ -89,7 +89,11 @@ class RasterTarget {
   void CopySpanInside(int y, int x, int n, const uint32_t* source);
   // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside, with the
   // pair kernel of the two operations (neither of which uses a pattern).
-  void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second, Rop3PairRow kernels);
+  void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second, Rop3PairRow kernels) {
+    // Both operations in one step on the colour row in place, the alpha byte set as it is
+    // stored.
+    kernels(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, first, second, n, kOpaqueAlpha);
+  }
 
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
