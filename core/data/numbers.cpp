@@ -1,6 +1,7 @@
 #include "core/data/numbers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/codes/error_numbers.h"
 #include "core/data/number_arith.h"
@@ -95,11 +96,11 @@ ConvertedText gConverted[256];
 
 namespace {
 
-// A text of at most nine digits and nothing else is the whole number they spell, whatever
+// A text of one to nine digits and nothing else is the whole number they spell, whatever
 // the decimal separator: nothing in it can be a sign, a point or an exponent, and it
 // cannot overflow. Such texts are the most frequent numbers of procedure texts.
 bool ShortDigits(Value w, uint16_t length, int32_t& out) {
-  if (length > 9) return false;
+  if (length == 0 || length > 9) return false;
   const uint8_t* text = CellPtr(w) + word_node::kData;
   int32_t value = 0;
   for (uint16_t i = 0; i < length; ++i) {
@@ -147,15 +148,20 @@ bool numbers_detail::ConvertWord(Value v, NumberRecord& out) {
   return entry.isNumber;
 }
 
-bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
-  // The reader's plain words (a joined word round a text word) skip the general walk.
-  Value w;
-  if (v && TagOf(v) == kTagJoinedWord && !GetU8(v, joined_word::kLead)) {
-    w = GetRef(v, joined_word::kRest);
-    if (w && TagOf(w) != kTagWord) w = Unwrap(w);
-  } else {
-    w = Unwrap(v);
-  }
+namespace {
+
+// WholeOfWord for a text word of `length` bytes that is not nine digits or fewer.
+[[gnu::noinline]] bool WholeOfText(Value w, uint16_t length, int32_t& out) {
+  if (length == 0) return false;
+  const ConvertedText& entry = ConvertedEntry(w, length);
+  if (!entry.isNumber || !entry.number.IsWhole()) return false;
+  out = entry.number.whole;
+  return true;
+}
+
+// WholeOfWord for any word, through the general walk.
+[[gnu::noinline]] bool WholeOfAnyWord(Value v, int32_t& out) {
+  Value w = Unwrap(v);
   if (!w) return false;
   uint8_t subtype = Subtype(w);
   if (subtype == kWordWhole) {
@@ -164,12 +170,36 @@ bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
   }
   if (subtype != kWordText) return false;
   uint16_t length = GetU16(w, word_node::kLength);
-  if (length == 0) return false;
   if (ShortDigits(w, length, out)) return true;
-  const ConvertedText& entry = ConvertedEntry(w, length);
-  if (!entry.isNumber || !entry.number.IsWhole()) return false;
-  out = entry.number.whole;
-  return true;
+  return WholeOfText(w, length, out);
+}
+
+}  // namespace
+
+bool numbers_detail::WholeOfWord(Value v, int32_t& out) {
+  // The reader's plain words (a joined word without leading character round a text word)
+  // and bare text words are found here without the general walk, and a single digit, the
+  // commonest input of arithmetic in procedure texts, is read at once. Only tail calls
+  // leave this function, so that it keeps nothing on the stack.
+  if (!v) return false;
+  Value w = v;
+  const uint8_t* p = CellPtr(w);
+  if (p[0] == kTagJoinedWord) {
+    if (p[joined_word::kLead]) return false;
+    w = GetRef(w, joined_word::kRest);
+    if (!w) return false;
+    p = CellPtr(w);
+  }
+  if (p[0] != kTagWord || p[word_node::kSubtype] != kWordText) return WholeOfAnyWord(v, out);
+  uint16_t length;
+  std::memcpy(&length, p + word_node::kLength, 2);
+  const unsigned digit = unsigned(p[word_node::kData]) - '0';
+  if (length == 1 && digit <= 9) {
+    out = int32_t(digit);
+    return true;
+  }
+  if (ShortDigits(w, length, out)) return true;
+  return WholeOfText(w, length, out);
 }
 
 Value NumberWord(const NumberRecord& number) {

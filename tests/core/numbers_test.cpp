@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/data/number_parse.h"
 #include "core/data/words.h"
 #include "core/heap/error_state.h"
 #include "tests/core/heap_fixture.h"
@@ -67,6 +71,55 @@ TEST_F(NumberWordTest, DigitTextsAsWholeNumbers) {
       }
     }
   }
+}
+
+// The words' conversions against the conversion of their bytes, for every text of up to
+// four characters from signs, digits, points, separators, exponents, "$", blanks and a
+// letter, and for longer texts round the limits: bare and as the reader wraps them, with
+// either decimal separator. The reads of words take short ways for the commonest texts.
+TEST_F(NumberWordTest, WordReadsAgreeWithTheTextConversion) {
+  const std::string alphabet = "019-+.,e$ a";
+  std::vector<std::string> texts = {"", "00000000", "000000000", "0000000000", "123456789", "1234567890",
+                                    "2147483647", "2147483648", "-2147483648", "-2147483649", "+2147483647",
+                                    "99999999999", "0000000000012", "4294967295", "$7FFFFFFF", "$80000000",
+                                    "$FFFFFFFF", "$100000000", "1e4998", "1e4999", "-1e-4998", "12345678a",
+                                    "1234567 8", "1.5e$A", ",5", "1,", "1,5e3", "  42"};
+  for (size_t n = 0, count = 1; n <= 4; ++n, count *= alphabet.size()) {
+    for (size_t k = 0; k < count; ++k) {
+      std::string text;
+      for (size_t rest = k, i = 0; i < n; ++i, rest /= alphabet.size()) text += alphabet[rest % alphabet.size()];
+      texts.push_back(text);
+    }
+  }
+  for (uint8_t separator : {uint8_t('.'), uint8_t(',')}) {
+    DataOptions.DecimalSeparator = separator;
+    for (const std::string& s : texts) {
+      const ByteString bytes = ByteString::Ascii(s.c_str());
+      NumberRecord expected;
+      const bool number = TextToNumber(bytes, separator, expected);
+      Root text(MakeWord(bytes));
+      Root joined(NewJoinedWord(0, static_cast<uint16_t>(bytes.size()), text));
+      for (Value w : {text.get(), joined.get()}) {
+        NumberRecord n;
+        ASSERT_EQ(WordToNumber(w, n), number) << s << " " << separator;
+        if (number) {
+          ASSERT_EQ(n.IsWhole(), expected.IsWhole()) << s;
+          ASSERT_EQ(n.AsReal(), expected.AsReal()) << s;
+        }
+        int32_t whole = -1;
+        ASSERT_EQ(WordToWhole(w, whole), number && expected.IsWhole()) << s << " " << separator;
+        if (number && expected.IsWhole()) {
+          ASSERT_EQ(whole, expected.whole) << s;
+        }
+      }
+      Root quoted(NewJoinedWord('"', static_cast<uint16_t>(bytes.size() + 1), text));
+      int32_t whole = -1;
+      NumberRecord n;
+      ASSERT_FALSE(WordToWhole(quoted, whole)) << s;
+      ASSERT_FALSE(WordToNumber(quoted, n)) << s;
+    }
+  }
+  DataOptions.DecimalSeparator = '.';
 }
 
 TEST_F(NumberWordTest, NumberWordsReadAsTheirText) {
