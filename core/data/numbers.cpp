@@ -210,8 +210,6 @@ Value NumberWord(const NumberRecord& number) {
   return w;
 }
 
-Value IntegerWord(int32_t value) { return NewWholeWord(value); }
-
 ByteString NumberToText(Value numberWord, bool formatted) {
   return NumberToText(RecordOfNumberWord(numberWord), formatted, CurrentNumberSettings());
 }

@@ -9,6 +9,7 @@
 
 #include "core/data/number_record.h"
 #include "core/data/values.h"
+#include "core/heap/cell_constructors.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
@@ -25,7 +26,7 @@ bool IsNumber(Value v);
 inline bool WordToNumber(Value v, NumberRecord& out);
 // New number words. Allocate.
 Value NumberWord(const NumberRecord& number);
-Value IntegerWord(int32_t value);  // Allocates.
+inline Value IntegerWord(int32_t value) { return NewWholeWord(value); }  // Allocates.
 // The text of a number word (subtypes 1 to 4).
 ByteString NumberToText(Value numberWord, bool formatted);
 // Both assume their inputs are numbers.

@@ -66,10 +66,32 @@ Value NewWordNode(uint8_t subtype, uint16_t length) {
   return c;
 }
 
-Value NewWholeWord(int32_t value) {
-  Value c = StartWordNode(kWordWhole, 4, word_node::kMinCapacity);
-  std::memcpy(CellPtr(c) + word_node::kData, &value, 4);
+namespace {
+
+constexpr uint32_t kWholeWordBytes = word_node::kData + word_node::kMinCapacity;
+
+// The header and the number of a whole number word, in stores of their own types, which
+// change no pointer that the compiler would then read again.
+[[gnu::always_inline]] inline Value FillWholeWord(Value c, int32_t value) {
+  uint8_t* p = CellPtr(c);
+  StoreCellBytes<uint16_t>(p, uint16_t(kTagWord | (kWordWhole << 8)));
+  StoreCellBytes<uint32_t>(p + word_node::kCapacity, word_node::kMinCapacity | (4u << 16));
+  StoreCellBytes<int32_t>(p + word_node::kData, value);
   return c;
+}
+
+// NewWholeWord when the cell needs the collector's way, out of line so that the common
+// way keeps nothing across a call.
+[[gnu::noinline]] Value NewWholeWordCleaning(int32_t value) {
+  return FillWholeWord(CleanIfNeeded(kWholeWordBytes, Chain::kCells), value);
+}
+
+}  // namespace
+
+Value NewWholeWord(int32_t value) {
+  Value c = TakeCellsWithoutCollecting(kWholeWordBytes);
+  if (!c) [[unlikely]] return NewWholeWordCleaning(value);
+  return FillWholeWord(c, value);
 }
 
 Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
