@@ -258,6 +258,29 @@ inline void SetRef(Value cell, unsigned off, Value v) {
   if (target != here && target != kNoRegionNumber) NoteCrossRegionRef(cell, raw);
 }
 
+#if TAVRINO_CHECK_REFS
+// Fails unless the cell is a name record's, of a name region.
+void CheckNameRecordCell(Value cell);
+#endif
+
+// SetRef into a field of a name record, when the reference lies in the region of the
+// field's old one (both null included), as a variable's new value most often does: then
+// SetRef's counts stay as they are and the store is all it does. False, with nothing
+// stored, for any other reference, which SetRef then stores.
+[[gnu::always_inline]] inline bool SetNameRecordRefInSameRegion(Value record, unsigned off, Value v) {
+#if TAVRINO_CHECK_REFS
+  CheckStoredRef(v);
+  CheckNameRecordCell(record);
+#endif
+  uint8_t* field = CellPtr(record) + off;
+  uint32_t old;
+  std::memcpy(&old, field, 4);
+  if ((old ^ v.raw()) >> 16) return false;
+  heap_detail::gSelectorTables.cellsWritten[record.selector()] = true;
+  StoreCellBytes(field, v.raw());
+  return true;
+}
+
 // SetRef for several fields of one cell of a cell region (an operand cell, a frame) in
 // turn: the same stores and notes as SetRef's, with the cell's address and region found
 // once, and the cell marked written at once. Nothing may allocate while it is in use.

@@ -35,6 +35,10 @@ void CheckStoredRef(Value v) {
   }
 }
 
+void CheckNameRecordCell(Value cell) {
+  if (gSelectorTables.regionNumber[cell.selector()] != kNoRegionNumber) InternalError(kInternalBadReference);
+}
+
 // A writer is only for cells of cell regions.
 void CellRefWriter::CheckedCellRefWriterMisuse() { InternalError(kInternalBadReference); }
 #endif

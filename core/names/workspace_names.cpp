@@ -158,12 +158,35 @@ void RefreshMemoryWindow() {
   }
 }
 
-void SetVariableRecord(Value record, Value v) {
-  bool had = GetRef(record, name_record::kValue) || (ChangeFlagsOf(record) & kValueChanged);
+namespace {
+
+// Whether the record had a value or was marked changed already, before a new value.
+[[gnu::always_inline]] inline uint16_t ValueChangeBits(Value record) {
+  const bool had = GetRef(record, name_record::kValue) || (ChangeFlagsOf(record) & kValueChanged);
+  return had ? kValueChanged : kValueChanged | kNewVariable;
+}
+
+[[gnu::noinline]] void SetVariableRecordThroughSetRef(Value record, Value v) {
+  const uint16_t bits = ValueChangeBits(record);
   SetRef(record, name_record::kValue, v);
-  MarkRecordChanged(record, had ? kValueChanged : kValueChanged | kNewVariable);
+  MarkRecordChanged(record, bits);
   // Only a variable that a box shows has a box to refresh.
   if (GetU8(record, name_record::kFlags) & kNameShownInBox) UpdateVariableBox(record);
+}
+
+}  // namespace
+
+void SetVariableRecord(Value record, Value v) {
+  // A value of the old one's region, of a variable that no box shows, the commonest
+  // `make`, is stored without a call; everything else takes the general store.
+  if (!(GetU8(record, name_record::kFlags) & kNameShownInBox)) {
+    const uint16_t bits = ValueChangeBits(record);
+    if (SetNameRecordRefInSameRegion(record, name_record::kValue, v)) {
+      MarkRecordChanged(record, bits);
+      return;
+    }
+  }
+  SetVariableRecordThroughSetRef(record, v);
 }
 
 void SetVariable(const ByteString& name, Value v) {
