@@ -241,12 +241,21 @@ void ForwardWrittenCells() {
 }
 
 // 5. Registered variables.
+//
+// Most of them refer elsewhere: each is told by its selector, held in a local (the writes
+// of the variables could alias the collection's state), and null, whose selector is 0,
+// never matches. Every variable is written back, as ForwardVar does.
 template <Pass P>
 void ForwardRegisteredVariables() {
+  const uint16_t fromSel = gHeap.collection.fromSel;
+  auto forward = [fromSel](Value* v) {
+    const uint32_t raw = v->raw();
+    HeapAccess::Refresh(*v, v->selector() == fromSel ? ForwardRaw<P>(raw) : raw);
+  };
   for (const RootEntry* e = gRootTables.rootStack, *end = gRootTables.rootStack + gRootTables.depth; e != end; ++e) {
-    if (e->single) ForwardVar<P>(e->single);
+    if (e->single) forward(e->single);
     if (e->many)
-      for (Value& v : *e->many) ForwardVar<P>(&v);
+      for (Value& v : *e->many) forward(&v);
   }
 }
 
