@@ -142,9 +142,9 @@ template <Pass P = Pass::kCopy>
   if constexpr (P == Pass::kCopy) {
     ForwardFieldFrom(cell, off, gHeap.collection.fromSel, gHeap.collection.fromMem);
   } else {
-    uint32_t raw = Rd32(cell + off);
-    uint32_t moved = ForwardRaw<P>(raw);
-    if (moved != raw) Wr32(cell + off, moved);
+    // The check leaves the field as it is; only the selector half tells whether it meets
+    // a cell of the region.
+    if (Rd16(cell + off + 2) == gHeap.collection.fromSel) MeetInPlace(Rd16(cell + off), gHeap.collection.toMem);
   }
 }
 
