@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,7 @@ TEST_F(GraphWindowPrintTest, APartStartsAtTheOrigin) {
 #endif
 #endif
 
+#ifndef TAV_ADDRESS_SANITIZER
 // The process's address space in bytes, as the kernel counts it against RLIMIT_AS.
 size_t AddressSpaceInUse() {
   unsigned long pages = 0;
@@ -72,8 +74,9 @@ size_t AddressSpaceInUse() {
   if (statm == nullptr) return 0;
   if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
   std::fclose(statm);
-  return pages * 4096;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // The composition buffer of a print is made at the first print that composes turtles:
 // one that cannot have it is the print's error, with nothing painted, and a later print
