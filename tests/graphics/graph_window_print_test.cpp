@@ -65,6 +65,7 @@ TEST_F(GraphWindowPrintTest, APartStartsAtTheOrigin) {
 #endif
 #endif
 
+#ifndef TAV_ADDRESS_SANITIZER
 // The process's address space in bytes, as the kernel counts it against RLIMIT_AS.
 size_t AddressSpaceInUse() {
   unsigned long pages = 0;
@@ -74,6 +75,7 @@ size_t AddressSpaceInUse() {
   std::fclose(statm);
   return pages * 4096;
 }
+#endif
 
 // The composition buffer of a print is made at the first print that composes turtles:
 // one that cannot have it is the print's error, with nothing painted, and a later print
