@@ -84,6 +84,20 @@ TEST_F(NumberWordTest, WordReadsAgreeWithTheTextConversion) {
                                     "99999999999", "0000000000012", "4294967295", "$7FFFFFFF", "$80000000",
                                     "$FFFFFFFF", "$100000000", "1e4998", "1e4999", "-1e-4998", "12345678a",
                                     "1234567 8", "1.5e$A", ",5", "1,", "1,5e3", "  42"};
+  // Digit texts of every length to eleven with one character changed in any place, to one
+  // below "0" and one above "9" among others.
+  const std::string digits = "98765432101";
+  for (size_t n = 1; n <= digits.size(); ++n) {
+    texts.push_back(digits.substr(0, n));
+    texts.push_back(digits.substr(digits.size() - n));
+    for (size_t i = 0; i < n; ++i) {
+      for (char c : std::string("/:.e -+a\xff")) {
+        std::string text = digits.substr(0, n);
+        text[i] = c;
+        texts.push_back(text);
+      }
+    }
+  }
   for (size_t n = 0, count = 1; n <= 4; ++n, count *= alphabet.size()) {
     for (size_t k = 0; k < count; ++k) {
       std::string text;
