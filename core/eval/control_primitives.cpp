@@ -53,14 +53,14 @@ Value PopList(uint16_t code) {
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
   if (gRootTables.depth + (gave ? 2 : 1) >= kRootStackSize) RootStackOverflow();
   Value subject = FSubject(gStacks.opStack);
-  DropOperator();
+  DropCallFrame();
   if (gave) PushOperand(value);
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
 }
 
 // Pushes a list-running frame and starts reading the list.
-Next RunFrame(EvalLevel& L, uint16_t frameCode, Value list, Value bindings = Value(),
+[[gnu::always_inline]] inline Next RunFrame(EvalLevel& L, uint16_t frameCode, Value list, Value bindings = Value(),
               int32_t count = 0, int32_t counter = 0, int wanted = -1) {
   Root l(list);
   PushListFrame(L, frameCode, bindings, count, counter, wanted);
@@ -122,18 +122,18 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   Value proc = gStacks.opStack;
   while (proc && FCode(proc) != kFrameProcedure && FCode(proc) != kFrameBottom) proc = FNext(proc);
   if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
-  while (FCode(gStacks.opStack) != kFrameProcedure) {
-    if (FCode(gStacks.opStack) == kFrameAsk) PopTellLevel();
-    if (FCode(gStacks.opStack) == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
-    DropOperator();
+  for (uint16_t top; (top = FCode(gStacks.opStack)) != kFrameProcedure;) {
+    if (top == kFrameAsk) PopTellLevel();
+    if (top == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
+    DropBodyFrame();
   }
+  ForgetInnermostLoop();
   return gStacks.opStack;
 }
 
 Next Repcount(EvalLevel& L, int inputs) {
   if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeRepCount);
-  for (Value f = gStacks.opStack; f; f = FNext(f))
-    if (FCode(f) == kFrameLoop) return Finish(L, true, IntegerWord(FCounter(f)));
+  if (Value f = InnermostLoopFrame()) return Finish(L, true, IntegerWord(FCounter(f)));
   RaisePrimitiveError(kErrorRepcountOutsideRepeat, kCodeRepCount);
 }
 

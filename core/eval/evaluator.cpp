@@ -399,7 +399,7 @@ void StartToken(EvalLevel& L) {
     case kClassClose: {
       if (FCode(top) != kCodeOpenParen) RaiseError(kErrorStrayCloseParen);
       int n = FInputs(top);
-      DropOperator();
+      DropCallFrame();
       if (n > 1) {
         Value last = PopOperand();
         DropOperands(n - 2);
@@ -419,7 +419,7 @@ void StartToken(EvalLevel& L) {
         cls = cls == kClassCommand ? kClassParenCommand : kClassParenCall;
         L.prevClass = cls;
       }
-      uint8_t* pushed = PushOperator(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
+      uint8_t* pushed = PushCallFrame(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
       pushed[frame::kSavedClass] = variable ? kClassParenCall : kClassCall;
       return;
     }
@@ -433,7 +433,7 @@ void StartToken(EvalLevel& L) {
     case kClassMultiply: {
       bool ok = FCollected(top) > 0;
       if (ok) SetFCollected(top, FCollected(top) - 1);
-      PushOperator(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
+      PushCallFrame(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
       if (!ok) RaiseError(kErrorTooFewInputs);
       return;
     }
@@ -547,7 +547,7 @@ void StartToken(EvalLevel& L) {
   RaiseErrorLeftBy(code);
   bool gave = static_cast<bool>(result);
   if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
-  DropOperator();
+  DropCallFrame();
   if (gave) PushOperand(result);
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
@@ -731,7 +731,7 @@ bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
   L.outer = Evaluator.CurrentLevel;
   Evaluator.CurrentLevel = &L;
   gStacks.stack = R.stackTop;
-  gStacks.opStack = R.opStackTop;
+  SetOperatorChain(R.opStackTop);
   gStacks.procedureDepth = R.depth;
   L.position = R.position;
   L.lines = R.lines;
@@ -793,7 +793,7 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
   }
   Evaluator.CurrentLevel = L.outer;
   gStacks.stack = caller.stack;
-  gStacks.opStack = caller.opStack;
+  SetOperatorChain(caller.opStack);
   PopTempSt(1);
   PopTempOp(1);
   CutRootStack(caller.rootDepth);
@@ -855,21 +855,6 @@ Value SubjectName(Value subject) {
   SetError(kErrorNoOutput, SubjectName(wanting));
   if (IsNameRecord(who)) SetErrorText(GetString(who));
   JumpToCatchPoint();
-}
-
-void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
-                   int wanted) {
-  Value call = gStacks.opStack;  // the primitive's call frame
-  if (wanted < 0) wanted = FNext(call) && FLimit(FNext(call)) ? 1 : 0;
-  FullFrame f;
-  f.code = code;
-  f.cls = kClassFrame;
-  f.wanted = static_cast<uint8_t>(wanted);
-  f.bindings = bindings;
-  f.count = count;
-  f.counter = counter;
-  SaveReadingState(L, f);
-  PushOperatorFull(f);
 }
 
 void PushTopLevelFrames(Value stackTop) {

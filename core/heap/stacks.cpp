@@ -36,6 +36,11 @@ Value NewFrameCell() {
 
 using stacks_detail::gFreeLists;
 
+void EmptyFreeLists() {
+  gFreeLists = {};
+  ForgetInnermostLoop();
+}
+
 namespace {
 
 Value TakeFrameCell() {
@@ -51,7 +56,7 @@ Value TakeFrameCell() {
 
 void InitStacks() {
   gStacks.stack = Value();
-  gStacks.opStack = Value();
+  SetOperatorChain(Value());
   gFreeLists.operands = Value();
   gFreeLists.frames = Value();
   gStacks.procedureDepth = 0;
@@ -96,7 +101,9 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
 
 }  // namespace
 
-void PushOperatorFull(const FullFrame& in) {
+namespace stacks_detail {
+
+void PushFullFrame(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
   if (gRootTables.depth + 5 > kRootStackSize) RootStackOverflow();
@@ -110,6 +117,8 @@ void PushOperatorFull(const FullFrame& in) {
   Value f = TakeFrameCell();
   FillFrame(f, in, subject, lines, bindings, saved, value);
 }
+
+}  // namespace stacks_detail
 
 int OperatorCount() {
   int n = 0;
