@@ -46,16 +46,25 @@ Value PopList(uint16_t code) {
   return v;
 }
 
+// Drops the call frame of a primitive that gave `value`, and pushes it.
+// Nothing is rooted: nothing allocates but the push, which roots the value itself. The
+// root stack needs the room it would need with the value and the call's subject rooted.
+[[gnu::always_inline]] inline Next FinishWith(EvalLevel& L, Value value) {
+  if (gRootTables.depth + 2 >= kRootStackSize) RootStackOverflow();
+  DropCallFrame();
+  PushOperand(value);
+  DeliverResult(L, true, Value());
+  return Next::kLookAgain;
+}
+
 // Drops the call frame of a primitive that gave nothing, or gave `value`.
-// Nothing is rooted: nothing allocates but the push, which roots the value itself, and the
-// subject is used only for the no-output error, where nothing was pushed. The root stack
-// needs the room it would need with both rooted.
+// The subject is used only for the no-output error, where nothing was pushed.
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
-  if (gRootTables.depth + (gave ? 2 : 1) >= kRootStackSize) RootStackOverflow();
+  if (gave) return FinishWith(L, value);
+  if (gRootTables.depth + 1 >= kRootStackSize) RootStackOverflow();
   Value subject = FSubject(gStacks.opStack);
   DropCallFrame();
-  if (gave) PushOperand(value);
-  DeliverResult(L, gave, subject);
+  DeliverResult(L, false, subject);
   return Next::kLookAgain;
 }
 
@@ -133,7 +142,7 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
 
 Next Repcount(EvalLevel& L, int inputs) {
   if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeRepCount);
-  if (Value f = InnermostLoopFrame()) return Finish(L, true, IntegerWord(FCounter(f)));
+  if (Value f = InnermostLoopFrame()) return FinishWith(L, IntegerWord(FCounter(f)));
   RaisePrimitiveError(kErrorRepcountOutsideRepeat, kCodeRepCount);
 }
 
