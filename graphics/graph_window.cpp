@@ -93,11 +93,6 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
   if (runTimeMode) frame_->hide();
   valid_ = true;
   if (!paper_.MakePaper(areaWidth_, areaHeight_)) CannotMakePaper();
-  composition_ = CreateCompatibleBitmapRetry(kComposeSize, kComposeSize);
-  if (!composition_) CannotMakePaper();
-  compositionDC_.SelectBitmap(composition_.get());
-  compositionDC_.SetTextColor(Rgb(0, 0, 0));
-  compositionDC_.SetBkColor(Rgb(255, 255, 255));
   if (GraphWindow == nullptr) {
     GraphWindow = this;
     Parts().installMouse(this);
@@ -106,7 +101,6 @@ LogoGraphWindow::LogoGraphWindow(LogoWindow* parent, QWidget* clientParent, bool
   // The clean paper is painted with the rest of the window once the main window has
   // laid it out: painted here, at the size it has before the layout, it would be painted
   // again at once, through a second window surface and backing.
-  paper_.FillPaper();
   SetScrollRanges();
   view_->InvalidateAll();
 }
@@ -410,10 +404,22 @@ void LogoGraphWindow::EndComposeRect() {
   paper_.AddWindowDamage(composeRect_.translated(-composeOrigin_));
 }
 
+bool LogoGraphWindow::MakeComposition() {
+  if (composition_) return true;
+  composition_ = Bitmap::MakeColour(kComposeSize, kComposeSize);
+  if (!composition_) return false;
+  compositionDC_.SelectBitmap(composition_.get());
+  compositionDC_.SetTextColor(Rgb(0, 0, 0));
+  compositionDC_.SetBkColor(Rgb(255, 255, 255));
+  return true;
+}
+
 void LogoGraphWindow::PaintTo(DeviceContext& dc, const QRect& part, bool turtles) {
   const QRect shown = part & GetExtent();
   if (shown.isEmpty()) return;
-  std::unique_ptr<Bitmap> picture = Bitmap::MakeColour(shown.width(), shown.height());
+  // The buffer that composes the turtles, then the picture they are composed into.
+  std::unique_ptr<Bitmap> picture;
+  if (!turtles || MakeComposition()) picture = Bitmap::MakeColour(shown.width(), shown.height());
   if (!picture) {
     SetError(kErrorNoMemoryForPicture);
     return;

@@ -3,9 +3,9 @@
 //
 // It owns the paper (the whole drawing area, which may be larger than the window), the
 // window surface and the pen they share (graphics/paper.h), the 300 x 300 composition
-// buffer of the redraw batch, the scroll position and the two sizes: the area's and the
-// client area's. It paints itself from the paper and the turtles and scrolls over the
-// paper.
+// buffer of the redraw batch (made at the first print that composes turtles), the
+// scroll position and the two sizes: the area's and the client area's. It paints itself
+// from the paper and the turtles and scrolls over the paper.
 //
 // Painting: when the window system wants pixels (the window is shown, grows or is
 // scrolled), the pump runs Paint for the invalid area in the interpreter's context: the
@@ -200,6 +200,10 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea, public GraphView
   // Clips the composition's device to the rectangle being composed (and `within`, in
   // that device's pixels, when given).
   void ClipComposition(const RasterRect* within);
+  // The composition buffer, made at the first print that composes turtles (the window
+  // composes on its own surface); false when it cannot be made, which fails that print
+  // as a picture that cannot be made does.
+  bool MakeComposition();
 
   GraphWindowFrame* frame_ = nullptr;
   GraphWindowView* view_ = nullptr;

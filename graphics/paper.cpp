@@ -54,7 +54,7 @@ void Paper::PrepareDC(DeviceContext& dc) {
 bool Paper::MakePaper(int width, int height) {
   paperDC_.SelectBitmap(nullptr);
   paper_.reset();
-  paper_ = CreateCompatibleBitmapRetry(width, height);
+  paper_ = CreateWithRetry([&] { return Bitmap::MakeColour(width, height, background_); });
   if (!paper_) return false;
   paperDC_.SelectBitmap(paper_.get());
   return true;
@@ -70,9 +70,8 @@ bool Paper::SizeWindowSurface(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (surface_ && surface_->width() == width && surface_->height() == height) return true;
-  std::unique_ptr<Bitmap> fresh = CreateCompatibleBitmapRetry(width, height);
+  std::unique_ptr<Bitmap> fresh = CreateWithRetry([&] { return Bitmap::MakeColour(width, height, Rgb(255, 255, 255)); });
   if (!fresh) return false;
-  fresh->Fill(Rgb(255, 255, 255));
   if (surface_) {
     DeviceContext copier(fresh.get());
     DeviceContext source;

@@ -37,8 +37,9 @@ class Paper {
   Paper(const Paper&) = delete;
   Paper& operator=(const Paper&) = delete;
 
-  // A new paper of the size, black until cleared; the old paper goes first. False when
-  // no bitmap of that size can be made even after a collection (the old one is gone).
+  // A new paper of the size, clean (in the background colour); the old paper goes first.
+  // False when no bitmap of that size can be made even after a collection (the old one
+  // is gone).
   bool MakePaper(int width, int height);
   // The bitmap (a colour one) becomes the paper; the old paper goes.
   void SetPaperBitmap(std::unique_ptr<Bitmap> bitmap);

@@ -1,7 +1,9 @@
 #include "platform/glyph_cells.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
 #include <bitset>
 #include <map>
@@ -46,15 +48,31 @@ class GlyphSet {
     if (c < 33) return;
     char32_t cp = CodePointOfByte(c);
     if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return;
-    if (cell_.isNull()) cell_ = QImage(width, height, QImage::Format_RGB32);
-    cell_.fill(0xFFFFFFFF);
-    {
-      QPainter painter(&cell_);
-      painter.setRenderHint(QPainter::TextAntialiasing, false);
-      painter.setFont(font_);
-      painter.setPen(Qt::black);
-      painter.drawText(0, ascent_, QString::fromUcs4(&cp, 1));
+    if (cell_.isNull()) {
+      cell_ = QImage(width, height, QImage::Format_RGB32);
+      raw_ = QRawFont::fromFont(font_);
     }
+    cell_.fill(0xFFFFFFFF);
+    const QString text = QString::fromUcs4(&cp, 1);
+    // The glyph of the character drawn at the pen's place, as the painter's text drawing
+    // places a lone character in this font (it merges no other font), without laying
+    // out a line of text for it. The soft hyphen goes through the text drawing, which
+    // leaves it out.
+    const QList<quint32> glyphs = cp == 0xAD ? QList<quint32>() : raw_.glyphIndexesForString(text);
+    QPainter painter(&cell_);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setPen(Qt::black);
+    if (glyphs.size() == 1) {
+      QGlyphRun run;
+      run.setRawFont(raw_);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions({QPointF(0, 0)});
+      painter.drawGlyphRun(QPointF(0, ascent_), run);
+    } else {
+      painter.setFont(font_);
+      painter.drawText(0, ascent_, text);
+    }
+    painter.end();
     for (int y = 0; y < height; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(cell_.constScanLine(y));
       for (int x = 0; x < width; ++x) mask[y * width + x] = (row[x] & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
@@ -64,6 +82,7 @@ class GlyphSet {
   QFont font_;
   int ascent_;
   QImage cell_;
+  QRawFont raw_;  // the font's glyphs, for drawing one without a text layout
   std::vector<uint8_t> masks_;  // 256 cells of width x height
   std::bitset<256> drawn_;
   std::bitset<256> blank_;

@@ -26,6 +26,22 @@ constexpr std::array<uint16_t, 128> kHighHalf = {
     0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,
 };
 
+// The byte of each code point 0x80..0x17F (Latin-1 and Latin Extended-A, where the
+// letters of the Baltic languages lie), 0 for one without a byte; an undefined byte
+// stands for the code point of its own value, as CodePointOfByte says. The few code
+// points above (quotes, dashes, the euro sign) are looked up in the table itself.
+constexpr char32_t kLatinEnd = 0x180;
+constexpr std::array<uint8_t, kLatinEnd - 0x80> kByteOfLatin = [] {
+  std::array<uint8_t, kLatinEnd - 0x80> bytes{};
+  // Downwards, so that the lowest byte of a code point is the one kept.
+  for (int i = 127; i >= 0; --i) {
+    const char32_t defined = kHighHalf[static_cast<size_t>(i)];
+    const char32_t cp = defined != 0 ? defined : static_cast<char32_t>(0x80 + i);
+    if (cp < kLatinEnd) bytes[cp - 0x80] = static_cast<uint8_t>(0x80 + i);
+  }
+  return bytes;
+}();
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -73,6 +89,10 @@ bool ByteOfCodePoint(char32_t cp, uint8_t* byte) {
     *byte = static_cast<uint8_t>(cp);
     return true;
   }
+  if (cp < kLatinEnd) {
+    *byte = kByteOfLatin[cp - 0x80];
+    return *byte != 0;
+  }
   for (int i = 0; i < 128; ++i) {
     if (CodePointOfByte(static_cast<uint8_t>(0x80 + i)) == cp) {
       *byte = static_cast<uint8_t>(0x80 + i);
@@ -91,8 +111,17 @@ std::string ToUtf8(const ByteString& text) {
 
 ByteString FromUtf8(std::string_view utf8, uint8_t missing, bool* lossless) {
   ByteString out;
+  out.reserve(utf8.size());
   bool all = true;
   for (size_t i = 0; i < utf8.size();) {
+    // A run of ASCII is the same bytes in both encodings: copied whole.
+    size_t end = i;
+    while (end < utf8.size() && static_cast<uint8_t>(utf8[end]) < 0x80) ++end;
+    if (end > i) {
+      out.append(reinterpret_cast<const uint8_t*>(utf8.data() + i), end - i);
+      i = end;
+      continue;
+    }
     uint8_t b;
     if (ByteOfCodePoint(NextCodePoint(utf8, i), &b)) {
       out.push_back(b);

@@ -52,7 +52,7 @@ Value PopList(uint16_t code) {
 [[gnu::always_inline]] inline Next FinishWith(EvalLevel& L, Value value) {
   if (gRootTables.depth + 2 >= kRootStackSize) RootStackOverflow();
   DropCallFrame();
-  PushOperand(value);
+  PushOperandInRoom(value);  // its room checked above
   DeliverResult(L, true, Value());
   return Next::kLookAgain;
 }

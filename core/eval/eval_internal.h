@@ -27,16 +27,6 @@ struct EvalLevel {
   int rootDepth = 0;
   bool firstLine = true;
   EvalLevel* outer = nullptr;
-  // The token of the text that an end of expression put off, to be taken after it in
-  // place of reading its element again, exactly as reading the element again would give
-  // it with nothing allocated: a literal (putOffLiteral, its value), or a name
-  // (putOffName, its name record, with the code, class and inputs read from it). Both are
-  // set, at most one not null, with every end of expression that reading the next
-  // element gives, and read only at once after it, before anything allocates.
-  Value putOffLiteral, putOffName;
-  uint16_t putOffCode = 0;
-  uint8_t putOffClass = 0;
-  uint8_t putOffInputs = 0;
 };
 
 // What the loop does after a frame was carried out.

@@ -205,36 +205,57 @@ void ReadName(EvalLevel& L, const Word& e) {
   L.tokenValue = record;
 }
 
+// Whether the syntax table accepts after an end of expression every token that an end of
+// expression comes before.
+constexpr bool AcceptedAfterEndOfExpression() {
+  for (const auto& row : kSyntaxTable)
+    for (int c = 0; c < 16; ++c)
+      if (row[c] == 1 && kSyntaxTable[kClassEndOfExpression][c] != 0) return false;
+  return true;
+}
+
+// An end of expression that the syntax table puts before the token just read: the inputs
+// counted since the last one are folded into the top frame. When the frame has nothing to
+// carry out then, and the token is a literal (`literal`, its value) or a name (`name`, its
+// record) that reading its element again would give as it stands with nothing allocated
+// (the elements that NextElement reads at once), the token is taken at once in place of
+// the end of expression: the element and its place are as they were, and the syntax
+// table accepts the token after the end of expression as it stands. Else the token is the
+// end of expression, and the element is read again afterwards. Gives back the literal
+// taken, for the loop to push.
+[[gnu::always_inline]] inline Value EndOfExpressionBefore(EvalLevel& L, Value literal, Value name) {
+  static_assert(AcceptedAfterEndOfExpression());
+  const uint8_t cls = L.tokenClass;
+  L.prevClass = kClassEndOfExpression;
+  const uint8_t top = FoldInputs(gStacks.opStack);
+  if ((literal || name) && kFrameTable[top][kClassEndOfExpression] == 0) {
+    // The token's fields are the token's still; a literal's are not read (ReadLiteral).
+    L.prevClass = cls;
+    if (L.position.get()) L.position = ListNext(L.position);
+    return literal;
+  }
+  L.tokenCode = kCodeEndOfExpression;
+  L.tokenClass = kClassEndOfExpression;
+  L.tokenInputs = 0;
+  L.tokenValue = Value();
+  return Value();
+}
+
 // The syntax check of the token just read against the one before, and the step to the
-// next element unless the token is an end of expression read before the element.
-// `literal` is the token's value when it is a literal, `name` the token's name record
-// when it is a name, that reading the element again would give again as it stands, with
-// nothing allocated (the elements that NextElement reads at once); an end of expression
-// before it keeps the token as put off.
-[[gnu::always_inline]] inline void AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value(),
-                                               Value name = Value()) {
+// next element unless the token is an end of expression read before the element (or the
+// token taken after it: EndOfExpressionBefore, with `literal` and `name`, and the literal
+// it gives back).
+[[gnu::always_inline]] inline Value AcceptToken(EvalLevel& L, bool atEnd, Value literal = Value(),
+                                                Value name = Value()) {
   uint8_t decision = kSyntaxTable[L.prevClass][L.tokenClass];
   if (decision == 0) {
     // The usual case first.
     if (!atEnd && L.position.get()) L.position = ListNext(L.position);
     L.prevClass = L.tokenClass;
-    return;
+    return Value();
   }
   switch (decision) {
-    case 1:
-      L.putOffLiteral = literal;
-      L.putOffName = name;
-      if (name) {
-        L.putOffCode = L.tokenCode;
-        L.putOffClass = L.tokenClass;
-        L.putOffInputs = L.tokenInputs;
-      }
-      L.tokenCode = kCodeEndOfExpression;
-      L.tokenClass = kClassEndOfExpression;
-      L.tokenInputs = 0;
-      L.tokenValue = Value();
-      L.prevClass = kClassEndOfExpression;
-      return;  // the element is read again afterwards
+    case 1: return EndOfExpressionBefore(L, literal, name);
     case 2:
       L.tokenClass = kClassUnary;
       L.tokenInputs = 1;
@@ -245,11 +266,12 @@ void ReadName(EvalLevel& L, const Word& e) {
   }
   if (!atEnd && L.position.get()) L.position = ListNext(L.position);
   L.prevClass = L.tokenClass;
+  return Value();
 }
 
 // Every element that NextElement does not read at once. The root stack's room was
-// checked.
-[[gnu::noinline]] void ReadOtherElement(EvalLevel& L, Value cell, Value element) {
+// checked. Gives back the token's value when it is a literal accepted, else null.
+[[gnu::noinline]] Value ReadOtherElement(EvalLevel& L, Value cell, Value element) {
   bool atEnd = !element;
   ElementKind kind = atEnd ? ElementKind::kComment : KindOfElement(element);
   if (!atEnd) {
@@ -261,7 +283,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   }
   if (atEnd) {
     EndOfLine(L);
-    if (L.tokenCode == kFrameLine) return;
+    if (L.tokenCode == kFrameLine) return Value();
   } else if (kind == ElementKind::kLiteral) {
     L.tokenCode = kCodeLiteral;
     L.tokenInputs = 0;
@@ -310,6 +332,7 @@ void ReadName(EvalLevel& L, const Word& e) {
   }
   L.tokenClass = ClassOfToken(L.tokenCode, L.tokenInputs);
   AcceptToken(L, atEnd);
+  return L.tokenCode == kCodeLiteral ? L.tokenValue.get() : Value();
 }
 
 // The end of the list being read: the next line of a procedure text, or the end of the
@@ -321,17 +344,28 @@ void ReadName(EvalLevel& L, const Word& e) {
   AcceptToken(L, true);
 }
 
-[[gnu::always_inline]] inline void ReadLiteral(EvalLevel& L, Value cell, Value value) {
+// A literal that NextElement reads at once. Accepted where it stands, it is given back for
+// the loop to push, and the token's code, class and inputs are left as they were: nothing
+// reads them before the next element is read into them. Else it is a token as any other
+// (an end of expression first, or the syntax error), and null is given back.
+[[gnu::always_inline]] inline Value ReadLiteral(EvalLevel& L, Value cell, Value value) {
   L.lastCell = cell;
+  L.tokenValue = value;
+  if (kSyntaxTable[L.prevClass][kClassLiteral] == 0) {
+    L.position = ListNext(cell);
+    L.prevClass = kClassLiteral;
+    return value;
+  }
   L.tokenCode = kCodeLiteral;
   L.tokenInputs = 0;
-  L.tokenValue = value;
   L.tokenClass = kClassLiteral;
-  AcceptToken(L, false, value);
+  return AcceptToken(L, false, value);
 }
 
-// Reading: the next element of the line into the token state.
-void NextElement(EvalLevel& L) {
+// Reading: the next element of the line into the token state; a literal, once accepted,
+// is given back, for the loop to push (the token's code, class and inputs are then not
+// read before the next element is read into them).
+Value NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
   // checked here for every element alike.
@@ -352,7 +386,7 @@ void NextElement(EvalLevel& L) {
         L.tokenValue = element;
         L.tokenClass = ClassOfToken(code, L.tokenInputs);
         AcceptToken(L, false, Value(), element);
-        return;
+        return Value();
       }
     } else if (tag == kTagJoinedWord) {
       Value rest = GetRef(element, joined_word::kRest);
@@ -374,20 +408,16 @@ void NextElement(EvalLevel& L) {
         if (digits == length || (first != ';' && first != '"' && first != ':' && IsNumber(element)))
           literal = element;
       }
-      if (literal) {
-        ReadLiteral(L, cell, literal);
-        return;
-      }
+      if (literal) return ReadLiteral(L, cell, literal);
     } else if (tag == kTagList || (tag == kTagWord && GetU8(element, word_node::kSubtype) != kWordText)) {
-      ReadLiteral(L, cell, element);  // a list, or a number word or image
-      return;
+      return ReadLiteral(L, cell, element);  // a list, or a number word or image
     }
   }
   if (!element) {
     ReadEndOfList(L);
-    return;
+    return Value();
   }
-  ReadOtherElement(L, cell, element);
+  return ReadOtherElement(L, cell, element);
 }
 
 // Starting: the token opens something new on the frame stack (a call, a line, a
@@ -548,7 +578,7 @@ void StartToken(EvalLevel& L) {
   bool gave = static_cast<bool>(result);
   if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropCallFrame();
-  if (gave) PushOperand(result);
+  if (gave) PushOperandInRoom(result);  // its room checked above
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
 }
@@ -645,48 +675,23 @@ Next CarryOut(EvalLevel& L) {
   return CallPrimitive(L, f);
 }
 
-// Whether the syntax table accepts after an end of expression every token that an end of
-// expression comes before.
-constexpr bool AcceptedAfterEndOfExpression() {
-  for (const auto& row : kSyntaxTable)
-    for (int c = 0; c < 16; ++c)
-      if (row[c] == 1 && kSyntaxTable[kClassEndOfExpression][c] != 0) return false;
-  return true;
-}
-
-// An end of expression put off a literal or a name, and the top frame, its inputs
-// folded, has nothing to carry out: the token is taken at once, as reading its element
-// again would take it (the element and its place are as they were), and the syntax table
-// accepts it after the end of expression as it stands.
-[[gnu::always_inline]] inline void TakePutOffToken(EvalLevel& L, uint16_t code, uint8_t cls, uint8_t inputs,
-                                                   Value value) {
-  static_assert(AcceptedAfterEndOfExpression());
-  L.tokenCode = code;
-  L.tokenClass = cls;
-  L.tokenInputs = inputs;
-  L.tokenValue = value;
-  L.prevClass = cls;
-  if (L.position.get()) L.position = ListNext(L.position);
-}
-
 void RunLoop(EvalLevel& L, bool haveToken) {
   for (;;) {
     if (!haveToken) {
-      NextElement(L);
-      if (L.tokenCode == kCodeEndOfExpression) {
-        uint8_t cls = FoldInputs(gStacks.opStack);
-        if (L.putOffLiteral && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          TakePutOffToken(L, kCodeLiteral, kClassLiteral, 0, L.putOffLiteral);
-        } else if (L.putOffName && kFrameTable[cls][kClassEndOfExpression] == 0) {
-          TakePutOffToken(L, L.putOffCode, L.putOffClass, L.putOffInputs, L.putOffName);
-        }
+      if (Value literal = NextElement(L)) {
+        PushOperandInRoom(literal);  // NextElement checked the room
+        SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+        continue;
       }
-    }
-    haveToken = false;
-    if (L.tokenCode == kCodeLiteral) {
-      PushOperand(L.tokenValue);
-      SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
-      continue;
+    } else {
+      // The token that the frames carried out left, or that a frame (one pushed by a
+      // library too) gave back at its end.
+      haveToken = false;
+      if (L.tokenCode == kCodeLiteral) {
+        PushOperand(L.tokenValue);
+        SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+        continue;
+      }
     }
     uint8_t decision = kFrameTable[FClass(gStacks.opStack)][L.tokenClass];
     if (decision == 1) {

@@ -111,11 +111,10 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 }
 }  // namespace stacks_detail
 
-[[gnu::always_inline]] inline void PushOperand(Value v) {
+// PushOperand where the caller has checked the root stack's room, with no root taken since.
+[[gnu::always_inline]] inline void PushOperandInRoom(Value v) {
   using namespace stacks_detail;
   Value cell;
-  // The same root-stack room is needed whether or not a free cell is at hand.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.operands) {
     cell = gFreeLists.operands;
     gFreeLists.operands = GetRef(cell, operand_cell::kNext);
@@ -128,6 +127,12 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
   refs.Set(operand_cell::kValue, v);
   refs.Set(operand_cell::kNext, gStacks.stack);
   gStacks.stack = cell;
+}
+
+[[gnu::always_inline]] inline void PushOperand(Value v) {
+  // The same root-stack room is needed whether or not a free cell is at hand.
+  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  PushOperandInRoom(v);
 }
 
 inline Value PopOperand() {

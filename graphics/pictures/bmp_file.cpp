@@ -93,6 +93,18 @@ void PutIndexRow(Bitmap& bitmap, int y, const uint8_t* indices, const std::vecto
   for (int x = 0; x < width; ++x) row[x] = values[indices[x]];
 }
 
+// A 1-bit file row into a monochrome bitmap, a byte of eight pixels at a time: each
+// pixel's bit is the bit of its table entry, so the file's bits are kept, inverted or
+// all one colour; the bits past the width stay 0, as PutIndexRow leaves them.
+void PutMonoRow(Bitmap& bitmap, int y, const uint8_t* in, const std::vector<uint32_t>& values) {
+  const int width = bitmap.width();
+  const uint8_t ones = values[1] ? 0xFF : 0x00, zeros = values[0] ? 0xFF : 0x00;
+  uint8_t* row = bitmap.Row(y);
+  const int bytes = (width + 7) / 8;
+  for (int i = 0; i < bytes; ++i) row[i] = static_cast<uint8_t>((in[i] & ones) | (~in[i] & zeros));
+  if (width % 8 != 0) row[bytes - 1] = static_cast<uint8_t>(row[bytes - 1] & (0xFF << (8 - width % 8)));
+}
+
 // One file row of the depth as indices (depths 1, 4, 8) into `indices`.
 void UnpackRow(const uint8_t* in, int bits, int width, uint8_t* indices) {
   switch (bits) {
@@ -124,6 +136,8 @@ bool ReadRows(BinaryFile& file, const InfoHeader& h, const std::vector<uint32_t>
     const int y = h.height - 1 - r;
     if (h.bits == 24) {
       PutRgbRow(bitmap, y, in);
+    } else if (h.bits == 1 && bitmap.IsMono()) {
+      PutMonoRow(bitmap, y, in, values);
     } else {
       UnpackRow(in, h.bits, h.width, indices.data());
       PutIndexRow(bitmap, y, indices.data(), values);

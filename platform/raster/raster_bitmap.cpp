@@ -40,11 +40,13 @@ Bitmap::~Bitmap() {
   if (selectedInto_) selectedInto_->ForgetBitmap(this);
 }
 
-std::unique_ptr<Bitmap> Bitmap::MakeColour(int width, int height) {
+std::unique_ptr<Bitmap> Bitmap::MakeColour(int width, int height) { return MakeColour(width, height, Rgb(0, 0, 0)); }
+
+std::unique_ptr<Bitmap> Bitmap::MakeColour(int width, int height, ColorRef colour) {
   if (!SizeAllowed(width, height)) return nullptr;
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
-  image.fill(kOpaqueAlpha);
+  image.fill(PixelOfColour(colour));
   return std::unique_ptr<Bitmap>(new Bitmap(BitmapKind::Colour, 24, std::move(image)));
 }
 

@@ -42,6 +42,8 @@ class Bitmap : public HandleObject {
   // New bitmaps are black (index 0 for indexed ones). nullptr for a size that is not
   // positive or too large, a bad depth or table, or when memory runs out.
   static std::unique_ptr<Bitmap> MakeColour(int width, int height);
+  // A colour bitmap of one colour throughout, its pixels written once.
+  static std::unique_ptr<Bitmap> MakeColour(int width, int height, ColorRef colour);
   static std::unique_ptr<Bitmap> MakeMono(int width, int height);
   static std::unique_ptr<Bitmap> MakeIndexed(int bits, int width, int height, const std::vector<ColorRef>& table);
   // A deep copy of an image as a bitmap of the kind: colour drops alpha, mono takes pixels

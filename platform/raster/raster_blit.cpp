@@ -68,6 +68,37 @@ constexpr auto kHalfByteMasks = [] {
   return masks;
 }();
 
+// The 8 values of each byte of a monochrome row (the leftmost pixel in the high bit) for
+// the values of its black and white pixels. Tables are kept for the last two pairs asked
+// for (a picture's mask takes black and white, a monochrome picture the target's colours)
+// and the older one is made again for another pair; the pixels' values depend on nothing
+// else, so a kept table is never stale.
+using MonoByteTable = std::array<std::array<uint32_t, 8>, 256>;
+const MonoByteTable& MonoByteValues(uint32_t black, uint32_t white) {
+  struct Kept {
+    uint32_t black = 0, white = 0;
+    bool made = false;
+    MonoByteTable values;
+  };
+  thread_local Kept kept[2];
+  thread_local int last = 0;
+  for (int i : {last, 1 - last}) {
+    if (kept[i].made && kept[i].black == black && kept[i].white == white) {
+      last = i;
+      return kept[i].values;
+    }
+  }
+  last = 1 - last;
+  Kept& k = kept[last];
+  const uint32_t flip = white ^ black;
+  for (unsigned v = 0; v < 256; ++v)
+    for (unsigned bit = 0; bit < 8; ++bit) k.values[v][bit] = black ^ (flip & (0u - ((v >> (7 - bit)) & 1u)));
+  k.black = black;
+  k.white = white;
+  k.made = true;
+  return k.values;
+}
+
 class RowConverter {
  public:
   RowConverter(const Bitmap& source, const Bitmap& target, const BlitRequest& request)
@@ -91,6 +122,16 @@ class RowConverter {
   // colour target), else null.
   const uint32_t* DirectRow(int y, int x) const {
     return source_.IsColour() && !targetMono_ ? source_.ColourRow(y) + x : nullptr;
+  }
+
+  // A monochrome source's table of byte values.
+  const MonoByteTable& MonoTable() const { return MonoByteValues(black_, white_); }
+  // Target values, by the source's table, of a monochrome source's pixels from the byte
+  // bits[0] to the byte bits[bytes - 1], whose pixels after the last one wanted are taken as
+  // black (they may lie past the row's end): 8 values a byte into out.
+  static void MonoBytes(const MonoByteTable& values, const uint8_t* bits, int bytes, uint8_t lastMask, uint32_t* out) {
+    for (int k = 0; k + 1 < bytes; ++k, out += 8) std::memcpy(out, values[bits[k]].data(), sizeof values[0]);
+    std::memcpy(out, values[bits[bytes - 1] & lastMask].data(), sizeof values[0]);
   }
 
   // Target values of source pixels [x, x + n) of row y (all inside the source).
@@ -191,32 +232,63 @@ class SourceRows {
   SourceRows(const Bitmap& source, const Bitmap& target, const BlitRequest& request, const OneToOne& area,
              std::vector<uint32_t>& line)
       : convert_(source, target, request), area_(area), line_(line) {
-    const size_t n = static_cast<size_t>(area.right - area.left);
-    if (line_.size() < n) line_.resize(n);
-    // Rows read in place are found from the first one and the bitmap's row length.
-    direct_ = reinterpret_cast<const uint8_t*>(convert_.DirectRow(area.sourceTop, area.sourceLeft));
+    const int n = area.right - area.left;
+    // Rows read in place, and monochrome rows, are found from the first one and the
+    // bitmap's row length.
     stride_ = source.BytesPerLine();
+    direct_ = reinterpret_cast<const uint8_t*>(convert_.DirectRow(area.sourceTop, area.sourceLeft));
+    if (source.IsMono()) {
+      // Whole bytes, from the one holding the first pixel to the one holding the last.
+      mono_ = source.Row(area.sourceTop) + (area.sourceLeft >> 3);
+      monoShift_ = area.sourceLeft & 7;
+      monoBytes_ = (monoShift_ + n + 7) >> 3;
+      monoLastMask_ = static_cast<uint8_t>(0xFF00u >> (((monoShift_ + n - 1) & 7) + 1));
+      monoTable_ = &convert_.MonoTable();
+    }
+    const size_t room = mono_ ? static_cast<size_t>(monoBytes_) * 8 : static_cast<size_t>(n);
+    if (line_.size() < room) line_.resize(room);
   }
-  const uint32_t* Row(int targetY) {
+  [[gnu::always_inline]] const uint32_t* Row(int targetY) {
     if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
+    return Converted(targetY);
+  }
+
+ private:
+  [[gnu::noinline]] const uint32_t* Converted(int targetY) {
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(targetY - area_.top) * stride_;
+    if (mono_) {
+      RowConverter::MonoBytes(*monoTable_, mono_ + offset, monoBytes_, monoLastMask_, line_.data());
+      return line_.data() + monoShift_;
+    }
     const int y = targetY - area_.top + area_.sourceTop;
     convert_.Row(y, area_.sourceLeft, area_.right - area_.left, line_.data());
     return line_.data();
   }
 
- private:
   RowConverter convert_;
   OneToOne area_;
   std::vector<uint32_t>& line_;
   const uint8_t* direct_ = nullptr;
+  const uint8_t* mono_ = nullptr;
+  const MonoByteTable* monoTable_ = nullptr;
+  int monoShift_ = 0, monoBytes_ = 0;
+  uint8_t monoLastMask_ = 0;
   ptrdiff_t stride_ = 0;
 };
+
+RasterRect RectOf(const OneToOne& area) { return {area.left, area.top, area.right, area.bottom}; }
 
 void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest& request) {
   const OneToOne area = OneToOneArea(target, source, request);
   if (area.IsEmpty()) return;
   SourceRows rows(source, target.bitmap(), request, area, LineBuffer(0));
   const Rop3Row kernel = Rop3Kernel(request.rop);
+  if (kernel == Rop3Kernel(0xCC) && !request.pattern && target.InsideOneColourRect(RectOf(area))) {
+    // A plain copy inside the one clip rectangle (a part of the paper onto the window).
+    const int n = area.right - area.left;
+    for (int y = area.top; y < area.bottom; ++y) target.CopySpanInside(y, area.left, n, rows.Row(y));
+    return;
+  }
   for (int y = area.top; y < area.bottom; ++y)
     target.BlitSpan(y, area.left, area.right, rows.Row(y), request.pattern, kernel);
 }
@@ -239,6 +311,13 @@ void BlitTwice(RasterTarget& target, const Bitmap& first, const BlitRequest& fir
       SourceRows firstRows(first, target.bitmap(), firstRequest, area, LineBuffer(0));
       SourceRows secondRows(second, target.bitmap(), secondRequest, secondArea, LineBuffer(1));
       const Rop3Row firstKernel = Rop3Kernel(firstRequest.rop), secondKernel = Rop3Kernel(secondRequest.rop);
+      if (target.InsideOneColourRect(RectOf(area))) {
+        const Rop3PairRow kernels = Rop3PairKernel(firstRequest.rop, secondRequest.rop);
+        const int n = area.right - area.left;
+        for (int y = area.top; y < area.bottom; ++y)
+          target.BlitSpanTwiceInside(y, area.left, n, firstRows.Row(y), secondRows.Row(y), kernels);
+        return;
+      }
       for (int y = area.top; y < area.bottom; ++y)
         target.BlitSpanTwice(y, area.left, area.right, firstRows.Row(y), firstKernel, secondRows.Row(y), secondKernel);
       return;

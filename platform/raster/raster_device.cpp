@@ -197,6 +197,12 @@ void DeviceContext::UpdateClipRects() {
     clipRects_.push_back(bounds);
     return;
   }
+  if (clip_->Complexity() == kSimpleRegion) {
+    // One rectangle (a composition's, a window's part): no list of them is made.
+    RasterRect c = clip_->Box().Intersected(bounds);
+    if (!c.IsEmpty()) clipRects_.push_back(c);
+    return;
+  }
   for (const RasterRect& r : clip_->Rects()) {
     RasterRect c = r.Intersected(bounds);
     if (!c.IsEmpty()) clipRects_.push_back(c);

@@ -83,18 +83,7 @@ void Mapping::FixIsotropic(const DeviceCaps& caps) {
   }
 }
 
-namespace {
-
-// Mapped points stay within +-2^29, so that sums and differences of two of them, and a
-// pen's width added, still fit an int.
-int Bounded(int64_t v) {
-  constexpr int64_t kLimit = int64_t{1} << 29;
-  return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
-}
-
-}  // namespace
-
-RasterPoint Mapping::ToDevice(RasterPoint p) const {
+RasterPoint Mapping::ScaledToDevice(RasterPoint p) const {
   return {Bounded(viewportOrg_.x + MulDivRound(int64_t{p.x} - windowOrg_.x, viewportExt_.x, windowExt_.x)),
           Bounded(viewportOrg_.y + MulDivRound(int64_t{p.y} - windowOrg_.y, viewportExt_.y, windowExt_.y))};
 }

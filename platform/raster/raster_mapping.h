@@ -42,7 +42,13 @@ class Mapping {
   RasterPoint windowExt() const { return windowExt_; }
   RasterPoint viewportExt() const { return viewportExt_; }
 
-  RasterPoint ToDevice(RasterPoint logical) const;
+  RasterPoint ToDevice(RasterPoint logical) const {
+    // Equal extents, as most contexts have: only the origins move a point.
+    if (windowExt_ == viewportExt_)
+      return {Bounded(int64_t{viewportOrg_.x} + logical.x - windowOrg_.x),
+              Bounded(int64_t{viewportOrg_.y} + logical.y - windowOrg_.y)};
+    return ScaledToDevice(logical);
+  }
   RasterPoint ToLogical(RasterPoint device) const;
   // A length along x or y (its sign dropped) in device pixels, and back.
   int DeviceLengthX(int logical) const;
@@ -54,6 +60,13 @@ class Mapping {
   bool IsIdentity() const;
 
  private:
+  // Mapped points stay within +-2^29, so that sums and differences of two of them, and a
+  // pen's width added, still fit an int.
+  static int Bounded(int64_t v) {
+    constexpr int64_t kLimit = int64_t{1} << 29;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+  }
+  RasterPoint ScaledToDevice(RasterPoint logical) const;
   void FixIsotropic(const DeviceCaps& caps);
 
   int mode_ = kMmText;

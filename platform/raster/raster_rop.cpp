@@ -51,8 +51,41 @@ constexpr std::array<Rop3Row, 256> MakeTable(std::index_sequence<I...>) {
 
 constexpr std::array<Rop3Row, 256> kKernels = MakeTable(std::make_index_sequence<256>{});
 
+// A table without a pattern from its half for pattern bit 0.
+constexpr uint8_t WithoutPattern(unsigned half) { return static_cast<uint8_t>((half & 15) | (half & 15) << 4); }
+
+template <uint8_t A, uint8_t B>
+[[gnu::always_inline]] inline void PairPixel(uint32_t* __restrict d, const uint32_t* __restrict s1,
+                                             const uint32_t* __restrict s2, int i, uint32_t set) {
+  d[i] = Apply<B>(0, s2[i], Apply<A>(0, s1[i], d[i])) | set;
+}
+
+// In blocks of 8, then of 4, then one by one, as Row.
+template <uint8_t A, uint8_t B>
+void PairRow(uint32_t* __restrict d, const uint32_t* __restrict s1, const uint32_t* __restrict s2, int n,
+             uint32_t set) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int k = 0; k < 8; ++k) PairPixel<A, B>(d, s1, s2, i + k, set);
+  if (i + 4 <= n) {
+    for (int k = 0; k < 4; ++k) PairPixel<A, B>(d, s1, s2, i + k, set);
+    i += 4;
+  }
+  for (; i < n; ++i) PairPixel<A, B>(d, s1, s2, i, set);
+}
+
+// Entry 16 a + b is the pair of the tables whose halves are a and b.
+template <std::size_t... I>
+constexpr std::array<Rop3PairRow, 256> MakePairTable(std::index_sequence<I...>) {
+  return {&PairRow<WithoutPattern(I >> 4), WithoutPattern(I)>...};
+}
+
+constexpr std::array<Rop3PairRow, 256> kPairKernels = MakePairTable(std::make_index_sequence<256>{});
+
 }  // namespace
 
 Rop3Row Rop3Kernel(uint8_t index) { return kKernels[index]; }
+
+Rop3PairRow Rop3PairKernel(uint8_t first, uint8_t second) { return kPairKernels[(first & 15u) << 4 | (second & 15u)]; }
 
 }  // namespace tav

@@ -55,4 +55,11 @@ constexpr bool Rop3UsesDest(uint8_t index) { return ((index >> 1) & 0x55) != (in
 using Rop3Row = void (*)(uint32_t* d, const uint32_t* s, const uint32_t* p, int n);
 Rop3Row Rop3Kernel(uint8_t index);
 
+// Two operations that use no pattern, one after the other on one row (a picture through its
+// mask): d[i] := second(-, s2[i], first(-, s1[i], d[i])) | set for i < n. Neither source
+// may be d. One kernel for each of the 16 x 16 pairs; the pattern half of either table
+// is not read.
+using Rop3PairRow = void (*)(uint32_t* d, const uint32_t* s1, const uint32_t* s2, int n, uint32_t set);
+Rop3PairRow Rop3PairKernel(uint8_t first, uint8_t second);
+
 }  // namespace tav

@@ -119,6 +119,12 @@ RasterTarget::RasterTarget(Bitmap& bitmap, const std::vector<RasterRect>& clip)
   }
 }
 
+bool RasterTarget::InsideOneColourRect(const RasterRect& rect) const {
+  // The one rectangle lies inside the bitmap, so the rows have pixels.
+  return bitmap_.IsColour() && clip_.size() == 1 && !rect.IsEmpty() && rect.left >= clipBox_.left &&
+         rect.top >= clipBox_.top && rect.right <= clipBox_.right && rect.bottom <= clipBox_.bottom;
+}
+
 bool RasterTarget::InClip(int x, int y) const {
   if (!clipBox_.Contains(x, y)) return false;
   for (const RasterRect& r : clip_)
@@ -288,6 +294,10 @@ void RasterTarget::BlitSpanTwice(int y, int x0, int x1, const uint32_t* first, R
     secondKernel(dest_, second + (from - x0), nullptr, count);
     Store(y, from, n, dest_, nullptr);
   }
+}
+
+void RasterTarget::CopySpanInside(int y, int x, int n, const uint32_t* source) {
+  StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, source, static_cast<size_t>(n));
 }
 
 }  // namespace tav

@@ -81,6 +81,20 @@ class RasterTarget {
   // The target's values of pixels [x, x + n) of row y, which must lie inside the bitmap.
   void ReadRow(int y, int x, int n, uint32_t* out) const;
 
+  // Whether the rectangle (not empty) lies inside the one clip rectangle of a colour bitmap.
+  // Spans of its rows may then go through the calls below, which check no clip: they do
+  // what BlitSpan and BlitSpanTwice do there, without a call and a clip test for each row.
+  bool InsideOneColourRect(const RasterRect& rect) const;
+  // BlitSpan(y, x, x + n, source, nullptr, copy of the source) inside.
+  void CopySpanInside(int y, int x, int n, const uint32_t* source);
+  // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside, with the
+  // pair kernel of the two operations (neither of which uses a pattern).
+  void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second, Rop3PairRow kernels) {
+    // Both operations in one step on the colour row in place, the alpha byte set as it is
+    // stored.
+    kernels(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, first, second, n, kOpaqueAlpha);
+  }
+
  private:
   void Piece(int y, int x0, int x1, const uint32_t* source, const PatternSource* pattern, Rop3Row kernel);
   // Stores n combined values at pixel x of row y, with the alpha byte set on colour rows and

@@ -2,9 +2,15 @@
 // when asked; a part of the area lands with its top left at the context's origin.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "core/codes/error_numbers.h"
+#include "core/heap/error_state.h"
 #include "graphics/turtle_record.h"
 #include "platform/raster/raster_device.h"
 #include "tests/graphics/graphics_fixture.h"
@@ -49,6 +55,74 @@ TEST_F(GraphWindowPrintTest, APartStartsAtTheOrigin) {
   const std::unique_ptr<Bitmap> picture = Painted(Window(), part, false);
   EXPECT_EQ(picture->Pixel(5, 5) & 0xFFFFFF, kBlack);
   EXPECT_EQ(picture->Pixel(0, 5) & 0xFFFFFF, kWhite);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifndef TAV_ADDRESS_SANITIZER
+// The process's address space in bytes, as the kernel counts it against RLIMIT_AS.
+size_t AddressSpaceInUse() {
+  unsigned long pages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+  std::fclose(statm);
+  return pages * 4096;
+}
+#endif
+
+// The composition buffer of a print is made at the first print that composes turtles:
+// one that cannot have it is the print's error, with nothing painted, and a later print
+// with room composes as before.
+TEST_F(GraphWindowPrintTest, APrintWithoutRoomForItsCompositionFailsAndTheNextOneComposes) {
+#ifdef TAV_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the sanitizer's shadow memory cannot run under an address-space limit";
+#else
+  SetPen(kPenDown);
+  Ok("[fd 50 st]");
+  const QRect part(AreaX(0) - 20, AreaY(50) - 20, 40, 40);
+  std::unique_ptr<Bitmap> picture = Bitmap::MakeColour(part.width(), part.height());
+  picture->Fill(Rgb(0, 0, 255));
+  DeviceContext dc(picture.get());
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = AddressSpaceInUse();
+  ASSERT_GT(tight.rlim_cur, 0u);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  // What the allocator holds free is taken too, in blocks smaller than the buffer.
+  std::vector<void*> taken;
+  while (taken.size() < 16384) {
+    void* block = std::malloc(size_t{128} << 10);
+    if (block == nullptr) break;
+    taken.push_back(block);
+  }
+  ClearError();
+  Window().PaintTo(dc, part, true);
+  const uint16_t failed = Error();
+  for (void* block : taken) std::free(block);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+  ASSERT_LT(taken.size(), 16384u);
+
+  EXPECT_EQ(failed, kErrorNoMemoryForPicture);
+  EXPECT_EQ(picture->Pixel(20, 20) & 0xFFFFFF, Rgb(0, 0, 255));
+  ClearError();
+  const std::unique_ptr<Bitmap> paper = Painted(Window(), part, false);
+  const std::unique_ptr<Bitmap> shown = Painted(Window(), part, true);
+  EXPECT_EQ(Error(), 0);
+  int differ = 0;
+  for (int y = 0; y < part.height(); ++y) {
+    for (int x = 0; x < part.width(); ++x) differ += paper->Pixel(x, y) != shown->Pixel(x, y);
+  }
+  EXPECT_GT(differ, 0);
+#endif
 }
 
 }  // namespace

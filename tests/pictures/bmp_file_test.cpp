@@ -201,6 +201,41 @@ TEST(BmpFile, TableEntriesBeyondTheDepthAreSkipped) {
   EXPECT_EQ(Pixels(*back), Pixels(*MonoPicture(8, 1)));
 }
 
+// A 1-bit picture's two table colours, in either order or both alike, give each pixel the
+// nearer of black and white; the file's bits past the width are not the bitmap's.
+TEST(BmpFile, AMonochromePictureTakesItsTableWhateverItsOrder) {
+  constexpr int kWidth = 19, kHeight = 5;
+  const std::unique_ptr<Bitmap> picture = MonoPicture(kWidth, kHeight);
+  struct Case {
+    ColorRef zero, one;
+  };
+  for (const Case c : {Case{kBlack, kWhite}, Case{kWhite, kBlack}, Case{kBlack, Rgb(40, 40, 40)},
+                       Case{Rgb(250, 240, 255), kWhite}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.zero << " " << c.one);
+    std::vector<uint8_t> bytes = BmpBytes(*picture, 1);
+    const uint32_t bitsAt = LoadU32(&bytes[10]);
+    for (int i = 0; i < 2; ++i) {
+      const ColorRef colour = i == 0 ? c.zero : c.one;
+      bytes[54 + 4 * i] = BlueOf(colour), bytes[55 + 4 * i] = GreenOf(colour), bytes[56 + 4 * i] = RedOf(colour);
+    }
+    // Each row's 19 pixels fill two bytes and 3 bits of a third; the rest of it is set.
+    for (int r = 0; r < kHeight; ++r) {
+      bytes[bitsAt + 4 * r + 2] |= 0x1F;
+      bytes[bitsAt + 4 * r + 3] = 0xFF;
+    }
+    const std::unique_ptr<Bitmap> back = ReadBytes(bytes);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->IsMono());
+    const auto bw = [](ColorRef colour) { return RedOf(colour) + GreenOf(colour) + BlueOf(colour) > 3 * 127 ? 1 : 0; };
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(back->PixelIndex(x, y), picture->PixelIndex(x, y) ? bw(c.one) : bw(c.zero)) << x << "," << y;
+      }
+      EXPECT_EQ(back->Row(y)[2] & 0x1F, 0) << "row " << y;
+    }
+  }
+}
+
 // Malformed headers: each is refused cleanly, with nothing allocated for what it claims.
 TEST(BmpFile, MalformedHeadersFailCleanly) {
   const std::vector<uint8_t> valid = BmpBytes(*RandomPicture(6, 4, BasicColourList(), 7), 8);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/raster/raster_device.h"
 #include "raster_test_support.h"
 
@@ -144,6 +146,98 @@ TEST(RasterBlit, APictureThroughItsMaskIsTheTwoBlitsInTurn) {
     }
   }
   EXPECT_EQ(cases, 2 * 2 * 5 * 5 * 3 * 8);
+}
+
+// Copies and pictures through their masks onto colour bitmaps land on the pixels a model
+// of one pixel at a time gives (the ones inside the one clip rectangle take a path of their
+// own): colour and monochrome pictures and masks, sources of every width around a byte's
+// and a vector block's, placed from outside every edge to inside, with the clip the whole
+// bitmap, one rectangle, two, or a rectangle the blit crosses, and pixels whose alpha byte
+// is not opaque.
+TEST(RasterBlit, ColourTargetsTakeEveryBlitOfItsSizePixelByPixel) {
+  uint32_t seed = 11;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto fill = [&](Bitmap& b) {
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = 0; x < b.width(); ++x) {
+        if (b.IsColour()) b.ColourRow(y)[x] = next() >> 1;
+        else b.SetPixelIndex(x, y, (next() >> 9) & 1);
+      }
+  };
+  // The value a source pixel takes in a colour target of these colours.
+  auto value = [](const Bitmap& b, int x, int y, ColorRef text, ColorRef back) {
+    if (b.IsColour()) return b.ColourRow(y)[x];
+    return PixelOfColour(b.PixelIndex(x, y) ? back : text);
+  };
+  // One blit of the source's size at (x, y) onto the model, pixel by pixel.
+  auto model = [&](Bitmap& d, const Region* clip, int x, int y, const Bitmap& s, uint32_t rop, ColorRef text, ColorRef back) {
+    const Rop3Row kernel = Rop3Kernel(Rop3Index(rop));
+    for (int ty = 0; ty < d.height(); ++ty)
+      for (int tx = 0; tx < d.width(); ++tx) {
+        const int sx = tx - x, sy = ty - y;
+        if (!s.Contains(sx, sy) || (clip && !clip->Contains(tx, ty))) continue;
+        uint32_t* pixel = &d.ColourRow(ty)[tx];
+        const uint32_t source = value(s, sx, sy, text, back);
+        kernel(pixel, &source, nullptr, 1);
+        *pixel |= 0xFF000000u;
+      }
+  };
+  // Every word, the alpha byte included.
+  auto same = [](const Bitmap& a, const Bitmap& b) {
+    for (int y = 0; y < a.height(); ++y)
+      if (!std::equal(a.ColourRow(y), a.ColourRow(y) + a.width(), b.ColourRow(y))) return false;
+    return true;
+  };
+  Region two(RasterRect{2, 1, 20, 9});
+  two.Combine(two, Region(RasterRect{4, 9, 31, 19}), kRgnOr);
+  const Region one(RasterRect{3, 2, 26, 17}), crossed(RasterRect{0, 4, 32, 6});
+  const Region* clips[] = {nullptr, &one, &two, &crossed};
+  int cases = 0;
+  for (bool monoPicture : {false, true}) {
+    for (int w : {1, 7, 8, 9, 12, 17, 33}) {
+      const int h = w % 5 + 2;
+      auto picture = monoPicture ? Bitmap::MakeMono(w, h) : Bitmap::MakeColour(w, h);
+      auto mask = Bitmap::MakeMono(w, h);
+      fill(*picture);
+      fill(*mask);
+      for (int c = 0; c < 4; ++c) {
+        const Region* clip = clips[c];
+        for (int at : {-40, -9, -3, 0, 1, 5, 22, 30, 40}) {
+          const int x = at, y = at / 2 - 1;
+          auto start = Bitmap::MakeColour(32, 20);
+          fill(*start);
+          // A copy.
+          auto copied = start->Clone(), wantCopy = start->Clone();
+          DeviceContext copyDC(copied.get()), pictureDC(picture.get());
+          copyDC.SelectClipRgn(clip);
+          // Monochrome sources take three pairs of colours in turn, two of them with one
+          // colour in common with the mask's.
+          copyDC.SetTextColor(kBlack);
+          copyDC.SetBkColor(kBlue);
+          copyDC.BitBlt(x, y, w, h, pictureDC, 0, 0, kSrcCopy);
+          model(*wantCopy, clip, x, y, *picture, kSrcCopy, kBlack, kBlue);
+          ASSERT_TRUE(same(*copied, *wantCopy))
+              << "copy: mono " << monoPicture << ", width " << w << ", clip " << c << ", at " << at;
+          // The picture through its mask.
+          for (uint32_t rop : {kSrcInvert, kSrcPaint, kSrcCopy, kSrcErase}) {
+            auto drawn = start->Clone(), want = start->Clone();
+            DeviceContext dc(drawn.get()), maskDC;
+            dc.SelectClipRgn(clip);
+            dc.SetTextColor(kGreen);
+            dc.SetBkColor(kWhite);
+            BlitThroughMask(dc, x, y, w, h, pictureDC, maskDC, mask.get(), rop);
+            model(*want, clip, x, y, *mask, kSrcAnd, kBlack, kWhite);
+            model(*want, clip, x, y, *picture, rop, kGreen, kWhite);
+            ASSERT_TRUE(same(*drawn, *want))
+                << "mask: mono " << monoPicture << ", width " << w << ", rop " << std::hex << rop << std::dec << ", clip " << c
+                << ", at " << at;
+          }
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cases, 2 * 7 * 4 * 9);
 }
 
 TEST(RasterBlit, AlphaStaysOpaqueAfterEveryOperation) {

@@ -64,6 +64,29 @@ TEST(RasterRop, EveryKernelMatchesItsTruthTable) {
   }
 }
 
+// Every pair kernel against the two kernels of its operations one after the other and the
+// bits set after them, on rows of every length around the blocks of 8 and 4; the pattern half
+// of an operation's table is not read.
+TEST(RasterRop, EveryPairKernelIsItsTwoKernelsInTurn) {
+  std::mt19937 random(5);
+  for (int first = 0; first < 16; ++first) {
+    for (int second = 0; second < 16; ++second) {
+      const uint8_t a = static_cast<uint8_t>(first | first << 4), b = static_cast<uint8_t>(second | second << 4);
+      const uint8_t noise = static_cast<uint8_t>(random() & 0xF0);  // another pattern half
+      for (int n = 0; n <= 21; ++n) {
+        uint32_t d[21], want[21], s1[21], s2[21];
+        for (int i = 0; i < 21; ++i) d[i] = want[i] = random(), s1[i] = random(), s2[i] = random();
+        const uint32_t set = n % 2 ? 0xFF000000u : 0u;
+        Rop3Kernel(a)(want, s1, nullptr, n);
+        Rop3Kernel(b)(want, s2, nullptr, n);
+        for (int i = 0; i < n; ++i) want[i] |= set;
+        Rop3PairKernel(static_cast<uint8_t>((a & 15) | noise), static_cast<uint8_t>((b & 15) | noise))(d, s1, s2, n, set);
+        for (int i = 0; i < 21; ++i) ASSERT_EQ(d[i], want[i]) << first << " then " << second << ", n " << n << ", i " << i;
+      }
+    }
+  }
+}
+
 TEST(RasterRop, KernelsRunWholeRowsAndSkipUnusedOperands) {
   uint32_t d[3] = {0x00FF00FF, 0x12345678, 0xFFFFFFFF};
   uint32_t s[3] = {0xFFFF0000, 0x0F0F0F0F, 0x00000000};
