@@ -51,7 +51,7 @@ Value PopList(uint16_t code) {
 // root stack needs the room it would need with the value and the call's subject rooted.
 [[gnu::always_inline]] inline Next FinishWith(EvalLevel& L, Value value) {
   if (gRootTables.depth + 2 >= kRootStackSize) RootStackOverflow();
-  DropCallFrame();
+  DropPlainFrame();
   PushOperandInRoom(value);  // its room checked above
   DeliverResult(L, true, Value());
   return Next::kLookAgain;
@@ -63,7 +63,7 @@ Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
   if (gave) return FinishWith(L, value);
   if (gRootTables.depth + 1 >= kRootStackSize) RootStackOverflow();
   Value subject = FSubject(gStacks.opStack);
-  DropCallFrame();
+  DropPlainFrame();
   DeliverResult(L, false, subject);
   return Next::kLookAgain;
 }

@@ -429,7 +429,7 @@ void StartToken(EvalLevel& L) {
     case kClassClose: {
       if (FCode(top) != kCodeOpenParen) RaiseError(kErrorStrayCloseParen);
       int n = FInputs(top);
-      DropCallFrame();
+      DropPlainFrame();
       if (n > 1) {
         Value last = PopOperand();
         DropOperands(n - 2);
@@ -577,7 +577,7 @@ void StartToken(EvalLevel& L) {
   RaiseErrorLeftBy(code);
   bool gave = static_cast<bool>(result);
   if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
-  DropCallFrame();
+  DropPlainFrame();
   if (gave) PushOperandInRoom(result);  // its room checked above
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
@@ -652,7 +652,7 @@ Next CarryOut(EvalLevel& L) {
         DropOperands(FCollected(f) - 1);
         RaiseError(kErrorNothingToDo, surplus);
       }
-      DropOperator();
+      DropPlainFrame();
       return Next::kToken;
     case kFrameBottom:
       if (FCollected(f) > 0) RaiseError(kErrorNothingToDo, PopOperand());

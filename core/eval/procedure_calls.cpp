@@ -318,7 +318,7 @@ Next EndListFrame(EvalLevel& L) {
   }
   L.tokenValue = PopListFrame();
   Root subject(FSubject(gStacks.opStack));
-  DropCallFrame();
+  DropPlainFrame();
   DeliverResult(L, results > 0, subject);
   return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
 }

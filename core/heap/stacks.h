@@ -72,9 +72,10 @@ inline void DropOperator();
 // drops on the way out of the procedure: it counts nothing and keeps the innermost loop
 // frame, which the caller forgets once it has dropped them all.
 inline void DropBodyFrame();
-// DropOperator for the call frame of a primitive, never a frame code (288 to 296): the end
-// of a primitive's call, which need not count a procedure frame or forget a loop frame.
-inline void DropCallFrame();
+// DropOperator for a frame that is neither a procedure's nor a loop's (a primitive's call
+// frame, a line's, a parenthesis's): the hot ends of calls and lines, which need not count a
+// procedure frame or forget a loop frame.
+inline void DropPlainFrame();
 inline Value PopOperator();                 // the frame's saved value
 // PopOperator for a frame that runs a list and is no loop's (a procedure's, a chosen
 // list's, a run's, a catch's, an ask's): the end of its list, which need not forget a
@@ -240,7 +241,9 @@ namespace stacks_detail {
   }
 }
 
-inline void RemoveTopFrame() {
+// Out of line: the hot pops of frames of known kinds take the variants below, and the
+// evaluator's loop keeps fewer registers without a copy of this one at every other site.
+[[gnu::noinline]] inline void RemoveTopFrame() {
   if (!gStacks.opStack) EmptyStack();
   Value top = gStacks.opStack;
   const uint16_t code = GetU16(top, frame::kCode);
@@ -257,7 +260,7 @@ inline void DropBodyFrame() {
   stacks_detail::UnlinkTopFrame(gStacks.opStack);
 }
 
-inline void DropCallFrame() {
+inline void DropPlainFrame() {
   if (!gStacks.opStack) stacks_detail::EmptyStack();
   stacks_detail::UnlinkTopFrame(gStacks.opStack);
 }

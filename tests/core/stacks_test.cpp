@@ -150,7 +150,7 @@ TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
   ForgetInnermostLoop();  // as stop and output do once they have dropped the body
   check("the body dropped");
   PopListFrame();
-  DropCallFrame();
+  DropPlainFrame();
   check("the procedure's end");
   pushLoop();
   check("before a collection");
