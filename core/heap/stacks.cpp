@@ -32,6 +32,8 @@ Value NewFrameCell() {
 
 [[noreturn]] void EmptyStack() { InternalError(kInternalStackEmpty); }
 
+[[noreturn]] void WrongFrameKind() { InternalError(kInternalFrameChainBroken); }
+
 }  // namespace stacks_detail
 
 using stacks_detail::gFreeLists;

@@ -100,6 +100,9 @@ Value NewOperandCell();
 Value NewFrameCell();
 // Internal error 6: a pop from an empty stack.
 [[noreturn]] void EmptyStack();
+// Internal error 992, in builds that check references: a push or pop for frames of known
+// kinds met a frame of another kind.
+[[noreturn]] void WrongFrameKind();
 // Links a popped cell of the newest region to the rest of its free list, which lies in
 // that region too (or is null): SetRef with nothing to note, the write counted alike.
 inline void LinkFree(Value cell, unsigned off, Value rest) {
@@ -221,6 +224,9 @@ namespace stacks_detail {
 
 [[gnu::always_inline]] inline uint8_t* PushCallFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                      Value subject) {
+#if TAVRINO_CHECK_REFS
+  if (code >= kFrameLine && code <= kFrameWaitUntil) stacks_detail::WrongFrameKind();
+#endif
   return stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
 }
 
@@ -257,11 +263,18 @@ inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
 
 inline void DropBodyFrame() {
   if (!gStacks.opStack) stacks_detail::EmptyStack();
+#if TAVRINO_CHECK_REFS
+  if (GetU16(gStacks.opStack, frame::kCode) == kFrameProcedure) stacks_detail::WrongFrameKind();
+#endif
   stacks_detail::UnlinkTopFrame(gStacks.opStack);
 }
 
 inline void DropPlainFrame() {
   if (!gStacks.opStack) stacks_detail::EmptyStack();
+#if TAVRINO_CHECK_REFS
+  const uint16_t code = GetU16(gStacks.opStack, frame::kCode);
+  if (code == kFrameProcedure || code == kFrameLoop) stacks_detail::WrongFrameKind();
+#endif
   stacks_detail::UnlinkTopFrame(gStacks.opStack);
 }
 
@@ -269,6 +282,9 @@ inline Value PopListFrame() {
   if (!gStacks.opStack) stacks_detail::EmptyStack();
   Value top = gStacks.opStack;
   Value v = GetRef(top, frame::kSavedValue);
+#if TAVRINO_CHECK_REFS
+  if (GetU16(top, frame::kCode) == kFrameLoop) stacks_detail::WrongFrameKind();
+#endif
   if (GetU16(top, frame::kCode) == kFrameProcedure) --gStacks.procedureDepth;
   stacks_detail::UnlinkTopFrame(top);
   return v;

@@ -147,6 +147,7 @@ TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
   check("a loop in the procedure's body");
   DropBodyFrame();
   DropBodyFrame();
+  DropBodyFrame();
   ForgetInnermostLoop();  // as stop and output do once they have dropped the body
   check("the body dropped");
   PopListFrame();
