@@ -28,12 +28,15 @@ QImage LoadResourceBitmap(std::string_view name) {
   QImage image(record->width, record->height, QImage::Format_RGB32);
   // With no memory left for the pixels the image is null, as for a name not found.
   if (image.isNull()) return image;
-  for (int y = 0; y < record->height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < record->width; ++x) {
-      auto c = static_cast<unsigned char>(record->pixels[y * record->width + x]);
-      line[x] = 0xFF000000u | resource_data::kBitmapPalette[c & 0x7F];
-    }
+  // The record's fields are read once: a store through a row could otherwise be taken
+  // for a change of them, and read again for every pixel.
+  const int width = record->width, height = record->height;
+  const auto* in = reinterpret_cast<const unsigned char*>(record->pixels);
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = 0; y < height; ++y, in += width) {
+    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+    for (int x = 0; x < width; ++x) line[x] = 0xFF000000u | resource_data::kBitmapPalette[in[x] & 0x7F];
   }
   return image;
 }

@@ -126,11 +126,26 @@ template <Pass P = Pass::kCopy>
   }
 }
 
+// The copy's forwarding of one field, with the collected region's selector and memory at
+// hand: the writes into the cells may alias the collection's state, which would otherwise
+// be read again for every field. The selector is never 0, so a null field never matches;
+// it is the upper half of the little-endian reference.
+[[gnu::always_inline]] inline void ForwardFieldFrom(uint8_t* cell, unsigned off, uint16_t fromSel,
+                                                    uint8_t* fromMem) {
+  if (Rd16(cell + off + 2) != fromSel) return;
+  uint8_t* p = fromMem + Rd16(cell + off);
+  Wr32(cell + off, p[0] == kTagForwarded ? Rd32(p + forwarded::kNewAddress) : CopyCell(p));
+}
+
 template <Pass P = Pass::kCopy>
 [[gnu::always_inline]] inline void ForwardField(uint8_t* cell, unsigned off) {
-  uint32_t raw = Rd32(cell + off);
-  uint32_t moved = ForwardRaw<P>(raw);
-  if (moved != raw) Wr32(cell + off, moved);
+  if constexpr (P == Pass::kCopy) {
+    ForwardFieldFrom(cell, off, gHeap.collection.fromSel, gHeap.collection.fromMem);
+  } else {
+    // The check leaves the field as it is; only the selector half tells whether it meets
+    // a cell of the region.
+    if (Rd16(cell + off + 2) == gHeap.collection.fromSel) MeetInPlace(Rd16(cell + off), gHeap.collection.toMem);
+  }
 }
 
 template <Pass P = Pass::kCopy>
@@ -226,12 +241,21 @@ void ForwardWrittenCells() {
 }
 
 // 5. Registered variables.
+//
+// Most of them refer elsewhere: each is told by its selector, held in a local (the writes
+// of the variables could alias the collection's state), and null, whose selector is 0,
+// never matches. Every variable is written back, as ForwardVar does.
 template <Pass P>
 void ForwardRegisteredVariables() {
+  const uint16_t fromSel = gHeap.collection.fromSel;
+  auto forward = [fromSel](Value* v) {
+    const uint32_t raw = v->raw();
+    HeapAccess::Refresh(*v, v->selector() == fromSel ? ForwardRaw<P>(raw) : raw);
+  };
   for (const RootEntry* e = gRootTables.rootStack, *end = gRootTables.rootStack + gRootTables.depth; e != end; ++e) {
-    if (e->single) ForwardVar<P>(e->single);
+    if (e->single) forward(e->single);
     if (e->many)
-      for (Value& v : *e->many) ForwardVar<P>(&v);
+      for (Value& v : *e->many) forward(&v);
   }
 }
 
@@ -302,13 +326,56 @@ void RememberIncomingCheck(Region* r, uint32_t endBefore) {
   r->incomingChanged = false;
 }
 
-// Forwards the fields of every listed younger cell; with kKinds, returns the set of the
-// kinds of cell met (1 << tag).
+// The copy's forwarding of every reference field of a listed younger cell.
+[[gnu::always_inline]] inline void ForwardCellCopy(uint8_t* p, uint16_t fromSel, uint8_t* fromMem) {
+  ForEachRefField<true>(p, [p, fromSel, fromMem](unsigned field) { ForwardFieldFrom(p, field, fromSel, fromMem); });
+}
+
+// How many listed cells ahead of the one at hand are fetched.
+constexpr size_t kAhead = 16;
+
+// The copy's forwarding of the listed cells from `at` to `end` of the region at `mem`;
+// the last ones fetch the first cells of the next list, `next` to `nextEnd` at `nextMem`.
+// Everything it needs is held in locals, since its writes into the cells could alias the
+// vectors and the collection's state.
+void ForwardListCopy(uint8_t* mem, const uint16_t* at, const uint16_t* end, const uint8_t* nextMem,
+                     const uint16_t* next, const uint16_t* nextEnd) {
+  const uint16_t fromSel = gHeap.collection.fromSel;
+  uint8_t* const fromMem = gHeap.collection.fromMem;
+  for (; end - at > static_cast<ptrdiff_t>(kAhead); ++at) {
+    FetchCell<true>(mem + at[kAhead]);
+    ForwardCellCopy(mem + *at, fromSel, fromMem);
+  }
+  for (; at != end; ++at) {
+    if (next != nextEnd) FetchCell<true>(nextMem + *next++);
+    ForwardCellCopy(mem + *at, fromSel, fromMem);
+  }
+}
+
+// The copy's forwarding of every listed younger cell.
+void ForwardListedCellsCopy(const IncomingLists& incoming) {
+  for (auto it = incoming.begin(); it != incoming.end(); ++it) {
+    const std::vector<uint16_t>& offsets = it->second;
+    const auto after = std::next(it);
+    const uint16_t* next = nullptr;
+    const uint16_t* nextEnd = nullptr;
+    const uint8_t* nextMem = nullptr;
+    if (after != incoming.end()) {
+      nextMem = gSelectorTables.blockMem[after->first];
+      next = after->second.data();
+      nextEnd = next + std::min(after->second.size(), kAhead);
+    }
+    ForwardListCopy(gSelectorTables.blockMem[it->first], offsets.data(), offsets.data() + offsets.size(), nextMem,
+                    next, nextEnd);
+  }
+}
+
+// The check's walk over the fields of every listed younger cell, which it only reads;
+// with kKinds, returns the set of the kinds of cell met (1 << tag).
 template <Pass P, bool kKinds = false>
 [[gnu::always_inline]] inline uint32_t ForwardListedCells(const IncomingLists& incoming) {
-  constexpr size_t kAhead = 16;
-  // The copy rewrites the fields; the check only reads them.
-  constexpr bool kForWriting = P == Pass::kCopy;
+  static_assert(P == Pass::kCheck, "the copy walks them with ForwardListedCellsCopy");
+  constexpr bool kForWriting = false;
   uint32_t kinds = 0;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if constexpr (P == Pass::kCheck)
@@ -347,7 +414,7 @@ template <Pass P>
 void ForwardIncomingCells() {
   Region* r = gHeap.collection.from;
   if constexpr (P == Pass::kCopy) {
-    ForwardListedCells<P>(r->incoming);
+    ForwardListedCellsCopy(r->incoming);
   } else {
     if (!gSame.ok) return;
     const uint32_t endBefore = gSame.end, endRemembered = r->incomingCheck.endAfter;
@@ -397,20 +464,20 @@ struct ScanState {
 // it in the map, as the scan of a collection in place would find it.
 template <Pass P, bool kMap = false>
 [[gnu::always_inline]] inline void ScanField(const ScanState& st, uint8_t* p, unsigned off, uint16_t here) {
-  uint32_t raw = Rd32(p + off);
-  if (!raw) return;
-  uint16_t sel = static_cast<uint16_t>(raw >> 16);
+  // The selector, the upper half of the little-endian reference, is 0 only in the null one.
+  const uint16_t sel = Rd16(p + off + 2);
+  if (!sel) return;
   if (sel == st.fromSel) {
     if constexpr (P == Pass::kCheckCells) {
-      MeetInPlace(raw & 0xFFFF, p - here);
+      MeetInPlace(Rd16(p + off), p - here);
     } else {
-      uint8_t* q = st.fromMem + (raw & 0xFFFF);
+      uint8_t* q = st.fromMem + Rd16(p + off);
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
   } else if (gSelectorTables.regionNumber[sel] < st.number) {
     if constexpr (P == Pass::kCheckCells || kMap)
       gHeap.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
-    if constexpr (P != Pass::kCheckCells) NoteIncoming(raw, st.toSel, here);
+    if constexpr (P != Pass::kCheckCells) NoteIncoming(Rd32(p + off), st.toSel, here);
   }
 }
 

@@ -24,6 +24,9 @@ ByteString Cut(const ByteString& text, size_t capacity) {
 }
 
 const PrimitiveDescriptor* FindIn(std::span<const PrimitiveDescriptor> table, uint16_t code) {
+  // The built-in table is indexed by its codes, which it holds once each.
+  const std::span<const PrimitiveDescriptor> builtIn = PrimitiveTable();
+  if (table.data() == builtIn.data() && table.size() == builtIn.size()) return FindPrimitiveDescriptor(code);
   for (const PrimitiveDescriptor& descriptor : table) {
     if (descriptor.code == code) return &descriptor;
   }

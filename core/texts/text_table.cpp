@@ -88,14 +88,6 @@ void EncodeTextRecord(const uint8_t* plain, size_t size, std::vector<uint8_t>& o
   }
 }
 
-bool RecordDecoder::Next(uint8_t& byte) {
-  if (offset_ >= block_.size()) return false;
-  uint8_t stored = block_[offset_++];
-  byte = static_cast<uint8_t>(stored + key_);
-  key_ = static_cast<uint8_t>(key_ + stored);
-  return true;
-}
-
 bool RecordDecoder::Next16(uint16_t& value) {
   uint8_t lo = 0, hi = 0;
   if (!Next(lo) || !Next(hi)) return false;

@@ -41,8 +41,15 @@ void EncodeTextRecord(const uint8_t* plain, size_t size, std::vector<uint8_t>& o
 class RecordDecoder {
  public:
   RecordDecoder(std::span<const uint8_t> block, size_t offset) : block_(block), offset_(offset) {}
-  // False when the block ends before the byte.
-  bool Next(uint8_t& byte);
+  // False when the block ends before the byte. In line: the table's index reads every
+  // byte of its texts once at start.
+  bool Next(uint8_t& byte) {
+    if (offset_ >= block_.size()) return false;
+    const uint8_t stored = block_[offset_++];
+    byte = static_cast<uint8_t>(stored + key_);
+    key_ = static_cast<uint8_t>(key_ + stored);
+    return true;
+  }
   bool Next16(uint16_t& value);
   size_t offset() const { return offset_; }
 

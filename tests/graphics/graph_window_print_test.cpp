@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,7 @@ size_t AddressSpaceInUse() {
   if (statm == nullptr) return 0;
   if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
   std::fclose(statm);
-  return pages * 4096;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 #endif
 
