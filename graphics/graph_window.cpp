@@ -367,8 +367,11 @@ void LogoGraphWindow::ClipComposition(const RasterRect* within) {
   const QRect at = composeRect_.translated(-composeOrigin_);
   RasterRect clip{at.left(), at.top(), at.right() + 1, at.bottom() + 1};
   if (within) clip = clip.Intersected(*within);
-  Region region(clip);
-  composeDC_->SelectClipRgn(&region);
+  if (clip != composeClipRect_) {
+    composeClip_ = Region(clip);
+    composeClipRect_ = clip;
+  }
+  composeDC_->SelectClipRgn(&composeClip_);
 }
 
 void LogoGraphWindow::DrawPhaseAt(int x, int y, Value phase, const PhaseTint& tint, uint16_t* tinted) {

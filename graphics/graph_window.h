@@ -215,6 +215,11 @@ class LogoGraphWindow : public LogoWindow, public GraphicsArea, public GraphView
   // point at that device's origin.
   DeviceContext* composeDC_ = nullptr;
   QPoint composeOrigin_;
+  // The composition's last clip and its rectangle, kept so that a rectangle composed
+  // again (a turtle turning on the spot) clips with the region it had; a region is a
+  // value of its rectangle alone.
+  Region composeClip_;
+  RasterRect composeClipRect_;
   // While the area is painted for printing: where the composed turtles go instead of
   // the window, and the area point that is its top left.
   DeviceContext* printTarget_ = nullptr;

@@ -248,6 +248,9 @@ class SourceRows {
     const size_t room = mono_ ? static_cast<size_t>(monoBytes_) * 8 : static_cast<size_t>(n);
     if (line_.size() < room) line_.resize(room);
   }
+  // The first row and the row length when rows are read in place, else null.
+  const uint8_t* DirectRows() const { return direct_; }
+  ptrdiff_t Stride() const { return stride_; }
   [[gnu::always_inline]] const uint32_t* Row(int targetY) {
     if (direct_) return reinterpret_cast<const uint32_t*>(direct_ + static_cast<ptrdiff_t>(targetY - area_.top) * stride_);
     return Converted(targetY);
@@ -285,6 +288,10 @@ void BlitOneToOne(RasterTarget& target, const Bitmap& source, const BlitRequest&
   const Rop3Row kernel = Rop3Kernel(request.rop);
   if (kernel == Rop3Kernel(0xCC) && !request.pattern && target.InsideOneColourRect(RectOf(area))) {
     // A plain copy inside the one clip rectangle (a part of the paper onto the window).
+    if (rows.DirectRows()) {
+      target.CopyRowsInside(RectOf(area), rows.DirectRows(), rows.Stride());
+      return;
+    }
     const int n = area.right - area.left;
     for (int y = area.top; y < area.bottom; ++y) target.CopySpanInside(y, area.left, n, rows.Row(y));
     return;

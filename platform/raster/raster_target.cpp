@@ -300,4 +300,11 @@ void RasterTarget::CopySpanInside(int y, int x, int n, const uint32_t* source) {
   StoreOpaque(reinterpret_cast<uint32_t*>(RowBytes(y)) + x, source, static_cast<size_t>(n));
 }
 
+void RasterTarget::CopyRowsInside(const RasterRect& rect, const uint8_t* source, ptrdiff_t sourceStride) {
+  const size_t n = static_cast<size_t>(rect.right - rect.left);
+  uint8_t* row = RowBytes(rect.top) + static_cast<ptrdiff_t>(rect.left) * 4;
+  for (int y = rect.top; y < rect.bottom; ++y, row += stride_, source += sourceStride)
+    StoreOpaque(reinterpret_cast<uint32_t*>(row), reinterpret_cast<const uint32_t*>(source), n);
+}
+
 }  // namespace tav

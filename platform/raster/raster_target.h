@@ -87,6 +87,9 @@ class RasterTarget {
   bool InsideOneColourRect(const RasterRect& rect) const;
   // BlitSpan(y, x, x + n, source, nullptr, copy of the source) inside.
   void CopySpanInside(int y, int x, int n, const uint32_t* source);
+  // CopySpanInside for every row of the rectangle, row y from the pixels at
+  // source + (y - rect.top) * sourceStride bytes.
+  void CopyRowsInside(const RasterRect& rect, const uint8_t* source, ptrdiff_t sourceStride);
   // BlitSpanTwice(y, x, x + n, first, firstKernel, second, secondKernel) inside, with the
   // pair kernel of the two operations (neither of which uses a pattern).
   void BlitSpanTwiceInside(int y, int x, int n, const uint32_t* first, const uint32_t* second, Rop3PairRow kernels) {
