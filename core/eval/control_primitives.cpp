@@ -46,21 +46,30 @@ Value PopList(uint16_t code) {
   return v;
 }
 
+// Drops the call frame of a primitive that gave `value`, and pushes it.
+// Nothing is rooted: nothing allocates but the push, which roots the value itself. The
+// root stack needs the room it would need with the value and the call's subject rooted.
+[[gnu::always_inline]] inline Next FinishWith(EvalLevel& L, Value value) {
+  if (gRootTables.depth + 2 >= kRootStackSize) RootStackOverflow();
+  DropPlainFrame();
+  PushOperandInRoom(value);  // its room checked above
+  DeliverResult(L, true, Value());
+  return Next::kLookAgain;
+}
+
 // Drops the call frame of a primitive that gave nothing, or gave `value`.
-// Nothing is rooted: nothing allocates but the push, which roots the value itself, and the
-// subject is used only for the no-output error, where nothing was pushed. The root stack
-// needs the room it would need with both rooted.
+// The subject is used only for the no-output error, where nothing was pushed.
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
-  if (gRootTables.depth + (gave ? 2 : 1) >= kRootStackSize) RootStackOverflow();
+  if (gave) return FinishWith(L, value);
+  if (gRootTables.depth + 1 >= kRootStackSize) RootStackOverflow();
   Value subject = FSubject(gStacks.opStack);
-  DropOperator();
-  if (gave) PushOperand(value);
-  DeliverResult(L, gave, subject);
+  DropPlainFrame();
+  DeliverResult(L, false, subject);
   return Next::kLookAgain;
 }
 
 // Pushes a list-running frame and starts reading the list.
-Next RunFrame(EvalLevel& L, uint16_t frameCode, Value list, Value bindings = Value(),
+[[gnu::always_inline]] inline Next RunFrame(EvalLevel& L, uint16_t frameCode, Value list, Value bindings = Value(),
               int32_t count = 0, int32_t counter = 0, int wanted = -1) {
   Root l(list);
   PushListFrame(L, frameCode, bindings, count, counter, wanted);
@@ -122,18 +131,18 @@ Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
   Value proc = gStacks.opStack;
   while (proc && FCode(proc) != kFrameProcedure && FCode(proc) != kFrameBottom) proc = FNext(proc);
   if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
-  while (FCode(gStacks.opStack) != kFrameProcedure) {
-    if (FCode(gStacks.opStack) == kFrameAsk) PopTellLevel();
-    if (FCode(gStacks.opStack) == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
-    DropOperator();
+  for (uint16_t top; (top = FCode(gStacks.opStack)) != kFrameProcedure;) {
+    if (top == kFrameAsk) PopTellLevel();
+    if (top == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
+    DropBodyFrame();
   }
+  ForgetInnermostLoop();
   return gStacks.opStack;
 }
 
 Next Repcount(EvalLevel& L, int inputs) {
   if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeRepCount);
-  for (Value f = gStacks.opStack; f; f = FNext(f))
-    if (FCode(f) == kFrameLoop) return Finish(L, true, IntegerWord(FCounter(f)));
+  if (Value f = InnermostLoopFrame()) return FinishWith(L, IntegerWord(FCounter(f)));
   RaisePrimitiveError(kErrorRepcountOutsideRepeat, kCodeRepCount);
 }
 

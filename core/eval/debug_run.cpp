@@ -152,10 +152,10 @@ bool ArmDebugRun(Value list) {
   Root instructions(list);
   // The run gets frame and operand chains of its own, started as a top-level run starts.
   Root callerFrames(gStacks.opStack);
-  gStacks.opStack = Value();
+  SetOperatorChain(Value());
   PushTopLevelFrames(Value());
   Root frames(gStacks.opStack);
-  gStacks.opStack = callerFrames;
+  SetOperatorChain(callerFrames);
   Value lines = NewListCell(0, instructions, Value());
 
   DebugControl.mode = kDebugStep;

@@ -110,10 +110,6 @@ inline void StartReading(EvalLevel& L, Value list) {
 // The three frames under a run of a whole instruction list: the bottom of the level, and
 // a `catch` of `toplevel` whose frame cuts the operands back to `stackTop`.
 void PushTopLevelFrames(Value stackTop);
-// Pushes a list-running frame by the common rule of control primitives: wanted when the
-// frame below the primitive's call frame wants a value.
-void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
-                   int wanted = -1);
 // The reading position and the current token, as a frame that runs a list keeps them,
 // and back from a frame.
 inline void SaveReadingState(const EvalLevel& L, FullFrame& f) {
@@ -124,6 +120,23 @@ inline void SaveReadingState(const EvalLevel& L, FullFrame& f) {
   f.savedClass = L.tokenClass;
   f.savedInputs = L.tokenInputs;
   f.savedValue = L.tokenValue;
+}
+// Pushes a list-running frame by the common rule of control primitives: wanted when the
+// frame below the primitive's call frame wants a value. Inline, so that the push of a
+// primitive's own kind of frame knows its code.
+[[gnu::always_inline]] inline void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count,
+                                                 int32_t counter, int wanted = -1) {
+  Value call = gStacks.opStack;  // the primitive's call frame
+  if (wanted < 0) wanted = FNext(call) && FLimit(FNext(call)) ? 1 : 0;
+  FullFrame f;
+  f.code = code;
+  f.cls = kClassFrame;
+  f.wanted = static_cast<uint8_t>(wanted);
+  f.bindings = bindings;
+  f.count = count;
+  f.counter = counter;
+  SaveReadingState(L, f);
+  PushOperatorFull(f);
 }
 inline void RestoreReadingState(EvalLevel& L, Value f) {
   L.position = FSubject(f);

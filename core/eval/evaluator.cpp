@@ -429,7 +429,7 @@ void StartToken(EvalLevel& L) {
     case kClassClose: {
       if (FCode(top) != kCodeOpenParen) RaiseError(kErrorStrayCloseParen);
       int n = FInputs(top);
-      DropOperator();
+      DropPlainFrame();
       if (n > 1) {
         Value last = PopOperand();
         DropOperands(n - 2);
@@ -449,7 +449,7 @@ void StartToken(EvalLevel& L) {
         cls = cls == kClassCommand ? kClassParenCommand : kClassParenCall;
         L.prevClass = cls;
       }
-      uint8_t* pushed = PushOperator(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
+      uint8_t* pushed = PushCallFrame(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
       pushed[frame::kSavedClass] = variable ? kClassParenCall : kClassCall;
       return;
     }
@@ -463,7 +463,7 @@ void StartToken(EvalLevel& L) {
     case kClassMultiply: {
       bool ok = FCollected(top) > 0;
       if (ok) SetFCollected(top, FCollected(top) - 1);
-      PushOperator(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
+      PushCallFrame(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
       if (!ok) RaiseError(kErrorTooFewInputs);
       return;
     }
@@ -577,7 +577,7 @@ void StartToken(EvalLevel& L) {
   RaiseErrorLeftBy(code);
   bool gave = static_cast<bool>(result);
   if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
-  DropOperator();
+  DropPlainFrame();
   if (gave) PushOperandInRoom(result);  // its room checked above
   DeliverResult(L, gave, subject);
   return Next::kLookAgain;
@@ -652,7 +652,7 @@ Next CarryOut(EvalLevel& L) {
         DropOperands(FCollected(f) - 1);
         RaiseError(kErrorNothingToDo, surplus);
       }
-      DropOperator();
+      DropPlainFrame();
       return Next::kToken;
     case kFrameBottom:
       if (FCollected(f) > 0) RaiseError(kErrorNothingToDo, PopOperand());
@@ -736,7 +736,7 @@ bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
   L.outer = Evaluator.CurrentLevel;
   Evaluator.CurrentLevel = &L;
   gStacks.stack = R.stackTop;
-  gStacks.opStack = R.opStackTop;
+  SetOperatorChain(R.opStackTop);
   gStacks.procedureDepth = R.depth;
   L.position = R.position;
   L.lines = R.lines;
@@ -798,7 +798,7 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
   }
   Evaluator.CurrentLevel = L.outer;
   gStacks.stack = caller.stack;
-  gStacks.opStack = caller.opStack;
+  SetOperatorChain(caller.opStack);
   PopTempSt(1);
   PopTempOp(1);
   CutRootStack(caller.rootDepth);
@@ -860,21 +860,6 @@ Value SubjectName(Value subject) {
   SetError(kErrorNoOutput, SubjectName(wanting));
   if (IsNameRecord(who)) SetErrorText(GetString(who));
   JumpToCatchPoint();
-}
-
-void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count, int32_t counter,
-                   int wanted) {
-  Value call = gStacks.opStack;  // the primitive's call frame
-  if (wanted < 0) wanted = FNext(call) && FLimit(FNext(call)) ? 1 : 0;
-  FullFrame f;
-  f.code = code;
-  f.cls = kClassFrame;
-  f.wanted = static_cast<uint8_t>(wanted);
-  f.bindings = bindings;
-  f.count = count;
-  f.counter = counter;
-  SaveReadingState(L, f);
-  PushOperatorFull(f);
 }
 
 void PushTopLevelFrames(Value stackTop) {

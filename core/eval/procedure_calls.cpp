@@ -316,9 +316,9 @@ Next EndListFrame(EvalLevel& L) {
     L.testState = static_cast<uint8_t>(FCount(f) & 0xFF);
     UndoBindings(f);
   }
-  L.tokenValue = PopOperator();
+  L.tokenValue = PopListFrame();
   Root subject(FSubject(gStacks.opStack));
-  DropOperator();
+  DropPlainFrame();
   DeliverResult(L, results > 0, subject);
   return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
 }

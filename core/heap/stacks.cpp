@@ -32,9 +32,16 @@ Value NewFrameCell() {
 
 [[noreturn]] void EmptyStack() { InternalError(kInternalStackEmpty); }
 
+[[noreturn]] void WrongFrameKind() { InternalError(kInternalFrameChainBroken); }
+
 }  // namespace stacks_detail
 
 using stacks_detail::gFreeLists;
+
+void EmptyFreeLists() {
+  gFreeLists = {};
+  ForgetInnermostLoop();
+}
 
 namespace {
 
@@ -51,7 +58,7 @@ Value TakeFrameCell() {
 
 void InitStacks() {
   gStacks.stack = Value();
-  gStacks.opStack = Value();
+  SetOperatorChain(Value());
   gFreeLists.operands = Value();
   gFreeLists.frames = Value();
   gStacks.procedureDepth = 0;
@@ -96,7 +103,9 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
 
 }  // namespace
 
-void PushOperatorFull(const FullFrame& in) {
+namespace stacks_detail {
+
+void PushFullFrame(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
   if (gRootTables.depth + 5 > kRootStackSize) RootStackOverflow();
@@ -110,6 +119,8 @@ void PushOperatorFull(const FullFrame& in) {
   Value f = TakeFrameCell();
   FillFrame(f, in, subject, lines, bindings, saved, value);
 }
+
+}  // namespace stacks_detail
 
 int OperatorCount() {
   int n = 0;

@@ -7,7 +7,19 @@
 // Popped cells go to free lists and are reused before new ones are allocated; the
 // collector empties both free lists at the start of every collection. `ProcedureDepth`
 // counts the procedure frames (`kFrameProcedure`) on `OpStack` exactly: frames only ever leave
-// through DropOperator or PopOperator.
+// through DropOperator or PopOperator (or their variants below, for frames of known kinds).
+//
+// The innermost loop frame (`innermostLoop`), a cache: the first frame of code `kFrameLoop`
+// down `OpStack`, which `repcount` reads on every call, remembered so that it need not walk
+// the frames above it each time. Owner: this header's pushes and pops; nothing reads it but
+// InnermostLoopFrame, which walks the chain and remembers what it found when it is null.
+// Invalidation rule: it is null or the innermost loop frame of `OpStack` as it stands. A
+// loop frame pushed becomes it; it is forgotten when a loop frame leaves the top, when
+// `OpStack` is set to another chain (SetOperatorChain: a level entered or left, a debugger
+// run set up), when `stop` or `output` has dropped the frames of a procedure's body
+// (DropBodyFrame), and at the start of every collection, which may move the frame or trade
+// its selector. Any other push or pop leaves it as it is, since frames only ever leave
+// `OpStack` from its top.
 
 #include <cstdint>
 
@@ -25,6 +37,7 @@ struct Stacks {
   Value stack;                 // `Stack`: the operand chain, top first
   Value opStack;               // `OpStack`: the frame chain, top first
   int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
+  Value innermostLoop;         // the innermost loop frame, or null (see the top)
 };
 extern Stacks gStacks;
 
@@ -40,6 +53,9 @@ int OperandCount();
 
 // The new frame's address, valid until the next allocation. Allocates.
 inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
+// The same for the call of a primitive or procedure `code`, never a frame code (288 to 296):
+// the evaluator's push of a token, which need not look for a loop frame.
+inline uint8_t* PushCallFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
 struct FullFrame {
   uint16_t code = 0;
   uint8_t cls = 0, wanted = 0, gathered = 0;
@@ -50,19 +66,43 @@ struct FullFrame {
   uint8_t savedClass = 0, savedInputs = 0;
   Value savedValue;
 };
-void PushOperatorFull(const FullFrame& f);  // allocates; the references are rooted meanwhile
+inline void PushOperatorFull(const FullFrame& f);  // allocates; the references are rooted meanwhile
 inline void DropOperator();
+// DropOperator for a frame above the innermost procedure frame that `stop` or `output`
+// drops on the way out of the procedure: it counts nothing and keeps the innermost loop
+// frame, which the caller forgets once it has dropped them all.
+inline void DropBodyFrame();
+// DropOperator for a frame that is neither a procedure's nor a loop's (a primitive's call
+// frame, a line's, a parenthesis's): the hot ends of calls and lines, which need not count a
+// procedure frame or forget a loop frame.
+inline void DropPlainFrame();
 inline Value PopOperator();                 // the frame's saved value
+// PopOperator for a frame that runs a list and is no loop's (a procedure's, a chosen
+// list's, a run's, a catch's, an ask's): the end of its list, which need not forget a
+// loop frame.
+inline Value PopListFrame();
 int OperatorCount();
+// Forgets the innermost loop frame: for the collector (EmptyFreeLists) and DropBodyFrame's
+// callers.
+inline void ForgetInnermostLoop() { gStacks.innermostLoop = Value(); }
+// Sets `OpStack` to another chain of frames (or to none).
+inline void SetOperatorChain(Value top);
+// The innermost frame of code `kFrameLoop` on `OpStack`, or null.
+inline Value InnermostLoopFrame();
 
 // ---- The hot paths, inline: the evaluator pushes and pops on every token -----------------
 
 namespace stacks_detail {
+// PushOperatorFull but for the innermost loop frame.
+void PushFullFrame(const FullFrame& f);
 // A fresh cell at the used end of the newest region, tag set (a frame zeroed). Allocates.
 Value NewOperandCell();
 Value NewFrameCell();
 // Internal error 6: a pop from an empty stack.
 [[noreturn]] void EmptyStack();
+// Internal error 992, in builds that check references: a push or pop for frames of known
+// kinds met a frame of another kind.
+[[noreturn]] void WrongFrameKind();
 // Links a popped cell of the newest region to the rest of its free list, which lies in
 // that region too (or is null): SetRef with nothing to note, the write counted alike.
 inline void LinkFree(Value cell, unsigned off, Value rest) {
@@ -143,9 +183,9 @@ inline void DropOperands(int n) {
   gFreeLists.operands = free;
 }
 
-[[gnu::always_inline]] inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
-                                                    Value subject) {
-  using namespace stacks_detail;
+namespace stacks_detail {
+[[gnu::always_inline]] inline uint8_t* PushFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
+                                                 Value subject) {
   Value f;
   if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
@@ -173,27 +213,101 @@ inline void DropOperands(int n) {
   gStacks.opStack = f;
   return p;
 }
+}  // namespace stacks_detail
+
+[[gnu::always_inline]] inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
+                                                    Value subject) {
+  uint8_t* p = stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
+  if (code == kFrameLoop) gStacks.innermostLoop = gStacks.opStack;
+  return p;
+}
+
+[[gnu::always_inline]] inline uint8_t* PushCallFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
+                                                     Value subject) {
+#if TAVRINO_CHECK_REFS
+  if (code >= kFrameLine && code <= kFrameWaitUntil) stacks_detail::WrongFrameKind();
+#endif
+  return stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
+}
+
+// The code is read before the push, where a caller's constant is still known to be one.
+inline void PushOperatorFull(const FullFrame& f) {
+  const uint16_t code = f.code;
+  stacks_detail::PushFullFrame(f);
+  if (code == kFrameLoop) gStacks.innermostLoop = gStacks.opStack;
+}
 
 namespace stacks_detail {
-inline void RemoveTopFrame() {
-  if (!gStacks.opStack) EmptyStack();
-  Value top = gStacks.opStack;
-  if (GetU16(top, frame::kCode) == kFrameProcedure) --gStacks.procedureDepth;
+// Unlinks the top frame, whose counts the caller has kept.
+[[gnu::always_inline]] inline void UnlinkTopFrame(Value top) {
   gStacks.opStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
     LinkFree(top, frame::kNext, gFreeLists.frames);
     gFreeLists.frames = top;
   }
 }
+
+// Out of line: the hot pops of frames of known kinds take the variants below, and the
+// evaluator's loop keeps fewer registers without a copy of this one at every other site.
+[[gnu::noinline]] inline void RemoveTopFrame() {
+  if (!gStacks.opStack) EmptyStack();
+  Value top = gStacks.opStack;
+  const uint16_t code = GetU16(top, frame::kCode);
+  if (code == kFrameProcedure) --gStacks.procedureDepth;
+  if (code == kFrameLoop) ForgetInnermostLoop();
+  UnlinkTopFrame(top);
+}
 }  // namespace stacks_detail
 
 inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
+
+inline void DropBodyFrame() {
+  if (!gStacks.opStack) stacks_detail::EmptyStack();
+#if TAVRINO_CHECK_REFS
+  if (GetU16(gStacks.opStack, frame::kCode) == kFrameProcedure) stacks_detail::WrongFrameKind();
+#endif
+  stacks_detail::UnlinkTopFrame(gStacks.opStack);
+}
+
+inline void DropPlainFrame() {
+  if (!gStacks.opStack) stacks_detail::EmptyStack();
+#if TAVRINO_CHECK_REFS
+  const uint16_t code = GetU16(gStacks.opStack, frame::kCode);
+  if (code == kFrameProcedure || code == kFrameLoop) stacks_detail::WrongFrameKind();
+#endif
+  stacks_detail::UnlinkTopFrame(gStacks.opStack);
+}
+
+inline Value PopListFrame() {
+  if (!gStacks.opStack) stacks_detail::EmptyStack();
+  Value top = gStacks.opStack;
+  Value v = GetRef(top, frame::kSavedValue);
+#if TAVRINO_CHECK_REFS
+  if (GetU16(top, frame::kCode) == kFrameLoop) stacks_detail::WrongFrameKind();
+#endif
+  if (GetU16(top, frame::kCode) == kFrameProcedure) --gStacks.procedureDepth;
+  stacks_detail::UnlinkTopFrame(top);
+  return v;
+}
 
 inline Value PopOperator() {
   if (!gStacks.opStack) stacks_detail::EmptyStack();
   Value v = GetRef(gStacks.opStack, frame::kSavedValue);
   stacks_detail::RemoveTopFrame();
   return v;
+}
+
+inline void SetOperatorChain(Value top) {
+  gStacks.opStack = top;
+  ForgetInnermostLoop();
+}
+
+inline Value InnermostLoopFrame() {
+  if (gStacks.innermostLoop) return gStacks.innermostLoop;
+  Value f = gStacks.opStack;
+  while (f && GetU16(f, frame::kCode) != kFrameLoop) f = GetRef(f, frame::kNext);
+  gStacks.innermostLoop = f;
+  return f;
 }
 
 }  // namespace tav

@@ -100,6 +100,78 @@ TEST_F(StackTest, SavedTopsAreRoots) {
   EXPECT_EQ(DescribeValue(PopOperand()), "[deep]");
 }
 
+// The remembered innermost loop frame against a walk down the chain after every step:
+// loop frames pushed and dropped under other frames, the ends of calls and of a
+// procedure's body, a collection that moves the frames, and another chain set in place.
+TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
+  auto walk = [] {
+    Value f = gStacks.opStack;
+    while (f && GetU16(f, frame::kCode) != kFrameLoop) f = GetRef(f, frame::kNext);
+    return f;
+  };
+  auto pushLoop = [] {
+    FullFrame f;
+    f.code = kFrameLoop;
+    PushOperatorFull(f);
+  };
+  auto procedure = [] {
+    FullFrame f;
+    f.code = kFrameProcedure;
+    PushOperatorFull(f);
+  };
+  auto check = [&](const char* step) {
+    Value expected = walk();
+    EXPECT_EQ(InnermostLoopFrame(), expected) << step;
+    EXPECT_EQ(InnermostLoopFrame(), expected) << step << ", remembered";
+  };
+  PushOperator(kFrameBottom, 0, 0, 0, Value());
+  check("no loop");
+  pushLoop();
+  Root outer(gStacks.opStack);
+  check("a loop");
+  PushCallFrame(100, 3, 1, 0, Value());
+  procedure();
+  PushCallFrame(101, 3, 0, 0, Value());
+  check("calls above the loop");
+  EXPECT_EQ(InnermostLoopFrame(), outer.get());
+  pushLoop();
+  PushOperator(kFrameLoop, 0, 0, 0, Value());
+  check("two loops pushed two ways");
+  DropOperator();
+  check("the inner loop dropped");
+  PopOperator();
+  check("the middle loop popped");
+  EXPECT_EQ(InnermostLoopFrame(), outer.get());
+  pushLoop();
+  PushCallFrame(102, 3, 0, 0, Value());
+  check("a loop in the procedure's body");
+  DropBodyFrame();
+  DropBodyFrame();
+  DropBodyFrame();
+  ForgetInnermostLoop();  // as stop and output do once they have dropped the body
+  check("the body dropped");
+  PopListFrame();
+  DropPlainFrame();
+  check("the procedure's end");
+  pushLoop();
+  check("before a collection");
+  BigClean();
+  check("after a collection");
+  Root kept(gStacks.opStack);
+  SetOperatorChain(Value());
+  check("a chain of its own");
+  PushOperator(kFrameBottom, 0, 0, 0, Value());
+  check("a chain of its own, no loop");
+  pushLoop();
+  check("a chain of its own, a loop");
+  SetOperatorChain(kept);
+  check("the first chain back");
+  while (gStacks.opStack) {
+    DropOperator();
+    check("unwinding");
+  }
+}
+
 // The limits of the tables are faults of the program: internal errors, exit code 99.
 TEST(StackDeathTest, Limits) {
   auto fresh = [] {
