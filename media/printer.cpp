@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <memory>
+#include <new>
 
 #include "core/services/message_poll.h"
 #include "core/texts/numbered_texts.h"
@@ -54,53 +55,77 @@ Printer::FileChooser& TheFileChooser() {
   return chooser;
 }
 
+// Qt's PDF engine says that it cannot have memory by throwing std::bad_alloc from inside
+// its steps. Such a step is the job's out-of-memory failure, and the engine is not used
+// again: the file is dropped, and the painter and the writer are let go unfinished, since
+// ending them would run the engine that failed once more.
 class PdfSink : public PageSink {
  public:
-  PdfSink(const std::string& path, const QPageLayout& layout) : file_(QString::fromStdString(path)), layout_(layout) {}
+  PdfSink(const std::string& path, const QPageLayout& layout)
+      : file_(QString::fromStdString(path)), layout_(layout), painter_(std::make_unique<QPainter>()) {}
   ~PdfSink() override {
-    if (painter_.isActive()) painter_.end();
+    if (painter_ && painter_->isActive()) painter_->end();
   }
 
   QSize PageSize() const override { return layout_.fullRectPixels(kPrinterResolution).size(); }
   void SetCopyCount(int copies) override { copies_ = std::max(1, copies); }
 
   int StartDoc(const QString& title) override {
-    if (writer_) return 1;
-    if (!file_.open(QIODevice::WriteOnly)) return kPrintFailed;
-    writer_ = std::make_unique<QPdfWriter>(&file_);
-    writer_->setResolution(kPrinterResolution);
-    writer_->setPageLayout(layout_);
-    writer_->setTitle(title);
-    writer_->setCreator(QStringLiteral("tavrino"));
-    if (!painter_.begin(writer_.get())) return kPrintFailed;
-    // Text and lines stay sharp: the pages go in without lossy compression.
-    painter_.setRenderHint(QPainter::LosslessImageRendering);
-    return 1;
+    return Guarded([&] {
+      if (writer_) return 1;
+      if (!file_.open(QIODevice::WriteOnly)) return kPrintFailed;
+      writer_ = std::make_unique<QPdfWriter>(&file_);
+      writer_->setResolution(kPrinterResolution);
+      writer_->setPageLayout(layout_);
+      writer_->setTitle(title);
+      writer_->setCreator(QStringLiteral("tavrino"));
+      if (!painter_->begin(writer_.get())) return kPrintFailed;
+      // Text and lines stay sharp: the pages go in without lossy compression.
+      painter_->setRenderHint(QPainter::LosslessImageRendering);
+      return 1;
+    });
   }
 
   int NewFrame(const QImage& page) override {
-    // Copies the printer makes are each page again.
-    for (int copy = 0; copy < copies_; ++copy) {
-      if (pages_++ > 0 && !writer_->newPage()) return kPrintFailed;
-      DrawBands(painter_, page);
-    }
-    return file_.error() == QFileDevice::NoError ? 1 : kPrintOutOfDisk;
+    return Guarded([&] {
+      // Copies the printer makes are each page again.
+      for (int copy = 0; copy < copies_; ++copy) {
+        if (pages_++ > 0 && !writer_->newPage()) return kPrintFailed;
+        DrawBands(*painter_, page);
+      }
+      return file_.error() == QFileDevice::NoError ? 1 : kPrintOutOfDisk;
+    });
   }
 
   int Finish(bool keep) override {
-    if (painter_.isActive()) painter_.end();
-    if (!keep || !writer_) {
+    const int ended = Guarded([&] {
+      if (painter_->isActive()) painter_->end();
+      return 1;
+    });
+    if (ended < 0 || !keep || !writer_) {
       file_.cancelWriting();
-      return 0;
+      return ended < 0 ? ended : 0;
     }
     return file_.commit() ? 1 : kPrintOutOfDisk;
   }
 
  private:
+  template <typename Step>
+  int Guarded(Step step) {
+    if (!painter_) return kPrintOutOfMemory;
+    try {
+      return step();
+    } catch (const std::bad_alloc&) {
+      (void)painter_.release();
+      (void)writer_.release();
+      return kPrintOutOfMemory;
+    }
+  }
+
   QSaveFile file_;
   QPageLayout layout_;
   std::unique_ptr<QPdfWriter> writer_;
-  QPainter painter_;
+  std::unique_ptr<QPainter> painter_;  // null once the engine failed
   int copies_ = 1;
   int pages_ = 0;
 };
@@ -219,6 +244,8 @@ bool Printer::PrintDocument(LogoWindow* parent, Printout* printout) {
   }
   const QSize size = sink ? sink->PageSize() : QSize();
   std::unique_ptr<Bitmap> page = size.isEmpty() ? nullptr : Bitmap::MakeColour(size.width(), size.height());
+  // A printer that opened but whose page cannot be had fails for want of memory.
+  if (sink && !page) error_ = kPrintOutOfMemory;
   if (!page) {
     PopWaitCursor(true);
     if (error_ < 0) ReportPrintError(parent, *printout);

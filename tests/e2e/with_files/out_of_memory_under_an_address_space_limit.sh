@@ -4,7 +4,8 @@
 # error where it is caught, the session goes on and its memory can be freed; a limit too
 # tight to go on (or to start) ends the program with its message and exit code 99, never
 # an abort or a crash.
-# A project file larger than the memory left is refused with error 26. The least limit
+# A print without memory for its page fails as a print out of memory and the session goes
+# on. A project file larger than the memory left is refused with error 26. The least limit
 # is found first (in 4 MB steps); a build whose start needs far more address space (the
 # sanitizers') has nothing to test here.
 set -u
@@ -69,6 +70,24 @@ for ((limit = least; limit <= least + 65536; limit += 2048)); do
   esac
 done
 [ "$recovered" -gt 0 ] || fail "no session freed its memory and went on"
+# A print whose page or PDF stream cannot have its memory fails as a print out of memory,
+# said and with no file left behind, and the session goes on; with room it writes the file.
+printf '%s\n' 'fd 50' 'printgraphics []' 'drawing.pdf' 'print "still.here' > "$scratch/print.lgo"
+printed=0
+for ((limit = least; limit <= least + 98304; limit += 8192)); do
+  rm -f "$work/project/"drawing.pdf*
+  run "$limit" "$scratch/print.lgo"
+  if [ "$code" -ne 0 ] || ! grep -q '^still.here$' "$scratch/out"; then
+    fail "printing at $limit kB: exit code $code, $(tail -c 200 "$scratch/err")"
+  elif [ -s "$work/project/drawing.pdf" ]; then
+    printed=$((printed + 1))
+  elif ! grep -q 'trūksta atminties' "$scratch/out"; then
+    fail "printing at $limit kB: no file and no out-of-memory message"
+  fi
+  if compgen -G "$work/project/drawing.pdf?*" > /dev/null; then fail "printing at $limit kB left $(ls "$work/project")"; fi
+done
+[ "$printed" -gt 0 ] || fail "no print had room to write its file"
+rm -f "$work/project/"drawing.pdf*
 # A project file larger than the memory left is one that cannot be read (error 26).
 truncate -s 1G "$work/project/big.lgp"
 printf '%s\n' 'catch "error [loadlibrary "big] print first error' 'print "still.here' > "$scratch/big.lgo"
