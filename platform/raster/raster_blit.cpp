@@ -59,15 +59,6 @@ std::pair<int64_t, int64_t> ValidRun(std::vector<Interval>& map, int64_t limit) 
   return {first, end};
 }
 
-// For each half byte of a monochrome row, its 4 pixels (the leftmost in the high bit) as
-// all ones for white and zero for black.
-constexpr auto kHalfByteMasks = [] {
-  std::array<std::array<uint32_t, 4>, 16> masks{};
-  for (unsigned v = 0; v < 16; ++v)
-    for (unsigned k = 0; k < 4; ++k) masks[v][k] = (v >> (3 - k)) & 1 ? 0xFFFFFFFFu : 0u;
-  return masks;
-}();
-
 // The 8 values of each byte of a monochrome row (the leftmost pixel in the high bit) for
 // the values of its black and white pixels. Tables are kept for the last two pairs asked
 // for (a picture's mask takes black and white, a monochrome picture the target's colours)
@@ -111,10 +102,6 @@ class RowConverter {
     if (source.IsMono()) {
       white_ = targetMono_ ? 0xFFFFFFFFu : back_;
       black_ = targetMono_ ? 0u : text_;
-      // Black, with the bits that differ in white flipped where a half byte's bits are set.
-      const uint32_t flip = white_ ^ black_;
-      for (unsigned v = 0; v < 16; ++v)
-        for (unsigned k = 0; k < 4; ++k) nibbles_[v][k] = black_ ^ (flip & kHalfByteMasks[v][k]);
     }
   }
 
@@ -146,13 +133,12 @@ class RowConverter {
       case BitmapKind::Mono: {
         const uint8_t* row = source_.Row(y);
         int i = 0;
-        // Up to the first whole byte one by one, then a byte's 8 pixels at a time, as the
-        // values of its two halves.
+        // Up to the first whole byte one by one, then a byte's 8 pixels at a time, from the
+        // table of byte values.
         for (; i < n && ((x + i) & 7) != 0; ++i) out[i] = MonoBit(row, x + i) ? white_ : black_;
-        for (; i + 8 <= n; i += 8) {
-          const uint8_t bits = row[(x + i) >> 3];
-          std::memcpy(out + i, nibbles_[bits >> 4], sizeof nibbles_[0]);
-          std::memcpy(out + i + 4, nibbles_[bits & 15], sizeof nibbles_[0]);
+        if (i + 8 <= n) {
+          const MonoByteTable& values = MonoTable();
+          for (; i + 8 <= n; i += 8) std::memcpy(out + i, values[row[(x + i) >> 3]].data(), sizeof values[0]);
         }
         for (; i < n; ++i) out[i] = MonoBit(row, x + i) ? white_ : black_;
         break;
@@ -178,7 +164,6 @@ class RowConverter {
   // A monochrome source's values for its white and black pixels, and for each 4 pixels
   // of a half byte (the leftmost in the high bit).
   uint32_t white_ = 0, black_ = 0;
-  uint32_t nibbles_[16][4];
   std::vector<uint32_t> table_;
 };
 

@@ -278,6 +278,26 @@ TEST(RasterBlit, MonochromeOntoColourAtEveryOffsetAndWidth) {
   }
 }
 
+// The stretching path converts its source rows itself: a monochrome row doubled, from
+// every offset and over every width, has each pixel's colour twice.
+TEST(RasterBlit, MonochromeStretchedOntoColourAtEveryOffsetAndWidth) {
+  const std::string bits = "#.##..#.##.###...#.#..##.#....##";
+  Surface source(bits, true);
+  for (int from = 0; from < 16; ++from) {
+    for (int width = 1; from + width <= static_cast<int>(bits.size()); ++width) {
+      Surface dest(std::string(66, '.'));
+      dest.dc.SetTextColor(kRed);
+      dest.dc.SetBkColor(kBlue);
+      dest.dc.StretchBlt(1, 0, 2 * width, 1, source.dc, from, 0, width, 1, kSrcCopy);
+      std::string want = ".";
+      for (char c : bits.substr(static_cast<size_t>(from), static_cast<size_t>(width)))
+        want += std::string(2, c == '#' ? 'r' : 'b');
+      want += std::string(65 - 2 * static_cast<size_t>(width), '.');
+      ASSERT_EQ(dest.Shows(), want) << "from " << from << ", width " << width;
+    }
+  }
+}
+
 TEST(RasterBlit, OverlappingCopiesWithinOneBitmapReadTheOldPixels) {
   Surface s("rgb..");
   s.dc.BitBlt(1, 0, 3, 1, s.dc, 0, 0, kSrcCopy);
