@@ -94,6 +94,25 @@ class WordMatcher {
   ByteString text_;      // the word's characters, folded so
 };
 
+// A word's characters as at most one leading character before one run of bytes: the
+// shape of nearly every word (a text word, a joined word round one, a number word, a
+// name record's name). `data` lies in a cell, valid until the next allocation, or in
+// `number` (a number word's text, or the second of two leading characters).
+struct FlatWord {
+  uint8_t lead = 0;
+  bool hasLead = false;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  ByteString number;
+
+  size_t Length() const { return size + (hasLead ? 1 : 0); }
+  // The character at a 0-based index below Length().
+  uint8_t At(size_t i) const { return hasLead ? (i == 0 ? lead : data[i - 1]) : data[i]; }
+};
+// Reads the word as a FlatWord; false for the rarer shapes (more leading characters
+// before a run, or three), which a cursor reads. Does not allocate.
+bool Flatten(Value word, FlatWord& out);
+
 constexpr uint16_t kToTheEnd = 65535;
 
 // count characters from the 0-based start. Past the end: error 3586 (datum the word) and
