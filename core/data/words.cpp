@@ -136,7 +136,7 @@ int CompareBytes(const uint8_t* a, size_t na, const uint8_t* b, size_t nb, bool 
 
 uint8_t FoldChar(uint8_t c) { return FoldChar(c, DataOptions.CaseFolding == 1); }
 
-bool Flatten(Value word, FlatWord& out) {
+bool FlattenAnyShape(Value word, FlatWord& out) {
   // The pieces in order: leading characters, then at most one run of bytes.
   uint8_t leads[2];
   int nLeads = 0;
@@ -318,8 +318,9 @@ const std::array<uint8_t, 256> kSame = [] {
   return t;
 }();
 
-WordMatcher::WordMatcher(Value word)
-    : word_(word), fold_(DataOptions.CaseFolding == 1 ? kUpper.data() : kSame.data()), text_(WordText(word)) {
+const uint8_t* FoldTable() { return DataOptions.CaseFolding == 1 ? kUpper.data() : kSame.data(); }
+
+WordMatcher::WordMatcher(Value word) : word_(word), fold_(FoldTable()), text_(WordText(word)) {
   // Folded once here, so that a match folds only the characters of the other word.
   for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = fold_[text_[i]];
 }

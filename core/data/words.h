@@ -111,7 +111,30 @@ struct FlatWord {
 };
 // Reads the word as a FlatWord; false for the rarer shapes (more leading characters
 // before a run, or three), which a cursor reads. Does not allocate.
-bool Flatten(Value word, FlatWord& out);
+bool FlattenAnyShape(Value word, FlatWord& out);
+// FlattenAnyShape, with the shapes that `word`, the reader and most primitives make read
+// inline: a text word, alone or round a joined word with no leading character.
+inline bool Flatten(Value word, FlatWord& out) {
+  if (word) {
+    const uint8_t* p = CellPtr(word);
+    if (p[0] == kTagJoinedWord && p[joined_word::kLead] == 0) {
+      const Value rest = GetRef(word, joined_word::kRest);
+      p = rest ? CellPtr(rest) : nullptr;
+    }
+    if (p && p[0] == kTagWord && p[word_node::kSubtype] == kWordText) {
+      uint16_t n;
+      std::memcpy(&n, p + word_node::kLength, sizeof n);
+      out.data = p + word_node::kData;
+      out.size = n;
+      return true;
+    }
+  }
+  return FlattenAnyShape(word, out);
+}
+
+// The fold of every byte that comparisons of words use: each byte's upper case while
+// `DataOptions.CaseFolding` is 1, else the byte itself.
+const uint8_t* FoldTable();
 
 constexpr uint16_t kToTheEnd = 65535;
 
