@@ -21,8 +21,9 @@ constexpr uint32_t kMaxWordLength = 65535;
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
 
-// The inputs that `word` joins with no list of them: a Root each keeps them for the
-// collector in the order a RootedList of them would, with no storage of its own.
+// The most inputs that `word` joins with no list of them: a Root each keeps them for the
+// collector in the order a RootedList of them would, with no storage of its own, and
+// two Roots take no more of the root stack than the list and its result's Root did.
 constexpr int kFewInputs = 2;
 
 // The characters of the inputs (no image among them) in a new word, the first input
