@@ -367,7 +367,7 @@ struct CopiedChars {
 
 // Skips `skip` characters of the word and copies the next `count` (fewer at its end) to
 // dest. Does not allocate.
-CopiedChars CopyChars(Value word, size_t skip, uint8_t* dest, size_t count) {
+[[gnu::always_inline]] inline CopiedChars CopyChars(Value word, size_t skip, uint8_t* dest, size_t count) {
   FlatWord flat;
   if (Flatten(word, flat)) {
     const size_t total = flat.Length();
@@ -435,13 +435,15 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
 
   // The first selected character decides whether it stays a leading character; the
   // others go straight into the new word.
-  const uint8_t first = CharAt(word, start);
+  FlatWord flat;
+  const uint8_t first = !Flatten(word, flat) ? CharAt(word, start) : start < flat.Length() ? flat.At(start) : 0;
   const uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
   const size_t room = count - (lead ? 1 : 0);
   Root whole(word), rest;
   if (room) {
     rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
     uint8_t* dest = CellPtr(rest) + word_node::kData;
+    // Read again: the allocation may have moved the word.
     const size_t copied = CopyChars(whole, start + (lead ? 1 : 0), dest, room).copied;
     // Only if the lengths told of more than there was.
     if (copied < room) std::memset(dest + copied, 0, room - copied);
