@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/heap/block_source.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/host_memory.h"
 
@@ -15,22 +16,19 @@ HostBlocks gHostBlocks;
 
 namespace {
 
-uint8_t* TakeBuffer() {
-  if (!gHostBlocks.spareBuffers.empty()) {
-    uint8_t* mem = gHostBlocks.spareBuffers.back();
-    gHostBlocks.spareBuffers.pop_back();
-    return mem;
-  }
-  return static_cast<uint8_t*>(std::malloc(kBlockBytes));
+// Made once and never destroyed, so that a heap released at the program's end still
+// finds it.
+BlockSource& Source() {
+  static BlockSource* const source = new BlockSource;
+  return *source;
 }
 
-void GiveBackBuffer(uint8_t* mem) {
-  if (gHostBlocks.spareBuffers.size() < 16) {
-    gHostBlocks.spareBuffers.push_back(mem);
-  } else {
-    std::free(mem);
-  }
-}
+// Once the host has refused memory the heap grows by a block at a time, so that a
+// chunk's worth of address space is not taken from the rest of the program for the
+// few blocks the heap may still take.
+uint8_t* TakeBuffer() { return Source().Take(gHostBlocks.hostCeiling == UINT64_MAX); }
+
+void GiveBackBuffer(uint8_t* mem) { Source().Give(mem); }
 
 uint16_t NewSelector() {
   const uint16_t h = gHostBlocks.selectors.Take();
@@ -47,15 +45,12 @@ bool MakeBlockTable() {
 }
 
 uint32_t ReleaseHostBlocks() {
-  // Only the selectors handed out have anything to give back or reset; the block table
-  // is kept for the next heap.
+  // Every block, handed out or free, goes back to the host at once; only the selectors
+  // handed out have anything to reset. The block table is kept for the next heap.
   const uint32_t used = gHostBlocks.selectorsEnd;
   Block* const blocks = gHostBlocks.blocks;
-  for (uint32_t h = 0; h < used; ++h) {
-    if (blocks[h].mem) std::free(blocks[h].mem);
-    blocks[h] = Block{};
-  }
-  for (uint8_t* mem : gHostBlocks.spareBuffers) std::free(mem);
+  Source().Release();
+  std::fill_n(blocks, used, Block{});
   gHostBlocks = HostBlocks{};
   gHostBlocks.blocks = blocks;
   std::fill_n(gSelectorTables.blockMem, used, nullptr);

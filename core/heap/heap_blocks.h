@@ -1,6 +1,6 @@
 #pragma once
 // Host blocks: the memory that regions live in, one block of the host's for each
-// selector, counted against the heap's limit.
+// selector, counted against the heap's limit. The blocks come from block_source.h.
 //
 // Invariants:
 // - Every block is kBlockBytes of host memory, so a region grows and shrinks in place;
@@ -19,15 +19,15 @@
 #include <cstdint>
 #include <deque>
 #include <type_traits>
-#include <vector>
+
+#include "core/heap/block_source.h"
 
 namespace tav::heap_detail {
 
 struct Region;
 
-// Every block is this big in host memory, so a region always grows in place; what the
-// heap counts against its limit is the header and the capacity.
-constexpr uint32_t kBlockBytes = 65536;
+// Every block is kBlockBytes (block_source.h) in host memory, so a region always grows in
+// place; what the heap counts against its limit is the header and the capacity.
 constexpr uint32_t kHeaderSize = 32;
 constexpr uint8_t kPoison = 0xDB;
 
@@ -86,7 +86,6 @@ struct HostBlocks {
   uint32_t selectorsEnd = 1;            // past the highest selector handed out
   NumberPool handles;
   std::deque<uint16_t> handlesWaiting;  // given back under stress, not yet reusable
-  std::vector<uint8_t*> spareBuffers;   // host buffers kept for reuse
   std::deque<uint16_t> poisoned;        // freed blocks kept poisoned under stress
 
   uint64_t memoryInUse = 0;
@@ -107,7 +106,7 @@ extern HostBlocks gHostBlocks;
 
 // Makes the table of blocks once; false when the host refuses it.
 bool MakeBlockTable();
-// Gives every block and spare buffer back and empties the record, keeping the table.
+// Gives every block back to the host and empties the record, keeping the table.
 // Returns the end of the selectors that were handed out.
 uint32_t ReleaseHostBlocks();
 

@@ -1,0 +1,163 @@
+#include "core/heap/block_source.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_BLOCKS_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TAV_BLOCKS_POISONED)
+#define TAV_BLOCKS_POISONED 1
+#endif
+#ifdef TAV_BLOCKS_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace tav::heap_detail {
+namespace {
+
+// Under the address sanitizer the free blocks of a chunk are poisoned, as the
+// allocator's freed memory is, so that a stale use of one is reported; a chunk is
+// unpoisoned before it is unmapped, for whatever is mapped there next.
+void MarkFree(uint8_t* room, size_t bytes = kBlockBytes) {
+#ifdef TAV_BLOCKS_POISONED
+  ASAN_POISON_MEMORY_REGION(room, bytes);
+#else
+  (void)room, (void)bytes;
+#endif
+}
+
+void MarkTaken(uint8_t* room, size_t bytes = kBlockBytes) {
+#ifdef TAV_BLOCKS_POISONED
+  ASAN_UNPOISON_MEMORY_REGION(room, bytes);
+#else
+  (void)room, (void)bytes;
+#endif
+}
+
+constexpr uint32_t kAllFree = 0xFFFFFFFFu;
+constexpr size_t kSpareSingles = 16;
+
+uint8_t* ChunkBase(const uint8_t* block) {
+  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kChunkBytes - 1});
+}
+
+void* MapAnonymous(size_t bytes, void* hint) {
+  void* room = mmap(hint, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return room == MAP_FAILED ? nullptr : room;
+}
+
+}  // namespace
+
+void* BlockSource::MapAlignedChunk(size_t bytes, void* hint) {
+  // Most often the room next to the last chunk is free and aligned; otherwise twice the
+  // room is mapped for a moment and all but an aligned chunk given back at once.
+  void* room = MapAnonymous(bytes, hint);
+  if (room && reinterpret_cast<uintptr_t>(room) % bytes != 0) {
+    munmap(room, bytes);
+    room = MapAnonymous(2 * bytes, nullptr);
+    if (!room) return nullptr;
+    auto* start = static_cast<uint8_t*>(room);
+    const size_t lead = (bytes - reinterpret_cast<uintptr_t>(start) % bytes) % bytes;
+    if (lead > 0) munmap(start, lead);
+    munmap(start + lead + bytes, bytes - lead);
+    room = start + lead;
+  }
+  return room;
+}
+
+std::vector<BlockSource::Chunk>::iterator BlockSource::ChunkOf(const uint8_t* block) {
+  uint8_t* base = ChunkBase(block);
+  auto it = std::lower_bound(chunks_.begin(), chunks_.end(), base,
+                             [](const Chunk& c, const uint8_t* b) { return c.base < b; });
+  return it != chunks_.end() && it->base == base ? it : chunks_.end();
+}
+
+uint8_t* BlockSource::TakeFromChunks() {
+  if (freeInChunks_ == 0) return nullptr;
+  while (chunks_[lowestWithFree_].freeMask == 0) ++lowestWithFree_;
+  Chunk& c = chunks_[lowestWithFree_];
+  const int i = std::countr_zero(c.freeMask);
+  c.freeMask &= c.freeMask - 1;
+  --freeInChunks_;
+  uint8_t* block = c.base + size_t{kBlockBytes} * static_cast<unsigned>(i);
+  MarkTaken(block);
+  return block;
+}
+
+bool BlockSource::MapNewChunk() {
+  // Next below the lowest chunk, as the kernel maps new room downwards.
+  const uintptr_t lowest = chunks_.empty() ? 0 : reinterpret_cast<uintptr_t>(chunks_.front().base);
+  void* hint = lowest > kChunkBytes ? reinterpret_cast<void*>(lowest - kChunkBytes) : nullptr;
+  auto* base = static_cast<uint8_t*>(map_(kChunkBytes, hint));
+  if (!base) return false;
+  // The first chunk holds what most programs ever need, in small pages made as they are
+  // touched; a heap that outgrows it is a large one, whose chunks are filled whole.
+  if (!chunks_.empty()) madvise(base, kChunkBytes, MADV_HUGEPAGE);
+  MarkFree(base, kChunkBytes);
+  auto it = std::lower_bound(chunks_.begin(), chunks_.end(), base,
+                             [](const Chunk& c, const uint8_t* b) { return c.base < b; });
+  const size_t index = static_cast<size_t>(it - chunks_.begin());
+  chunks_.insert(it, Chunk{base, kAllFree});
+  freeInChunks_ += kBlocksPerChunk;
+  lowestWithFree_ = std::min(lowestWithFree_, index);
+  return true;
+}
+
+uint8_t* BlockSource::Take(bool mayMapChunk) {
+  if (uint8_t* block = TakeFromChunks()) return block;
+  if (!spareSingles_.empty()) {
+    uint8_t* block = spareSingles_.back();
+    spareSingles_.pop_back();
+    return block;
+  }
+  if (mayMapChunk && MapNewChunk()) return TakeFromChunks();
+  auto* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+  if (block) singles_.insert(block);
+  return block;
+}
+
+void BlockSource::Give(uint8_t* block) {
+  auto it = ChunkOf(block);
+  if (it == chunks_.end()) {
+    if (spareSingles_.size() < kSpareSingles) {
+      spareSingles_.push_back(block);
+    } else {
+      singles_.erase(block);
+      std::free(block);
+    }
+    return;
+  }
+  const auto i = static_cast<uint32_t>((block - it->base) / kBlockBytes);
+  it->freeMask |= uint32_t{1} << i;
+  ++freeInChunks_;
+  MarkFree(block);
+  const size_t index = static_cast<size_t>(it - chunks_.begin());
+  lowestWithFree_ = std::min(lowestWithFree_, index);
+  if (it->freeMask != kAllFree || freeInChunks_ - kBlocksPerChunk < kBlocksPerChunk) return;
+  MarkTaken(it->base, kChunkBytes);
+  munmap(it->base, kChunkBytes);
+  freeInChunks_ -= kBlocksPerChunk;
+  chunks_.erase(it);
+  if (lowestWithFree_ >= chunks_.size()) lowestWithFree_ = 0;
+}
+
+void BlockSource::Release() {
+  for (const Chunk& c : chunks_) {
+    MarkTaken(c.base, kChunkBytes);
+    munmap(c.base, kChunkBytes);
+  }
+  for (uint8_t* block : singles_) std::free(block);
+  chunks_.clear();
+  singles_.clear();
+  spareSingles_.clear();
+  freeInChunks_ = 0;
+  lowestWithFree_ = 0;
+}
+
+}  // namespace tav::heap_detail

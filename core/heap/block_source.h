@@ -1,0 +1,81 @@
+#pragma once
+// Where the heap's host blocks come from: blocks of kBlockBytes carved from chunks of
+// address space of our own, each one huge page long and aligned to one. The heap's blocks
+// are written from their start as the collector copies into them; from the allocator,
+// every 4 kB page of a new block was a page fault of its own, and a block given back
+// could be trimmed and faulted in anew when it was taken again. Every chunk but the first
+// is advised for huge pages: where the kernel gives them to advised memory ("madvise",
+// Debian's default, or "always") such a chunk is made in one fault; where it gives none,
+// the chunk fills with small pages as the allocator's memory does. The first chunk holds
+// what most programs ever need (start-up's regions and a small program's data), and
+// stays in small pages, so that a small heap does not have a whole huge page zeroed for
+// it and held.
+//
+// Invariants:
+// - Every block handed out is kBlockBytes long and distinct from every other one handed
+//   out; it lies in one chunk, or it is a single block of the allocator's, taken only
+//   when a chunk could not be had (or was not to be asked for).
+// - A block given back is kept for the next Take, the lowest chunk's lowest first, so
+//   that the heap packs into its first chunks and the last ones empty. A chunk whose
+//   blocks are all free is unmapped once the other chunks keep a chunk's worth of free
+//   blocks, so that the host holds the heap's peak in whole chunks and at most one chunk
+//   more. Single blocks keep the allocator's rule: a few spares, the rest freed.
+// - Release unmaps every chunk and frees every single block, handed out or not.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace tav::heap_detail {
+
+// Every block of the heap's is this big in host memory (heap_blocks.h).
+constexpr uint32_t kBlockBytes = 65536;
+
+constexpr size_t kChunkBytes = size_t{2} << 20;
+constexpr uint32_t kBlocksPerChunk = static_cast<uint32_t>(kChunkBytes / kBlockBytes);
+static_assert(kBlocksPerChunk == 32, "a chunk's free blocks are one 32-bit mask");
+
+class BlockSource {
+ public:
+  // Maps `bytes` of fresh address space aligned to `bytes`, or null when the host
+  // refuses; the hint is where room is likely to be free.
+  using MapChunk = void* (*)(size_t bytes, void* hint);
+  explicit BlockSource(MapChunk map = MapAlignedChunk) : map_(map) {}
+  BlockSource(const BlockSource&) = delete;
+  BlockSource& operator=(const BlockSource&) = delete;
+  ~BlockSource() { Release(); }
+
+  // A block of kBlockBytes, or null when the host refuses even a single block. A new
+  // chunk is mapped only when `mayMapChunk`: once the host has refused memory, the heap
+  // grows a block at a time, as it did before chunks.
+  uint8_t* Take(bool mayMapChunk = true);
+  void Give(uint8_t* block);
+  void Release();
+
+  size_t Chunks() const { return chunks_.size(); }
+  size_t SingleBlocks() const { return singles_.size(); }
+  // Free blocks kept in chunks and as spare single blocks.
+  size_t FreeBlocks() const { return freeInChunks_ + spareSingles_.size(); }
+
+  static void* MapAlignedChunk(size_t bytes, void* hint);
+
+ private:
+  struct Chunk {
+    uint8_t* base;
+    uint32_t freeMask;  // bit i: block i is free
+  };
+  // The chunk holding the block, or chunks_.end().
+  std::vector<Chunk>::iterator ChunkOf(const uint8_t* block);
+  uint8_t* TakeFromChunks();
+  bool MapNewChunk();
+
+  MapChunk map_;
+  std::vector<Chunk> chunks_;      // by address
+  size_t lowestWithFree_ = 0;      // no chunk below this index has a free block
+  size_t freeInChunks_ = 0;
+  std::unordered_set<uint8_t*> singles_;  // every single block, handed out or spare
+  std::vector<uint8_t*> spareSingles_;
+};
+
+}  // namespace tav::heap_detail
