@@ -10,8 +10,9 @@ namespace {
 
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 constexpr size_t kPageBytes = 4096;
-// The mapping begins with its length, for the unmapping; the pixels follow.
-constexpr size_t kHeaderBytes = 64;
+// The mapping begins with its length, for the unmapping; the pixels follow. The allocator
+// keeps as much before a block it maps, so the mapping is as long as its would be.
+constexpr size_t kHeaderBytes = 16;
 
 size_t RoundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
@@ -24,8 +25,7 @@ QImage HugePageColourImage(int width, int height) {
   const size_t bytesPerLine = static_cast<size_t>(width) * 4;
   const size_t wanted = kHeaderBytes + bytesPerLine * static_cast<size_t>(height);
   size_t length = RoundUp(wanted, kPageBytes);
-  const size_t huge = RoundUp(wanted, kHugePageBytes);
-  if (huge - wanted <= huge / 16) length = huge;
+  if (length < kHugePageBytes && kHugePageBytes - length <= kHugePageBytes / 16) length = kHugePageBytes;
   if (length < kHugePageBytes) return QImage();
 
   void* room = mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -7,11 +7,14 @@
 // mapping is made in one fault instead of 512. Where it gives none, the mapping fills
 // with small pages, as memory from the allocator does.
 //
-// The mapping is the image's bytes rounded up to whole pages, and up to whole huge pages
-// when that adds at most a sixteenth: an image a little smaller than a huge page then
-// still has one. The room taken to find the alignment is given back at once, so the
-// address space a bitmap holds is what the allocator's mapping of it held, or that
-// sixteenth more. The image owns the mapping: the last copy of it unmaps it.
+// The mapping is as long as the allocator's mapping of the image would be (its bytes and
+// a small header, rounded up to whole pages), so that a bitmap holds the same address
+// space as before and the program meets an address-space limit where it did; only an
+// image a little smaller than a huge page (by a sixteenth at most) is rounded up to one,
+// so that it has its huge page too. Larger images end in small pages past their last
+// whole huge page. The room taken to find the alignment is given back at once; where it
+// cannot be had, the caller makes the image as any other. The image owns the mapping:
+// the last copy of it unmaps it.
 
 #include <QImage>
 
