@@ -9,7 +9,10 @@
 // whole number those digits make, so that both find it at once.
 //
 // Owner: the evaluator's reading and its direct arithmetic (evaluator.cpp): the reading
-// alone fills it (RememberDigitWord), both read it (FindDigitWord); nothing else touches it.
+// fills it as it reads a word of digits (RememberDigitWord), the arithmetic when it read the
+// number of a word found in none of its entries (WholeOfWordRemembered: a word the reading
+// met before its region moved, an input bound to it); both read it (FindDigitWord);
+// nothing else touches it.
 // Invalidation rule: an entry holds for the word's reference while the word's region keeps
 // its cells where they are, that is while RegionEnds of its selector stays the same (every
 // collection that may move the region's cells, and the region's end, move it on, so a
@@ -43,5 +46,8 @@ inline const DigitWord* FindDigitWord(Value word) {
 // Remembers that `word` (never null, of the reader's plain form) holds the `length`
 // (1 to 9) digits at `text`.
 void RememberDigitWord(Value word, const uint8_t* text, uint16_t length);
+// WordToWhole of `word` (never null) found in no entry; a word of the reader's plain form
+// and one to nine digits is remembered.
+bool WholeOfWordRemembered(Value word, int32_t& out);
 
 }  // namespace tav

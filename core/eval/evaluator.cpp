@@ -490,7 +490,7 @@ void StartToken(EvalLevel& L) {
     out = d->whole;
     return true;
   }
-  return numbers_detail::WholeOfWord(v, out);
+  return WholeOfWordRemembered(v, out);
 }
 
 // The commonest calls of loop bodies and recursions, done here as their handlers do

@@ -42,6 +42,29 @@ TEST_F(DigitWordsTest, RemembersTheNumberThatTheDigitsMake) {
   }
 }
 
+TEST_F(DigitWordsTest, TheArithmeticReadsAsWordToWholeAndRemembersOnlyOneToNineDigits) {
+  struct Row {
+    const char* text;
+    bool remembered;
+  };
+  for (const Row& row : {Row{"42", true}, Row{"000000007", true}, Row{"1234567890", false}, Row{"-5", false},
+                         Row{"+5", false}, Row{"1.5", false}, Row{"5e2", false}, Row{"2.0", false},
+                         Row{"abc", false}}) {
+    Root word(PlainWord(row.text));
+    int32_t whole = -1, expected = -1;
+    const bool isWhole = WordToWhole(word, expected);
+    EXPECT_EQ(WholeOfWordRemembered(word, whole), isWhole) << row.text;
+    if (isWhole) {
+      EXPECT_EQ(whole, expected) << row.text;
+    }
+    const DigitWord* d = FindDigitWord(word);
+    EXPECT_EQ(d != nullptr, row.remembered) << row.text;
+    if (d) {
+      EXPECT_EQ(d->whole, expected) << row.text;
+    }
+  }
+}
+
 TEST_F(DigitWordsTest, AnEntryEndsWithTheCellsOfItsWordsRegion) {
   Root word(PlainWord("4711"));
   Root other(PlainWord("12"));
