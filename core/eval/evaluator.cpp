@@ -549,7 +549,7 @@ void StartToken(EvalLevel& L) {
           truth = a > b;
           break;
       }
-      DropOperands(2);
+      DropTopTwoOperands(second, first);
       // Either allocates: nothing is held across it.
       result = comparison ? BooleanWord(truth) : IntegerWord(whole);
       return true;
