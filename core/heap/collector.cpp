@@ -588,7 +588,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
     map.complete = true;
     ScanCopies<Pass::kCheckCells>(d, 0);
     if (!gSame.ok) {
-      map = ReferenceMap{};
+      map.Clear();
       return undo();
     }
     if (mapHolds && (map.older != r->refs.older || !map.complete)) InternalError(kInternalHeapCheckFailed);
@@ -657,7 +657,7 @@ bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
   if (!inPlace) {
     ForwardRoots(mayMerge);
     if (dest.merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-    d->refs = ReferenceMap{};
+    d->refs.Clear();
     if (dest.merged || !mayMerge) {
       ScanCopies(d, dest.scanStart);
     } else {
