@@ -4,16 +4,44 @@
 
 #include <vector>
 
+#include "core/data/words.h"
+#include "core/heap/heap_allocation.h"
 #include "core/heap/heap_state.h"
+#include "core/heap/heap_verify.h"
 #include "core/heap/region.h"
 #include "core/heap/region_notes.h"
+#include "core/heap/roots.h"
 #include "tests/core/heap_fixture.h"
 
 namespace tav {
 namespace {
 
 using namespace heap_detail;
+using testing::DescribeValue;
 using testing::HeapTest;
+
+// The registered variables and the vectors of temporaries between them are met in the
+// order of the root stack: their words, made in one region, lie in that order after the
+// collections, each as it was.
+TEST_F(HeapTest, RegisteredVariablesAndVectorsAreMetInTheirOrder) {
+  Root first(MakeWord(ByteString::Ascii("first")));
+  RootedList many;
+  many.push_back(MakeWord(ByteString::Ascii("second")));
+  many.push_back(MakeWord(ByteString::Ascii("third")));
+  RootedList none;
+  Root last(MakeWord(ByteString::Ascii("last")));
+  BigClean();
+  VerifyHeap();
+  const Value kept[] = {first, many[0], many[1], last};
+  const char* const words[] = {"first", "second", "third", "last"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(DescribeValue(kept[i]), words[i]);
+    EXPECT_EQ(kept[i].selector(), kept[0].selector()) << words[i];
+    if (i > 0) {
+      EXPECT_GT(kept[i].offset(), kept[i - 1].offset()) << words[i];
+    }
+  }
+}
 
 // The region objects given back are handed out again for the next regions: one made
 // again starts as a new one, whatever the region it served held.
