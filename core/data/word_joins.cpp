@@ -1,6 +1,7 @@
 #include "core/data/word_joins.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/codes/error_numbers.h"
 #include "core/data/image_words.h"
@@ -20,10 +21,74 @@ constexpr uint32_t kMaxWordLength = 65535;
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
 
+// The most inputs that `word` joins with no list of them: a Root each keeps them for the
+// collector in the order a RootedList of them would, with no storage of its own, and
+// two Roots take no more of the root stack than the list and its result's Root did.
+constexpr int kFewInputs = 2;
+
+// The characters of the inputs (no image among them) in a new word, the first input
+// deepest on the stack, as JoinWords makes them; null with the error set. Allocates.
+Value JoinFewWords(int n) {
+  Value in[kFewInputs];
+  for (int i = 0; i < n; ++i) in[i] = PickOperand(n - 1 - i);
+  for (int i = 0; i < n; ++i) {
+    if (CheckWord(in[i])) return Value();
+    if (IsImage(in[i])) {
+      SetError(kErrorImagesMixedWithWords);
+      return Value();
+    }
+  }
+  uint32_t total = 0;
+  int nonEmpty = 0, firstNonEmpty = -1;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t size = WordLength(in[i]);
+    total += size;
+    if (total > kMaxWordLength) {
+      SetError(kErrorWordTooLong);
+      return Value();
+    }
+    if (size == 0) continue;
+    ++nonEmpty;
+    if (firstNonEmpty < 0) firstNonEmpty = i;
+  }
+  if (nonEmpty <= 1) {
+    const Value result = nonEmpty ? in[firstNonEmpty] : EmptyWord;
+    DropOperands(n);
+    return result;
+  }
+  // The characters go straight into the new word: nothing allocates while they are
+  // copied, and the inputs are read again after the word's allocation, which may move
+  // them.
+  const uint8_t first = FirstChar(in[firstNonEmpty]);
+  const uint8_t lead = IsQuoteOrColon(first) ? first : 0;
+  size_t skip = lead ? 1 : 0;
+  size_t room = total - skip;
+  // Kept through both allocations, as a list of them would be; the joined word's
+  // constructor keeps the rest itself.
+  std::optional<Root> kept[kFewInputs];
+  for (int i = 0; i < n; ++i) kept[i].emplace(in[i]);
+  const Value rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
+  uint8_t* dest = CellPtr(rest) + word_node::kData;
+  for (int i = firstNonEmpty; i < n && room; ++i) {
+    // The count never reaches kToTheEnd but when the room is the whole of the word,
+    // where copying to the end of each input copies the same.
+    const uint16_t read = CopyWordChars(*kept[i], static_cast<uint16_t>(skip), dest, static_cast<uint16_t>(room));
+    const size_t copied = read > skip ? read - skip : 0;
+    skip = 0;
+    dest += copied;
+    room -= copied;
+  }
+  if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+  const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
+  DropOperands(n);
+  return result;
+}
+
 }  // namespace
 
 Value JoinWords(int n) {
   if (n <= 0) return EmptyWord;
+  if (n <= kFewInputs && !IsImage(PickOperand(n - 1))) return JoinFewWords(n);
   RootedList inputs;  // first input first
   for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));
 

@@ -68,42 +68,6 @@ bool ForEachRun(Value word, ByteString& scratch, Emit emit) {
   return true;
 }
 
-// A word whose characters are at most one leading character before one run of bytes in
-// a cell or in `number`: the shape of nearly every word, read without a cursor.
-struct FlatWord {
-  uint8_t lead = 0;
-  bool hasLead = false;
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  ByteString number;
-};
-
-// False for the rarer shapes (leading characters on more than one level).
-bool Flatten(Value word, FlatWord& out) {
-  // The reader's and `word`'s shape first: a joined word round a text word.
-  Value p = word;
-  if (p && TagOf(p) == kTagJoinedWord && !GetU8(p, joined_word::kLead)) p = GetRef(p, joined_word::kRest);
-  if (p && TagOf(p) == kTagWord && GetU8(p, word_node::kSubtype) == kWordText) {
-    out.data = CellPtr(p) + word_node::kData;
-    out.size = GetU16(p, word_node::kLength);
-    return true;
-  }
-  int runs = 0;
-  bool flat = ForEachRun(word, out.number, [&](const uint8_t* data, size_t n) {
-    if (n == 1 && runs == 0 && !out.hasLead) {
-      // A single character may be a lead or the whole text; either reads alike.
-      out.lead = *data;
-      out.hasLead = true;
-      return true;
-    }
-    if (runs++ > 0) return false;
-    out.data = data;
-    out.size = n;
-    return true;
-  });
-  return flat;
-}
-
 // Orders two sequences of characters: by the first that differs, else the shorter
 // first. `fold` compares upper cases (the caller has asked `DataOptions.CaseFolding`).
 template <class NextA, class NextB>
@@ -171,6 +135,54 @@ int CompareBytes(const uint8_t* a, size_t na, const uint8_t* b, size_t nb, bool 
 }  // namespace
 
 uint8_t FoldChar(uint8_t c) { return FoldChar(c, DataOptions.CaseFolding == 1); }
+
+bool FlattenAnyShape(Value word, FlatWord& out) {
+  // The pieces in order: leading characters, then at most one run of bytes.
+  uint8_t leads[2];
+  int nLeads = 0;
+  for (Value p = word; p;) {
+    switch (TagOf(p)) {
+      case kTagNameRecord: p = GetRef(p, name_record::kName); continue;
+      case kTagJoinedWord: {
+        if (const uint8_t lead = GetU8(p, joined_word::kLead)) {
+          if (nLeads == 2) return false;
+          leads[nLeads++] = lead;
+        }
+        p = GetRef(p, joined_word::kRest);
+        continue;
+      }
+      case kTagWord: {
+        const uint8_t subtype = GetU8(p, word_node::kSubtype);
+        if (subtype == kWordText) {
+          out.size = GetU16(p, word_node::kLength);
+          out.data = CellPtr(p) + word_node::kData;
+        } else if (subtype < kWordImage) {
+          out.number = NumberToText(p, false);
+          out.size = out.number.size();
+          out.data = out.number.data();
+        }
+        p = Value();
+        continue;
+      }
+      default: NotAWord(p, " v getchar --> ");
+    }
+  }
+  if (nLeads == 0) return true;
+  if (nLeads == 1) {
+    out.lead = leads[0];
+    out.hasLead = true;
+    return true;
+  }
+  // Two leading characters read as one, then a run of the other alone.
+  if (out.size) return false;
+  out.lead = leads[0];
+  out.hasLead = true;
+  out.number = ByteString(&leads[1], 1);
+  out.data = out.number.data();
+  out.size = 1;
+  return true;
+}
+
 
 bool GetChar(WordCursor& cur, uint8_t* ch) {
   for (;;) {
@@ -249,6 +261,8 @@ ByteString GetString(Value word) {
 uint8_t FirstChar(Value word) {
   if (!word) return 0;
   if (!IsWord(word)) NotAWord(word, " v FirstChar --> ");
+  FlatWord flat;
+  if (Flatten(word, flat)) return flat.Length() ? flat.At(0) : 0;
   uint8_t first = 0;
   ByteString scratch;
   ForEachRun(word, scratch, [&](const uint8_t* data, size_t) {
@@ -304,8 +318,9 @@ const std::array<uint8_t, 256> kSame = [] {
   return t;
 }();
 
-WordMatcher::WordMatcher(Value word)
-    : word_(word), fold_(DataOptions.CaseFolding == 1 ? kUpper.data() : kSame.data()), text_(WordText(word)) {
+const uint8_t* FoldTable() { return DataOptions.CaseFolding == 1 ? kUpper.data() : kSame.data(); }
+
+WordMatcher::WordMatcher(Value word) : word_(word), fold_(FoldTable()), text_(WordText(word)) {
   // Folded once here, so that a match folds only the characters of the other word.
   for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = fold_[text_[i]];
 }
@@ -343,6 +358,70 @@ int CompareFolded(const ByteString& a, const ByteString& b) {
                       std::min(b.size(), kStringLimit), true);
 }
 
+namespace {
+
+struct CopiedChars {
+  size_t read = 0;    // characters passed: skipped and copied
+  size_t copied = 0;
+};
+
+// Skips `skip` characters of the word and copies the next `count` (fewer at its end) to
+// dest. Does not allocate.
+[[gnu::always_inline]] inline CopiedChars CopyChars(Value word, size_t skip, uint8_t* dest, size_t count) {
+  FlatWord flat;
+  if (Flatten(word, flat)) {
+    const size_t total = flat.Length();
+    const size_t from = std::min(skip, total);
+    const size_t take = std::min(count, total - from);
+    size_t left = take, at = from;
+    if (flat.hasLead) {
+      if (at == 0 && left) {
+        *dest++ = flat.lead;
+        --left;
+        ++at;
+      }
+      --at;  // an index into the run from here on, when anything is left
+    }
+    if (left) std::memcpy(dest, flat.data + at, left);
+    return {from + take, take};
+  }
+  CopiedChars done;
+  ByteString scratch;
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
+    size_t i = 0;
+    if (done.read < skip) {
+      i = std::min<size_t>(n, skip - done.read);
+      done.read += i;
+    }
+    const size_t take = std::min(n - i, count - done.copied);
+    std::memcpy(dest + done.copied, data + i, take);
+    done.copied += take;
+    done.read += take;
+    return done.copied < count;
+  });
+  return done;
+}
+
+// The character at a 0-based index, 0 past the last. Does not allocate.
+uint8_t CharAt(Value word, size_t index) {
+  FlatWord flat;
+  if (Flatten(word, flat)) return index < flat.Length() ? flat.At(index) : 0;
+  uint8_t c = 0;
+  ByteString scratch;
+  size_t skip = index;
+  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
+    if (skip >= n) {
+      skip -= n;
+      return true;
+    }
+    c = data[skip];
+    return false;
+  });
+  return c;
+}
+
+}  // namespace
+
 Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   SetErrorDatum(word);
   if (count == 0) return EmptyWord;
@@ -356,61 +435,27 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
 
   // The first selected character decides whether it stays a leading character; the
   // others go straight into the new word.
-  ByteString scratch;
-  uint8_t first = 0;
-  size_t skip = start;
-  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
-    if (skip >= n) {
-      skip -= n;
-      return true;
-    }
-    first = data[skip];
-    return false;
-  });
-  uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
-  size_t room = count - (lead ? 1 : 0);
+  FlatWord flat;
+  const uint8_t first = !Flatten(word, flat) ? CharAt(word, start) : start < flat.Length() ? flat.At(start) : 0;
+  const uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
+  const size_t room = count - (lead ? 1 : 0);
   Root whole(word), rest;
   if (room) {
     rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
     uint8_t* dest = CellPtr(rest) + word_node::kData;
-    skip = start + (lead ? 1 : 0);
-    ForEachRun(whole, scratch, [&](const uint8_t* data, size_t n) {
-      if (skip >= n) {
-        skip -= n;
-        return true;
-      }
-      size_t take = std::min(n - skip, room);
-      std::memcpy(dest, data + skip, take);
-      dest += take;
-      room -= take;
-      skip = 0;
-      return room > 0;
-    });
-    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+    // Read again: the allocation may have moved the word.
+    const size_t copied = CopyChars(whole, start + (lead ? 1 : 0), dest, room).copied;
+    // Only if the lengths told of more than there was.
+    if (copied < room) std::memset(dest + copied, 0, room - copied);
   }
   if (!keepLead) return rest;
   return NewJoinedWord(lead, count, rest);
 }
 
 uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count) {
-  const bool toTheEnd = count == kToTheEnd;
-  if (!toTheEnd && count == 0) return 0;
-  size_t read = 0, copied = 0;
-  ByteString scratch;
-  ForEachRun(word, scratch, [&](const uint8_t* data, size_t n) {
-    size_t i = 0;
-    if (read < skip) {
-      i = std::min<size_t>(n, skip - read);
-      read += i;
-    }
-    size_t take = n - i;
-    if (!toTheEnd) take = std::min(take, count - copied);
-    std::memcpy(dest + copied, data + i, take);
-    copied += take;
-    read += take;
-    return toTheEnd || copied < count;
-  });
-  return static_cast<uint16_t>(read);
+  if (count == 0) return 0;
+  const size_t wanted = count == kToTheEnd ? SIZE_MAX : count;
+  return static_cast<uint16_t>(CopyChars(word, skip, dest, wanted).read);
 }
 
 Value WordButFirst(Value word) {

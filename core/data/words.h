@@ -94,6 +94,48 @@ class WordMatcher {
   ByteString text_;      // the word's characters, folded so
 };
 
+// A word's characters as at most one leading character before one run of bytes: the
+// shape of nearly every word (a text word, a joined word round one, a number word, a
+// name record's name). `data` lies in a cell, valid until the next allocation, or in
+// `number` (a number word's text, or the second of two leading characters).
+struct FlatWord {
+  uint8_t lead = 0;
+  bool hasLead = false;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  ByteString number;
+
+  size_t Length() const { return size + (hasLead ? 1 : 0); }
+  // The character at a 0-based index below Length().
+  uint8_t At(size_t i) const { return hasLead ? (i == 0 ? lead : data[i - 1]) : data[i]; }
+};
+// Reads the word as a FlatWord; false for the rarer shapes (more leading characters
+// before a run, or three), which a cursor reads. Does not allocate.
+bool FlattenAnyShape(Value word, FlatWord& out);
+// FlattenAnyShape, with the shapes that `word`, the reader and most primitives make read
+// inline: a text word, alone or round a joined word with no leading character.
+inline bool Flatten(Value word, FlatWord& out) {
+  if (word) {
+    const uint8_t* p = CellPtr(word);
+    if (p[0] == kTagJoinedWord && p[joined_word::kLead] == 0) {
+      const Value rest = GetRef(word, joined_word::kRest);
+      p = rest ? CellPtr(rest) : nullptr;
+    }
+    if (p && p[0] == kTagWord && p[word_node::kSubtype] == kWordText) {
+      uint16_t n;
+      std::memcpy(&n, p + word_node::kLength, sizeof n);
+      out.data = p + word_node::kData;
+      out.size = n;
+      return true;
+    }
+  }
+  return FlattenAnyShape(word, out);
+}
+
+// The fold of every byte that comparisons of words use: each byte's upper case while
+// `DataOptions.CaseFolding` is 1, else the byte itself.
+const uint8_t* FoldTable();
+
 constexpr uint16_t kToTheEnd = 65535;
 
 // count characters from the 0-based start. Past the end: error 3586 (datum the word) and

@@ -273,6 +273,14 @@ Value ItemAt(Value thingValue, const ItemIndex& ix) {
   return Substring(thing, static_cast<uint16_t>(ix.start - 1), static_cast<uint16_t>(ix.count), true);
 }
 
+// The item at an index, both inputs checked not empty.
+Value ItemOfChecked(Value indexValue, Value thingValue) {
+  Root index(indexValue), thing(thingValue);
+  ItemIndex ix;
+  if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
+  return ItemAt(thing, ix);
+}
+
 Value ItemOf(Value indexValue, Value thingValue) {
   Root index(indexValue), thing(thingValue);
   if (CheckNotEmpty(index) || ErrorState.ErrorCode) return Value();
@@ -307,7 +315,7 @@ Value Item(int) {
   if (CheckNotEmpty(index) || ErrorState.ErrorCode) return Value();
   if (CheckNotEmpty(thing) || ErrorState.ErrorCode) return Value();
   if (IsList(index) && IsList(ListFirst(index))) return ItemsOf(index, thing);
-  return ItemOf(index, thing);
+  return ItemOfChecked(index, thing);
 }
 
 Value Pick(int) {
@@ -351,13 +359,22 @@ Value MemberInList(MemberOp op, Value thingValue, Value collection) {
 // two words are: numerically when the thing is a number, else as texts.
 class PieceMatcher {
  public:
-  explicit PieceMatcher(Value thing) : text_(WordText(thing)), numeric_(WordToNumber(thing, number_)) {}
+  explicit PieceMatcher(Value thing)
+      : text_(WordText(thing)), fold_(FoldTable()), numeric_(WordToNumber(thing, number_)) {
+    // Folded once here, so that a match folds only the characters of the piece.
+    for (size_t i = 0; i < text_.size(); ++i) text_.at(i) = fold_[text_[i]];
+  }
   size_t Length() const { return text_.size(); }
 
-  bool MatchesAt(const ByteString& in, size_t at) const {
-    const uint8_t* piece = in.data() + at;
+  bool MatchesAt(const uint8_t* in, size_t at) const {
+    const uint8_t* piece = in + at;
     size_t f = text_.size();
-    if (!numeric_) return CompareBuffers(text_.data(), f, piece, f) == 0;
+    if (!numeric_) {
+      const uint8_t* want = text_.data();
+      for (size_t i = 0; i < f; ++i)
+        if (fold_[piece[i]] != want[i]) return false;
+      return true;
+    }
     NumberRecord other;
     if (f == 0 || !TextToNumber(piece, std::min<size_t>(f, 255), DataOptions.DecimalSeparator, other)) return false;
     if (number_.IsWhole() && other.IsWhole()) return number_.whole == other.whole;
@@ -365,15 +382,31 @@ class PieceMatcher {
   }
 
  private:
-  ByteString text_;
+  ByteString text_;  // folded, for the comparison of texts
+  const uint8_t* fold_;
   NumberRecord number_;
   bool numeric_;
 };
 
+// The characters of a word as one run: in place in its cell when it has no leading
+// character (valid until the next allocation), else copied into `copy`.
+struct WordBytes {
+  const uint8_t* data;
+  size_t size;
+};
+WordBytes ReadWordBytes(Value word, ByteString& copy) {
+  FlatWord flat;
+  if (Flatten(word, flat) && !flat.hasLead && flat.number.empty()) return {flat.data, flat.size};
+  copy = WordText(word);
+  return {copy.data(), copy.size()};
+}
+
 Value MemberInWord(MemberOp op, Value thingValue, Value collectionValue) {
   Root thing(thingValue), collection(collectionValue);
   PieceMatcher matcher(thing);
-  ByteString in = WordText(collection);
+  // Nothing allocates while the collection's characters are read in place.
+  ByteString copy;
+  const WordBytes in = ReadWordBytes(collection, copy);
   size_t f = matcher.Length();
   if (op == MemberOp::kWithout) {
     if (f == 0) return collection;
@@ -382,20 +415,20 @@ Value MemberInWord(MemberOp op, Value thingValue, Value collectionValue) {
     ByteString out;
     size_t i = 0;
     bool removed = false;
-    while (i + f <= in.size()) {
-      if (matcher.MatchesAt(in, i)) {
+    while (i + f <= in.size) {
+      if (matcher.MatchesAt(in.data, i)) {
         i += f;
         removed = true;
       } else {
-        out.push_back(in[i++]);
+        out.push_back(in.data[i++]);
       }
     }
     if (!removed) return collection;
-    out.append(in.data() + i, in.size() - i);
+    out.append(in.data + i, in.size - i);
     return WordKeepingLead(out);
   }
-  for (size_t s = 0; s + f <= in.size(); ++s) {
-    if (!matcher.MatchesAt(in, s)) continue;
+  for (size_t s = 0; s + f <= in.size; ++s) {
+    if (!matcher.MatchesAt(in.data, s)) continue;
     switch (op) {
       case MemberOp::kTest: return BooleanWord(true);
       case MemberOp::kPosition: return IntegerWord(static_cast<int32_t>(s + 1));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -140,6 +141,13 @@ class WordShapesTest : public testing::HeapTest {
       add("record", record, "ABC");
     }
     add("one character", MakeWord(ByteString::Ascii("a")), "a");
+    // Windows-1257 letters: ą Č, and a colon before them.
+    add("high", NewJoinedWord(0, 3, MakeWord(ByteString::Ascii("\xE0\xC8z"))), "\xE0\xC8z");
+    add("colon and high", NewJoinedWord(':', 2, MakeWord(ByteString::Ascii("\xE8"))), ":\xE8");
+    {
+      Root inner(NewJoinedWord('"', 1, Value()));
+      add("two leads only", NewJoinedWord(':', 2, inner), ":\"");
+    }
     add("joined lead only", NewJoinedWord('"', 1, Value()), "\"");
     add("empty", EmptyWord, "");
   }
@@ -223,6 +231,126 @@ TEST_F(WordShapesTest, JoiningEveryShapeKeepsEveryCharacter) {
         EXPECT_EQ(GetU8(joined, joined_word::kLead), uint8_t(want[0]));
       }
     }
+  }
+}
+
+// What a new word of the characters must be, the plain way: a joined word whose leading
+// character is a leading quote or colon (else none) round a text word of the others,
+// with the smallest capacity that holds them, made before the joined word.
+void ExpectJoinedShape(Value w, const std::string& want, const std::string& label) {
+  ASSERT_EQ(TagOf(w), kTagJoinedWord) << label;
+  const uint8_t lead = want[0] == '"' || want[0] == ':' ? uint8_t(want[0]) : 0;
+  EXPECT_EQ(GetU8(w, joined_word::kLead), lead) << label;
+  EXPECT_EQ(GetU16(w, joined_word::kLength), want.size()) << label;
+  Value rest = GetRef(w, joined_word::kRest);
+  const size_t room = want.size() - (lead ? 1 : 0);
+  if (room == 0) {
+    EXPECT_FALSE(rest) << label;
+    return;
+  }
+  ASSERT_TRUE(rest) << label;
+  ASSERT_EQ(TagOf(rest), kTagWord) << label;
+  EXPECT_EQ(GetU8(rest, word_node::kSubtype), kWordText) << label;
+  EXPECT_EQ(GetU16(rest, word_node::kLength), room) << label;
+  EXPECT_EQ(GetU16(rest, word_node::kCapacity), std::max<size_t>(room, word_node::kMinCapacity)) << label;
+  const uint8_t* data = CellPtr(rest) + word_node::kData;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), room), want.substr(lead ? 1 : 0)) << label;
+  for (size_t i = room; i < word_node::kMinCapacity; ++i) EXPECT_EQ(data[i], 0) << label << " spare byte " << i;
+  if (rest.selector() == w.selector()) {
+    EXPECT_LT(rest.offset(), w.offset()) << label << ": the rest is made first";
+  }
+}
+
+TEST_F(WordShapesTest, JoinedWordsOfTwoAndThreeInputsAreMadeThePlainWay) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    for (size_t j = 0; j < shapes.size(); ++j) {
+      for (int n : {2, 3}) {
+        const std::string label = shapes[i].label + std::string(" + ") + shapes[j].label + (n == 3 ? " + text" : "");
+        std::vector<size_t> picked = {i, j};
+        if (n == 3) picked.push_back(0);
+        std::string want;
+        int nonEmpty = 0;
+        for (size_t k : picked) {
+          PushOperand(word(k));
+          want += shapes[k].text;
+          nonEmpty += !shapes[k].text.empty();
+        }
+        Root joined(JoinWords(n));
+        ASSERT_EQ(ErrorState.ErrorCode, 0) << label;
+        EXPECT_EQ(OperandCount(), 0) << label;
+        EXPECT_EQ(WordText(joined).bytes(), want) << label;
+        if (nonEmpty >= 2) {
+          ExpectJoinedShape(joined, want, label);
+        } else if (nonEmpty == 1) {
+          // The one word with characters is the result itself.
+          bool found = false;
+          for (size_t k : picked) found |= !shapes[k].text.empty() && joined.get() == word(k);
+          EXPECT_TRUE(found) << label;
+        } else {
+          EXPECT_EQ(joined.get(), EmptyWord) << label;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(WordShapesTest, PiecesKeepingTheirLeadAreMadeThePlainWay) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const std::string& text = shapes[i].text;
+    for (size_t start = 0; start < text.size(); ++start) {
+      for (size_t count = 1; start + count <= text.size(); ++count) {
+        const std::string label = shapes[i].label + std::string(" ") + std::to_string(start) + "+" + std::to_string(count);
+        Root sub(Substring(word(i), static_cast<uint16_t>(start), static_cast<uint16_t>(count), true));
+        ExpectJoinedShape(sub, text.substr(start, count), label);
+      }
+    }
+    if (!text.empty()) {
+      EXPECT_EQ(WordText(WordButFirst(word(i))).bytes(), text.substr(1)) << shapes[i].label;
+      EXPECT_EQ(WordText(WordHead(word(i), static_cast<uint16_t>(text.size() - 1))).bytes(),
+                text.substr(0, text.size() - 1))
+          << shapes[i].label;
+    }
+  }
+}
+
+TEST_F(WordShapesTest, JoiningFailsOnTheFirstBadInputAndLeavesTheInputs) {
+  Root image(NewWordNode(kWordImage, 0));
+  enum Input { kText, kList, kImage };
+  struct Row {
+    const char* label;
+    std::vector<Input> inputs;
+    uint16_t error;
+  };
+  const Row rows[] = {
+      {"a list second", {kText, kList}, kErrorNeedsWord},
+      {"a list first", {kList, kText}, kErrorNeedsWord},
+      {"an image after a word", {kText, kImage}, kErrorImagesMixedWithWords},
+      {"a word after an image", {kImage, kText}, kErrorImagesMixedWithWords},
+      {"a list after an image", {kImage, kList}, kErrorNeedsWord},
+  };
+  for (const Row& row : rows) {
+    // Each read afresh: a push may collect.
+    for (Input in : row.inputs) PushOperand(in == kText ? word(0) : in == kList ? EmptyList : image.get());
+    EXPECT_FALSE(JoinWords(static_cast<int>(row.inputs.size()))) << row.label;
+    EXPECT_EQ(ErrorState.ErrorCode, row.error) << row.label;
+    EXPECT_EQ(OperandCount(), static_cast<int>(row.inputs.size())) << row.label;
+    DropOperands(static_cast<int>(row.inputs.size()));
+    ClearError();
+  }
+}
+
+TEST_F(WordTest, JoiningPastTheLongestWordFails) {
+  // No region holds a word of half the limit, so only three inputs or more pass it.
+  std::string a(22000, 'a'), b(21767, 'b');
+  for (size_t last : {size_t(21769), size_t(30000)}) {  // one past the limit, and more
+    PushOperand(MakeWord(ByteString(a)));
+    PushOperand(MakeWord(ByteString(b)));
+    PushOperand(MakeWord(ByteString(std::string(last, 'c'))));
+    EXPECT_FALSE(JoinWords(3)) << last;
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorWordTooLong) << last;
+    EXPECT_EQ(OperandCount(), 3);
+    DropOperands(3);
+    ClearError();
   }
 }
 
