@@ -668,6 +668,11 @@ bool LoopGoesOn(EvalLevel& L, Value f) {
   int32_t mode = FCount(f);
   if (mode == kWhileCondition) return WhileConditionGoesOn(L, f);
   FoldInputs(f);
+  if (mode >= 0) {
+    // `repeat`, whose count no mode of the others shares.
+    SetFCounter(f, FCounter(f) + 1);
+    return RepeatGoesOn(L, f);
+  }
   if (mode == kWhileBody) return WhileBodyGoesOn(L, f);
   SetFCounter(f, FCounter(f) + 1);
   if (mode == kForLoop) return ForGoesOn(L, f);

@@ -41,6 +41,15 @@ struct EvalContext {
 
 struct EvalLevel;
 
+// A number word of digits alone that the evaluator read: an entry of the cache that
+// core/eval/digit_words.h keeps, with its owner and its rule.
+struct DigitWord {
+  uint32_t word = 0;        // the word's reference; 0, which names no word, when unused
+  uint32_t regionEnds = 0;  // RegionEnds of the word's selector when it was remembered
+  int32_t whole = 0;        // the number its digits make
+};
+constexpr unsigned kDigitWordSlotBits = 9;
+
 // The evaluator's own state, kept between runs; start-up and a test set it back whole
 // (`Evaluator = EvaluatorState{}`). Only the evaluator's units (core/eval) change it,
 // save the reset of the whole system and the top-level loop, which set
@@ -55,6 +64,8 @@ struct EvaluatorState {
   uint32_t GeneratedProcedureCounter = 0;
   // The innermost level, null outside any.
   EvalLevel* CurrentLevel = nullptr;
+  // The cache of core/eval/digit_words.h; a reset of this record empties it.
+  DigitWord DigitWords[1u << kDigitWordSlotBits];
 };
 extern EvaluatorState Evaluator;
 

@@ -8,6 +8,7 @@
 #include "core/data/values.h"
 #include "core/data/words.h"
 #include "core/eval/debug_run.h"
+#include "core/eval/digit_words.h"
 #include "core/eval/eval_internal.h"
 #include "core/eval/higher_order.h"
 #include "core/eval/primitive_handlers.h"
@@ -396,6 +397,8 @@ Value NextElement(EvalLevel& L) {
         literal = GetRef(rest, name_record::kValue);  // none: the general path's error
       } else if (lead == '"' && IsNameRecord(rest)) {
         literal = rest;
+      } else if (!lead && FindDigitWord(element)) {
+        literal = element;  // a number of digits alone, read before
       } else if (!lead && rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText &&
                  GetU16(rest, word_node::kLength)) {
         // The reader's plain words: a number is a literal. Digits alone always make one,
@@ -405,8 +408,12 @@ Value NextElement(EvalLevel& L) {
         uint16_t digits = 0;
         while (digits < length && unsigned(text[digits]) - '0' <= 9) ++digits;
         uint8_t first = text[0];
-        if (digits == length || (first != ';' && first != '"' && first != ':' && IsNumber(element)))
+        if (digits == length) {
+          if (length <= 9) RememberDigitWord(element, text, length);
           literal = element;
+        } else if (first != ';' && first != '"' && first != ':' && IsNumber(element)) {
+          literal = element;
+        }
       }
       if (literal) return ReadLiteral(L, cell, literal);
     } else if (tag == kTagList || (tag == kTagWord && GetU8(element, word_node::kSubtype) != kWordText)) {
@@ -471,6 +478,21 @@ void StartToken(EvalLevel& L) {
   }
 }
 
+// WordToWhole for an input of the direct arithmetic below: a whole number word, or a word
+// of digits that the reading remembered, at once; any other word through its digits.
+[[gnu::always_inline]] inline bool OperandWhole(Value v, int32_t& out) {
+  if (v && TagOf(v) == kTagWord && GetU8(v, word_node::kSubtype) == kWordWhole) {
+    out = GetI32(v, word_node::kData);
+    return true;
+  }
+  if (!v) return false;
+  if (const DigitWord* d = FindDigitWord(v)) {
+    out = d->whole;
+    return true;
+  }
+  return WholeOfWordRemembered(v, out);
+}
+
 // The commonest calls of loop bodies and recursions, done here as their handlers do
 // them, without the way through the handler table and the group's dispatcher: `+`,
 // `sum`, `-`, `difference`, `*`, `product`, `<`, `>`, `lessp` and `greaterp` of two whole
@@ -497,7 +519,7 @@ void StartToken(EvalLevel& L) {
       Value second = gStacks.stack;
       Value first = GetRef(second, operand_cell::kNext);
       int32_t a = 0, b = 0, whole = 0;
-      if (!WordToWhole(GetRef(second, operand_cell::kValue), b) || !WordToWhole(GetRef(first, operand_cell::kValue), a))
+      if (!OperandWhole(GetRef(second, operand_cell::kValue), b) || !OperandWhole(GetRef(first, operand_cell::kValue), a))
         return false;
       bool comparison = false, truth = false;
       switch (code) {
@@ -527,7 +549,7 @@ void StartToken(EvalLevel& L) {
           truth = a > b;
           break;
       }
-      DropOperands(2);
+      DropTopTwoOperands(second, first);
       // Either allocates: nothing is held across it.
       result = comparison ? BooleanWord(truth) : IntegerWord(whole);
       return true;

@@ -244,18 +244,36 @@ void ForwardWrittenCells() {
 //
 // Most of them refer elsewhere: each is told by its selector, held in a local (the writes
 // of the variables could alias the collection's state), and null, whose selector is 0,
-// never matches. Every variable is written back, as ForwardVar does.
+// never matches. The marker that a vector's entry points to matches (see RootEntry), so
+// one comparison sends both the variables into the region and the vectors on. Only a
+// variable into the region changes; the checked builds write every one back, as
+// ForwardVar does, which stamps it with the collection's epoch.
 template <Pass P>
 void ForwardRegisteredVariables() {
   const uint16_t fromSel = gHeap.collection.fromSel;
+  Value* const marker = &gRootTables.manyMarker;
+  HeapAccess::Refresh(*marker, uint32_t{fromSel} << 16);
   auto forward = [fromSel](Value* v) {
     const uint32_t raw = v->raw();
+#if TAVRINO_CHECK_REFS
     HeapAccess::Refresh(*v, v->selector() == fromSel ? ForwardRaw<P>(raw) : raw);
+#else
+    if (v->selector() == fromSel) HeapAccess::Refresh(*v, ForwardRaw<P>(raw));
+#endif
   };
   for (const RootEntry* e = gRootTables.rootStack, *end = gRootTables.rootStack + gRootTables.depth; e != end; ++e) {
-    if (e->single) forward(e->single);
-    if (e->many)
-      for (Value& v : *e->many) forward(&v);
+    Value* const v = e->single;
+    if (v->selector() != fromSel) [[likely]] {
+#if TAVRINO_CHECK_REFS
+      HeapAccess::Refresh(*v, v->raw());
+#endif
+      continue;
+    }
+    if (v == marker) {
+      for (Value& element : *e->many) forward(&element);
+    } else {
+      forward(v);
+    }
   }
 }
 
@@ -588,7 +606,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
     map.complete = true;
     ScanCopies<Pass::kCheckCells>(d, 0);
     if (!gSame.ok) {
-      map = ReferenceMap{};
+      map.Clear();
       return undo();
     }
     if (mapHolds && (map.older != r->refs.older || !map.complete)) InternalError(kInternalHeapCheckFailed);
@@ -657,7 +675,7 @@ bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
   if (!inPlace) {
     ForwardRoots(mayMerge);
     if (dest.merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
-    d->refs = ReferenceMap{};
+    d->refs.Clear();
     if (dest.merged || !mayMerge) {
       ScanCopies(d, dest.scanStart);
     } else {

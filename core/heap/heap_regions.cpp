@@ -1,6 +1,7 @@
 #include "core/heap/heap_regions.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/heap/heap_blocks.h"
 #include "core/heap/heap_state.h"
@@ -32,7 +33,13 @@ void DeleteRegionObject(Region* r) {
     delete r;
     return;
   }
-  *r = Region{};
+  // As a new region, but for the buffer of its map of references, which the copies that
+  // make regions fill again.
+  std::vector<std::pair<uint16_t, uint16_t>> older = std::move(r->refs.older);
+  r->~Region();
+  new (r) Region;
+  older.clear();
+  r->refs.older = std::move(older);
   gSpareRegions.push_back(r);
 }
 

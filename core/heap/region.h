@@ -60,6 +60,14 @@ struct ReferenceMap {
   // follow the copy's order): the first collection in place that follows it makes the
   // notes again from it, as its own scan would have.
   bool madeByCopy = false;
+
+  // Empty, as a new map is, keeping the buffer of `older` for the next scan to fill.
+  void Clear() {
+    older.clear();
+    rootsEnd = 0;
+    complete = false;
+    madeByCopy = false;
+  }
 };
 
 // Hands out single objects of T from those given back before: a collection makes and

@@ -51,6 +51,10 @@ struct RegionNotes {
   LastIncoming lastIncoming[kLastIncomingWays];
   NotedCell notedCells[1u << kNotedCellsBits];
   uint32_t notedStamp = 1;
+  // Whether an entry of lastIncoming was filled since they were last forgotten. Every
+  // entry of notedCells is made after a note, and the first note after they were
+  // forgotten fills an entry, so while this is clear there is nothing to forget.
+  bool lastIncomingFilled = false;
   // For each selector, the blocks of the regions whose `incoming` may hold it as a
   // source, so that freeing a region finds the notes about its cells without visiting
   // every region. An entry can outlive its region; dropping the notes of a freed source
@@ -71,6 +75,8 @@ struct RegionNotes {
 extern RegionNotes gNotes;
 
 inline void ForgetLastIncoming() {
+  if (!gNotes.lastIncomingFilled) return;
+  gNotes.lastIncomingFilled = false;
   for (LastIncoming& last : gNotes.lastIncoming) last = {};
   if (++gNotes.notedStamp == 0) {
     for (NotedCell& noted : gNotes.notedCells) noted = {};
@@ -97,7 +103,10 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel);
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
   Region* t = gHostBlocks.blocks[target >> 16].region;
   LastIncoming& last = gNotes.lastIncoming[(target >> 16) % kLastIncomingWays];
-  if (last.target != t || last.source != sourceSel) last = {t, sourceSel, &IncomingList(t, sourceSel)};
+  if (last.target != t || last.source != sourceSel) {
+    last = {t, sourceSel, &IncomingList(t, sourceSel)};
+    gNotes.lastIncomingFilled = true;
+  }
   std::vector<uint16_t>& list = *last.list;
   if (list.empty() || list.back() != offset) {
     list.push_back(offset);

@@ -52,7 +52,7 @@ void CutRootStack(int depth) {
 void RootStackOverflow() { InternalError(kInternalRootStackOverflow); }
 void RootStackMisuse() { InternalError(kInternalRootsOutOfOrder); }
 
-RootedList::RootedList(RootPlace where) { depth_ = PushEntry({nullptr, &values_, where}); }
+RootedList::RootedList(RootPlace where) { depth_ = PushEntry({&gRootTables.manyMarker, &values_, where}); }
 RootedList::~RootedList() {
   if (gRootTables.depth > depth_) PopEntry(depth_);
 }

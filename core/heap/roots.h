@@ -34,9 +34,13 @@ struct RootPlace {
 };
 #endif
 
+// An entry registers one variable, or every element of a vector. A vector's entry points
+// to the tables' `manyMarker` as its variable, which the collector sets to the selector of
+// the region it collects before it walks the stack: one comparison of each entry's
+// variable then tells both the variables into the region and the vectors from the rest.
 struct RootEntry {
-  Value* single = nullptr;              // one variable, or
-  std::vector<Value>* many = nullptr;   // every element of a vector
+  Value* single = nullptr;              // the variable, or the marker of a vector
+  std::vector<Value>* many = nullptr;   // the vector, or null
   [[no_unique_address]] RootPlace where;
 };
 
@@ -57,6 +61,7 @@ struct RootTables {
   int tempStCount = 0;
   Value* tempOp[kTempTableSize];        // `TempOp`; entry 0 is `OpStack`
   int tempOpCount = 0;
+  Value manyMarker;                     // what a vector's entry points to (see RootEntry)
 };
 extern RootTables gRootTables;
 [[noreturn]] void RootStackOverflow();

@@ -183,6 +183,24 @@ inline void DropOperands(int n) {
   gFreeLists.operands = free;
 }
 
+// DropOperands(2) for a caller that holds both cells: `top`, the operand chain's top, and
+// `below`, the cell under it (never null). The same links, in the same order.
+[[gnu::always_inline]] inline void DropTopTwoOperands(Value top, Value below) {
+  using namespace stacks_detail;
+  const Value next = GetRef(below, operand_cell::kNext);
+  Value free = gFreeLists.operands;
+  if (IsInNewestRegion(top)) {
+    LinkFree(top, operand_cell::kNext, free);
+    free = top;
+  }
+  if (IsInNewestRegion(below)) {
+    LinkFree(below, operand_cell::kNext, free);
+    free = below;
+  }
+  gStacks.stack = next;
+  gFreeLists.operands = free;
+}
+
 namespace stacks_detail {
 [[gnu::always_inline]] inline uint8_t* PushFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                  Value subject) {

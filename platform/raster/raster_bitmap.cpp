@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/raster/huge_page_pixels.h"
+
 namespace tav {
 namespace {
 
@@ -44,7 +46,8 @@ std::unique_ptr<Bitmap> Bitmap::MakeColour(int width, int height) { return MakeC
 
 std::unique_ptr<Bitmap> Bitmap::MakeColour(int width, int height, ColorRef colour) {
   if (!SizeAllowed(width, height)) return nullptr;
-  QImage image(width, height, QImage::Format_RGB32);
+  QImage image = HugePageColourImage(width, height);
+  if (image.isNull()) image = QImage(width, height, QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
   image.fill(PixelOfColour(colour));
   return std::unique_ptr<Bitmap>(new Bitmap(BitmapKind::Colour, 24, std::move(image)));

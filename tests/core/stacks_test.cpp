@@ -32,6 +32,35 @@ TEST_F(StackTest, PoppedCellsAreReused) {
   EXPECT_EQ(gStacks.stack, cell);
 }
 
+TEST_F(StackTest, DroppingTheTopTwoLinksTheirCellsAsTwoPopsDo) {
+  // The same three pushes dropped by DropOperands(2) and by DropTopTwoOperands: the same
+  // chain left, and the same cells taken again in the same order.
+  for (bool known : {false, true}) {
+    SCOPED_TRACE(known ? "DropTopTwoOperands" : "DropOperands");
+    // Three free cells first: the pushes below then allocate nothing, and no cell moves.
+    for (int i = 0; i < 3; ++i) PushOperand(EmptyList);
+    DropOperands(3);
+    PushOperand(EmptyList);
+    Value bottom = gStacks.stack;
+    PushOperand(EmptyWord);
+    Value below = gStacks.stack;
+    PushOperand(EmptyList);
+    Value top = gStacks.stack;
+    if (known) {
+      DropTopTwoOperands(top, below);
+    } else {
+      DropOperands(2);
+    }
+    EXPECT_EQ(gStacks.stack, bottom);
+    PushOperand(EmptyWord);
+    EXPECT_EQ(gStacks.stack, below);
+    PushOperand(EmptyWord);
+    EXPECT_EQ(gStacks.stack, top);
+    DropOperands(3);
+    EXPECT_FALSE(gStacks.stack);
+  }
+}
+
 TEST_F(StackTest, ProcedureDepthCountsOnlyProcedureFrames) {
   PushOperator(kFrameProcedure, 0, 0, 0, Value());
   EXPECT_EQ(gStacks.procedureDepth, 0) << "the plain push never counts";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
 #include "platform/raster/raster_device.h"
 #include "platform/raster/raster_palette.h"
 #include "raster_test_support.h"
@@ -10,6 +14,21 @@ namespace tav {
 namespace {
 
 using namespace raster_test;
+
+// The mapping of /proc/self/maps that holds the address: its start and end, or zeros.
+std::pair<uintptr_t, uintptr_t> MappingHolding(const void* address) {
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  std::pair<uintptr_t, uintptr_t> found{0, 0};
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return found;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long start = 0, end = 0;
+    if (std::sscanf(line, "%lx-%lx", &start, &end) == 2 && start <= at && at < end) found = {start, end};
+  }
+  std::fclose(maps);
+  return found;
+}
 
 TEST(RasterBitmap, MonochromeBitsAreZeroBlackOneWhite) {
   auto mono = Bitmap::MakeMono(18, 2);
@@ -88,6 +107,48 @@ TEST(RasterBitmap, BadRequestsMakeNothing) {
   EXPECT_EQ(b->Pixel(2, 0), kInvalidColour);
   b->SetPixel(-1, 0, kRed);  // ignored
   EXPECT_EQ(b->PixelIndex(0, 0), -1);
+}
+
+// A colour bitmap of about a huge page or more has its pixels in a mapping of its own,
+// aligned to the huge page, which it gives back when it goes; its copies are deep.
+TEST(RasterBitmap, LargeColourBitmapsHaveMappingsOfTheirOwn) {
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  struct Size {
+    int width, height;
+    uintptr_t least;  // the mapping's least length
+  };
+  // Just under a huge page (the window surface of the first prompt), a huge page and a
+  // tail (the paper), and two huge pages' worth and a row more.
+  for (Size size : {Size{796, 643, kHugePage}, Size{800, 722, 800u * 722u * 4u}, Size{1024, 1025, 1024u * 1025u * 4u}}) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    auto bitmap = Bitmap::MakeColour(size.width, size.height, kRed);
+    ASSERT_TRUE(bitmap);
+    const void* pixels = bitmap->Row(0);
+    const auto [start, end] = MappingHolding(pixels);
+    ASSERT_NE(start, 0u);
+    EXPECT_EQ(start % kHugePage, 0u);
+    EXPECT_GE(end - start, size.least);
+    EXPECT_EQ(bitmap->Pixel(0, 0), kRed);
+    EXPECT_EQ(bitmap->Pixel(size.width - 1, size.height - 1), kRed);
+    EXPECT_EQ(bitmap->ColourRow(size.height - 1)[size.width - 1] >> 24, 0xFFu);
+    bitmap->SetPixel(3, 2, kBlue);
+    auto clone = bitmap->Clone();
+    ASSERT_TRUE(clone);
+    clone->SetPixel(3, 2, kGreen);
+    QImage copy = bitmap->ToImage();
+    copy.setPixel(3, 2, 0xFFFFFFFFu);
+    EXPECT_EQ(bitmap->Pixel(3, 2), kBlue);
+    EXPECT_EQ(clone->Pixel(3, 2), kGreen);
+    bitmap->Fill(kWhite);
+    EXPECT_EQ(bitmap->Pixel(size.width - 1, 0), kWhite);
+    EXPECT_EQ(bitmap->Row(0), pixels);  // written in place, never copied away
+    bitmap.reset();
+    EXPECT_NE(MappingHolding(pixels).first, start);
+  }
+  // A small bitmap's pixels come from the allocator.
+  auto small = Bitmap::MakeColour(100, 100, kRed);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->Pixel(99, 99), kRed);
 }
 
 TEST(RasterBitmap, ABitmapIsSelectedIntoOneContextAtATime) {

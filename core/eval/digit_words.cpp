@@ -1,0 +1,32 @@
+#include "core/eval/digit_words.h"
+
+#include "core/data/numbers.h"
+#include "core/heap/cell_layout.h"
+
+namespace tav {
+
+void RememberDigitWord(Value word, const uint8_t* text, uint16_t length) {
+  int32_t whole = 0;
+  for (uint16_t i = 0; i < length; ++i) whole = whole * 10 + int32_t(text[i] - '0');
+  digit_words_detail::SlotOf(word.raw()) = {word.raw(), RegionEnds(word.selector()), whole};
+}
+
+}  // namespace tav
+
+namespace tav {
+
+bool WholeOfWordRemembered(Value word, int32_t& out) {
+  if (!numbers_detail::WholeOfWord(word, out)) return false;
+  if (TagOf(word) != kTagJoinedWord || GetU8(word, joined_word::kLead)) return true;
+  Value rest = GetRef(word, joined_word::kRest);
+  if (!rest || TagOf(rest) != kTagWord || GetU8(rest, word_node::kSubtype) != kWordText) return true;
+  const uint16_t length = GetU16(rest, word_node::kLength);
+  if (length == 0 || length > 9) return true;
+  const uint8_t* text = CellPtr(rest) + word_node::kData;
+  for (uint16_t i = 0; i < length; ++i)
+    if (unsigned(text[i]) - '0' > 9) return true;
+  RememberDigitWord(word, text, length);
+  return true;
+}
+
+}  // namespace tav
