@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #if defined(__has_feature)
@@ -40,7 +39,6 @@ void MarkTaken(uint8_t* room, size_t bytes = kBlockBytes) {
 #endif
 }
 
-constexpr uint32_t kAllFree = 0xFFFFFFFFu;
 constexpr size_t kSpareSingles = 16;
 
 uint8_t* ChunkBase(const uint8_t* block) {
@@ -78,18 +76,6 @@ std::vector<BlockSource::Chunk>::iterator BlockSource::ChunkOf(const uint8_t* bl
   return it != chunks_.end() && it->base == base ? it : chunks_.end();
 }
 
-uint8_t* BlockSource::TakeFromChunks() {
-  if (freeInChunks_ == 0) return nullptr;
-  while (chunks_[lowestWithFree_].freeMask == 0) ++lowestWithFree_;
-  Chunk& c = chunks_[lowestWithFree_];
-  const int i = std::countr_zero(c.freeMask);
-  c.freeMask &= c.freeMask - 1;
-  --freeInChunks_;
-  uint8_t* block = c.base + size_t{kBlockBytes} * static_cast<unsigned>(i);
-  MarkTaken(block);
-  return block;
-}
-
 bool BlockSource::MapNewChunk() {
   // Next below the lowest chunk, as the kernel maps new room downwards.
   const uintptr_t lowest = chunks_.empty() ? 0 : reinterpret_cast<uintptr_t>(chunks_.front().base);
@@ -102,23 +88,27 @@ bool BlockSource::MapNewChunk() {
   MarkFree(base, kChunkBytes);
   auto it = std::lower_bound(chunks_.begin(), chunks_.end(), base,
                              [](const Chunk& c, const uint8_t* b) { return c.base < b; });
-  const size_t index = static_cast<size_t>(it - chunks_.begin());
-  chunks_.insert(it, Chunk{base, kAllFree});
-  freeInChunks_ += kBlocksPerChunk;
-  lowestWithFree_ = std::min(lowestWithFree_, index);
+  chunks_.insert(it, Chunk{base, kBlocksPerChunk});
+  // Taken from its start up.
+  for (uint32_t i = kBlocksPerChunk; i-- > 0;) free_.push_back(base + size_t{kBlockBytes} * i);
   return true;
 }
 
 uint8_t* BlockSource::Take(bool mayMapChunk) {
-  if (uint8_t* block = TakeFromChunks()) return block;
-  if (!spareSingles_.empty()) {
+  if (free_.empty() && !spareSingles_.empty()) {
     uint8_t* block = spareSingles_.back();
     spareSingles_.pop_back();
     return block;
   }
-  if (mayMapChunk && MapNewChunk()) return TakeFromChunks();
-  auto* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
-  if (block) singles_.insert(block);
+  if (free_.empty() && !(mayMapChunk && MapNewChunk())) {
+    auto* block = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+    if (block) singles_.insert(block);
+    return block;
+  }
+  uint8_t* block = free_.back();
+  free_.pop_back();
+  --ChunkOf(block)->freeBlocks;
+  MarkTaken(block);
   return block;
 }
 
@@ -133,18 +123,14 @@ void BlockSource::Give(uint8_t* block) {
     }
     return;
   }
-  const auto i = static_cast<uint32_t>((block - it->base) / kBlockBytes);
-  it->freeMask |= uint32_t{1} << i;
-  ++freeInChunks_;
+  free_.push_back(block);
   MarkFree(block);
-  const size_t index = static_cast<size_t>(it - chunks_.begin());
-  lowestWithFree_ = std::min(lowestWithFree_, index);
-  if (it->freeMask != kAllFree || freeInChunks_ - kBlocksPerChunk < kBlocksPerChunk) return;
-  MarkTaken(it->base, kChunkBytes);
-  munmap(it->base, kChunkBytes);
-  freeInChunks_ -= kBlocksPerChunk;
+  if (++it->freeBlocks < kBlocksPerChunk || free_.size() - kBlocksPerChunk < kBlocksPerChunk) return;
+  uint8_t* base = it->base;
+  std::erase_if(free_, [base](const uint8_t* b) { return ChunkBase(b) == base; });
+  MarkTaken(base, kChunkBytes);
+  munmap(base, kChunkBytes);
   chunks_.erase(it);
-  if (lowestWithFree_ >= chunks_.size()) lowestWithFree_ = 0;
 }
 
 void BlockSource::Release() {
@@ -156,8 +142,7 @@ void BlockSource::Release() {
   chunks_.clear();
   singles_.clear();
   spareSingles_.clear();
-  freeInChunks_ = 0;
-  lowestWithFree_ = 0;
+  free_.clear();
 }
 
 }  // namespace tav::heap_detail

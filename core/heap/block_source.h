@@ -15,11 +15,12 @@
 // - Every block handed out is kBlockBytes long and distinct from every other one handed
 //   out; it lies in one chunk, or it is a single block of the allocator's, taken only
 //   when a chunk could not be had (or was not to be asked for).
-// - A block given back is kept for the next Take, the lowest chunk's lowest first, so
-//   that the heap packs into its first chunks and the last ones empty. A chunk whose
-//   blocks are all free is unmapped once the other chunks keep a chunk's worth of free
-//   blocks, so that the host holds the heap's peak in whole chunks and at most one chunk
-//   more. Single blocks keep the allocator's rule: a few spares, the rest freed.
+// - A block given back is kept for the next Take, the last one given back first: a
+//   collection takes a block for its copy just after it gave one back, whose memory is
+//   still in the cache. A chunk whose blocks are all free is unmapped once the other
+//   chunks keep a chunk's worth of free blocks, so that the host holds the heap's peak in
+//   whole chunks and at most one chunk more. Single blocks keep the allocator's rule: a
+//   few spares, the rest freed.
 // - Release unmaps every chunk and frees every single block, handed out or not.
 
 #include <cstddef>
@@ -56,24 +57,22 @@ class BlockSource {
   size_t Chunks() const { return chunks_.size(); }
   size_t SingleBlocks() const { return singles_.size(); }
   // Free blocks kept in chunks and as spare single blocks.
-  size_t FreeBlocks() const { return freeInChunks_ + spareSingles_.size(); }
+  size_t FreeBlocks() const { return free_.size() + spareSingles_.size(); }
 
   static void* MapAlignedChunk(size_t bytes, void* hint);
 
  private:
   struct Chunk {
     uint8_t* base;
-    uint32_t freeMask;  // bit i: block i is free
+    uint32_t freeBlocks;
   };
   // The chunk holding the block, or chunks_.end().
   std::vector<Chunk>::iterator ChunkOf(const uint8_t* block);
-  uint8_t* TakeFromChunks();
   bool MapNewChunk();
 
   MapChunk map_;
-  std::vector<Chunk> chunks_;      // by address
-  size_t lowestWithFree_ = 0;      // no chunk below this index has a free block
-  size_t freeInChunks_ = 0;
+  std::vector<Chunk> chunks_;   // by address
+  std::vector<uint8_t*> free_;  // the free blocks of the chunks, the last given back last
   std::unordered_set<uint8_t*> singles_;  // every single block, handed out or spare
   std::vector<uint8_t*> spareSingles_;
 };

@@ -74,12 +74,11 @@ TEST_F(BlockSourceTest, BlocksGivenBackAreTakenAgainBeforeANewChunk) {
   BlockSource source(MapIfAllowed);
   std::vector<uint8_t*> blocks = TakeMany(source, 2 * kBlocksPerChunk);
   ASSERT_EQ(source.FreeBlocks(), 0u);
-  // The lowest free block comes back first, whatever the order they were given back in.
+  // The last one given back comes back first.
   std::vector<uint8_t*> given = {blocks[40], blocks[3], blocks[17]};
   for (uint8_t* b : given) source.Give(b);
   EXPECT_EQ(source.FreeBlocks(), 3u);
-  std::sort(given.begin(), given.end());
-  for (uint8_t* b : given) EXPECT_EQ(source.Take(), b);
+  for (size_t i = given.size(); i-- > 0;) EXPECT_EQ(source.Take(), given[i]);
   EXPECT_EQ(gChunksAsked, 2);
   // A chunk that empties is kept while the others keep less than a chunk's worth of free
   // blocks, and given back to the host once they keep more.
@@ -91,7 +90,7 @@ TEST_F(BlockSourceTest, BlocksGivenBackAreTakenAgainBeforeANewChunk) {
   EXPECT_EQ(source.Chunks(), 1u);
   EXPECT_EQ(source.FreeBlocks(), kBlocksPerChunk);
   EXPECT_FALSE(Mapped(blocks.front()));
-  EXPECT_EQ(source.Take(), blocks[kBlocksPerChunk]);
+  EXPECT_EQ(source.Take(), blocks.back());
 }
 
 TEST_F(BlockSourceTest, ARefusedChunkFallsBackToSingleBlocks) {
