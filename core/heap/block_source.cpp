@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define TAV_BLOCKS_POISONED 1
@@ -45,6 +49,14 @@ uint8_t* ChunkBase(const uint8_t* block) {
   return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kChunkBytes - 1});
 }
 
+// The pages of the block's first bytes, made in one call: the same work as their first
+// writes' faults but for the entry into the kernel and the lookup of every fault. A
+// failure (a kernel without it, no memory) leaves them to be made as they are touched.
+void MakePages(uint8_t* block, uint32_t bytes) {
+  constexpr uint32_t kPage = 4096;
+  if (bytes > 0) madvise(block, std::min<uint32_t>((bytes + kPage - 1) / kPage * kPage, kBlockBytes), MADV_POPULATE_WRITE);
+}
+
 void* MapAnonymous(size_t bytes, void* hint) {
   void* room = mmap(hint, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return room == MAP_FAILED ? nullptr : room;
@@ -82,19 +94,16 @@ bool BlockSource::MapNewChunk() {
   void* hint = lowest > kChunkBytes ? reinterpret_cast<void*>(lowest - kChunkBytes) : nullptr;
   auto* base = static_cast<uint8_t*>(map_(kChunkBytes, hint));
   if (!base) return false;
-  // The first chunk holds what most programs ever need, in small pages made as they are
-  // touched; a heap that outgrows it is a large one, whose chunks are filled whole.
-  if (!chunks_.empty()) madvise(base, kChunkBytes, MADV_HUGEPAGE);
   MarkFree(base, kChunkBytes);
   auto it = std::lower_bound(chunks_.begin(), chunks_.end(), base,
                              [](const Chunk& c, const uint8_t* b) { return c.base < b; });
-  chunks_.insert(it, Chunk{base, kBlocksPerChunk});
+  chunks_.insert(it, Chunk{base, kBlocksPerChunk, 0});
   // Taken from its start up.
   for (uint32_t i = kBlocksPerChunk; i-- > 0;) free_.push_back(base + size_t{kBlockBytes} * i);
   return true;
 }
 
-uint8_t* BlockSource::Take(bool mayMapChunk) {
+uint8_t* BlockSource::Take(bool mayMapChunk, uint32_t firstBytes) {
   if (free_.empty() && !spareSingles_.empty()) {
     uint8_t* block = spareSingles_.back();
     spareSingles_.pop_back();
@@ -107,8 +116,14 @@ uint8_t* BlockSource::Take(bool mayMapChunk) {
   }
   uint8_t* block = free_.back();
   free_.pop_back();
-  --ChunkOf(block)->freeBlocks;
+  auto chunk = ChunkOf(block);
+  --chunk->freeBlocks;
   MarkTaken(block);
+  const uint32_t bit = uint32_t{1} << ((block - chunk->base) / kBlockBytes);
+  if (!(chunk->handedOut & bit)) {
+    chunk->handedOut |= bit;
+    MakePages(block, firstBytes);
+  }
   return block;
 }
 

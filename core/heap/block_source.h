@@ -1,15 +1,17 @@
 #pragma once
 // Where the heap's host blocks come from: blocks of kBlockBytes carved from chunks of
-// address space of our own, each one huge page long and aligned to one. The heap's blocks
-// are written from their start as the collector copies into them; from the allocator,
-// every 4 kB page of a new block was a page fault of its own, and a block given back
-// could be trimmed and faulted in anew when it was taken again. Every chunk but the first
-// is advised for huge pages: where the kernel gives them to advised memory ("madvise",
-// Debian's default, or "always") such a chunk is made in one fault; where it gives none,
-// the chunk fills with small pages as the allocator's memory does. The first chunk holds
-// what most programs ever need (start-up's regions and a small program's data), and
-// stays in small pages, so that a small heap does not have a whole huge page zeroed for
-// it and held.
+// address space of our own, 2 MB long and aligned to their length, so that a block's
+// chunk is found from its address. The heap's blocks are written from their start as the
+// collector copies into them: from the allocator, every 4 kB page of a new block was a
+// page fault of its own when first written, and a block given back could be trimmed and
+// faulted in anew when it was taken again. Here the first time a block is handed out,
+// the bytes the heap counts for it (its region's header and capacity) are made at once,
+// in one call into the kernel (MADV_POPULATE_WRITE; where the kernel lacks it, the pages
+// are made as they are touched, as before); a block given back keeps its pages for the
+// next Take. Huge pages are not asked for: a huge page is zeroed and held whole, twice
+// what a half-filled region uses, and on a virtual machine that hands free memory back to
+// its host one is often made anew on the host at every first touch, which took longer
+// than the small pages' faults it saves.
 //
 // Invariants:
 // - Every block handed out is kBlockBytes long and distinct from every other one handed
@@ -35,7 +37,7 @@ constexpr uint32_t kBlockBytes = 65536;
 
 constexpr size_t kChunkBytes = size_t{2} << 20;
 constexpr uint32_t kBlocksPerChunk = static_cast<uint32_t>(kChunkBytes / kBlockBytes);
-static_assert(kBlocksPerChunk == 32, "a chunk's free blocks are one 32-bit mask");
+static_assert(kBlocksPerChunk == 32, "which of a chunk's blocks were handed out is one 32-bit mask");
 
 class BlockSource {
  public:
@@ -47,10 +49,11 @@ class BlockSource {
   BlockSource& operator=(const BlockSource&) = delete;
   ~BlockSource() { Release(); }
 
-  // A block of kBlockBytes, or null when the host refuses even a single block. A new
-  // chunk is mapped only when `mayMapChunk`: once the host has refused memory, the heap
-  // grows a block at a time, as it did before chunks.
-  uint8_t* Take(bool mayMapChunk = true);
+  // A block of kBlockBytes, or null when the host refuses even a single block; a block of
+  // a chunk handed out for the first time has its first `firstBytes` made. A new chunk is
+  // mapped only when `mayMapChunk`: once the host has refused memory, the heap grows a
+  // block at a time, as it did before chunks.
+  uint8_t* Take(bool mayMapChunk = true, uint32_t firstBytes = 0);
   void Give(uint8_t* block);
   void Release();
 
@@ -65,6 +68,7 @@ class BlockSource {
   struct Chunk {
     uint8_t* base;
     uint32_t freeBlocks;
+    uint32_t handedOut;  // bit i: block i was handed out before, so its pages are made
   };
   // The chunk holding the block, or chunks_.end().
   std::vector<Chunk>::iterator ChunkOf(const uint8_t* block);

@@ -23,10 +23,10 @@ BlockSource& Source() {
   return *source;
 }
 
-// Once the host has refused memory the heap grows by a block at a time, so that a
-// chunk's worth of address space is not taken from the rest of the program for the
-// few blocks the heap may still take.
-uint8_t* TakeBuffer() { return Source().Take(gHostBlocks.hostCeiling == UINT64_MAX); }
+// The block's counted bytes are what its region writes. Once the host has refused memory
+// the heap grows by a block at a time, so that a chunk's worth of address space is not
+// taken from the rest of the program for the few blocks the heap may still take.
+uint8_t* TakeBuffer(uint32_t size) { return Source().Take(gHostBlocks.hostCeiling == UINT64_MAX, size); }
 
 void GiveBackBuffer(uint8_t* mem) { Source().Give(mem); }
 
@@ -95,7 +95,7 @@ uint16_t AllocBlock(uint32_t size) {
   if (gHostBlocks.memoryInUse + size > gHostBlocks.limit) return 0;
   uint16_t h = NewSelector();
   if (!h) return 0;
-  uint8_t* mem = TakeBuffer();
+  uint8_t* mem = TakeBuffer(size);
   if (!mem) {
     gHostBlocks.selectors.Give(h);
     HostMemoryRefused();

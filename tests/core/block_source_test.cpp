@@ -21,6 +21,15 @@ bool Mapped(const void* address) {
   return msync(page, 4096, MS_ASYNC) == 0 || errno != ENOMEM;
 }
 
+// Which of the first `pages` pages of the block are resident.
+std::vector<bool> Resident(uint8_t* block, size_t pages) {
+  std::vector<unsigned char> in(pages);
+  EXPECT_EQ(mincore(block, pages * 4096, in.data()), 0);
+  std::vector<bool> resident;
+  for (unsigned char page : in) resident.push_back(page & 1);
+  return resident;
+}
+
 // Hands out chunks as the program does while gAllowChunks holds, and refuses them otherwise.
 bool gAllowChunks = true;
 int gChunksAsked = 0;
@@ -118,6 +127,21 @@ TEST_F(BlockSourceTest, ARefusedChunkFallsBackToSingleBlocks) {
   EXPECT_EQ(gChunksAsked, asked);
   EXPECT_EQ(source.SingleBlocks(), 4u);
   EXPECT_NE(single, inChunk);
+}
+
+// The first time a block is handed out the pages of its first bytes are made at once,
+// and only those; taken again, it keeps what it has.
+TEST_F(BlockSourceTest, AFreshBlockHasThePagesOfItsFirstBytesMade) {
+  BlockSource source(MapIfAllowed);
+  uint8_t* block = source.Take(true, 20000);
+  ASSERT_NE(block, nullptr);
+  const std::vector<bool> pages = Resident(block, 16);
+  if (!pages[0]) GTEST_SKIP() << "the kernel makes no pages ahead of their first writes";
+  EXPECT_EQ(pages, std::vector<bool>({1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  source.Give(block);
+  ASSERT_EQ(source.Take(true, 60000), block);
+  EXPECT_FALSE(Resident(block, 16)[8]);
+  EXPECT_EQ(Resident(source.Take(true, 0), 16), std::vector<bool>(16, false));
 }
 
 TEST_F(BlockSourceTest, ReleaseGivesEveryChunkAndSingleBlockBack) {
