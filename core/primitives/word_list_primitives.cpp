@@ -285,9 +285,7 @@ Value ItemOf(Value indexValue, Value thingValue) {
   Root index(indexValue), thing(thingValue);
   if (CheckNotEmpty(index) || ErrorState.ErrorCode) return Value();
   if (CheckNotEmpty(thing) || ErrorState.ErrorCode) return Value();
-  ItemIndex ix;
-  if (!ReadIndex(index, ix, IndexLimit(thing))) return Value();
-  return ItemAt(thing, ix);
+  return ItemOfChecked(index, thing);
 }
 
 // An index list of lists takes each of its items as one index; the results are joined
