@@ -390,14 +390,11 @@ void ForwardListedCellsCopy(const IncomingLists& incoming) {
 
 // The check's walk over the fields of every listed younger cell, which it only reads;
 // with kKinds, returns the set of the kinds of cell met (1 << tag).
-template <Pass P, bool kKinds = false>
-[[gnu::always_inline]] inline uint32_t ForwardListedCells(const IncomingLists& incoming) {
-  static_assert(P == Pass::kCheck, "the copy walks them with ForwardListedCellsCopy");
-  constexpr bool kForWriting = false;
+template <bool kKinds = false>
+[[gnu::always_inline]] inline uint32_t CheckListedCells(const IncomingLists& incoming) {
   uint32_t kinds = 0;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
-    if constexpr (P == Pass::kCheck)
-      if (!gSame.ok) break;  // the check has failed already
+    if (!gSame.ok) break;  // the check has failed already
     uint8_t* mem = gSelectorTables.blockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
@@ -407,13 +404,13 @@ template <Pass P, bool kKinds = false>
     for (size_t i = 0; i < n; ++i) {
       const size_t ahead = i + kAhead;
       if (ahead < n) {
-        FetchCell<kForWriting>(mem + offsets[ahead]);
+        FetchCell<false>(mem + offsets[ahead]);
       } else if (ahead - n < nextN) {
-        FetchCell<kForWriting>(nextMem + after->second[ahead - n]);
+        FetchCell<false>(nextMem + after->second[ahead - n]);
       }
       uint8_t* p = mem + offsets[i];
       if constexpr (kKinds) kinds |= 1u << (p[0] & 31);
-      ForwardCellFields<P>(p);
+      ForwardCellFields<Pass::kCheck>(p);
     }
   }
   return kinds;
@@ -443,10 +440,10 @@ void ForwardIncomingCells() {
     }
     r->incomingCheck.valid = false;
     if (MayRememberIncomingCheck(r)) {
-      const uint32_t kinds = ForwardListedCells<P, true>(r->incoming);
+      const uint32_t kinds = CheckListedCells<true>(r->incoming);
       if (gSame.ok && (kinds & ~kKindsMarkingWrites) == 0) RememberIncomingCheck(r, endBefore);
     } else {
-      ForwardListedCells<P>(r->incoming);
+      CheckListedCells(r->incoming);
     }
     if (remembered && (!gSame.ok || gSame.end != endRemembered)) InternalError(kInternalHeapCheckFailed);
   }
