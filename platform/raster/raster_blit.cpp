@@ -161,8 +161,8 @@ class RowConverter {
   const Bitmap& source_;
   bool targetMono_;
   uint32_t sourceBack_, text_, back_;
-  // A monochrome source's values for its white and black pixels, and for each 4 pixels
-  // of a half byte (the leftmost in the high bit).
+  // A monochrome source's values for its white and black pixels (a byte's 8 at a time come
+  // from MonoByteValues of the two).
   uint32_t white_ = 0, black_ = 0;
   std::vector<uint32_t> table_;
 };
