@@ -21,6 +21,23 @@ constexpr uint32_t kMaxWordLength = 65535;
 
 bool IsQuoteOrColon(uint8_t c) { return c == '"' || c == ':'; }
 
+// Copies the characters of inputs `first` to n - 1 (`input(i)` gives input i) to dest, which
+// has room for them all but the first's `skip` leading ones; what the lengths told of
+// more than there was is zeroed. Does not allocate.
+template <class Input>
+void CopyJoinedChars(Input input, int first, int n, size_t skip, uint8_t* dest, size_t room) {
+  for (int i = first; i < n && room; ++i) {
+    // The count never reaches kToTheEnd but when the room is the whole of the word,
+    // where copying to the end of each input copies the same.
+    const uint16_t read = CopyWordChars(input(i), static_cast<uint16_t>(skip), dest, static_cast<uint16_t>(room));
+    const size_t copied = read > skip ? read - skip : 0;
+    skip = 0;
+    dest += copied;
+    room -= copied;
+  }
+  if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+}
+
 // The most inputs that `word` joins with no list of them: a Root each keeps them for the
 // collector in the order a RootedList of them would, with no storage of its own, and
 // two Roots take no more of the root stack than the list and its result's Root did.
@@ -68,17 +85,8 @@ Value JoinFewWords(int n) {
   std::optional<Root> kept[kFewInputs];
   for (int i = 0; i < n; ++i) kept[i].emplace(in[i]);
   const Value rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
-  uint8_t* dest = CellPtr(rest) + word_node::kData;
-  for (int i = firstNonEmpty; i < n && room; ++i) {
-    // The count never reaches kToTheEnd but when the room is the whole of the word,
-    // where copying to the end of each input copies the same.
-    const uint16_t read = CopyWordChars(*kept[i], static_cast<uint16_t>(skip), dest, static_cast<uint16_t>(room));
-    const size_t copied = read > skip ? read - skip : 0;
-    skip = 0;
-    dest += copied;
-    room -= copied;
-  }
-  if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+  CopyJoinedChars([&kept](int i) { return kept[i]->get(); }, firstNonEmpty, n, skip, CellPtr(rest) + word_node::kData,
+                  room);
   const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
   DropOperands(n);
   return result;
@@ -136,17 +144,8 @@ Value JoinWords(int n) {
     uint16_t skip = lead ? 1 : 0;
     size_t room = total - skip;
     Root rest(NewWordNodeToFill(kWordText, static_cast<uint16_t>(room)));
-    uint8_t* dest = CellPtr(rest) + word_node::kData;
-    for (int i = firstNonEmpty; i < n && room; ++i) {
-      // The count never reaches kToTheEnd but when the room is the whole of the word,
-      // where copying to the end of each input copies the same.
-      uint16_t read = CopyWordChars(inputs[i], skip, dest, static_cast<uint16_t>(room));
-      size_t copied = read > skip ? read - skip : 0;
-      skip = 0;
-      dest += copied;
-      room -= copied;
-    }
-    if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+    CopyJoinedChars([&inputs](int i) { return inputs[i]; }, firstNonEmpty, n, skip, CellPtr(rest) + word_node::kData,
+                    room);
     result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
   }
   DropOperands(n);
