@@ -5,15 +5,19 @@
 
 namespace tav {
 
-void RememberDigitWord(Value word, const uint8_t* text, uint16_t length) {
-  int32_t whole = 0;
-  for (uint16_t i = 0; i < length; ++i) whole = whole * 10 + int32_t(text[i] - '0');
+namespace {
+
+void Remember(Value word, int32_t whole) {
   digit_words_detail::SlotOf(word.raw()) = {word.raw(), RegionEnds(word.selector()), whole};
 }
 
-}  // namespace tav
+}  // namespace
 
-namespace tav {
+void RememberDigitWord(Value word, const uint8_t* text, uint16_t length) {
+  int32_t whole = 0;
+  for (uint16_t i = 0; i < length; ++i) whole = whole * 10 + int32_t(text[i] - '0');
+  Remember(word, whole);
+}
 
 bool WholeOfWordRemembered(Value word, int32_t& out) {
   if (!numbers_detail::WholeOfWord(word, out)) return false;
@@ -25,7 +29,7 @@ bool WholeOfWordRemembered(Value word, int32_t& out) {
   const uint8_t* text = CellPtr(rest) + word_node::kData;
   for (uint16_t i = 0; i < length; ++i)
     if (unsigned(text[i]) - '0' > 9) return true;
-  RememberDigitWord(word, text, length);
+  Remember(word, out);  // the number its digits make, as WholeOfWord read it
   return true;
 }
 
