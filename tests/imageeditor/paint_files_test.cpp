@@ -350,31 +350,6 @@ TEST_F(Files, FilesAreReadWhereTheirPartsLieNeverWhole) {
   EXPECT_EQ(hooks_.messages, std::vector<std::string>());
 }
 
-// An image of one phase whose picture is coded in 8 bits: `width` x `height` pixels, the
-// codes given (with whatever follows them) as its bits.
-std::vector<uint8_t> CodedImage(int width, int height, const std::vector<uint8_t>& codes) {
-  const uint32_t offset = kBmpFileHeaderSize + kBmpInfoHeaderSize + 1024;
-  std::vector<uint8_t> bmp(offset, 0);
-  StoreU16(&bmp[0], 0x4D42);
-  StoreU32(&bmp[10], offset);
-  uint8_t* info = &bmp[kBmpFileHeaderSize];
-  StoreU32(info, kBmpInfoHeaderSize);
-  StoreU32(info + 4, static_cast<uint32_t>(width));
-  StoreU32(info + 8, static_cast<uint32_t>(height));
-  StoreU16(info + 12, 1);
-  StoreU16(info + 14, 8);
-  StoreU32(info + 16, 1);  // run-length coded, 8 bits
-  StoreU32(info + 20, static_cast<uint32_t>(codes.size()));
-  bmp.insert(bmp.end(), codes.begin(), codes.end());
-  std::vector<uint8_t> bytes(4 + kWideHeaderSize, 0);
-  StoreU16(&bytes[0], 1);
-  StoreU32(&bytes[4], static_cast<uint32_t>(kWideHeaderSize + bmp.size()));
-  bytes[12] = bytes[13] = 50;
-  StoreU32(&bytes[14], static_cast<uint32_t>(bmp.size()));
-  bytes.insert(bytes.end(), bmp.begin(), bmp.end());
-  return bytes;
-}
-
 // A read that the memory cannot hold fails as a broken file does, never ending the
 // editor: here the clipboard's reader, whose bytes are already in memory, under an
 // address-space limit that leaves no room for a picture's codes, of a picture whose codes
@@ -390,7 +365,8 @@ TEST_F(Files, AReadTheMemoryCannotHoldFailsLikeABrokenFile) {
   struct Row {
     const char* name;
     std::vector<uint8_t> bytes;
-  } rows[] = {{"many codes", CodedImage(600, 600, many)}, {"codes that end at once", CodedImage(100, 100, ending)}};
+  } rows[] = {{"many codes", lgw_samples::WideFile({lgw_samples::CodedBmp(8, 600, 600, many)}, {})},
+              {"codes that end at once", lgw_samples::WideFile({lgw_samples::CodedBmp(8, 100, 100, ending)}, {})}};
   for (Row& r : rows) {
     SCOPED_TRACE(r.name);
     PhaseTable table;

@@ -309,19 +309,7 @@ TEST(LgwFormat, APicturesPixelsLieInsideItsOwnRecord) {
 // A record of a phase whose picture is a coded 4-bit BMP of side x side pixels that ends
 // at once (every pixel of the first colour): a few bytes asking for many pixels.
 std::vector<uint8_t> EmptyCodedPhase(int side) {
-  std::vector<uint8_t> bmp(kBmpFileHeaderSize + kBmpInfoHeaderSize + 64 + 2, 0);
-  StoreU16(&bmp[0], 0x4D42);
-  StoreU32(&bmp[2], static_cast<uint32_t>(bmp.size()));
-  StoreU32(&bmp[10], kBmpFileHeaderSize + kBmpInfoHeaderSize + 64);
-  uint8_t* info = &bmp[kBmpFileHeaderSize];
-  StoreU32(info, kBmpInfoHeaderSize);
-  StoreU32(info + 4, static_cast<uint32_t>(side));
-  StoreU32(info + 8, static_cast<uint32_t>(side));
-  StoreU16(info + 12, 1);
-  StoreU16(info + 14, 4);
-  StoreU32(info + 16, 2);  // run-length coded, 4 bits
-  StoreU32(info + 20, 2);
-  bmp[bmp.size() - 1] = 1;  // the end of the picture
+  const std::vector<uint8_t> bmp = lgw_samples::EndingPicture(side, 0);
   std::vector<uint8_t> record(kNarrowHeaderSize, 0);
   StoreU16(&record[0], static_cast<uint16_t>(kNarrowHeaderSize + bmp.size()));
   record[4] = record[5] = 6;
