@@ -17,10 +17,42 @@ constexpr uint16_t kResourceGroupIcon = 14;
 constexpr uint32_t kMaxDirectoryEntries = 4096;
 constexpr uint32_t kMaxGroupEntries = 256;
 
-// The largest icon image the decoder takes: a header of the longest form, the largest
-// table, and the colour and mask rows of the largest side at the greatest depth.
-constexpr uint64_t kLargestIconImage = 124 + 256 * 4 + uint64_t{kLargestIconSide} * kLargestIconSide * 4 +
-                                       uint64_t{kLargestIconSide} * (kLargestIconSide / 8);
+// Where the parts of an icon image lie, by its header: the header of 40 to 124 bytes, the
+// table, the colour (XOR) rows and the mask (AND) rows, bottom row first.
+struct IconLayout {
+  int width = 0, height = 0;
+  uint32_t bits = 0, tableEntries = 0;
+  uint64_t table = 0, xorStart = 0, xorRow = 0, andStart = 0, andRow = 0;
+  uint64_t End() const { return andStart + andRow * static_cast<uint64_t>(height); }
+};
+
+constexpr uint64_t kLongestIconHeader = 124;
+
+// The layout of the image the bytes begin with, which need not all be there yet; none
+// when its header is no icon image's that the decoder takes.
+std::optional<IconLayout> IconLayoutOf(const uint8_t* data, size_t size) {
+  if (size < 40) return std::nullopt;
+  const uint32_t headerSize = LoadU32(data);
+  if (headerSize < 40 || headerSize > kLongestIconHeader || headerSize > size) return std::nullopt;
+  IconLayout l;
+  l.width = static_cast<int32_t>(LoadU32(data + 4));
+  const int32_t doubled = static_cast<int32_t>(LoadU32(data + 8));
+  l.bits = LoadU16(data + 14);
+  const uint32_t compression = LoadU32(data + 16), used = LoadU32(data + 32);
+  if (l.width < 1 || l.width > kLargestIconSide || doubled < 2 || doubled > 2 * kLargestIconSide) return std::nullopt;
+  if (compression != 0 || (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 24 && l.bits != 32)) return std::nullopt;
+  l.height = doubled / 2;
+  if (l.bits <= 8) {
+    l.tableEntries = used == 0 ? (1u << l.bits) : used;
+    if (l.tableEntries > (1u << l.bits)) return std::nullopt;
+  }
+  l.table = headerSize;
+  l.xorStart = l.table + uint64_t{l.tableEntries} * 4;
+  l.xorRow = (uint64_t{static_cast<uint32_t>(l.width)} * l.bits + 31) / 32 * 4;
+  l.andRow = (uint64_t{static_cast<uint32_t>(l.width)} + 31) / 32 * 4;
+  l.andStart = l.xorStart + l.xorRow * static_cast<uint64_t>(l.height);
+  return l;
+}
 
 // Bounds-checked little-endian reads of the file where its structures are: the file is
 // never held whole, so its size costs nothing and only the parts read are read. Fields
@@ -84,11 +116,13 @@ std::vector<Candidate> Ranked(std::vector<Candidate> c) {
   return c;
 }
 
+// Of each picture its header is read first, then only the bytes that header says it takes.
 bool DecodeFirst(const Bytes& file, const std::vector<Candidate>& candidates, IconPicture* icon) {
   std::vector<uint8_t> image;
   for (const Candidate& c : Ranked(candidates)) {
-    // Of a larger image only what the decoder could take is read.
-    if (!file.Has(c.offset, c.size) || !file.Read(c.offset, std::min(c.size, kLargestIconImage), &image)) continue;
+    if (!file.Has(c.offset, c.size) || !file.Read(c.offset, std::min(c.size, kLongestIconHeader), &image)) continue;
+    const std::optional<IconLayout> layout = IconLayoutOf(image.data(), image.size());
+    if (!layout || layout->End() > c.size || !file.Read(c.offset, layout->End(), &image)) continue;
     if (DecodeIconImage(image.data(), image.size(), icon)) return true;
   }
   return false;
@@ -286,27 +320,12 @@ std::vector<IconPicture> ReadPeIcons(const Bytes& file, uint64_t header, int lim
 }  // namespace
 
 bool DecodeIconImage(const uint8_t* data, size_t size, IconPicture* icon) {
-  auto has = [size](uint64_t at, uint64_t n) { return at <= size && n <= size - at; };
-  if (!has(0, 40)) return false;
-  const uint32_t headerSize = LoadU32(data);
-  if (headerSize < 40 || headerSize > 124 || !has(0, headerSize)) return false;
-  const int32_t width = static_cast<int32_t>(LoadU32(data + 4));
-  const int32_t doubled = static_cast<int32_t>(LoadU32(data + 8));
-  const uint32_t bits = LoadU16(data + 14), compression = LoadU32(data + 16), used = LoadU32(data + 32);
-  if (width < 1 || width > kLargestIconSide || doubled < 2 || doubled > 2 * kLargestIconSide) return false;
-  if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) return false;
-  const int height = doubled / 2;
-  uint32_t tableEntries = 0;
-  if (bits <= 8) {
-    tableEntries = used == 0 ? (1u << bits) : used;
-    if (tableEntries > (1u << bits)) return false;
-  }
-  const uint64_t table = headerSize;
-  const uint64_t xorStart = table + uint64_t{tableEntries} * 4;
-  const uint64_t xorRow = (uint64_t{static_cast<uint32_t>(width)} * bits + 31) / 32 * 4;
-  const uint64_t andRow = (uint64_t{static_cast<uint32_t>(width)} + 31) / 32 * 4;
-  const uint64_t andStart = xorStart + xorRow * height;
-  if (!has(andStart, andRow * height)) return false;
+  const std::optional<IconLayout> layout = IconLayoutOf(data, size);
+  if (!layout || layout->End() > size) return false;
+  const int width = layout->width, height = layout->height;
+  const uint32_t bits = layout->bits, tableEntries = layout->tableEntries;
+  const uint64_t table = layout->table, xorStart = layout->xorStart, xorRow = layout->xorRow;
+  const uint64_t andStart = layout->andStart, andRow = layout->andRow;
 
   auto sourcePixel = [&](int x, int y, uint32_t* rgb, bool* transparent) {
     const uint64_t row = xorStart + xorRow * (height - 1 - y);
