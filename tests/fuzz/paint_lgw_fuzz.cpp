@@ -1,6 +1,7 @@
 // Fuzz target of the image editor's reading of image files: the input is taken as an
 // image file (or the clipboard's block of one) and read for editing, for the open
-// dialog's phase list and preview, and for the shape name alone. What a read accepts must
+// dialog's phase list or preview, or for the shape name alone, as its first byte chooses
+// (so each input runs one read: a picture may take a few million pixels to decode). What a read accepts must
 // keep the editor's limits: no more phases than asked for, each with its picture; the
 // phase list's and the preview's pictures are thumbnails of at most 64 x 64 without masks;
 // a shape name of at most 8 characters behind the records. A refused read leaves the table
@@ -23,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav::paint;
   constexpr int kThumbnailSide = 64, kLongestShapeName = 8;
   const std::vector<uint8_t> bytes(data, data + size);
-  const int limit = size > 0 ? 1 + data[0] % 8 : 1;
-  for (LgwOpenKind kind : {LgwOpenKind::kEdit, LgwOpenKind::kPhaseList, LgwOpenKind::kPreview, LgwOpenKind::kNameOnly}) {
+  const int limit = size > 0 ? 1 + data[0] / 4 % 8 : 1;
+  constexpr LgwOpenKind kKinds[] = {LgwOpenKind::kEdit, LgwOpenKind::kPhaseList, LgwOpenKind::kPreview,
+                                    LgwOpenKind::kNameOnly};
+  {
+    const LgwOpenKind kind = kKinds[size > 0 ? data[0] % 4 : 0];
     PhaseTable table;
     ClearShapeName();
     const bool read = ReadLgwBytes(bytes, table, kind, limit, true);
