@@ -598,17 +598,6 @@ void PaintWindow::ApplyEditorOptions() {
   if (e.refresh) RefreshViews(e.resize);
 }
 
-void PaintWindow::ShowGdiInfo() {
-  const ImageDocument& doc = Document();
-  unsigned bitmaps = 0;
-  for (const PhaseTable* t : {&doc.image, &doc.clipboard, &doc.listCopy, &doc.loadBuffer})
-    for (int i = 1; i <= t->count; ++i)
-      bitmaps += ((*t)[i].stored != nullptr) + ((*t)[i].working != nullptr) + ((*t)[i].mask != nullptr);
-  bitmaps += (doc.work.colour != nullptr) + (doc.work.mask != nullptr) + (doc.undo.colour != nullptr) +
-             (doc.undo.mask != nullptr) + (LeftSlot().pattern != nullptr) + (RightSlot().pattern != nullptr);
-  ShowMessageCaption(ByteString::Ascii("showgdi"), GdiInfoText(bitmaps, 0, 1, 0, 0, 0, 0, 0, 100));
-}
-
 void PaintWindow::LayoutColorBar(bool reset) {
   zoomHeight_ = Settings().extendedPalette ? 296 : 321;
   zoomBottom_ = zoomHeight_ + 38;
