@@ -321,13 +321,18 @@ void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& argum
   const int kind = GetFileKind(file, kKindLgw, false);
   fileKind_ = kind < 0 ? kKindLgw : kind;
   if (kind < 0) return;
-  // An empty file, or an image file without phases, opens as a new image of that name.
-  if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) {
+  // The image of the command line is the one open: its folder becomes the current one,
+  // where the file dialogs start, as after opening the image through them.
+  const auto takeFile = [this, &file] {
     SetFileCaption(ByteString(), file);
-    return;
-  }
+    const std::string host = HostPath(file);
+    const size_t cut = host.find_last_of('/');
+    if (cut != std::string::npos) SetCurrentFolderPath(cut == 0 ? std::string("/") : host.substr(0, cut));
+  };
+  // An empty file, or an image file without phases, opens as a new image of that name.
+  if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) return takeFile();
   ImageDocument& doc = Document();
-  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) SetFileCaption(ByteString(), file);
+  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) takeFile();
 }
 
 void PaintWindow::SetFileCaption(const ByteString& caption, const ByteString& name) {
