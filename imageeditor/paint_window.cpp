@@ -640,12 +640,20 @@ void PaintWindow::SetSelectionCommands(bool enabled) {
   }
 }
 
-// The cell a slot shows: its index, less the page for the palette's cells.
-static int SlotCell(const ColorSlot& slot) { return slot.index > 15 ? slot.index - ColourSettings.PalettePage : slot.index; }
+// A slot's item shows the slot's own entry: the cells of the palette's colours show the
+// entries of the bar's page, so the page is moved onto the slot's entry for the moment (a
+// slot may hold an entry the page does not show, chosen in the palette window).
+static void ShowSlot(ToolBar& bar, int item, const ColorSlot& slot) {
+  if (slot.transparent || slot.index < kBaseColours) return bar.SetCellColor(item, slot.index);
+  const int page = ColourSettings.PalettePage;
+  ColourSettings.PalettePage = slot.index - kBaseColours;
+  bar.SetCellColor(item, kBaseColours);
+  ColourSettings.PalettePage = page;
+}
 
 void PaintWindow::ShowColourSlots() {
-  bars_.colourSlots->SetCellColor(103, SlotCell(LeftSlot()));
-  bars_.colourSlots->SetCellColor(104, SlotCell(RightSlot()));
+  ShowSlot(*bars_.colourSlots, 103, LeftSlot());
+  ShowSlot(*bars_.colourSlots, 104, RightSlot());
 }
 
 void PaintWindow::ToolChanged(int tool) {

@@ -334,6 +334,42 @@ TEST_F(Commands, ThePaletteWindowShowsTheColourUnderTheCursor) {
   EXPECT_FALSE(PaletteWindowOpen());
 }
 
+// The colour a slot's item of the colour-slot bar shows, as drawn.
+QRgb SlotShown(ToolBar& slotBar, int item) {
+  slotBar.UpdateNow();
+  return slotBar.Backing().pixel(slotBar.ItemRect(item).center() * slotBar.Scale()) | 0xFF000000u;
+}
+
+TEST_F(Commands, AColourPickedInThePaletteWindowShowsInItsSlot) {
+  ResetLogicalPalette();
+  window_->Command(kPaintPaletteWindow);
+  ASSERT_TRUE(PaletteWindowOpen());
+  ToolBar& slotBar = *window_->Bars().colourSlots;
+  // A colour added with Ctrl and a click on the first empty cell, then picked with a left click.
+  EditorDialog::SetDriver([](EditorDialog& d) {
+    d.SetItemText(kIdColourField, ByteString::Ascii("12 34 56"));
+    d.Press(kIdOk);
+  });
+  ClickPaletteCell(16, false, true);
+  ASSERT_EQ(Palette().count, 17);
+  ClickPaletteCell(16, false, false);
+  EXPECT_EQ(LeftSlot().colour, Rgb(12, 34, 56));
+  EXPECT_EQ(SlotShown(slotBar, kPaintLeftSlot), qRgb(12, 34, 56));
+  // An entry beyond the colour-cell bar's page, picked with a right click.
+  LogicalPalette wide = Palette();
+  for (int i = 17; i <= 40; ++i) wide.entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(2 * i), static_cast<uint8_t>(3 * i), 0};
+  wide.count = 41;
+  ChangePalette(wide);
+  ColourSettings.PalettePage = 0;
+  ClickPaletteCell(40, true, false);
+  EXPECT_EQ(RightSlot().colour, Rgb(40, 80, 120));
+  EXPECT_EQ(SlotShown(slotBar, kPaintRightSlot), qRgb(40, 80, 120));
+  EXPECT_EQ(SlotShown(slotBar, kPaintLeftSlot), qRgb(12, 34, 56)) << "the left slot kept its colour through the change";
+  EXPECT_EQ(ColourSettings.PalettePage, 0);
+  window_->Command(kPaintPaletteWindow);
+  ResetLogicalPalette();
+}
+
 // Mouse tracking of a bar alone.
 class Bar : public ::testing::Test {
  protected:
