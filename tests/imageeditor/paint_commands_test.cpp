@@ -181,6 +181,33 @@ TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
   EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
 }
 
+TEST_F(Commands, TransformsThatChangeASelectionsSizeShowTheNewSize) {
+  // A white phase of 20 x 12 with a black block of 5 x 3 at (2, 1); a selection of 13 x 10.
+  Grid rows(12, std::string(20, '.'));
+  for (int y = 1; y <= 3; ++y) rows[static_cast<size_t>(y)].replace(2, 5, "#####");
+  SetPhase(Document().work, rows);
+  SelectColor(RightSlot(), 15);
+  window_->Command(kPaintSelectionTool);
+  ImageDocument& doc = Document();
+  Tools().Press(doc, 0, 0, false, false, false);
+  Tools().Move(doc, 12, 9, false);
+  Tools().Release(doc, false);
+  ASSERT_EQ(window_->ItemText(kFieldShapeSize).bytes(), " 13 x 10");
+  struct Step {
+    int command;
+    std::vector<std::string> answer;
+    const char* shown;
+  };
+  for (const Step& s : {Step{kPaintRotateLeft, {}, " 10 x 13"}, Step{kPaintRotateRight, {}, " 13 x 10"},
+                        Step{kPaintCrop, {}, "  5 x 3"}, Step{kPaintStretch, {"7", "4"}, "  7 x 4"}}) {
+    if (!s.answer.empty()) answers_.push_back(s.answer);
+    window_->Command(s.command);
+    EXPECT_EQ(window_->ItemText(kFieldShapeSize).bytes(), s.shown) << "after command " << s.command;
+    EXPECT_EQ(ShapeSizeText(Tools().Selection().Width(), Tools().Selection().Height()).bytes(), s.shown)
+        << "the selection is that size";
+  }
+}
+
 TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
   window_->Command(kPaintHotSpotTool);
   EXPECT_EQ(Tools().Tool(), kToolHotSpot);
