@@ -1,6 +1,6 @@
 // The turtle shapes that come with the program, read back from its image folder through
-// the readers that `setshape`, `loadimage` and the choosers use: the folder holds the
-// shapes of the table and no other, each with its name and its phases, every phase a
+// the readers that `setshape`, `loadimage` and the choosers use: every shape the build
+// draws is in the table, and reads with its name and its phases, every phase a
 // turtle's size with its hot spot in the middle and a mask that lets the paper show
 // around the picture.
 
@@ -50,14 +50,15 @@ class ShippedShapesTest : public GraphicsTest {
   static ByteString Shipped(const std::string& file) { return DosName(Folder() + "/" + file + ".lgw"); }
 };
 
-TEST_F(ShippedShapesTest, TheImageFolderHoldsTheShapesOfTheTableAndNoOther) {
-  std::set<std::string> expected, found;
-  for (const ShippedShape& s : kShapes) expected.insert(std::string(s.file) + ".lgw");
-  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
-    found.insert(entry.path().filename().string());
-  EXPECT_EQ(found, expected);
+// A shape drawn in resources/shapes cannot come with the program untested.
+TEST_F(ShippedShapesTest, TheTableNamesEveryShapeThatTheBuildDraws) {
+  std::set<std::string> table, drawn;
+  for (const ShippedShape& s : kShapes) table.insert(s.file);
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAV_RESOURCES_DIR) + "/shapes"))
+    drawn.insert(entry.path().stem().string());
+  EXPECT_EQ(drawn, table);
   // Plain ASCII names read the same in every code page and are typed on any keyboard.
-  for (const std::string& file : found)
+  for (const std::string& file : drawn)
     for (char c : file) EXPECT_TRUE(c > ' ' && c < 127) << file;
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,17 @@ TEST_F(ShippedShapesChooserTest, TheShapesAreListedWithPicturesUnderTheirNames) 
                      ClickControl(d, kIdImageInsert);
                    }},
                   [&] { code = OpenLogoImageFile(nullptr, &name, request, &phases); });
-  // In the order of the files' names, each under its shape's name.
-  EXPECT_EQ(labels, (std::vector<std::string>{"kamuolys", "katinas", "laivas", "lėktuvas", "mašina", "paukštis",
-                                              "šuo", "žuvis"}));
-  EXPECT_EQ(pictures, std::vector<bool>(labels.size(), true));
+  // Each under its shape's name with its picture, in the order of the files' names (a
+  // file of the user's own in the folder may stand between them).
+  const std::vector<std::string> shipped = {"kamuolys", "katinas", "laivas", "lėktuvas",
+                                            "mašina",   "paukštis", "šuo",   "žuvis"};
+  size_t from = 0;
+  for (const std::string& label : shipped) {
+    const auto at = std::find(labels.begin() + static_cast<std::ptrdiff_t>(from), labels.end(), label);
+    ASSERT_NE(at, labels.end()) << label << " is not listed after " << (from ? labels[from - 1] : "the start");
+    from = static_cast<size_t>(at - labels.begin()) + 1;
+    EXPECT_TRUE(pictures[from - 1]) << label;
+  }
   EXPECT_EQ(code, kImageChosenInsert);
   EXPECT_EQ(HostPath(name), std::string(TAV_PROGRAM_DIR) + "/image/suo.lgw");
 }

@@ -1,6 +1,6 @@
 // The sounds that come with the program, read back from its wave folder with the library
-// that `playwave` reads them with: the folder holds the sounds of the table and no other,
-// each short 16-bit mono PCM at 22.05 kHz, loud enough to hear, never near full scale,
+// that `playwave` reads them with: every sound the build makes is in the table, and is
+// short 16-bit mono PCM at 22.05 kHz, loud enough to hear, never near full scale,
 // starting from silence and dying away before its end.
 
 #include <gtest/gtest.h>
@@ -25,12 +25,13 @@ const ShippedWave kWaves[] = {{"varpas", 1.4}, {"bugnas", 0.6}, {"plojimas", 0.3
 
 std::string Folder() { return std::string(TAV_PROGRAM_DIR) + "/wave"; }
 
-TEST(ShippedWaves, TheWaveFolderHoldsTheSoundsOfTheTableAndNoOther) {
-  std::set<std::string> expected, found;
-  for (const ShippedWave& w : kWaves) expected.insert(std::string(w.file) + ".wav");
-  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
-    found.insert(entry.path().filename().string());
-  EXPECT_EQ(found, expected);
+// A sound described in resources/waves cannot come with the program untested.
+TEST(ShippedWaves, TheTableNamesEverySoundThatTheBuildMakes) {
+  std::set<std::string> table, described;
+  for (const ShippedWave& w : kWaves) table.insert(w.file);
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAV_RESOURCES_DIR) + "/waves"))
+    described.insert(entry.path().stem().string());
+  EXPECT_EQ(described, table);
 }
 
 TEST(ShippedWaves, EverySoundIsShortBelowFullScaleAndSilentAtItsEnds) {

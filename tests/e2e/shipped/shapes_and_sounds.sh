@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The turtle shapes and the sounds that come with the program, in the real program: the
-# image and wave folders of the program folder are copied into a work folder of the
-# run's own, the first turtle wears every shape (its phases counted, its last phase
-# shown) and loads one phase of it as an image, and every sound is played. Compares what
-# the text window showed with shapes_and_sounds.out, which names every shipped file, and
-# looks in the null sound output's log for each sound's start.
-#   shapes_and_sounds.sh RUN_LOGO PROGRAM_FOLDER
+# files that the build made in the program folder from each description of
+# resources/shapes and resources/waves are copied into a work folder of the run's own,
+# the first turtle wears every shape (its phases counted, its last phase shown) and
+# loads one phase of it as an image, and every sound is played. Compares what the text
+# window showed with shapes_and_sounds.out, which names every shipped file, and looks in
+# the null sound output's log for each sound's start.
+#   shapes_and_sounds.sh RUN_LOGO PROGRAM_FOLDER RESOURCES_FOLDER
 set -u
 runner=$1
 program=$2
+resources=$3
 expected=${0%.sh}.out
 source "$(dirname "$0")/../e2e_scratch.sh"
 e2e_scratch sh
@@ -17,10 +19,10 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-cp "$program"/image/*.lgw "$work/image/"
-cp "$program"/wave/*.wav "$work/wave/"
-shapes=$(cd "$work/image" && ls *.lgw | sed 's/\.lgw$//')
-sounds=$(cd "$work/wave" && ls *.wav | sed 's/\.wav$//')
+shapes=$(cd "$resources/shapes" && ls *.txt | sed 's/\.txt$//')
+sounds=$(cd "$resources/waves" && ls *.txt | sed 's/\.txt$//')
+for n in $shapes; do cp "$program/image/$n.lgw" "$work/image/" || fail "$n.lgw was not made"; done
+for n in $sounds; do cp "$program/wave/$n.wav" "$work/wave/" || fail "$n.wav was not made"; done
 {
   echo 'setframemode "true st'
   for n in $shapes; do
