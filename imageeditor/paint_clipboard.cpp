@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "platform/clipboard_data.h"
 
@@ -55,7 +56,7 @@ int LoadFromClipboard(ImageDocument& doc, int greatest) { return LoadTableFromCl
 
 int LoadTableFromClipboard(PhaseTable& buffer, int greatest) {
   FreePhaseTable(buffer);
-  if (greatest < 1) return kPasteNothing;
+  if (greatest < 1 || GdiResourcesLow()) return kPasteNothing;
   // A block the memory cannot copy is one that cannot be read.
   std::optional<std::vector<uint8_t>> block;
   try {

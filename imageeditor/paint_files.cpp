@@ -11,6 +11,7 @@
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_text_names.h"
@@ -188,7 +189,7 @@ bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int g
   const int n = std::min<int>(count, greatest);
   for (int i = 1; i <= n; ++i) {
     LgwPhase phase;
-    if (!reader.ReadPhase(&phase)) return false;
+    if (GdiResourcesLow() || !reader.ReadPhase(&phase)) return false;
     PhaseRecord& r = table[i];
     r.hotX = phase.hotX;
     r.hotY = phase.hotY;
@@ -307,7 +308,7 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
   if (freshPalette) ResetLogicalPalette();
   std::unique_ptr<Bitmap> bitmap;
   BinaryFile file;
-  if (file.OpenRead(HostPath(name)))
+  if (!GdiResourcesLow() && file.OpenRead(HostPath(name)))
     bitmap = WithinMemory([&] { return AsColour(ReadBmpFile(file, PaintBmpReadOptions())); });
   if (!bitmap) {
     Palette() = kept;
@@ -333,7 +334,8 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
 bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool appendSetting) {
   const LogicalPalette kept = Palette();
   if (!appendSetting) ResetLogicalPalette();
-  std::vector<IconPicture> icons = ReadIconFile(name, doc.phaseLimit);
+  std::vector<IconPicture> icons;
+  if (!GdiResourcesLow()) icons = ReadIconFile(name, doc.phaseLimit);
   if (icons.empty()) {
     Palette() = kept;
     CheckPaletteStack("LoadIconF");

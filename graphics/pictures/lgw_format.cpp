@@ -1,11 +1,15 @@
 #include "graphics/pictures/lgw_format.h"
 
 #include "graphics/pictures/picture_mask.h"
-#include "platform/host_memory_limit.h"
+#include "platform/memory_figures.h"
 
 namespace tav {
 
-uint64_t LgwPixelCeiling() { return HostMemoryLimit() / kLgwMemoryShare / kLgwBytesPerPixel; }
+uint64_t LgwPixelCeiling() {
+  // Where the host's memory cannot be told, the bytes of the pictures alone bound them.
+  const platform::MemoryFigures memory = platform::ReadMemoryFigures();
+  return memory.known ? memory.total / kLgwMemoryShare / kLgwBytesPerPixel : UINT64_MAX;
+}
 
 bool NeedsWideRecord(int hotX, int hotY, int width, int height) {
   auto outside = [](int v) { return v < -kNarrowHotSpotLimit || v > kNarrowHotSpotLimit; };

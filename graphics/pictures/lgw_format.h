@@ -55,7 +55,9 @@ bool NeedsWideRecord(int hotX, int hotY, int width, int height);
 // in proportion to the bytes the pictures hold (more than any picture that the writer
 // codes makes of its bytes), never to bytes that make no pixel (a coded picture's after
 // its end, padding in or after the records). And however many the bytes earn, no more
-// than a quarter of the host's memory, each pixel counted at the 4 bytes of a colour one.
+// than a quarter of the host's memory (of its tightest store: the machine's memory or
+// the process's limit, platform/memory_figures.h), each pixel counted at the 4 bytes of a
+// colour one.
 inline constexpr uint64_t kLgwPixelFloor = uint64_t{1} << 22;
 inline constexpr uint64_t kLgwPixelsPerByte = 64;
 inline constexpr uint64_t kLgwMemoryShare = 4;

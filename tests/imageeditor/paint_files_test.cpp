@@ -19,6 +19,7 @@
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_text_names.h"
@@ -367,6 +368,8 @@ TEST_F(Files, AReadTheMemoryCannotHoldFailsLikeABrokenFile) {
     std::vector<uint8_t> bytes;
   } rows[] = {{"many codes", lgw_samples::WideFile({lgw_samples::CodedBmp(8, 600, 600, many)}, {})},
               {"codes that end at once", lgw_samples::WideFile({lgw_samples::CodedBmp(8, 100, 100, ending)}, {})}};
+  // The memory as the check of low memory sees it is plenty: the read itself meets the limit.
+  SetMemoryProbe([] { return platform::MemoryFigures{true, uint64_t{1} << 32, uint64_t{1} << 31}; });
   for (Row& r : rows) {
     SCOPED_TRACE(r.name);
     PhaseTable table;
@@ -393,6 +396,7 @@ TEST_F(Files, AReadTheMemoryCannotHoldFailsLikeABrokenFile) {
     EXPECT_EQ(table.count, read ? 1 : 0);
     FreePhaseTable(table);
   }
+  SetMemoryProbe(nullptr);
 }
 
 TEST(FileKinds, ByExtension) {
