@@ -217,7 +217,7 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
                                d.View()->ControlEnabled(kChooserInsertButton)};
                     TypeAndEnter(kIdChooserField, "5")(d);
                   }},
-                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true)); });
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true, nullptr)); });
   EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
   EXPECT_EQ(ToUtf8(text), "5\r");
   // Enter on the one word: Do it only, no carriage return.
@@ -226,7 +226,7 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
                                d.View()->ControlEnabled(kChooserInsertButton)};
                     TypeAndEnter(kIdChooserField, "6")(d);
                   }},
-                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false)); });
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false, nullptr)); });
   EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
   EXPECT_EQ(ToUtf8(text), "6");
   // F9 on a word that names nothing: the command chooser.
@@ -235,8 +235,45 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
                     opened = d.TemplateName();
                     PressKey(d, Qt::Key_Escape);
                   }},
-                  [&] { EXPECT_FALSE(editor.chooseInputForWord(ByteString::Ascii("nosuch"), &text, true)); });
+                  [&] { EXPECT_FALSE(editor.chooseInputForWord(ByteString::Ascii("nosuch"), &text, true, nullptr)); });
   EXPECT_EQ(opened, "CHCOMMAND");
+}
+
+// F9 at the end of the line, the command chooser's setpencolour with Do it, and 12 in the
+// colour chooser: the line that is entered.
+TEST_F(ChoosersTest, TheCommandChoosersInstructionTakesThePlaceOfAWordThatNamesNothing) {
+  Define("square", "[[] [fd 10]]");
+  const struct {
+    const char* typed;
+    const char* line;
+  } rows[] = {
+      {"kvadratas", "setpencolour 12"},
+      {"fd 10 kvadratas", "fd 10 setpencolour 12"},
+      // A number, a quoted word and a procedure are no call of nothing: the instruction
+      // follows them.
+      {"fd 10", "fd 10 setpencolour 12"},
+      {"print \"kvadratas", "print \"kvadratas setpencolour 12"},
+      {"square", "square setpencolour 12"},
+  };
+  const auto pickSetPenColour = [](LogoDialog& d) {
+    ASSERT_EQ(d.TemplateName(), "CHCOMMAND");
+    platform::DialogView* v = d.View();
+    for (int i = 0; i < v->ItemCount(kIdCommandList); ++i) {
+      if (ToUtf8(v->ItemText(kIdCommandList, i)) == "setpencolour") v->SetSelection(kIdCommandList, i);
+    }
+    ClickControl(d, kChooserDoItButton);
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    for (const char* c = row.typed; *c != 0; ++c) TheTextWindow()->Char(static_cast<uint8_t>(*c), false);
+    // What F9 sends.
+    TheTextWindow()->Char(0, false);
+    TheTextWindow()->Char('C', false);
+    ByteString line;
+    WithDialogSteps({pickSetPenColour, TypeAndEnter(kIdChooserField, "12")},
+                    [&] { line = TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, true); });
+    EXPECT_EQ(ToUtf8(line), row.line);
+  }
 }
 
 TEST_F(ChoosersTest, TheColourChoosersListFieldAndBarsFollowEachOther) {
