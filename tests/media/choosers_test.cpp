@@ -28,7 +28,9 @@
 #include "core/services/image_chooser_services.h"
 #include "core/services/screen_chooser_services.h"
 #include "graphics/chooser_turtle_facts.h"
+#include "core/syntax/printer.h"
 #include "media/chooser_dispatch.h"
+#include "media/chooser_texts.h"
 #include "media/image_choosers.h"
 #include "media/screen_choosers.h"
 #include "media/text_colour_chooser.h"
@@ -166,6 +168,28 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
   }
   SetProjectFolder(project);
   ClearError();
+}
+
+// editfile edits Logo source: its chooser opens on the source files' type, listing them.
+TEST_F(ChoosersTest, TheEditfileChooserOpensOnTheSourceFiles) {
+  ScratchFolder projects;
+  projects.MakeFile("piešinys.lgo");
+  projects.MakeFile("žaidimas.lgp");
+  const ByteString project = Folders.CurrentFolder;
+  SetProjectFolder(DosName(projects.path()));
+  int type = -1;
+  std::vector<std::string> files;
+  const Outcome out = Choose(kCodeEditFile, TextWindowFlags(), {[&](LogoDialog& d) {
+                               type = d.View()->Selection(kIdTypes);
+                               for (int i = 0; i < d.View()->ItemCount(kIdFiles); ++i)
+                                 files.push_back(ToUtf8(d.View()->ItemText(kIdFiles, i)));
+                               TypeAndEnter(kIdFileName, QString::fromUtf8("piešinys.lgo"))(d);
+                             }});
+  SetProjectFolder(project);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(files, std::vector<std::string>{"piešinys.lgo"});
+  EXPECT_EQ(out.end, kChooserInsert);
+  EXPECT_EQ(out.text, ToUtf8(QuotedWordText(LowerCaseAscii(DosName(projects.path()) + FromUtf8("\\piešinys.lgo")))));
 }
 
 TEST_F(ChoosersTest, TheButtonsFinishTheTextForTheirCaller) {
