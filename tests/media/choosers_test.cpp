@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@
 #include "platform/beep.h"
 #include "platform/font_dialog.h"
 #include "platform/host_path.h"
+#include "platform/pump.h"
 #include "platform/text_codec.h"
 #include "tests/frame/dialog_driver.h"
 #include "tests/platform/scratch_folder.h"
@@ -498,6 +500,55 @@ TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
   EXPECT_EQ(defaultId, kIdFontInsert);
   EXPECT_EQ(inserted.end, kChooserInsert);
   EXPECT_EQ(inserted.text, "[DejaVu Sans] [8 400 1 0 0]");
+}
+
+// Every face's name shows whole in its list, and at 20 points the sample of every face in
+// every style stands inside its frame: the frame's first and last inner columns stay white.
+TEST_F(ChoosersTest, TheFontChoosersFaceNamesAndItsSampleAtTwentyPointsFit) {
+  const auto click = [](LogoDialog& d, int id, int row) {
+    auto* list = static_cast<QListWidget*>(d.View()->Control(id));
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+    // The dialog takes the list's notice from the queue and draws the sample anew.
+    platform::pump(platform::PumpWait::kNoWait);
+    ASSERT_EQ(d.View()->Selection(id), row);
+  };
+  std::vector<std::string> cutNames, cutSamples;
+  int faces = 0;
+  Choose(kCodeSetTtext, PrimitiveFlags(), {[&](LogoDialog& d) {
+           platform::DialogView* v = d.View();
+           auto* names = static_cast<QListWidget*>(v->Control(platform::kFontFaceList));
+           const int margin = 2 * (names->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, names) + 1);
+           faces = names->count();
+           for (int i = 0; i < names->count(); ++i) {
+             if (names->fontMetrics().horizontalAdvance(names->item(i)->text()) + margin > names->viewport()->width())
+               cutNames.push_back(names->item(i)->text().toStdString());
+           }
+           for (int i = 0; i < v->ItemCount(platform::kFontSizeList); ++i) {
+             if (ToUtf8(v->ItemText(platform::kFontSizeList, i)) == "20") click(d, platform::kFontSizeList, i);
+           }
+           for (int face = 0; face < faces; ++face) {
+             click(d, platform::kFontFaceList, face);
+             for (int style = 0; style < 4; ++style) {
+               click(d, platform::kFontStyleList, style);
+               const QImage sample = v->Control(kIdFontSample)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+               bool inked = false, atTheEdge = false;
+               for (int y = 1; y + 1 < sample.height(); ++y) {
+                 for (int x = 1; x + 1 < sample.width(); ++x) {
+                   if (qGray(sample.pixel(x, y)) >= 128) continue;
+                   inked = true;
+                   if (x == 1 || x + 2 == sample.width()) atTheEdge = true;
+                 }
+               }
+               if (!inked || atTheEdge)
+                 cutSamples.push_back(names->item(face)->text().toStdString() + " " + std::to_string(style));
+             }
+           }
+           PressKey(d, Qt::Key_Escape);
+         }});
+  EXPECT_GT(faces, 3);
+  EXPECT_EQ(cutNames, std::vector<std::string>{});
+  EXPECT_EQ(cutSamples, std::vector<std::string>{});
 }
 
 TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {
