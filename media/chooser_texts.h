@@ -37,8 +37,8 @@ ByteString LoadImageText(const ByteString& name, const PhaseSet& phases, const B
 
 // The image choice of `setshape`, `putimage` and `setmousecursor`: a variable (":name")
 // with its backslashes doubled, or with phases marked the name of `item` (`itemName`), the
-// phase list and the variable; a file as its quoted relative name, or with phases marked the name of
-// `loadimage` (`loadImageName`), the quoted name and the phase list.
+// phase list and the variable; a file as its quoted relative name, or with phases marked
+// the name of `loadimage` (`loadImageName`), the quoted name and the phase list.
 // `alwaysQuotedFile` (the chooser menu) gives a file always as the quoted name, followed
 // by a blank and the phase list when phases are marked.
 ByteString ImageChoiceText(const ByteString& name, const PhaseSet& phases, const ByteString& imageFolder,

@@ -87,7 +87,9 @@ void FitFaceListToNames(DialogView* view) {
   auto* list = qobject_cast<QListWidget*>(view->Control(kFontFaceList));
   if (list == nullptr) return;
   int longest = 0;
-  for (int i = 0; i < list->count(); ++i) longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+  for (int i = 0; i < list->count(); ++i) {
+    longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+  }
   // An item's text keeps the focus frame's margin and a pixel at each side; the list's
   // frame and its scroll bar take the rest.
   QStyle* style = list->style();
@@ -99,7 +101,9 @@ void FitFaceListToNames(DialogView* view) {
   if (wider <= 0) return;
   for (const ControlTemplate& control : view->Template().controls) {
     const QRect rect = view->ControlRect(control.id);
-    if (control.id != kFontFaceList && rect.left() >= faces.right()) view->MoveControl(control.id, rect.translated(wider, 0));
+    if (control.id != kFontFaceList && rect.left() >= faces.right()) {
+      view->MoveControl(control.id, rect.translated(wider, 0));
+    }
   }
   view->MoveControl(kFontFaceList, faces.adjusted(0, 0, wider, 0));
   QRect window = view->WindowRect();
