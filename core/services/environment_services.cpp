@@ -21,7 +21,7 @@ WindowlessCloseHook gCloseHook = nullptr;
 void EnvironmentServices::CloseMainWindow(bool) {
   // Without a window the program ends; what `printto` wrote is kept. When it cannot be,
   // `bye` fails with that error instead, while the user can still read the report.
-  if (gCloseHook && !gCloseHook()) return;
+  if (!KeepRedirectionsForClose()) return;
   RequestHalt(0);
 }
 
@@ -44,6 +44,8 @@ void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services) { return gServices.Install(services); }
 
 void SetWindowlessCloseHook(WindowlessCloseHook hook) { gCloseHook = hook; }
+
+bool KeepRedirectionsForClose() { return gCloseHook == nullptr || gCloseHook(); }
 
 EnvironmentServices& Environment() { return gServices.Current(); }
 
