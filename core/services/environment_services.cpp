@@ -9,6 +9,7 @@
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/service_slot.h"
+#include "core/services/turtle_graphics_unit.h"
 
 namespace tav {
 namespace {
@@ -38,6 +39,7 @@ void EnvironmentServices::LoadCommandLineProject(bool runTime) {
   SetRunState(kRunIdle);
 }
 
+void EnvironmentServices::ResetGraphics() { ResetTurtleGraphics(); }
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
 void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 

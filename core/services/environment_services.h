@@ -56,7 +56,9 @@ class EnvironmentServices {
   virtual void SetCommandLines(int lines) { (void)lines; }
   virtual void ResetMusic();  // the sound service's (sound_services.h)
   virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
-  virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
+  // The default turtle's shape again and the graphics reset (the turtle graphics'
+  // own, turtle_graphics_unit.h).
+  virtual void ResetGraphics();
   virtual void ResetImageOptions();  // the image command's settings (image_services.h)
 
   // An option changed through `setlogo` or the language switch: the menus follow
