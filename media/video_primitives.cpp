@@ -245,6 +245,12 @@ Value DispatchVideoPrimitive(uint16_t code, int inputCount) {
 
 Value MciReplyValue(const std::string& reply) {
   if (reply.empty()) return Value();
+  // A reply is words between blanks: a file name or an alias in it keeps its backslashes
+  // and its signs, which Logo's own reading would take as escapes and operators.
+  struct BlankWords {
+    BlankWords() { LineReader.ReaderMode = kReadBlankWords; }
+    ~BlankWords() { LineReader.ReaderMode = kReadLogo; }
+  } blankWords;
   Value list = ParseLine(ByteString(reply));
   if (!list || IsEmptyList(list)) return Value();
   if (!ListNext(list) || IsEmptyList(ListNext(list))) return ListFirst(list);
