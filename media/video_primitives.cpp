@@ -157,6 +157,9 @@ bool MakeVideoWindow(Value placement, const ByteString& alias) {
     rect = QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
   }
   if (!child && rect.x() < 0) rect = QRect(QPoint(0, 0), grown).translated(-1, -1);
+  // Whatever size the file claims, the window is no larger than the drawing area (a child)
+  // or the screen's work area; the device scales its pictures into the window.
+  rect.setSize(rect.size().boundedTo(child ? limits.bounds.size() : platform::metrics::WorkArea().size()));
   style |= kWsVisible | kWsClipSiblings;
   LogoMCIWindow* window = LogoMCIWindow::Create(parent, parentWidget, title, alias, style, rect);
   if (window == nullptr) {
