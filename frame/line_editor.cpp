@@ -141,11 +141,20 @@ void LineEditor::ResetLineOrigin() {
   promptRowsAbove_ = 0;
   lineEnd_ = editIndex_ = 1;
   selectionActive_ = false;
+  // A line that output took off the screen is gone with it: nothing comes back.
+  displaced_ = false;
+  outputEnd_.reset();
 }
 
 void LineEditor::ErasePromptLine() {
   window_ = TheTextWindow();
   if (window_ == nullptr) return;
+  // Output has already taken the prompt and the line off the screen: the empty line
+  // starts where the output stopped.
+  if (displaced_) {
+    ResetLineOrigin();
+    return;
+  }
   IncludePrompt();
   Erase();
 }

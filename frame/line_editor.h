@@ -66,9 +66,11 @@ class LineEditor {
   // Empties the history and the paste feed.
   void Init();
   ByteString EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent);
-  // The text window was cleared under the line: it starts afresh at the cursor.
+  // The text window was cleared under the line: it starts afresh at the cursor, and a
+  // line that output took off the screen does not come back.
   void ResetLineOrigin();
-  // Blanks the prompt and the line; the empty line starts at the prompt's column.
+  // Blanks the prompt and the line; the empty line starts at the prompt's column (where
+  // output stopped, when output took them off the screen).
   void ErasePromptLine();
   void ClearPasteBuffer();
   bool IsSelectionActive() const { return selectionActive_; }
