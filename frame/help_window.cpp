@@ -43,6 +43,9 @@ platform::HelpViewerHooks Hooks() {
     return main != nullptr ? main->Widget() : nullptr;
   };
   hooks.copyLink = CopyToCommandLine;
+  // Below the main window's bars, a little in, so that the speed bar, and the caption and
+  // menu of the memory window that opens there, stay in sight.
+  hooks.firstPlace = [] { return BelowMainWindowBars() + QPoint(48, 48); };
   return hooks;
 }
 
