@@ -196,10 +196,10 @@ Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
   p[0] = kTagPhase;
   Wr16(p + phase::kColour, colourBitmap);
   Wr16(p + phase::kMask, maskBitmap);
-  Region* r = gHeap.cellRegions;
+  Region* r = gHeap.regions.cellRegions;
   Wr32(p + phase::kNext, r->phaseChain);
   r->phaseChain = c.raw();
-  ++gHeap.createdImages;
+  ++gHeap.regions.createdImages;
   return c;
 }
 
@@ -239,7 +239,7 @@ void FreeImageBitmaps(Value image) {
 }
 
 void DeleteAllPhaseBitmaps() {
-  for (Region* r = gHeap.cellRegions; r; r = r->older) {
+  for (Region* r = gHeap.regions.cellRegions; r; r = r->older) {
     uint8_t* mem = gSelectorTables.blockMem[r->block];
     for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
       ReleasePhaseBitmaps(mem + (c & 0xFFFF));

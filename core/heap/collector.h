@@ -4,8 +4,8 @@
 // same result, and gives the old block back.
 //
 // Invariants:
-// - While a collection runs (`gHeap.collecting`) nothing allocates, and
-//   `gHeap.collection` names the region collected and its destination; otherwise it is
+// - While a collection runs (`gHeap.regions.collecting`) nothing allocates, and
+//   `gHeap.regions.collection` names the region collected and its destination; otherwise it is
 //   empty.
 // - The roots are forwarded in one fixed order (operand chains, turtles, the template's
 //   shape, frame chains, written cells, registered variables, name records, younger

@@ -29,7 +29,7 @@ Region* NewRegionObject() {
 }
 
 void DeleteRegionObject(Region* r) {
-  if (gHeap.stress || gSpareRegions.size() >= kSpareRegions) {
+  if (gHeap.regions.stress || gSpareRegions.size() >= kSpareRegions) {
     delete r;
     return;
   }
@@ -51,17 +51,17 @@ void DropSpareRegions() {
 }
 
 void FreeReserve() {
-  FreeBlock(gHeap.reserveBlock);
-  GiveBackHandle(gHeap.reserveHandle);
-  gHeap.reserveBlock = gHeap.reserveHandle = 0;
-  gHeap.reserveCapacity = 0;
+  FreeBlock(gHeap.regions.reserveBlock);
+  GiveBackHandle(gHeap.regions.reserveHandle);
+  gHeap.regions.reserveBlock = gHeap.regions.reserveHandle = 0;
+  gHeap.regions.reserveCapacity = 0;
 }
 
 Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
                      Region* younger, Region* older, bool mayUseReserve) {
   uint32_t size = kHeaderSize + capacity;
   uint16_t h = AllocBlock(size);
-  if (!h && gHeap.reserveBlock && mayUseReserve) {
+  if (!h && gHeap.regions.reserveBlock && mayUseReserve) {
     FreeReserve();
     h = AllocBlock(size);
   }
@@ -91,7 +91,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
 }
 
 ChainHeadVar& ChainHead(const Region* r) {
-  return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
+  return r->kind & kNameRegionKind ? gHeap.regions.nameRegions : gHeap.regions.cellRegions;
 }
 
 void UnlinkRegion(Region* r) {
@@ -117,12 +117,12 @@ void FreeRegion(Region* r) {
       if (z->incoming.erase(h)) z->incomingChanged = true;
   gNotes.feeds[h].clear();
   ForgetNameRecordList(h);
-  if (r->capacity > gHeap.reserveCapacity) {
-    if (gHeap.reserveBlock) FreeReserve();
-    if (gHeap.stress) std::memset(gHostBlocks.blocks[h].mem, kPoison, kBlockBytes);
-    gHeap.reserveBlock = h;
-    gHeap.reserveHandle = r->handle;
-    gHeap.reserveCapacity = r->capacity;
+  if (r->capacity > gHeap.regions.reserveCapacity) {
+    if (gHeap.regions.reserveBlock) FreeReserve();
+    if (gHeap.regions.stress) std::memset(gHostBlocks.blocks[h].mem, kPoison, kBlockBytes);
+    gHeap.regions.reserveBlock = h;
+    gHeap.regions.reserveHandle = r->handle;
+    gHeap.regions.reserveCapacity = r->capacity;
     gHostBlocks.blocks[h].region = nullptr;
     gSelectorTables.blockMem[h] = nullptr;  // the reserve holds no cells
     // The reserve stays allocated; it keeps its counted size.
@@ -135,11 +135,11 @@ void FreeRegion(Region* r) {
 
 // ---- The collection queue -------------------------------------------------------------
 
-Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.front().region; }
+Region* QueueHead() { return gHeap.regions.queue.empty() ? nullptr : gHeap.regions.queue.front().region; }
 
 void Dequeue(Region* r) {
   if (!r->queued) return;
-  gHeap.queue.Remove(r);
+  gHeap.regions.queue.Remove(r);
   r->queued = false;
   r->deadline = kNever;
 }
@@ -148,12 +148,12 @@ void QueueRegion(Region* r) {
   Dequeue(r);
   // collections x delayNumerator / divisor, rounded half away from zero (in integers: the
   // product is below 2^32).
-  const uint64_t product = uint64_t{r->collections} * gHeap.delayNumerator;
-  const uint64_t delay = (2 * product + HeapState::kDelayDivisor) / (2 * HeapState::kDelayDivisor);
-  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + static_cast<int64_t>(delay);
+  const uint64_t product = uint64_t{r->collections} * gHeap.regions.delayNumerator;
+  const uint64_t delay = (2 * product + RegionState::kDelayDivisor) / (2 * RegionState::kDelayDivisor);
+  r->deadline = static_cast<int64_t>(gHeap.regions.allocationCounter) + static_cast<int64_t>(delay);
   // After every region whose deadline is not greater.
-  r->queueOrder = ++gHeap.queuings;
-  gHeap.queue.Push(r);
+  r->queueOrder = ++gHeap.regions.queuings;
+  gHeap.regions.queue.Push(r);
   r->queued = true;
 }
 

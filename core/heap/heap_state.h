@@ -38,7 +38,7 @@ struct Collection {
   uint16_t toSel;
   uint16_t fromNumber;
 };
-struct HeapState {
+struct RegionState {
   // Whether a region whose cells would keep their places may be collected in place.
   bool collectInPlace = true;
   bool stress = false;
@@ -67,9 +67,15 @@ struct HeapState {
   Collection collection{};  // while `collecting`
   bool initialised = false;
 };
-extern HeapState gHeap;
 
 }  // namespace heap_detail
+
+// The heap: every record that the collector and the allocator keep together, in one
+// object reached directly (no pointer on the evaluator's paths). Owned by cell_heap.cpp.
+struct Heap {
+  heap_detail::RegionState regions;
+};
+extern Heap gHeap;
 
 // Builds Values with the current epoch; the only place that may.
 class HeapAccess {
@@ -94,12 +100,12 @@ namespace heap_detail {
 
 // AllocateCellsWithoutCollecting, inline for the constructors.
 [[gnu::always_inline]] inline Value TakeCellsWithoutCollecting(uint32_t n) {
-  if (gHeap.stress || gHeap.collecting) return Value();
-  Region* r = gHeap.cellRegions;
+  if (gHeap.regions.stress || gHeap.regions.collecting) return Value();
+  Region* r = gHeap.regions.cellRegions;
   if (FreeBytes(r) < n) return Value();
-  uint64_t counter = gHeap.allocationCounter + n;
-  if (!gHeap.queue.empty() && static_cast<int64_t>(counter) >= gHeap.queue.front().deadline) return Value();
-  gHeap.allocationCounter = counter;
+  uint64_t counter = gHeap.regions.allocationCounter + n;
+  if (!gHeap.regions.queue.empty() && static_cast<int64_t>(counter) >= gHeap.regions.queue.front().deadline) return Value();
+  gHeap.regions.allocationCounter = counter;
   uint32_t raw = (uint32_t(r->block) << 16) | r->used;
   r->used = static_cast<uint16_t>(r->used + n);
   return HeapAccess::Make(raw);

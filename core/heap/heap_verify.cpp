@@ -51,7 +51,7 @@ uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw
 std::vector<int> RegionAges() {
   std::vector<int> age(65536, -1);
   int a = 0;
-  for (Region* r = gHeap.cellRegions; r; r = r->older) age[r->block] = a++;
+  for (Region* r = gHeap.regions.cellRegions; r; r = r->older) age[r->block] = a++;
   return age;
 }
 
@@ -83,7 +83,7 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
       // Turtles are roots of their own, so they may point anywhere; an operand cell or
       // frame points to a younger cell only when it is known as written.
       bool mayPointYounger = tag == kTagTurtle || ((tag == kTagFrame || tag == kTagOperand) &&
-                                                   gHeap.written.count((uint32_t(r->block) << 16) | off));
+                                                   gHeap.regions.written.count((uint32_t(r->block) << 16) | off));
       if (!isNameRegion && !mayPointYounger && age[raw >> 16] < age[r->block]) InternalError(kInternalHeapCheckFailed);
     });
     off += CellSize(p);
@@ -95,7 +95,7 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
 // selector but those of name regions counts any.
 void CheckNameRecordCounts() {
   std::vector<uint32_t> actual(65536, 0);
-  for (Region* r = gHeap.nameRegions; r; r = r->older) {
+  for (Region* r = gHeap.regions.nameRegions; r; r = r->older) {
     uint8_t* mem = gSelectorTables.blockMem[r->block];
     for (uint32_t off = 0; off < r->used; off += CellSize(mem + off))
       ForEachScannedRef(mem + off, [&](unsigned field) { ++actual[Rd32(mem + off + field) >> 16]; });
@@ -110,10 +110,10 @@ void CheckNameRecordCounts() {
 // Every record that refers into a cell region is listed for that region.
 void CheckNameRecordLists() {
   std::vector<uint64_t> listed;
-  for (Region* r = gHeap.cellRegions; r; r = r->older)
+  for (Region* r = gHeap.regions.cellRegions; r; r = r->older)
     for (uint32_t record : gNotes.nameRecordsInto[r->block]) listed.push_back((uint64_t{r->block} << 32) | record);
   std::sort(listed.begin(), listed.end());
-  for (Region* r = gHeap.nameRegions; r; r = r->older) {
+  for (Region* r = gHeap.regions.nameRegions; r; r = r->older) {
     uint8_t* mem = gSelectorTables.blockMem[r->block];
     for (uint32_t off = 0; off < r->used; off += name_record::kSize)
       for (unsigned field : kNameRecordRefFields) {
@@ -135,7 +135,7 @@ void CheckChain(const std::vector<int>& age, uint32_t top, unsigned next, std::i
     lastAge = cellAge;
     for (unsigned field : refs) {
       uint32_t raw = Rd32(MemOf(c) + field);
-      if (raw && age[raw >> 16] >= 0 && age[raw >> 16] < cellAge && !gHeap.written.count(c))
+      if (raw && age[raw >> 16] >= 0 && age[raw >> 16] < cellAge && !gHeap.regions.written.count(c))
         InternalError(kInternalHeapCheckFailed);
     }
   }
@@ -154,8 +154,8 @@ void CheckStackChains(const std::vector<int>& age) {
 
 void VerifyHeap() {
   const std::vector<int> age = RegionAges();
-  for (Region* r = gHeap.cellRegions; r; r = r->older) CheckRegionCells(r, false, age);
-  for (Region* r = gHeap.nameRegions; r; r = r->older) CheckRegionCells(r, true, age);
+  for (Region* r = gHeap.regions.cellRegions; r; r = r->older) CheckRegionCells(r, false, age);
+  for (Region* r = gHeap.regions.nameRegions; r; r = r->older) CheckRegionCells(r, true, age);
   CheckNameRecordCounts();
   CheckNameRecordLists();
   CheckStackChains(age);

@@ -31,8 +31,8 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel) {
   if (added) {
     t->incomingChanged = true;
     NoteFeed(sourceSel, t->block);
-    if (gHeap.collecting && sourceSel == gHeap.collection.toSel && gHeap.collection.fromSel != gHeap.collection.toSel) {
-      auto old = t->incoming.find(gHeap.collection.fromSel);
+    if (gHeap.regions.collecting && sourceSel == gHeap.regions.collection.toSel && gHeap.regions.collection.fromSel != gHeap.regions.collection.toSel) {
+      auto old = t->incoming.find(gHeap.regions.collection.fromSel);
       if (old != t->incoming.end()) {
         it->second.swap(old->second);
         it->second.clear();
@@ -150,7 +150,7 @@ namespace {
     case kTagFrame:
     case kTagOperand:
       // An operand cell or frame now points to a younger cell.
-      if (target > here && target != kNoRegion) gHeap.written.insert(cell.raw());
+      if (target > here && target != kNoRegion) gHeap.regions.written.insert(cell.raw());
       [[fallthrough]];
     case kTagList:
     case kTagWord:
