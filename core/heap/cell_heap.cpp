@@ -34,7 +34,7 @@ bool IsMovableRef(Value v) {
 // ---- Set-up ---------------------------------------------------------------------------
 
 void ReleaseHeap() {
-  ++gClock.generation;
+  ++gHeap.clock.generation;
   ForgetLastIncoming();
   if (!gHeap.regions.initialised) return;
   DeleteAllPhaseBitmaps();

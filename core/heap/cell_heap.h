@@ -37,6 +37,7 @@
 #include "core/heap/cell_constructors.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/heap_allocation.h"
+#include "core/heap/heap_state.h"
 #include "core/heap/heap_verify.h"
 #include "core/heap/roots.h"
 #include "core/heap/value.h"
@@ -92,7 +93,7 @@ std::string HeapDump();
 HeapStats GetHeapStats();
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
-inline uint64_t CollectionCount() { return heap_detail::gClock.generation; }
+inline uint64_t CollectionCount() { return gHeap.clock.generation; }
 // Changes whenever the cells of the selector's region may move (its region copied into
 // another, or the release of the heap), and only then: a cell of that region stays at its
 // address while this stays the same.

@@ -105,19 +105,6 @@ constexpr uint16_t kNoRegionNumber = 0xFFFF;
 constexpr int64_t kNever = INT64_MAX;
 
 namespace heap_detail {
-// What moves on with every collection. Owned by the collector (collector.cpp); the
-// heap's set-up and release move `generation` on too.
-struct CollectionClock {
-  // Grows with every collection and every set-up of the heap, never goes back.
-  uint64_t generation = 1;
-  // The epoch that checked builds stamp every Value with: a Value of another epoch is
-  // stale, but for one into a name region.
-  uint32_t epoch = 1;
-};
-extern CollectionClock gClock;
-}  // namespace heap_detail
-
-namespace heap_detail {
 // The heap's tables by selector, which the inline accessors of cells read with one
 // lookup at a fixed address. Zero until the heap is set up. Owned by the regions
 // (heap_regions.cpp), which set a selector's entries up with its region and move them on

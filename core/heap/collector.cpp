@@ -19,8 +19,6 @@
 namespace tav {
 
 namespace heap_detail {
-CollectionClock gClock;
-
 namespace {
 
 [[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kInternalHeapCheckFailed); }
@@ -651,8 +649,8 @@ void BeginCollection(Region* r, Region* d) {
   gHeap.regions.collecting = true;
   ForgetLastIncoming();
   gHeap.regions.collection = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
-  ++gClock.epoch;
-  ++gClock.generation;
+  ++gHeap.clock.epoch;
+  ++gHeap.clock.generation;
   ++gHeap.regions.collections;
 }
 

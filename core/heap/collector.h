@@ -13,7 +13,7 @@
 //   it.
 // - A collection in place ends exactly as the copy cell by cell would have: the same
 //   survivors at the same offsets, the same notes, the same figures.
-// - Every collection moves heap_detail::gClock on (its epoch and generation), and only a
+// - Every collection moves gHeap.clock on (its epoch and generation), and only a
 //   collection or a set-up of the heap does.
 
 #include <cstdint>

@@ -28,6 +28,16 @@ namespace tav {
 
 namespace heap_detail {
 
+// What moves on with every collection. Owned by the collector (collector.cpp); the
+// heap's set-up and release move `generation` on too.
+struct CollectionClock {
+  // Grows with every collection and every set-up of the heap, never goes back.
+  uint64_t generation = 1;
+  // The epoch that checked builds stamp every Value with: a Value of another epoch is
+  // stale, but for one into a name region.
+  uint32_t epoch = 1;
+};
+
 // The collection under way: the region collected and its destination.
 struct Collection {
   Region* from;
@@ -73,6 +83,7 @@ struct RegionState {
 // The heap: every record that the collector and the allocator keep together, in one
 // object reached directly (no pointer on the evaluator's paths). Owned by cell_heap.cpp.
 struct Heap {
+  heap_detail::CollectionClock clock;
   heap_detail::RegionState regions;
 };
 extern Heap gHeap;
@@ -84,14 +95,14 @@ class HeapAccess {
     Value v;
     v.raw_ = raw;
 #if TAVRINO_CHECK_REFS
-    v.epoch_ = heap_detail::gClock.epoch;
+    v.epoch_ = gHeap.clock.epoch;
 #endif
     return v;
   }
   static void Refresh(Value& v, uint32_t raw) {
     v.raw_ = raw;
 #if TAVRINO_CHECK_REFS
-    v.epoch_ = heap_detail::gClock.epoch;
+    v.epoch_ = gHeap.clock.epoch;
 #endif
   }
 };

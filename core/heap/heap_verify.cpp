@@ -20,7 +20,7 @@ uint8_t* CheckedCellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
   const Block& b = gHostBlocks.blocks[cell.selector()];
   if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kInternalBadReference);
-  if (cell.epoch() != gClock.epoch && !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
+  if (cell.epoch() != gHeap.clock.epoch && !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
 #endif
   return gSelectorTables.blockMem[cell.selector()] + cell.offset();
 }
@@ -29,7 +29,7 @@ uint8_t* CheckedCellPtr(Value cell) {
 Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
 
 void CheckStoredRef(Value v) {
-  if (v && v.epoch() != gClock.epoch) {
+  if (v && v.epoch() != gHeap.clock.epoch) {
     const Block& b = gHostBlocks.blocks[v.selector()];
     if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
   }
