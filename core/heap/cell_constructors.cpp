@@ -138,7 +138,7 @@ class FreshRefWriter : public CellRefWriter {
     const uint32_t raw = Store(off, v);
     if ((raw >> 16) == sel_) return;
     // Null and name regions read as kNoRegion, above every cell region.
-    if (gSelectorTables.regionNumber[raw >> 16] < here_) NoteIncoming(raw, sel_, cell_.offset());
+    if (gHeap.selectors.regionNumber[raw >> 16] < here_) NoteIncoming(raw, sel_, cell_.offset());
   }
 };
 
@@ -240,7 +240,7 @@ void FreeImageBitmaps(Value image) {
 
 void DeleteAllPhaseBitmaps() {
   for (Region* r = gHeap.regions.cellRegions; r; r = r->older) {
-    uint8_t* mem = gSelectorTables.blockMem[r->block];
+    uint8_t* mem = gHeap.selectors.blockMem[r->block];
     for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
       ReleasePhaseBitmaps(mem + (c & 0xFFFF));
   }

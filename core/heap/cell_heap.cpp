@@ -48,11 +48,11 @@ void ReleaseHeap() {
   const uint32_t used = ReleaseHostBlocks();
   DropSpareRegions();
   gHeap.regions = RegionState{};
-  std::fill_n(gSelectorTables.regionNumber, used, kNoRegion);
-  std::fill_n(gSelectorTables.nameRecordRefs, used, 0u);
+  std::fill_n(gHeap.selectors.regionNumber, used, kNoRegion);
+  std::fill_n(gHeap.selectors.nameRecordRefs, used, 0u);
   // A selector at or past `used` was not handed out since the last release, which moved
   // its count on.
-  for (uint32_t sel = 0; sel < used; ++sel) ++heap_detail::gSelectorTables.regionEnds[sel];
+  for (uint32_t sel = 0; sel < used; ++sel) ++gHeap.selectors.regionEnds[sel];
   for (uint32_t sel = 0; sel < std::min<size_t>(used, gNotes.feeds.size()); ++sel) {
     gNotes.feeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
@@ -64,7 +64,7 @@ void ReleaseHeap() {
 
 bool InitHeap(const HeapOptions& options) {
   ReleaseHeap();
-  std::fill(std::begin(gSelectorTables.regionNumber), std::end(gSelectorTables.regionNumber), kNoRegion);
+  std::fill(std::begin(gHeap.selectors.regionNumber), std::end(gHeap.selectors.regionNumber), kNoRegion);
   if (!MakeBlockTable()) return false;
   gHeap.regions.collectInPlace = options.collectInPlace;
   gHostBlocks.configuredLimit = options.memoryLimit;
@@ -142,7 +142,7 @@ std::string HeapDump() {
          ", Difference=" + std::to_string(int64_t(gHeap.regions.createdImages) - gHeap.regions.deletedImages) + "\n";
   long images = 0;
   for (Region* r = gHeap.regions.cellRegions; r; r = r->older) {
-    uint8_t* mem = gSelectorTables.blockMem[r->block];
+    uint8_t* mem = gHeap.selectors.blockMem[r->block];
     for (uint32_t c = r->phaseChain; c;) {
       uint8_t* p = mem + (c & 0xFFFF);
       if (p[0] != kTagPhase) {

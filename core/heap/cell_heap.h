@@ -97,7 +97,7 @@ inline uint64_t CollectionCount() { return gHeap.clock.generation; }
 // Changes whenever the cells of the selector's region may move (its region copied into
 // another, or the release of the heap), and only then: a cell of that region stays at its
 // address while this stays the same.
-inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gSelectorTables.regionEnds[selector]; }
+inline uint32_t RegionEnds(uint16_t selector) { return gHeap.selectors.regionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();

@@ -151,7 +151,7 @@ inline void ForwardVar(Value* v) {
   HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
 }
 
-uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
+uint8_t* MemOf(uint32_t raw) { return gHeap.selectors.blockMem[raw >> 16] + (raw & 0xFFFF); }
 
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
@@ -280,7 +280,7 @@ void ForwardRegisteredVariables() {
 // stay listed for the selector, which the destination takes over.)
 template <Pass P>
 void ForwardNameRecords() {
-  if (gSelectorTables.nameRecordRefs[gHeap.regions.collection.fromSel]) {
+  if (gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel]) {
     TidyNameRecordList(gHeap.regions.collection.fromSel);
     std::vector<uint32_t>& records = gNotes.nameRecordsInto[gHeap.regions.collection.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
@@ -295,8 +295,8 @@ void ForwardNameRecords() {
     }
     if constexpr (P == Pass::kCopy) {
       if (takeList) gNotes.nameRecordsInto[gHeap.regions.collection.toSel].swap(records);
-      gSelectorTables.nameRecordRefs[gHeap.regions.collection.toSel] += gSelectorTables.nameRecordRefs[gHeap.regions.collection.fromSel];
-      gSelectorTables.nameRecordRefs[gHeap.regions.collection.fromSel] = 0;
+      gHeap.selectors.nameRecordRefs[gHeap.regions.collection.toSel] += gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel];
+      gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel] = 0;
     }
   }
   if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.regions.collection.fromSel);
@@ -314,7 +314,7 @@ inline bool IncomingCheckHolds(const Region* r) {
   const IncomingCheck& c = r->incomingCheck;
   if (!c.valid || r->incomingChanged || gSame.end != c.endBefore) return false;
   for (unsigned i = 0; i < c.sources; ++i)
-    if (gSelectorTables.cellsWritten[c.sourceSel[i]] || gNotes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
+    if (gHeap.selectors.cellsWritten[c.sourceSel[i]] || gNotes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
       return false;
   return true;
 }
@@ -324,7 +324,7 @@ inline bool IncomingCheckHolds(const Region* r) {
 inline bool MayRememberIncomingCheck(const Region* r) {
   if (r->incoming.size() > kIncomingCheckSources) return false;
   for (const auto& entry : r->incoming)
-    if (gSelectorTables.cellsWritten[entry.first]) return false;
+    if (gHeap.selectors.cellsWritten[entry.first]) return false;
   return true;
 }
 
@@ -377,11 +377,11 @@ void ForwardListedCellsCopy(const IncomingLists& incoming) {
     const uint16_t* nextEnd = nullptr;
     const uint8_t* nextMem = nullptr;
     if (after != incoming.end()) {
-      nextMem = gSelectorTables.blockMem[after->first];
+      nextMem = gHeap.selectors.blockMem[after->first];
       next = after->second.data();
       nextEnd = next + std::min(after->second.size(), kAhead);
     }
-    ForwardListCopy(gSelectorTables.blockMem[it->first], offsets.data(), offsets.data() + offsets.size(), nextMem,
+    ForwardListCopy(gHeap.selectors.blockMem[it->first], offsets.data(), offsets.data() + offsets.size(), nextMem,
                     next, nextEnd);
   }
 }
@@ -393,11 +393,11 @@ template <bool kKinds = false>
   uint32_t kinds = 0;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if (!gSame.ok) break;  // the check has failed already
-    uint8_t* mem = gSelectorTables.blockMem[it->first];
+    uint8_t* mem = gHeap.selectors.blockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
     const auto after = std::next(it);
-    const uint8_t* nextMem = after != incoming.end() ? gSelectorTables.blockMem[after->first] : nullptr;
+    const uint8_t* nextMem = after != incoming.end() ? gHeap.selectors.blockMem[after->first] : nullptr;
     const size_t n = offsets.size(), nextN = nextMem ? after->second.size() : 0;
     for (size_t i = 0; i < n; ++i) {
       const size_t ahead = i + kAhead;
@@ -487,7 +487,7 @@ template <Pass P, bool kMap = false>
       uint8_t* q = st.fromMem + Rd16(p + off);
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
-  } else if (gSelectorTables.regionNumber[sel] < st.number) {
+  } else if (gHeap.selectors.regionNumber[sel] < st.number) {
     if constexpr (P == Pass::kCheckCells || kMap)
       gHeap.regions.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
     if constexpr (P != Pass::kCheckCells) NoteIncoming(Rd32(p + off), st.toSel, here);
@@ -570,11 +570,11 @@ void TradeSelectors(Region* a, Region* b) {
 // collection follows the map instead of scanning the cells again. In stress mode it scans
 // them anyway and checks that the map told the same.
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
-  const bool cellsWritten = heap_detail::gSelectorTables.cellsWritten[r->block];
+  const bool cellsWritten = gHeap.selectors.cellsWritten[r->block];
   const Collection copying = gHeap.regions.collection;
   TradeSelectors(r, d);
   gHeap.regions.collection.fromSel = gHeap.regions.collection.toSel = d->block;
-  gHeap.regions.collection.fromMem = gHeap.regions.collection.toMem = gSelectorTables.blockMem[d->block];
+  gHeap.regions.collection.fromMem = gHeap.regions.collection.toMem = gHeap.selectors.blockMem[d->block];
   d->used = r->used;
   // Back to the collection by copy that CollectRegion set up.
   auto undo = [&] {
@@ -615,8 +615,8 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   }
   map.madeByCopy = false;
   // As in any region a collection makes, no cell was written since.
-  if (heap_detail::gSelectorTables.cellsWritten[d->block]) {
-    heap_detail::gSelectorTables.cellsWritten[d->block] = false;
+  if (gHeap.selectors.cellsWritten[d->block]) {
+    gHeap.selectors.cellsWritten[d->block] = false;
     ++gNotes.writtenCleared[d->block];
   }
   return true;
@@ -648,7 +648,7 @@ Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold)
 void BeginCollection(Region* r, Region* d) {
   gHeap.regions.collecting = true;
   ForgetLastIncoming();
-  gHeap.regions.collection = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
+  gHeap.regions.collection = {r, r->block, gHeap.selectors.blockMem[r->block], d, gHeap.selectors.blockMem[d->block], d->block, r->number};
   ++gHeap.clock.epoch;
   ++gHeap.clock.generation;
   ++gHeap.regions.collections;

@@ -53,7 +53,7 @@ uint32_t ReleaseHostBlocks() {
   std::fill_n(blocks, used, Block{});
   gHostBlocks = HostBlocks{};
   gHostBlocks.blocks = blocks;
-  std::fill_n(gSelectorTables.blockMem, used, nullptr);
+  std::fill_n(gHeap.selectors.blockMem, used, nullptr);
   return used;
 }
 
@@ -103,7 +103,7 @@ uint16_t AllocBlock(uint32_t size) {
     return 0;
   }
   gHostBlocks.blocks[h] = {mem, size, nullptr};
-  gSelectorTables.blockMem[h] = mem;
+  gHeap.selectors.blockMem[h] = mem;
   gHostBlocks.memoryInUse += size;
   return h;
 }
@@ -111,7 +111,7 @@ uint16_t AllocBlock(uint32_t size) {
 void FreeBlock(uint16_t h) {
   Block& b = gHostBlocks.blocks[h];
   gHostBlocks.memoryInUse -= b.size;
-  gSelectorTables.blockMem[h] = nullptr;
+  gHeap.selectors.blockMem[h] = nullptr;
   if (gHostBlocks.poisonFreed) {
     // Keep a few freed blocks poisoned so that a stale reference reads garbage tags.
     std::memset(b.mem, kPoison, kBlockBytes);
@@ -121,10 +121,10 @@ void FreeBlock(uint16_t h) {
       gHostBlocks.poisoned.pop_front();
       GiveBackBuffer(gHostBlocks.blocks[old].mem);
       gHostBlocks.blocks[old].mem = nullptr;
-      gSelectorTables.blockMem[old] = nullptr;
+      gHeap.selectors.blockMem[old] = nullptr;
       gHostBlocks.selectors.Give(old);
     }
-    gSelectorTables.blockMem[h] = b.mem;  // still readable, never valid
+    gHeap.selectors.blockMem[h] = b.mem;  // still readable, never valid
     b.region = nullptr;
     b.size = 0;
     return;

@@ -9,7 +9,7 @@
 //   the reserve's included, and no block is handed out or grown past `limit`.
 // - Once the host refused memory the heap never holds more than `hostCeiling`, until the
 //   guard of the host's memory holds its block back again.
-// - gSelectorTables.blockMem[selector] is the block's memory while a region holds it (under stress also
+// - gHeap.selectors.blockMem[selector] is the block's memory while a region holds it (under stress also
 //   while a freed block waits poisoned, never valid); null otherwise, and for the reserve.
 // - Selectors and handles are numbers from 1 to 65535. Under stress a freed one waits
 //   kFreedWaiting frees before it is handed out again, so that a stale reference finds a

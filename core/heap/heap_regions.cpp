@@ -10,8 +10,6 @@
 namespace tav {
 
 namespace heap_detail {
-SelectorTables gSelectorTables;
-
 namespace {
 
 // ---- Regions --------------------------------------------------------------------------
@@ -77,8 +75,8 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->kind = kind;
   r->capacity = capacity;
   r->number = number;
-  gSelectorTables.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
-  heap_detail::gSelectorTables.cellsWritten[h] = false;
+  gHeap.selectors.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
+  gHeap.selectors.cellsWritten[h] = false;
   ++gNotes.writtenCleared[h];
   r->collections = collections;
   r->block = h;
@@ -101,15 +99,15 @@ void UnlinkRegion(Region* r) {
   if (head == r) head = r->older;
   for (Region* y = r->younger; y; y = y->younger) {
     --y->number;
-    if (!(y->kind & kNameRegionKind)) gSelectorTables.regionNumber[y->block] = y->number;
+    if (!(y->kind & kNameRegionKind)) gHeap.selectors.regionNumber[y->block] = y->number;
   }
   r->younger = r->older = nullptr;
 }
 
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
-  ++heap_detail::gSelectorTables.regionEnds[h];
-  gSelectorTables.regionNumber[h] = kNoRegion;
+  ++gHeap.selectors.regionEnds[h];
+  gHeap.selectors.regionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
   for (uint16_t target : gNotes.feeds[h])
@@ -124,7 +122,7 @@ void FreeRegion(Region* r) {
     gHeap.regions.reserveHandle = r->handle;
     gHeap.regions.reserveCapacity = r->capacity;
     gHostBlocks.blocks[h].region = nullptr;
-    gSelectorTables.blockMem[h] = nullptr;  // the reserve holds no cells
+    gHeap.selectors.blockMem[h] = nullptr;  // the reserve holds no cells
     // The reserve stays allocated; it keeps its counted size.
   } else {
     FreeBlock(h);

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "core/heap/cell_layout.h"
 #include "core/heap/region.h"
 #include "core/heap/value.h"
 
@@ -38,6 +37,33 @@ struct CollectionClock {
   uint32_t epoch = 1;
 };
 
+// The heap's tables by selector, which the inline accessors of cells read with one
+// lookup at a fixed address. Zero until the heap is set up. Owned by the regions
+// (heap_regions.cpp), which set a selector's entries up with its region and move them on
+// when the region goes; the blocks keep `blockMem`, SetRef and the collector the counts
+// and marks. The heap's release resets the entries of every selector handed out.
+struct SelectorTables {
+  // The host address of every region's block.
+  uint8_t* blockMem[65536];
+  // Region numbers; a reference between regions of different age is noted for the
+  // collector. Name regions, the reserve and selectors without a region read as
+  // kNoRegionNumber.
+  uint16_t regionNumber[65536];
+  // How many reference fields of name records point into that region, so that a
+  // collection scans the name regions only when some record refers into the region it
+  // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
+  uint32_t nameRecordRefs[65536];
+  // Set when a reference field of a cell of that region was written after the cell was
+  // made (cleared when the region is made). A collection in place follows the map of the
+  // region's references that its last collection made only while this is clear.
+  bool cellsWritten[65536];
+  // Moves on whenever the cells of the selector's region may move (RegionEnds).
+  uint32_t regionEnds[65536];
+  // The selector of the newest cell region (0 without a heap), kept by the heap at every
+  // change of its cell chain.
+  uint16_t newestCellSelector;
+};
+
 // The collection under way: the region collected and its destination.
 struct Collection {
   Region* from;
@@ -49,11 +75,15 @@ struct Collection {
   uint16_t fromNumber;
 };
 struct RegionState {
+  RegionState() = default;
+  // The head of the cell chain mirrors its region's selector there.
+  explicit RegionState(uint16_t* newestCellSelector) : cellRegions(newestCellSelector) {}
+
   // Whether a region whose cells would keep their places may be collected in place.
   bool collectInPlace = true;
   bool stress = false;
 
-  ChainHeadVar cellRegions{&heap_detail::gSelectorTables.newestCellSelector};  // newest cell region
+  ChainHeadVar cellRegions;  // newest cell region
   ChainHeadVar nameRegions;                                      // newest name region
   CollectionQueue queue;
   uint64_t queuings = 0;
@@ -84,7 +114,8 @@ struct RegionState {
 // object reached directly (no pointer on the evaluator's paths). Owned by cell_heap.cpp.
 struct Heap {
   heap_detail::CollectionClock clock;
-  heap_detail::RegionState regions;
+  heap_detail::RegionState regions{&selectors.newestCellSelector};
+  heap_detail::SelectorTables selectors;
 };
 extern Heap gHeap;
 

@@ -22,7 +22,7 @@ uint8_t* CheckedCellPtr(Value cell) {
   if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kInternalBadReference);
   if (cell.epoch() != gHeap.clock.epoch && !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
 #endif
-  return gSelectorTables.blockMem[cell.selector()] + cell.offset();
+  return gHeap.selectors.blockMem[cell.selector()] + cell.offset();
 }
 
 #if TAVRINO_CHECK_REFS
@@ -36,7 +36,7 @@ void CheckStoredRef(Value v) {
 }
 
 void CheckNameRecordCell(Value cell) {
-  if (gSelectorTables.regionNumber[cell.selector()] != kNoRegionNumber) InternalError(kInternalBadReference);
+  if (gHeap.selectors.regionNumber[cell.selector()] != kNoRegionNumber) InternalError(kInternalBadReference);
 }
 
 // A writer is only for cells of cell regions.
@@ -45,7 +45,7 @@ void CellRefWriter::CheckedCellRefWriterMisuse() { InternalError(kInternalBadRef
 
 namespace {
 
-uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
+uint8_t* MemOf(uint32_t raw) { return gHeap.selectors.blockMem[raw >> 16] + (raw & 0xFFFF); }
 
 // The age of every cell region by selector: larger is older; -1 for any other selector.
 std::vector<int> RegionAges() {
@@ -58,7 +58,7 @@ std::vector<int> RegionAges() {
 // The cells of one region, and where each of their references points. Name regions may
 // be referred to from anywhere.
 void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>& age) {
-  uint8_t* mem = gSelectorTables.blockMem[r->block];
+  uint8_t* mem = gHeap.selectors.blockMem[r->block];
   uint32_t off = 0;
   while (off < r->used) {
     uint8_t* p = mem + off;
@@ -73,7 +73,7 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
     ForEachCollectedRef(p, [&](unsigned field) {
       uint32_t raw = Rd32(p + field);
       if (!raw) return;
-      if (!isNameRegion && tag != kTagTurtle && gSelectorTables.regionNumber[raw >> 16] < r->number && !listedIn(raw))
+      if (!isNameRegion && tag != kTagTurtle && gHeap.selectors.regionNumber[raw >> 16] < r->number && !listedIn(raw))
         InternalError(kInternalHeapCheckFailed);
       const Block& b = gHostBlocks.blocks[raw >> 16];
       if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kInternalHeapCheckFailed);
@@ -96,14 +96,14 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
 void CheckNameRecordCounts() {
   std::vector<uint32_t> actual(65536, 0);
   for (Region* r = gHeap.regions.nameRegions; r; r = r->older) {
-    uint8_t* mem = gSelectorTables.blockMem[r->block];
+    uint8_t* mem = gHeap.selectors.blockMem[r->block];
     for (uint32_t off = 0; off < r->used; off += CellSize(mem + off))
       ForEachScannedRef(mem + off, [&](unsigned field) { ++actual[Rd32(mem + off + field) >> 16]; });
   }
   for (uint32_t sel = 1; sel < 65536; ++sel) {
     const Region* region = gHostBlocks.blocks[sel].region;
     if (region && (region->kind & kNameRegionKind)) continue;
-    if (gSelectorTables.nameRecordRefs[sel] != (region ? actual[sel] : 0)) InternalError(kInternalHeapCheckFailed);
+    if (gHeap.selectors.nameRecordRefs[sel] != (region ? actual[sel] : 0)) InternalError(kInternalHeapCheckFailed);
   }
 }
 
@@ -114,11 +114,11 @@ void CheckNameRecordLists() {
     for (uint32_t record : gNotes.nameRecordsInto[r->block]) listed.push_back((uint64_t{r->block} << 32) | record);
   std::sort(listed.begin(), listed.end());
   for (Region* r = gHeap.regions.nameRegions; r; r = r->older) {
-    uint8_t* mem = gSelectorTables.blockMem[r->block];
+    uint8_t* mem = gHeap.selectors.blockMem[r->block];
     for (uint32_t off = 0; off < r->used; off += name_record::kSize)
       for (unsigned field : kNameRecordRefFields) {
         uint32_t sel = Rd32(mem + off + field) >> 16;
-        if (gSelectorTables.regionNumber[sel] == kNoRegion) continue;
+        if (gHeap.selectors.regionNumber[sel] == kNoRegion) continue;
         uint64_t key = (uint64_t{sel} << 32) | (uint32_t(r->block) << 16) | off;
         if (!std::binary_search(listed.begin(), listed.end(), key)) InternalError(kInternalHeapCheckFailed);
       }

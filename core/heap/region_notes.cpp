@@ -62,7 +62,7 @@ void TidyNameRecordList(uint16_t sel) {
   list.erase(std::unique(list.begin(), list.end()), list.end());
   list.erase(std::remove_if(list.begin(), list.end(),
                             [sel](uint32_t record) {
-                              const uint8_t* p = gSelectorTables.blockMem[record >> 16] + (record & 0xFFFF);
+                              const uint8_t* p = gHeap.selectors.blockMem[record >> 16] + (record & 0xFFFF);
                               for (unsigned field : kNameRecordRefFields)
                                 if ((Rd32(p + field) >> 16) == sel) return false;
                               return true;
@@ -145,7 +145,7 @@ namespace {
 
 [[gnu::noinline]] void NoteNewCrossRegionRef(Value cell, uint32_t raw, NotedCell& noted) {
   uint8_t* p = CellPtr(cell);
-  uint16_t target = gSelectorTables.regionNumber[raw >> 16], here = gSelectorTables.regionNumber[cell.selector()];
+  uint16_t target = gHeap.selectors.regionNumber[raw >> 16], here = gHeap.selectors.regionNumber[cell.selector()];
   switch (p[0]) {
     case kTagFrame:
     case kTagOperand:

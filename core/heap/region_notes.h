@@ -9,7 +9,7 @@
 //   longer refer there). Turtles are roots of their own and are not listed.
 // - gNotes.feeds[source] names every region whose `incoming` may hold `source`.
 // - gNotes.nameRecordsInto[selector] lists every name record with a field into that
-//   cell region; gSelectorTables.nameRecordRefs[selector] counts those fields exactly.
+//   cell region; gHeap.selectors.nameRecordRefs[selector] counts those fields exactly.
 // - An entry of gNotes.lastIncoming or gNotes.notedCells holds only while the lists it
 //   points into stay as they are: ForgetLastIncoming runs wherever they may change.
 // - Every change of a region's `incoming` sets its `incomingChanged`.

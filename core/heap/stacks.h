@@ -109,7 +109,7 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(rest);
 #endif
-  heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true;
+  gHeap.selectors.cellsWritten[cell.selector()] = true;
   const uint32_t raw = rest.raw();
   StoreCellBytes(CellPtr(cell) + off, raw);
 }
