@@ -27,7 +27,7 @@ using namespace heap_detail;
 
 
 bool IsMovableRef(Value v) {
-  const Block& b = gHostBlocks.blocks[v.selector()];
+  const Block& b = gHeap.host.blocks[v.selector()];
   return b.region && !(b.region->kind & kNameRegionKind);
 }
 
@@ -67,15 +67,15 @@ bool InitHeap(const HeapOptions& options) {
   std::fill(std::begin(gHeap.selectors.regionNumber), std::end(gHeap.selectors.regionNumber), kNoRegion);
   if (!MakeBlockTable()) return false;
   gHeap.regions.collectInPlace = options.collectInPlace;
-  gHostBlocks.configuredLimit = options.memoryLimit;
-  gHostBlocks.limit = options.memoryLimit;
+  gHeap.host.configuredLimit = options.memoryLimit;
+  gHeap.host.limit = options.memoryLimit;
   const char* stress = std::getenv("TAVRINO_GC_STRESS");
   gHeap.regions.stress = options.stress || (stress && std::strcmp(stress, "1") == 0);
   // Selectors and handles are handed out from 1 up; under stress the freed ones wait
   // longest.
-  gHostBlocks.poisonFreed = gHeap.regions.stress;
-  gHostBlocks.selectors.Reset(gHeap.regions.stress);
-  gHostBlocks.handles.Reset(gHeap.regions.stress);
+  gHeap.host.poisonFreed = gHeap.regions.stress;
+  gHeap.host.selectors.Reset(gHeap.regions.stress);
+  gHeap.host.handles.Reset(gHeap.regions.stress);
   gHeap.regions.initialised = true;
 
   uint64_t freeMemory = options.freeMemoryAtStart ? options.freeMemoryAtStart : options.memoryLimit;
@@ -89,7 +89,7 @@ bool InitHeap(const HeapOptions& options) {
   gHeap.regions.lowWater = gHeap.regions.maxRegion / 5;
   gHeap.regions.delayNumerator = (9u * gHeap.regions.maxRegion) % 65536u;
   // Room for two fresh regions: one for the line and the report, one for a copy.
-  gHostBlocks.recoveryRoom = 2 * (uint64_t{kHeaderSize} + gHeap.regions.maxRegion);
+  gHeap.host.recoveryRoom = 2 * (uint64_t{kHeaderSize} + gHeap.regions.maxRegion);
 
   ResetRootTables();
   // The first region is made and at once given back: it becomes the reserve.
@@ -177,7 +177,7 @@ HeapStats GetHeapStats() {
   s.queued = static_cast<int>(gHeap.regions.queue.size());
   s.collections = gHeap.regions.collections;
   s.collectionsInPlace = gHeap.regions.collectionsInPlace;
-  s.memoryInUse = gHostBlocks.memoryInUse;
+  s.memoryInUse = gHeap.host.memoryInUse;
   return s;
 }
 

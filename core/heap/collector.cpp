@@ -158,7 +158,7 @@ uint8_t* MemOf(uint32_t raw) { return gHeap.selectors.blockMem[raw >> 16] + (raw
 inline bool OlderThanCollected(uint32_t raw) {
   uint16_t sel = static_cast<uint16_t>(raw >> 16);
   if (sel == gHeap.regions.collection.fromSel || sel == gHeap.regions.collection.toSel) return false;
-  const Region* r = gHostBlocks.blocks[sel].region;
+  const Region* r = gHeap.host.blocks[sel].region;
   return r && !(r->kind & kNameRegionKind) && r->number < gHeap.regions.collection.fromNumber;
 }
 
@@ -557,8 +557,8 @@ void ScanCopies(Region* d, uint32_t scan) {
 // where they lie and belong to the other region.
 void TradeSelectors(Region* a, Region* b) {
   std::swap(a->block, b->block);
-  gHostBlocks.blocks[a->block].region = a;
-  gHostBlocks.blocks[b->block].region = b;
+  gHeap.host.blocks[a->block].region = a;
+  gHeap.host.blocks[b->block].region = b;
 }
 
 // Collects the region into `d`, a fresh region of its capacity, by leaving the cells where

@@ -78,16 +78,16 @@ Value AllocateCellsWithoutCollecting(uint32_t n) { return TakeCellsWithoutCollec
 void LeaveRoomToRecover() {
   TakeInHostRefusal();
   // Once the memory held back for a refusal can be had again, the host gives again.
-  if (gHostBlocks.hostCeiling != UINT64_MAX && HoldBackAgain()) gHostBlocks.hostCeiling = UINT64_MAX;
-  const uint64_t room = gHostBlocks.recoveryRoom;
+  if (gHeap.host.hostCeiling != UINT64_MAX && HoldBackAgain()) gHeap.host.hostCeiling = UINT64_MAX;
+  const uint64_t room = gHeap.host.recoveryRoom;
   const uint64_t configured = ConfiguredLimit();
-  if (gHostBlocks.memoryInUse + room <= configured) {
-    gHostBlocks.limit = configured;
+  if (gHeap.host.memoryInUse + room <= configured) {
+    gHeap.host.limit = configured;
     return;
   }
   // Only what is live counts: garbage would otherwise raise the limit line by line.
   BigClean();
-  gHostBlocks.limit = std::min(std::max(configured, gHostBlocks.memoryInUse + room), gHostBlocks.hostCeiling);
+  gHeap.host.limit = std::min(std::max(configured, gHeap.host.memoryInUse + room), gHeap.host.hostCeiling);
 }
 
 void BigClean() {

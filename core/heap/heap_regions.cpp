@@ -64,8 +64,8 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
     h = AllocBlock(size);
   }
   if (!h) return nullptr;
-  GrowSelectorTables(gHostBlocks.selectorsEnd);
-  const uint16_t handle = gHostBlocks.handles.Take();
+  GrowSelectorTables(gHeap.host.selectorsEnd);
+  const uint16_t handle = gHeap.host.handles.Take();
   if (!handle) {
     FreeBlock(h);
     return nullptr;
@@ -84,7 +84,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->older = older;
   if (younger) younger->older = r;
   if (older) older->younger = r;
-  gHostBlocks.blocks[h].region = r;
+  gHeap.host.blocks[h].region = r;
   return r;
 }
 
@@ -111,17 +111,17 @@ void FreeRegion(Region* r) {
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
   for (uint16_t target : gNotes.feeds[h])
-    if (Region* z = gHostBlocks.blocks[target].region)
+    if (Region* z = gHeap.host.blocks[target].region)
       if (z->incoming.erase(h)) z->incomingChanged = true;
   gNotes.feeds[h].clear();
   ForgetNameRecordList(h);
   if (r->capacity > gHeap.regions.reserveCapacity) {
     if (gHeap.regions.reserveBlock) FreeReserve();
-    if (gHeap.regions.stress) std::memset(gHostBlocks.blocks[h].mem, kPoison, kBlockBytes);
+    if (gHeap.regions.stress) std::memset(gHeap.host.blocks[h].mem, kPoison, kBlockBytes);
     gHeap.regions.reserveBlock = h;
     gHeap.regions.reserveHandle = r->handle;
     gHeap.regions.reserveCapacity = r->capacity;
-    gHostBlocks.blocks[h].region = nullptr;
+    gHeap.host.blocks[h].region = nullptr;
     gHeap.selectors.blockMem[h] = nullptr;  // the reserve holds no cells
     // The reserve stays allocated; it keeps its counted size.
   } else {

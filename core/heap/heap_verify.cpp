@@ -18,7 +18,7 @@ using namespace heap_detail;
 
 uint8_t* CheckedCellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
-  const Block& b = gHostBlocks.blocks[cell.selector()];
+  const Block& b = gHeap.host.blocks[cell.selector()];
   if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kInternalBadReference);
   if (cell.epoch() != gHeap.clock.epoch && !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
 #endif
@@ -30,7 +30,7 @@ Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
 
 void CheckStoredRef(Value v) {
   if (v && v.epoch() != gHeap.clock.epoch) {
-    const Block& b = gHostBlocks.blocks[v.selector()];
+    const Block& b = gHeap.host.blocks[v.selector()];
     if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
   }
 }
@@ -66,7 +66,7 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
     if (tag == kTagForwarded || tag > kTagPhase) InternalError(kInternalHeapCheckFailed);
     if (isNameRegion != (tag == kTagNameRecord)) InternalError(kInternalHeapCheckFailed);
     auto listedIn = [&](uint32_t target) {
-      const Region* t = gHostBlocks.blocks[target >> 16].region;
+      const Region* t = gHeap.host.blocks[target >> 16].region;
       auto it = t->incoming.find(r->block);
       return it != t->incoming.end() && std::find(it->second.begin(), it->second.end(), off) != it->second.end();
     };
@@ -75,7 +75,7 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
       if (!raw) return;
       if (!isNameRegion && tag != kTagTurtle && gHeap.selectors.regionNumber[raw >> 16] < r->number && !listedIn(raw))
         InternalError(kInternalHeapCheckFailed);
-      const Block& b = gHostBlocks.blocks[raw >> 16];
+      const Block& b = gHeap.host.blocks[raw >> 16];
       if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kInternalHeapCheckFailed);
       uint8_t targetTag = MemOf(raw)[0];
       if (targetTag == kTagForwarded || targetTag > kTagPhase) InternalError(kInternalHeapCheckFailed);
@@ -101,7 +101,7 @@ void CheckNameRecordCounts() {
       ForEachScannedRef(mem + off, [&](unsigned field) { ++actual[Rd32(mem + off + field) >> 16]; });
   }
   for (uint32_t sel = 1; sel < 65536; ++sel) {
-    const Region* region = gHostBlocks.blocks[sel].region;
+    const Region* region = gHeap.host.blocks[sel].region;
     if (region && (region->kind & kNameRegionKind)) continue;
     if (gHeap.selectors.nameRecordRefs[sel] != (region ? actual[sel] : 0)) InternalError(kInternalHeapCheckFailed);
   }

@@ -48,7 +48,7 @@ namespace {
 // first, and by address within a region. Records are forwarded in that order, so that
 // the survivors lie in the destination as the scan of all records would place them.
 inline uint32_t ScanOrderKey(uint32_t record) {
-  const uint16_t number = gHostBlocks.blocks[record >> 16].region->number;
+  const uint16_t number = gHeap.host.blocks[record >> 16].region->number;
   return (uint32_t(0xFFFFu - number) << 16) | (record & 0xFFFF);
 }
 
@@ -114,7 +114,7 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
           break;
         }
       if (!list) {
-        region = gHostBlocks.blocks[sel].region;
+        region = gHeap.host.blocks[sel].region;
         list = &IncomingList(region, sourceSel);
         targets[next] = {sel, region, list};
         next = (next + 1) % kTargets;
@@ -132,7 +132,7 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
 // kept for the notes that follow).
 void ClearNotesFrom(uint16_t source) {
   for (uint16_t target : gNotes.feeds[source])
-    if (Region* z = gHostBlocks.blocks[target].region) {
+    if (Region* z = gHeap.host.blocks[target].region) {
       auto it = z->incoming.find(source);
       if (it != z->incoming.end() && !it->second.empty()) {
         it->second.clear();

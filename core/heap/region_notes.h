@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/heap/heap_blocks.h"
+#include "core/heap/heap_state.h"
 #include "core/heap/region.h"
 
 namespace tav::heap_detail {
@@ -101,7 +102,7 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel);
 
 // Notes that the cell at `offset` of `source` refers into the older region of `target`.
 inline void NoteIncoming(uint32_t target, uint16_t sourceSel, uint16_t offset) {
-  Region* t = gHostBlocks.blocks[target >> 16].region;
+  Region* t = gHeap.host.blocks[target >> 16].region;
   LastIncoming& last = gNotes.lastIncoming[(target >> 16) % kLastIncomingWays];
   if (last.target != t || last.source != sourceSel) {
     last = {t, sourceSel, &IncomingList(t, sourceSel)};
