@@ -53,8 +53,8 @@ void ReleaseHeap() {
   // A selector at or past `used` was not handed out since the last release, which moved
   // its count on.
   for (uint32_t sel = 0; sel < used; ++sel) ++gHeap.selectors.regionEnds[sel];
-  for (uint32_t sel = 0; sel < std::min<size_t>(used, gNotes.feeds.size()); ++sel) {
-    gNotes.feeds[sel].clear();
+  for (uint32_t sel = 0; sel < std::min<size_t>(used, gHeap.notes.feeds.size()); ++sel) {
+    gHeap.notes.feeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
   }
   gTurtleRoots.turtleList = Value();

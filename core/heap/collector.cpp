@@ -282,10 +282,10 @@ template <Pass P>
 void ForwardNameRecords() {
   if (gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel]) {
     TidyNameRecordList(gHeap.regions.collection.fromSel);
-    std::vector<uint32_t>& records = gNotes.nameRecordsInto[gHeap.regions.collection.fromSel];
+    std::vector<uint32_t>& records = gHeap.notes.nameRecordsInto[gHeap.regions.collection.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
-    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNotes.nameRecordsInto[gHeap.regions.collection.toSel].empty();
+    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].empty();
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
@@ -294,7 +294,7 @@ void ForwardNameRecords() {
         if (!takeList) NoteNameRecordInto(record, gHeap.regions.collection.toSel);
     }
     if constexpr (P == Pass::kCopy) {
-      if (takeList) gNotes.nameRecordsInto[gHeap.regions.collection.toSel].swap(records);
+      if (takeList) gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].swap(records);
       gHeap.selectors.nameRecordRefs[gHeap.regions.collection.toSel] += gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel];
       gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel] = 0;
     }
@@ -314,7 +314,7 @@ inline bool IncomingCheckHolds(const Region* r) {
   const IncomingCheck& c = r->incomingCheck;
   if (!c.valid || r->incomingChanged || gSame.end != c.endBefore) return false;
   for (unsigned i = 0; i < c.sources; ++i)
-    if (gHeap.selectors.cellsWritten[c.sourceSel[i]] || gNotes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
+    if (gHeap.selectors.cellsWritten[c.sourceSel[i]] || gHeap.notes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
       return false;
   return true;
 }
@@ -333,7 +333,7 @@ void RememberIncomingCheck(Region* r, uint32_t endBefore) {
   c.sources = 0;
   for (const auto& entry : r->incoming) {
     c.sourceSel[c.sources] = entry.first;
-    c.sourceCleared[c.sources] = gNotes.writtenCleared[entry.first];
+    c.sourceCleared[c.sources] = gHeap.notes.writtenCleared[entry.first];
     ++c.sources;
   }
   c.endBefore = endBefore;
@@ -617,7 +617,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   // As in any region a collection makes, no cell was written since.
   if (gHeap.selectors.cellsWritten[d->block]) {
     gHeap.selectors.cellsWritten[d->block] = false;
-    ++gNotes.writtenCleared[d->block];
+    ++gHeap.notes.writtenCleared[d->block];
   }
   return true;
 }

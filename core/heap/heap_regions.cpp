@@ -77,7 +77,7 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->number = number;
   gHeap.selectors.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
   gHeap.selectors.cellsWritten[h] = false;
-  ++gNotes.writtenCleared[h];
+  ++gHeap.notes.writtenCleared[h];
   r->collections = collections;
   r->block = h;
   r->younger = younger;
@@ -110,10 +110,10 @@ void FreeRegion(Region* r) {
   gHeap.selectors.regionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
-  for (uint16_t target : gNotes.feeds[h])
+  for (uint16_t target : gHeap.notes.feeds[h])
     if (Region* z = gHeap.host.blocks[target].region)
       if (z->incoming.erase(h)) z->incomingChanged = true;
-  gNotes.feeds[h].clear();
+  gHeap.notes.feeds[h].clear();
   ForgetNameRecordList(h);
   if (r->capacity > gHeap.regions.reserveCapacity) {
     if (gHeap.regions.reserveBlock) FreeReserve();

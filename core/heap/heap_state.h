@@ -21,6 +21,7 @@
 #include <deque>
 #include <type_traits>
 #include <unordered_set>
+#include <vector>
 
 #include "core/heap/region.h"
 #include "core/heap/value.h"
@@ -64,6 +65,56 @@ struct SelectorTables {
   // The selector of the newest cell region (0 without a heap), kept by the heap at every
   // change of its cell chain.
   uint16_t newestCellSelector;
+};
+
+// The list noted into last: most notes come in runs between the same two regions.
+struct LastIncoming {
+  Region* target = nullptr;
+  uint16_t source = 0;
+  std::vector<uint16_t>* list = nullptr;
+};
+// A few of them, by the target's selector: a frame refers to a procedure's text in one
+// region and to bindings in another, so notes alternate between targets.
+constexpr unsigned kLastIncomingWays = 4;
+
+// Cells noted lately as referring into an older region, with that region's block: a
+// frame or operand cell taken again from its free list mostly gets the same references
+// again, and its offset is in that region's list already. An entry holds while its stamp
+// is the current one; the stamp moves on wherever the lists may change.
+struct NotedCell {
+  uint32_t cell = 0;
+  uint16_t target = 0;
+  uint32_t stamp = 0;
+};
+constexpr unsigned kNotedCellsBits = 10;
+
+// The notes besides those each region holds (gHeap.notes; what they keep true:
+// core/heap/region_notes.h). Owned by region_notes.cpp; the heap's release empties the
+// tables of the selectors handed out.
+struct RegionNotes {
+  LastIncoming lastIncoming[kLastIncomingWays];
+  NotedCell notedCells[1u << kNotedCellsBits];
+  uint32_t notedStamp = 1;
+  // Whether an entry of lastIncoming was filled since they were last forgotten. Every
+  // entry of notedCells is made after a note, and the first note after they were
+  // forgotten fills an entry, so while this is clear there is nothing to forget.
+  bool lastIncomingFilled = false;
+  // For each selector, the blocks of the regions whose `incoming` may hold it as a
+  // source, so that freeing a region finds the notes about its cells without visiting
+  // every region. An entry can outlive its region; dropping the notes of a freed source
+  // from whatever region holds the block later is right too, since none of its cells
+  // remain. (Both tables, by selector, grow with the selectors handed out.)
+  std::vector<std::vector<uint16_t>> feeds;
+  // By selector of a cell region: the name records that refer into it. Every record with
+  // a field into the region is listed; a listed record may no longer refer into it, or
+  // be listed twice. A collection forwards the fields of the records listed for the
+  // region it collects instead of scanning every name region, which a large workspace
+  // makes costly.
+  std::vector<std::vector<uint32_t>> nameRecordsInto;
+  // By selector: how many times a collection in place cleared the region's set
+  // cellsWritten mark, so that a mark clear now and at an earlier moment tells that no
+  // cell of the region was written between.
+  std::vector<uint32_t> writtenCleared;
 };
 
 // The collection under way: the region collected and its destination.
@@ -187,6 +238,7 @@ struct RegionState {
 struct Heap {
   heap_detail::CollectionClock clock;
   heap_detail::RegionState regions{&selectors.newestCellSelector};
+  heap_detail::RegionNotes notes;
   heap_detail::HostBlocks host;
   heap_detail::SelectorTables selectors;
 };

@@ -111,7 +111,7 @@ void CheckNameRecordCounts() {
 void CheckNameRecordLists() {
   std::vector<uint64_t> listed;
   for (Region* r = gHeap.regions.cellRegions; r; r = r->older)
-    for (uint32_t record : gNotes.nameRecordsInto[r->block]) listed.push_back((uint64_t{r->block} << 32) | record);
+    for (uint32_t record : gHeap.notes.nameRecordsInto[r->block]) listed.push_back((uint64_t{r->block} << 32) | record);
   std::sort(listed.begin(), listed.end());
   for (Region* r = gHeap.regions.nameRegions; r; r = r->older) {
     uint8_t* mem = gHeap.selectors.blockMem[r->block];

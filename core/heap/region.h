@@ -26,7 +26,7 @@
 //   made only when every listed cell is of a kind whose fields change only through SetRef
 //   and its kin. It holds while `incomingChanged` stays clear and none of its source
 //   regions' cells was written since (their cellsWritten clear then and now, and not
-//   cleared between: gNotes.writtenCleared of the selector the same).
+//   cleared between: gHeap.notes.writtenCleared of the selector the same).
 // - gHeap.selectors.regionEnds[selector] moves on whenever the cells of its region may
 //   move, and only then.
 
@@ -119,7 +119,7 @@ using IncomingLists =
 
 // What the check of a collection in place met in the younger cells that refer into the
 // region: from which end of the cells met before they were reached to which end after,
-// and the regions they lie in, each with gNotes.writtenCleared of its selector then.
+// and the regions they lie in, each with gHeap.notes.writtenCleared of its selector then.
 constexpr unsigned kIncomingCheckSources = 4;
 struct IncomingCheck {
   bool valid = false;
