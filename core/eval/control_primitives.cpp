@@ -50,7 +50,7 @@ Value PopList(uint16_t code) {
 // Nothing is rooted: nothing allocates but the push, which roots the value itself. The
 // root stack needs the room it would need with the value and the call's subject rooted.
 [[gnu::always_inline]] inline Next FinishWith(EvalLevel& L, Value value) {
-  if (gRootTables.depth + 2 >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 2 >= kRootStackSize) RootStackOverflow();
   DropPlainFrame();
   PushOperandInRoom(value);  // its room checked above
   DeliverResult(L, true, Value());
@@ -61,7 +61,7 @@ Value PopList(uint16_t code) {
 // The subject is used only for the no-output error, where nothing was pushed.
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
   if (gave) return FinishWith(L, value);
-  if (gRootTables.depth + 1 >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 1 >= kRootStackSize) RootStackOverflow();
   Value subject = FSubject(gStacks.opStack);
   DropPlainFrame();
   DeliverResult(L, false, subject);

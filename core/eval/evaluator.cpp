@@ -370,7 +370,7 @@ Value NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
   // checked here for every element alike.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   Value element = cell ? ListFirst(cell) : Value();
   // The elements a procedure text holds most once it ran: name records, dotted and
   // quoted words that hold their record, numbers and lists. They allocate nothing.
@@ -598,7 +598,7 @@ void StartToken(EvalLevel& L) {
                                                     int unrooted) {
   RaiseErrorLeftBy(code);
   bool gave = static_cast<bool>(result);
-  if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropPlainFrame();
   if (gave) PushOperandInRoom(result);  // its room checked above
   DeliverResult(L, gave, subject);
@@ -613,7 +613,7 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   // root stack, and holds the subject rooted while it runs; a direct call uses none, so
   // it takes no root and only its room is checked. The subject is read from the frame,
   // which is still on top, after the call.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   Value result;
   if (CallCommonPrimitive(code, inputs, result))
     return EndPrimitiveCall(L, code, result, FSubject(gStacks.opStack), 1);

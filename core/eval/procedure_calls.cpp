@@ -146,7 +146,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   Value records[kAtOnce];
   const int count = KnownInputRecords(names, variable, records);
   Value cells;
-  if (count > 0 && gRootTables.depth + 1 + 3 <= kRootStackSize)
+  if (count > 0 && gHeap.roots.depth + 1 + 3 <= kRootStackSize)
     cells = AllocateCellsWithoutCollecting(uint32_t(count) * saved_binding::kSize);
   for (int made = 0; names.get(); names = variable ? Value() : ListNext(names), ++made) {
     Value name = cells ? records[made] : InputRecord(ListFirst(names));  // records never move

@@ -16,7 +16,7 @@ using namespace heap_detail;
 
 Value NewListCell(uint8_t layout, Value element, Value next) {
   // The roots it would take, whether or not it takes them.
-  if (gRootTables.depth + 2 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 2 > kRootStackSize) RootStackOverflow();
   Value c = TakeCellsWithoutCollecting(list_cell::kSize);
   if (!c) {
     Root e(element), n(next);
@@ -103,7 +103,7 @@ Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
 
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
   // The roots it would take, whether or not it takes them.
-  if (gRootTables.depth + 1 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 1 > kRootStackSize) RootStackOverflow();
   Value c = TakeCellsWithoutCollecting(joined_word::kSize);
   if (!c) {
     Root r(rest);
@@ -163,7 +163,7 @@ Value FillSavedBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldV
 
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
   // The roots it would take, whether or not it takes them.
-  if (gRootTables.depth + 3 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 3 > kRootStackSize) RootStackOverflow();
   Value c = TakeCellsWithoutCollecting(saved_binding::kSize);
   if (!c) {
     Root name(nameRecord), old(oldValue), nx(next);
@@ -178,7 +178,7 @@ Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Valu
 Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
                                         const Value* oldValues, Value next) {
   // The roots each binding would take, whether or not it takes them.
-  if (gRootTables.depth + 3 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 3 > kRootStackSize) RootStackOverflow();
   Value first = TakeCellsWithoutCollecting(uint32_t(n) * saved_binding::kSize);
   if (!first) return Value();
   // The cells lie one after the other, as n allocations in turn would place them.

@@ -249,7 +249,7 @@ void ForwardWrittenCells() {
 template <Pass P>
 void ForwardRegisteredVariables() {
   const uint16_t fromSel = gHeap.regions.collection.fromSel;
-  Value* const marker = &gRootTables.manyMarker;
+  Value* const marker = &gHeap.roots.manyMarker;
   HeapAccess::Refresh(*marker, uint32_t{fromSel} << 16);
   auto forward = [fromSel](Value* v) {
     const uint32_t raw = v->raw();
@@ -259,7 +259,7 @@ void ForwardRegisteredVariables() {
     if (v->selector() == fromSel) HeapAccess::Refresh(*v, ForwardRaw<P>(raw));
 #endif
   };
-  for (const RootEntry* e = gRootTables.rootStack, *end = gRootTables.rootStack + gRootTables.depth; e != end; ++e) {
+  for (const RootEntry* e = gHeap.roots.rootStack, *end = gHeap.roots.rootStack + gHeap.roots.depth; e != end; ++e) {
     Value* const v = e->single;
     if (v->selector() != fromSel) [[likely]] {
 #if TAVRINO_CHECK_REFS

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <source_location>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +28,41 @@
 #include "core/heap/value.h"
 
 namespace tav {
+
+constexpr int kRootStackSize = 150;
+constexpr int kTempTableSize = 16;
+
+#if TAVRINO_CHECK_REFS
+using RootPlace = std::source_location;
+#else
+// Nothing, in the shape of std::source_location's default argument.
+struct RootPlace {
+  static constexpr RootPlace current() { return {}; }
+};
+#endif
+
+// An entry registers one variable, or every element of a vector. A vector's entry points
+// to the tables' `manyMarker` as its variable, which the collector sets to the selector of
+// the region it collects before it walks the stack: one comparison of each entry's
+// variable then tells both the variables into the region and the vectors from the rest.
+struct RootEntry {
+  Value* single = nullptr;              // the variable, or the marker of a vector
+  std::vector<Value>* many = nullptr;   // the vector, or null
+  [[no_unique_address]] RootPlace where;
+};
+
+// The three tables of roots (gHeap.roots; what they hold: core/heap/roots.h). Owned by
+// roots.cpp; ResetRootTables empties them, and a catch point cuts the root stack back to
+// the depth it saved.
+struct RootTables {
+  RootEntry rootStack[kRootStackSize];  // `RootStack`, the oldest entry first
+  int depth = 0;                        // its entries in use
+  Value* tempSt[kTempTableSize];        // `TempSt`; entry 0 is `Stack`
+  int tempStCount = 0;
+  Value* tempOp[kTempTableSize];        // `TempOp`; entry 0 is `OpStack`
+  int tempOpCount = 0;
+  Value manyMarker;                     // what a vector's entry points to (see RootEntry)
+};
 
 namespace heap_detail {
 
@@ -237,6 +273,7 @@ struct RegionState {
 // object reached directly (no pointer on the evaluator's paths). Owned by cell_heap.cpp.
 struct Heap {
   heap_detail::CollectionClock clock;
+  RootTables roots;
   heap_detail::RegionState regions{&selectors.newestCellSelector};
   heap_detail::RegionNotes notes;
   heap_detail::HostBlocks host;

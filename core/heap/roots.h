@@ -15,34 +15,12 @@
 // is made at almost every step of the evaluator.
 
 #include <cstddef>
-#include <source_location>
 #include <vector>
 
+#include "core/heap/heap_state.h"
 #include "core/heap/value.h"
 
 namespace tav {
-
-constexpr int kRootStackSize = 150;
-constexpr int kTempTableSize = 16;
-
-#if TAVRINO_CHECK_REFS
-using RootPlace = std::source_location;
-#else
-// Nothing, in the shape of std::source_location's default argument.
-struct RootPlace {
-  static constexpr RootPlace current() { return {}; }
-};
-#endif
-
-// An entry registers one variable, or every element of a vector. A vector's entry points
-// to the tables' `manyMarker` as its variable, which the collector sets to the selector of
-// the region it collects before it walks the stack: one comparison of each entry's
-// variable then tells both the variables into the region and the vectors from the rest.
-struct RootEntry {
-  Value* single = nullptr;              // the variable, or the marker of a vector
-  std::vector<Value>* many = nullptr;   // the vector, or null
-  [[no_unique_address]] RootPlace where;
-};
 
 // The raw operations, for permanent registrations and for catch points.
 void PushRoot(Value* variable, RootPlace where = RootPlace::current());
@@ -52,33 +30,21 @@ const RootEntry& RootStackEntry(int index);  // 0 = the oldest
 // A catch point cuts the root stack back to the depth it saved.
 void CutRootStack(int depth);
 
-// The three tables. Owned by roots.cpp; ResetRootTables empties them, and a catch point
-// cuts the root stack back to the depth it saved.
-struct RootTables {
-  RootEntry rootStack[kRootStackSize];  // `RootStack`, the oldest entry first
-  int depth = 0;                        // its entries in use
-  Value* tempSt[kTempTableSize];        // `TempSt`; entry 0 is `Stack`
-  int tempStCount = 0;
-  Value* tempOp[kTempTableSize];        // `TempOp`; entry 0 is `OpStack`
-  int tempOpCount = 0;
-  Value manyMarker;                     // what a vector's entry points to (see RootEntry)
-};
-extern RootTables gRootTables;
 [[noreturn]] void RootStackOverflow();
 [[noreturn]] void RootStackMisuse();
 
 class Root {
  public:
   explicit Root(Value v = Value(), RootPlace where = RootPlace::current()) : value_(v) {
-    if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
-    depth_ = gRootTables.depth;
-    gRootTables.rootStack[gRootTables.depth++] = {&value_, nullptr, where};
+    if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
+    depth_ = gHeap.roots.depth;
+    gHeap.roots.rootStack[gHeap.roots.depth++] = {&value_, nullptr, where};
   }
   ~Root() {
     // A catch point may already have cut the stack below us; otherwise we are on top.
-    if (gRootTables.depth > depth_) {
-      if (gRootTables.depth != depth_ + 1) RootStackMisuse();
-      --gRootTables.depth;
+    if (gHeap.roots.depth > depth_) {
+      if (gHeap.roots.depth != depth_ + 1) RootStackMisuse();
+      --gHeap.roots.depth;
     }
   }
   Root(const Root&) = delete;

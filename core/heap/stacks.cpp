@@ -108,7 +108,7 @@ namespace stacks_detail {
 void PushFullFrame(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
-  if (gRootTables.depth + 5 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 5 > kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
     Value f = TakeFrameCell();
     FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);

@@ -135,7 +135,7 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 
 [[gnu::always_inline]] inline void PushOperand(Value v) {
   // The same root-stack room is needed whether or not a free cell is at hand.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   PushOperandInRoom(v);
 }
 
@@ -205,7 +205,7 @@ namespace stacks_detail {
 [[gnu::always_inline]] inline uint8_t* PushFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                  Value subject) {
   Value f;
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   if (gFreeLists.frames) {
     f = gFreeLists.frames;
     gFreeLists.frames = GetRef(f, frame::kNext);
