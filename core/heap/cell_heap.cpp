@@ -108,7 +108,7 @@ bool InitHeap(const HeapOptions& options) {
   PushRoot(&gTurtleRoots.turtleList);
   PushRoot(&gTurtleRoots.defaultTurtle);
   InitErrorState();
-  gStacks.procedureDepth = 0;
+  gHeap.stacks.procedureDepth = 0;
   SetCatchPointExists(false);
   MakeDefaultTurtle();
   return true;

@@ -64,6 +64,16 @@ struct RootTables {
   Value manyMarker;                     // what a vector's entry points to (see RootEntry)
 };
 
+// The two stacks (gHeap.stacks; what they keep true: core/heap/stacks.h). Owned by
+// stacks.cpp (InitStacks empties them); the evaluator pushes
+// and pops through the functions below, and unwinding sets the tops back.
+struct Stacks {
+  Value stack;                 // `Stack`: the operand chain, top first
+  Value opStack;               // `OpStack`: the frame chain, top first
+  int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
+  Value innermostLoop;         // the innermost loop frame, or null (stacks.h)
+};
+
 namespace heap_detail {
 
 // What moves on with every collection. Owned by the collector (collector.cpp); the
@@ -273,6 +283,7 @@ struct RegionState {
 // object reached directly (no pointer on the evaluator's paths). Owned by cell_heap.cpp.
 struct Heap {
   heap_detail::CollectionClock clock;
+  Stacks stacks;
   RootTables roots;
   heap_detail::RegionState regions{&selectors.newestCellSelector};
   heap_detail::RegionNotes notes;

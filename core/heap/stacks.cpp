@@ -10,8 +10,6 @@
 
 namespace tav {
 
-Stacks gStacks;
-
 namespace stacks_detail {
 
 FreeLists gFreeLists;
@@ -57,18 +55,18 @@ Value TakeFrameCell() {
 }  // namespace
 
 void InitStacks() {
-  gStacks.stack = Value();
+  gHeap.stacks.stack = Value();
   SetOperatorChain(Value());
   gFreeLists.operands = Value();
   gFreeLists.frames = Value();
-  gStacks.procedureDepth = 0;
-  PushTempSt(&gStacks.stack);
-  PushTempOp(&gStacks.opStack);
+  gHeap.stacks.procedureDepth = 0;
+  PushTempSt(&gHeap.stacks.stack);
+  PushTempOp(&gHeap.stacks.opStack);
 }
 
 int OperandCount() {
   int n = 0;
-  for (Value c = gStacks.stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
+  for (Value c = gHeap.stacks.stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
   return n;
 }
 
@@ -91,14 +89,14 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
   StoreCellBytes(p + frame::kSavedCode, in.savedCode);
   p[frame::kSavedInputs] = in.savedInputs;
   CellRefWriter refs(f);
-  refs.Set(frame::kNext, gStacks.opStack);
+  refs.Set(frame::kNext, gHeap.stacks.opStack);
   refs.Set(frame::kSubject, subject);
   refs.Set(frame::kSavedLines, lines);
   refs.Set(frame::kBindings, bindings);
   refs.Set(frame::kSavedStack, saved);
   refs.Set(frame::kSavedValue, value);
-  gStacks.opStack = f;
-  if (in.code == kFrameProcedure) ++gStacks.procedureDepth;
+  gHeap.stacks.opStack = f;
+  if (in.code == kFrameProcedure) ++gHeap.stacks.procedureDepth;
 }
 
 }  // namespace
@@ -124,7 +122,7 @@ void PushFullFrame(const FullFrame& in) {
 
 int OperatorCount() {
   int n = 0;
-  for (Value c = gStacks.opStack; c; c = GetRef(c, frame::kNext)) ++n;
+  for (Value c = gHeap.stacks.opStack; c; c = GetRef(c, frame::kNext)) ++n;
   return n;
 }
 

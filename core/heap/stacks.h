@@ -31,16 +31,6 @@
 
 namespace tav {
 
-// The two stacks. Owned by stacks.cpp (InitStacks empties them); the evaluator pushes
-// and pops through the functions below, and unwinding sets the tops back.
-struct Stacks {
-  Value stack;                 // `Stack`: the operand chain, top first
-  Value opStack;               // `OpStack`: the frame chain, top first
-  int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
-  Value innermostLoop;         // the innermost loop frame, or null (see the top)
-};
-extern Stacks gStacks;
-
 // Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
 // entry 1.
 void InitStacks();
@@ -84,7 +74,7 @@ inline Value PopListFrame();
 int OperatorCount();
 // Forgets the innermost loop frame: for the collector (EmptyFreeLists) and DropBodyFrame's
 // callers.
-inline void ForgetInnermostLoop() { gStacks.innermostLoop = Value(); }
+inline void ForgetInnermostLoop() { gHeap.stacks.innermostLoop = Value(); }
 // Sets `OpStack` to another chain of frames (or to none).
 inline void SetOperatorChain(Value top);
 // The innermost frame of code `kFrameLoop` on `OpStack`, or null.
@@ -129,8 +119,8 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
   }
   CellRefWriter refs(cell);
   refs.Set(operand_cell::kValue, v);
-  refs.Set(operand_cell::kNext, gStacks.stack);
-  gStacks.stack = cell;
+  refs.Set(operand_cell::kNext, gHeap.stacks.stack);
+  gHeap.stacks.stack = cell;
 }
 
 [[gnu::always_inline]] inline void PushOperand(Value v) {
@@ -141,10 +131,10 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 
 inline Value PopOperand() {
   using namespace stacks_detail;
-  if (!gStacks.stack) EmptyStack();
-  Value cell = gStacks.stack;
+  if (!gHeap.stacks.stack) EmptyStack();
+  Value cell = gHeap.stacks.stack;
   Value v = GetRef(cell, operand_cell::kValue);
-  gStacks.stack = GetRef(cell, operand_cell::kNext);
+  gHeap.stacks.stack = GetRef(cell, operand_cell::kNext);
   if (IsInNewestRegion(cell)) {
     LinkFree(cell, operand_cell::kNext, gFreeLists.operands);
     gFreeLists.operands = cell;
@@ -153,7 +143,7 @@ inline Value PopOperand() {
 }
 
 inline Value PickOperand(int n) {
-  Value cell = gStacks.stack;
+  Value cell = gHeap.stacks.stack;
   for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
   if (!cell) stacks_detail::EmptyStack();
   return GetRef(cell, operand_cell::kValue);
@@ -164,11 +154,11 @@ inline Value PickOperand(int n) {
 // after every link.
 inline void DropOperands(int n) {
   using namespace stacks_detail;
-  Value cell = gStacks.stack;
+  Value cell = gHeap.stacks.stack;
   Value free = gFreeLists.operands;
   for (; n > 0; --n) {
     if (!cell) {
-      gStacks.stack = cell;
+      gHeap.stacks.stack = cell;
       gFreeLists.operands = free;
       EmptyStack();
     }
@@ -179,7 +169,7 @@ inline void DropOperands(int n) {
     }
     cell = next;
   }
-  gStacks.stack = cell;
+  gHeap.stacks.stack = cell;
   gFreeLists.operands = free;
 }
 
@@ -197,7 +187,7 @@ inline void DropOperands(int n) {
     LinkFree(below, operand_cell::kNext, free);
     free = below;
   }
-  gStacks.stack = next;
+  gHeap.stacks.stack = next;
   gFreeLists.operands = free;
 }
 
@@ -227,8 +217,8 @@ namespace stacks_detail {
   StoreCellBytes(p + frame::kSavedValue, uint32_t{0});
   CellRefWriter refs(f);
   refs.Set(frame::kSubject, subject);
-  refs.Set(frame::kNext, gStacks.opStack);
-  gStacks.opStack = f;
+  refs.Set(frame::kNext, gHeap.stacks.opStack);
+  gHeap.stacks.opStack = f;
   return p;
 }
 }  // namespace stacks_detail
@@ -236,7 +226,7 @@ namespace stacks_detail {
 [[gnu::always_inline]] inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                     Value subject) {
   uint8_t* p = stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
-  if (code == kFrameLoop) gStacks.innermostLoop = gStacks.opStack;
+  if (code == kFrameLoop) gHeap.stacks.innermostLoop = gHeap.stacks.opStack;
   return p;
 }
 
@@ -252,13 +242,13 @@ namespace stacks_detail {
 inline void PushOperatorFull(const FullFrame& f) {
   const uint16_t code = f.code;
   stacks_detail::PushFullFrame(f);
-  if (code == kFrameLoop) gStacks.innermostLoop = gStacks.opStack;
+  if (code == kFrameLoop) gHeap.stacks.innermostLoop = gHeap.stacks.opStack;
 }
 
 namespace stacks_detail {
 // Unlinks the top frame, whose counts the caller has kept.
 [[gnu::always_inline]] inline void UnlinkTopFrame(Value top) {
-  gStacks.opStack = GetRef(top, frame::kNext);
+  gHeap.stacks.opStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
     LinkFree(top, frame::kNext, gFreeLists.frames);
     gFreeLists.frames = top;
@@ -268,10 +258,10 @@ namespace stacks_detail {
 // Out of line: the hot pops of frames of known kinds take the variants below, and the
 // evaluator's loop keeps fewer registers without a copy of this one at every other site.
 [[gnu::noinline]] inline void RemoveTopFrame() {
-  if (!gStacks.opStack) EmptyStack();
-  Value top = gStacks.opStack;
+  if (!gHeap.stacks.opStack) EmptyStack();
+  Value top = gHeap.stacks.opStack;
   const uint16_t code = GetU16(top, frame::kCode);
-  if (code == kFrameProcedure) --gStacks.procedureDepth;
+  if (code == kFrameProcedure) --gHeap.stacks.procedureDepth;
   if (code == kFrameLoop) ForgetInnermostLoop();
   UnlinkTopFrame(top);
 }
@@ -280,51 +270,51 @@ namespace stacks_detail {
 inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
 
 inline void DropBodyFrame() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
 #if TAVRINO_CHECK_REFS
-  if (GetU16(gStacks.opStack, frame::kCode) == kFrameProcedure) stacks_detail::WrongFrameKind();
+  if (GetU16(gHeap.stacks.opStack, frame::kCode) == kFrameProcedure) stacks_detail::WrongFrameKind();
 #endif
-  stacks_detail::UnlinkTopFrame(gStacks.opStack);
+  stacks_detail::UnlinkTopFrame(gHeap.stacks.opStack);
 }
 
 inline void DropPlainFrame() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
 #if TAVRINO_CHECK_REFS
-  const uint16_t code = GetU16(gStacks.opStack, frame::kCode);
+  const uint16_t code = GetU16(gHeap.stacks.opStack, frame::kCode);
   if (code == kFrameProcedure || code == kFrameLoop) stacks_detail::WrongFrameKind();
 #endif
-  stacks_detail::UnlinkTopFrame(gStacks.opStack);
+  stacks_detail::UnlinkTopFrame(gHeap.stacks.opStack);
 }
 
 inline Value PopListFrame() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
-  Value top = gStacks.opStack;
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
+  Value top = gHeap.stacks.opStack;
   Value v = GetRef(top, frame::kSavedValue);
 #if TAVRINO_CHECK_REFS
   if (GetU16(top, frame::kCode) == kFrameLoop) stacks_detail::WrongFrameKind();
 #endif
-  if (GetU16(top, frame::kCode) == kFrameProcedure) --gStacks.procedureDepth;
+  if (GetU16(top, frame::kCode) == kFrameProcedure) --gHeap.stacks.procedureDepth;
   stacks_detail::UnlinkTopFrame(top);
   return v;
 }
 
 inline Value PopOperator() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
-  Value v = GetRef(gStacks.opStack, frame::kSavedValue);
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
+  Value v = GetRef(gHeap.stacks.opStack, frame::kSavedValue);
   stacks_detail::RemoveTopFrame();
   return v;
 }
 
 inline void SetOperatorChain(Value top) {
-  gStacks.opStack = top;
+  gHeap.stacks.opStack = top;
   ForgetInnermostLoop();
 }
 
 inline Value InnermostLoopFrame() {
-  if (gStacks.innermostLoop) return gStacks.innermostLoop;
-  Value f = gStacks.opStack;
+  if (gHeap.stacks.innermostLoop) return gHeap.stacks.innermostLoop;
+  Value f = gHeap.stacks.opStack;
   while (f && GetU16(f, frame::kCode) != kFrameLoop) f = GetRef(f, frame::kNext);
-  gStacks.innermostLoop = f;
+  gHeap.stacks.innermostLoop = f;
   return f;
 }
 

@@ -350,7 +350,7 @@ void Environment(TavEnvironmentServiceRecord* r) {
   ServiceScope scope;
   LibraryHost& host = CurrentLibraryHost();
   switch (r->service) {
-    case TAV_ENVIRONMENT_TOP_FRAME: r->result = Raw(gStacks.opStack); break;
+    case TAV_ENVIRONMENT_TOP_FRAME: r->result = Raw(gHeap.stacks.opStack); break;
     case TAV_ENVIRONMENT_DATA_SEGMENT: r->wordResult = 0; break;
     case TAV_ENVIRONMENT_MAIN_WINDOW: r->pointerResult = host.MainWindowObject(); break;
     case TAV_ENVIRONMENT_MAIN_WINDOW_HANDLE: r->handleResult = host.WindowHandle(host.MainWindowObject()); break;
