@@ -74,6 +74,17 @@ struct Stacks {
   Value innermostLoop;         // the innermost loop frame, or null (stacks.h)
 };
 
+namespace stacks_detail {
+
+// The free lists of the two stacks' cells (gHeap.freeLists; what they keep true:
+// core/heap/free_lists.h).
+struct FreeLists {
+  Value operands;
+  Value frames;
+};
+
+}  // namespace stacks_detail
+
 namespace heap_detail {
 
 // What moves on with every collection. Owned by the collector (collector.cpp); the
@@ -284,6 +295,7 @@ struct RegionState {
 struct Heap {
   heap_detail::CollectionClock clock;
   Stacks stacks;
+  stacks_detail::FreeLists freeLists;
   RootTables roots;
   heap_detail::RegionState regions{&selectors.newestCellSelector};
   heap_detail::RegionNotes notes;

@@ -12,8 +12,6 @@ namespace tav {
 
 namespace stacks_detail {
 
-FreeLists gFreeLists;
-
 Value NewOperandCell() {
   Value cell = CleanIfNeeded(operand_cell::kSize, Chain::kCells);
   SetU8(cell, 0, kTagOperand);
@@ -34,19 +32,17 @@ Value NewFrameCell() {
 
 }  // namespace stacks_detail
 
-using stacks_detail::gFreeLists;
-
 void EmptyFreeLists() {
-  gFreeLists = {};
+  gHeap.freeLists = {};
   ForgetInnermostLoop();
 }
 
 namespace {
 
 Value TakeFrameCell() {
-  if (gFreeLists.frames) {
-    Value cell = gFreeLists.frames;
-    gFreeLists.frames = GetRef(cell, frame::kNext);
+  if (gHeap.freeLists.frames) {
+    Value cell = gHeap.freeLists.frames;
+    gHeap.freeLists.frames = GetRef(cell, frame::kNext);
     return cell;
   }
   return stacks_detail::NewFrameCell();
@@ -57,8 +53,8 @@ Value TakeFrameCell() {
 void InitStacks() {
   gHeap.stacks.stack = Value();
   SetOperatorChain(Value());
-  gFreeLists.operands = Value();
-  gFreeLists.frames = Value();
+  gHeap.freeLists.operands = Value();
+  gHeap.freeLists.frames = Value();
   gHeap.stacks.procedureDepth = 0;
   PushTempSt(&gHeap.stacks.stack);
   PushTempOp(&gHeap.stacks.opStack);
@@ -107,7 +103,7 @@ void PushFullFrame(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
   if (gHeap.roots.depth + 5 > kRootStackSize) RootStackOverflow();
-  if (gFreeLists.frames) {
+  if (gHeap.freeLists.frames) {
     Value f = TakeFrameCell();
     FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);
     return;

@@ -109,9 +109,9 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 [[gnu::always_inline]] inline void PushOperandInRoom(Value v) {
   using namespace stacks_detail;
   Value cell;
-  if (gFreeLists.operands) {
-    cell = gFreeLists.operands;
-    gFreeLists.operands = GetRef(cell, operand_cell::kNext);
+  if (gHeap.freeLists.operands) {
+    cell = gHeap.freeLists.operands;
+    gHeap.freeLists.operands = GetRef(cell, operand_cell::kNext);
   } else {
     Root keep(v);
     cell = NewOperandCell();
@@ -136,8 +136,8 @@ inline Value PopOperand() {
   Value v = GetRef(cell, operand_cell::kValue);
   gHeap.stacks.stack = GetRef(cell, operand_cell::kNext);
   if (IsInNewestRegion(cell)) {
-    LinkFree(cell, operand_cell::kNext, gFreeLists.operands);
-    gFreeLists.operands = cell;
+    LinkFree(cell, operand_cell::kNext, gHeap.freeLists.operands);
+    gHeap.freeLists.operands = cell;
   }
   return v;
 }
@@ -155,11 +155,11 @@ inline Value PickOperand(int n) {
 inline void DropOperands(int n) {
   using namespace stacks_detail;
   Value cell = gHeap.stacks.stack;
-  Value free = gFreeLists.operands;
+  Value free = gHeap.freeLists.operands;
   for (; n > 0; --n) {
     if (!cell) {
       gHeap.stacks.stack = cell;
-      gFreeLists.operands = free;
+      gHeap.freeLists.operands = free;
       EmptyStack();
     }
     const Value next = GetRef(cell, operand_cell::kNext);
@@ -170,7 +170,7 @@ inline void DropOperands(int n) {
     cell = next;
   }
   gHeap.stacks.stack = cell;
-  gFreeLists.operands = free;
+  gHeap.freeLists.operands = free;
 }
 
 // DropOperands(2) for a caller that holds both cells: `top`, the operand chain's top, and
@@ -178,7 +178,7 @@ inline void DropOperands(int n) {
 [[gnu::always_inline]] inline void DropTopTwoOperands(Value top, Value below) {
   using namespace stacks_detail;
   const Value next = GetRef(below, operand_cell::kNext);
-  Value free = gFreeLists.operands;
+  Value free = gHeap.freeLists.operands;
   if (IsInNewestRegion(top)) {
     LinkFree(top, operand_cell::kNext, free);
     free = top;
@@ -188,7 +188,7 @@ inline void DropOperands(int n) {
     free = below;
   }
   gHeap.stacks.stack = next;
-  gFreeLists.operands = free;
+  gHeap.freeLists.operands = free;
 }
 
 namespace stacks_detail {
@@ -196,9 +196,9 @@ namespace stacks_detail {
                                                  Value subject) {
   Value f;
   if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
-  if (gFreeLists.frames) {
-    f = gFreeLists.frames;
-    gFreeLists.frames = GetRef(f, frame::kNext);
+  if (gHeap.freeLists.frames) {
+    f = gHeap.freeLists.frames;
+    gHeap.freeLists.frames = GetRef(f, frame::kNext);
   } else {
     Root keep(subject);
     f = NewFrameCell();
@@ -250,8 +250,8 @@ namespace stacks_detail {
 [[gnu::always_inline]] inline void UnlinkTopFrame(Value top) {
   gHeap.stacks.opStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
-    LinkFree(top, frame::kNext, gFreeLists.frames);
-    gFreeLists.frames = top;
+    LinkFree(top, frame::kNext, gHeap.freeLists.frames);
+    gHeap.freeLists.frames = top;
   }
 }
 
