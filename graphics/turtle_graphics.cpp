@@ -29,6 +29,7 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_making.h"
 #include "graphics/turtle_primitives.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 
@@ -40,6 +41,9 @@ std::unique_ptr<GraphicsArea> MakeGraphWindow(LogoMainWindow* main, QWidget* cli
 }
 
 const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics, EraseAllTurtles};
+
+const LibraryTurtles kLibraryTurtles = {&gTurtleRoots.turtleList, &TellChain.ActiveChain, &gTurtleRoots.defaultTurtle,
+                                        CloneDefaultTurtle};
 
 const GraphWindowParts kWindowParts = {
     InstallGraphMouse,   RemoveGraphMouse,  CancelBoxPress,     HandleBoxMouse,    HandleGraphMouse,
@@ -53,6 +57,7 @@ const GraphWindowParts kWindowParts = {
 void InstallGraphWindowParts() { InstallGraphWindowParts(&kWindowParts); }
 
 void InstallTurtleGraphics() {
+  RegisterTurtleRoots();
   InitTurtleMotionUnit();
   InstallGraphWindowParts();
   InstallTurtleGraphicsUnit(&kUnit);
@@ -66,7 +71,7 @@ void InstallTurtleGraphics() {
   InstallTurtleBoxes();
   InstallTurtleChooserTurtles();
   InstallTurtleFactsForChoosers();
-  SetActiveTurtleChain(&TellChain.ActiveChain);
+  InstallLibraryTurtles(&kLibraryTurtles);
 }
 
 void InitTurtleMotionUnit() {

@@ -203,26 +203,6 @@ Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
   return c;
 }
 
-void MakeDefaultTurtle() {
-  if (gTurtleRoots.defaultTurtle) return;
-  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
-  uint8_t* p = CellPtr(t);
-  std::memset(p, 0, turtle::kSize);
-  p[0] = kTagTurtle;
-  p[turtle::kPhase] = 1;
-  p[turtle::kPen] = 1;
-  p[turtle::kPenColour] = 0;
-  Wr16(p + turtle::kPenWidth, 1);
-  p[turtle::kFlags] = 1;
-  gTurtleRoots.defaultTurtle = t;
-}
-
-Value CloneDefaultTurtle() {
-  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
-  std::memcpy(CellPtr(t), CellPtr(gTurtleRoots.defaultTurtle), turtle::kSize);
-  return t;
-}
-
 // ---- Images ---------------------------------------------------------------------------
 
 void FreeImageBitmaps(Value image) {

@@ -57,8 +57,10 @@ void ReleaseHeap() {
     gHeap.notes.feeds[sel].clear();
     ForgetNameRecordList(static_cast<uint16_t>(sel));
   }
-  gTurtleRoots.turtleList = Value();
-  gTurtleRoots.defaultTurtle = Value();
+  if (const OwnRoots* own = gHeap.roots.own) {
+    *own->chain = Value();
+    *own->pattern = Value();
+  }
   ResetRootTables();
 }
 
@@ -105,12 +107,15 @@ bool InitHeap(const HeapOptions& options) {
   if (!gHeap.regions.cellRegions || !gHeap.regions.nameRegions) return false;
 
   InitStacks();
-  PushRoot(&gTurtleRoots.turtleList);
-  PushRoot(&gTurtleRoots.defaultTurtle);
+  const OwnRoots* own = gHeap.roots.own;
+  if (own) {
+    PushRoot(own->chain);
+    PushRoot(own->pattern);
+  }
   InitErrorState();
   gHeap.stacks.procedureDepth = 0;
   SetCatchPointExists(false);
-  MakeDefaultTurtle();
+  if (own) *own->pattern = own->makePattern();
   return true;
 }
 
@@ -200,5 +205,7 @@ std::vector<uint16_t> CollectionQueueOrder() {
 }
 
 bool HeapStressMode() { return gHeap.regions.stress; }
+
+bool HeapIsSetUp() { return gHeap.regions.initialised; }
 
 }  // namespace tav

@@ -80,9 +80,10 @@ struct RegionInfo {
   bool queued;
 };
 
-// Sets up the heap, the stacks, the root tables and the permanent values of the heap
-// itself (the turtle list and the turtle template). A heap set up before is released
-// first. False when a region cannot be made. Allocates.
+// Sets up the heap, the stacks and the root tables, with the roots of their own that a
+// unit above registered (core/heap/roots.h: the turtle list and the turtle template, made
+// as the last step). A heap set up before is released first. False when a region cannot
+// be made. Allocates.
 bool InitHeap(const HeapOptions& options = {});
 // Releases every block and every phase bitmap. For tests and the end of the program.
 void ReleaseHeap();
@@ -104,6 +105,8 @@ std::vector<RegionInfo> NameRegionInfo();
 // The handles of the queued regions' blocks in the order they will be collected.
 std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
+// Between InitHeap and ReleaseHeap: whether there is a heap to make values in.
+bool HeapIsSetUp();
 
 // Whether the reference lies in a region that collections move (not a name region).
 bool IsMovableRef(Value v);

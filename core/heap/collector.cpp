@@ -203,19 +203,26 @@ void ForwardOperandChains() {
   }
 }
 
-// 2. The turtles, and 3. the template's shape.
+// 2. The roots of their own (core/heap/roots.h): the chain's variable, every cell of the
+// chain in turn, and 3. the cell off the chain. Of the cell off the chain (the turtles'
+// template) only the first field is ever set: it is on no chain and is never told or
+// tinted, so that its other fields are null and forwarding them changes nothing.
 template <Pass P>
-void ForwardTurtles() {
-  ForwardVar<P>(&gTurtleRoots.turtleList);
-  for (uint32_t c = gTurtleRoots.turtleList.raw(); c;) {
+[[gnu::always_inline]] inline void ForwardOwnRootFields(uint8_t* p) {
+  for (unsigned field : kOwnRootFields) ForwardField<P>(p, field);
+}
+
+template <Pass P>
+void ForwardOwnRoots() {
+  const OwnRoots* own = gHeap.roots.own;
+  if (!own) return;
+  ForwardVar<P>(own->chain);
+  for (uint32_t c = own->chain->raw(); c;) {
     uint8_t* p = MemOf(c);
-    ForwardField<P>(p, turtle::kShape);
-    ForwardField<P>(p, turtle::kTintCache);
-    ForwardField<P>(p, turtle::kNextTold);
-    ForwardField<P>(p, turtle::kNext);
-    c = Rd32(p + turtle::kNext);
+    ForwardOwnRootFields<P>(p);
+    c = Rd32(p + kOwnRootLink);
   }
-  if (gTurtleRoots.defaultTurtle) ForwardField<P>(MemOf(gTurtleRoots.defaultTurtle.raw()), turtle::kShape);
+  if (*own->pattern) ForwardOwnRootFields<P>(MemOf(own->pattern->raw()));
 }
 
 // 4. Frame chains: their tops, the same way as the operand chains.
@@ -454,7 +461,7 @@ template <Pass P = Pass::kCopy>
 void ForwardRoots(bool mayMerge) {
   static_assert(P != Pass::kCheckCells, "the roots of a collection in place are met by its check");
   ForwardOperandChains<P>();
-  ForwardTurtles<P>();
+  ForwardOwnRoots<P>();
   ForwardFrameChains<P>();
   ForwardWrittenCells<P>();
   if constexpr (P == Pass::kCheck)

@@ -51,6 +51,8 @@ struct RootEntry {
   [[no_unique_address]] RootPlace where;
 };
 
+struct OwnRoots;
+
 // The three tables of roots (gHeap.roots; what they hold: core/heap/roots.h). Owned by
 // roots.cpp; ResetRootTables empties them, and a catch point cuts the root stack back to
 // the depth it saved.
@@ -62,6 +64,7 @@ struct RootTables {
   Value* tempOp[kTempTableSize];        // `TempOp`; entry 0 is `OpStack`
   int tempOpCount = 0;
   Value manyMarker;                     // what a vector's entry points to (see RootEntry)
+  const OwnRoots* own = nullptr;        // the roots of their own, registered (roots.h)
 };
 
 // The two stacks (gHeap.stacks; what they keep true: core/heap/stacks.h). Owned by

@@ -5,8 +5,6 @@
 
 namespace tav {
 
-TurtleRoots gTurtleRoots;
-
 namespace {
 
 int PushEntry(const RootEntry& entry) {
@@ -63,6 +61,12 @@ void PushTempOp(Value* top) { PushTemp(gHeap.roots.tempOp, gHeap.roots.tempOpCou
 void PopTempOp(int count) { PopTemp(gHeap.roots.tempOpCount, count); }
 int TempOpCount() { return gHeap.roots.tempOpCount; }
 Value* TempOpEntry(int index) { return gHeap.roots.tempOp[index]; }
+
+void RegisterOwnRoots(const OwnRoots* roots) {
+  // A heap set up already would have neither variable on its root stack.
+  if (gHeap.regions.initialised) InternalError(kInternalRootsOutOfOrder);
+  gHeap.roots.own = roots;
+}
 
 void ResetRootTables() {
   gHeap.roots.depth = 0;

@@ -96,15 +96,24 @@ Value* TempOpEntry(int index);  // 0 = `OpStack`
 // Start-up: empties all three tables.
 void ResetRootTables();
 
-// The turtles' roots: the first turtle of the turtle list, and the template every new
-// turtle copies. The collector visits them in an order of their own (after the operand
-// chains), which decides where the surviving turtles lie. Owned by the heap's set-up
-// (cell_heap.cpp), which registers both, the list first, and empties them on release;
-// the turtles (graphics/) change them.
-struct TurtleRoots {
-  Value turtleList;     // `TurtleList`
-  Value defaultTurtle;  // `DefaultTurtle`
+// Roots of their own: a chain of cells that a unit above the heap keeps, and one cell off
+// the chain that new cells of the chain are copied from (the turtles and their template,
+// graphics/turtle_roots.h). Their cells are written whole, by the program, by project
+// files and by extension libraries, so no note tells where their references point: the
+// collector forwards them at every collection instead, in one place of its fixed order
+// (core/heap/collector.h): the variable of the chain's first cell, then every cell's
+// fields of kOwnRootFields (core/heap/cell_walk.h) in their order, the last of which links
+// the cell to the next, then the same fields of the cell off the chain. Both variables
+// are registered roots besides: every set-up of the heap pushes them on the root stack
+// right after the stacks, the chain's first, and as its last step makes the cell off the
+// chain; every release empties both.
+struct OwnRoots {
+  Value* chain;            // the chain's first cell, or null
+  Value* pattern;          // the cell off the chain, or null
+  Value (*makePattern)();  // the set-up's new cell for `pattern`; allocates
 };
-extern TurtleRoots gTurtleRoots;
+// The one unit that keeps roots of its own registers them while no heap is set up, so
+// that the heap set up next has them; null takes them out again.
+void RegisterOwnRoots(const OwnRoots* roots);
 
 }  // namespace tav
