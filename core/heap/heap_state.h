@@ -1,11 +1,28 @@
 #pragma once
-// The heap's own record: its options, its two chains, the collection queue and schedule,
-// the reserve and the counters that the dump shows; and the allocation that needs no
-// collection, inline for the constructors.
+// The heap object: every record that the collector and the allocator keep together, in
+// one object, `gHeap` (defined in cell_heap.cpp). Its members are reached directly: a
+// member of a global object is read at a fixed address as a global of its own is, so
+// the evaluator's paths hold no pointer to the heap. Its parts, each with its one owner
+// (and the header that states its rules):
+//   clock      moves on with every collection and set-up (collector.cpp)
+//   stacks     the operand and operator stacks (stacks.cpp, stacks.h)
+//   freeLists  the stacks' popped cells, for reuse (stacks.cpp, free_lists.h)
+//   roots      the root stack, TempSt and TempOp, the roots of their own (roots.cpp,
+//              roots.h)
+//   regions    the chains, the queue, the reserve, the counters and the collection under
+//              way (cell_heap.cpp, below)
+//   notes      the notes of references between regions (region_notes.cpp,
+//              region_notes.h)
+//   host       the host blocks and the limit they count against (heap_blocks.cpp,
+//              heap_blocks.h)
+//   selectors  the tables by selector (heap_regions.cpp, region.h)
+// and beside them, in this header, the allocation that needs no collection, inline for
+// the constructors.
 //
 // Invariants:
-// - `cellRegions` and `nameRegions` are the newest regions of their chains; every cell
-//   but a name record is allocated at the used end of `cellRegions`.
+// - `regions.cellRegions` and `regions.nameRegions` are the newest regions of their
+//   chains; every cell but a name record is allocated at the used end of `cellRegions`,
+//   whose block `selectors.newestCellSelector` mirrors at every change (region.h).
 // - `maxRegion`, `mergeLimit`, `lowWater` and `delayNumerator` are set once by InitHeap
 //   from the free memory and stay for the heap's life.
 // - `allocationCounter` counts every byte asked of the heap in both chains since its
@@ -14,8 +31,16 @@
 //   none (reserveBlock 0); it holds no cells.
 // - `written` holds the operand cells and frames of older regions into which a reference
 //   to a younger cell was written: the only cells of those kinds that may point younger.
-// Owned by cell_heap.cpp, which sets it up and resets it; the collector, the regions and
-// the constructors keep its chains and counters.
+// - While `regions.collecting`, nothing allocates, the free lists are empty and
+//   `regions.collection` names the region collected and its destination.
+// - InitHeap sets every part up anew, after releasing the heap before, so that a test
+//   sets the whole heap back with it. Only what is meant to outlive a heap stays: the
+//   clock and each selector's `regionEnds`, which only move on, the host's table of
+//   blocks and the room of the notes' tables, kept for the next heap, and the roots of
+//   their own that a unit registered.
+// Besides the object, core/heap/ keeps only what one unit uses alone: the source of the
+// blocks (heap_blocks.cpp), the region objects kept for reuse (heap_regions.cpp) and what
+// the check of a collection in place met (collector.cpp).
 
 #include <cstdint>
 #include <deque>
@@ -28,6 +53,27 @@
 #include "core/heap/value.h"
 
 namespace tav {
+
+// The two stacks (gHeap.stacks; what they keep true: core/heap/stacks.h). Owned by
+// stacks.cpp (InitStacks empties them); the evaluator pushes and pops through the
+// functions of stacks.h, and unwinding sets the tops back.
+struct Stacks {
+  Value stack;                 // `Stack`: the operand chain, top first
+  Value opStack;               // `OpStack`: the frame chain, top first
+  int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
+  Value innermostLoop;         // the innermost loop frame, or null (stacks.h)
+};
+
+namespace stacks_detail {
+
+// The free lists of the two stacks' cells (gHeap.freeLists; what they keep true:
+// core/heap/free_lists.h).
+struct FreeLists {
+  Value operands;
+  Value frames;
+};
+
+}  // namespace stacks_detail
 
 constexpr int kRootStackSize = 150;
 constexpr int kTempTableSize = 16;
@@ -67,27 +113,6 @@ struct RootTables {
   const OwnRoots* own = nullptr;        // the roots of their own, registered (roots.h)
 };
 
-// The two stacks (gHeap.stacks; what they keep true: core/heap/stacks.h). Owned by
-// stacks.cpp (InitStacks empties them); the evaluator pushes
-// and pops through the functions below, and unwinding sets the tops back.
-struct Stacks {
-  Value stack;                 // `Stack`: the operand chain, top first
-  Value opStack;               // `OpStack`: the frame chain, top first
-  int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
-  Value innermostLoop;         // the innermost loop frame, or null (stacks.h)
-};
-
-namespace stacks_detail {
-
-// The free lists of the two stacks' cells (gHeap.freeLists; what they keep true:
-// core/heap/free_lists.h).
-struct FreeLists {
-  Value operands;
-  Value frames;
-};
-
-}  // namespace stacks_detail
-
 namespace heap_detail {
 
 // What moves on with every collection. Owned by the collector (collector.cpp); the
@@ -100,31 +125,54 @@ struct CollectionClock {
   uint32_t epoch = 1;
 };
 
-// The heap's tables by selector, which the inline accessors of cells read with one
-// lookup at a fixed address. Zero until the heap is set up. Owned by the regions
-// (heap_regions.cpp), which set a selector's entries up with its region and move them on
-// when the region goes; the blocks keep `blockMem`, SetRef and the collector the counts
-// and marks. The heap's release resets the entries of every selector handed out.
-struct SelectorTables {
-  // The host address of every region's block.
-  uint8_t* blockMem[65536];
-  // Region numbers; a reference between regions of different age is noted for the
-  // collector. Name regions, the reserve and selectors without a region read as
-  // kNoRegionNumber.
-  uint16_t regionNumber[65536];
-  // How many reference fields of name records point into that region, so that a
-  // collection scans the name regions only when some record refers into the region it
-  // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
-  uint32_t nameRecordRefs[65536];
-  // Set when a reference field of a cell of that region was written after the cell was
-  // made (cleared when the region is made). A collection in place follows the map of the
-  // region's references that its last collection made only while this is clear.
-  bool cellsWritten[65536];
-  // Moves on whenever the cells of the selector's region may move (RegionEnds).
-  uint32_t regionEnds[65536];
-  // The selector of the newest cell region (0 without a heap), kept by the heap at every
-  // change of its cell chain.
-  uint16_t newestCellSelector;
+// The collection under way: the region collected and its destination.
+struct Collection {
+  Region* from;
+  uint16_t fromSel;
+  uint8_t* fromMem;
+  Region* to;
+  uint8_t* toMem;
+  uint16_t toSel;
+  uint16_t fromNumber;
+};
+
+// The regions' record (gHeap.regions): the heap's options, its two chains, the collection
+// queue and schedule, the reserve, the counters that the dump shows and the collection
+// under way; what it keeps true stands at the top. Owned by cell_heap.cpp, which sets it
+// up and resets it; the collector, the regions and the constructors keep its chains and
+// counters.
+struct RegionState {
+  RegionState() = default;
+  // The head of the cell chain mirrors its region's selector there.
+  explicit RegionState(uint16_t* newestCellSelector) : cellRegions(newestCellSelector) {}
+
+  // Whether a region whose cells would keep their places may be collected in place.
+  bool collectInPlace = true;
+  bool stress = false;
+
+  ChainHeadVar cellRegions;  // newest cell region
+  ChainHeadVar nameRegions;                                      // newest name region
+  CollectionQueue queue;
+  uint64_t queuings = 0;
+
+  uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
+  uint32_t delayNumerator = 0;
+  static constexpr uint32_t kDelayDivisor = 3;
+
+  uint16_t reserveBlock = 0;  // its selector, 0 when there is no reserve
+  uint16_t reserveHandle = 0;
+  uint16_t reserveCapacity = 0;
+
+  uint64_t allocationCounter = 0;
+  uint32_t createdImages = 0, deletedImages = 0;
+  uint64_t collections = 0;
+  uint64_t collectionsInPlace = 0;
+  // Operand cells and frames in older regions into which a reference was written after
+  // they were made: the only cells of those kinds that may point to younger cells.
+  std::unordered_set<uint32_t> written;
+  bool collecting = false;
+  Collection collection{};  // while `collecting`
+  bool initialised = false;
 };
 
 // The list noted into last: most notes come in runs between the same two regions.
@@ -177,16 +225,6 @@ struct RegionNotes {
   std::vector<uint32_t> writtenCleared;
 };
 
-// The collection under way: the region collected and its destination.
-struct Collection {
-  Region* from;
-  uint16_t fromSel;
-  uint8_t* fromMem;
-  Region* to;
-  uint8_t* toMem;
-  uint16_t toSel;
-  uint16_t fromNumber;
-};
 // A host block (core/heap/heap_blocks.h).
 struct Block {
   uint8_t* mem = nullptr;
@@ -257,44 +295,37 @@ struct HostBlocks {
   bool poisonFreed = false;
 };
 
-struct RegionState {
-  RegionState() = default;
-  // The head of the cell chain mirrors its region's selector there.
-  explicit RegionState(uint16_t* newestCellSelector) : cellRegions(newestCellSelector) {}
-
-  // Whether a region whose cells would keep their places may be collected in place.
-  bool collectInPlace = true;
-  bool stress = false;
-
-  ChainHeadVar cellRegions;  // newest cell region
-  ChainHeadVar nameRegions;                                      // newest name region
-  CollectionQueue queue;
-  uint64_t queuings = 0;
-
-  uint16_t maxRegion = 0, mergeLimit = 0, lowWater = 0;
-  uint32_t delayNumerator = 0;
-  static constexpr uint32_t kDelayDivisor = 3;
-
-  uint16_t reserveBlock = 0;  // its selector, 0 when there is no reserve
-  uint16_t reserveHandle = 0;
-  uint16_t reserveCapacity = 0;
-
-  uint64_t allocationCounter = 0;
-  uint32_t createdImages = 0, deletedImages = 0;
-  uint64_t collections = 0;
-  uint64_t collectionsInPlace = 0;
-  // Operand cells and frames in older regions into which a reference was written after
-  // they were made: the only cells of those kinds that may point to younger cells.
-  std::unordered_set<uint32_t> written;
-  bool collecting = false;
-  Collection collection{};  // while `collecting`
-  bool initialised = false;
+// The heap's tables by selector, which the inline accessors of cells read with one
+// lookup at a fixed address. Zero until the heap is set up. Owned by the regions
+// (heap_regions.cpp), which set a selector's entries up with its region and move them on
+// when the region goes; the blocks keep `blockMem`, SetRef and the collector the counts
+// and marks. The heap's release resets the entries of every selector handed out.
+struct SelectorTables {
+  // The host address of every region's block.
+  uint8_t* blockMem[65536];
+  // Region numbers; a reference between regions of different age is noted for the
+  // collector. Name regions, the reserve and selectors without a region read as
+  // kNoRegionNumber.
+  uint16_t regionNumber[65536];
+  // How many reference fields of name records point into that region, so that a
+  // collection scans the name regions only when some record refers into the region it
+  // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
+  uint32_t nameRecordRefs[65536];
+  // Set when a reference field of a cell of that region was written after the cell was
+  // made (cleared when the region is made). A collection in place follows the map of the
+  // region's references that its last collection made only while this is clear.
+  bool cellsWritten[65536];
+  // Moves on whenever the cells of the selector's region may move (RegionEnds).
+  uint32_t regionEnds[65536];
+  // The selector of the newest cell region (0 without a heap), kept by the heap at every
+  // change of its cell chain.
+  uint16_t newestCellSelector;
 };
 
 }  // namespace heap_detail
 
-// The heap: every record that the collector and the allocator keep together, in one
-// object reached directly (no pointer on the evaluator's paths). Owned by cell_heap.cpp.
+// The heap object. The members' order puts the small records that the evaluator reads
+// on every step first and the tables by selector last.
 struct Heap {
   heap_detail::CollectionClock clock;
   Stacks stacks;
