@@ -142,7 +142,8 @@ template <Pass P = Pass::kCopy>
   } else {
     // The check leaves the field as it is; only the selector half tells whether it meets
     // a cell of the region.
-    if (Rd16(cell + off + 2) == gHeap.regions.collection.fromSel) MeetInPlace(Rd16(cell + off), gHeap.regions.collection.toMem);
+    if (Rd16(cell + off + 2) == gHeap.regions.collection.fromSel)
+      MeetInPlace(Rd16(cell + off), gHeap.regions.collection.toMem);
   }
 }
 
@@ -292,7 +293,8 @@ void ForwardNameRecords() {
     std::vector<uint32_t>& records = gHeap.notes.nameRecordsInto[gHeap.regions.collection.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
-    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].empty();
+    [[maybe_unused]] const bool takeList =
+        P == Pass::kCopy && gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].empty();
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
@@ -302,7 +304,8 @@ void ForwardNameRecords() {
     }
     if constexpr (P == Pass::kCopy) {
       if (takeList) gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].swap(records);
-      gHeap.selectors.nameRecordRefs[gHeap.regions.collection.toSel] += gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel];
+      gHeap.selectors.nameRecordRefs[gHeap.regions.collection.toSel] +=
+          gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel];
       gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel] = 0;
     }
   }
@@ -321,7 +324,8 @@ inline bool IncomingCheckHolds(const Region* r) {
   const IncomingCheck& c = r->incomingCheck;
   if (!c.valid || r->incomingChanged || gSame.end != c.endBefore) return false;
   for (unsigned i = 0; i < c.sources; ++i)
-    if (gHeap.selectors.cellsWritten[c.sourceSel[i]] || gHeap.notes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
+    if (gHeap.selectors.cellsWritten[c.sourceSel[i]] ||
+        gHeap.notes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
       return false;
   return true;
 }
@@ -655,7 +659,8 @@ Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold)
 void BeginCollection(Region* r, Region* d) {
   gHeap.regions.collecting = true;
   ForgetLastIncoming();
-  gHeap.regions.collection = {r, r->block, gHeap.selectors.blockMem[r->block], d, gHeap.selectors.blockMem[d->block], d->block, r->number};
+  gHeap.regions.collection = {r, r->block, gHeap.selectors.blockMem[r->block], d,
+                              gHeap.selectors.blockMem[d->block], d->block, r->number};
   ++gHeap.clock.epoch;
   ++gHeap.clock.generation;
   ++gHeap.regions.collections;

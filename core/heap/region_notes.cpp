@@ -29,7 +29,8 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel) {
   if (added) {
     t->incomingChanged = true;
     NoteFeed(sourceSel, t->block);
-    if (gHeap.regions.collecting && sourceSel == gHeap.regions.collection.toSel && gHeap.regions.collection.fromSel != gHeap.regions.collection.toSel) {
+    if (gHeap.regions.collecting && sourceSel == gHeap.regions.collection.toSel &&
+        gHeap.regions.collection.fromSel != gHeap.regions.collection.toSel) {
       auto old = t->incoming.find(gHeap.regions.collection.fromSel);
       if (old != t->incoming.end()) {
         it->second.swap(old->second);
