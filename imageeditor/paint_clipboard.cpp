@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "platform/clipboard_data.h"
 
@@ -54,7 +55,7 @@ int LoadFromClipboard(ImageDocument& doc, int greatest) { return LoadTableFromCl
 
 int LoadTableFromClipboard(PhaseTable& buffer, int greatest) {
   FreePhaseTable(buffer);
-  if (greatest < 1) return kPasteNothing;
+  if (greatest < 1 || GdiResourcesLow()) return kPasteNothing;
   if (std::optional<std::vector<uint8_t>> block = ClipboardBlock(kLgwMimeType)) {
     if (ReadImageBytes(buffer, std::move(*block), greatest)) return kPasteImage;
     FreePhaseTable(buffer);

@@ -10,6 +10,7 @@
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_text_names.h"
@@ -200,7 +201,7 @@ bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kin
   const int n = std::min<int>(count, greatest);
   for (int i = 1; i <= n; ++i) {
     LgwPhase phase;
-    if (!reader.ReadPhase(&phase)) return fail();
+    if (GdiResourcesLow() || !reader.ReadPhase(&phase)) return fail();
     PhaseRecord& r = table[i];
     r.hotX = phase.hotX;
     r.hotY = phase.hotY;
@@ -284,7 +285,7 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
   if (freshPalette) ResetLogicalPalette();
   std::unique_ptr<Bitmap> bitmap;
   BinaryFile file;
-  if (file.OpenRead(HostPath(name))) bitmap = AsColour(ReadBmpFile(file, PaintBmpReadOptions()));
+  if (!GdiResourcesLow() && file.OpenRead(HostPath(name))) bitmap = AsColour(ReadBmpFile(file, PaintBmpReadOptions()));
   if (!bitmap) {
     Palette() = kept;
     CheckPaletteStack("LoadBitmapF");
@@ -311,7 +312,7 @@ bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool append
   if (!appendSetting) ResetLogicalPalette();
   std::vector<uint8_t> bytes;
   std::vector<IconPicture> icons;
-  if (ReadWhole(name, &bytes)) icons = ReadIcons(bytes, doc.phaseLimit);
+  if (!GdiResourcesLow() && ReadWhole(name, &bytes)) icons = ReadIcons(bytes, doc.phaseLimit);
   if (icons.empty()) {
     Palette() = kept;
     CheckPaletteStack("LoadIconF");
