@@ -61,7 +61,7 @@ void CloseHelpWindow() { platform::CloseHelpViewer(); }
 // is a heap to make the name in: windows tested without the interpreter have none).
 void ReportHelpFileMissing(const std::string& file) {
   Value name;
-  if (gTurtleRoots.defaultTurtle) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
+  if (HeapIsSetUp()) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
   SetError(kErrorHelpFileMissing, name);
   ReportErrorToMainWindow(0, kKindCommandError, 0);
   ClearError();

@@ -354,16 +354,16 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
   if (kind == ':') entryKind = kKindVariable;
   if (kind == '"') entryKind = kKindPropertyList;
   const ByteString key = EntryTextOfName(entryKind, name);
-  if (fromRunningProgram && gStacks.procedureDepth == 0) {
+  if (fromRunningProgram && gHeap.stacks.procedureDepth == 0) {
     KillRunTimer();
     Enable(true);
   }
   if (List().FindMemoryEntry(key) < 0) return false;
   SelectMemoryEntry(key, true);
   if (fromRunningProgram) {
-    if (gStacks.procedureDepth == 0) RestoreHiddenWindows(main_);
+    if (gHeap.stacks.procedureDepth == 0) RestoreHiddenWindows(main_);
     if (LogoApplication* app = Application()) app->ProcessPendingMessages();
-    if (gStacks.procedureDepth == 0) SetRunState(kRunIdle);
+    if (gHeap.stacks.procedureDepth == 0) SetRunState(kRunIdle);
   }
   lineForNextEditor = line;
   OpenSelectedEditor();
