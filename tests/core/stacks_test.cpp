@@ -226,6 +226,104 @@ TEST(StackDeathTest, Limits) {
       ::testing::ExitedWithCode(99), " 4\n");
 }
 
+// The tops of both stacks are call cells, outside the regions, until something spills
+// them: a frame that runs a list, a full push, a spill asked for. The chains read the same
+// before and after: the same frames with the same fields, the same operands in the same
+// order, the same counts.
+TEST_F(StackTest, CallCellsSpillIntoTheSameChains) {
+  auto describe = [] {
+    std::string out;
+    for (Value c = gHeap.stacks.stack; c; c = GetRef(c, operand_cell::kNext))
+      out += DescribeValue(GetRef(c, operand_cell::kValue)) + " ";
+    out += "|";
+    for (Value f = gHeap.stacks.opStack; f; f = GetRef(f, frame::kNext))
+      out += " " + std::to_string(GetU16(f, frame::kCode)) + "/" + std::to_string(GetU8(f, frame::kClass)) + "/" +
+             std::to_string(GetU8(f, frame::kWanted)) + "/" + std::to_string(GetU8(f, frame::kLimit)) + "/" +
+             std::to_string(GetU8(f, frame::kGathered)) + "/" + std::to_string(GetU8(f, frame::kCollected)) + "/" +
+             std::to_string(GetU8(f, frame::kSavedClass)) + "/" + DescribeValue(GetRef(f, frame::kSubject));
+    return out;
+  };
+  struct Row {
+    const char* what;
+    void (*spill)();
+  };
+  for (Row row : {Row{"a frame that runs a list", [] { PushOperator(kFrameRun, 15, 0, 0, Value()); }},
+                  Row{"a full push",
+                      [] {
+                        FullFrame f;
+                        f.code = kFrameChosen;
+                        PushOperatorFull(f);
+                      }},
+                  Row{"a spill", [] { SpillCallCells(); }}}) {
+    SCOPED_TRACE(row.what);
+    PushOperator(kFrameBottom, 15, 0, 0, Value());
+    PushOperand(BuildValue("[in a region]"));
+    SpillCallCells();
+    uint8_t* call = PushCallFrame(100, 8, 2, 0, EmptyList);
+    call[frame::kSavedClass] = 8;
+    PushOperand(BuildValue("[first]"));
+    SetU8(gHeap.stacks.opStack, frame::kCollected, 1);
+    PushOperator(kCodeOpenParen, 6, 1, 0, EmptyWord);
+    PushCallFrame(101, 3, 2, 1, Value());
+    PushOperand(BuildValue("[second]"));
+    EXPECT_TRUE(IsCallCell(gHeap.stacks.stack));
+    EXPECT_TRUE(IsCallCell(gHeap.stacks.opStack));
+    const std::string before = describe();
+    EXPECT_EQ(OperandCount(), 3);
+    EXPECT_EQ(OperatorCount(), 4);
+    BigClean();
+    EXPECT_EQ(describe(), before) << "a collection forwards the call cells' fields";
+    const int frames = OperatorCount();
+    row.spill();
+    EXPECT_FALSE(IsCallCell(gHeap.stacks.stack));
+    for (Value f = gHeap.stacks.opStack; f; f = GetRef(f, frame::kNext)) EXPECT_FALSE(IsCallCell(f));
+    if (OperatorCount() > frames) DropOperator();  // the frame that spilled them
+    BigClean();
+    EXPECT_EQ(describe(), before);
+    while (gHeap.stacks.opStack) DropOperator();
+    DropOperands(OperandCount());
+  }
+}
+
+// A push that finds every slot taken spills them and goes on: hundreds of operands and
+// frames come back in order across collections.
+TEST_F(StackTest, ACallCellPushWithNoSlotFreeSpillsAndGoesOn) {
+  for (int i = 0; i < 700; ++i) {
+    PushOperand(BuildValue("[" + std::to_string(i) + "]"));
+    PushCallFrame(static_cast<uint16_t>(100 + i % 50), 8, 1, 0, Value());
+    if (i % 97 == 0) BigClean();
+  }
+  EXPECT_EQ(OperandCount(), 700);
+  EXPECT_EQ(OperatorCount(), 700);
+  for (int i = 699; i >= 0; --i) {
+    ASSERT_EQ(GetU16(gHeap.stacks.opStack, frame::kCode), 100 + i % 50);
+    DropPlainFrame();
+    ASSERT_EQ(DescribeValue(PopOperand()), "[" + std::to_string(i) + "]");
+  }
+  EXPECT_FALSE(gHeap.stacks.stack);
+  EXPECT_FALSE(gHeap.stacks.opStack);
+}
+
+// While the slots are closed (extension libraries bound) every cell lies in a region, the
+// call cells there when they closed included; opened again, pushes take slots again.
+TEST_F(StackTest, ClosedSlotsKeepEveryCellInARegion) {
+  PushOperand(BuildValue("[before]"));
+  PushCallFrame(100, 8, 1, 0, Value());
+  CloseCallCells(true);
+  EXPECT_FALSE(HasCallCells());
+  PushOperand(BuildValue("[while closed]"));
+  PushCallFrame(101, 8, 1, 0, Value());
+  EXPECT_FALSE(HasCallCells());
+  InitHeap();
+  InitValues();
+  PushOperand(EmptyList);
+  EXPECT_FALSE(HasCallCells()) << "a set-up keeps the slots closed";
+  CloseCallCells(false);
+  PushOperand(EmptyList);
+  EXPECT_TRUE(IsCallCell(gHeap.stacks.stack));
+  EXPECT_EQ(OperandCount(), 2);
+}
+
 TEST_F(StackTest, FifteenSavedTopsBesidesTheStackFit) {
   static Value tops[16];
   for (int i = 0; i < 15; ++i) PushTempSt(&tops[i]);
