@@ -159,11 +159,11 @@ void InstallLineEditorServices() {
   LineEditorServices& editor = TheLineEditor().Services();
   editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
   // F9 offers everything; Enter on a one-word line only Do it.
-  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags, bool* replacesWord) {
     ChooserFlags flags;
     flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
     flags.doItAllowed = true;
-    return ChooseInputForWord(MainWindow, word, text, flags);
+    return ChooseInputForWord(MainWindow, word, text, flags, replacesWord);
   };
   editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
   editor.closeMainWindow = [] {
