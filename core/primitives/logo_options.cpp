@@ -33,9 +33,10 @@
 namespace tav {
 
 LogoOptionValues LogoOptions;
-OptionStateRecord OptionState;
 
 namespace {
+
+OptionStateRecord gOptionState;
 
 constexpr size_t kOptionNameLimit = 80;
 
@@ -167,7 +168,7 @@ bool SetDecimal(Value v) {
     return false;
   }
   DataOptions.DecimalSeparator = c;
-  OptionState.DecimalSetByUser = true;
+  gOptionState.DecimalSetByUser = true;
   return true;
 }
 
@@ -178,7 +179,7 @@ bool SetColourDepth(Value v, int32_t depth, uint8_t* bits, uint8_t flag) {
     return false;
   }
   *bits = static_cast<uint8_t>(magnitude);
-  OptionState.ColourDepthFlags = depth < 0 ? (OptionState.ColourDepthFlags | flag) : (OptionState.ColourDepthFlags & ~flag);
+  gOptionState.ColourDepthFlags = depth < 0 ? (gOptionState.ColourDepthFlags | flag) : (gOptionState.ColourDepthFlags & ~flag);
   return true;
 }
 
@@ -249,7 +250,7 @@ Value OptionValue(LogoOption option) {
     case LogoOption::About: environment.ShowAboutBox(); return Value();
     case LogoOption::ColourBits: return IntegerWord(environment.ScreenColourBits());
     case LogoOption::Palette: return IntegerWord(environment.PaletteDisplay() ? 1 : 0);
-    case LogoOption::State: return IntegerWord(CurrentRunState() == kRunStarting ? OptionState.StartStatus : 0);
+    case LogoOption::State: return IntegerWord(CurrentRunState() == kRunStarting ? gOptionState.StartStatus : 0);
     default: break;
   }
   uint8_t* byte = PlainOption(option);
@@ -258,11 +259,15 @@ Value OptionValue(LogoOption option) {
 
 }  // namespace
 
+const OptionStateRecord& OptionState() { return gOptionState; }
+
+void SetStartStatus(uint8_t status) { gOptionState.StartStatus = status; }
+
 void ResetLogoOptions() {
   LogoOptions = LogoOptionValues{};
   Definitions.PrimitivesRedefinable = 0;
-  OptionState.ColourDepthFlags = 0;
-  OptionState.StartStatus = 24;
+  gOptionState.ColourDepthFlags = 0;
+  gOptionState.StartStatus = 24;
   ReadDecimalSeparator();
 }
 
@@ -337,7 +342,7 @@ void ReadDecimalSeparator() {
   ByteString value = GetProfileString("intl", "sDecimal", ByteString());
   uint8_t c = value.empty() ? 0 : value[0];
   DataOptions.DecimalSeparator = IsDecimalSeparatorAllowed(c) ? c : '.';
-  OptionState.DecimalSetByUser = false;
+  gOptionState.DecimalSetByUser = false;
 }
 
 }  // namespace tav
