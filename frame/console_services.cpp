@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <functional>
 
 #include "core/heap/error_state.h"
 #include "core/libraries/extension_libraries.h"
@@ -51,6 +52,16 @@ T FromTextWindow(Ask ask, T none) {
   return window != nullptr ? ask(*window) : none;
 }
 
+// Output that comes while a line is being edited goes above the line (frame/line_editor.h).
+void AboveTheEditedLine(const std::function<void()>& output) {
+  LineEditor& editor = TheLineEditor();
+  if (editor.Editing()) {
+    editor.OutputAboveLine(output);
+  } else {
+    output();
+  }
+}
+
 // The console while it is installed: the host it waits and lays out through, and the text
 // sink it replaced, for RemoveFrameConsole to put back.
 struct Installation {
@@ -83,10 +94,10 @@ class FrameConsole : public Console {
   }
 
   void ClearTextWindow() override {
-    if (LogoTextWindow* window = TheTextWindow()) window->Clear();
+    if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([window] { window->Clear(); });
   }
   void MoveTextCursor(int column, int row) override {
-    if (LogoTextWindow* window = TheTextWindow()) window->GotoXY(column, row);
+    if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([=] { window->GotoXY(column, row); });
   }
   int TextCursorX() override { return FromTextWindow([](LogoTextWindow& w) { return w.WhereX(); }, 1); }
   int TextCursorY() override { return FromTextWindow([](LogoTextWindow& w) { return w.WhereY(); }, 1); }
@@ -143,7 +154,7 @@ void InstallFrameConsole(ConsoleHost* host) {
   // The evaluator's drain while a program runs.
   SetMessagePump([] { platform::pump(); });
   gInstallation.previousSink = SetTextSink([](const ByteString& text) {
-    if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
+    if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([&] { window->Write(text); });
   });
   TheLineEditor().Services().lineEntered = [](const ByteString& line) {
     CurrentProject.WorkspaceChanged = true;
