@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The installed programs, run as the tests run (root, who may write anything): the build
+# is installed into a scratch root as the package lays it out, and
+#   - tavrino, started from the link on the PATH with a fresh home, runs a start-up file
+#     that saves with bare names (`save`, `saveimage`, `savescreen`): each file lands in
+#     the user's folders, which hold the shipped demonstrations, lessons, shapes and
+#     sounds, a lesson the user changed kept as the user made it;
+#   - tavpaint, started the same way with another fresh home, gives the user's image
+#     folder the shipped shapes;
+#   - a project opened by its file type (the desktop's file types and entries, as the
+#     package installs them, through `gio open`) runs in the installed tavrino;
+#   - and through it all nothing of the installed tree is written: no file added, none
+#     changed.
+#   installed_program.sh BUILD RUN_LOGO
+set -u
+if [ "$#" -ne 2 ]; then
+  echo "usage: $(basename "$0") BUILD RUN_LOGO"
+  exit 1
+fi
+build=$1 runner=$2
+for tool in gio update-mime-database update-desktop-database; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is not installed (tools/packages.txt lists its package)"
+    exit 77
+  fi
+done
+scratch=$(mktemp -d /tmp/installedXXXXXX)
+pids=()
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"
+}
+trap finish EXIT
+fail() {
+  echo "$1"
+  [ -f "$scratch/program.log" ] && cat "$scratch/program.log"
+  exit 1
+}
+# Runs the command every 50 ms until it succeeds; 1 when $1 seconds pass first.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+root=$scratch/root
+DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; fail "the installation failed"; }
+[ -f "$root/usr/lib/tavrino/tavrino" ] && [ -L "$root/usr/bin/tavrino" ] ||
+  fail "the installation put no program folder under lib/tavrino with its link in bin"
+# Every path of the tree with its kind, size, time of change and link target.
+tree() { find "$root" -printf '%p %y %s %T@ %l\n' | sort; }
+tree >"$scratch/tree.before"
+
+fresh_home() {
+  home=$1
+  mkdir -p "$home/run" && chmod 700 "$home/run"
+  data=$home/.local/share/tavrino
+  export HOME=$home XDG_RUNTIME_DIR=$home/run
+  unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DATA_DIRS
+}
+
+# tavrino: what the start-up file saves with bare names goes to the user's folders.
+fresh_home "$scratch/home"
+mkdir -p "$data/problem"
+printf 'Mano pamoka\r\n' >"$data/problem/kvadratas.txt"
+cat >"$data/tavrino.ini" <<'LOGO'
+to probe
+print "probe
+end
+save "probe
+saveimage "pic getimage [5 5 5 5]
+savescreen "scr
+bye
+LOGO
+timeout 60 "$root/usr/bin/tavrino" -m >"$scratch/program.log" 2>&1 || fail "the installed tavrino did not end well"
+for made in project/probe.lgo image/pic.lgw screen/scr.bmp; do
+  [ -s "$data/$made" ] || fail "$made was not saved in the user's data folder ($data)"
+done
+grep -q "^to probe" "$data/project/probe.lgo" || fail "probe.lgo does not hold the procedure"
+for shipped in "$root"/usr/share/tavrino/*/*; do
+  folder=$(basename "$(dirname "$shipped")") name=$(basename "$shipped")
+  [ "$folder/$name" = problem/kvadratas.txt ] && continue
+  cmp -s "$shipped" "$data/$folder/$name" || fail "the user's $folder folder lacks the shipped $name"
+done
+[ "$(cat "$data/problem/kvadratas.txt")" = $'Mano pamoka\r' ] || fail "the lesson the user changed was replaced"
+
+# tavpaint: the user's image folder gets the shipped shapes (the editor stays open: it is
+# ended once they are there).
+fresh_home "$scratch/paint-home"
+"$root/usr/bin/tavpaint" >"$scratch/program.log" 2>&1 &
+pids+=($!)
+until_true 30 test -s "$data/image/suo.lgw" || fail "tavpaint gave the user's image folder no shapes"
+kill "${pids[-1]}" 2>/dev/null
+
+# A project opened by its file type runs in the installed tavrino: its start procedure
+# saves a file and ends the program.
+fresh_home "$scratch/open-home"
+mkdir -p "$scratch/work"/{demo,image,problem,project,wave,screen}
+cat >"$scratch/make_project.lgo" <<LOGO
+to startup
+save "opened
+bye
+end
+<F2>
+$scratch/opened_by_type
+LOGO
+QT_QPA_PLATFORM=offscreen timeout 60 "$runner" "$scratch/make_project.lgo" "-i$scratch/work/" \
+  >"$scratch/program.log" 2>&1
+project=$scratch/opened_by_type.lgp
+[ -s "$project" ] || fail "the project to open was not saved"
+share=$scratch/share
+mkdir -p "$share"
+cp -r "$root/usr/share/mime" "$root/usr/share/applications" "$share/"
+update-mime-database "$share/mime" >"$scratch/mime.log" 2>&1 || { cat "$scratch/mime.log"; fail "the file types do not build"; }
+update-desktop-database "$share/applications" || fail "the desktop entries do not build their cache"
+export XDG_DATA_DIRS=$share PATH=$root/usr/bin:$PATH
+type=$(gio info -a standard::content-type "$project" | sed -n 's/^ *standard::content-type: //p')
+[ "$type" = application/x-tavrino-project ] || fail "a project is taken for $type"
+gio mime application/x-tavrino-project | grep -q "tavrino.desktop" || fail "no entry opens a project"
+gio open "$project" >"$scratch/program.log" 2>&1 || fail "gio could not open the project"
+opened() { [ -n "$(find "$scratch/open-home" -name opened.lgo -size +0)" ]; }
+until_true 60 opened || fail "the project opened by its type did not run in tavrino"
+
+tree >"$scratch/tree.after"
+diff -u "$scratch/tree.before" "$scratch/tree.after" || fail "the installed tree was written"
+echo "the installed programs keep what the user makes in the user's folders"
