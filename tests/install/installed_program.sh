@@ -11,13 +11,15 @@
 #     package installs them, through `gio open`) runs in the installed tavrino;
 #   - and through it all nothing of the installed tree is written: no file added, none
 #     changed.
-#   installed_program.sh BUILD RUN_LOGO
+# With a Debian package named, the scratch root is the package's contents (dpkg -x)
+# instead of the build's installation.
+#   installed_program.sh BUILD RUN_LOGO [PACKAGE.deb]
 set -u
-if [ "$#" -ne 2 ]; then
-  echo "usage: $(basename "$0") BUILD RUN_LOGO"
+if [ "$#" -ne 2 ] && [ "$#" -ne 3 ]; then
+  echo "usage: $(basename "$0") BUILD RUN_LOGO [PACKAGE.deb]"
   exit 1
 fi
-build=$1 runner=$2
+build=$1 runner=$2 package=${3:-}
 for tool in gio update-mime-database update-desktop-database; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is not installed (tools/packages.txt lists its package)"
@@ -49,8 +51,12 @@ until_true() {
 }
 
 root=$scratch/root
-DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
-  { cat "$scratch/install.log"; fail "the installation failed"; }
+if [ -n "$package" ]; then
+  dpkg-deb -x "$package" "$root" || fail "the package does not unpack"
+else
+  DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; fail "the installation failed"; }
+fi
 [ -f "$root/usr/lib/tavrino/tavrino" ] && [ -L "$root/usr/bin/tavrino" ] ||
   fail "the installation put no program folder under lib/tavrino with its link in bin"
 # Every path of the tree with its kind, size, time of change and link target.
