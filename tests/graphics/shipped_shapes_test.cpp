@@ -32,8 +32,8 @@ struct ShippedShape {
 };
 
 const ShippedShape kShapes[] = {
-    {"katinas", "katinas", 4}, {"suo", "šuo", 4},        {"paukstis", "paukštis", 4}, {"masina", "mašina", 4},
-    {"kamuolys", "kamuolys", 4}, {"zuvis", "žuvis", 4}, {"lektuvas", "lėktuvas", 3}, {"laivas", "laivas", 4},
+    {"katinas", "katinas", 4}, {"šuo", "šuo", 4},        {"paukštis", "paukštis", 4}, {"mašina", "mašina", 4},
+    {"kamuolys", "kamuolys", 4}, {"žuvis", "žuvis", 4}, {"lėktuvas", "lėktuvas", 3}, {"laivas", "laivas", 4},
 };
 
 class ShippedShapesTest : public GraphicsTest {
@@ -57,9 +57,8 @@ TEST_F(ShippedShapesTest, TheTableNamesEveryShapeThatTheBuildDraws) {
   for (const auto& entry : std::filesystem::directory_iterator(std::string(TAV_RESOURCES_DIR) + "/shapes"))
     drawn.insert(entry.path().stem().string());
   EXPECT_EQ(drawn, table);
-  // Plain ASCII names read the same in every code page and are typed on any keyboard.
-  for (const std::string& file : drawn)
-    for (char c : file) EXPECT_TRUE(c > ' ' && c < 127) << file;
+  // What a chooser shows under the picture is what a child types after setshape.
+  for (const ShippedShape& s : kShapes) EXPECT_EQ(std::string(s.file), std::string(s.name));
 }
 
 TEST_F(ShippedShapesTest, EveryShapeReadsWithItsNameAndMaskedPhasesOfATurtlesSize) {

@@ -61,7 +61,7 @@ TEST_F(ShippedShapesChooserTest, TheShapesAreListedWithPicturesUnderTheirNames) 
                                        list->visualItemRect(list->item(dogAt)).center());
                    },
                    [&](LogoDialog& d) {
-                     EXPECT_EQ(ToUtf8(d.View()->ControlText(kIdImageChoice)), "\"suo");
+                     EXPECT_EQ(ToUtf8(d.View()->ControlText(kIdImageChoice)), "\"šuo");
                      ClickControl(d, kIdImageInsert);
                    }},
                   [&] { code = OpenLogoImageFile(nullptr, &name, request, &phases); });
@@ -77,7 +77,7 @@ TEST_F(ShippedShapesChooserTest, TheShapesAreListedWithPicturesUnderTheirNames) 
     EXPECT_TRUE(pictures[from - 1]) << label;
   }
   EXPECT_EQ(code, kImageChosenInsert);
-  EXPECT_EQ(HostPath(name), std::string(TAV_PROGRAM_DIR) + "/image/suo.lgw");
+  EXPECT_EQ(HostPath(name), std::string(TAV_PROGRAM_DIR) + "/image/šuo.lgw");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct ShippedWave {
   double seconds;
 };
 
-const ShippedWave kWaves[] = {{"varpas", 1.4}, {"bugnas", 0.6}, {"plojimas", 0.35}};
+const ShippedWave kWaves[] = {{"varpas", 1.4}, {"būgnas", 0.6}, {"plojimas", 0.35}};
 
 std::string Folder() { return std::string(TAV_PROGRAM_DIR) + "/wave"; }
 

@@ -28,7 +28,7 @@ xvfb_until 5 picker_gone || xvfb_fail "the click did not close the coordinate pi
 # While the picker held the mouse the graphics window saw no move: one to where the
 # pointer should be now tells `mouse` the point.
 xdotool mousemove --sync 321 210 sleep 0.1 mousemove --sync 320 210
-xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
+xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [(bye "false)]'
 if ! xvfb_program_ends; then
   xvfb_say_in "$window" 'show :c show mouse'
   sleep 0.5
