@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The installed programs, run as the tests run (root, who may write anything): the build
 # is installed into a scratch root as the package lays it out, and
-#   - tavrino, started from the link on the PATH with a fresh home, runs a start-up file
-#     that saves with bare names (`save`, `saveimage`, `savescreen`): each file lands in
-#     the user's folders, which hold the shipped demonstrations, lessons, shapes and
-#     sounds, a lesson the user changed kept as the user made it;
+#   - tavrino, started from its link on the PATH with a fresh home, runs a project whose
+#     start procedure saves with bare names (`save`, `saveimage`, `savescreen`): each file
+#     lands in the user's folders, which hold the shipped demonstrations, lessons, shapes
+#     and sounds, a lesson the user changed kept as the user made it;
 #   - tavpaint, started the same way with another fresh home, gives the user's image
 #     folder the shipped shapes;
-#   - a project opened by its file type (the desktop's file types and entries, as the
-#     package installs them, through `gio open`) runs in the installed tavrino;
-#   - and through it all nothing of the installed tree is written: no file added, none
-#     changed.
+#   - the project opened by its file type (the desktop's file types and entries, as the
+#     package installs them, name the entry; its command is run) runs in the installed
+#     tavrino, and saves into that user's folders;
+#   - and through it all nothing of the installed tree is written, nor the project: no
+#     file added, none changed.
 # With a Debian package named, the scratch root is the package's contents (dpkg -x)
 # instead of the build's installation.
 #   installed_program.sh BUILD RUN_LOGO [PACKAGE.deb]
@@ -59,9 +60,6 @@ else
 fi
 [ -f "$root/usr/lib/tavrino/tavrino" ] && [ -L "$root/usr/bin/tavrino" ] ||
   fail "the installation put no program folder under lib/tavrino with its link in bin"
-# Every path of the tree with its kind, size, time of change and link target.
-tree() { find "$root" -printf '%p %y %s %T@ %l\n' | sort; }
-tree >"$scratch/tree.before"
 
 fresh_home() {
   home=$1
@@ -71,24 +69,43 @@ fresh_home() {
   unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DATA_DIRS
 }
 
-# tavrino: what the start-up file saves with bare names goes to the user's folders.
-fresh_home "$scratch/home"
-mkdir -p "$data/problem"
-printf 'Mano pamoka\r\n' >"$data/problem/kvadratas.txt"
-cat >"$data/tavrino.ini" <<'LOGO'
-to probe
-print "probe
-end
+# The project every run opens: its start procedure saves with bare names and ends the
+# program. It is made by the build's own program, in a folder of its own.
+mkdir -p "$scratch/work"/{demo,image,problem,project,wave,screen} "$scratch/make-run"
+chmod 700 "$scratch/make-run"
+cat >"$scratch/make_project.lgo" <<LOGO
+to startup
 save "probe
 saveimage "pic getimage [5 5 5 5]
 savescreen "scr
-bye
+(bye "false)
+end
+<F2>
+$scratch/projects/probe
 LOGO
-timeout 60 "$root/usr/bin/tavrino" -m >"$scratch/program.log" 2>&1 || fail "the installed tavrino did not end well"
-for made in project/probe.lgo image/pic.lgw screen/scr.bmp; do
-  [ -s "$data/$made" ] || fail "$made was not saved in the user's data folder ($data)"
-done
-grep -q "^to probe" "$data/project/probe.lgo" || fail "probe.lgo does not hold the procedure"
+mkdir -p "$scratch/projects"
+HOME=$scratch/make-run XDG_RUNTIME_DIR=$scratch/make-run QT_QPA_PLATFORM=offscreen \
+  timeout 60 "$runner" "$scratch/make_project.lgo" "-i$scratch/work/" >"$scratch/program.log" 2>&1
+project=$scratch/projects/probe.lgp
+[ -s "$project" ] || fail "the project to open was not saved"
+tree() { find "$root" "$scratch/projects" -printf '%p %y %s %T@ %l\n' | sort; }
+tree >"$scratch/tree.before"
+
+# What the project saves lands in the user's data folder, which holds the shipped files.
+saved_in_user_folders() {
+  local made
+  for made in project/probe.lgo image/pic.lgw screen/scr.bmp; do
+    [ -s "$data/$made" ] || fail "$made was not saved in the user's data folder ($data)"
+  done
+  grep -q "^to startup" "$data/project/probe.lgo" || fail "probe.lgo does not hold the procedure"
+}
+
+# tavrino from its link on the PATH, with the project.
+fresh_home "$scratch/home"
+mkdir -p "$data/problem"
+printf 'Mano pamoka\r\n' >"$data/problem/kvadratas.txt"
+timeout 60 "$root/usr/bin/tavrino" "$project" >"$scratch/program.log" 2>&1 || fail "the installed tavrino did not end well"
+saved_in_user_folders
 for shipped in "$root"/usr/share/tavrino/*/*; do
   folder=$(basename "$(dirname "$shipped")") name=$(basename "$shipped")
   [ "$folder/$name" = problem/kvadratas.txt ] && continue
@@ -101,25 +118,18 @@ done
 fresh_home "$scratch/paint-home"
 "$root/usr/bin/tavpaint" >"$scratch/program.log" 2>&1 &
 pids+=($!)
-until_true 30 test -s "$data/image/suo.lgw" || fail "tavpaint gave the user's image folder no shapes"
+all_shapes() {
+  local shipped
+  for shipped in "$root"/usr/share/tavrino/image/*; do
+    cmp -s "$shipped" "$data/image/$(basename "$shipped")" || return 1
+  done
+}
+until_true 30 all_shapes || fail "tavpaint did not give the user's image folder the shipped shapes"
 kill "${pids[-1]}" 2>/dev/null
 
-# A project opened by its file type runs in the installed tavrino: its start procedure
-# saves a file and ends the program.
+# The project opened by its file type: the desktop's file types and entries as the package
+# installs them name the entry that opens it, and its command runs the project.
 fresh_home "$scratch/open-home"
-mkdir -p "$scratch/work"/{demo,image,problem,project,wave,screen}
-cat >"$scratch/make_project.lgo" <<LOGO
-to startup
-save "opened
-bye
-end
-<F2>
-$scratch/opened_by_type
-LOGO
-QT_QPA_PLATFORM=offscreen timeout 60 "$runner" "$scratch/make_project.lgo" "-i$scratch/work/" \
-  >"$scratch/program.log" 2>&1
-project=$scratch/opened_by_type.lgp
-[ -s "$project" ] || fail "the project to open was not saved"
 share=$scratch/share
 mkdir -p "$share"
 cp -r "$root/usr/share/mime" "$root/usr/share/applications" "$share/"
@@ -128,11 +138,16 @@ update-desktop-database "$share/applications" || fail "the desktop entries do no
 export XDG_DATA_DIRS=$share PATH=$root/usr/bin:$PATH
 type=$(gio info -a standard::content-type "$project" | sed -n 's/^ *standard::content-type: //p')
 [ "$type" = application/x-tavrino-project ] || fail "a project is taken for $type"
-gio mime application/x-tavrino-project | grep -q "tavrino.desktop" || fail "no entry opens a project"
-gio open "$project" >"$scratch/program.log" 2>&1 || fail "gio could not open the project"
-opened() { [ -n "$(find "$scratch/open-home" -name opened.lgo -size +0)" ]; }
-until_true 60 opened || fail "the project opened by its type did not run in tavrino"
+entry=$(gio mime "$type" | sed -n 's/^Default application for .*: //p')
+[ "$entry" = tavrino.desktop ] || fail "a project opens with '$entry', not tavrino.desktop"
+read -ra command <<<"$(sed -n 's/^Exec=//p' "$share/applications/$entry")"
+for i in "${!command[@]}"; do
+  [ "${command[$i]}" = %f ] && command[$i]=$project
+done
+[ "$(command -v "${command[0]}")" = "$root/usr/bin/tavrino" ] || fail "the entry's command is not the installed tavrino"
+timeout 60 "${command[@]}" >"$scratch/program.log" 2>&1 || fail "the project opened by its type did not run well"
+saved_in_user_folders
 
 tree >"$scratch/tree.after"
-diff -u "$scratch/tree.before" "$scratch/tree.after" || fail "the installed tree was written"
+diff -u "$scratch/tree.before" "$scratch/tree.after" || fail "the installed tree, or the opened project, was written"
 echo "the installed programs keep what the user makes in the user's folders"
