@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "imageeditor/colour_model.h"
@@ -56,7 +57,14 @@ int LoadFromClipboard(ImageDocument& doc, int greatest) { return LoadTableFromCl
 int LoadTableFromClipboard(PhaseTable& buffer, int greatest) {
   FreePhaseTable(buffer);
   if (greatest < 1 || GdiResourcesLow()) return kPasteNothing;
-  if (std::optional<std::vector<uint8_t>> block = ClipboardBlock(kLgwMimeType)) {
+  // A block the memory cannot copy is one that cannot be read.
+  std::optional<std::vector<uint8_t>> block;
+  try {
+    block = ClipboardBlock(kLgwMimeType);
+  } catch (const std::bad_alloc&) {
+    return kPasteNothing;
+  }
+  if (block) {
     if (ReadImageBytes(buffer, std::move(*block), greatest)) return kPasteImage;
     FreePhaseTable(buffer);
     return kPasteNothing;

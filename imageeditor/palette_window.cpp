@@ -271,7 +271,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       case kPaletteAppend: return LoadFile(command == kPaletteAppend);
       case kPaletteSave: {
         ByteString name;
-        if (RunPaletteFileDialog(&name, 2)) WritePaletteFile(HostPath(name), p);
+        // A palette that could not be written is said, as every save of the editor is.
+        if (RunPaletteFileDialog(&name, 2) && !WritePaletteFile(HostPath(name), p))
+          ShowMessage(P(kMessageCannotSavePalette));
         return;
       }
       case kPaletteMark: return StartMarking(MarkSet());

@@ -3,7 +3,8 @@
 # with ffmpeg) opened with [CHILD [] [0 0]] shows inside the graphics window with its
 # top-left corner at the turtle origin (found on the screen from the shown turtle),
 # showing its first picture before it plays; then, under a window manager, a top-level
-# video window opened with no place is placed by it, away from the screen's corner.
+# video window opened with no place is placed by it, away from the screen's corner, and
+# leaves the keyboard with the command line.
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
 #   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
 set -u
@@ -34,4 +35,11 @@ top=$(timeout 10 xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
 [ -n "$top" ] || xvfb_fail "the top-level video window did not appear"
 read -r wx wy < <(xdotool getwindowgeometry "$top" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
 [ "$wx" -gt 100 ] && [ "$wy" -gt 100 ] || xvfb_fail "the video window with no place stands at $wx,$wy, in the screen's corner"
-echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager"
+# The video window only shows: once the window manager has taken it over, the keyboard is
+# still the command line's, and a line typed at once reaches the program (it saves the
+# workspace into a new file of the scratch folder).
+xvfb_until 10 xvfb_framed "$top" || xvfb_fail "the window manager did not take the video window over"
+xvfb_say "save \"$(printf '%s' "$scratch/typed" | sed 's|/|\\\\|g')"
+xvfb_until 10 test -e "$scratch/typed.lgo" || xvfb_fail "the video window took the keyboard: the line typed after it was lost"
+[ "$(xdotool getwindowfocus)" = "$window" ] || xvfb_fail "the video window took the keyboard from the main window"
+echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager and leaves the keyboard to the command line"
