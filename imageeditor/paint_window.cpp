@@ -212,10 +212,16 @@ PaintWindow::~PaintWindow() {
   qApp->removeEventFilter(this);
   Document().SetHooks(nullptr);
   Tools().SetHooks(nullptr);
-  WriteSettings(SettingsFilePath(), imageFolder_, CurrentFolderPath());
   CheckPaletteStack("Main.Done");
   LeftSlot().pattern.reset();
   RightSlot().pattern.reset();
+}
+
+void PaintWindow::WriteSettingsAtEnd() {
+  const std::string path = SettingsFilePath();
+  // With no configuration folder there is nowhere to keep them, and nothing to say.
+  if (!path.empty() && !WriteSettings(path, imageFolder_, CurrentFolderPath()))
+    ShowMessage(P(kMessageCannotSaveSettings));
 }
 
 void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
