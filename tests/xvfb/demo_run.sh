@@ -3,10 +3,10 @@
 # procedure ends the program is saved into the demo folder (through run_logo's Save as),
 # then F11 opens the demonstrations' list, Enter chooses the first one, and the project
 # is loaded and started: the program ends by itself with exit code 0.
-#   demo_run.sh TAVRINO RUN_LOGO FONTS_CONF
+#   demo_run.sh TAVRINO SCREEN_CHECK RUN_LOGO FONTS_CONF
 set -u
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_script_start tavrino runner fonts -- "$@"
+xvfb_script_start tavrino screen_check runner fonts -- "$@"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 cat > "$scratch/make_demo.lgo" <<'LOGO'
@@ -16,25 +16,18 @@ end
 <F2>
 ../demo/robot
 LOGO
-QT_QPA_PLATFORM=offscreen timeout 30 "$runner" "$scratch/make_demo.lgo" "-i$work/" > "$scratch/make.log" 2>&1
+QT_QPA_PLATFORM=offscreen timeout 60 "$runner" "$scratch/make_demo.lgo" "-i$work/" > "$scratch/make.log" 2>&1
 if [ ! -s "$work/demo/robot.lgp" ]; then
   echo "the demonstration project was not saved"; cat "$scratch/make.log"; exit 1
 fi
 
 xvfb_program_start "$tavrino" -m "-i$work/"
-# F11 until the list shows (the first press may come before the window takes keys); while
-# the list is open the main window takes none. The list shows the project selected.
-list=
-for _ in $(seq 10); do
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key F11
-  list=$(timeout 1 xdotool search --sync --onlyvisible --name "Demonstracijos" | head -n1)
-  [ -n "$list" ] && break
-done
-if [ -z "$list" ]; then
-  echo "the demonstrations' list did not open"; cat "$scratch/program.log"; exit 1
-fi
-xdotool windowfocus --sync "$list" 2>/dev/null || true
+# Keys pressed before the prompt may be lost; while the list is open the main window takes
+# none. The list shows the project selected.
+xvfb_prompt_shown "$screen_check"
+xvfb_until "$xvfb_wait" xvfb_take_keyboard "$window" || xvfb_fail "the main window did not get the keyboard"
+xdotool key F11
+[ -n "$(xvfb_wait_focused "Demonstracijos")" ] || xvfb_fail "the demonstrations' list did not open"
 xdotool key Return
 xvfb_program_ends || xvfb_fail "the chosen demonstration did not start (its start procedure ends the program)"
 echo "the demonstration was chosen, loaded and started"

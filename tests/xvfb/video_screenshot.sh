@@ -5,16 +5,18 @@
 # showing its first picture before it plays; then, under a window manager, a top-level
 # video window opened with no place is placed by it, away from the screen's corner.
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
-#   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
+#   video_screenshot.sh TAVRINO SCREEN_CHECK TURTLE_CHECK FONTS_CONF
 set -u
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_script_start tavrino check fonts -- "$@"
+xvfb_script_start tavrino screen_check check fonts -- "$@"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||
   { echo "ffmpeg could not make the clip"; exit 1; }
 xvfb_program_start "$tavrino" -m "-i$work/"
+# A line typed before the prompt comes up may be lost.
+xvfb_prompt_shown "$screen_check"
 
 xvfb_say "st"
 at=$("$check" phase 1 "$scratch/shot.png") || xvfb_fail "the turtle at the origin is not shown"
@@ -30,8 +32,9 @@ xvfb_window_manager_start
 # The manager takes the main window over first; a line typed before that may be lost.
 xvfb_wait_managed "$window"
 xvfb_say "ignore openvideo \"clip.avi \"w [OVERLAP [Filmas]]"
-top=$(timeout 10 xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
+top=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
 [ -n "$top" ] || xvfb_fail "the top-level video window did not appear"
+xvfb_until "$xvfb_wait" xvfb_framed "$top" || xvfb_fail "the window manager did not frame the video window"
 read -r wx wy < <(xdotool getwindowgeometry "$top" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
 [ "$wx" -gt 100 ] && [ "$wy" -gt 100 ] || xvfb_fail "the video window with no place stands at $wx,$wy, in the screen's corner"
 echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager"
