@@ -25,7 +25,7 @@ print mci [status beep length]
 make "over "false
 (mci [play beep] [make "over "true print "beep.done])
 print mci [status beep mode]
-repeat 100 [if not :over [wait 50]]
+waituntil [:over]
 mci [play beep from 100 to 200 wait]
 print (abs (mci [status beep position]) - 200) < 50
 mci [close beep]

@@ -27,7 +27,7 @@ print (abs (mci [status v length]) - 1000) < 50
 make "over "false
 (mci [play v] [make "over "true print "done])
 print mci [status v mode]
-repeat 100 [if not :over [wait 50]]
+waituntil [:over]
 print mci [status v mode]
 mci [play v from 0 wait]
 print mci [status v position]
