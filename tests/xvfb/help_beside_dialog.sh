@@ -38,8 +38,9 @@ frame_of_id() {
 }
 
 # The Drawing menu's last item, "Lapo dydis...": Alt+T opens the Edit menu, Right the next.
-xdotool key alt+t
-xdotool key Right
+# The menus open a moment after their keys: each key waits for its menu.
+xvfb_menu_key alt+t
+xvfb_menu_key Right
 xdotool key l
 dialog=$(window_named "^Lapo dydis$")
 [ -n "$dialog" ] || fail "the page-size dialog did not open"

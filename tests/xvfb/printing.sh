@@ -31,7 +31,7 @@ xvfb_say "end"
 xdotool key F4
 memory=$(xvfb_wait_focused "^Atmintis$")
 [ -n "$memory" ] || xvfb_fail "F4 showed no memory window"
-xdotool key alt+p
+xvfb_menu_key alt+p
 xdotool key s
 await_window "Spausdinti atminties" || xvfb_fail "the memory window's print item showed no print dialog"
 xdotool key Return

@@ -26,9 +26,14 @@ xvfb_until "$xvfb_wait" pointer_at 320 210 || xvfb_fail "Ctrl+Right did not move
 xdotool click 1
 xvfb_until "$xvfb_wait" picker_gone || xvfb_fail "the click did not close the coordinate picker"
 # While the picker held the mouse the graphics window saw no move: one to where the
-# pointer should be now tells `mouse` the point. The program takes the moves before the
-# keys typed after them.
-xdotool mousemove --sync 321 210 mousemove --sync 320 210
+# pointer should be now tells `mouse` the point. The picker put the pointer there itself,
+# and a move to where the program last put the pointer is no move: the pointer goes a
+# pixel aside first, and back once the program has taken that move (a line typed after
+# it, which saves the workspace into a file, has been carried out).
+xdotool mousemove --sync 321 210
+xvfb_say_in "$window" "save \"$(printf '%s' "$scratch/moved" | sed 's|/|\\\\|g')"
+xvfb_until "$xvfb_wait" test -e "$scratch/moved.lgo" || xvfb_fail "the program did not take the line after the move"
+xdotool mousemove --sync 320 210
 xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
 xvfb_program_ends || xvfb_fail "the picked point is not the one under the pointer"
 echo "the coordinate picker gave the point under the pointer, moved ten pixels by Ctrl+Right"

@@ -37,6 +37,7 @@
 #   xvfb_wait_dialog_focused        waits until a dialog of the program (a shown window other
 #                                   than its main one) has the keyboard; prints it
 #   xvfb_window_covers WINDOW X Y   succeeds when shown window WINDOW covers the point (X, Y)
+#   xvfb_menu_key KEY               presses KEY and waits until a menu opens for it
 #   xvfb_fail MESSAGE               says MESSAGE, keeps the last picture, when there is
 #                                   one ($scratch/shot.png), in TMPDIR under the script's
 #                                   name and a part of its own (parallel runs of one script
@@ -257,6 +258,21 @@ xvfb_dialog_focused() {
   xvfb_focused=$(xdotool getwindowfocus 2>/dev/null)
   [ -n "$xvfb_focused" ] && [ "$xvfb_focused" != "$window" ] &&
     xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | grep -qx "$xvfb_focused"
+}
+
+# Presses KEY (a menu's Alt key, or Right to the next menu) and waits until a menu of the
+# program opens, a shown window other than those before; keys pressed before it opened
+# would go to the window under it. Fails the test when none opened.
+xvfb_menu_key() {
+  local before
+  before=$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | sort)
+  xdotool key "$1"
+  xvfb_until "$xvfb_wait" xvfb_new_window_shown "$before" || xvfb_fail "$1 opened no menu"
+}
+
+# Whether the program shows a window not in the list $1.
+xvfb_new_window_shown() {
+  [ -n "$(comm -13 <(printf '%s\n' "$1") <(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | sort))" ]
 }
 
 # Whether shown window $1 covers the screen point ($2, $3), as a click there needs.
