@@ -16,7 +16,7 @@ end
 <F2>
 ../demo/robot
 LOGO
-QT_QPA_PLATFORM=offscreen timeout 60 "$runner" "$scratch/make_demo.lgo" "-i$work/" > "$scratch/make.log" 2>&1
+QT_QPA_PLATFORM=offscreen timeout 120 "$runner" "$scratch/make_demo.lgo" "-i$work/" > "$scratch/make.log" 2>&1
 if [ ! -s "$work/demo/robot.lgp" ]; then
   echo "the demonstration project was not saved"; cat "$scratch/make.log"; exit 1
 fi

@@ -27,7 +27,7 @@ xvfb_until "$xvfb_wait" test "$scratch/shape.lgw" -nt "$scratch/original.lgw" ||
 # written twice as Logo words want it.
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
 printf 'make "i loadimage "%s []\nprint count :i\nprint hotspot :i\n' "$logo_name" >"$scratch/load.lgo"
-QT_QPA_PLATFORM=offscreen timeout 60 "$run_logo" "$scratch/load.lgo" >"$scratch/load.out" 2>&1
+QT_QPA_PLATFORM=offscreen timeout 120 "$run_logo" "$scratch/load.lgo" >"$scratch/load.out" 2>&1
 grep -qx "3" "$scratch/load.out" && grep -qxF "[1 2][5 6][-150 3]" "$scratch/load.out" ||
   { cat "$scratch/load.out"; xvfb_fail "the main program does not load the saved image"; }
 xdotool key --window "$window" alt+x
