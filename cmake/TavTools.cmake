@@ -28,3 +28,25 @@ function(tav_generated_source target tool input output comment)
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# tav_generated_files(<target> <tool> <sources> <folder> <extension> <comment>)
+# The files of the program folder made from the descriptions resources/<sources>/NAME.txt:
+# the build tool, run as `tool out source`, writes each as NAME.<extension> into the
+# folder; each is made again when its description or the tool changes, and the target,
+# part of every build, stands for them all.
+function(tav_generated_files target tool sources folder extension comment)
+  file(GLOB descriptions CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/${sources}/*.txt)
+  set(outputs "")
+  foreach(source ${descriptions})
+    get_filename_component(name ${source} NAME_WE)
+    set(out ${folder}/${name}.${extension})
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${tool} ${out} ${source}
+      DEPENDS ${tool} ${source}
+      COMMENT "${comment} ${name}"
+      VERBATIM)
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

@@ -69,10 +69,12 @@ class OpenSaveDialog : public FileNameDialog {
     filter_ = request.filter;
     if (filter_.empty()) filter_ = ProgramTexts().Text(request.logoFiles ? kTextLogoFilesFilter : kTextAllFilesFilter);
     const size_t typeCount = ParseFileFilter(filter_).size();
-    proposed_ = request.open ? ByteString() : NamePart(*path);
-    // A proposed source file starts with the source files' type.
-    if (request.logoFiles && typeCount > 1 && ExtensionDot(proposed_) != std::string::npos &&
-        Upper(proposed_.substr(ExtensionDot(proposed_))).view() == ".LGO") {
+    const ByteString named = NamePart(*path);
+    proposed_ = request.open ? ByteString() : named;
+    // A proposed source file, or an open dialog started on the source files' pattern
+    // ("*.lgo"), starts with the source files' type.
+    if (request.logoFiles && typeCount > 1 && ExtensionDot(named) != std::string::npos &&
+        Upper(named.substr(ExtensionDot(named))).view() == ".LGO") {
       firstType_ = 1;
     }
   }

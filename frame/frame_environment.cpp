@@ -3,6 +3,7 @@
 #include "core/interpreter.h"
 #include "core/primitives/logo_options.h"
 #include "core/names/primitive_name_records.h"
+#include "core/services/halt_request.h"
 #include "frame/buttons_window.h"
 #include "frame/debugger.h"
 #include "frame/main_commands.h"
@@ -13,6 +14,15 @@
 #include "frame/wait_cursor.h"
 
 namespace tav {
+
+void FrameEnvironment::CloseMainWindow(bool askToSave) {
+  MainWindowHost* main = TheMainWindowHost();
+  if (main == nullptr || main->Destroyed()) {
+    EnvironmentServices::CloseMainWindow(askToSave);
+    return;
+  }
+  if (main->CloseFromLogo(askToSave)) RequestHalt(0);
+}
 
 void FrameEnvironment::SetRunState(uint8_t state) { ::tav::SetRunState(state); }
 bool FrameEnvironment::RunTimeMode() { return TopLevel.Startup.runTimeMode; }

@@ -55,6 +55,8 @@ class ProblemChooser : public LogoDialog {
       bool readable = ReadLessonBytes(folder_ + entry.name, kHeaderBytes, &head);
       View()->AddItem(kIdLessonList, LessonListEntry(head, readable, entry.name));
     }
+    // The entry with the focus frame is the one Enter opens.
+    if (View()->ItemCount(kIdLessonList) > 0) View()->SetSelection(kIdLessonList, 0);
   }
 
   bool CanClose() override {

@@ -1,7 +1,7 @@
 #pragma once
 // The list of lessons (dialog 101, main-window command 995): every lesson file that
-// matches a pattern, listed by its caption (frame/lesson_text.h) in sorted order. A
-// double click is OK; OK without a selection only beeps.
+// matches a pattern, listed by its caption (frame/lesson_text.h) in sorted order, the
+// first one selected. A double click is OK; OK without a selection only beeps.
 
 #include "platform/byte_string.h"
 

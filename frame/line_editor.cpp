@@ -388,7 +388,7 @@ LineEditor::Outcome LineEditor::Enter() {
     ByteString word = oneWord ? ByteString(&line_[start], static_cast<size_t>(end - start)) : ByteString();
     ByteString text;
     bool go = true;
-    if (services_.chooseInputForWord) go = services_.chooseInputForWord(word, &text, false);
+    if (services_.chooseInputForWord) go = services_.chooseInputForWord(word, &text, false, nullptr);
     if (!go) return Outcome::kGoOn;
     if (!text.empty()) {
       if (oneWord) {
@@ -430,12 +430,15 @@ bool LineEditor::WordAtCursor(int* start, int* length) const {
   return true;
 }
 
-// Puts the chooser's text after the word; true when it ended in a carriage return, so
-// the line is entered.
-bool LineEditor::InsertChosenText(int wordStart, int wordLength, ByteString text) {
+// Puts the chooser's text after the word, or in its place; true when it ended in a
+// carriage return, so the line is entered.
+bool LineEditor::InsertChosenText(int wordStart, int wordLength, ByteString text, bool replaceWord) {
   ClearSelection();
   int p = wordStart + wordLength;
-  if (p > 1) {
+  if (replaceWord) {
+    Remove(wordStart, wordLength);
+    p = wordStart;
+  } else if (p > 1) {
     if (Ch(p) != ' ') InsertRaw(p, ByteString::Ascii(p == lineEnd_ ? " " : "  "));
     ++p;
   }
@@ -443,6 +446,8 @@ bool LineEditor::InsertChosenText(int wordStart, int wordLength, ByteString text
   if (!text.empty() && text.back() == 13) {
     text.pop_back();
     enter = true;
+    // What followed a replaced word stays a word of its own.
+    if (replaceWord && p < lineEnd_ && Ch(p) != ' ') text.push_back(' ');
   } else {
     text.push_back(' ');
   }
@@ -541,13 +546,16 @@ LineEditor::Outcome LineEditor::ChooseForWord(bool menu) {
   int length = 0;
   WordAtCursor(&start, &length);
   ByteString text;
+  bool replacesWord = false;
   if (!menu) {
     ByteString word(&line_[start], static_cast<size_t>(length));
-    if (services_.chooseInputForWord) services_.chooseInputForWord(word, &text, true);
+    if (services_.chooseInputForWord) services_.chooseInputForWord(word, &text, true, &replacesWord);
   } else if (services_.popupChooserMenu) {
     services_.popupChooserMenu(&text);
   }
-  if (!text.empty() && InsertChosenText(start, length, text)) {
+  // A quoted word is data, not a call: the instruction follows it.
+  if (start > 1 && Ch(start - 1) == '"') replacesWord = false;
+  if (!text.empty() && InsertChosenText(start, length, text, replacesWord)) {
     offerChooser_ = false;
     return Enter();
   }

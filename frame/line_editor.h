@@ -34,7 +34,9 @@ class LogoTextWindow;
 struct LineEditorServices {
   // A chooser for the word (empty: none): false cancels an Enter; `text` receives the
   // chosen Logo text (empty when none). `allFlags` is set for F9, clear for Enter.
-  std::function<bool(const ByteString& word, ByteString* text, bool allFlags)> chooseInputForWord;
+  // `replacesWord` is set when the text is a whole instruction that takes the place of a
+  // word that names nothing to call.
+  std::function<bool(const ByteString& word, ByteString* text, bool allFlags, bool* replacesWord)> chooseInputForWord;
   // The popup menu of choosers; leaves the chosen text.
   std::function<void(ByteString* text)> popupChooserMenu;
   std::function<void(const ByteString& word)> showHelpForWord;
@@ -125,7 +127,7 @@ class LineEditor {
   void SelectRange(int anchor, int index);
   void MoveBy(uint8_t code);
   bool WordAtCursor(int* start, int* length) const;
-  bool InsertChosenText(int wordStart, int wordLength, ByteString text);
+  bool InsertChosenText(int wordStart, int wordLength, ByteString text, bool replaceWord = false);
   void Paste();
   bool PlaceByMouse(uint16_t position, int* index) const;
   void WordDrag(int index);

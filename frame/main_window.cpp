@@ -18,6 +18,7 @@
 #include "core/heap/roots.h"
 #include "core/primitives/logo_options.h"
 #include "core/services/chooser_services.h"
+#include "core/services/environment_services.h"
 #include "core/services/message_poll.h"
 #include "core/services/print_services.h"
 #include "core/services/sound_services.h"
@@ -159,11 +160,11 @@ void InstallLineEditorServices() {
   LineEditorServices& editor = TheLineEditor().Services();
   editor.showHelpForWord = [](const ByteString& word) { ShowHelpForWord(word); };
   // F9 offers everything; Enter on a one-word line only Do it.
-  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+  editor.chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags, bool* replacesWord) {
     ChooserFlags flags;
     flags.commandListAllowed = flags.appendReturn = flags.insertAllowed = allFlags;
     flags.doItAllowed = true;
-    return ChooseInputForWord(MainWindow, word, text, flags);
+    return ChooseInputForWord(MainWindow, word, text, flags, replacesWord);
   };
   editor.popupChooserMenu = [](ByteString* text) { PopupChooserMenu(MainWindow, text, false); };
   editor.closeMainWindow = [] {
@@ -618,7 +619,10 @@ void LogoMainWindow::RunMediaNotifyList() {
 bool LogoMainWindow::AskSaveChanges() { return ::tav::AskSaveChanges(); }
 
 bool LogoMainWindow::CanClose() {
-  // FIXME: the request of bye to close without asking is cleared here.
+  // The request of `bye "false` holds for this query alone, whatever it answers.
+  struct ClearRequest {
+    ~ClearRequest() { MainFrame.CloseWithoutAsking = false; }
+  } clearRequest;
   // A note that is being timed waits inside the interpreter: closing under it is refused.
   if (menuNotBuilt_ || EditorFlags.EditorQuestionFlag || SoundIsTimed()) return false;
   // The editors first: text they hold unstored is stored (or dropped by the user) before
@@ -644,6 +648,24 @@ bool LogoMainWindow::CanClose() {
 
 void LogoMainWindow::CloseWindow() {
   if (destroyed_ || !CanClose()) return;
+  EndWindow();
+}
+
+bool LogoMainWindow::CloseFromLogo(bool askToSave) {
+  if (destroyed_) return true;
+  MainFrame.CloseWithoutAsking = !askToSave;
+  if (!CanClose()) return false;
+  // The program ends with the window: what `printto` wrote is kept first. When it cannot
+  // be, the window stays and `bye` fails with that error, while the user can read it.
+  if (!KeepRedirectionsForClose()) {
+    MainFrame.MainClosingFlag = false;
+    return false;
+  }
+  EndWindow();
+  return true;
+}
+
+void LogoMainWindow::EndWindow() {
   destroyed_ = true;
   // FIXME: help is closed.
   view_->hide();

@@ -134,6 +134,7 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
 
   bool CanClose() override;
   void CloseWindow() override;
+  bool CloseFromLogo(bool askToSave) override;
   // Whether unsaved work may be given up (the project commands ask the user).
   virtual bool AskSaveChanges();
   void SetMenuBuilt() override;
@@ -171,6 +172,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   void SetPlacement();
   void SyncClientGeometry();
   void RunMediaNotifyList();
+  // The window goes once it agreed to close: hidden, and the quit message posted.
+  void EndWindow();
 
   FrameStartOptions options_;
   QMainWindow* view_ = nullptr;

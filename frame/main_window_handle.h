@@ -39,14 +39,18 @@ struct StartupAreaSizeValue {
 
 // The main window's own state. The main window owns it; the project file reader sets
 // `StartupAreaSize`, the project commands `SkipHideOnce`, the speed bar
-// `LastPressedButton`, `mci` `MediaNotifyList`. A test sets it back whole
-// (`MainFrame = MainFrameState{}`).
+// `LastPressedButton`, `mci` `MediaNotifyList`, `bye` `CloseWithoutAsking`. A test sets
+// it back whole (`MainFrame = MainFrameState{}`).
 struct MainFrameState {
   StartupAreaSizeValue StartupAreaSize;
   // 40 while the speed bar shows, 0 otherwise.
   int SpeedBarHeight = 40;
   // Set once the main window has agreed to close.
   bool MainClosingFlag = false;
+  // Set by `bye "false` for the close it asks: the question whether to save the project
+  // is not asked (the editors still ask about their text). Every close query clears it,
+  // whether it lets the window close or not.
+  bool CloseWithoutAsking = false;
   // Set by the New and Open project commands: the next running look hides nothing.
   bool SkipHideOnce = false;
   // The command of the button last pressed with the mouse (0 when none).

@@ -43,6 +43,11 @@ class MainWindowHost {
   virtual LogoWindow* Window() = 0;
   // Set once the window has begun to be destroyed.
   virtual bool Destroyed() const = 0;
+  // `bye`: the window is asked to close as Alt+X asks it, the editors' questions first,
+  // then, unless `askToSave` is false, the question whether to save the project. When
+  // they agree, what `printto` wrote is kept before the window goes; when it cannot be,
+  // the window stays with the error set. True when the window closed.
+  virtual bool CloseFromLogo(bool askToSave) = 0;
   virtual const FrameStartOptions& StartOptions() const = 0;
 
   // ---- Its windows ----

@@ -10,10 +10,12 @@
 // stands on in the item view of the procedure; it calls the face to open, raise and
 // repaint that view.
 //
-// Two flags of the item editors (`EditorFlags`) are read by the main window and the speed bar:
-// `EditorQuestionFlag` is set while an item editor's question or its wait for the image
-// editor is open (the main window then refuses to close), `ErrorReportFlag` while an item
-// editor reports an error (the focus is not taken back meanwhile).
+// The flags of the item editors (`EditorFlags`) are read by the main window and the speed
+// bar: `EditorQuestionFlag` is set while an item editor's question or its wait for the
+// image editor is open (the main window then refuses to close), `EditorStoringFlag` while
+// an item editor stores its text as it closes, `ErrorReportFlag` while an item editor
+// reports an error (the focus is not taken back meanwhile). While an editor stores or
+// waits, a click on a speed button leaves the keyboard where it is.
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +82,7 @@ void SetTheMemoryWindow(MemoryWindowFace* face);
 // sets it back whole (`EditorFlags = EditorFlagsState{}`).
 struct EditorFlagsState {
   bool EditorQuestionFlag = false;
+  bool EditorStoringFlag = false;
   bool ErrorReportFlag = false;
 };
 extern EditorFlagsState EditorFlags;

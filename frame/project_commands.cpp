@@ -417,7 +417,8 @@ bool SaveProjectAs() {
 }
 
 bool AskSaveChanges() {
-  if (IsDemoProject() || !CurrentProject.WorkspaceChanged || IsWorkspaceEmpty()) return true;
+  if (MainFrame.CloseWithoutAsking || IsDemoProject() || !CurrentProject.WorkspaceChanged || IsWorkspaceEmpty())
+    return true;
   switch (AskYesNoCancel(Main(), CopyMessageText(kMessageSaveWorkQuestion), CopyMessageText(kMessageSaveWorkCaption))) {
     case kAnswerYesButton: return SaveProjectAs() && !CurrentProject.WorkspaceChanged;
     case kAnswerNoButton: return true;

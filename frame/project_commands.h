@@ -40,8 +40,8 @@ void InstallProjectCommands();
 void ProjectCommand(int command);
 // Whether the current project lies in the demonstrations' folder.
 bool IsDemoProject();
-// Before unsaved work is given up: true when it may be (nothing to lose, No, or Yes and
-// the save succeeded), false for Cancel.
+// Before unsaved work is given up: true when it may be (nothing to lose, `bye "false`
+// closing, No, or Yes and the save succeeded), false for Cancel.
 bool AskSaveChanges();
 // Save as: true when the file dialog ended with OK and the file was written.
 bool SaveProjectAs();

@@ -6,6 +6,7 @@
 
 #include "frame/console_services.h"
 #include "frame/main_window_handle.h"
+#include "frame/memory_window_link.h"
 #include "frame/menu_commands.h"
 #include "frame/resource_bitmaps.h"
 #include "platform/message_queue.h"
@@ -59,6 +60,15 @@ class StripWidget : public QWidget {
                      Rgb(platform::metrics::SystemColour(platform::metrics::kColourButtonShadow)));
   }
 };
+
+// While an item editor stores its text or waits for the image editor, the keyboard stays
+// where that editor's work needs it.
+bool EditorBusy() { return EditorFlags.EditorStoringFlag || EditorFlags.EditorQuestionFlag; }
+
+void GiveKeyboardTo(LogoWindow* main) {
+  main->Widget()->activateWindow();
+  main->Widget()->setFocus(Qt::OtherFocusReason);
+}
 
 }  // namespace
 
@@ -176,8 +186,7 @@ void SpeedBar::OnCommand(int id) {
   // command of the same number.
   LogoWindow* main = Parent();
   if (main == nullptr || main->Widget() == nullptr) return;
-  main->Widget()->activateWindow();
-  main->Widget()->setFocus(Qt::OtherFocusReason);
+  if (!EditorBusy()) GiveKeyboardTo(main);
   platform::SendMessage(main, platform::kWmCommand, id);
 }
 
@@ -185,12 +194,10 @@ void SpeedBar::OnMessage(const platform::Message& message) {
   if (message.code != kSpeedButtonUp) return;
   // A press dragged off the button sends no click; the keyboard still goes back, unless
   // an editor of the memory window holds it.
-  // FIXME: also not while an item editor stores its text or waits for the image editor.
-  if (message.lParam != 0 || !NoEditorOpen()) return;
+  if (message.lParam != 0 || !NoEditorOpen() || EditorBusy()) return;
   LogoWindow* main = Parent();
   if (main == nullptr || main->Widget() == nullptr) return;
-  main->Widget()->activateWindow();
-  main->Widget()->setFocus(Qt::OtherFocusReason);
+  GiveKeyboardTo(main);
 }
 
 }  // namespace tav

@@ -1,7 +1,8 @@
 #pragma once
 // SpeedBar: the strip of twelve bitmap buttons along the top of the main window's client
 // area. Each button carries the number of a main-window command; a click gives the
-// keyboard back to the main window and carries out that command there. The run state
+// keyboard back to the main window (not while an item editor stores its text or waits
+// for the image editor) and carries out that command there. The run state
 // enables and disables the buttons (frame/run_look.h); the main window shows or hides the
 // whole strip, which then takes 40 pixels of the layout.
 //

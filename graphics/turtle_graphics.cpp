@@ -18,6 +18,7 @@
 #include "graphics/frame_pictures.h"
 #include "graphics/graph_mouse.h"
 #include "graphics/graph_window.h"
+#include "graphics/graphics_reset.h"
 #include "graphics/image_command.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
@@ -39,7 +40,8 @@ std::unique_ptr<GraphicsArea> MakeGraphWindow(LogoMainWindow* main, QWidget* cli
   return std::make_unique<LogoGraphWindow>(main, client, runTimeMode);
 }
 
-const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics, EraseAllTurtles};
+const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics, EraseAllTurtles,
+                                  ReloadShapeAndResetGraphics};
 
 const GraphWindowParts kWindowParts = {
     InstallGraphMouse,   RemoveGraphMouse,  CancelBoxPress,     HandleBoxMouse,    HandleGraphMouse,
@@ -52,10 +54,12 @@ const GraphWindowParts kWindowParts = {
 
 void InstallGraphWindowParts() { InstallGraphWindowParts(&kWindowParts); }
 
+void InstallTurtleGraphicsUnit() { InstallTurtleGraphicsUnit(&kUnit); }
+
 void InstallTurtleGraphics() {
   InitTurtleMotionUnit();
   InstallGraphWindowParts();
-  InstallTurtleGraphicsUnit(&kUnit);
+  InstallTurtleGraphicsUnit();
   InstallTurtleSelection();
   InstallGraphicsAreaMaker(MakeGraphWindow);
   InstallImageFileWriter();

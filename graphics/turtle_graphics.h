@@ -2,7 +2,8 @@
 // The start of turtle graphics, and its wiring into the interpreter and the frame.
 //
 // InstallTurtleGraphics runs before the program starts: it hands the interpreter the
-// turtle primitives' dispatcher and the start-up below (core/services/turtle_graphics_unit.h), the
+// turtle primitives' dispatcher, the start-up below and the reset of the drawing
+// (core/services/turtle_graphics_unit.h, graphics/graphics_reset.h), the
 // selection service of `ask` and `each` (core/services/turtle_selection.h), the `image`
 // primitive (core/services/image_services.h), and the frame the
 // maker of the graphics window (frame/graphics_area_service.h), and the window what it
@@ -22,6 +23,9 @@ void InstallTurtleGraphics();
 // The part of it that the graphics window needs of the turtles, the mouse, the boxes,
 // the ruler and the pickers (graphics/graph_window.h), for a window made on its own.
 void InstallGraphWindowParts();
+// The part of it that the interpreter's start-up and the reset of the whole system call
+// (core/services/turtle_graphics_unit.h), for turtles tested without the rest.
+void InstallTurtleGraphicsUnit();
 // The globals' start values, before any window or heap exists.
 void InitTurtleMotionUnit();
 // Needs the heap. Allocates.

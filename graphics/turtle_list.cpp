@@ -11,10 +11,8 @@
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 #include "core/names/name_tree.h"
-#include "core/primitives/logo_options.h"
 #include "core/services/image_file_services.h"
 #include "core/services/turtle_selection.h"
-#include "frame/main_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/image_files.h"
 #include "graphics/logo_colour.h"
@@ -29,7 +27,6 @@ TurtleLookupState TurtleLookup;
 
 namespace {
 
-constexpr uint32_t kBasicWhite = kBasicColourValue + 15;
 constexpr int kMaxShapeFilePhases = 250;
 
 ByteString Cut(const ByteString& name) { return name.substr(0, turtle::kNameLimit); }
@@ -342,38 +339,6 @@ void ClearScreen() {
     PlaceTurtle(t);
   });
   FlushRedraw();
-}
-
-void ResetGraphics() {
-  if (MainWindow != nullptr) {
-    MainWindow->MaximizeMainWindow();
-    MainWindow->SetMainBackground(0, false);
-  }
-  RefreshAreaIfStale();
-  BeginRedraw();
-  TurtleLookup.LookupPredecessor = Value();
-  while (gTurtleRoots.turtleList) UnlinkTurtle(gTurtleRoots.turtleList);
-  RedrawBatch.BatchOpen = 0;
-  MakeFirstTurtle();
-  if (GraphWindow != nullptr) {
-    int width = 0, height = 0;
-    bool centre = true, scrollBars = false;
-    GraphWindow->DefaultAreaSize(width, height, centre, scrollBars);
-    GraphWindow->ResizePaper(width, height, centre, scrollBars);
-  }
-  if (MainWindow != nullptr) MainWindow->SplitLayout();
-  RedrawBatch.AreaStale = 1;
-  if (DrawingSettings.BackgroundColour != kBasicWhite) SetBackgroundColour(kBasicWhite);
-  ClearScreen();
-  DrawingSettings.ImageMode = 0;
-  LogoOptions.showTurtle = 0;
-  LogoOptions.polygon = 0;
-  if (MainWindow != nullptr) {
-    MainWindow->UpdateMainCaption();
-    MainWindow->SetMainWindowIcon(QIcon());
-  }
-  // FIXME: the graphics window's mouse cursor goes back to number 0 and mouse recording
-  // stops once mouse handling exists.
 }
 
 // ---- The first told turtle ---------------------------------------------------------------

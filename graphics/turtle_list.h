@@ -78,9 +78,6 @@ void RebuildTintCache(Value turtle);
 
 // `clearscreen`: the paper cleared and every turtle home.
 void ClearScreen();
-// The system reset of the drawing (`draw`): one turtle, the default area, a white paper,
-// the image mode 0. Allocates.
-void ResetGraphics();
 
 // The state of the first told turtle, or the default when nobody is told (the error of
 // nobody told is cleared again).

@@ -19,6 +19,7 @@
 #include "core/services/turtle_selection.h"
 #include "graphics/box_primitives.h"
 #include "graphics/graph_window.h"
+#include "graphics/graphics_reset.h"
 #include "graphics/image_primitives.h"
 #include "graphics/logo_colour.h"
 #include "graphics/pen_primitives.h"

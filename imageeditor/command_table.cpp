@@ -39,12 +39,16 @@ void SelectSelectionTool(ImageDocument& doc) {
   if (!SelectionTool()) Tools().SetTool(doc, kToolSelection);
 }
 
-// A transform of the floating selection, which takes no undo copy of its own.
+// A transform of the floating selection, which takes no undo copy of its own. Turns,
+// stretches and crops change the selection's size: the status line says the new one.
 template <typename Operation>
 void OnSelection(EditCommandWindow& window, Operation operation) {
   ImageDocument& doc = Document();
-  Tools().Selection().Transform(doc.work, SlotOf(RightSlot()), Settings().keepTransparent, operation);
-  Tools().SetSelectionCommands(!Tools().Selection().Empty());
+  FloatingSelection& selection = Tools().Selection();
+  selection.Transform(doc.work, SlotOf(RightSlot()), Settings().keepTransparent, operation);
+  Tools().SetSelectionCommands(!selection.Empty());
+  if (selection.Empty()) window.ShowShapeSize(0, 0);
+  else window.ShowShapeSize(selection.Width(), selection.Height());
   window.RefreshViews(false);
 }
 

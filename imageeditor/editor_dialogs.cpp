@@ -1,6 +1,9 @@
 #include "imageeditor/editor_dialogs.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_commands.h"
@@ -9,6 +12,7 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/quit_request.h"
 #include "platform/pump.h"
+#include "platform/raster/raster_device.h"
 #include "platform/window_messages.h"
 
 namespace tav::paint {
@@ -20,6 +24,23 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr size_t kWindowTextLimit = 150;
 
 QWidget* dialogParent = nullptr;
+
+// Memory for pictures runs low when less than 6 per cent of the tightest store is free
+// and what is free would not hold the largest bitmap the raster engine makes: on a
+// machine of many gigabytes 6 per cent is still room for every picture the editor can
+// hold, so the share alone would refuse reads that cannot fail.
+constexpr unsigned kLowPercent = 6;
+constexpr uint64_t kLargestBitmapBytes = uint64_t{Bitmap::kMaxPixels} * 4;
+
+MemoryProbe& ProbeSlot() {
+  static MemoryProbe probe;
+  return probe;
+}
+
+platform::MemoryFigures CurrentMemory() {
+  const MemoryProbe& probe = ProbeSlot();
+  return probe ? probe() : platform::ReadMemoryFigures();
+}
 
 EditorDialog::Driver& DriverSlot() {
   static EditorDialog::Driver driver;
@@ -267,6 +288,23 @@ ByteString GdiInfoText(unsigned bitmaps, unsigned contexts, unsigned brushes, un
                 "Free\t:%u%%",
                 bitmaps, contexts, brushes, pens, palettes, normal, freeEntries, other, freePercent);
   return ByteString(std::string(text));
+}
+
+void SetMemoryProbe(MemoryProbe probe) { ProbeSlot() = std::move(probe); }
+
+bool GdiResourcesLow() {
+  const platform::MemoryFigures memory = CurrentMemory();
+  if (!memory.known || memory.FreePercent() >= kLowPercent || memory.room >= kLargestBitmapBytes) return false;
+  ShowMessage(P(kMessageMemoryLow));
+  return true;
+}
+
+void ShowGdiInfo() {
+  const platform::MemoryFigures memory = CurrentMemory();
+  if (!memory.known) return;
+  const auto count = [](size_t n) { return static_cast<unsigned>(std::min<size_t>(n, UINT_MAX)); };
+  ShowMessageCaption(ByteString::Ascii("showgdi"), GdiInfoText(count(Bitmap::LiveCount()), count(DeviceContext::LiveCount()),
+                                                               0, 0, 0, 0, 0, 0, memory.FreePercent()));
 }
 
 }  // namespace tav::paint

@@ -18,6 +18,7 @@
 
 #include "platform/byte_string.h"
 #include "platform/dialog_view.h"
+#include "platform/memory_figures.h"
 #include "platform/message_queue.h"
 
 namespace tav::paint {
@@ -92,5 +93,22 @@ ByteString HintText(int command, int cellValue);
 // The diagnostics of the program's raster objects, as one text.
 ByteString GdiInfoText(unsigned bitmaps, unsigned contexts, unsigned brushes, unsigned pens, unsigned palettes,
                        unsigned normal, unsigned freeEntries, unsigned other, unsigned freePercent);
+
+// The memory that pictures are made from (platform/memory_figures.h). Tests put in
+// figures of their own; an empty probe reads the real ones.
+using MemoryProbe = std::function<platform::MemoryFigures()>;
+void SetMemoryProbe(MemoryProbe probe);
+
+// Whether memory for pictures runs low; when it does, P44 has been shown. The image
+// readers ask before they make the bitmaps of what they read. Figures that cannot be read
+// say nothing of the memory, so they never stop a read.
+bool GdiResourcesLow();
+
+// The diagnostics box: the bitmaps and device contexts that exist, and the share of the
+// memory for pictures still free. Pens, brushes and palettes are values of the raster
+// engine, never objects the program holds, and there is no object heap whose entries
+// could be counted: those figures are 0. Nothing is shown when the memory figures cannot
+// be read.
+void ShowGdiInfo();
 
 }  // namespace tav::paint

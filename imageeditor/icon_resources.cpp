@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace tav::paint {
 namespace {
@@ -16,27 +17,86 @@ constexpr uint16_t kResourceGroupIcon = 14;
 constexpr uint32_t kMaxDirectoryEntries = 4096;
 constexpr uint32_t kMaxGroupEntries = 256;
 
-// Bounds-checked little-endian reads over the file's bytes.
+// Where the parts of an icon image lie, by its header: the header of 40 to 124 bytes, the
+// table, the colour (XOR) rows and the mask (AND) rows, bottom row first.
+struct IconLayout {
+  int width = 0, height = 0;
+  uint32_t bits = 0, tableEntries = 0;
+  uint64_t table = 0, xorStart = 0, xorRow = 0, andStart = 0, andRow = 0;
+  uint64_t End() const { return andStart + andRow * static_cast<uint64_t>(height); }
+};
+
+constexpr uint64_t kLongestIconHeader = 124;
+
+// The layout of the image the bytes begin with, which need not all be there yet; none
+// when its header is no icon image's that the decoder takes.
+std::optional<IconLayout> IconLayoutOf(const uint8_t* data, size_t size) {
+  if (size < 40) return std::nullopt;
+  const uint32_t headerSize = LoadU32(data);
+  if (headerSize < 40 || headerSize > kLongestIconHeader || headerSize > size) return std::nullopt;
+  IconLayout l;
+  l.width = static_cast<int32_t>(LoadU32(data + 4));
+  const int32_t doubled = static_cast<int32_t>(LoadU32(data + 8));
+  l.bits = LoadU16(data + 14);
+  const uint32_t compression = LoadU32(data + 16), used = LoadU32(data + 32);
+  if (l.width < 1 || l.width > kLargestIconSide || doubled < 2 || doubled > 2 * kLargestIconSide) return std::nullopt;
+  if (compression != 0 || (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 24 && l.bits != 32)) return std::nullopt;
+  l.height = doubled / 2;
+  if (l.bits <= 8) {
+    l.tableEntries = used == 0 ? (1u << l.bits) : used;
+    if (l.tableEntries > (1u << l.bits)) return std::nullopt;
+  }
+  l.table = headerSize;
+  l.xorStart = l.table + uint64_t{l.tableEntries} * 4;
+  l.xorRow = (uint64_t{static_cast<uint32_t>(l.width)} * l.bits + 31) / 32 * 4;
+  l.andRow = (uint64_t{static_cast<uint32_t>(l.width)} + 31) / 32 * 4;
+  l.andStart = l.xorStart + l.xorRow * static_cast<uint64_t>(l.height);
+  return l;
+}
+
+// Bounds-checked little-endian reads of the file where its structures are: the file is
+// never held whole, so its size costs nothing and only the parts read are read. Fields
+// come through a block of the file read at a time, as directories lie close together.
 class Bytes {
  public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  size_t size() const { return size_; }
+  explicit Bytes(BinaryFile& file) : file_(file), size_(file.Size()) {}
+  uint64_t size() const { return size_; }
   bool Has(uint64_t at, uint64_t n) const { return at <= size_ && n <= size_ - at; }
-  std::optional<uint32_t> U8(uint64_t at) const { return Has(at, 1) ? std::optional<uint32_t>(data_[at]) : std::nullopt; }
-  std::optional<uint32_t> U16(uint64_t at) const {
-    if (!Has(at, 2)) return std::nullopt;
-    return static_cast<uint32_t>(data_[at] | (data_[at + 1] << 8));
+  std::optional<uint32_t> U8(uint64_t at) const { return Field(at, 1); }
+  std::optional<uint32_t> U16(uint64_t at) const { return Field(at, 2); }
+  std::optional<uint32_t> U32(uint64_t at) const { return Field(at, 4); }
+  // The `n` bytes at `at`; false when they are not all there.
+  bool Read(uint64_t at, uint64_t n, std::vector<uint8_t>* out) const {
+    if (!Has(at, n)) return false;
+    out->resize(static_cast<size_t>(n));
+    file_.Seek(at);
+    return file_.ReadExact(out->data(), out->size());
   }
-  std::optional<uint32_t> U32(uint64_t at) const {
-    if (!Has(at, 4)) return std::nullopt;
-    return static_cast<uint32_t>(data_[at]) | (static_cast<uint32_t>(data_[at + 1]) << 8) |
-           (static_cast<uint32_t>(data_[at + 2]) << 16) | (static_cast<uint32_t>(data_[at + 3]) << 24);
-  }
-  const uint8_t* At(uint64_t at) const { return data_ + at; }
 
  private:
-  const uint8_t* data_;
-  size_t size_;
+  static constexpr uint64_t kBlock = 4096;
+
+  std::optional<uint32_t> Field(uint64_t at, int n) const {
+    if (!Has(at, static_cast<uint64_t>(n))) return std::nullopt;
+    if (!blockRead_ || at < blockAt_ || at + n > blockAt_ + block_.size()) {
+      // Two blocks' worth from the block of `at`, so that no field runs past it.
+      blockAt_ = at / kBlock * kBlock;
+      block_.resize(static_cast<size_t>(std::min(2 * kBlock, size_ - blockAt_)));
+      file_.Seek(blockAt_);
+      blockRead_ = file_.ReadExact(block_.data(), block_.size());
+      if (!blockRead_) return std::nullopt;
+    }
+    const uint8_t* b = block_.data() + (at - blockAt_);
+    uint32_t value = 0;
+    for (int i = n; i-- > 0;) value = (value << 8) | b[i];
+    return value;
+  }
+
+  BinaryFile& file_;
+  uint64_t size_;
+  mutable std::vector<uint8_t> block_;
+  mutable uint64_t blockAt_ = 0;
+  mutable bool blockRead_ = false;
 };
 
 // A picture of an icon as its directory describes it, for choosing among the sizes.
@@ -56,9 +116,15 @@ std::vector<Candidate> Ranked(std::vector<Candidate> c) {
   return c;
 }
 
+// Of each picture its header is read first, then only the bytes that header says it takes.
 bool DecodeFirst(const Bytes& file, const std::vector<Candidate>& candidates, IconPicture* icon) {
-  for (const Candidate& c : Ranked(candidates))
-    if (file.Has(c.offset, c.size) && DecodeIconImage(file.At(c.offset), static_cast<size_t>(c.size), icon)) return true;
+  std::vector<uint8_t> image;
+  for (const Candidate& c : Ranked(candidates)) {
+    if (!file.Has(c.offset, c.size) || !file.Read(c.offset, std::min(c.size, kLongestIconHeader), &image)) continue;
+    const std::optional<IconLayout> layout = IconLayoutOf(image.data(), image.size());
+    if (!layout || layout->End() > c.size || !file.Read(c.offset, layout->End(), &image)) continue;
+    if (DecodeIconImage(image.data(), image.size(), icon)) return true;
+  }
   return false;
 }
 
@@ -254,26 +320,12 @@ std::vector<IconPicture> ReadPeIcons(const Bytes& file, uint64_t header, int lim
 }  // namespace
 
 bool DecodeIconImage(const uint8_t* data, size_t size, IconPicture* icon) {
-  Bytes b(data, size);
-  const auto headerSize = b.U32(0);
-  if (!headerSize || *headerSize < 40 || *headerSize > 124 || !b.Has(0, *headerSize)) return false;
-  const int32_t width = static_cast<int32_t>(*b.U32(4));
-  const int32_t doubled = static_cast<int32_t>(*b.U32(8));
-  const uint32_t bits = *b.U16(14), compression = *b.U32(16), used = *b.U32(32);
-  if (width < 1 || width > kLargestIconSide || doubled < 2 || doubled > 2 * kLargestIconSide) return false;
-  if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) return false;
-  const int height = doubled / 2;
-  uint32_t tableEntries = 0;
-  if (bits <= 8) {
-    tableEntries = used == 0 ? (1u << bits) : used;
-    if (tableEntries > (1u << bits)) return false;
-  }
-  const uint64_t table = *headerSize;
-  const uint64_t xorStart = table + uint64_t{tableEntries} * 4;
-  const uint64_t xorRow = (uint64_t{static_cast<uint32_t>(width)} * bits + 31) / 32 * 4;
-  const uint64_t andRow = (uint64_t{static_cast<uint32_t>(width)} + 31) / 32 * 4;
-  const uint64_t andStart = xorStart + xorRow * height;
-  if (!b.Has(andStart, andRow * height)) return false;
+  const std::optional<IconLayout> layout = IconLayoutOf(data, size);
+  if (!layout || layout->End() > size) return false;
+  const int width = layout->width, height = layout->height;
+  const uint32_t bits = layout->bits, tableEntries = layout->tableEntries;
+  const uint64_t table = layout->table, xorStart = layout->xorStart, xorRow = layout->xorRow;
+  const uint64_t andStart = layout->andStart, andRow = layout->andRow;
 
   auto sourcePixel = [&](int x, int y, uint32_t* rgb, bool* transparent) {
     const uint64_t row = xorStart + xorRow * (height - 1 - y);
@@ -318,7 +370,12 @@ bool DecodeIconImage(const uint8_t* data, size_t size, IconPicture* icon) {
 }
 
 std::vector<IconPicture> ReadIcons(const std::vector<uint8_t>& bytes, int limit) {
-  Bytes file(bytes.data(), bytes.size());
+  BinaryFile file(bytes);
+  return ReadIcons(file, limit);
+}
+
+std::vector<IconPicture> ReadIcons(BinaryFile& source, int limit) {
+  const Bytes file(source);
   if (limit <= 0) return {};
   const auto first = file.U16(0);
   if (!first) return {};

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/binary_file.h"
 #include "platform/raster/raster_bitmap.h"
 
 namespace tav::paint {
@@ -27,8 +28,10 @@ struct IconPicture {
 
 inline constexpr int kMaxIconsRead = 350;
 
-// All icons of the file's bytes, at most `limit`; empty when the bytes hold none or break
-// a rule.
+// All icons of the file, at most `limit`; empty when it holds none or breaks a rule. The
+// file is read only where its directories and the chosen pictures lie, never whole.
+std::vector<IconPicture> ReadIcons(BinaryFile& file, int limit = kMaxIconsRead);
+// The same of a file's bytes.
 std::vector<IconPicture> ReadIcons(const std::vector<uint8_t>& bytes, int limit = kMaxIconsRead);
 
 // One icon image (a BITMAPINFOHEADER with its doubled height, colour table, XOR and AND

@@ -157,6 +157,14 @@ class FileChooser : public EditorDialog {
 
   // The page of the editor's help that the Help button opens.
   virtual uint32_t HelpContext() const { return 603; }
+  // Whether the dialog shows the box that opens an image's phase list.
+  virtual bool OffersOpenContents() const { return true; }
+
+  // The box sets the setting only where the user could see it: the save dialog and the
+  // dialogs of single kinds leave it alone.
+  void TakeOpenContents() {
+    if (OffersOpenContents()) Settings().openContents = View()->IsChecked(kIdFileOpenContents);
+  }
 
   void OpenFolder(const ByteString& name) {
     const std::string next = name.view() == ".." ? NormalPath(folder_ + "/..") : HostPath(name, folder_);
@@ -188,9 +196,7 @@ class FileChooser : public EditorDialog {
         return OpenFolder(v->ItemText(kIdFolders, v->Selection(kIdFolders)));
       return Ok();
     }
-    if (id == kIdCancel && notification == platform::kBnClicked) {
-      Settings().openContents = v->IsChecked(kIdFileOpenContents);
-    }
+    if (id == kIdCancel && notification == platform::kBnClicked) TakeOpenContents();
     EditorDialog::OnControl(id, notification);
   }
 
@@ -219,7 +225,7 @@ class FileChooser : public EditorDialog {
     SetCurrentFolderPath(cut == 0 ? std::string("/") : host.substr(0, cut));
     *out_ = DosName(host);
     *outType_ = type_ + 1;
-    Settings().openContents = View()->IsChecked(kIdFileOpenContents);
+    TakeOpenContents();
     Taken();
     EndDialog(kIdOk);
   }
@@ -251,6 +257,7 @@ class PlainFileChooser : public FileChooser {
   // The save dialog's page, the page of the open dialog for other kinds (caption 43),
   // or the page the other open dialogs share.
   uint32_t HelpContext() const override { return save_ ? 604 : caption_ == kDialogOpenOtherCaption ? 609 : 607; }
+  bool OffersOpenContents() const override { return offerContents_; }
   void SetupWindow() override {
     FileChooser::SetupWindow();
     platform::DialogView* v = View();

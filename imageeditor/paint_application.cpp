@@ -8,11 +8,13 @@
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/paint_window.h"
 #include "imageeditor/quit_request.h"
+#include "platform/file_bytes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
 #include "platform/program_folders.h"
 #include "platform/pump.h"
+#include "platform/safe_save.h"
 #include "platform/text_codec.h"
 
 namespace tav::paint {
@@ -30,11 +32,14 @@ ByteString ArgumentOf(const char* arg) {
 void ProcessPendingMessages() { platform::pump(platform::PumpWait::kNoWait); }
 
 int RunPaintProgram(int argc, char** argv) {
+  // A save past the file-size limit is reported, and the drawing stays.
+  FailWritesPastTheFileSizeLimit();
   LoadStringTables();
   platform::PrepareQtPlatform();
   // The private runtime folder holds the files the main program hands over; without one
-  // the editor still runs on its own.
-  EstablishRuntimeFolder();
+  // the editor still runs on its own. The new files of saves that a killed process left
+  // are removed there, as the main program's start does.
+  if (EstablishRuntimeFolder()) RemoveUnfinishedSaves(RuntimeFolderPath());
   std::vector<ByteString> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(ArgumentOf(argv[i]));
   // The file of the command line is named from the folder the program was started in:

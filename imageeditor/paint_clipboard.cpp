@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "platform/clipboard_data.h"
 
@@ -54,8 +56,15 @@ int LoadFromClipboard(ImageDocument& doc, int greatest) { return LoadTableFromCl
 
 int LoadTableFromClipboard(PhaseTable& buffer, int greatest) {
   FreePhaseTable(buffer);
-  if (greatest < 1) return kPasteNothing;
-  if (std::optional<std::vector<uint8_t>> block = ClipboardBlock(kLgwMimeType)) {
+  if (greatest < 1 || GdiResourcesLow()) return kPasteNothing;
+  // A block the memory cannot copy is one that cannot be read.
+  std::optional<std::vector<uint8_t>> block;
+  try {
+    block = ClipboardBlock(kLgwMimeType);
+  } catch (const std::bad_alloc&) {
+    return kPasteNothing;
+  }
+  if (block) {
     if (ReadImageBytes(buffer, std::move(*block), greatest)) return kPasteImage;
     FreePhaseTable(buffer);
     return kPasteNothing;

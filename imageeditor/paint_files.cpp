@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_art.h"
 #include "imageeditor/paint_text_names.h"
@@ -59,16 +61,27 @@ std::unique_ptr<Bitmap> TopLeft(const Bitmap& b, int width, int height) {
 
 ByteString Number(int n) { return ByteString::Ascii(std::to_string(n)); }
 
-// The file of a name, read whole.
-bool ReadWhole(const ByteString& name, std::vector<uint8_t>* bytes) {
-  ByteString content;
-  if (!ReadFileBytes(HostPath(name), &content)) return false;
-  bytes->assign(content.data(), content.data() + content.size());
-  return true;
+// A read that the memory cannot hold fails as the read of a broken file does: the
+// editor goes on with what it had.
+template <typename Read>
+auto WithinMemory(Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    return decltype(read())();
+  }
 }
 
 bool WriteWhole(const ByteString& name, const std::vector<uint8_t>& bytes) {
   return SaveFileSafely(HostPath(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// The icons of an icon file, program or library, at most `limit`: none when it cannot
+// be read.
+std::vector<IconPicture> ReadIconFile(const ByteString& name, int limit) {
+  BinaryFile file;
+  if (!file.OpenRead(HostPath(name))) return {};
+  return WithinMemory([&] { return ReadIcons(file, limit); });
 }
 
 }  // namespace
@@ -166,6 +179,55 @@ void MakeThumbnail(PhaseRecord& r) {
   r.height = h;
 }
 
+// The records of the file into the table: the phases up to `greatest`, then the shape
+// name behind the last record (with `trailer`). False on any fault, the table perhaps
+// half filled.
+bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int greatest, bool trailer) {
+  LgwReader reader(file, PaintBmpReadOptions());
+  uint16_t count = 0;
+  if (!reader.ReadCount(&count) || count < 1) return false;
+  const int n = std::min<int>(count, greatest);
+  for (int i = 1; i <= n; ++i) {
+    LgwPhase phase;
+    if (GdiResourcesLow() || !reader.ReadPhase(&phase)) return false;
+    PhaseRecord& r = table[i];
+    r.hotX = phase.hotX;
+    r.hotY = phase.hotY;
+    r.width = phase.width;
+    r.height = phase.height;
+    r.stored = AsColour(std::move(phase.colour));
+    r.mask = std::move(phase.mask);
+    if (!r.stored) return false;
+    table.count = i;
+  }
+  table.count = n;
+  if (kind != LgwOpenKind::kPhaseList && trailer) {
+    if (!reader.Skip(count - n)) return false;
+    const uint64_t place = reader.Place();
+    if (place < file.Size()) {
+      uint8_t bytes[kMaxShapeNameBytes] = {};
+      file.Seek(place);
+      const size_t got = file.Read(bytes, sizeof bytes);
+      ByteString shape;
+      for (size_t i = 0; i < got && bytes[i] != 0; ++i) shape.push_back(bytes[i]);
+      ShapeName() = {shape, true};
+    }
+  }
+  if (kind == LgwOpenKind::kPhaseList || kind == LgwOpenKind::kPreview)
+    for (int i = 1; i <= table.count; ++i) MakeThumbnail(table[i]);
+  return true;
+}
+
+bool ReadLgwFile(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer) {
+  FreePhaseTable(table);
+  const int greatest = kind == LgwOpenKind::kPreview ? 1 : kind == LgwOpenKind::kNameOnly ? 0 : phaseLimit;
+  ColourSettings.MayGrowPalette = kind == LgwOpenKind::kEdit;
+  const bool read = WithinMemory([&] { return ReadLgwRecords(file, table, kind, greatest, trailer); });
+  ColourSettings.MayGrowPalette = true;
+  if (!read) FreePhaseTable(table);
+  return read;
+}
+
 }  // namespace
 
 bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit) {
@@ -178,55 +240,17 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
   for (size_t i = slash == ByteString::npos ? 0 : slash + 1; i < name.size(); ++i) hasExtension |= name[i] == '.';
   if (!hasExtension) name.appendAscii(".lgw");
   FreePhaseTable(table);
-  std::vector<uint8_t> bytes;
-  if (!ReadWhole(name, &bytes)) return false;
+  // The file is read where its records are, never whole: what lies between and after
+  // them costs nothing, and a preview reads only the phase it shows.
+  BinaryFile file;
+  if (!file.OpenRead(HostPath(name))) return false;
   if (kind != LgwOpenKind::kPhaseList) ShapeName() = {BaseShapeName(name), false};
-  return ReadLgwBytes(std::move(bytes), table, kind, phaseLimit, true);
+  return ReadLgwFile(file, table, kind, phaseLimit, true);
 }
 
 bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer) {
-  FreePhaseTable(table);
-  const int greatest = kind == LgwOpenKind::kPreview ? 1 : kind == LgwOpenKind::kNameOnly ? 0 : phaseLimit;
-  ColourSettings.MayGrowPalette = kind == LgwOpenKind::kEdit;
   BinaryFile file(std::move(bytes));
-  LgwReader reader(file, PaintBmpReadOptions());
-  uint16_t count = 0;
-  auto fail = [&] {
-    ColourSettings.MayGrowPalette = true;
-    FreePhaseTable(table);
-    return false;
-  };
-  if (!reader.ReadCount(&count) || count < 1) return fail();
-  const int n = std::min<int>(count, greatest);
-  for (int i = 1; i <= n; ++i) {
-    LgwPhase phase;
-    if (!reader.ReadPhase(&phase)) return fail();
-    PhaseRecord& r = table[i];
-    r.hotX = phase.hotX;
-    r.hotY = phase.hotY;
-    r.width = phase.width;
-    r.height = phase.height;
-    r.stored = AsColour(std::move(phase.colour));
-    r.mask = std::move(phase.mask);
-    if (!r.stored) return fail();
-    table.count = i;
-  }
-  table.count = n;
-  if (kind != LgwOpenKind::kPhaseList && trailer) {
-    if (!reader.Skip(count - n)) return fail();
-    const uint64_t place = reader.Place();
-    if (place < file.Size()) {
-      const uint64_t rest = std::min<uint64_t>(file.Size() - place, kMaxShapeNameBytes);
-      ByteString shape;
-      shape.append(file.Bytes().data() + place, static_cast<size_t>(rest));
-      const size_t nul = shape.view().find('\0');
-      ShapeName() = {nul == std::string_view::npos ? shape : shape.substr(0, nul), true};
-    }
-  }
-  if (kind == LgwOpenKind::kPhaseList || kind == LgwOpenKind::kPreview)
-    for (int i = 1; i <= table.count; ++i) MakeThumbnail(table[i]);
-  ColourSettings.MayGrowPalette = true;
-  return true;
+  return ReadLgwFile(file, table, kind, phaseLimit, trailer);
 }
 
 bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_t>* bytes) {
@@ -284,7 +308,8 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
   if (freshPalette) ResetLogicalPalette();
   std::unique_ptr<Bitmap> bitmap;
   BinaryFile file;
-  if (file.OpenRead(HostPath(name))) bitmap = AsColour(ReadBmpFile(file, PaintBmpReadOptions()));
+  if (!GdiResourcesLow() && file.OpenRead(HostPath(name)))
+    bitmap = WithinMemory([&] { return AsColour(ReadBmpFile(file, PaintBmpReadOptions())); });
   if (!bitmap) {
     Palette() = kept;
     CheckPaletteStack("LoadBitmapF");
@@ -309,9 +334,8 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
 bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool appendSetting) {
   const LogicalPalette kept = Palette();
   if (!appendSetting) ResetLogicalPalette();
-  std::vector<uint8_t> bytes;
   std::vector<IconPicture> icons;
-  if (ReadWhole(name, &bytes)) icons = ReadIcons(bytes, doc.phaseLimit);
+  if (!GdiResourcesLow()) icons = ReadIconFile(name, doc.phaseLimit);
   if (icons.empty()) {
     Palette() = kept;
     CheckPaletteStack("LoadIconF");
@@ -377,9 +401,8 @@ bool SaveIconFile(ImageDocument& doc, const ByteString& name) {
 }
 
 QImage ExtractIconOrDefault(const ByteString& name, int n) {
-  std::vector<uint8_t> bytes;
   std::vector<IconPicture> icons;
-  if (n >= 0 && ReadWhole(name, &bytes)) icons = ReadIcons(bytes, n + 1);
+  if (n >= 0) icons = ReadIconFile(name, n + 1);
   if (static_cast<int>(icons.size()) <= n) return EditorIcon(kIconSide);
   IconPicture& icon = icons[static_cast<size_t>(n)];
   // The icon's picture in stored form: black where it is transparent.

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/file_bytes.h"
@@ -21,6 +18,14 @@ namespace {
 constexpr int kDefaultGrid = 8;
 constexpr int kDefaultAnimBackground = 15;
 constexpr size_t kLastDirLimit = 254;
+
+// The value of a hexadecimal digit of either case, or -1.
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -134,18 +139,20 @@ std::string HexColorText(uint32_t value) {
   return out;
 }
 
-bool ParseHexColor(std::string& line, uint32_t* value) {
-  size_t start = line.find_first_not_of(" \t");
-  line.erase(0, start == std::string::npos ? line.size() : start);
+bool ParseHexColor(std::string_view& line, uint32_t* value) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t at = 0;
+  while (at < line.size() && blank(line[at])) ++at;
+  line.remove_prefix(at);
   if (line.empty()) return false;
+  // The word's characters come off the front as they are read: a view, so that a line of
+  // one long word is read in one pass.
   uint32_t v = 0;
-  while (!line.empty() && line[0] != ' ' && line[0] != '\t') {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    const char* digits = "0123456789ABCDEF";
-    const char* at = c == 0 ? nullptr : std::strchr(digits, c);
-    if (at == nullptr) return false;
-    v = v * 16 + static_cast<uint32_t>(at - digits);
-    line.erase(0, 1);
+  while (!line.empty() && !blank(line.front())) {
+    const int digit = HexDigitValue(line.front());
+    if (digit < 0) return false;
+    v = v * 16 + static_cast<uint32_t>(digit);
+    line.remove_prefix(1);
   }
   *value = v & 0xFFFFFF;
   return true;
@@ -153,11 +160,11 @@ bool ParseHexColor(std::string& line, uint32_t* value) {
 
 int ReadPaletteFile(const std::string& path, LogicalPalette* palette) {
   palette->count = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno != 0 ? errno : ENOENT;
-  std::ostringstream text;
-  text << in.rdbuf();
-  ReadPaletteText(text.str(), palette);
+  ByteString text;
+  errno = 0;
+  // A plain file of a palette's size only: a larger one is refused before it is read.
+  if (!ReadFileBytes(path, &text, kLargestPaletteFile)) return errno != 0 ? errno : EFBIG;
+  ReadPaletteText(text.view(), palette);
   return 0;
 }
 
@@ -167,9 +174,9 @@ void ReadPaletteText(std::string_view text, LogicalPalette* palette) {
   while (count < kMaxPaletteEntries && start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
+    std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     uint32_t value = 0;
     while (count < kMaxPaletteEntries && ParseHexColor(line, &value)) {
       PaletteEntry& e = palette->entries[count++];

@@ -14,6 +14,7 @@
 // after the first, upper or lower case, as entries from 0 on, at most 256; a word that
 // is not hexadecimal ends its line.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,10 +61,14 @@ bool WriteSettings(const std::string& path, const std::string& imageFolder, cons
 std::string HexColorText(uint32_t value);
 // Takes the next word off the front of `line`; false for an empty line or a word that is
 // not hexadecimal.
-bool ParseHexColor(std::string& line, uint32_t* value);
+bool ParseHexColor(std::string_view& line, uint32_t* value);
+
+// A palette file holds at most 256 words of a few characters: a larger file is none.
+inline constexpr size_t kLargestPaletteFile = 64 * 1024;
 
 // 0 and the entries read into `palette` (count and entries from 0), or the error number
-// of an open that failed (the count 0).
+// of a read that failed (the count 0): a file that is missing, no plain file or larger
+// than kLargestPaletteFile.
 int ReadPaletteFile(const std::string& path, LogicalPalette* palette);
 // The same from the file's text.
 void ReadPaletteText(std::string_view text, LogicalPalette* palette);

@@ -321,13 +321,18 @@ void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& argum
   const int kind = GetFileKind(file, kKindLgw, false);
   fileKind_ = kind < 0 ? kKindLgw : kind;
   if (kind < 0) return;
-  // An empty file, or an image file without phases, opens as a new image of that name.
-  if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) {
+  // The image of the command line is the one open: its folder becomes the current one,
+  // where the file dialogs start, as after opening the image through them.
+  const auto takeFile = [this, &file] {
     SetFileCaption(ByteString(), file);
-    return;
-  }
+    const std::string host = HostPath(file);
+    const size_t cut = host.find_last_of('/');
+    if (cut != std::string::npos) SetCurrentFolderPath(cut == 0 ? std::string("/") : host.substr(0, cut));
+  };
+  // An empty file, or an image file without phases, opens as a new image of that name.
+  if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) return takeFile();
   ImageDocument& doc = Document();
-  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) SetFileCaption(ByteString(), file);
+  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) takeFile();
 }
 
 void PaintWindow::SetFileCaption(const ByteString& caption, const ByteString& name) {
@@ -598,17 +603,6 @@ void PaintWindow::ApplyEditorOptions() {
   if (e.refresh) RefreshViews(e.resize);
 }
 
-void PaintWindow::ShowGdiInfo() {
-  const ImageDocument& doc = Document();
-  unsigned bitmaps = 0;
-  for (const PhaseTable* t : {&doc.image, &doc.clipboard, &doc.listCopy, &doc.loadBuffer})
-    for (int i = 1; i <= t->count; ++i)
-      bitmaps += ((*t)[i].stored != nullptr) + ((*t)[i].working != nullptr) + ((*t)[i].mask != nullptr);
-  bitmaps += (doc.work.colour != nullptr) + (doc.work.mask != nullptr) + (doc.undo.colour != nullptr) +
-             (doc.undo.mask != nullptr) + (LeftSlot().pattern != nullptr) + (RightSlot().pattern != nullptr);
-  ShowMessageCaption(ByteString::Ascii("showgdi"), GdiInfoText(bitmaps, 0, 1, 0, 0, 0, 0, 0, 100));
-}
-
 void PaintWindow::LayoutColorBar(bool reset) {
   zoomHeight_ = Settings().extendedPalette ? 296 : 321;
   zoomBottom_ = zoomHeight_ + 38;
@@ -646,12 +640,20 @@ void PaintWindow::SetSelectionCommands(bool enabled) {
   }
 }
 
-// The cell a slot shows: its index, less the page for the palette's cells.
-static int SlotCell(const ColorSlot& slot) { return slot.index > 15 ? slot.index - ColourSettings.PalettePage : slot.index; }
+// A slot's item shows the slot's own entry: the cells of the palette's colours show the
+// entries of the bar's page, so the page is moved onto the slot's entry for the moment (a
+// slot may hold an entry the page does not show, chosen in the palette window).
+static void ShowSlot(ToolBar& bar, int item, const ColorSlot& slot) {
+  if (slot.transparent || slot.index < kBaseColours) return bar.SetCellColor(item, slot.index);
+  const int page = ColourSettings.PalettePage;
+  ColourSettings.PalettePage = slot.index - kBaseColours;
+  bar.SetCellColor(item, kBaseColours);
+  ColourSettings.PalettePage = page;
+}
 
 void PaintWindow::ShowColourSlots() {
-  bars_.colourSlots->SetCellColor(103, SlotCell(LeftSlot()));
-  bars_.colourSlots->SetCellColor(104, SlotCell(RightSlot()));
+  ShowSlot(*bars_.colourSlots, 103, LeftSlot());
+  ShowSlot(*bars_.colourSlots, 104, RightSlot());
 }
 
 void PaintWindow::ToolChanged(int tool) {

@@ -148,7 +148,6 @@ class PaintWindow : public QWidget,
   bool AskToKeepChanges(int caption);
   void NewImage();
   void ApplyEditorOptions();
-  void ShowGdiInfo();
   void HotSpotCommand();
 
   void LayoutColorBar(bool reset);

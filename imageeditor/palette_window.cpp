@@ -20,6 +20,7 @@
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/tool_engine.h"
 #include "platform/font_table.h"
 #include "platform/host_path.h"
 #include "platform/message_queue.h"
@@ -164,6 +165,7 @@ void ChangePalette(const LogicalPalette& palette) {
     }
     ColourSettings.PalettePage = page;
   }
+  Tools().ShowColourSlots();
   doc.Hooks().RefreshPaletteViews();
 }
 
@@ -269,7 +271,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       case kPaletteAppend: return LoadFile(command == kPaletteAppend);
       case kPaletteSave: {
         ByteString name;
-        if (RunPaletteFileDialog(&name, 2)) WritePaletteFile(HostPath(name), p);
+        // A palette that could not be written is said, as every save of the editor is.
+        if (RunPaletteFileDialog(&name, 2) && !WritePaletteFile(HostPath(name), p))
+          ShowMessage(P(kMessageCannotSavePalette));
         return;
       }
       case kPaletteMark: return StartMarking(MarkSet());
@@ -304,6 +308,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       }
       SelectColor(right ? RightSlot() : LeftSlot(), index);
       ColourSettings.PalettePage = kept;
+      Tools().ShowColourSlots();
       Document().Hooks().RefreshPaletteViews();
     }
     if (main_ != nullptr) main_->activateWindow();

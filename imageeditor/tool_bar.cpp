@@ -1,5 +1,6 @@
 #include "imageeditor/tool_bar.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,6 +23,14 @@ QFont FieldFont(bool bold) {
   font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
+}
+
+// The rows above the baseline that the code page's tallest letters take: the carons, dots
+// and rings over capitals reach higher than the font's ascent (a row above it in Liberation
+// Sans at 11 pixels), so a field places its text by that ink, not by the ascent.
+int InkAbove(const QFont& font) {
+  static const QString kCapitals = QString::fromUtf8("ĄĮĀĆÄÅĘĒČÉŹĖĢĶĪĻŠŃŅÓŌÕÖŲŁŚŪÜŻŽ");
+  return -QFontMetrics(font).tightBoundingRect(kCapitals).top();
 }
 
 QImage CellPicture(int width, int height, int cell) {
@@ -220,11 +229,18 @@ void ToolBar::DrawItem(QPainter& p, const Item& item) const {
   if (item.kind == Kind::Field) {
     p.drawImage(l + 1, t + 1, item.picture);
     if (!item.text.empty()) {
-      p.setFont(FieldFont(item.bold));
+      // Centred across the field, the tops of the tallest letters on its top row; what
+      // does not fit is cut at the field's edges, never drawn over its frame.
+      const QFont font = FieldFont(item.bold);
+      const QString text = ToQString(item.text);
+      const QRect inside(QPoint(l + 1, t + 1), item.picture.size());
+      p.save();
+      p.setClipRect(inside, Qt::IntersectClip);
+      p.setFont(font);
       p.setPen(Qt::black);
-      const QSize size = item.picture.size();
-      p.drawText(QRect(l + 1, t + 1 + size.height() - 13, size.width(), 13), Qt::AlignHCenter | Qt::AlignTop,
-                 ToQString(item.text));
+      const int x = inside.left() + (inside.width() - QFontMetrics(font).horizontalAdvance(text)) / 2;
+      p.drawText(x, inside.top() + InkAbove(font), text);
+      p.restore();
     }
     p.setPen(Qt::white);
     p.drawLine(rt, t, rt, b);

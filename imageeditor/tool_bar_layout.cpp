@@ -66,13 +66,19 @@ void FillSlotBar(ToolBar& b) {
   }
 }
 
+// The status fields are as tall as the letters of the field font need: in Liberation Sans
+// at 11 pixels the caron over a capital takes the 11th row above the baseline and the
+// ogonek under a small letter the 2nd below it, 14 rows in all. That is as much as the
+// bar's 21 pixels hold below the fields' top at 3, with their sunken edges.
+constexpr int kStatusFieldHeight = 14;
+
 void FillStatusBar(ToolBar& b) {
   b.PlaceToolbar(0, 413, 631, 21);
-  b.AddField(kFieldHint, 0, 3, 3, 290, 12, false);
-  b.AddField(kFieldImageSize, 0, 5, 0, 70, 12, false);
-  b.AddField(kFieldShapeSize, -1, 5, 0, 70, 12, false);
-  b.AddField(kFieldPosition, -1, 5, 0, 90, 12, false);
-  b.AddField(kFieldHotSpot, kPaintHotSpotTool, 5, 0, 73, 12, false);
+  b.AddField(kFieldHint, 0, 3, 3, 290, kStatusFieldHeight, false);
+  b.AddField(kFieldImageSize, 0, 5, 0, 70, kStatusFieldHeight, false);
+  b.AddField(kFieldShapeSize, -1, 5, 0, 70, kStatusFieldHeight, false);
+  b.AddField(kFieldPosition, -1, 5, 0, 90, kStatusFieldHeight, false);
+  b.AddField(kFieldHotSpot, kPaintHotSpotTool, 5, 0, 73, kStatusFieldHeight, false);
 }
 
 }  // namespace

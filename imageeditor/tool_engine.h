@@ -59,6 +59,8 @@ class ToolEngine {
 
   // Offers the selection commands (cut, copy, delete) or greys them.
   void SetSelectionCommands(bool enabled) { hooks_->SetSelectionCommands(enabled); }
+  // The colour-slot bar shows the slots' colours again (another window chose one).
+  void ShowColourSlots() { hooks_->ShowColourSlots(); }
   // Commits a floating selection and empties the selection.
   Damage DropSelection(ImageDocument& doc);
   FloatingSelection& Selection() { return selection_; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/primitives/file_names.h"
+#include "core/syntax/printer.h"
 #include "media/chooser_frame.h"
 #include "media/phase_set_text.h"
 
@@ -61,22 +62,15 @@ ByteString DoubleBackslashes(const ByteString& text) {
   return out;
 }
 
-ByteString Quoted(const ByteString& text) {
-  ByteString out = ByteString::Ascii("\"");
-  out += text;
-  return out;
-}
-
-ByteString EditFileText(const ByteString& name) { return ChooserText(DoubleBackslashes(Quoted(LowerCaseAscii(name)))); }
+ByteString EditFileText(const ByteString& name) { return ChooserText(QuotedWordText(LowerCaseAscii(name))); }
 
 ByteString WaveFileText(const ByteString& name, const ByteString& waveFolder) {
-  return ChooserText(Quoted(DoubleBackslashes(MakeRelativeName(name, waveFolder, ByteString::Ascii(".wav")))));
+  return ChooserText(QuotedWordText(MakeRelativeName(name, waveFolder, ByteString::Ascii(".wav"))));
 }
 
 ByteString LoadImageText(const ByteString& fullName, const PhaseSet& phases, const ByteString& imageFolder) {
   const ByteString name = MakeRelativeName(fullName, imageFolder, ByteString::Ascii(".lgw"));
-  return ChooserText(
-      DoubleBackslashes(Joined({Quoted(name), ByteString::Ascii(" "), ByteString::Ascii(PhaseSetToList(phases))})));
+  return Joined({QuotedWordText(name), ByteString::Ascii(" "), ByteString::Ascii(PhaseSetToList(phases))});
 }
 
 ByteString ImageChoiceText(const ByteString& name, const PhaseSet& phases, const ByteString& imageFolder,
@@ -87,16 +81,17 @@ ByteString ImageChoiceText(const ByteString& name, const PhaseSet& phases, const
   const bool marked = phases.any();
   ByteString text;
   if (name[0] == ':') {
-    text = marked ? Joined({itemName, blank, list, blank, name}) : name;
+    const ByteString variable = DoubleBackslashes(name);
+    text = marked ? Joined({itemName, blank, list, blank, variable}) : variable;
   } else {
-    const ByteString quoted = Quoted(MakeRelativeName(name, imageFolder, ByteString::Ascii(".lgw")));
+    const ByteString quoted = QuotedWordText(MakeRelativeName(name, imageFolder, ByteString::Ascii(".lgw")));
     if (alwaysQuotedFile) {
       text = marked ? Joined({quoted, blank, list}) : quoted;
     } else {
       text = marked ? Joined({loadImageName, blank, quoted, blank, list}) : quoted;
     }
   }
-  return ChooserText(DoubleBackslashes(text));
+  return ChooserText(text);
 }
 
 ByteString ScreenFileText(const ByteString& fullName, bool loading, const ByteString& currentFolder,
@@ -113,7 +108,7 @@ ByteString ScreenFileText(const ByteString& fullName, bool loading, const ByteSt
   } else {
     name = MakeRelativeName(name, screenFolder, ByteString::Ascii(".bmp"));
   }
-  return ChooserText(Quoted(DoubleBackslashes(name)));
+  return ChooserText(QuotedWordText(name));
 }
 
 ByteString FontText(const TurtleFontChoice& font) {

@@ -1,7 +1,9 @@
 #pragma once
 // The texts that file and image choosers give: a file name made short against the
-// folder the chooser started in, quoted, its backslashes doubled (so that the reader
-// takes them as they stand), and the texts of the image, screen and font choices.
+// folder the chooser started in and written as the printer's quoted word (so that the
+// instruction it goes into reads it back whole, whatever backslashes, blanks or brackets
+// it holds, a leading backslash included), and the texts of the image, screen and font
+// choices.
 //
 // Names are in the program's form, folders without a trailing "\". A name inside the
 // folder loses the folder; a name inside the program's folder (when that is not the
@@ -22,24 +24,21 @@ ByteString LowerCaseAscii(ByteString text);
 // any other name keeps its folder. An empty folder stands for the program's folder.
 ByteString MakeRelativeName(const ByteString& name, const ByteString& folder, const ByteString& extension);
 
-// Every backslash from the text's last character back to its second doubled (a backslash
-// in first place stays single).
+// Every backslash of the text after its first character doubled: an image variable's
+// name after its ":".
 ByteString DoubleBackslashes(const ByteString& text);
 
-// A double quote in front of the text.
-ByteString Quoted(const ByteString& text);
-
-// `editfile`: the quoted full name, lower case, backslashes doubled.
+// `editfile`: the full name in lower case, quoted.
 ByteString EditFileText(const ByteString& name);
-// `playwave`: relative to the wave folder, ".wav" dropped, quoted after the doubling.
+// `playwave`: relative to the wave folder, ".wav" dropped, quoted.
 ByteString WaveFileText(const ByteString& name, const ByteString& waveFolder);
 // `loadimage`: the quoted relative name (".lgw" dropped), a blank and the phase list.
 ByteString LoadImageText(const ByteString& name, const PhaseSet& phases, const ByteString& imageFolder);
 
 // The image choice of `setshape`, `putimage` and `setmousecursor`: a variable (":name")
-// as it stands, or with phases marked the name of `item` (`itemName`), the phase list and
-// the variable; a file as its quoted relative name, or with phases marked the name of
-// `loadimage` (`loadImageName`), the quoted name and the phase list.
+// with its backslashes doubled, or with phases marked the name of `item` (`itemName`), the
+// phase list and the variable; a file as its quoted relative name, or with phases marked
+// the name of `loadimage` (`loadImageName`), the quoted name and the phase list.
 // `alwaysQuotedFile` (the chooser menu) gives a file always as the quoted name, followed
 // by a blank and the phase list when phases are marked.
 ByteString ImageChoiceText(const ByteString& name, const PhaseSet& phases, const ByteString& imageFolder,
@@ -48,8 +47,7 @@ ByteString ImageChoiceText(const ByteString& name, const PhaseSet& phases, const
 
 // `loadscreen` and `savescreen`: a screen inside a project ("#" and, for loading, the
 // digits after it kept in front) is made relative to the project folder with ".lgp"
-// dropped; any other name relative to the screen folder with ".bmp" dropped. Quoted after
-// the doubling.
+// dropped; any other name relative to the screen folder with ".bmp" dropped. Quoted.
 ByteString ScreenFileText(const ByteString& name, bool loading, const ByteString& currentFolder,
                           const ByteString& screenFolder);
 

@@ -50,6 +50,7 @@ class FontChooser : public LogoDialog {
     platform::FontStyleNames styles;
     for (int i = 0; i < 4; ++i) styles[i] = ProgramTexts().Text(static_cast<uint16_t>(kTextFirstFontStyle + i));
     lists_.Fill(view, StartFace(), {font_->face, font_->size, font_->weight, font_->italic}, styles);
+    platform::FitFaceListToNames(view);
     DrawSample();
     view->FocusControl(platform::kFontFaceList);
   }

@@ -28,6 +28,7 @@
 #include "core/services/chooser_services.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
+#include "core/syntax/printer.h"
 #include "core/texts/text_names.h"
 #include "frame/dialog_control_ids.h"
 #include "frame/frame_options.h"
@@ -358,7 +359,7 @@ ByteString MakeTurtleInputs(const TurtleFacts& facts, const ByteString& shapeTex
   else if (exists) text += blank + Name(kCodePenDown, 3);
   if (facts.shown) text += blank + Name(kCodeShowTurtle, 3);
   else if (exists) text += blank + Name(kCodeHideTurtle, 3);
-  if (!shapeText.empty()) text += blank + (shapeText[0] == ':' ? shapeText : Quoted(DoubleBackslashes(shapeText)));
+  if (!shapeText.empty()) text += blank + (shapeText[0] == ':' ? shapeText : QuotedWordText(shapeText));
   if (facts.told) text += blank + Name(kCodeTell, 1);
   if (facts.phaseMode || exists) {
     text += blank + Name(kCodeSetFrameMode, 1);

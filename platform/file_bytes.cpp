@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -135,5 +136,7 @@ bool OverwriteFileBytes(const std::string& path, const ByteString& bytes) {
   ok = close(fd) == 0 && ok;
   return ok;
 }
+
+void FailWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace tav

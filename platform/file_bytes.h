@@ -45,4 +45,10 @@ bool WriteAllBytes(int fd, const void* data, size_t size);
 // kept, never through a link); false when any write failed.
 bool OverwriteFileBytes(const std::string& path, const ByteString& bytes);
 
+// Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, as on a
+// full disk, so that its writer reports it and a safe save removes its new file, instead
+// of the limit's signal ending the program with the unsaved work. A program calls it
+// first thing at its start.
+void FailWritesPastTheFileSizeLimit();
+
 }  // namespace tav

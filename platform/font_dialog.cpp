@@ -1,7 +1,9 @@
 #include "platform/font_dialog.h"
 
 #include <QFontDatabase>
+#include <QListWidget>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <string>
 
@@ -79,6 +81,34 @@ FontChoice FontDialogLists::Chosen() const {
   choice.weight = style >= 2 ? kBold : kRegular;
   choice.italic = style % 2 == 1;
   return choice;
+}
+
+void FitFaceListToNames(DialogView* view) {
+  auto* list = qobject_cast<QListWidget*>(view->Control(kFontFaceList));
+  if (list == nullptr) return;
+  int longest = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+  }
+  // An item's text keeps the focus frame's margin and a pixel at each side; the list's
+  // frame and its scroll bar take the rest.
+  QStyle* style = list->style();
+  const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+  const int needed =
+      longest + textMargins + 2 * list->frameWidth() + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  const QRect faces = view->ControlRect(kFontFaceList);
+  const int wider = needed - faces.width();
+  if (wider <= 0) return;
+  for (const ControlTemplate& control : view->Template().controls) {
+    const QRect rect = view->ControlRect(control.id);
+    if (control.id != kFontFaceList && rect.left() >= faces.right()) {
+      view->MoveControl(control.id, rect.translated(wider, 0));
+    }
+  }
+  view->MoveControl(kFontFaceList, faces.adjusted(0, 0, wider, 0));
+  QRect window = view->WindowRect();
+  window.setWidth(window.width() + wider);
+  view->SetWindowRect(window);
 }
 
 QFont SampleFont(const LogFont& font, int pixels) {

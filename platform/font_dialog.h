@@ -58,6 +58,11 @@ class FontDialogLists {
   DialogView* view_ = nullptr;
 };
 
+// Widens the face list of the view until its longest name shows whole (the fonts a desktop
+// has bear longer names than a template can foresee): the controls to the right of the
+// list move right by as much, and the dialog grows with them.
+void FitFaceListToNames(DialogView* view);
+
 // The font a logical font draws a sample with, `pixels` high (the face's own size when
 // 0), without smoothing: a sample shows the pixels that the program will draw.
 QFont SampleFont(const LogFont& font, int pixels);

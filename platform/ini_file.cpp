@@ -1,11 +1,9 @@
 #include "platform/ini_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 
+#include "platform/file_bytes.h"
 #include "platform/name_case.h"
 #include "platform/program_folders.h"
 #include "platform/safe_save.h"
@@ -105,21 +103,12 @@ IniFile IniFile::Load(const std::string& path) {
 
 bool IniFile::LoadForWriting(const std::string& path, IniFile* file) {
   *file = IniFile();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT;
-  std::string bytes;
-  char chunk[16384];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return false;
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  *file = Parse(bytes);
+  // Plain files only, never waited on (a FIFO) or read without end (a device), and none
+  // larger than a profile can be.
+  ByteString bytes;
+  if (!ReadFileBytes(path, &bytes, kLargestProfileFile))
+    return KindOfPath(path) == PathKind::kMissing && LastPathError() == ENOENT;
+  *file = Parse(bytes.view());
   return true;
 }
 

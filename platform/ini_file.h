@@ -9,12 +9,16 @@
 // written with CR LF.
 //
 // A missing file or key gives the caller's default, so the programs behave the same on
-// every machine until a user writes a setting. Files are written through a safe save.
+// every machine until a user writes a setting. Only a plain file of at most
+// kLargestProfileFile bytes is read: anything else (a FIFO, a device, a folder, a larger
+// file) reads as missing at once and is never written over. Files are written through a
+// safe save.
 // A section, key or value that would change the file's shape (a line end or NUL; "]" in
 // a section; "=" in a key, or a key beginning with "[" or ";") is never written.
 //
 // WIN.INI is the profile of the user's configuration folder of that name.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +27,9 @@
 #include "platform/byte_string.h"
 
 namespace tav {
+
+// Profiles are small files (ours hold a few keys): a larger one is no profile of ours.
+inline constexpr size_t kLargestProfileFile = 64 * 1024;
 
 class IniFile {
  public:

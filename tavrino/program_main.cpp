@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <csignal>
 #include <new>
 #include <cstdio>
 #include <string>
@@ -39,6 +38,7 @@
 #include "media/sound_primitives.h"
 #include "media/turtle_chooser.h"
 #include "media/video_primitives.h"
+#include "platform/file_bytes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"
 #include "platform/ini_file.h"
@@ -136,9 +136,8 @@ void MakeStandardFolders(const StartupSettings& settings) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  // A write past the file-size limit fails as on a full disk (EFBIG), and every writer
-  // reports it, instead of the signal ending the program with the workspace lost.
-  signal(SIGXFSZ, SIG_IGN);
+  // Every writer reports a write past the file-size limit, and the workspace stays.
+  FailWritesPastTheFileSizeLimit();
   // Memory held back for the moment the host refuses more (an address-space limit):
   // the heap then fails with out of memory where it is caught, never by an abort. A host
   // without room for that and for the start ends it here, with the program's message,

@@ -4,7 +4,10 @@
 # as they are. Findings are written to build-fuzz/ as <target>-crash-* files. The
 # targets: reader (the reader and the printer, the default; corpus tests/fuzz/corpus),
 # bmp (the BMP reader), lgw (the image file reader), icon (the icon and picture-pair
-# readers), paint_files (the image editor's icon and palette readers) and project (the project file reader, which needs most of the program built),
+# readers), paint_files (the image editor's icon and palette readers), paint_lgw (the
+# image editor's reading of image files for editing, the phase list and the preview),
+# paint_settings (the image editor's settings file) and project (the project file reader,
+# which needs most of the program built),
 # whose corpora are tests/fuzz/<target>_corpus; the tests replay every corpus. `all`
 # builds all but project and runs them side by side, each for the seconds given, and fails
 # if any of them finds a fault (its log is build-fuzz/<target>.log); CI runs it.
@@ -13,8 +16,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=(reader)
 case ${1:-} in
-  reader | bmp | lgw | icon | paint_files | project) targets=("$1"); shift ;;
-  all) targets=(reader bmp lgw icon paint_files); shift ;;
+  reader | bmp | lgw | icon | paint_files | paint_lgw | paint_settings | project) targets=("$1"); shift ;;
+  all) targets=(reader bmp lgw icon paint_files paint_lgw paint_settings); shift ;;
 esac
 seconds=${1:-60}
 shift || true

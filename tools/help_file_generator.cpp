@@ -325,10 +325,13 @@ class Book {
     for (const std::string& e : examples) {
       std::string line = Trim(e);
       if (std::find(examples_.begin(), examples_.end(), line) == examples_.end()) examples_.push_back(line);
-      out += "<table class=\"example\"><tr><td nowrap><pre>" + Escape(line) +
-             "</pre></td><td nowrap style=\"padding-left: 16px\"><a href=\"copy:" +
+      // The viewer's tables do not keep a cell's "nowrap": a long example in a narrow
+      // window would squeeze the link to a column of a few letters. The link is one
+      // unbreakable run; the example breaks at its blanks where the window is too narrow.
+      out += "<table class=\"example\"><tr><td><pre style=\"white-space: pre-wrap\">" + Escape(line) +
+             "</pre></td><td style=\"padding-left: 16px\"><span style=\"white-space: nowrap\"><a href=\"copy:" +
              PercentEncode(line) + "\">" + (lang.lithuanian ? "Į komandų eilutę" : "To the command line") +
-             "</a></td></tr></table>\n";
+             "</a></span></td></tr></table>\n";
     }
     return out;
   }

@@ -299,6 +299,7 @@ void ItemEditWindow::BackToEditor(int errorLine) {
 }
 
 bool ItemEditWindow::StoreAndCloseItemEditor() {
+  FlagScope storing(EditorFlags.EditorStoringFlag);
   closing_ = true;
   if (external_ && Linked()) {
     if (!link_->SendPaintCommand(kPaintSaveAndClose)) {

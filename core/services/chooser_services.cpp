@@ -1,5 +1,6 @@
 #include "core/services/chooser_services.h"
 
+#include "core/data/number_parse.h"
 #include "core/data/values.h"
 #include "core/heap/cell_layout.h"
 #include "core/names/name_tree.h"
@@ -38,6 +39,17 @@ const ChooserEntry kNoChoosers = {Cancelled, NoMenu};
 const ChooserTurtleFacts* gFacts = &kNoTurtles;
 const ChooserEntry* gEntry = &kNoChoosers;
 
+// Whether the word, read where a command stands, names nothing that could be called: it is
+// no number and no variable, and neither a primitive nor a procedure has its name.
+bool CallsNothing(const ByteString& word) {
+  if (word.empty() || word[0] == ':') return false;
+  long double number = 0;
+  if (ReadRealNumber(word.data(), word.size(), number).ok) return false;
+  if (PrimitiveCodeOfWord(word) != 0) return false;
+  Value record = LookupName(NameStore.NameTree, word);
+  return !record || !GetRef(record, name_record::kProcedure);
+}
+
 }  // namespace
 
 void InstallChooserTurtleFacts(const ChooserTurtleFacts* facts) { gFacts = facts ? facts : &kNoTurtles; }
@@ -64,9 +76,13 @@ uint16_t PrimitiveCodeOfWord(const ByteString& word) {
   return record ? GetU16(record, name_record::kCode) : 0;
 }
 
-bool ChooseInputForWord(LogoWindow* owner, const ByteString& word, ByteString* text, const ChooserFlags& flags) {
+bool ChooseInputForWord(LogoWindow* owner, const ByteString& word, ByteString* text, const ChooserFlags& flags,
+                        bool* replacesWord) {
+  const bool callsNothing = CallsNothing(word);
   *text = word;
-  return ChooseInput(owner, PrimitiveCodeOfWord(word), text, flags, nullptr);
+  const bool chosen = ChooseInput(owner, PrimitiveCodeOfWord(word), text, flags, nullptr);
+  if (replacesWord != nullptr) *replacesWord = callsNothing && !text->empty();
+  return chosen;
 }
 
 bool PopupChooserMenu(LogoWindow* owner, ByteString* text, bool restricted) {

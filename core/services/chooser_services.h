@@ -91,7 +91,11 @@ bool ShowChooserMenu(LogoWindow* owner, ByteString* text, bool restricted);
 
 // The chooser of the word's inputs: its primitive code, or 0 (a procedure, or nothing)
 // when the word is no primitive. `text` receives the chosen Logo text, empty when none.
-bool ChooseInputForWord(LogoWindow* owner, const ByteString& word, ByteString* text, const ChooserFlags& flags);
+// A word that would be called and names nothing to call can have no inputs: what the
+// chooser gave for it is a whole instruction from the command chooser, which is to take
+// the word's place; `replacesWord` (when given) then says so.
+bool ChooseInputForWord(LogoWindow* owner, const ByteString& word, ByteString* text, const ChooserFlags& flags,
+                        bool* replacesWord = nullptr);
 // The popup menu with the text emptied first.
 bool PopupChooserMenu(LogoWindow* owner, ByteString* text, bool restricted);
 

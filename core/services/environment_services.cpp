@@ -9,6 +9,7 @@
 #include "core/services/project_file_services.h"
 #include "core/services/run_state.h"
 #include "core/services/service_slot.h"
+#include "core/services/turtle_graphics_unit.h"
 
 namespace tav {
 namespace {
@@ -21,7 +22,7 @@ WindowlessCloseHook gCloseHook = nullptr;
 void EnvironmentServices::CloseMainWindow(bool) {
   // Without a window the program ends; what `printto` wrote is kept. When it cannot be,
   // `bye` fails with that error instead, while the user can still read the report.
-  if (gCloseHook && !gCloseHook()) return;
+  if (!KeepRedirectionsForClose()) return;
   RequestHalt(0);
 }
 
@@ -38,12 +39,15 @@ void EnvironmentServices::LoadCommandLineProject(bool runTime) {
   SetRunState(kRunIdle);
 }
 
+void EnvironmentServices::ResetGraphics() { ResetTurtleGraphics(); }
 void EnvironmentServices::ResetImageOptions() { ResetImageCommandOptions(); }
 void EnvironmentServices::ResetMusic() { ::tav::ResetMusic(); }
 
 EnvironmentServices* SetEnvironmentServices(EnvironmentServices* services) { return gServices.Install(services); }
 
 void SetWindowlessCloseHook(WindowlessCloseHook hook) { gCloseHook = hook; }
+
+bool KeepRedirectionsForClose() { return gCloseHook == nullptr || gCloseHook(); }
 
 EnvironmentServices& Environment() { return gServices.Current(); }
 

@@ -25,7 +25,9 @@ class EnvironmentServices {
   virtual ~EnvironmentServices() = default;
 
   // `bye`, and the reset in run-time mode: the main window is asked to close, with the
-  // question whether to save changes unless `askToSave` is false. Allocates.
+  // question whether to save changes unless `askToSave` is false. When it closes the
+  // program ends; when it stays (the user kept it open, or what `printto` wrote could not
+  // be kept, with the error set) the call returns. Allocates.
   virtual void CloseMainWindow(bool askToSave);
   // The program runs a project by itself (the run-time switch).
   virtual bool RunTimeMode() { return false; }
@@ -54,7 +56,9 @@ class EnvironmentServices {
   virtual void SetCommandLines(int lines) { (void)lines; }
   virtual void ResetMusic();  // the sound service's (sound_services.h)
   virtual void ResetGraphicsPalette() {}  // only a palette display has one to reset
-  virtual void ResetGraphics() {}         // the default turtle's shape again, graphics reset
+  // The default turtle's shape again and the graphics reset (the turtle graphics'
+  // own, turtle_graphics_unit.h).
+  virtual void ResetGraphics();
   virtual void ResetImageOptions();  // the image command's settings (image_services.h)
 
   // An option changed through `setlogo` or the language switch: the menus follow
@@ -88,6 +92,9 @@ EnvironmentServices& Environment();
 // it is installed nothing is redirected. Null takes it away again.
 using WindowlessCloseHook = bool (*)();
 void SetWindowlessCloseHook(WindowlessCloseHook hook);
+// What every close that ends the program asks before it lets the program go, with a window
+// or without: the hook above; true when nothing is redirected.
+bool KeepRedirectionsForClose();
 
 // The hourglass for the time of a scope: pushed as it begins, popped as it ends (the
 // frame's hourglass stack, frame/wait_cursor.h, once the frame has installed itself).

@@ -19,4 +19,8 @@ void EraseEveryTurtle() {
   if (gUnit && gUnit->eraseAll) gUnit->eraseAll();
 }
 
+void ResetTurtleGraphics() {
+  if (gUnit && gUnit->reset) gUnit->reset();
+}
+
 }  // namespace tav

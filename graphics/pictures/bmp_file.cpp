@@ -146,10 +146,25 @@ bool ReadRows(BinaryFile& file, const InfoHeader& h, const std::vector<uint32_t>
   return true;
 }
 
-bool ReadCoded(BinaryFile& file, const InfoHeader& h, const std::vector<uint32_t>& values, Bitmap& bitmap) {
+// The coded bits a picture's decoding may need, at most: every pixel as a run of its own,
+// every row ended, and the end of the picture. Anything longer holds codes that make no
+// pixel, and is not read beyond that.
+uint64_t LongestCoding(const InfoHeader& h) {
+  return 2 * static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height) + 2 * static_cast<uint64_t>(h.height) + 2;
+}
+
+// The coded bits, the file left after all that the header counts, as when all are read.
+bool ReadCodedBytes(BinaryFile& file, const InfoHeader& h, std::vector<uint8_t>* coded) {
   if (h.imageSize > file.Remaining()) return false;
-  std::vector<uint8_t> coded(h.imageSize);
-  if (!file.ReadExact(coded.data(), coded.size())) return false;
+  const uint64_t at = file.Position();
+  coded->resize(static_cast<size_t>(std::min<uint64_t>(h.imageSize, LongestCoding(h))));
+  if (!file.ReadExact(coded->data(), coded->size())) return false;
+  file.Seek(at + h.imageSize);
+  return true;
+}
+
+bool DecodeRows(const std::vector<uint8_t>& coded, const InfoHeader& h, const std::vector<uint32_t>& values,
+                Bitmap& bitmap) {
   std::vector<uint8_t> pixels(static_cast<size_t>(h.width) * static_cast<size_t>(h.height), 0);
   if (!DecodeBmpRle(coded.data(), coded.size(), h.bits, h.width, h.height, pixels.data())) return false;
   for (int r = 0; r < h.height; ++r) PutIndexRow(bitmap, h.height - 1 - r, pixels.data() + static_cast<size_t>(r) * h.width, values);
@@ -299,23 +314,27 @@ std::unique_ptr<Bitmap> ReadBmpFile(BinaryFile& file, const BmpReadOptions& opti
   const InfoHeader h = ParseInfo(info);
   if (!HeaderSane(h)) return nullptr;
   const uint64_t pixels = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height);
-  if (options.pixelBudget != nullptr) {
-    if (pixels > *options.pixelBudget) return nullptr;
-    *options.pixelBudget -= pixels;
-  }
   std::vector<ColorRef> table;
   if (h.bits != 24 && !ReadTable(file, h, options, table)) return nullptr;
+  const uint64_t headerBytes = file.Position() - start;
   const uint64_t bitsAt = start + LoadU32(fileHeader + 10);
   if (bitsAt > std::min(file.Size(), end)) return nullptr;
   file.Seek(bitsAt);
   // The bits the header claims must be present before a bitmap of its size is made, so a
   // few bytes never make a large bitmap.
-  const uint64_t bitsSize = h.compression == kUncompressed ? BmpRowBytes(h.width, h.bits) * static_cast<uint64_t>(h.height) : h.imageSize;
+  const bool coded = h.compression != kUncompressed;
+  const uint64_t bitsSize = coded ? h.imageSize : BmpRowBytes(h.width, h.bits) * static_cast<uint64_t>(h.height);
   if (bitsSize > file.Remaining()) return nullptr;
+  std::vector<uint8_t> codedBytes;
+  if (coded && !ReadCodedBytes(file, h, &codedBytes)) return nullptr;
+  if (options.budget != nullptr) {
+    const uint64_t bitsHeld = coded ? BmpRleExtent(codedBytes.data(), codedBytes.size(), h.bits) : bitsSize;
+    if (!options.budget->Take(pixels, headerBytes + bitsHeld)) return nullptr;
+  }
   std::unique_ptr<Bitmap> bitmap = MakeTarget(h, options);
   if (!bitmap) return nullptr;
   const std::vector<uint32_t> values = TargetValues(*bitmap, table);
-  const bool ok = h.compression == kUncompressed ? ReadRows(file, h, values, *bitmap) : ReadCoded(file, h, values, *bitmap);
+  const bool ok = coded ? DecodeRows(codedBytes, h, values, *bitmap) : ReadRows(file, h, values, *bitmap);
   if (!ok) return nullptr;
   return bitmap;
 }

@@ -16,7 +16,9 @@
 // half-made bitmap behind. It accepts depths 1, 4, 8 and 24, uncompressed or coded
 // (RLE8 with 8 bits, RLE4 with 4), a positive width and height whose product is at most
 // kMaxBmpPixels, a table of at most 2^bits entries (entries beyond are skipped), and
-// leaves the file right after the last byte it read. A picture of 1 bit that takes one
+// leaves the file right after the bits the header counts. Of coded bits it holds no more
+// than any coding of the picture needs (two bytes a pixel, two a row, two for the end),
+// however many the header counts. A picture of 1 bit that takes one
 // plane is read as a monochrome bitmap, whose pixels follow the nearer of black and
 // white of their table colours; any other as a colour bitmap.
 //
@@ -45,6 +47,26 @@ inline constexpr uint32_t kBmpFileHeaderSize = 14;
 
 using BasicColourTable = std::array<ColorRef, 16>;
 
+// What the pictures read out of one file may make in all. A picture first earns
+// `perByte` pixels for each byte it holds (its headers, the table entries read and the
+// bits it decodes: all of them uncoded, a coded picture's up to its end-of-picture code),
+// then its pixels are taken off `left`; and no more than `ceiling` pixels are made in all,
+// whatever was earned. So bytes that make no pixel (a coded picture's after its end, a
+// gap before the bits, padding around the pictures) earn nothing.
+struct PictureBudget {
+  uint64_t left = 0;
+  uint64_t perByte = 0;
+  uint64_t ceiling = 0;
+  // Earns for `bytes`, then takes `pixels`; false (nothing taken) when they do not fit.
+  bool Take(uint64_t pixels, uint64_t bytes) {
+    left += perByte * bytes;
+    if (pixels > left || pixels > ceiling) return false;
+    left -= pixels;
+    ceiling -= pixels;
+    return true;
+  }
+};
+
 struct BmpReadOptions {
   // "correctbmp": a 4-bit table of only zeros becomes the 16 basic colours, a 1-bit one
   // gets white as its second entry.
@@ -53,9 +75,9 @@ struct BmpReadOptions {
   // Makers of the bitmaps (width, height); null for the plain makers of the engine.
   std::function<std::unique_ptr<Bitmap>(int, int)> makeColour;
   std::function<std::unique_ptr<Bitmap>(int, int)> makeMono;
-  // When set, the pixels that pictures read may still have: a larger picture is refused
-  // before it is made, and each picture made takes its pixels off.
-  uint64_t* pixelBudget = nullptr;
+  // When set, the budget of the pictures read: a picture it cannot pay for is refused
+  // before it is made.
+  PictureBudget* budget = nullptr;
 };
 
 enum class BmpForm : int {

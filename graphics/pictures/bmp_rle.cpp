@@ -139,6 +139,23 @@ void EncodeRow(std::vector<uint8_t>& out, const uint8_t* row, int width, bool fo
 
 }  // namespace
 
+size_t BmpRleExtent(const uint8_t* data, size_t size, int bits) {
+  size_t pos = 0;
+  while (pos + 2 <= size) {
+    const uint8_t count = data[pos], value = data[pos + 1];
+    pos += 2;
+    if (count > 0 || value == kEndOfRow) continue;
+    if (value == kEndOfPicture) return pos;
+    if (value == kMove) {
+      pos += 2;
+      continue;
+    }
+    const size_t bytes = bits == 4 ? (size_t{value} + 1) / 2 : size_t{value};
+    pos += (bytes + 1) & ~size_t{1};
+  }
+  return size;
+}
+
 bool DecodeBmpRle(const uint8_t* data, size_t size, int bits, int width, int height, uint8_t* pixels) {
   if ((bits != 4 && bits != 8) || width <= 0 || height <= 0) return false;
   return Decoder(data, size, bits, width, height, pixels).Run();

@@ -22,6 +22,11 @@ namespace tav {
 // `pixels` holds width × height bytes, set to 0 by the caller. False on a fault.
 bool DecodeBmpRle(const uint8_t* data, size_t size, int bits, int width, int height, uint8_t* pixels);
 
+// How many of the coded bytes a decoder reads at most: those up to and including the
+// end-of-picture code, or all of them when there is none. What follows that code makes
+// no pixel, so a reader that weighs a picture by its bytes counts only these.
+size_t BmpRleExtent(const uint8_t* data, size_t size, int bits);
+
 // The coded form of the pixels (indices below 2^bits), every row but the last ended by
 // its end-of-row code and the picture by the end-of-picture code.
 std::vector<uint8_t> EncodeBmpRle(const uint8_t* pixels, int bits, int width, int height);

@@ -1,8 +1,15 @@
 #include "graphics/pictures/lgw_format.h"
 
 #include "graphics/pictures/picture_mask.h"
+#include "platform/memory_figures.h"
 
 namespace tav {
+
+uint64_t LgwPixelCeiling() {
+  // Where the host's memory cannot be told, the bytes of the pictures alone bound them.
+  const platform::MemoryFigures memory = platform::ReadMemoryFigures();
+  return memory.known ? memory.total / kLgwMemoryShare / kLgwBytesPerPixel : UINT64_MAX;
+}
 
 bool NeedsWideRecord(int hotX, int hotY, int width, int height) {
   auto outside = [](int v) { return v < -kNarrowHotSpotLimit || v > kNarrowHotSpotLimit; };
@@ -76,14 +83,14 @@ bool LgwReader::ReadPhase(LgwPhase* phase) {
   if (pictureSize > size - header) return false;
   const bool hasMask = size - header - pictureSize != 0;
   // Each picture lies inside its own part of the record, its pixels too; all that the
-  // file's pictures make stays in proportion to the file's size.
+  // file's pictures make stays in proportion to the bytes they hold.
   const uint64_t pictureAt = file_.Position();
   const uint64_t recordEnd = place_ + (mark ? 2 : 0) + size;
   // A record that runs past the end of the file is a cut-off file, even when the pictures
   // it still holds read whole.
   if (recordEnd > file_.Size()) return false;
   BmpReadOptions options = options_;
-  options.pixelBudget = &pixelBudget_;
+  options.budget = &budget_;
   phase->colour = ReadBmpFile(file_, options, pictureAt + pictureSize);
   if (!phase->colour) return false;
   if (hasMask) {

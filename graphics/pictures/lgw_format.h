@@ -52,14 +52,22 @@ struct LgwPhase {
 bool NeedsWideRecord(int hotX, int hotY, int width, int height);
 
 // The pixels a file's pictures may make in all: a floor for small files, and beyond it
-// in proportion to the file's size (more than any picture that the writer codes makes).
+// in proportion to the bytes the pictures hold (more than any picture that the writer
+// codes makes of its bytes), never to bytes that make no pixel (a coded picture's after
+// its end, padding in or after the records). And however many the bytes earn, no more
+// than a quarter of the host's memory (of its tightest store: the machine's memory or
+// the process's limit, platform/memory_figures.h), each pixel counted at the 4 bytes of a
+// colour one.
 inline constexpr uint64_t kLgwPixelFloor = uint64_t{1} << 22;
 inline constexpr uint64_t kLgwPixelsPerByte = 64;
+inline constexpr uint64_t kLgwMemoryShare = 4;
+inline constexpr uint64_t kLgwBytesPerPixel = 4;
+uint64_t LgwPixelCeiling();
 
 class LgwReader {
  public:
-  LgwReader(BinaryFile& file, BmpReadOptions options)
-      : file_(file), options_(std::move(options)), pixelBudget_(kLgwPixelFloor + kLgwPixelsPerByte * file.Size()) {}
+  LgwReader(BinaryFile& file, BmpReadOptions options, uint64_t pixelCeiling = LgwPixelCeiling())
+      : file_(file), options_(std::move(options)), budget_{kLgwPixelFloor, kLgwPixelsPerByte, pixelCeiling} {}
 
   // The phase count from the file's start: 0 for an empty file; false on a short read.
   bool ReadCount(uint16_t* count);
@@ -79,7 +87,7 @@ class LgwReader {
   BmpReadOptions options_;
   uint64_t place_ = 2;
   bool wide_ = false;
-  uint64_t pixelBudget_;
+  PictureBudget budget_;
 };
 
 class LgwWriter {

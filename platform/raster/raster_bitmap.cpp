@@ -1,11 +1,15 @@
 #include "platform/raster/raster_bitmap.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/raster/huge_page_pixels.h"
 
 namespace tav {
 namespace {
+
+// Bitmaps are made and deleted on the program's thread, but a count is cheap to keep exact.
+std::atomic<size_t> liveBitmaps{0};
 
 bool SizeAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= Bitmap::kMaxSide && height <= Bitmap::kMaxSide &&
@@ -36,11 +40,16 @@ int NearestInTable(const QList<QRgb>& table, QRgb pixel) {
 
 }  // namespace
 
-Bitmap::Bitmap(BitmapKind kind, int bits, QImage image) : kind_(kind), bits_(bits), image_(std::move(image)) {}
+Bitmap::Bitmap(BitmapKind kind, int bits, QImage image) : kind_(kind), bits_(bits), image_(std::move(image)) {
+  liveBitmaps.fetch_add(1, std::memory_order_relaxed);
+}
 
 Bitmap::~Bitmap() {
   if (selectedInto_) selectedInto_->ForgetBitmap(this);
+  liveBitmaps.fetch_sub(1, std::memory_order_relaxed);
 }
+
+size_t Bitmap::LiveCount() { return liveBitmaps.load(std::memory_order_relaxed); }
 
 std::unique_ptr<Bitmap> Bitmap::MakeColour(int width, int height) { return MakeColour(width, height, Rgb(0, 0, 0)); }
 

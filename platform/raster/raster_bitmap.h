@@ -9,6 +9,7 @@
 // A bitmap is selected into at most one device context at a time; destroying it deselects it.
 
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,6 +51,8 @@ class Bitmap : public HandleObject {
   // of grey level 128 and up as white, indexed keeps an 8-bit image's table (others fail).
   static std::unique_ptr<Bitmap> FromImage(const QImage& image, BitmapKind kind);
   std::unique_ptr<Bitmap> Clone() const;
+  // The bitmaps that exist now, for the programs' diagnostics.
+  static size_t LiveCount();
 
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;

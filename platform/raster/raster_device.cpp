@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,8 @@ namespace tav {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+std::atomic<size_t> liveContexts{0};
 
 // a + b without overflow, for a corner given by a point and a size.
 int Sum(int a, int b) {
@@ -104,13 +107,22 @@ class RunPainter {
 
 }  // namespace
 
-DeviceContext::DeviceContext() { UpdateClipRects(); }
+DeviceContext::DeviceContext() {
+  UpdateClipRects();
+  liveContexts.fetch_add(1, std::memory_order_relaxed);
+}
 
-DeviceContext::DeviceContext(Bitmap* bitmap) { SelectBitmap(bitmap); }
+DeviceContext::DeviceContext(Bitmap* bitmap) {
+  SelectBitmap(bitmap);
+  liveContexts.fetch_add(1, std::memory_order_relaxed);
+}
 
 DeviceContext::~DeviceContext() {
   if (bitmap_) bitmap_->selectedInto_ = nullptr;
+  liveContexts.fetch_sub(1, std::memory_order_relaxed);
 }
+
+size_t DeviceContext::LiveCount() { return liveContexts.load(std::memory_order_relaxed); }
 
 bool DeviceContext::SelectBitmap(Bitmap* bitmap) {
   if (bitmap && bitmap->selectedInto_ && bitmap->selectedInto_ != this) return false;

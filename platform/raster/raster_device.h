@@ -61,6 +61,8 @@ class DeviceContext final : public BitmapHolder {
   ~DeviceContext();
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
+  // The device contexts that exist now, for the programs' diagnostics.
+  static size_t LiveCount();
 
   // Objects. A bitmap selected into another context is refused (false); nullptr deselects.
   bool SelectBitmap(Bitmap* bitmap);

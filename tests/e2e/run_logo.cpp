@@ -7,13 +7,17 @@
 // "<Shift+F3>" is that key, pressed right after the
 // line before it was typed: the program sees it the next time it lets messages through,
 // as it waits or runs (the key as X delivers it, Ctrl+Break with no Qt key of its own).
-// A line "<Menu N>" posts the main window's command N, as its menu would.
+// A line "<Menu N>" posts the main window's command N, as its menu would. A line
+// "<Type TEXT>" types TEXT into the text window at that moment, without Enter (so that
+// "<Menu 996>", the chooser of the word at the cursor, can follow it).
 //
 // Dialogs are real windows. When one opens, its caption and its visible texts are written,
 // a line each; a dialog with a field to type in takes the next line, typed into the field
 // as keys (the field that has the focus, else the first one), then Enter (the line is
 // written too, as the text window would echo it); a next line "<Escape>" is Escape
-// instead. Any other dialog gets Escape.
+// instead. A dialog without such a field whose next line is "<Pick TEXT>" gets the entry
+// TEXT chosen in its first list, then Enter (the line is written). Any other dialog gets
+// Escape.
 //
 // With RUN_LOGO_ENTERED_FD set to a descriptor, the first thing `main` does is to write
 // "entered" there and close it. Under a tight address-space limit the libraries' own
@@ -22,6 +26,7 @@
 // program does without room to start: with a message and exit code 99.
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +59,15 @@ bool PressKey(const tav::ByteString& line) {
   QKeyEvent* press = nullptr;
   if (text.starts_with("<Menu ") && text.ends_with(">")) {
     if (tav::MainWindow != nullptr) tav::MainWindow->PostCommand(static_cast<uint16_t>(std::atoi(text.c_str() + 6)));
+    return true;
+  }
+  if (text.starts_with("<Type ") && text.ends_with(">")) {
+    tav::LogoTextWindow* window = tav::TheTextWindow();
+    if (window == nullptr) return true;
+    // Typed as the window system hands over text: in one event, after what came before.
+    auto* typed = new QInputMethodEvent();
+    typed->setCommitString(tav::ToQString(line.substr(6, line.size() - 7)));
+    QCoreApplication::postEvent(window->View(), typed);
     return true;
   }
   if (text == "<F12>") {
@@ -93,6 +107,16 @@ bool Typable(QWidget* w) {
   auto* line = qobject_cast<QLineEdit*>(w);
   auto* text = qobject_cast<QPlainTextEdit*>(w);
   return (line != nullptr && !line->isReadOnly()) || (text != nullptr && !text->isReadOnly());
+}
+
+// The first list of the dialog, or 0.
+int FirstList(tav::LogoDialog& dialog) {
+  for (const auto& control : dialog.View()->Template().controls) {
+    QWidget* w = dialog.View()->Control(control.id);
+    if (control.kind == tav::platform::ControlKind::kListBox && w != nullptr && w->isVisibleTo(dialog.View()))
+      return control.id;
+  }
+  return 0;
 }
 
 // The control with the focus when a user can type into it, else the first such, or 0.
@@ -180,6 +204,19 @@ bool PrepareRun(Run& run, int argc, char** argv) {
     }
     const int field = TypingField(dialog);
     if (field == 0) {
+      const int list = FirstList(dialog);
+      if (list != 0 && run.next < run.lines.size() && run.lines[run.next].view().starts_with("<Pick ") &&
+          run.lines[run.next].view().ends_with(">")) {
+        const tav::ByteString line = run.lines[run.next++];
+        Show(line);
+        const tav::ByteString wanted = line.substr(6, line.size() - 7);
+        for (int i = 0; i < view->ItemCount(list); ++i) {
+          if (view->ItemText(list, i) == wanted) view->SetSelection(list, i);
+        }
+        view->FocusControl(list);
+        SendKey(view->Control(list), Qt::Key_Return);
+        return;
+      }
       SendKey(view->focusWidget() != nullptr ? view->focusWidget() : view, Qt::Key_Escape);
       return;
     }

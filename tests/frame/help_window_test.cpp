@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -144,6 +145,32 @@ TEST_F(HelpWindowTest, AnExampleGoesToTheCommandLineAndLinksGoBackAndForward) {
   PostKey(TheTextWindow()->View(), Qt::Key_Return, Qt::NoModifier, QString("\r"));
   const ByteString line = TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, false);
   EXPECT_EQ(std::string(line.view()), "repeat 4 [forward 50 right 90]");
+}
+
+// Beside a long example, as beside a short one, each link stays on one line and in sight,
+// at the width the window opens with and at wider ones.
+TEST_F(HelpWindowTest, TheLinkBesideALongExampleStaysWhole) {
+  ShowHelpContext(501);  // the first steps, whose last example is long
+  auto* page = HelpWindowWidget()->findChild<QTextBrowser*>("HelpPage");
+  ASSERT_NE(page, nullptr);
+  for (const int width : {page->width(), 440, 700}) {
+    SCOPED_TRACE(width);
+    page->resize(width, 500);
+    QTextCursor link = page->document()->find("To the command line");
+    int links = 0;
+    for (; !link.isNull(); link = page->document()->find("To the command line", link)) {
+      QTextCursor start(page->document()), end(page->document());
+      start.setPosition(link.selectionStart());
+      end.setPosition(link.selectionEnd());
+      // The links, not the page's words about them.
+      if (!end.charFormat().isAnchor()) continue;
+      ++links;
+      const QRect first = page->cursorRect(start), last = page->cursorRect(end);
+      EXPECT_EQ(first.top(), last.top()) << "link " << links << " runs over more than one line";
+      EXPECT_LE(last.right() + page->horizontalScrollBar()->value(), page->viewport()->width()) << "link " << links;
+    }
+    EXPECT_EQ(links, 5);
+  }
 }
 
 TEST_F(HelpWindowTest, ADialogsHelpButtonOpensAWindowOverTheDialogThatOutlivesIt) {

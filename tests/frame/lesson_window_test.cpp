@@ -313,6 +313,21 @@ TEST_F(LessonWindowTest, WhatIsTypedIntoALessonGoesToTheCommandLine) {
   EXPECT_EQ(TheTextWindow()->KeyCount(), 5);
 }
 
+// The list opens with its first lesson selected and the focus on the list: Enter opens it.
+TEST_F(LessonWindowTest, EnterInTheNewListOpensTheFirstLesson) {
+  Write("zebras.txt", "Zebras\r\n");
+  Write("antis.txt", "Antis\r\n");
+  bool listHasFocus = false;
+  WithDialogSteps({[&](LogoDialog& d) {
+                    listHasFocus = d.View()->focusWidget() == d.View()->Control(102);
+                    PressKey(d, Qt::Key_Return);
+                  }},
+                  [&] { platform::SendMessage(main_, platform::kWmCommand, kCmdLessons); });
+  Pump();
+  EXPECT_TRUE(listHasFocus);
+  EXPECT_NE(FindProblemWindow(main_, Name("antis.txt")), nullptr);
+}
+
 TEST_F(LessonWindowTest, TheListShowsCaptionsInOrderAndOpensTheChoice) {
   Write("zebras.txt", "#50,15 Zebras\r\n");
   Write("antis.txt", "Antis\r\n");
@@ -322,10 +337,13 @@ TEST_F(LessonWindowTest, TheListShowsCaptionsInOrderAndOpensTheChoice) {
   ByteString path = Folders.ProblemFolder;
   path.appendAscii("\\*.txt");
   int answer = 0;
+  int selected = -1;
   WithDialogSteps({[&](LogoDialog& d) {
                      auto* list = qobject_cast<QListWidget*>(d.View()->Control(102));
                      for (int i = 0; i < list->count(); ++i)
                        shown.push_back(list->item(i)->text().left(6).trimmed().toStdString());
+                     selected = d.View()->Selection(102);
+                     d.View()->SetSelection(102, -1);
                      ClickControl(d, 1);  // no selection: a beep, the dialog stays
                    },
                    [&](LogoDialog& d) {
@@ -335,6 +353,7 @@ TEST_F(LessonWindowTest, TheListShowsCaptionsInOrderAndOpensTheChoice) {
                   [&] { answer = ChooseLesson(main_, &path); });
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(shown, (std::vector<std::string>{"Antis", "be.txt", "Zebras"}));
+  EXPECT_EQ(selected, 0) << "the first lesson starts selected";
   EXPECT_EQ(path, Name("zebras.txt"));
   // F8: the list, then the lesson's window.
   WithDialogSteps({[&](LogoDialog& d) {

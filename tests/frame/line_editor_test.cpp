@@ -318,7 +318,7 @@ TEST_F(LineEditorTest, DoubleClickSelectsAWordAndCtrlClickTheLine) {
 
 TEST_F(LineEditorTest, TheChooserOnEnterCanCancelOrComplete) {
   int calls = 0;
-  Editor().Services().chooseInputForWord = [&](const ByteString& word, ByteString* text, bool allFlags) {
+  Editor().Services().chooseInputForWord = [&](const ByteString& word, ByteString* text, bool allFlags, bool*) {
     ++calls;
     EXPECT_FALSE(allFlags);
     if (word == ByteString::Ascii("setpc")) {
@@ -336,10 +336,12 @@ TEST_F(LineEditorTest, TheChooserOnEnterCanCancelOrComplete) {
 }
 
 TEST_F(LineEditorTest, F9InsertsTheChosenTextAfterTheWord) {
-  Editor().Services().chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags) {
+  Editor().Services().chooseInputForWord = [](const ByteString& word, ByteString* text, bool allFlags,
+                                               bool* replacesWord) {
     EXPECT_TRUE(allFlags);
     EXPECT_EQ(word, ByteString::Ascii("setpc"));
     *text = ByteString::Ascii("[1 2 3]\r");
+    *replacesWord = false;
     return true;
   };
   // 0 + 'C' is what F9 sends; a text ending in CR enters the line.
@@ -348,6 +350,36 @@ TEST_F(LineEditorTest, F9InsertsTheChosenTextAfterTheWord) {
   Text().Char(0, false);
   Text().Char('C', false);
   EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), false, true), ByteString::Ascii("setpc [1 2 3]"));
+}
+
+TEST_F(LineEditorTest, F9OnAWordThatNamesNothingPutsTheInstructionInItsPlace) {
+  // The chooser answers for kvadratas, which names nothing, a whole instruction.
+  Editor().Services().chooseInputForWord = [](const ByteString& word, ByteString* text, bool, bool* replacesWord) {
+    EXPECT_EQ(word, ByteString::Ascii("kvadratas"));
+    *text = ByteString::Ascii("setpencolour 12\r");
+    *replacesWord = true;
+    return true;
+  };
+  const struct {
+    const char* typed;
+    const char* line;
+  } rows[] = {
+      {"kvadratas", "setpencolour 12"},
+      {"fd 10 kvadratas", "fd 10 setpencolour 12"},
+      {"kvadratas fd 10", "setpencolour 12 fd 10"},
+      // A quoted word is data: the instruction follows it.
+      {"print \"kvadratas", "print \"kvadratas setpencolour 12"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    // F9 on the word: the cursor stands at its end (or, in the third row, on it).
+    Post({T(row.typed)});
+    if (std::string(row.typed).starts_with("kvadratas ")) Post({K(Qt::Key_Home)});
+    Pump();
+    Text().Char(0, false);
+    Text().Char('C', false);
+    EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), false, true), Bytes(row.line));
+  }
 }
 
 TEST_F(LineEditorTest, HelpAsksForTheWordLeftOfTheCursor) {

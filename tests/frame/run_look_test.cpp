@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "frame/main_accelerators.h"
 #include "frame/main_window.h"
 #include "frame/main_window_neighbours.h"
+#include "frame/memory_window_link.h"
 #include "frame/menu_commands.h"
 #include "frame/resource_bitmaps.h"
 #include "frame/run_look.h"
@@ -21,6 +23,7 @@
 #include "frame/text_window.h"
 #include "frame/wait_cursor.h"
 #include "frame_fixture.h"
+#include "platform/message_queue.h"
 #include "platform/pump.h"
 
 namespace tav::testing {
@@ -287,6 +290,45 @@ TEST_F(RunLookTest, AClickCarriesOutTheButtonsCommandAndKeepsTheKeyboardWithTheT
   PostText(TextView(), QStringLiteral("a"));
   Pump();
   EXPECT_EQ(TakeKeys(), std::vector<uint16_t>{'a'});
+}
+
+// While an item editor stores its text or waits for the image editor, the keyboard stays
+// with it: neither a click on a speed button nor a press let go off its button takes it
+// to the main window, though the clicked command is carried out.
+TEST_F(RunLookTest, ASpeedButtonTakesNoKeyboardWhileAnItemEditorStoresOrWaits) {
+  QLineEdit editor;  // a window of its own that has the keyboard, as an item editor has
+  editor.show();
+  const auto focusEditor = [&] {
+    editor.activateWindow();
+    editor.setFocus();
+    Pump();
+    ASSERT_EQ(QApplication::focusWidget(), &editor);
+  };
+  SpeedBar* bar = main_->Speed();
+  struct Case {
+    const char* name;
+    bool* flag;
+  };
+  for (const Case& c : {Case{"storing", &EditorFlags.EditorStoringFlag}, Case{"waiting", &EditorFlags.EditorQuestionFlag}}) {
+    *c.flag = true;
+    focusEditor();
+    platform::PostMessage(bar, kSpeedButtonUp, kCmdGraphicsLayout, 0);
+    Pump();
+    EXPECT_EQ(QApplication::focusWidget(), &editor) << c.name << ": a press let go off its button";
+    focusEditor();
+    QTest::mouseClick(bar->Button(kCmdGraphicsLayout), Qt::LeftButton);
+    Pump();
+    *c.flag = false;
+    EXPECT_EQ(QApplication::focusWidget(), &editor) << c.name << ": a click";
+    EXPECT_EQ(main_->ScreenLayout(), kGraphicsLayout) << c.name << ": the command is carried out";
+    main_->SplitLayout();
+  }
+  // Once the editor is done, a click gives the keyboard back to the main window.
+  focusEditor();
+  QTest::mouseClick(bar->Button(kCmdGraphicsLayout), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(QApplication::activeWindow(), main_->View());
+  EXPECT_NE(QApplication::focusWidget(), &editor);
 }
 
 }  // namespace

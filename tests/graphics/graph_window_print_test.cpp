@@ -15,6 +15,7 @@
 #include "graphics/turtle_record.h"
 #include "platform/raster/raster_device.h"
 #include "tests/graphics/graphics_fixture.h"
+#include "tests/platform/address_space_limit.h"
 
 namespace tav::testing {
 namespace {
@@ -57,26 +58,6 @@ TEST_F(GraphWindowPrintTest, APartStartsAtTheOrigin) {
   EXPECT_EQ(picture->Pixel(5, 5) & 0xFFFFFF, kBlack);
   EXPECT_EQ(picture->Pixel(0, 5) & 0xFFFFFF, kWhite);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TAV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAV_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifndef TAV_ADDRESS_SANITIZER
-// The process's address space in bytes, as the kernel counts it against RLIMIT_AS.
-size_t AddressSpaceInUse() {
-  unsigned long pages = 0;
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
-  std::fclose(statm);
-  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-#endif
 
 // The composition buffer of a print is made at the first print that composes turtles:
 // one that cannot have it is the print's error, with nothing painted, and a later print

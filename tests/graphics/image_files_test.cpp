@@ -25,6 +25,7 @@
 #include "tests/core/file_fixture.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/graphics/image_test_support.h"
+#include "tests/pictures/lgw_samples.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace tav::testing {
@@ -205,6 +206,20 @@ TEST_F(ImageFilesTest, TheClipboardCarriesImageFiles) {
   clipboard.data[ClipboardFormat::kImageFile] += ByteString::Ascii("slack at the end");
   RunRows({{"[print count loadimage \"clipboard [2]]", "1\n"}});
   clipboard.data[ClipboardFormat::kImageFile] = ByteString::Ascii("\x05");
+  RunRows({{"[loadimage \"clipboard []]", "", kErrorCannotOpenFile}});
+}
+
+// A picture of 4096 x 4096 pixels whose codes end at once holds too few bytes for its
+// pixels, whatever bytes follow the record: `loadimage` refuses it as an image that cannot
+// be read, from a file and from the clipboard; one of a size the floor covers reads.
+TEST_F(ImageFilesTest, APictureOfFewBytesIsRefusedWhateverFollowsIt) {
+  const std::vector<uint8_t> few = lgw_samples::EndingPicturesFile(4096, {0, 0, 256 * 1024});
+  const std::vector<uint8_t> small = lgw_samples::EndingPicturesFile(512, {});
+  scratch.MakeFile("image/few.lgw", std::string(few.begin(), few.end()));
+  scratch.MakeFile("image/small.lgw", std::string(small.begin(), small.end()));
+  RunRows({{"[loadimage \"few []]", "", kErrorCannotOpenFile, "few.lgw"},
+           {"[print count loadimage \"small []]", "1\n"}});
+  clipboard.data[ClipboardFormat::kImageFile] = ByteString(few.data(), few.size());
   RunRows({{"[loadimage \"clipboard []]", "", kErrorCannotOpenFile}});
 }
 

@@ -1,24 +1,32 @@
 // The editor's dialogs as a user meets them: the number fields' checks, the options
-// dialog refusing a grid size out of range, the answers of the question boxes, and the
-// status-line hints.
+// dialog refusing a grid size out of range, the answers of the question boxes, the
+// status-line hints, the diagnostics box and the readers' check of memory for pictures.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/image_document.h"
 #include "imageeditor/options_dialog.h"
 #include "imageeditor/number_dialogs.h"
+#include "imageeditor/paint_clipboard.h"
+#include "imageeditor/paint_files.h"
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_settings.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
+#include "platform/host_path.h"
+#include "platform/raster/raster_device.h"
 
 namespace tav::paint {
 namespace {
@@ -215,6 +223,91 @@ TEST_F(Dialogs, HintsOfCommandsAndColourCells) {
   EXPECT_EQ(HintText(kPaintFilledEllipseTool, 0), T(kHintFilledEllipseTool));
   EXPECT_EQ(HintText(kFieldHint, 0), T(kHintStart));
   EXPECT_TRUE(HintText(999, 0).empty());
+}
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+
+// Memory for pictures as the probe tells it: `room` of `total` bytes still free.
+platform::MemoryFigures Memory(uint64_t total, uint64_t room) { return {true, total, room}; }
+
+// The diagnostics and the readers against memory figures put in through the probe; every
+// box shown is answered, its text kept.
+class PictureMemory : public Dialogs {
+ protected:
+  void SetUp() override {
+    InitColourModel();
+    char pattern[] = "/tmp/paint_memory_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    EditorDialog::SetDriver([this](EditorDialog& d) {
+      boxes_.push_back(d.ItemText(kIdQuestionText).bytes());
+      d.Press(kIdOk);
+    });
+  }
+  void TearDown() override {
+    SetMemoryProbe(nullptr);
+    Dialogs::TearDown();
+    std::system(("rm -rf " + folder_).c_str());
+  }
+  ByteString Name(const char* file) const { return DosName(folder_ + "/" + file); }
+  std::string folder_;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(PictureMemory, LowMemoryStopsEveryReaderWithP44BeforeItMakesBitmaps) {
+  // One phase, saved as an image, a picture and an icon, and put on the clipboard.
+  ImageDocument source;
+  source.NewImage(6, 4);
+  source.StorePhase();
+  ASSERT_TRUE(SaveLgwFile(source, Name("one.lgw")));
+  ASSERT_TRUE(SavePhaseBmp(source, Name("one.bmp")));
+  ASSERT_TRUE(SaveIconFile(source, Name("one.ico")));
+  PhaseTable copy;
+  copy[1].width = 6;
+  copy[1].height = 4;
+  copy[1].working = test_support::Picture(6, 4, 3);
+  copy.count = 1;
+  ASSERT_TRUE(CopyTableToClipboard(copy));
+  struct Row {
+    const char* what;
+    platform::MemoryFigures memory;
+    bool low;
+  };
+  const Row rows[] = {
+      {"4 of 80 MiB free under a limit", Memory(80 * kMiB, 4 * kMiB), true},
+      {"nothing free", Memory(80 * kMiB, 0), true},
+      {"6 per cent free", Memory(100 * kMiB, 6 * kMiB), false},
+      {"5 per cent of a large machine still holds the largest bitmap", Memory(16384 * kMiB, 800 * kMiB), false},
+      {"figures that cannot be read", platform::MemoryFigures{}, false},
+  };
+  for (const Row& r : rows) {
+    SetMemoryProbe([m = r.memory] { return m; });
+    boxes_.clear();
+    ImageDocument doc;
+    PhaseTable pasted;
+    EXPECT_EQ(LoadLgwFile(doc, Name("one.lgw"), false), !r.low) << r.what;
+    EXPECT_EQ(LoadBitmapF(doc, Name("one.bmp"), 255, false) != nullptr, !r.low) << r.what;
+    EXPECT_EQ(LoadIconF(doc, Name("one.ico"), 1, false), !r.low) << r.what;
+    EXPECT_EQ(LoadTableFromClipboard(pasted, 1), r.low ? kPasteNothing : kPasteImage) << r.what;
+    const std::vector<std::string> expected(r.low ? 4 : 0, P(kMessageMemoryLow).bytes());
+    EXPECT_EQ(boxes_, expected) << r.what;
+  }
+  QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(PictureMemory, TheDiagnosticsCountTheRasterObjectsAndTellTheFreeShare) {
+  SetMemoryProbe([] { return Memory(200 * kMiB, 74 * kMiB); });
+  const size_t bitmaps = Bitmap::LiveCount();
+  ShowGdiInfo();
+  std::unique_ptr<Bitmap> colour = Bitmap::MakeColour(3, 3), mono = Bitmap::MakeMono(3, 3);
+  DeviceContext context(colour.get());
+  ShowGdiInfo();
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0], GdiInfoText(static_cast<unsigned>(bitmaps), 0, 0, 0, 0, 0, 0, 0, 37).bytes());
+  EXPECT_EQ(boxes_[1], GdiInfoText(static_cast<unsigned>(bitmaps + 2), 1, 0, 0, 0, 0, 0, 0, 37).bytes());
+  // Without figures the box is not shown.
+  SetMemoryProbe([] { return platform::MemoryFigures{}; });
+  ShowGdiInfo();
+  EXPECT_EQ(boxes_.size(), 2u);
 }
 
 }  // namespace

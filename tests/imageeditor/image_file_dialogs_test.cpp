@@ -243,5 +243,41 @@ TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
   unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(FileDialogs, OnlyTheDialogsThatShowThePhaseListBoxChangeItsSetting) {
+  MakeImage("one.lgw", 1, 8);
+  const bool kept = Settings().openContents;
+  enum Runner { kSave, kBmpOnly, kPalette, kAllKinds, kImages };
+  struct Row {
+    Runner runner;
+    bool shown;
+  };
+  for (Row r : {Row{kSave, false}, Row{kBmpOnly, false}, Row{kPalette, false}, Row{kAllKinds, true}, Row{kImages, true}}) {
+    for (int press : {kIdOk, kIdCancel}) {
+      for (bool before : {true, false}) {
+        Settings().openContents = before;
+        EditorDialog::SetDriver([&](EditorDialog& d) {
+          // Where the box shows, the user turns it over; elsewhere nothing can.
+          if (d.View()->HasControl(kIdFileOpenContents) && d.View()->Control(kIdFileOpenContents)->isVisibleTo(d.View()))
+            d.View()->CheckControl(kIdFileOpenContents, !before);
+          d.SetItemText(kIdFileName, ByteString::Ascii(r.runner == kSave ? "new" : r.runner == kPalette ? "new.pal" : "one.lgw"));
+          d.Press(press);
+          if (!d.Ended()) d.Press(kIdCancel);
+        });
+        ByteString name;
+        switch (r.runner) {
+          case kSave: RunSaveImageDialog(&name); break;
+          case kBmpOnly: RunOpenImageDialog(&name, false); break;
+          case kPalette: RunPaletteFileDialog(&name, 2); break;
+          case kAllKinds: RunOpenImageDialog(&name, true); break;
+          case kImages: RunLgwOpenDialog(&name); break;
+        }
+        EXPECT_EQ(Settings().openContents, r.shown ? !before : before)
+            << "dialog " << r.runner << (press == kIdOk ? " with OK" : " with Cancel") << ", the setting " << before;
+      }
+    }
+  }
+  Settings().openContents = kept;
+}
+
 }  // namespace
 }  // namespace tav::paint

@@ -17,6 +17,7 @@
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/clipboard_data.h"
+#include "tests/pictures/lgw_samples.h"
 
 namespace tav::paint {
 namespace {
@@ -143,6 +144,17 @@ TEST_F(Clipboard, BadOrMissingDataPastesNothing) {
     EXPECT_EQ(doc_.clipboard.count, 0);
   }
   EXPECT_FALSE(CopyImageToClipboard(doc_)) << "an empty buffer copies nothing";
+}
+
+// The block's slack earns its picture nothing: a picture of 4096 x 4096 pixels whose codes
+// end at once is refused, as the main program refuses it, however long the block is.
+TEST_F(Clipboard, APictureOfFewBytesIsRefusedWhateverFollowsIt) {
+  const std::vector<uint8_t> few = lgw_samples::EndingPicturesFile(4096, {0, 0, 256 * 1024});
+  auto* data = new QMimeData;
+  data->setData(kLgwMimeType, QByteArray(reinterpret_cast<const char*>(few.data()), static_cast<qsizetype>(few.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_EQ(LoadFromClipboard(doc_, 10), kPasteNothing);
+  EXPECT_EQ(doc_.clipboard.count, 0);
 }
 
 }  // namespace

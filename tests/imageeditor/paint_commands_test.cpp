@@ -181,6 +181,33 @@ TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
   EXPECT_EQ(Phase(), (Grid{"#r..", ".#..", "...b"}));
 }
 
+TEST_F(Commands, TransformsThatChangeASelectionsSizeShowTheNewSize) {
+  // A white phase of 20 x 12 with a black block of 5 x 3 at (2, 1); a selection of 13 x 10.
+  Grid rows(12, std::string(20, '.'));
+  for (int y = 1; y <= 3; ++y) rows[static_cast<size_t>(y)].replace(2, 5, "#####");
+  SetPhase(Document().work, rows);
+  SelectColor(RightSlot(), 15);
+  window_->Command(kPaintSelectionTool);
+  ImageDocument& doc = Document();
+  Tools().Press(doc, 0, 0, false, false, false);
+  Tools().Move(doc, 12, 9, false);
+  Tools().Release(doc, false);
+  ASSERT_EQ(window_->ItemText(kFieldShapeSize).bytes(), " 13 x 10");
+  struct Step {
+    int command;
+    std::vector<std::string> answer;
+    const char* shown;
+  };
+  for (const Step& s : {Step{kPaintRotateLeft, {}, " 10 x 13"}, Step{kPaintRotateRight, {}, " 13 x 10"},
+                        Step{kPaintCrop, {}, "  5 x 3"}, Step{kPaintStretch, {"7", "4"}, "  7 x 4"}}) {
+    if (!s.answer.empty()) answers_.push_back(s.answer);
+    window_->Command(s.command);
+    EXPECT_EQ(window_->ItemText(kFieldShapeSize).bytes(), s.shown) << "after command " << s.command;
+    EXPECT_EQ(ShapeSizeText(Tools().Selection().Width(), Tools().Selection().Height()).bytes(), s.shown)
+        << "the selection is that size";
+  }
+}
+
 TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
   window_->Command(kPaintHotSpotTool);
   EXPECT_EQ(Tools().Tool(), kToolHotSpot);
@@ -332,6 +359,42 @@ TEST_F(Commands, ThePaletteWindowShowsTheColourUnderTheCursor) {
   }
   window_->Command(kPaintPaletteWindow);
   EXPECT_FALSE(PaletteWindowOpen());
+}
+
+// The colour a slot's item of the colour-slot bar shows, as drawn.
+QRgb SlotShown(ToolBar& slotBar, int item) {
+  slotBar.UpdateNow();
+  return slotBar.Backing().pixel(slotBar.ItemRect(item).center() * slotBar.Scale()) | 0xFF000000u;
+}
+
+TEST_F(Commands, AColourPickedInThePaletteWindowShowsInItsSlot) {
+  ResetLogicalPalette();
+  window_->Command(kPaintPaletteWindow);
+  ASSERT_TRUE(PaletteWindowOpen());
+  ToolBar& slotBar = *window_->Bars().colourSlots;
+  // A colour added with Ctrl and a click on the first empty cell, then picked with a left click.
+  EditorDialog::SetDriver([](EditorDialog& d) {
+    d.SetItemText(kIdColourField, ByteString::Ascii("12 34 56"));
+    d.Press(kIdOk);
+  });
+  ClickPaletteCell(16, false, true);
+  ASSERT_EQ(Palette().count, 17);
+  ClickPaletteCell(16, false, false);
+  EXPECT_EQ(LeftSlot().colour, Rgb(12, 34, 56));
+  EXPECT_EQ(SlotShown(slotBar, kPaintLeftSlot), qRgb(12, 34, 56));
+  // An entry beyond the colour-cell bar's page, picked with a right click.
+  LogicalPalette wide = Palette();
+  for (int i = 17; i <= 40; ++i) wide.entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(2 * i), static_cast<uint8_t>(3 * i), 0};
+  wide.count = 41;
+  ChangePalette(wide);
+  ColourSettings.PalettePage = 0;
+  ClickPaletteCell(40, true, false);
+  EXPECT_EQ(RightSlot().colour, Rgb(40, 80, 120));
+  EXPECT_EQ(SlotShown(slotBar, kPaintRightSlot), qRgb(40, 80, 120));
+  EXPECT_EQ(SlotShown(slotBar, kPaintLeftSlot), qRgb(12, 34, 56)) << "the left slot kept its colour through the change";
+  EXPECT_EQ(ColourSettings.PalettePage, 0);
+  window_->Command(kPaintPaletteWindow);
+  ResetLogicalPalette();
 }
 
 // Mouse tracking of a bar alone.

@@ -4,25 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "graphics/pictures/bmp_rle.h"
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
 #include "imageeditor/colour_model.h"
+#include "imageeditor/editor_dialogs.h"
 #include "imageeditor/icon_resources.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
+#include "icon_fixtures.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
+#include "tests/pictures/lgw_samples.h"
+#include "tests/platform/address_space_limit.h"
 
 namespace tav::paint {
 namespace {
@@ -294,6 +301,102 @@ TEST_F(Files, PreviewsAreThumbnailsOfTheColoursAsDrawn) {
   ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kNameOnly, kPhaseCapacity));
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(ShapeName().name, ByteString::Ascii("thumbs"));
+}
+
+// A picture of 4096 x 4096 pixels whose codes end at once holds too few bytes for its
+// pixels, whatever follows the record: the file is refused with the message of an image
+// that cannot be read, and the image stays.
+TEST_F(Files, APictureOfFewBytesIsRefusedWhateverFollowsIt) {
+  MakeImage(false);
+  Put("few.lgw", lgw_samples::EndingPicturesFile(4096, {0, 0, 256 * 1024}));
+  EXPECT_FALSE(LoadLgwFile(doc_, Name("few.lgw"), false));
+  EXPECT_EQ(doc_.image.count, 3);
+  EXPECT_EQ(hooks_.messages, std::vector<std::string>{P(kMessageCannotOpenImage).bytes()});
+}
+
+// Files are read where their records, directories and pictures lie, never whole: images,
+// icon files, programs and libraries with 2 GB of sparse bytes behind what they hold open
+// under an address-space limit far below that, for editing and for the open dialog.
+TEST_F(Files, FilesAreReadWhereTheirPartsLieNeverWhole) {
+  if (!testing::AddressSpaceLimit::Possible()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+  MakeImage(false);
+  ASSERT_TRUE(SaveLgwFile(doc_, Name("long.lgw")));
+  Put("long.ico", icon_fixtures::IcoFile(3));
+  Put("long.dll", icon_fixtures::NeFile(2));
+  Put("long.exe", icon_fixtures::PeFile(2));
+  constexpr off_t kTail = off_t{2} << 30;
+  for (const char* file : {"long.lgw", "long.ico", "long.dll", "long.exe"}) {
+    const std::string path = folder_ + "/" + file;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    ASSERT_EQ(truncate(path.c_str(), st.st_size + kTail), 0) << file;
+  }
+  FreePhaseTable(doc_.image);
+  PhaseTable preview;
+  ByteString name = Name("long.lgw");
+  bool lgw = false, previewed = false, ico = false, dll = false, exe = false;
+  {
+    testing::AddressSpaceLimit limit(size_t{256} << 20);
+    lgw = LoadLgwFile(doc_, Name("long.lgw"), false);
+    previewed = OpenLgwFile(name, preview, LgwOpenKind::kPreview, 1) && preview.count == 1;
+    ico = LoadFileOfKind(doc_, Name("long.ico"), kKindIco, false) && doc_.image.count == 1;
+    dll = LoadFileOfKind(doc_, Name("long.dll"), kKindDll, false) && doc_.image.count == 2;
+    exe = LoadFileOfKind(doc_, Name("long.exe"), kKindExe, false) && doc_.image.count == 2;
+  }
+  EXPECT_TRUE(lgw);
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(ico);
+  EXPECT_TRUE(dll);
+  EXPECT_TRUE(exe);
+  EXPECT_EQ(hooks_.messages, std::vector<std::string>());
+}
+
+// A read that the memory cannot hold fails as a broken file does, never ending the
+// editor: here the clipboard's reader, whose bytes are already in memory, under an
+// address-space limit that leaves no room for a picture's codes, of a picture whose codes
+// are many and of a small one that claims many bytes after its end.
+TEST_F(Files, AReadTheMemoryCannotHoldFailsLikeABrokenFile) {
+  if (!testing::AddressSpaceLimit::Possible()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+  std::vector<uint8_t> indices(600 * 600);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i * 7 + i / 600);
+  const std::vector<uint8_t> many = EncodeBmpRle(indices.data(), 8, 600, 600);
+  ASSERT_GT(many.size(), size_t{256} << 10);
+  std::vector<uint8_t> ending(size_t{512} << 10, 0);
+  ending[1] = 1;  // the end of the picture, then zeros
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } rows[] = {{"many codes", lgw_samples::WideFile({lgw_samples::CodedBmp(8, 600, 600, many)}, {})},
+              {"codes that end at once", lgw_samples::WideFile({lgw_samples::CodedBmp(8, 100, 100, ending)}, {})}};
+  // The memory as the check of low memory sees it is plenty: the read itself meets the limit.
+  SetMemoryProbe([] { return platform::MemoryFigures{true, uint64_t{1} << 32, uint64_t{1} << 31}; });
+  for (Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PhaseTable table;
+    ASSERT_TRUE(ReadLgwBytes(r.bytes, table, LgwOpenKind::kEdit, 1, false)) << "with room it reads";
+    FreePhaseTable(table);
+    bool read = true, thrown = false;
+    std::vector<void*> taken;
+    {
+      testing::AddressSpaceLimit limit(0);
+      // What the allocator holds free is taken too, in blocks smaller than the codes.
+      while (taken.size() < 16384) {
+        void* block = std::malloc(size_t{128} << 10);
+        if (block == nullptr) break;
+        taken.push_back(block);
+      }
+      try {
+        read = ReadLgwBytes(std::move(r.bytes), table, LgwOpenKind::kEdit, 1, false);
+      } catch (...) {
+        thrown = true;
+      }
+      for (void* block : taken) std::free(block);
+    }
+    EXPECT_FALSE(thrown);
+    EXPECT_EQ(table.count, read ? 1 : 0);
+    FreePhaseTable(table);
+  }
+  SetMemoryProbe(nullptr);
 }
 
 TEST(FileKinds, ByExtension) {

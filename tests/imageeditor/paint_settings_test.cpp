@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "imageeditor/paint_settings.h"
+#include "tests/platform/address_space_limit.h"
+#include "tests/platform/returns_at_once.h"
 
 namespace tav::paint {
 namespace {
@@ -118,6 +121,58 @@ TEST_F(SettingsFile, PaletteReadingStopsAt256AndAtABadWord) {
   EXPECT_EQ(read.count, 0);
   EXPECT_EQ(HexColorText(0xABCDEF), "ABCDEF ");
   EXPECT_EQ(HexColorText(0x1ABCDEF), "1.ABCDEF ");
+}
+
+// A settings file that is no plain file (a FIFO, which would hold the editor's start and
+// the main program waiting for it, or a device without end) gives every default at once,
+// and the editor's end leaves it as it was.
+TEST_F(SettingsFile, ASettingsFileThatIsNoPlainFileGivesTheDefaultsAtOnce) {
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  Settings().gridSize = 12;
+  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadSettings(path_, "/images"); }, path_));
+  EXPECT_EQ(Settings().gridSize, 8);
+  EXPECT_TRUE(Settings().zoom);
+  Settings().saveSettings = true;
+  EXPECT_FALSE(WriteSettings(path_, "/images", "/elsewhere"));
+  struct stat st;
+  ASSERT_EQ(lstat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(std::remove(path_.c_str()), 0);
+  if (!testing::AddressSpaceLimit::Possible()) return;
+  ASSERT_EQ(symlink("/dev/zero", path_.c_str()), 0);
+  Settings().gridSize = 12;
+  testing::AddressSpaceLimit limit(size_t{256} << 20);
+  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadSettings(path_, "/images"); }, std::string()));
+  EXPECT_EQ(Settings().gridSize, 8);
+}
+
+// A palette file is read in one pass over its text, and only when it is of a palette's
+// size: one long word reads as one entry at once, where taking its characters off the
+// front of the line one at a time took time that grew with the square of its length; a
+// larger file, a FIFO or a folder gives no colours and says why.
+TEST_F(SettingsFile, APaletteFileIsReadInOnePassAndOnlyOfAPalettesSize) {
+  LogicalPalette read;
+  const std::string word(size_t{2} << 20, 'F');
+  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadPaletteText(word, &read); }, std::string(), 10));
+  EXPECT_EQ(read.count, 1);
+  EXPECT_EQ(read.entries[0], (PaletteEntry{0xFF, 0xFF, 0xFF, 0}));
+  const std::string pal = folder_ + "/p.pal";
+  std::string words = "PALETTE\r\n";
+  while (words.size() <= kLargestPaletteFile) words += "000001 ";
+  std::ofstream(pal, std::ios::binary) << words;
+  EXPECT_NE(ReadPaletteFile(pal, &read), 0);
+  EXPECT_EQ(read.count, 0);
+  words.resize(kLargestPaletteFile);
+  std::ofstream(pal, std::ios::binary | std::ios::trunc) << words;
+  EXPECT_EQ(ReadPaletteFile(pal, &read), 0) << "the largest size still reads";
+  EXPECT_EQ(read.count, 256);
+  ASSERT_EQ(std::remove(pal.c_str()), 0);
+  ASSERT_EQ(mkfifo(pal.c_str(), 0600), 0);
+  int error = 0;
+  EXPECT_TRUE(testing::ReturnsAtOnce([&] { error = ReadPaletteFile(pal, &read); }, pal));
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(read.count, 0);
+  EXPECT_NE(ReadPaletteFile(folder_, &read), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "imageeditor/editor_dialogs.h"
 #include "imageeditor/paint_files.h"
 #include "imageeditor/paint_commands.h"
+#include "imageeditor/paint_dialog_templates.h"
 #include "imageeditor/paint_text_names.h"
 #include "imageeditor/paint_texts.h"
 #include "paint_test_support.h"
@@ -216,6 +217,29 @@ TEST_F(Window, ALinkedStartReadsTheHandedFileWithTheLinkedLimit) {
   EXPECT_TRUE(messages_.empty());
   w.reset();
   End();
+}
+
+TEST_F(Window, F3OpensInTheFolderOfTheImageOfTheCommandLine) {
+  // Started from another folder with an image and a phase, as from a shell.
+  ASSERT_EQ(mkdir((folder_ + "/shapes").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((folder_ + "/elsewhere").c_str(), 0700), 0);
+  MakeImage("shapes/shape.lgw", 3);
+  MakeImage("elsewhere/other.lgw", 1);
+  const std::string kept = CurrentFolderPath();
+  SetCurrentFolderPath(folder_ + "/elsewhere");
+  auto w = Start({folder_ + "/shapes/shape.lgw", "2"});
+  ASSERT_EQ(Document().image.count, 3);
+  std::vector<std::string> listed;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    if (d.TemplateName() == "6")
+      for (int i = 0; i < d.View()->ItemCount(kIdFiles); ++i) listed.push_back(d.View()->ItemText(kIdFiles, i).bytes());
+    d.Press(kIdCancel);
+  });
+  w->Command(kPaintOpen);
+  EXPECT_EQ(listed, std::vector<std::string>{"shape.lgw"}) << "the open dialog lists the image's own folder";
+  w.reset();
+  End();
+  SetCurrentFolderPath(kept);
 }
 
 }  // namespace

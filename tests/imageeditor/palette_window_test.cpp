@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -14,10 +16,14 @@
 #include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
 #include "imageeditor/palette_window.h"
+#include "imageeditor/paint_text_names.h"
 #include "paint_test_support.h"
 #include "platform/dialog_view.h"
 #include "platform/message_queue.h"
+#include "platform/host_path.h"
 #include "platform/window_messages.h"
+#include "tests/platform/file_size_limit.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace tav::paint {
 namespace {
@@ -200,6 +206,38 @@ TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteAndDialogsHideTheW
   EXPECT_EQ(shownMeanwhile, (std::vector<bool>{false, false}));
   EXPECT_TRUE(PaletteWindowWidget()->isVisible()) << "and shows it again";
   TogglePaletteWindow(nullptr);
+}
+
+// A palette that cannot be written (here past the file-size limit) is said, as every
+// failed save of the editor is, and leaves no file; with room the file is written.
+TEST_F(PaletteTest, APaletteThatCannotBeWrittenIsSaid) {
+  QWidget main;
+  testing::ScratchFolder scratch;
+  const std::string kept = CurrentFolderPath();
+  SetCurrentFolderPath(scratch.path());
+  ChangePalette(WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}}));
+  TogglePaletteWindow(&main);
+  std::vector<std::string> messages;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    if (d.TemplateName() == "2") {
+      messages.push_back(d.ItemText(kIdQuestionText).bytes());
+      return d.Press(kIdOk);
+    }
+    d.SetItemText(kIdFileName, ByteString::Ascii("colours.pal"));
+    d.Press(kIdOk);
+  });
+  {
+    testing::FileSizeLimit limit(0);
+    PaletteWindowCommand(kPaletteSave);
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{P(kMessageCannotSavePalette).bytes()});
+  struct stat st;
+  EXPECT_NE(stat((scratch / "colours.pal").c_str(), &st), 0) << "no file is left";
+  PaletteWindowCommand(kPaletteSave);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(stat((scratch / "colours.pal").c_str(), &st), 0);
+  TogglePaletteWindow(nullptr);
+  SetCurrentFolderPath(kept);
 }
 
 TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {

@@ -1,13 +1,20 @@
-// Every hint the status line can show fits its pane whole, in the pane's own font: a
-// hint cut short tells a child half of what to do.
+// Every hint the status line can show fits its pane whole, in the pane's own font, and
+// every letter shows whole in the status bar's fields: a hint cut short tells a child half
+// of what to do, and a capital without its caron is another letter.
 
 #include <gtest/gtest.h>
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
 
 #include "imageeditor/editor_dialogs.h"
+#include "imageeditor/paint_commands.h"
 #include "imageeditor/paint_texts.h"
+#include "imageeditor/tool_bar.h"
+#include "imageeditor/tool_bar_layout.h"
 #include "platform/text_codec.h"
 #include "paint_test_support.h"
 
@@ -31,6 +38,56 @@ TEST(StatusHints, EveryHintFitsThePane) {
       EXPECT_LE(metrics.horizontalAdvance(text), kPaneWidth) << command << " " << cell << ": " << text.toStdString();
       if (command != 101 && command != 102) break;  // only the colour cells' hints hang on the cell
     }
+  }
+}
+
+// The black pixels of a picture within `area`.
+int BlackPixels(const QImage& picture, const QRect& area) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += qGray(picture.pixel(x, y)) < 64;
+  return n;
+}
+
+// The text drawn alone, with room all round: every pixel of every letter.
+int BlackPixelsOfText(const QFont& font, const QString& text) {
+  QImage picture(400, 60, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(10, 30, text);
+  p.end();
+  return BlackPixels(picture, picture.rect());
+}
+
+TEST(StatusHints, CaronsOgoneksAndDotsShowWholeInTheStatusFields) {
+  test_support::StartQtOnce();
+  QWidget parent;
+  parent.resize(640, 480);
+  PaintBars bars = MakeToolBars(&parent, false);
+  ToolBar& status = *bars.status;
+  QFont font("Liberation Sans");
+  font.setPixelSize(11);
+  font.setStyleStrategy(QFont::NoAntialias);
+  struct Row {
+    int field;
+    const char* text;
+  };
+  const Row rows[] = {
+      {kFieldHint, "Čia piešk"}, {kFieldHint, "Šios fazės numeris"}, {kFieldHint, "ĄČĘĖĮŠŲŪŽ ąčęėįšųūž"},
+      {kFieldHint, "Žąsis įgijo ųgį"},  {kFieldImageSize, "ŠųČ"},     {kFieldShapeSize, "ŽąĖ"},
+      {kFieldPosition, "ĮęŪ"},          {kFieldHotSpot, "ČįŠ"},
+  };
+  for (const Row& r : rows) {
+    const QString text = QString::fromUtf8(r.text);
+    status.SetItemText(r.field, FromUtf8(r.text));
+    status.UpdateNow();
+    const int scale = status.Scale();
+    ASSERT_EQ(scale, 1) << "the test screen is at 96 dpi";
+    // Inside the field's sunken edges.
+    const QRect inside = status.ItemRect(r.field).adjusted(1, 1, -1, -1);
+    EXPECT_EQ(BlackPixels(status.Backing(), inside), BlackPixelsOfText(font, text)) << r.text << " is cut";
   }
 }
 

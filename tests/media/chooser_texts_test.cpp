@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "core/eval/eval_context.h"
+#include "core/eval/evaluator.h"
+#include "core/heap/error_state.h"
+#include "core/heap/roots.h"
 #include "core/primitives/file_names.h"
+#include "core/syntax/reader.h"
 #include "media/chooser_texts.h"
 #include "media/colour_chooser.h"
 #include "media/list_chooser.h"
 #include "media/quote_input.h"
 #include "platform/text_codec.h"
+#include "tests/core/eval_fixture.h"
 
 namespace tav::testing {
 namespace {
@@ -99,14 +105,57 @@ TEST(ChooserTexts, FileNamesShortAgainstTheirFolders) {
 
   EXPECT_EQ(S(EditFileText(B("C:\\LOGO\\X.LGO"))), "\"c:\\\\logo\\\\x.lgo");
   EXPECT_EQ(S(WaveFileText(B("C:\\LOGO\\WAVES\\DING.WAV"), B("c:\\logo\\waves"))), "\"ding");
-  // The doubling stops at the second character: a leading backslash stays single.
-  EXPECT_EQ(S(WaveFileText(B("\\SOUNDS\\DING.WAV"), B("c:\\logo\\waves"))), "\"\\sounds\\\\ding");
+  // A leading backslash is doubled too, or the reader would take it as an escape.
+  EXPECT_EQ(S(WaveFileText(B("\\SOUNDS\\DING.WAV"), B("c:\\logo\\waves"))), "\"\\\\sounds\\\\ding");
 
   const ByteString current = B("c:\\logo\\work"), screens = B("c:\\logo\\screens");
   EXPECT_EQ(S(ScreenFileText(B("C:\\LOGO\\SCREENS\\SEA.BMP"), true, current, screens)), "\"sea");
   EXPECT_EQ(S(ScreenFileText(B("#12C:\\LOGO\\WORK\\GAME.LGP"), true, current, screens)), "\"#12game");
   EXPECT_EQ(S(ScreenFileText(B("#C:\\LOGO\\WORK\\GAME.LGP"), false, current, screens)), "\"#game");
   EXPECT_EQ(S(ScreenFileText(B("#C:\\LOGO\\OTHER\\GAME.LGP"), false, current, screens)), "\"#%other\\\\game");
+  Folders.ProgramFolder = program;
+}
+
+// The line a chooser's file name goes into runs: from any folder, and whatever blanks,
+// brackets or backslashes the name holds, `print` shows the name itself.
+class ChooserTextsRead : public EvalTest {
+ protected:
+  std::string Printed(const ByteString& text) {
+    output.clear();
+    ClearError();
+    Root line(ParseString(B("(print ") + text + B(")")));
+    RunList(EvalContext::kRunList, line);
+    EXPECT_EQ(ErrorState.ErrorCode, 0);
+    return S(ByteString(output));
+  }
+};
+
+TEST_F(ChooserTextsRead, AFileNameFromAnyFolderReadsBackWhole) {
+  const ByteString program = Folders.ProgramFolder;
+  Folders.ProgramFolder = B("C:\\LOGO");
+  const ByteString images = B("c:\\logo\\images"), waves = B("c:\\logo\\waves");
+  const ByteString current = B("c:\\logo\\work"), screens = B("c:\\logo\\screens");
+  const ByteString item = B("item"), load = B("loadimage");
+  PhaseSet two;
+  two.set(2);
+  const struct {
+    ByteString text;
+    const char* printed;
+  } rows[] = {
+      {WaveFileText(B("\\TMP\\GUI4\\DING.WAV"), waves), "\\tmp\\gui4\\ding\n"},
+      {WaveFileText(B("C:\\LOGO\\WAVES\\MANO GARSAI\\DING [2].WAV"), waves), "mano garsai\\ding [2]\n"},
+      {EditFileText(B("\\TMP\\GUI4\\A~B.LGO")), "\\tmp\\gui4\\a~b.lgo\n"},
+      {ImageChoiceText(B("\\TMP\\GUI4\\FISH.LGW"), PhaseSet(), images, item, load), "\\tmp\\gui4\\fish\n"},
+      {ImageChoiceText(B("\\TMP\\GUI4\\FISH.LGW"), two, images, item, load, true), "\\tmp\\gui4\\fish 2 1\n"},
+      {LoadImageText(B("\\TMP\\MY FISH.LGW"), two, images), "\\tmp\\my fish 2 1\n"},
+      {ScreenFileText(B("\\TMP\\GUI4\\SEA.BMP"), true, current, screens), "\\tmp\\gui4\\sea\n"},
+      {ScreenFileText(B("#2\\TMP\\GAME.LGP"), true, current, screens), "#2\\tmp\\game\n"},
+      {ScreenFileText(B("C:\\LOGO\\SCREENS\\JŪRA] 2.BMP"), false, current, screens), "jŪra] 2\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(S(row.text));
+    EXPECT_EQ(Printed(row.text), row.printed);
+  }
   Folders.ProgramFolder = program;
 }
 

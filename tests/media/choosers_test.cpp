@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@
 #include "core/services/image_chooser_services.h"
 #include "core/services/screen_chooser_services.h"
 #include "graphics/chooser_turtle_facts.h"
+#include "core/syntax/printer.h"
 #include "media/chooser_dispatch.h"
+#include "media/chooser_texts.h"
 #include "media/image_choosers.h"
 #include "media/screen_choosers.h"
 #include "media/text_colour_chooser.h"
@@ -38,6 +41,7 @@
 #include "platform/beep.h"
 #include "platform/font_dialog.h"
 #include "platform/host_path.h"
+#include "platform/pump.h"
 #include "platform/text_codec.h"
 #include "tests/frame/dialog_driver.h"
 #include "tests/platform/scratch_folder.h"
@@ -168,6 +172,28 @@ TEST_F(ChoosersTest, EachCodeOpensItsChooserOrRefusesItsStartingValue) {
   ClearError();
 }
 
+// editfile edits Logo source: its chooser opens on the source files' type, listing them.
+TEST_F(ChoosersTest, TheEditfileChooserOpensOnTheSourceFiles) {
+  ScratchFolder projects;
+  projects.MakeFile("piešinys.lgo");
+  projects.MakeFile("žaidimas.lgp");
+  const ByteString project = Folders.CurrentFolder;
+  SetProjectFolder(DosName(projects.path()));
+  int type = -1;
+  std::vector<std::string> files;
+  const Outcome out = Choose(kCodeEditFile, TextWindowFlags(), {[&](LogoDialog& d) {
+                               type = d.View()->Selection(kIdTypes);
+                               for (int i = 0; i < d.View()->ItemCount(kIdFiles); ++i)
+                                 files.push_back(ToUtf8(d.View()->ItemText(kIdFiles, i)));
+                               TypeAndEnter(kIdFileName, QString::fromUtf8("piešinys.lgo"))(d);
+                             }});
+  SetProjectFolder(project);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(files, std::vector<std::string>{"piešinys.lgo"});
+  EXPECT_EQ(out.end, kChooserInsert);
+  EXPECT_EQ(out.text, ToUtf8(QuotedWordText(LowerCaseAscii(DosName(projects.path()) + FromUtf8("\\piešinys.lgo")))));
+}
+
 TEST_F(ChoosersTest, TheButtonsFinishTheTextForTheirCaller) {
   // Do it from the text window's F9 runs the line: a carriage return at the end.
   Outcome doIt = Choose(kCodeSetPattern, TextWindowFlags(), {TypeAndEnter(kIdChooserField, "2")});
@@ -217,7 +243,7 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
                                d.View()->ControlEnabled(kChooserInsertButton)};
                     TypeAndEnter(kIdChooserField, "5")(d);
                   }},
-                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true)); });
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("SETPC"), &text, true, nullptr)); });
   EXPECT_EQ(enabled, (std::vector<bool>{true, true}));
   EXPECT_EQ(ToUtf8(text), "5\r");
   // Enter on the one word: Do it only, no carriage return.
@@ -226,7 +252,7 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
                                d.View()->ControlEnabled(kChooserInsertButton)};
                     TypeAndEnter(kIdChooserField, "6")(d);
                   }},
-                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false)); });
+                  [&] { EXPECT_TRUE(editor.chooseInputForWord(ByteString::Ascii("setpc"), &text, false, nullptr)); });
   EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
   EXPECT_EQ(ToUtf8(text), "6");
   // F9 on a word that names nothing: the command chooser.
@@ -235,8 +261,45 @@ TEST_F(ChoosersTest, TheTextWindowsF9AndEnterReachTheChooserWithTheirFlags) {
                     opened = d.TemplateName();
                     PressKey(d, Qt::Key_Escape);
                   }},
-                  [&] { EXPECT_FALSE(editor.chooseInputForWord(ByteString::Ascii("nosuch"), &text, true)); });
+                  [&] { EXPECT_FALSE(editor.chooseInputForWord(ByteString::Ascii("nosuch"), &text, true, nullptr)); });
   EXPECT_EQ(opened, "CHCOMMAND");
+}
+
+// F9 at the end of the line, the command chooser's setpencolour with Do it, and 12 in the
+// colour chooser: the line that is entered.
+TEST_F(ChoosersTest, TheCommandChoosersInstructionTakesThePlaceOfAWordThatNamesNothing) {
+  Define("square", "[[] [fd 10]]");
+  const struct {
+    const char* typed;
+    const char* line;
+  } rows[] = {
+      {"kvadratas", "setpencolour 12"},
+      {"fd 10 kvadratas", "fd 10 setpencolour 12"},
+      // A number, a quoted word and a procedure are no call of nothing: the instruction
+      // follows them.
+      {"fd 10", "fd 10 setpencolour 12"},
+      {"print \"kvadratas", "print \"kvadratas setpencolour 12"},
+      {"square", "square setpencolour 12"},
+  };
+  const auto pickSetPenColour = [](LogoDialog& d) {
+    ASSERT_EQ(d.TemplateName(), "CHCOMMAND");
+    platform::DialogView* v = d.View();
+    for (int i = 0; i < v->ItemCount(kIdCommandList); ++i) {
+      if (ToUtf8(v->ItemText(kIdCommandList, i)) == "setpencolour") v->SetSelection(kIdCommandList, i);
+    }
+    ClickControl(d, kChooserDoItButton);
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    for (const char* c = row.typed; *c != 0; ++c) TheTextWindow()->Char(static_cast<uint8_t>(*c), false);
+    // What F9 sends.
+    TheTextWindow()->Char(0, false);
+    TheTextWindow()->Char('C', false);
+    ByteString line;
+    WithDialogSteps({pickSetPenColour, TypeAndEnter(kIdChooserField, "12")},
+                    [&] { line = TheLineEditor().EditCommandLine(ByteString::Ascii("? "), false, true); });
+    EXPECT_EQ(ToUtf8(line), row.line);
+  }
 }
 
 TEST_F(ChoosersTest, TheColourChoosersListFieldAndBarsFollowEachOther) {
@@ -437,6 +500,55 @@ TEST_F(ChoosersTest, TheFontChooserGivesFaceSizeStyleAndOptions) {
   EXPECT_EQ(defaultId, kIdFontInsert);
   EXPECT_EQ(inserted.end, kChooserInsert);
   EXPECT_EQ(inserted.text, "[DejaVu Sans] [8 400 1 0 0]");
+}
+
+// Every face's name shows whole in its list, and at 20 points the sample of every face in
+// every style stands inside its frame: the frame's first and last inner columns stay white.
+TEST_F(ChoosersTest, TheFontChoosersFaceNamesAndItsSampleAtTwentyPointsFit) {
+  const auto click = [](LogoDialog& d, int id, int row) {
+    auto* list = static_cast<QListWidget*>(d.View()->Control(id));
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+    // The dialog takes the list's notice from the queue and draws the sample anew.
+    platform::pump(platform::PumpWait::kNoWait);
+    ASSERT_EQ(d.View()->Selection(id), row);
+  };
+  std::vector<std::string> cutNames, cutSamples;
+  int faces = 0;
+  Choose(kCodeSetTtext, PrimitiveFlags(), {[&](LogoDialog& d) {
+           platform::DialogView* v = d.View();
+           auto* names = static_cast<QListWidget*>(v->Control(platform::kFontFaceList));
+           const int margin = 2 * (names->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, names) + 1);
+           faces = names->count();
+           for (int i = 0; i < names->count(); ++i) {
+             if (names->fontMetrics().horizontalAdvance(names->item(i)->text()) + margin > names->viewport()->width())
+               cutNames.push_back(names->item(i)->text().toStdString());
+           }
+           for (int i = 0; i < v->ItemCount(platform::kFontSizeList); ++i) {
+             if (ToUtf8(v->ItemText(platform::kFontSizeList, i)) == "20") click(d, platform::kFontSizeList, i);
+           }
+           for (int face = 0; face < faces; ++face) {
+             click(d, platform::kFontFaceList, face);
+             for (int style = 0; style < 4; ++style) {
+               click(d, platform::kFontStyleList, style);
+               const QImage sample = v->Control(kIdFontSample)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+               bool inked = false, atTheEdge = false;
+               for (int y = 1; y + 1 < sample.height(); ++y) {
+                 for (int x = 1; x + 1 < sample.width(); ++x) {
+                   if (qGray(sample.pixel(x, y)) >= 128) continue;
+                   inked = true;
+                   if (x == 1 || x + 2 == sample.width()) atTheEdge = true;
+                 }
+               }
+               if (!inked || atTheEdge)
+                 cutSamples.push_back(names->item(face)->text().toStdString() + " " + std::to_string(style));
+             }
+           }
+           PressKey(d, Qt::Key_Escape);
+         }});
+  EXPECT_GT(faces, 3);
+  EXPECT_EQ(cutNames, std::vector<std::string>{});
+  EXPECT_EQ(cutSamples, std::vector<std::string>{});
 }
 
 TEST_F(ChoosersTest, TheTextColourChooserKeepsItsNumberAndListsInStep) {

@@ -16,6 +16,9 @@
 #include "core/heap/cell_layout.h"
 #include "core/names/name_tree.h"
 #include "core/names/workspace_names.h"
+#include "core/data/lists.h"
+#include "core/data/words.h"
+#include "core/syntax/reader.h"
 #include "core/primitives/folders.h"
 #include "core/services/image_chooser_services.h"
 #include "core/services/project_file_services.h"
@@ -370,6 +373,34 @@ TEST_F(TurtleShapeTest, TheShapeButtonTakesAFileOrAVariableWithTheChosenPhases) 
       EXPECT_EQ(Widths(VariableValue("intern.shape")), row.internShape);
     }
     EXPECT_FALSE(VariableValue("intern.setsh")) << "only a way through";
+  }
+}
+
+// As maketurtle's chooser, a shape from a file in another folder is written so that the
+// instruction reads it back: the leading backslash and a blank stay in the name.
+TEST_F(TurtleShapeTest, AShapeFromAnotherFolderReadsBackInTheInstruction) {
+  ChooserButtons.ChooserDoItAllowed = false;
+  ChooserButtons.ChooserInsertAllowed = true;
+  const struct {
+    const char* chosen;
+    const char* shape;  // the shape's word in maketurtle's list, as read
+  } rows[] = {
+      {"\\TMP\\GUI4\\FISH.LGW", "\"\\tmp\\gui4\\fish"},
+      {"\\TMP\\MY SHAPES\\FISH.LGW", "\"\\tmp\\my shapes\\fish"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.chosen);
+    gChosenName = ByteString::Ascii(row.chosen);
+    ByteString text = ByteString::Ascii("n");
+    WithDialogSteps({Click(206), Click(kInsert)}, [&] { MakeTurtleText(nullptr, &text); });
+    Root line(ParseString(ByteString::Ascii("maketurtle ") + text));
+    ASSERT_EQ(ErrorState.ErrorCode, 0) << ToUtf8(text);
+    // maketurtle "n [0 0 0 st <shape> tell]
+    Value list = ListFirst(ListNext(ListNext(line)));
+    ASSERT_TRUE(IsList(list)) << "[" << ToUtf8(text) << "]";
+    Value shape = ListFirst(ListNext(ListNext(ListNext(ListNext(list)))));
+    ASSERT_TRUE(IsWord(shape)) << ToUtf8(text);
+    EXPECT_EQ(ToUtf8(WordText(shape)), row.shape) << ToUtf8(text);
   }
 }
 

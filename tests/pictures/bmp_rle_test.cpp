@@ -50,5 +50,28 @@ TEST(BmpRle, FourBitRunsAlternateTheirNibbles) {
   EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 2, 1, 2, 1, 3, 4, 5}));
 }
 
+// The extent ends with the end-of-picture code, found through the codes as the decoder
+// reads them: a run's value, a move's steps and a literal's pixels (padded to an even
+// count) are passed over, whatever bytes they hold.
+TEST(BmpRle, TheExtentEndsWithTheEndOfThePicture) {
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> code;
+    int bits;
+    size_t extent;
+  } rows[] = {
+      {"the end at once, then bytes", {0, 1, 7, 7, 7, 7}, 8, 2},
+      {"a run, a row's end, the end", {3, 1, 0, 0, 0, 1, 9, 9}, 8, 6},
+      {"a run whose value is 1", {1, 1, 0, 1, 5}, 8, 4},
+      {"a literal holding an end code", {0, 3, 0, 1, 0, 0, 0, 1, 4, 4}, 8, 8},
+      {"a move of (0, 1)", {0, 2, 0, 1, 0, 1, 3}, 8, 6},
+      {"a literal of 5 nibbles", {0, 5, 0, 1, 0, 9, 0, 1, 6}, 4, 8},
+      {"no end: all of them", {2, 5, 0, 0, 2, 5}, 8, 6},
+      {"a code cut off", {2, 5, 0}, 8, 3},
+      {"a literal cut off", {0, 9, 1, 2}, 8, 4},
+  };
+  for (const Row& r : rows) EXPECT_EQ(BmpRleExtent(r.code.data(), r.code.size(), r.bits), r.extent) << r.name;
+}
+
 }  // namespace
 }  // namespace tav

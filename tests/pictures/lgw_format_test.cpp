@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "lgw_samples.h"
 #include "picture_support.h"
+#include "tests/platform/address_space_limit.h"
 
 namespace tav {
 namespace {
@@ -307,19 +309,7 @@ TEST(LgwFormat, APicturesPixelsLieInsideItsOwnRecord) {
 // A record of a phase whose picture is a coded 4-bit BMP of side x side pixels that ends
 // at once (every pixel of the first colour): a few bytes asking for many pixels.
 std::vector<uint8_t> EmptyCodedPhase(int side) {
-  std::vector<uint8_t> bmp(kBmpFileHeaderSize + kBmpInfoHeaderSize + 64 + 2, 0);
-  StoreU16(&bmp[0], 0x4D42);
-  StoreU32(&bmp[2], static_cast<uint32_t>(bmp.size()));
-  StoreU32(&bmp[10], kBmpFileHeaderSize + kBmpInfoHeaderSize + 64);
-  uint8_t* info = &bmp[kBmpFileHeaderSize];
-  StoreU32(info, kBmpInfoHeaderSize);
-  StoreU32(info + 4, static_cast<uint32_t>(side));
-  StoreU32(info + 8, static_cast<uint32_t>(side));
-  StoreU16(info + 12, 1);
-  StoreU16(info + 14, 4);
-  StoreU32(info + 16, 2);  // run-length coded, 4 bits
-  StoreU32(info + 20, 2);
-  bmp[bmp.size() - 1] = 1;  // the end of the picture
+  const std::vector<uint8_t> bmp = lgw_samples::EndingPicture(side, 0);
   std::vector<uint8_t> record(kNarrowHeaderSize, 0);
   StoreU16(&record[0], static_cast<uint16_t>(kNarrowHeaderSize + bmp.size()));
   record[4] = record[5] = 6;
@@ -344,6 +334,88 @@ TEST(LgwFormat, WhatAFileDecodesStaysInProportionToItsSize) {
   const std::vector<LgwPhase> read = ReadAll(fileOf(100), &ok);
   EXPECT_FALSE(ok);
   EXPECT_LE(read.size(), 5u);
+}
+
+// Bytes that make no pixel earn none: a picture of 4096 x 4096 pixels whose codes end at
+// once is refused whatever follows its codes, its mask or the last record, where one of
+// 2048 x 2048 is within what any file may make.
+TEST(LgwFormat, BytesThatMakeNoPixelEarnNone) {
+  using lgw_samples::EndingPicturesFile;
+  using lgw_samples::Slack;
+  constexpr size_t kMuch = 256 * 1024;
+  struct Row {
+    const char* name;
+    int side;
+    Slack slack;
+    bool read;
+  } rows[] = {
+      {"a picture within the floor", 2048, {}, true},
+      {"padding after the last record", 4096, {0, 0, kMuch}, false},
+      {"slack in the record after its mask", 4096, {0, kMuch, 0}, false},
+      {"coded bytes after the end of the picture", 4096, {kMuch, 0, 0}, false},
+  };
+  for (const Row& r : rows) {
+    bool ok;
+    const std::vector<LgwPhase> phases = ReadAll(EndingPicturesFile(r.side, r.slack), &ok);
+    EXPECT_EQ(ok, r.read) << r.name;
+    if (r.read) {
+      EXPECT_EQ(phases.at(0).colour->width(), r.side) << r.name;
+    }
+  }
+}
+
+// The case of a file of a few kilobytes on the disc that, sparse, is long: many pictures
+// whose codes end at once and padding behind them. The read stops as soon as the floor is
+// used up, long before the pictures are all made (under an address-space limit, so that a
+// reader that made them all fails at once rather than taking the machine's memory).
+TEST(LgwFormat, ManyPicturesOfFewBytesStopAtTheFloorWhateverFollowsThem) {
+  const std::vector<uint8_t> bytes = lgw_samples::EndingPicturesFile(1024, {0, 0, 4 << 20}, 100);
+  testing::AddressSpaceLimit limit(size_t{256} << 20);
+  bool ok;
+  const size_t read = ReadAll(bytes, &ok).size();
+  EXPECT_FALSE(ok);
+  EXPECT_LE(read, 5u);
+}
+
+// However much the bytes earn, a read makes no more than its ceiling: a quarter of the
+// host's memory (here under an address-space limit), or the ceiling it is given.
+TEST(LgwFormat, AReadMakesNoMoreThanItsCeiling) {
+  const std::vector<uint8_t> bytes = FileOf({std::vector<PhaseSpec>(10, PhaseSpec{0, 0, 40, 40})}, 24);
+  BinaryFile file{std::vector<uint8_t>(bytes)};
+  LgwReader reader(file, ReadOptions(), 10000);
+  uint16_t count = 0;
+  ASSERT_TRUE(reader.ReadCount(&count));
+  int read = 0;
+  LgwPhase phase;
+  while (read < count && reader.ReadPhase(&phase)) ++read;
+  EXPECT_EQ(read, 3) << "each phase of 40 x 40 with its mask makes 3200 pixels";
+  if (!testing::AddressSpaceLimit::Possible()) return;
+  const size_t room = size_t{64} << 20;
+  testing::AddressSpaceLimit limit(room);
+  const uint64_t ceiling = LgwPixelCeiling();
+  EXPECT_LE(ceiling, (testing::AddressSpaceInUse() + room) / 16);
+  EXPECT_GT(ceiling, 0u);
+}
+
+// Files at the format's limits still read whole: 300 phases of 255 x 255, coded as the
+// writer codes them, make far more pixels than the floor, and their bytes pay for them.
+TEST(LgwFormat, TheLargestPhasesOfTheWriterStillRead) {
+  BinaryFile file{std::vector<uint8_t>()};
+  LgwWriter writer;
+  ASSERT_TRUE(writer.Begin(file));
+  auto colour = Bitmap::MakeColour(kMaxPhaseSide, kMaxPhaseSide, Rgb(0, 0, 255));
+  constexpr int kPhases = 300;
+  for (int i = 0; i < kPhases; ++i)
+    ASSERT_TRUE(writer.AppendPhase(0, 0, kMaxPhaseSide, kMaxPhaseSide, colour.get(), nullptr, 4, WriteOptions(true)));
+  ASSERT_TRUE(writer.Commit());
+  const std::vector<uint8_t> bytes = file.TakeBytes();
+  // The count, the mark of the wide form, a record's header, the picture's file header.
+  constexpr size_t kInfo = 2 + 2 + kWideHeaderSize + kBmpFileHeaderSize;
+  ASSERT_EQ(LoadU32(&bytes[kInfo + 16]), 2u) << "coded in 4 bits";
+  ASSERT_GT(uint64_t{kPhases} * kMaxPhaseSide * kMaxPhaseSide, kLgwPixelFloor);
+  bool ok;
+  EXPECT_EQ(ReadAll(bytes, &ok).size(), size_t{kPhases});
+  EXPECT_TRUE(ok);
 }
 
 TEST(LgwFormat, EveryTruncationFailsOrReadsFewerPhases) {

@@ -1,16 +1,23 @@
 #include "platform/ini_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 
 #include <gtest/gtest.h>
 
 #include "platform/text_codec.h"
+#include "address_space_limit.h"
 #include "scratch_folder.h"
+#include "returns_at_once.h"
 
 namespace tav {
 namespace {
 
+using testing::AddressSpaceLimit;
 using testing::ReadWhole;
+using testing::ReturnsAtOnce;
 using testing::ScopedEnvironment;
 using testing::ScratchFolder;
 
@@ -152,6 +159,59 @@ TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
   scratch.MakeFile("looks-like.ini/inside", "keep");
   EXPECT_FALSE(WritePrivateProfileString("s", "k", B("v"), folder));
   EXPECT_EQ(ReadWhole(folder + "/inside"), "keep");
+}
+
+// Only a plain file of a profile's size is read: a FIFO (which would hold the program's
+// start until something wrote to it), a device that never ends and a file larger than a
+// profile read as missing at once, give the caller's defaults and are never written
+// over. The reads run under an address-space limit, so that a reader that read such a
+// file without end fails rather than taking the machine's memory.
+TEST(IniFile, OnlyPlainFilesOfAProfilesSizeAreRead) {
+  ScratchFolder scratch;
+  const std::string fifo = scratch / "fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = scratch / "zero.ini";
+  ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+  const std::string large = scratch.MakeFile("large.ini", "[intl]\r\niTime=7\r\n");
+  ASSERT_EQ(truncate(large.c_str(), off_t{1} << 30), 0);
+  const std::string largest = scratch.MakeFile("largest.ini", "[intl]\r\niTime=7\r\n");
+  ASSERT_EQ(truncate(largest.c_str(), kLargestProfileFile), 0);
+  struct Row {
+    const char* name;
+    std::string path;
+    bool endless;  // read without end by a reader that took it as a file
+    int value;
+  } rows[] = {
+      {"a FIFO", fifo, false, 5},
+      {"a device", device, true, 5},
+      {"a file larger than a profile", large, true, 5},
+      {"a profile of the largest size", largest, false, 7},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (r.endless && !AddressSpaceLimit::Possible()) continue;
+    int value = 0;
+    bool loaded = false, written = false;
+    AddressSpaceLimit limit(size_t{256} << 20);
+    EXPECT_TRUE(ReturnsAtOnce(
+        [&] {
+          value = GetPrivateProfileInt("intl", "iTime", 5, r.path);
+          IniFile file;
+          loaded = IniFile::LoadForWriting(r.path, &file);
+          if (r.value == 5) written = WritePrivateProfileString("intl", "iTime", B("1"), r.path);
+        },
+        fifo));
+    EXPECT_EQ(value, r.value);
+    EXPECT_EQ(loaded, r.value == 7);
+    EXPECT_FALSE(written);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+  ASSERT_EQ(lstat(device.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(large.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, off_t{1} << 30);
 }
 
 TEST(IniFile, WinIniLivesInTheConfigurationFolder) {

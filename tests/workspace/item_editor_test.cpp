@@ -214,6 +214,35 @@ TEST_F(ItemEditorTest, AnEmptiedProcedureIsErasedWhenTheUserSaysSo) {
   EXPECT_TRUE(EntryTexts().empty());
 }
 
+// The speed bar leaves the keyboard alone while an editor stores its text: the editor
+// says so for the whole of its store, its questions included, and no longer after it.
+TEST_F(ItemEditorTest, AnEditorSaysItIsStoringWhileItStoresItsText) {
+  DefineProcedure("gone", "[[] [print 1]]");
+  ItemEditWindow* editor = OpenEditor(' ', "gone");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(EditorFlags.EditorStoringFlag) << "an open editor is not storing";
+  SetText(editor, "  \n");
+  bool storingAtTheQuestion = false;
+  bool stored = false;
+  WithDialogSteps({[&](LogoDialog& question) {
+                    storingAtTheQuestion = EditorFlags.EditorStoringFlag;
+                    ClickControl(question, kNo);
+                  }},
+                  [&] { stored = editor->StoreAndCloseItemEditor(); });
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(storingAtTheQuestion);
+  EXPECT_FALSE(EditorFlags.EditorStoringFlag);
+  // A store that fails ends the storing too, and the editor stays open.
+  DefineProcedure("square", "[[n] [fd :n]]");
+  editor = OpenEditor(' ', "square");
+  ASSERT_NE(editor, nullptr);
+  SetText(editor, "to square :n\nrt ]\nend\n");
+  EXPECT_FALSE(editor->StoreAndCloseItemEditor());
+  EXPECT_FALSE(EditorFlags.EditorStoringFlag);
+  editor->ClearModified();
+  editor->DiscardAndCloseItemEditor();
+}
+
 TEST_F(ItemEditorTest, ANewPropertyListLeftEmptyDisappears) {
   Value record = InternName(ByteString::Ascii("fresh"));
   SetRef(record, name_record::kProperties, EmptyList);

@@ -51,7 +51,7 @@ memory_gone() {
   [ -z "$(xdotool search --onlyvisible --name '^Atmintis$' 2>/dev/null)" ]
 }
 xvfb_until "$xvfb_wait" memory_gone || xvfb_fail "the memory window did not close after the answer"
-xvfb_say_in "$window" 'if equal? count :pic 4 [bye]'
+xvfb_say_in "$window" 'if equal? count :pic 4 [(bye "false)]'
 xvfb_program_ends || xvfb_fail "the variable does not hold the image kept at the question"
 echo "Closing the memory window asked in the image editor, and Yes kept the change"
 exit 0

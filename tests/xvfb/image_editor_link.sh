@@ -28,7 +28,7 @@ no_handed_file() {
 }
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
 xvfb_say_in "$window" "make \"pic loadimage \"$logo_name []"
-xvfb_say_in "$window" 'if not equal? count :pic 3 [bye]'
+xvfb_say_in "$window" 'if not equal? count :pic 3 [(bye "false)]'
 xvfb_say_in "$window" 'edit ":pic'
 xvfb_child_started "$program" || xvfb_fail "the image editor was not started"
 # The image has three phases: the editor starts with its phase list.
@@ -133,7 +133,7 @@ edit_in_paint "$paint" "the button editor's edit the picture" 2
 # OK.
 xdotool mousemove 620 289 click 1
 xvfb_until "$xvfb_wait" xvfb_no_window '^Mygtukas 1$' || xvfb_fail "OK did not close the button's editor"
-xvfb_say_in "$window" 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [bye]'
+xvfb_say_in "$window" 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [(bye "false)]'
 xvfb_program_ends || xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
 echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"
 exit 0

@@ -34,6 +34,6 @@ xdotool mousemove --sync 321 210
 xvfb_say_in "$window" "save \"$(printf '%s' "$scratch/moved" | sed 's|/|\\\\|g')"
 xvfb_until "$xvfb_wait" test -e "$scratch/moved.lgo" || xvfb_fail "the program did not take the line after the move"
 xdotool mousemove --sync 320 210
-xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [bye]'
+xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [(bye "false)]'
 xvfb_program_ends || xvfb_fail "the picked point is not the one under the pointer"
 echo "the coordinate picker gave the point under the pointer, moved ten pixels by Ctrl+Right"

@@ -51,7 +51,7 @@ xdotool key Down Return
 xdotool type --delay 5 zz
 xdotool key Return
 xvfb_until "$xvfb_wait" xvfb_no_window '^Naujas v' || xvfb_fail "Enter did not close the turtle-making chooser"
-xvfb_say_in "$window" 'if and and :ok not equal? pen :up member? "zz allturtles [bye]'
+xvfb_say_in "$window" 'if and and :ok not equal? pen :up member? "zz allturtles [(bye "false)]'
 xvfb_program_ends ||
   xvfb_fail "the turtle was not dragged with its pen, its menu did not put the pen down, or the chooser made no turtle"
 echo "the turtle was dragged 80 pixels and drew its line when dropped; its menu put the pen down and the chooser made a turtle"
