@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <functional>
 
 #include "core/heap/error_state.h"
 #include "core/libraries/extension_libraries.h"
@@ -51,6 +52,16 @@ T FromTextWindow(Ask ask, T none) {
   return window != nullptr ? ask(*window) : none;
 }
 
+// Output that comes while a line is being edited goes above the line (frame/line_editor.h).
+void AboveTheEditedLine(const std::function<void()>& output) {
+  LineEditor& editor = TheLineEditor();
+  if (editor.Editing()) {
+    editor.OutputAboveLine(output);
+  } else {
+    output();
+  }
+}
+
 ConsoleHost* gHost = nullptr;
 
 class FrameConsole : public Console {
@@ -76,10 +87,10 @@ class FrameConsole : public Console {
   }
 
   void ClearTextWindow() override {
-    if (LogoTextWindow* window = TheTextWindow()) window->Clear();
+    if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([window] { window->Clear(); });
   }
   void MoveTextCursor(int column, int row) override {
-    if (LogoTextWindow* window = TheTextWindow()) window->GotoXY(column, row);
+    if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([=] { window->GotoXY(column, row); });
   }
   int TextCursorX() override { return FromTextWindow([](LogoTextWindow& w) { return w.WhereX(); }, 1); }
   int TextCursorY() override { return FromTextWindow([](LogoTextWindow& w) { return w.WhereY(); }, 1); }
@@ -139,7 +150,7 @@ void InstallFrameConsole(ConsoleHost* host) {
   // The evaluator's drain while a program runs.
   SetMessagePump([] { platform::pump(); });
   gPreviousSink = SetTextSink([](const ByteString& text) {
-    if (LogoTextWindow* window = TheTextWindow()) window->Write(text);
+    if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([&] { window->Write(text); });
   });
   TheLineEditor().Services().lineEntered = [](const ByteString& line) {
     CurrentProject.WorkspaceChanged = true;

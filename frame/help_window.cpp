@@ -43,6 +43,9 @@ platform::HelpViewerHooks Hooks() {
     return main != nullptr ? main->Widget() : nullptr;
   };
   hooks.copyLink = CopyToCommandLine;
+  // Below the main window's bars, a little in, so that the speed bar, and the caption and
+  // menu of the memory window that opens there, stay in sight.
+  hooks.firstPlace = [] { return BelowMainWindowBars() + QPoint(48, 48); };
   return hooks;
 }
 
@@ -58,7 +61,7 @@ void CloseHelpWindow() { platform::CloseHelpViewer(); }
 // is a heap to make the name in: windows tested without the interpreter have none).
 void ReportHelpFileMissing(const std::string& file) {
   Value name;
-  if (gTurtleRoots.defaultTurtle) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
+  if (HeapIsSetUp()) name = MakeWord(FromUtf8(std::filesystem::path(file).filename().string()));
   SetError(kErrorHelpFileMissing, name);
   ReportErrorToMainWindow(0, kKindCommandError, 0);
   ClearError();

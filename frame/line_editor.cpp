@@ -138,13 +138,23 @@ void LineEditor::ResetLineOrigin() {
   if (window_ == nullptr) return;
   promptColumn_ = lineStartColumn_ = window_->WhereX();
   lineStartRow_ = window_->WhereY();
+  promptRowsAbove_ = 0;
   lineEnd_ = editIndex_ = 1;
   selectionActive_ = false;
+  // A line that output took off the screen is gone with it: nothing comes back.
+  displaced_ = false;
+  outputEnd_.reset();
 }
 
 void LineEditor::ErasePromptLine() {
   window_ = TheTextWindow();
   if (window_ == nullptr) return;
+  // Output has already taken the prompt and the line off the screen: the empty line
+  // starts where the output stopped.
+  if (displaced_) {
+    ResetLineOrigin();
+    return;
+  }
   IncludePrompt();
   Erase();
 }
@@ -267,7 +277,8 @@ LineEditor::Input LineEditor::ReadInput() {
     if (pastePosition_ == paste_.size()) ClearPasteBuffer();
     return Input{false, c, false};
   }
-  uint16_t entry = window_->ReadKey();
+  // Output that comes while the editor waits shows the line again once it is written.
+  uint16_t entry = window_->ReadKey([this] { ShowLineIfDisplaced(); });
   if (entry == 0) {
     uint16_t second = window_->ReadKey();
     return Input{true, static_cast<uint8_t>(second & 0xFF), (second >> 8) != 0};
@@ -279,26 +290,123 @@ LineEditor::Input LineEditor::ReadInput() {
 
 void LineEditor::StartLine() {
   selectionActive_ = false;
-  promptColumn_ = window_->WhereX();
-  window_->Write(prompt_);
-  lineStartColumn_ = window_->WhereX();
-  lineStartRow_ = window_->WhereY();
+  outputEnd_.reset();
+  WritePrompt();
   editIndex_ = lineEnd_ = 1;
   history_.StartRecall();
+}
+
+void LineEditor::WritePrompt() {
+  promptColumn_ = window_->WhereX();
+  int promptRow = window_->WhereY();
+  const int scrolls = window_->ScrollCount();
+  window_->Write(prompt_);
+  promptRow -= window_->ScrollCount() - scrolls;
+  lineStartColumn_ = window_->WhereX();
+  lineStartRow_ = window_->WhereY();
+  promptRowsAbove_ = lineStartRow_ - promptRow;
 }
 
 ByteString LineEditor::EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent) {
   window_ = TheTextWindow();
   if (window_ == nullptr) return ByteString();
+  if (!editing_) return EditLine(prompt, offerChooserOnEnter, recordRecent);
+  // A line asked for while another is edited (by a list run meanwhile): it is edited
+  // where the other stood, and the other comes back below it, as it was.
+  if (!displaced_) TakeLineOffScreen();
+  EditedLine edited = SetLineAside();
+  displaced_ = false;
+  const ByteString line = EditLine(prompt, offerChooserOnEnter, recordRecent);
+  TakeLineBack(std::move(edited));
+  displaced_ = true;
+  outputEnd_.reset();
+  return line;
+}
+
+ByteString LineEditor::EditLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent) {
   prompt_ = prompt;
   offerChooser_ = offerChooserOnEnter;
   recordRecent_ = recordRecent;
+  struct EditingScope {
+    bool& editing;
+    bool& displaced;
+    ~EditingScope() { editing = displaced = false; }
+  } scope{editing_, displaced_};
+  editing_ = true;
   StartLine();
   for (;;) {
     Input input = ReadInput();
+    ShowLineIfDisplaced();
     Outcome outcome = input.extended ? Extended(input.code, input.shift) : Character(input.code);
     if (outcome == Outcome::kDone) return Line();
   }
+}
+
+// ---- Output while a line is edited ------------------------------------------------------
+
+void LineEditor::OutputAboveLine(const std::function<void()>& output) {
+  if (editing_ && !displaced_ && window_ != nullptr && window_ == TheTextWindow()) {
+    TakeLineOffScreen();
+    displaced_ = true;
+  }
+  output();
+}
+
+// Blanks the prompt and the line, and puts the cursor where output goes: on after the
+// output before it when that stopped inside a row, else where the prompt began.
+void LineEditor::TakeLineOffScreen() {
+  const int promptRow = lineStartRow_ - promptRowsAbove_;
+  const int promptCells = promptRowsAbove_ * window_->Columns() + lineStartColumn_ - promptColumn_;
+  window_->EraseCells(promptColumn_, promptRow, std::max(0, promptCells) + lineEnd_ - 1);
+  int column = promptColumn_;
+  int row = promptRow;
+  if (outputEnd_) {
+    const int endRow = outputEnd_->row - (window_->ScrollCount() - outputEnd_->scrolls);
+    if (endRow >= 1) {
+      column = outputEnd_->column;
+      row = endRow;
+    }
+  }
+  window_->GotoXY(column, std::max(1, row));
+}
+
+// The prompt and the line on the row after the output, the cursor and the selection
+// where they were in the line.
+void LineEditor::ShowLineIfDisplaced() {
+  if (!displaced_) return;
+  displaced_ = false;
+  if (window_->WhereX() != 1) {
+    outputEnd_ = OutputEnd{window_->WhereX(), window_->WhereY(), window_->ScrollCount()};
+    window_->Write(ByteString::Ascii("\r\n"));
+  } else {
+    outputEnd_.reset();
+  }
+  WritePrompt();
+  Redisplay();
+  // The caret shown while the editor waits for a key follows the cursor.
+  if (window_->CaretShown()) {
+    window_->HideCaret();
+    window_->ShowCaret();
+  }
+}
+
+LineEditor::EditedLine LineEditor::SetLineAside() const {
+  return EditedLine{prompt_,   offerChooser_,    recordRecent_,   line_,         editIndex_,
+                    lineEnd_, selectionActive_, selectionStart_, selectionEnd_, selectionAnchor_};
+}
+
+void LineEditor::TakeLineBack(EditedLine&& edited) {
+  prompt_ = std::move(edited.prompt);
+  offerChooser_ = edited.offerChooser;
+  recordRecent_ = edited.recordRecent;
+  line_ = std::move(edited.line);
+  editIndex_ = edited.editIndex;
+  lineEnd_ = edited.lineEnd;
+  selectionActive_ = edited.selectionActive;
+  selectionStart_ = edited.selectionStart;
+  selectionEnd_ = edited.selectionEnd;
+  selectionAnchor_ = edited.selectionAnchor;
+  editing_ = true;
 }
 
 LineEditor::Outcome LineEditor::Character(uint8_t code) {
@@ -389,6 +497,7 @@ LineEditor::Outcome LineEditor::Enter() {
     ByteString text;
     bool go = true;
     if (services_.chooseInputForWord) go = services_.chooseInputForWord(word, &text, false, nullptr);
+    ShowLineIfDisplaced();
     if (!go) return Outcome::kGoOn;
     if (!text.empty()) {
       if (oneWord) {
@@ -402,6 +511,8 @@ LineEditor::Outcome LineEditor::Enter() {
   line_[lineEnd_] = 0;
   editIndex_ = lineEnd_;
   PlaceCursor();
+  // The line is done: what comes from here on (a library told of the line) follows it.
+  editing_ = false;
   window_->Write(ByteString::Ascii("\r\n"));
   if (lineEnd_ > 1) {
     ByteString line = Line();
@@ -535,6 +646,7 @@ LineEditor::Outcome LineEditor::HelpForWord() {
   int end = i;
   while (end < lineEnd_ && !IsDelimiter(Ch(end))) ++end;
   if (services_.showHelpForWord) services_.showHelpForWord(ByteString(&line_[i], static_cast<size_t>(end - i)));
+  ShowLineIfDisplaced();
   return Outcome::kGoOn;
 }
 
@@ -553,6 +665,7 @@ LineEditor::Outcome LineEditor::ChooseForWord(bool menu) {
   } else if (services_.popupChooserMenu) {
     services_.popupChooserMenu(&text);
   }
+  ShowLineIfDisplaced();
   // A quoted word is data, not a call: the instruction follows it.
   if (start > 1 && Ch(start - 1) == '"') replacesWord = false;
   if (!text.empty() && InsertChosenText(start, length, text, replacesWord)) {
@@ -633,12 +746,14 @@ LineEditor::Outcome LineEditor::Extended(uint8_t code, bool shift) {
     case kScanAltA: return shift ? Outcome::kGoOn : HelpForWord();
     case kScanAltX:
       if (services_.closeMainWindow) services_.closeMainWindow();
+      ShowLineIfDisplaced();
       return Outcome::kGoOn;
     case kScanF9:
     case kScanAltF9: return shift ? Outcome::kGoOn : ChooseForWord(code == kScanAltF9);
     case kQueueDemos:
       Beep();
       if (services_.mainWindowCommand) services_.mainWindowCommand(kCmdDemos);
+      ShowLineIfDisplaced();
       return Outcome::kGoOn;
     case kScanKeypad5: Paste(); return Outcome::kGoOn;
     case kQueueCtrlInsert:

@@ -13,12 +13,21 @@
 // empty line at once, 31 enters the pending instruction; the pairs 0 + 'C' (chooser),
 // 0 + 'p' (chooser menu), 0 + '-' (close the main window) and 0 + 135 act as keys.
 //
+// Output that comes while a line is edited (a notification list run while the editor
+// waits for a key, a line asked for meanwhile, output under a chooser) never lands inside
+// the line: at the first of it the prompt and the line leave the screen, the output is
+// written where the prompt stood (or goes on where the output before it stopped), and
+// once the editor has its turn again (the messages let through, the chooser closed) the
+// prompt and the line, with the cursor and the selection, are shown again on the row
+// below the output.
+//
 // Pasted text is typed character by character: a leading '>' or '?' (a prompt copied
 // from the window) is removed from each of its lines, empty lines are dropped, carriage
 // returns enter lines, line feeds and tabs are ignored. What is left of a paste when a
 // line is entered feeds the following lines.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "frame/command_history.h"
@@ -59,14 +68,24 @@ class LineEditor {
   // Empties the history and the paste feed.
   void Init();
   ByteString EditCommandLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent);
-  // The text window was cleared under the line: it starts afresh at the cursor.
+  // The text window was cleared under the line: it starts afresh at the cursor, and a
+  // line that output took off the screen does not come back.
   void ResetLineOrigin();
-  // Blanks the prompt and the line; the empty line starts at the prompt's column.
+  // Blanks the prompt and the line; the empty line starts at the prompt's column (where
+  // output stopped, when output took them off the screen).
   void ErasePromptLine();
   void ClearPasteBuffer();
   bool IsSelectionActive() const { return selectionActive_; }
   // The instruction code 31 enters; one ending in a NUL is entered silently.
   void SetPendingInstruction(const ByteString& instruction);
+
+  // Whether a line is being edited: output that comes meanwhile goes through
+  // OutputAboveLine.
+  bool Editing() const { return editing_; }
+  // Runs `output` (which writes to the text window, clears it or moves its cursor) above
+  // the line being edited; the prompt and the line come back below it at the editor's
+  // next turn.
+  void OutputAboveLine(const std::function<void()>& output);
 
   CommandHistory& History() { return history_; }
   LineEditorServices& Services() { return services_; }
@@ -92,8 +111,34 @@ class LineEditor {
     int row = 1;
   };
 
+  // What one line's editing keeps, set aside while a line asked for meanwhile is edited.
+  struct EditedLine {
+    ByteString prompt;
+    bool offerChooser;
+    bool recordRecent;
+    std::vector<uint8_t> line;
+    int editIndex, lineEnd;
+    bool selectionActive;
+    int selectionStart, selectionEnd, selectionAnchor;
+  };
+  // Where output written above the line stopped, when not at the start of a row: the
+  // next output goes on there. `scrolls` is the window's scroll count then.
+  struct OutputEnd {
+    int column = 1;
+    int row = 1;
+    int scrolls = 0;
+  };
+
   Input ReadInput();
+  ByteString EditLine(const ByteString& prompt, bool offerChooserOnEnter, bool recordRecent);
   void StartLine();
+  // Writes the prompt at the cursor and starts the line after it.
+  void WritePrompt();
+  void TakeLineOffScreen();
+  // The prompt and the line again after output that took them off the screen.
+  void ShowLineIfDisplaced();
+  EditedLine SetLineAside() const;
+  void TakeLineBack(EditedLine&& edited);
   Outcome Character(uint8_t code);
   Outcome Extended(uint8_t code, bool shift);
   Outcome HelpForWord();
@@ -139,6 +184,10 @@ class LineEditor {
   bool recordRecent_ = false;
   std::vector<uint8_t> line_;
   int promptColumn_ = 1;
+  int promptRowsAbove_ = 0;  // rows from the prompt's start down to the line's start
+  bool editing_ = false;
+  bool displaced_ = false;  // output took the prompt and the line off the screen
+  std::optional<OutputEnd> outputEnd_;
   int lineStartColumn_ = 1;
   int lineStartRow_ = 1;
   int editIndex_ = 1;

@@ -704,4 +704,9 @@ void MainWindowWaitForTimer(uint32_t ms) {
   if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
 }
 
+QPoint BelowMainWindowBars() {
+  if (MainWindow == nullptr || MainWindow->ClientWidget() == nullptr) return QPoint(0, 0);
+  return MainWindow->ClientWidget()->mapToGlobal(QPoint(0, MainFrame.SpeedBarHeight));
+}
+
 }  // namespace tav

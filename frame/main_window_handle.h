@@ -3,6 +3,7 @@
 // them and the few facts of it they ask, without its whole class (frame/main_window.h),
 // whose unit includes theirs. Defined with the main window.
 
+#include <QPoint>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,11 @@ void CheckMainMenuItem(int command, bool checked);
 void EnableMainMenuItem(int command, bool enabled);
 // Waits with the main window's timer 1, letting messages through (nothing without it).
 void MainWindowWaitForTimer(uint32_t ms);
+// The point of the screen at the left of the main window's client area just below its
+// speed bar (its menu bar while the speed bar is hidden), wherever the window system has
+// put the main window: windows that open over it begin no higher, so that its menu and
+// speed bar stay in sight. (0, 0) without a main window.
+QPoint BelowMainWindowBars();
 
 // The drawing-area size a start-up project asks for, read when the main window is made
 // (0 for none).

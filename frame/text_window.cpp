@@ -145,6 +145,23 @@ void LogoTextWindow::Write(const uint8_t* text, size_t n) {
   if (followCursor_) Track();
 }
 
+void LogoTextWindow::EraseCells(int x, int y, int count) {
+  if (!ready_) return;
+  const int savedY = cursorY_;
+  int column = std::clamp(x - 1, 0, Columns() - 1);
+  for (int row = y - 1; count > 0 && row < Rows(); ++row) {
+    const int n = std::min(count, Columns() - column);
+    if (row >= 0) {
+      for (int i = column; i < column + n; ++i) cells_.Set(i, row, ' ', textAttribute_);
+      cursorY_ = row;
+      DrawRun(column, column + n);
+    }
+    count -= n;
+    column = 0;
+  }
+  cursorY_ = savedY;
+}
+
 void LogoTextWindow::LineFeed() {
   ++cursorY_;
   if (cursorY_ < Rows()) return;
@@ -365,10 +382,13 @@ void LogoTextWindow::RequestStop() {
 
 // ---- Reading ----------------------------------------------------------------------
 
-uint16_t LogoTextWindow::ReadKey() {
+uint16_t LogoTextWindow::ReadKey(const std::function<void()>& afterMessages) {
   if (!ready_) return 255;
   Track();
-  if (keys_.Empty()) platform::pump();
+  if (keys_.Empty()) {
+    platform::pump();
+    if (afterMessages) afterMessages();
+  }
   // The runner types only into a wait that goes on: one a stop has ended takes no line.
   if (keys_.Empty() && gLineTyper && !WaitEnds()) {
     if (gTypedAhead.empty()) {
@@ -388,6 +408,7 @@ uint16_t LogoTextWindow::ReadKey() {
     do {
       platform::pump(platform::PumpWait::kWait);
       platform::pump();
+      if (afterMessages) afterMessages();
     } while (keys_.Empty() && !WaitEnds());
     HideCaret();
   }

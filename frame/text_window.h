@@ -96,10 +96,16 @@ class LogoTextWindow : public LogoWindow, public TextWindowInput {
   // 10 line feed (keeps the column), 8 back one and blank, 7 a beep (option sound).
   void Write(const uint8_t* text, size_t n);
   void Write(const ByteString& text) { Write(text.data(), text.size()); }
+  // Blanks `count` cells from column `x` of row `y` on (from 1), row after row, in the
+  // current colours; cells above the first row are passed over. The cursor stays, and
+  // nothing is written: the write observer sees none of it.
+  void EraseCells(int x, int y, int count);
 
   // The oldest queue entry, waiting for one (the caret shows meanwhile); 13 when a stop or
-  // an error ended the wait; 255 while not ready.
-  uint16_t ReadKey();
+  // an error ended the wait; 255 while not ready. `afterMessages` runs each time the
+  // waiting messages have been let through (the line editor shows its line again there
+  // after output that came meanwhile).
+  uint16_t ReadKey(const std::function<void()>& afterMessages = {});
   // Lets waiting messages through; whether an entry is queued.
   bool KeyPressed();
 

@@ -16,7 +16,7 @@ int gShown = 0;  // hourglasses of ours on Qt's override stack
 
 // Whether the nearest procedure or boundary frame is a procedure call.
 bool InsideProcedure() {
-  for (Value f = gStacks.opStack; f; f = GetRef(f, frame::kNext)) {
+  for (Value f = gHeap.stacks.opStack; f; f = GetRef(f, frame::kNext)) {
     uint16_t code = GetU16(f, frame::kCode);
     if (code == kFrameProcedure) return true;
     if (code == kBoundaryFrame) return false;

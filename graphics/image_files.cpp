@@ -332,12 +332,18 @@ namespace {
 bool WriteForImageEditor(Value imageValue, std::string* path) {
   Root image(imageValue);
   const uint8_t compress = LogoOptions.compressBmp;
+  const ByteString before = LgwFileName();
   LogoOptions.compressBmp = 0;
   PushOperand(EmptyList);
   PushOperand(image);
   SaveImageCommand(2, true);
   LogoOptions.compressBmp = compress;
-  if (ErrorState.ErrorCode) return false;
+  if (ErrorState.ErrorCode) {
+    // A temporary file made and not written whole (a full disc, the file-size limit) is
+    // of no use to anyone: it goes at once.
+    if (LgwFileName() != before) DeleteTempFile(HostPath(LgwFileName()));
+    return false;
+  }
   *path = HostPath(LgwFileName());
   return true;
 }

@@ -22,6 +22,7 @@
 #include "core/texts/program_fonts.h"
 #include "frame/input_turtle_dialog.h"
 #include "graphics/logo_colour.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_text.h"
 #include "platform/font_table.h"
 #include "platform/metrics.h"

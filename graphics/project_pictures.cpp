@@ -1,5 +1,6 @@
 #include "graphics/project_pictures.h"
 
+#include "core/heap/cell_layout.h"
 #include "core/services/project_graphics_services.h"
 #include "graphics/bitmap_files.h"
 #include "graphics/box_render.h"
@@ -9,6 +10,7 @@
 #include "graphics/pictures/picture_mask.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 #include "platform/raster/raster_device.h"
 
@@ -59,6 +61,12 @@ void Relayout() {
   RelayoutTurtles();
 }
 
+Value FirstTurtle() { return gTurtleRoots.turtleList; }
+
+Value DefaultShape() {
+  return gTurtleRoots.defaultTurtle ? GetRef(gTurtleRoots.defaultTurtle, turtle::kShape) : Value();
+}
+
 // The project's icon file, written with the program's BMP options.
 bool WriteProjectIconFile(BinaryFile& file, const Bitmap& colour, const Bitmap* mask) {
   return WriteIconFile(file, colour, mask, ProgramBmpWriteOptions());
@@ -67,7 +75,7 @@ bool WriteProjectIconFile(BinaryFile& file, const Bitmap& colour, const Bitmap* 
 const ProjectGraphicsService kService = {
     AreaSize,     ResizeArea,   GetBackgroundColour, SetBackgroundColour, Paper,            TakePaper,
     WriteBmp,     ReadBmp,      MakeMask,            WriteProjectIconFile, AddTurtle,        FindTurtle,
-    BoxPicture,   RebuildTintCache, Relayout,
+    BoxPicture,   RebuildTintCache, Relayout,            FirstTurtle,         DefaultShape,     CloneDefaultTurtle,
 };
 
 }  // namespace

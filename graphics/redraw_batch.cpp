@@ -16,6 +16,7 @@
 #include "graphics/shape_blit.h"
 #include "graphics/turtle_names.h"
 #include "graphics/turtle_motion.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"
 #include "platform/message_queue.h"

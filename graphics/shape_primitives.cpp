@@ -32,6 +32,7 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"
 

@@ -11,6 +11,7 @@
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 
 namespace tav {
 namespace {

@@ -21,6 +21,7 @@
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_motion.h"
+#include "graphics/turtle_roots.h"
 #include "platform/message_queue.h"
 
 namespace tav {

@@ -30,6 +30,7 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_making.h"
 #include "graphics/turtle_primitives.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 
@@ -42,6 +43,9 @@ std::unique_ptr<GraphicsArea> MakeGraphWindow(LogoMainWindow* main, QWidget* cli
 
 const TurtleGraphicsUnit kUnit = {InstallTurtlePrimitives, InitTurtleGraphics, EraseAllTurtles,
                                   ReloadShapeAndResetGraphics};
+
+const LibraryTurtles kLibraryTurtles = {&gTurtleRoots.turtleList, &TellChain.ActiveChain, &gTurtleRoots.defaultTurtle,
+                                        CloneDefaultTurtle};
 
 const GraphWindowParts kWindowParts = {
     InstallGraphMouse,   RemoveGraphMouse,  CancelBoxPress,     HandleBoxMouse,    HandleGraphMouse,
@@ -57,6 +61,7 @@ void InstallGraphWindowParts() { InstallGraphWindowParts(&kWindowParts); }
 void InstallTurtleGraphicsUnit() { InstallTurtleGraphicsUnit(&kUnit); }
 
 void InstallTurtleGraphics() {
+  RegisterTurtleRoots();
   InitTurtleMotionUnit();
   InstallGraphWindowParts();
   InstallTurtleGraphicsUnit();
@@ -70,7 +75,7 @@ void InstallTurtleGraphics() {
   InstallTurtleBoxes();
   InstallTurtleChooserTurtles();
   InstallTurtleFactsForChoosers();
-  SetActiveTurtleChain(&TellChain.ActiveChain);
+  InstallLibraryTurtles(&kLibraryTurtles);
 }
 
 void InitTurtleMotionUnit() {

@@ -18,6 +18,7 @@
 #include "graphics/logo_colour.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_motion.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 #include "platform/handle_table.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The turtle list: every turtle in one list, `TurtleList` (core/heap/cell_heap.h), whose order
-// is both the creation order and the drawing order: a turtle later in the list is drawn
-// over the earlier ones and found first at a point.
+// The turtle list: every turtle in one list, `TurtleList` (graphics/turtle_roots.h),
+// whose order is both the creation order and the drawing order: a turtle later in the
+// list is drawn over the earlier ones and found first at a point.
 //
 // Invariants: the list holds at most 4000 turtles with names of at most 16 characters,
 // no two of which are the same turtle name (compared with the interpreter's character

@@ -17,6 +17,7 @@
 #include "graphics/graph_window.h"
 #include "graphics/logo_colour.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "platform/handle_table.h"
 #include "platform/raster/raster_region.h"
 

@@ -3,6 +3,7 @@
 #include "core/data/words.h"
 #include "core/heap/roots.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 
 namespace tav {
 

@@ -29,6 +29,7 @@
 #include "graphics/step_dialog.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_making.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_text.h"
 #include "graphics/mouse_primitives.h"
 #include "graphics/turtle_motion.h"

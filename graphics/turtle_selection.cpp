@@ -10,6 +10,7 @@
 #include "graphics/turtle_boxes.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 
 namespace tav {

@@ -4,6 +4,7 @@
 #include "core/heap/roots.h"
 #include "core/services/turtle_selection.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 
 namespace tav {
 

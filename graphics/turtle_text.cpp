@@ -23,6 +23,7 @@
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 
 namespace tav {

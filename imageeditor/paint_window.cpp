@@ -203,10 +203,16 @@ PaintWindow::~PaintWindow() {
   qApp->removeEventFilter(this);
   Document().SetHooks(nullptr);
   Tools().SetHooks(nullptr);
-  WriteSettings(SettingsFilePath(), ImageFolderPath(), CurrentFolderPath());
   CheckPaletteStack("Main.Done");
   LeftSlot().pattern.reset();
   RightSlot().pattern.reset();
+}
+
+void PaintWindow::WriteSettingsAtEnd() {
+  const std::string path = SettingsFilePath();
+  // With no configuration folder there is nowhere to keep them, and nothing to say.
+  if (!path.empty() && !WriteSettings(path, ImageFolderPath(), CurrentFolderPath()))
+    ShowMessage(P(kMessageCannotSaveSettings));
 }
 
 void PaintWindow::Setup(const std::vector<ByteString>& arguments) {

@@ -71,6 +71,10 @@ class PaintWindow : public QWidget,
   void Setup(const std::vector<ByteString>& arguments);
   // The window has been closed (or closes itself as soon as it can).
   bool Closed() const { return closed_; }
+  // Writes the settings file as the window goes, saying so when it could not be written;
+  // the program calls it once, after the window closed and before it is destroyed, so
+  // that the message has a live program to show in.
+  void WriteSettingsAtEnd();
 
   void HandleMessage(const platform::Message& message) override;
   void Command(int command);

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "media/audio/audio_clip.h"
@@ -46,12 +47,12 @@ class ClipDevice : public MediaDevice, private platform::MessageTarget {
     return paused_ ? MediaMode::kPaused : MediaMode::kStopped;
   }
   int Play(int64_t from, int64_t to) override {
-    if (from >= 0) clip_->Seek(static_cast<uint32_t>(from));
+    if (from >= 0) clip_->Seek(from);
     to_ = to;
     playing_ = true;
     paused_ = false;
     clip_->Play([this] { EndPlay(); });
-    if (to_ >= 0) stopAt_.start(static_cast<int>(std::max<int64_t>(0, to_ - Position())));
+    if (to_ >= 0) ArmEndPoint();
     return kMediaOk;
   }
   int Stop() override {
@@ -68,7 +69,7 @@ class ClipDevice : public MediaDevice, private platform::MessageTarget {
   int Resume() override { return paused_ ? Play(-1, to_) : kMediaOk; }
   int Seek(int64_t position) override {
     Stop();
-    clip_->Seek(static_cast<uint32_t>(position));
+    clip_->Seek(position);
     return kMediaOk;
   }
 
@@ -76,8 +77,18 @@ class ClipDevice : public MediaDevice, private platform::MessageTarget {
   static constexpr uint32_t kEndPointReached = 1;
   void HandleMessage(const platform::Message& message) override {
     if (message.code != kEndPointReached || !playing_) return;
+    // An end point further away than one timer reaches is waited for in steps.
+    if (endPointFar_) {
+      ArmEndPoint();
+      return;
+    }
     clip_->Pause();
     EndPlay();
+  }
+  void ArmEndPoint() {
+    const int64_t left = std::max<int64_t>(0, to_ - Position());
+    endPointFar_ = left > INT_MAX;
+    stopAt_.start(static_cast<int>(std::min<int64_t>(left, INT_MAX)));
   }
   void Halt() {
     stopAt_.stop();
@@ -95,6 +106,7 @@ class ClipDevice : public MediaDevice, private platform::MessageTarget {
   std::unique_ptr<audio::AudioClip> clip_;
   QTimer stopAt_;
   int64_t to_ = -1;
+  bool endPointFar_ = false;
   bool playing_ = false;
   bool paused_ = false;
 };

@@ -157,6 +157,9 @@ bool MakeVideoWindow(Value placement, const ByteString& alias) {
     rect = QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
   }
   if (!child && rect.x() < 0) rect = QRect(QPoint(0, 0), grown).translated(-1, -1);
+  // Whatever size the file claims, the window is no larger than the drawing area (a child)
+  // or the screen's work area; the device scales its pictures into the window.
+  rect.setSize(rect.size().boundedTo(child ? limits.bounds.size() : platform::metrics::WorkArea().size()));
   style |= kWsVisible | kWsClipSiblings;
   LogoMCIWindow* window = LogoMCIWindow::Create(parent, parentWidget, title, alias, style, rect);
   if (window == nullptr) {
@@ -245,6 +248,12 @@ Value DispatchVideoPrimitive(uint16_t code, int inputCount) {
 
 Value MciReplyValue(const std::string& reply) {
   if (reply.empty()) return Value();
+  // A reply is words between blanks: a file name or an alias in it keeps its backslashes
+  // and its signs, which Logo's own reading would take as escapes and operators.
+  struct BlankWords {
+    BlankWords() { LineReader.ReaderMode = kReadBlankWords; }
+    ~BlankWords() { LineReader.ReaderMode = kReadLogo; }
+  } blankWords;
   Value list = ParseLine(ByteString(reply));
   if (!list || IsEmptyList(list)) return Value();
   if (!ListNext(list) || IsEmptyList(ListNext(list))) return ListFirst(list);

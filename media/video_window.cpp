@@ -91,6 +91,8 @@ LogoMCIWindow* LogoMCIWindow::Create(LogoWindow* parent, QWidget* parentWidget, 
   } else {
     auto* top = new QWidget(parentWidget, Qt::Window | (hasCaption ? Qt::WindowFlags() : Qt::FramelessWindowHint));
     top->setWindowTitle(caption);
+    // A video only shows: the keyboard stays with the window the child types in.
+    top->setAttribute(Qt::WA_ShowWithoutActivating);
     window->view_ = new VideoView(window, top);
     window->SetTopWidget(top);
     // The window system draws the frame of a top-level window: the client keeps the
@@ -107,7 +109,6 @@ LogoMCIWindow* LogoMCIWindow::Create(LogoWindow* parent, QWidget* parentWidget, 
   VideoWindowList.insert(VideoWindowList.begin(), window);
   window->Widget()->show();
   window->Widget()->raise();
-  if (!child) window->Widget()->activateWindow();
   return window;
 }
 

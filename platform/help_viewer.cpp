@@ -156,7 +156,11 @@ class HelpView : public QWidget {
     if (!placed_) {
       // The first time beside the main window's top left, as a window of its own.
       placed_ = true;
-      if (QWidget* main = MainParent()) move(main->geometry().topLeft() + QPoint(48, 48));
+      if (gHooks.firstPlace) {
+        move(gHooks.firstPlace());
+      } else if (QWidget* main = MainParent()) {
+        move(main->geometry().topLeft() + QPoint(48, 48));
+      }
     }
     if (over_ != nullptr) KeepClearOf(over_);
     show();

@@ -9,6 +9,7 @@
 // a window the user can read and click in, beside the dialog where the screen has room,
 // so that the dialog stays in sight; it goes back to its owner when the dialog ends.
 
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,9 @@ enum class HelpRequest : uint8_t {
 struct HelpViewerHooks {
   std::function<QWidget*()> owner;                  // the window it belongs to; none: its own
   std::function<void(const QString&)> copyLink;     // a "copy:" link was clicked, with its text
+  // Where the window's frame goes when it first opens (the owner's bars stay in sight);
+  // none: a little inside the owner's top left.
+  std::function<QPoint()> firstPlace;
 };
 
 // Opens the file at the page the request asks for; false when the file is missing or

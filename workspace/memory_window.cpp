@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <functional>
+#include <utility>
 
 #include "core/codes/error_numbers.h"
 #include "core/data/values.h"
@@ -59,6 +61,24 @@ constexpr const char* kIconNames[4][3] = {
 };
 constexpr int kStartHeight = 290;
 
+// The memory window's top-level widget. The window is made at the program's start, before
+// the window system has placed the main window: the first time it is shown it goes again
+// below the main window's speed bar, where that is then. The move comes before the window
+// system's window is made, so that it places the frame the window system draws.
+class MemoryFrame : public QMainWindow {
+ public:
+  MemoryFrame(QWidget* parent, std::function<void()> firstShown)
+      : QMainWindow(parent, Qt::Window), firstShown_(std::move(firstShown)) {}
+
+  void setVisible(bool visible) override {
+    if (visible && firstShown_) std::exchange(firstShown_, nullptr)();
+    QMainWindow::setVisible(visible);
+  }
+
+ private:
+  std::function<void()> firstShown_;
+};
+
 unsigned ViewFieldOf(uint8_t kind) {
   switch (kind) {
     case kKindVariable: return name_record::kVariableWindow;
@@ -92,7 +112,8 @@ LogoMemoryWindow* LogoMemoryWindow::CreateMemoryWindow(LogoMainWindow* main, con
 }
 
 LogoMemoryWindow::LogoMemoryWindow(LogoMainWindow* main, const ByteString& title) : LogoFrameWindow(main), main_(main) {
-  frame_ = new QMainWindow(main != nullptr ? main->Widget() : nullptr, Qt::Window);
+  frame_ = new MemoryFrame(main != nullptr ? main->Widget() : nullptr,
+                           [this] { frame_->move(frame_->x(), BelowMainWindowBars().y()); });
   frame_->setObjectName(QStringLiteral("MemoryWindow"));
   frame_->setWindowTitle(ToQString(title));
   SetTopWidget(frame_);
@@ -145,9 +166,7 @@ bool LogoMemoryWindow::MakeParts() {
   if (list_ == nullptr || pane_ == nullptr) return false;
   frame_->setFocusProxy(list_->FocusWidget());
 
-  int left = 0, top = 0;
-  WindowOffsets(&left, &top);
-  frame_->setGeometry(2 * kSizeBoxWidth + left, kFrameHeight + top, ScreenWidth() - 4 * kSizeBoxWidth, kStartHeight);
+  PlaceFrame(kStartHeight);
   accelerators_ = WorkspaceAccelerators("MEMCOMMANDS");
   SetActiveEditor(nullptr);
   listMode_ = kListModeBelow;
@@ -335,16 +354,16 @@ bool LogoMemoryWindow::EditNamedItem(Value recordValue, const ByteString& name, 
   if (kind == ':') entryKind = kKindVariable;
   if (kind == '"') entryKind = kKindPropertyList;
   const ByteString key = EntryTextOfName(entryKind, name);
-  if (fromRunningProgram && gStacks.procedureDepth == 0) {
+  if (fromRunningProgram && gHeap.stacks.procedureDepth == 0) {
     KillRunTimer();
     Enable(true);
   }
   if (List().FindMemoryEntry(key) < 0) return false;
   SelectMemoryEntry(key, true);
   if (fromRunningProgram) {
-    if (gStacks.procedureDepth == 0) RestoreHiddenWindows(main_);
+    if (gHeap.stacks.procedureDepth == 0) RestoreHiddenWindows(main_);
     if (LogoApplication* app = Application()) app->ProcessPendingMessages();
-    if (gStacks.procedureDepth == 0) SetRunState(kRunIdle);
+    if (gHeap.stacks.procedureDepth == 0) SetRunState(kRunIdle);
   }
   lineForNextEditor = line;
   OpenSelectedEditor();
@@ -399,12 +418,16 @@ void LogoMemoryWindow::RefreshAllItemViews() {
 // ---- The frame's face --------------------------------------------------------------------------
 
 void LogoMemoryWindow::PlaceMemoryWindow() {
-  int left = 0, top = 0;
-  WindowOffsets(&left, &top);
   int graphicsHeight = kStartHeight;
   if (main_ != nullptr && main_->GraphWindow() != nullptr) graphicsHeight = main_->GraphWindow()->Widget()->height();
-  frame_->setGeometry(2 * kSizeBoxWidth + left, kFrameHeight + top, ScreenWidth() - 4 * kSizeBoxWidth,
-                      std::max(kMinTrackHeight, graphicsHeight - 2 * kFrameHeight));
+  PlaceFrame(std::max(kMinTrackHeight, graphicsHeight - 2 * kFrameHeight));
+}
+
+// The window's frame, whichever the window system draws, starts just below the main
+// window's speed bar: move() places a window's frame, setGeometry() its client area.
+void LogoMemoryWindow::PlaceFrame(int clientHeight) {
+  frame_->resize(ScreenWidth() - 4 * kSizeBoxWidth, clientHeight);
+  frame_->move(2 * kSizeBoxWidth, BelowMainWindowBars().y());
 }
 
 int LogoMemoryWindow::SelectedEntryCount() { return list_ != nullptr ? List().SelectedCount() : 0; }

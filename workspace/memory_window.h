@@ -145,6 +145,8 @@ class LogoMemoryWindow : public LogoFrameWindow,
   bool EntryCommand(int id);
   LogoMemoryWindow(LogoMainWindow* main, const ByteString& title);
   bool MakeParts();
+  // Places the window below the main window's speed bar, its client `clientHeight` high.
+  void PlaceFrame(int clientHeight);
   void Size();
   void NextWindow();
   void SplitScreen();

@@ -116,7 +116,7 @@ std::unique_ptr<Bitmap> ReadBmpWithin(BinaryFile& file, size_t* at, size_t end) 
 }
 
 // The default turtle's shape, null when there is none.
-Value DefaultShape() { return gTurtleRoots.defaultTurtle ? GetRef(gTurtleRoots.defaultTurtle, turtle::kShape) : Value(); }
+Value DefaultShape() { return ProjectGraphics().defaultShape(); }
 
 bool IsTextCode(uint8_t code) { return code < kShortTextLimit || code == kSavedCodedText || code == kSavedLongText; }
 bool IsIndexedImageCode(uint8_t code) {
@@ -660,9 +660,9 @@ void ProjectLoad::PropertyList(const ItemSection& s) {
 
 void ProjectLoad::Turtles(const TurtlesSection& s) {
   const ProjectGraphicsService& g = ProjectGraphics();
-  if (!gTurtleRoots.defaultTurtle) return;
   for (const TurtleEntry& e : s.entries) {
-    Root t(CloneDefaultTurtle());
+    Root t(g.newTurtle());
+    if (!t.get()) return;  // no turtles to add them to
     StoreTurtleFields(t, kBlockAFields, std::size(kBlockAFields), bytes_ + e.blockAt, kBlockASize);
     uint8_t charset = ProgramFonts.TtCharsetOption;
     const uint8_t* face = CellPtr(t) + turtle::kTextFace;

@@ -204,10 +204,10 @@ void ProjectWriter::TurtleBlock(Value turtle, const TurtleField* fields, size_t 
 
 void ProjectWriter::Turtles() {
   uint32_t count = 0;
-  for (Value t = gTurtleRoots.turtleList; t; t = GetRef(t, turtle::kNext)) ++count;
+  for (Value t = ProjectGraphics().firstTurtle(); t; t = GetRef(t, turtle::kNext)) ++count;
   BeginSection(kTurtlesSection);
   U16(static_cast<uint16_t>(count));
-  for (Value t = gTurtleRoots.turtleList; t; t = GetRef(t, turtle::kNext)) {
+  for (Value t = ProjectGraphics().firstTurtle(); t; t = GetRef(t, turtle::kNext)) {
     TurtleBlock(t, kBlockAFields, std::size(kBlockAFields));
     if (GetU8(t, turtle::kBoxKind) != 0) {
       U8(kBoxTurtleShape);
@@ -215,7 +215,7 @@ void ProjectWriter::Turtles() {
       WriteImageReference(GetRef(t, turtle::kShape), true);
     }
   }
-  for (Value t = gTurtleRoots.turtleList; t; t = GetRef(t, turtle::kNext)) {
+  for (Value t = ProjectGraphics().firstTurtle(); t; t = GetRef(t, turtle::kNext)) {
     uint8_t b[kBlockBSize];
     RenderTurtleFields(t, kBlockBFields, std::size(kBlockBFields), b);
     uint16_t m = kBlockBSize;
@@ -367,7 +367,7 @@ uint16_t ProjectWriter::ImageIndex(Value image) {
 
 void ProjectWriter::WriteImageReference(Value image, bool defaultAllowed) {
   if (!image) return U8(kSavedNoImage);
-  if (defaultAllowed && gTurtleRoots.defaultTurtle && image == GetRef(gTurtleRoots.defaultTurtle, turtle::kShape)) return U8(kSavedDefaultShape);
+  if (defaultAllowed && image == ProjectGraphics().defaultShape()) return U8(kSavedDefaultShape);
   const int n = ImagePhaseCount(image);
   // What an image section cannot hold is written as the empty image: no phase, or a
   // phase without a picture or larger than 255 pixels on a side.
@@ -550,7 +550,7 @@ void SaveProjectFile(const ByteString& given, int mode, uint16_t mask, uint16_t 
     writer.Texts();
   if (mask & SectionBit(kScreenSection)) writer.Screen();
   if (mask & SectionBit(kButtonsSection)) writer.Buttons();
-  if ((mask & SectionBit(kTurtlesSection)) && mode <= 0 && gTurtleRoots.turtleList) writer.Turtles();
+  if ((mask & SectionBit(kTurtlesSection)) && mode <= 0 && ProjectGraphics().firstTurtle()) writer.Turtles();
   if (mode > 0) {
     WriteSelectedItems(writer, mode);
   } else {

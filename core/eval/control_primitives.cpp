@@ -50,7 +50,7 @@ Value PopList(uint16_t code) {
 // Nothing is rooted: nothing allocates but the push, which roots the value itself. The
 // root stack needs the room it would need with the value and the call's subject rooted.
 [[gnu::always_inline]] inline Next FinishWith(EvalLevel& L, Value value) {
-  if (gRootTables.depth + 2 >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 2 >= kRootStackSize) RootStackOverflow();
   DropPlainFrame();
   PushOperandInRoom(value);  // its room checked above
   DeliverResult(L, true, Value());
@@ -61,8 +61,8 @@ Value PopList(uint16_t code) {
 // The subject is used only for the no-output error, where nothing was pushed.
 Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
   if (gave) return FinishWith(L, value);
-  if (gRootTables.depth + 1 >= kRootStackSize) RootStackOverflow();
-  Value subject = FSubject(gStacks.opStack);
+  if (gHeap.roots.depth + 1 >= kRootStackSize) RootStackOverflow();
+  Value subject = FSubject(gHeap.stacks.opStack);
   DropPlainFrame();
   DeliverResult(L, false, subject);
   return Next::kLookAgain;
@@ -78,7 +78,7 @@ Next Finish(EvalLevel& L, bool gave, Value value = Value()) {
 }
 
 bool ValueWanted() {
-  Value below = FNext(gStacks.opStack);
+  Value below = FNext(gHeap.stacks.opStack);
   return below && FLimit(below);
 }
 
@@ -121,23 +121,23 @@ void RequireProcedure(uint16_t code) {
 
 // `stop` and `output`: the frames between the call and the innermost procedure frame.
 Value ProcedureFrameForExit(EvalLevel& L, uint16_t code) {
-  Value below = FNext(gStacks.opStack);
+  Value below = FNext(gHeap.stacks.opStack);
   if (below && FLimit(below) && FCode(below) != kFrameRun) {
     DropOperator();
     SetErrorText(PrimitiveNameText(code, 1));
     SetErrorPrimitive(code);
     NoOutputError(L, Value());
   }
-  Value proc = gStacks.opStack;
+  Value proc = gHeap.stacks.opStack;
   while (proc && FCode(proc) != kFrameProcedure && FCode(proc) != kFrameBottom) proc = FNext(proc);
   if (!proc || FCode(proc) == kFrameBottom) RaisePrimitiveError(kErrorNotHere, code);
-  for (uint16_t top; (top = FCode(gStacks.opStack)) != kFrameProcedure;) {
+  for (uint16_t top; (top = FCode(gHeap.stacks.opStack)) != kFrameProcedure;) {
     if (top == kFrameAsk) PopTellLevel();
-    if (top == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
+    if (top == kFrameRun) EraseGeneratedProcedures(gHeap.stacks.opStack);
     DropBodyFrame();
   }
   ForgetInnermostLoop();
-  return gStacks.opStack;
+  return gHeap.stacks.opStack;
 }
 
 Next Repcount(EvalLevel& L, int inputs) {
@@ -311,8 +311,8 @@ Next Throw(EvalLevel& L, int inputs) {
   if (CheckNameWord(tag)) Fail(kCodeThrow);
   if (!CatchFrameExists(tag)) RaisePrimitiveError(kErrorNoCatch, kCodeThrow, tag);
   Unwind(tag);
-  SetFGathered(gStacks.opStack, 0);
-  SetFCollected(gStacks.opStack, 0);
+  SetFGathered(gHeap.stacks.opStack, 0);
+  SetFCollected(gHeap.stacks.opStack, 0);
   return EndListFrame(L);
 }
 
@@ -457,23 +457,23 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
       CheckCount(kCodeOutput, inputs, 1);
       Root value(PickOperand(0));
       ProcedureFrameForExit(L, kCodeOutput);
-      if (GetRef(gStacks.stack, operand_cell::kNext) != FSavedStack(gStacks.opStack)) {
+      if (GetRef(gHeap.stacks.stack, operand_cell::kNext) != FSavedStack(gHeap.stacks.opStack)) {
         // More than the value lies above the procedure's stack: keep only the value.
         PopOperand();
-        gStacks.stack = FSavedStack(gStacks.opStack);
+        gHeap.stacks.stack = FSavedStack(gHeap.stacks.opStack);
         PushOperand(value);
       }
-      SetFGathered(gStacks.opStack, 0);
-      SetFCollected(gStacks.opStack, 1);
-      SetFLimit(gStacks.opStack, 1);
+      SetFGathered(gHeap.stacks.opStack, 0);
+      SetFCollected(gHeap.stacks.opStack, 1);
+      SetFLimit(gHeap.stacks.opStack, 1);
       return EndListFrame(L);
     }
     case kCodeStop: {
       if (inputs > 0) RaisePrimitiveError(kErrorTooManyInputs, kCodeStop);
       ProcedureFrameForExit(L, kCodeStop);
-      gStacks.stack = FSavedStack(gStacks.opStack);
-      SetFGathered(gStacks.opStack, 0);
-      SetFCollected(gStacks.opStack, 0);
+      gHeap.stacks.stack = FSavedStack(gHeap.stacks.opStack);
+      SetFGathered(gHeap.stacks.opStack, 0);
+      SetFCollected(gHeap.stacks.opStack, 0);
       return EndListFrame(L);
     }
     case kCodeLocal: return Local(L, inputs);
@@ -508,7 +508,7 @@ Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
 }
 
 bool NextIteration(EvalLevel& L) {
-  Value f = gStacks.opStack;
+  Value f = gHeap.stacks.opStack;
   if (FInputs(f) > 1) return false;  // the end of the frame reports the surplus
   Root output;
   if (FInputs(f) == 1) {
@@ -530,8 +530,8 @@ bool NextIteration(EvalLevel& L) {
       kind = kIterateGenerateValue;
       break;
   }
-  if (ErrorState.ErrorCode) Fail(FCode(FNext(gStacks.opStack)));  // the primitive's call frame
-  f = gStacks.opStack;
+  if (ErrorState.ErrorCode) Fail(FCode(FNext(gHeap.stacks.opStack)));  // the primitive's call frame
+  f = gHeap.stacks.opStack;
   SetFCounter(f, kind);
   SetFBindings(f, state);
   if (next.get()) {
@@ -542,9 +542,9 @@ bool NextIteration(EvalLevel& L) {
   if (!IsEmptyList(state) || kind > kIterateMapParenthesised) {
     Root result(ReverseList(state));
     PushOperand(EmptyIfNil(result));
-    SetFCollected(gStacks.opStack, 1);
+    SetFCollected(gHeap.stacks.opStack, 1);
   }
-  SetFBindings(gStacks.opStack, Value());
+  SetFBindings(gHeap.stacks.opStack, Value());
   return false;
 }
 
@@ -629,7 +629,7 @@ void ReadWhileCondition(EvalLevel& L, Value f, Value condition) {
   bool again = ForStep(record, rest);
   if (ErrorState.ErrorCode) Fail(kCodeFor);
   if (!again) return false;
-  StartReading(L, ListFirst(ListNext(ListNext(FBindings(gStacks.opStack)))));
+  StartReading(L, ListFirst(ListNext(ListNext(FBindings(gHeap.stacks.opStack)))));
   return true;
 }
 
@@ -650,7 +650,7 @@ void ReadWhileCondition(EvalLevel& L, Value f, Value condition) {
   PushOperand(record);
   PushOperand(next);
   PushOperand(body);
-  SetFBindings(gStacks.opStack, MakeList(3));
+  SetFBindings(gHeap.stacks.opStack, MakeList(3));
   StartReading(L, body);
   return true;
 }
@@ -682,9 +682,9 @@ bool LoopGoesOn(EvalLevel& L, Value f) {
 
 // The loop is over: back to where the primitive stood, without a value.
 [[gnu::noinline]] Next LeaveLoop(EvalLevel& L) {
-  RestoreReadingState(L, gStacks.opStack);
+  RestoreReadingState(L, gHeap.stacks.opStack);
   L.tokenValue = PopOperator();
-  Root subject(FSubject(gStacks.opStack));
+  Root subject(FSubject(gHeap.stacks.opStack));
   DropOperator();
   DeliverResult(L, false, subject);
   return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;
@@ -696,7 +696,7 @@ Next EndLoopFrame(EvalLevel& L) {
   // The poll lets messages through, and a notification's list run then allocates: the
   // frame may have moved, so it is read after.
   if (PollKeyboard()) RaiseError();
-  Value f = gStacks.opStack;
+  Value f = gHeap.stacks.opStack;
   uint16_t code = FCode(f);
   bool again = code == kFrameWaitUntil ? WaitUntilGoesOn(L, f)
                : code == kFrameAsk     ? EachGoesOn(L, f)

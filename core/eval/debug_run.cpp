@@ -111,7 +111,7 @@ void AbandonRun() {
 
 void Indent() {
   PrintOutput.PrintFlags = 0;
-  for (int i = gStacks.procedureDepth & 0xFF; i > 0; --i) OutputChar(' ');
+  for (int i = gHeap.stacks.procedureDepth & 0xFF; i > 0; --i) OutputChar(' ');
 }
 
 void TraceProcedure(uint16_t text, Value record) {
@@ -143,7 +143,7 @@ bool ArmDebugRun(Value list) {
     SetError(kErrorAlreadyDebugging, Value());
     return false;
   }
-  if (gStacks.procedureDepth > 0) {
+  if (gHeap.stacks.procedureDepth > 0) {
     SetError(kErrorDebugInProcedure, Value());
     return false;
   }
@@ -151,10 +151,10 @@ bool ArmDebugRun(Value list) {
   if (CheckList(list)) return false;
   Root instructions(list);
   // The run gets frame and operand chains of its own, started as a top-level run starts.
-  Root callerFrames(gStacks.opStack);
+  Root callerFrames(gHeap.stacks.opStack);
   SetOperatorChain(Value());
   PushTopLevelFrames(Value());
-  Root frames(gStacks.opStack);
+  Root frames(gHeap.stacks.opStack);
   SetOperatorChain(callerFrames);
   Value lines = NewListCell(0, instructions, Value());
 
@@ -163,7 +163,7 @@ bool ArmDebugRun(Value list) {
   DebugControl.lines = lines;
   DebugControl.stackTop = Value();
   DebugControl.opStackTop = frames;
-  DebugControl.depth = gStacks.procedureDepth;
+  DebugControl.depth = gHeap.stacks.procedureDepth;
   DebugControl.testState = kNoTest;
   DebugFlags.on = true;
   DebugFlags.stopRequested = false;
@@ -187,10 +187,10 @@ bool DebugStopsHere(const EvalContext& record) {
     case kDebugStep:
     case kDebugAnimateStep: return true;
     case kDebugProcStep:
-      if (record.depth >= gStacks.procedureDepth) return true;
+      if (record.depth >= gHeap.stacks.procedureDepth) return true;
       break;
     case kDebugEndProc:
-      if (record.depth > gStacks.procedureDepth) return true;
+      if (record.depth > gHeap.stacks.procedureDepth) return true;
       break;
     default: break;
   }

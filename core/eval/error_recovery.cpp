@@ -24,7 +24,7 @@ namespace {
 
 // The frame from which the searches start: the top, or below the innermost procedure.
 Value StartFrame(bool skipOne) {
-  Value f = gStacks.opStack;
+  Value f = gHeap.stacks.opStack;
   if (!skipOne) return f;
   while (f && FCode(f) != kFrameProcedure && FCode(f) != kFrameBottom) f = FNext(f);
   return f && FCode(f) == kFrameProcedure ? FNext(FNext(f)) : f;
@@ -70,7 +70,7 @@ uint16_t FindErrorLine(bool skipOne) {
   EvalLevel* L = Evaluator.CurrentLevel;
   if (!L) return 0;
   if (gErrorLineHook) {
-    ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, gStacks.opStack,
+    ErrorLineQuestion question{skipOne, L->prevClass, L->position, L->lines, L->lastCell, gHeap.stacks.opStack,
                                L->record ? L->record->mode : uint8_t{0}};
     if (uint16_t line; gErrorLineHook(question, &line)) return line;
   }
@@ -81,7 +81,7 @@ uint16_t FindErrorLine(bool skipOne) {
   Value f = StartFrame(skipOne);
   if (skipOne) {
     // The reading position of the skipped procedure is its caller's, saved in its frame.
-    for (Value g = gStacks.opStack; g && g != f; g = FNext(g))
+    for (Value g = gHeap.stacks.opStack; g && g != f; g = FNext(g))
       if (FCode(g) == kFrameProcedure) {
         current = FSubject(g);
         lines = FSavedLines(g);
@@ -110,7 +110,7 @@ uint16_t FindErrorLine(bool skipOne) {
 }
 
 bool CatchFrameExists(Value tag) {
-  for (Value f = gStacks.opStack; f; f = FNext(f)) {
+  for (Value f = gHeap.stacks.opStack; f; f = FNext(f)) {
     if (FCode(f) == kFrameBottom) return false;
     if (FCode(f) == kFrameCatch && TagsEqual(tag, FBindings(f))) return true;
   }
@@ -119,8 +119,8 @@ bool CatchFrameExists(Value tag) {
 
 bool Unwind(Value tag) {
   Root t(tag);
-  while (gStacks.opStack) {
-    Value f = gStacks.opStack;
+  while (gHeap.stacks.opStack) {
+    Value f = gHeap.stacks.opStack;
     switch (FCode(f)) {
       case kFrameProcedure:
         if (Evaluator.CurrentLevel && Evaluator.CurrentLevel->record->traceCalls) TraceExit(FSubject(FNext(f)));
@@ -132,7 +132,7 @@ bool Unwind(Value tag) {
       case kFrameRun: EraseGeneratedProcedures(f); break;
       case kFrameCatch:
         if (TagsEqual(t, FBindings(f))) {
-          gStacks.stack = FSavedStack(f);
+          gHeap.stacks.stack = FSavedStack(f);
           return true;
         }
         break;
@@ -161,8 +161,8 @@ bool TakeErrorPath(EvalLevel& L) {
   if (Unwind(ErrorTag())) {
     ErrorState.ErrorDatum = Value();
     ErrorState.ErrorPrimitive = 0;
-    SetFGathered(gStacks.opStack, 0);
-    SetFCollected(gStacks.opStack, 0);
+    SetFGathered(gHeap.stacks.opStack, 0);
+    SetFCollected(gHeap.stacks.opStack, 0);
     return true;
   }
   if (!ErrorState.ErrorCode) ErrorState.ErrorCode = ErrorState.LastErrorCode;
@@ -176,9 +176,9 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   Root value(PopOperand());
   Root message(PopOperand());
   if (CheckList(message)) RaisePrimitiveError(ErrorState.ErrorCode, kCodeMakeError, message);
-  Root subject(FSubject(gStacks.opStack));
+  Root subject(FSubject(gHeap.stacks.opStack));
   DropOperator();
-  Value top = gStacks.opStack;
+  Value top = gHeap.stacks.opStack;
   if (FLimit(top)) NoOutputError(L, subject);
   CutRootStack(L.rootDepth);
   ErrorState.LastErrorCode = kErrorMadeError;
@@ -191,8 +191,8 @@ Next MakeErrorPrimitive(EvalLevel& L, int inputs) {
   RecordError(L, true);
   if (Unwind(ErrorTag())) {
     ErrorState.ErrorDatum = Value();
-    SetFGathered(gStacks.opStack, 0);
-    SetFCollected(gStacks.opStack, 0);
+    SetFGathered(gHeap.stacks.opStack, 0);
+    SetFCollected(gHeap.stacks.opStack, 0);
     return EndListFrame(L);
   }
   if (!ErrorState.ErrorCode) ErrorState.ErrorCode = kErrorMadeError;

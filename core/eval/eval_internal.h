@@ -93,7 +93,7 @@ inline uint8_t FoldInputs(Value f) {
 // A complete call gave `v` (or nothing, when null and `gave` is false): count it in the
 // new top frame, or raise the no-output error for `subject`.
 inline void DeliverResult(EvalLevel& L, bool gave, Value subject) {
-  Value top = gStacks.opStack;
+  Value top = gHeap.stacks.opStack;
   if (gave) {
     SetFCollected(top, FCollected(top) + 1);
     if (L.tokenCode == kCodeEndOfExpression) FoldInputs(top);
@@ -126,7 +126,7 @@ inline void SaveReadingState(const EvalLevel& L, FullFrame& f) {
 // primitive's own kind of frame knows its code.
 [[gnu::always_inline]] inline void PushListFrame(EvalLevel& L, uint16_t code, Value bindings, int32_t count,
                                                  int32_t counter, int wanted = -1) {
-  Value call = gStacks.opStack;  // the primitive's call frame
+  Value call = gHeap.stacks.opStack;  // the primitive's call frame
   if (wanted < 0) wanted = FNext(call) && FLimit(FNext(call)) ? 1 : 0;
   FullFrame f;
   f.code = code;

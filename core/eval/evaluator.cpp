@@ -228,7 +228,7 @@ constexpr bool AcceptedAfterEndOfExpression() {
   static_assert(AcceptedAfterEndOfExpression());
   const uint8_t cls = L.tokenClass;
   L.prevClass = kClassEndOfExpression;
-  const uint8_t top = FoldInputs(gStacks.opStack);
+  const uint8_t top = FoldInputs(gHeap.stacks.opStack);
   if ((literal || name) && kFrameTable[top][kClassEndOfExpression] == 0) {
     // The token's fields are the token's still; a literal's are not read (ReadLiteral).
     L.prevClass = cls;
@@ -298,7 +298,7 @@ constexpr bool AcceptedAfterEndOfExpression() {
       L.tokenValue = rest;
     } else {
       Root e(element);
-      Value top = gStacks.opStack;
+      Value top = gHeap.stacks.opStack;
       uint16_t topCode = top ? FCode(top) : 0;
       if ((topCode == kCodeMake || topCode == kCodeInc || topCode == kCodeDec) && FInputs(top) == 0) {
         // The lookup allocates: the word is read from its root only afterwards.
@@ -370,7 +370,7 @@ Value NextElement(EvalLevel& L) {
   Value cell = L.position;
   // The element is rooted only in the branches that allocate; the root stack's room is
   // checked here for every element alike.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   Value element = cell ? ListFirst(cell) : Value();
   // The elements a procedure text holds most once it ran: name records, dotted and
   // quoted words that hold their record, numbers and lists. They allocate nothing.
@@ -430,7 +430,7 @@ Value NextElement(EvalLevel& L) {
 // Starting: the token opens something new on the frame stack (a call, a line, a
 // parenthesis or an operator).
 void StartToken(EvalLevel& L) {
-  Value top = gStacks.opStack;
+  Value top = gHeap.stacks.opStack;
   switch (L.tokenClass) {
     case kClassEndOfExpression: return;
     case kClassClose: {
@@ -442,7 +442,7 @@ void StartToken(EvalLevel& L) {
         DropOperands(n - 2);
         RaiseError(kErrorNothingToDo, last);
       }
-      if (n == 1) SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+      if (n == 1) SetFCollected(gHeap.stacks.opStack, FCollected(gHeap.stacks.opStack) + 1);
       return;
     }
     case kClassUnary:
@@ -516,7 +516,7 @@ void StartToken(EvalLevel& L) {
     case kCodeLessP:
     case kCodeGreater:
     case kCodeGreaterP: {
-      Value second = gStacks.stack;
+      Value second = gHeap.stacks.stack;
       Value first = GetRef(second, operand_cell::kNext);
       int32_t a = 0, b = 0, whole = 0;
       if (!OperandWhole(GetRef(second, operand_cell::kValue), b) || !OperandWhole(GetRef(first, operand_cell::kValue), a))
@@ -555,7 +555,7 @@ void StartToken(EvalLevel& L) {
       return true;
     }
     case kCodeMake: {
-      Value value = GetRef(gStacks.stack, operand_cell::kValue);
+      Value value = GetRef(gHeap.stacks.stack, operand_cell::kValue);
       Value name = PickOperand(1);
       // A variable that a box shows takes the handler's way, whose refresh of the box may
       // use the root stack.
@@ -598,7 +598,7 @@ void StartToken(EvalLevel& L) {
                                                     int unrooted) {
   RaiseErrorLeftBy(code);
   bool gave = static_cast<bool>(result);
-  if (gRootTables.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + unrooted + (gave ? 1 : 0) >= kRootStackSize) RootStackOverflow();
   DropPlainFrame();
   if (gave) PushOperandInRoom(result);  // its room checked above
   DeliverResult(L, gave, subject);
@@ -613,10 +613,10 @@ Next CallPrimitive(EvalLevel& L, Value f) {
   // root stack, and holds the subject rooted while it runs; a direct call uses none, so
   // it takes no root and only its room is checked. The subject is read from the frame,
   // which is still on top, after the call.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   Value result;
   if (CallCommonPrimitive(code, inputs, result))
-    return EndPrimitiveCall(L, code, result, FSubject(gStacks.opStack), 1);
+    return EndPrimitiveCall(L, code, result, FSubject(gHeap.stacks.opStack), 1);
   Root subject(FSubject(f));
   if (code < kFirstLibraryCode) {
     result = PrimitiveHandlerTable[code](code, inputs);
@@ -652,7 +652,7 @@ Next StartEditRun(EvalLevel& L, Value f) {
     Evaluator.EditRunning = false;
     RaiseErrorLeftBy(kCodeEdit);
   }
-  if (gStacks.procedureDepth == 0) {
+  if (gHeap.stacks.procedureDepth == 0) {
     Unwind(Value());
     return Next::kLevelDone;
   }
@@ -664,7 +664,7 @@ Next StartEditRun(EvalLevel& L, Value f) {
 
 // Carrying out: the top frame is complete.
 Next CarryOut(EvalLevel& L) {
-  Value f = gStacks.opStack;
+  Value f = gHeap.stacks.opStack;
   uint16_t code = FCode(f);
   switch (code) {
     case kCodeProcedure: return CompleteProcedureCall(L);
@@ -702,7 +702,7 @@ void RunLoop(EvalLevel& L, bool haveToken) {
     if (!haveToken) {
       if (Value literal = NextElement(L)) {
         PushOperandInRoom(literal);  // NextElement checked the room
-        SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+        SetFCollected(gHeap.stacks.opStack, FCollected(gHeap.stacks.opStack) + 1);
         continue;
       }
     } else {
@@ -711,11 +711,11 @@ void RunLoop(EvalLevel& L, bool haveToken) {
       haveToken = false;
       if (L.tokenCode == kCodeLiteral) {
         PushOperand(L.tokenValue);
-        SetFCollected(gStacks.opStack, FCollected(gStacks.opStack) + 1);
+        SetFCollected(gHeap.stacks.opStack, FCollected(gHeap.stacks.opStack) + 1);
         continue;
       }
     }
-    uint8_t decision = kFrameTable[FClass(gStacks.opStack)][L.tokenClass];
+    uint8_t decision = kFrameTable[FClass(gHeap.stacks.opStack)][L.tokenClass];
     if (decision == 1) {
       switch (CarryOut(L)) {
         case Next::kLevelDone: return;
@@ -747,19 +747,19 @@ struct CallerState {
 bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
   caller.catchPoint = CatchPointExists();
   SetCatchPointExists(true);
-  caller.stack = gStacks.stack;
-  caller.opStack = gStacks.opStack;
+  caller.stack = gHeap.stacks.stack;
+  caller.opStack = gHeap.stacks.opStack;
   PushTempSt(&caller.stack);
   PushTempOp(&caller.opStack);
   caller.rootDepth = RootStackDepth();
-  caller.procedureDepth = gStacks.procedureDepth;
+  caller.procedureDepth = gHeap.stacks.procedureDepth;
 
   L.record = &R;
   L.outer = Evaluator.CurrentLevel;
   Evaluator.CurrentLevel = &L;
-  gStacks.stack = R.stackTop;
+  gHeap.stacks.stack = R.stackTop;
   SetOperatorChain(R.opStackTop);
-  gStacks.procedureDepth = R.depth;
+  gHeap.stacks.procedureDepth = R.depth;
   L.position = R.position;
   L.lines = R.lines;
   L.testState = R.testState;
@@ -767,7 +767,7 @@ bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
 
   bool started = true;
   try {
-    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(gStacks.stack);
+    if (R.mode == EvalContext::kRunList) PushTopLevelFrames(gHeap.stacks.stack);
   } catch (const LogoJump&) {
     R.mode = EvalContext::kFailed;
     started = false;
@@ -809,9 +809,9 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
     R.position = L.position;
     R.lines = L.lines;
     R.testState = L.testState;
-    R.depth = gStacks.procedureDepth;
-    R.stackTop = gStacks.stack;
-    R.opStackTop = gStacks.opStack;
+    R.depth = gHeap.stacks.procedureDepth;
+    R.stackTop = gHeap.stacks.stack;
+    R.opStackTop = gHeap.stacks.opStack;
   } else {
     R.position = Value();
     R.lines = Value();
@@ -819,12 +819,12 @@ void LeaveLevel(EvalLevel& L, EvalContext& R, CallerState& caller, bool suspende
     R.opStackTop = Value();
   }
   Evaluator.CurrentLevel = L.outer;
-  gStacks.stack = caller.stack;
+  gHeap.stacks.stack = caller.stack;
   SetOperatorChain(caller.opStack);
   PopTempSt(1);
   PopTempOp(1);
   CutRootStack(caller.rootDepth);
-  gStacks.procedureDepth = caller.procedureDepth;
+  gHeap.stacks.procedureDepth = caller.procedureDepth;
   SetCatchPointExists(caller.catchPoint);
 }
 
@@ -860,16 +860,16 @@ Value SubjectName(Value subject) {
 [[noreturn]] void NoOutputError(EvalLevel& L, Value subject) {
   Root who(subject);
   // List-running frames on top end first, each with the call frame below it.
-  while (gStacks.opStack && FClass(gStacks.opStack) == kClassFrame) {
-    uint16_t code = FCode(gStacks.opStack);
+  while (gHeap.stacks.opStack && FClass(gHeap.stacks.opStack) == kClassFrame) {
+    uint16_t code = FCode(gHeap.stacks.opStack);
     if (code == kFrameProcedure) {
-      if (L.record->traceCalls) TraceExit(FSubject(FNext(gStacks.opStack)));
-      UndoBindings(gStacks.opStack);
+      if (L.record->traceCalls) TraceExit(FSubject(FNext(gHeap.stacks.opStack)));
+      UndoBindings(gHeap.stacks.opStack);
       DropOperator();
       DropOperator();
     } else if (code == kFrameRun || code == kFrameAsk) {
       if (code == kFrameAsk) PopTellLevel();
-      if (code == kFrameRun) EraseGeneratedProcedures(gStacks.opStack);
+      if (code == kFrameRun) EraseGeneratedProcedures(gHeap.stacks.opStack);
       DropOperator();
       DropOperator();
     } else if (code == kFrameWaitUntil) {
@@ -878,7 +878,7 @@ Value SubjectName(Value subject) {
       break;
     }
   }
-  Value wanting = gStacks.opStack ? FSubject(gStacks.opStack) : Value();
+  Value wanting = gHeap.stacks.opStack ? FSubject(gHeap.stacks.opStack) : Value();
   SetError(kErrorNoOutput, SubjectName(wanting));
   if (IsNameRecord(who)) SetErrorText(GetString(who));
   JumpToCatchPoint();
@@ -909,8 +909,8 @@ void RunList(uint8_t kind, Value list) {
   EvalContext record;
   record.mode = kind;
   record.lines = NewListCell(0, instructions, Value());
-  record.stackTop = gStacks.stack;
-  record.opStackTop = gStacks.opStack;
+  record.stackTop = gHeap.stacks.stack;
+  record.opStackTop = gHeap.stacks.opStack;
   Evaluate(record);
 }
 

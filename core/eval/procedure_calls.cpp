@@ -117,7 +117,7 @@ Value FirstInputName(Value text) {
 }
 
 bool TailCallAllowed(EvalLevel& L, Value call) {
-  if (!L.record->tailCalls || gStacks.procedureDepth <= 0) return false;
+  if (!L.record->tailCalls || gHeap.stacks.procedureDepth <= 0) return false;
   if (L.tokenCode != kCodeEndOfLine || !IsEmptyList(L.lines)) return false;
   Value f = FNext(call);
   while (f && FCode(f) == kFrameChosen && FLimit(f) == 0 && FSavedCode(f) == kCodeEndOfLine &&
@@ -135,8 +135,8 @@ void StartBody(EvalLevel& L, Value record) {
 
 Next TailCall(EvalLevel& L, Value newRecord) {
   Root record(newRecord);
-  while (FCode(gStacks.opStack) != kFrameProcedure) DropOperator();
-  Value proc = gStacks.opStack;
+  while (FCode(gHeap.stacks.opStack) != kFrameProcedure) DropOperator();
+  Value proc = gHeap.stacks.opStack;
   Root names(FirstInputName(ProcedureText(record)));
   bool variable = GetU8(record, name_record::kFlags) & kNameVariableInputs;
   // When every input name's record is known without a lookup, the new bindings' cells
@@ -146,12 +146,12 @@ Next TailCall(EvalLevel& L, Value newRecord) {
   Value records[kAtOnce];
   const int count = KnownInputRecords(names, variable, records);
   Value cells;
-  if (count > 0 && gRootTables.depth + 1 + 3 <= kRootStackSize)
+  if (count > 0 && gHeap.roots.depth + 1 + 3 <= kRootStackSize)
     cells = AllocateCellsWithoutCollecting(uint32_t(count) * saved_binding::kSize);
   for (int made = 0; names.get(); names = variable ? Value() : ListNext(names), ++made) {
     Value name = cells ? records[made] : InputRecord(ListFirst(names));  // records never move
     Value prev, found;
-    for (Value b = FBindings(gStacks.opStack); b; prev = b, b = GetRef(b, saved_binding::kNext)) {
+    for (Value b = FBindings(gHeap.stacks.opStack); b; prev = b, b = GetRef(b, saved_binding::kNext)) {
       if (GetRef(b, saved_binding::kName) == name) {
         found = b;
         break;
@@ -166,7 +166,7 @@ Next TailCall(EvalLevel& L, Value newRecord) {
       if (prev) {
         SetRef(prev, saved_binding::kNext, after);
       } else {
-        SetFBindings(gStacks.opStack, after);
+        SetFBindings(gHeap.stacks.opStack, after);
       }
     } else {
       old = GetRef(name, name_record::kValue);
@@ -176,21 +176,21 @@ Next TailCall(EvalLevel& L, Value newRecord) {
     if (cells) {
       // Nothing allocates here: the old value needs no root, and the room for one was checked.
       binding = FillSavedBinding(Value::FromRaw(cells.raw() + uint32_t(made) * saved_binding::kSize), flags, name,
-                                 old, FBindings(gStacks.opStack));
+                                 old, FBindings(gHeap.stacks.opStack));
     } else {
       Root oldValue(old);
-      binding = NewSavedBinding(flags, name, oldValue, FBindings(gStacks.opStack));
+      binding = NewSavedBinding(flags, name, oldValue, FBindings(gHeap.stacks.opStack));
     }
     SetU8(binding, saved_binding::kFresh, 1);
-    SetFBindings(gStacks.opStack, binding);
+    SetFBindings(gHeap.stacks.opStack, binding);
   }
-  for (Value b = FBindings(gStacks.opStack); b && GetU8(b, saved_binding::kFresh);
+  for (Value b = FBindings(gHeap.stacks.opStack); b && GetU8(b, saved_binding::kFresh);
        b = GetRef(b, saved_binding::kNext)) {
     GiveTopValue(GetRef(b, saved_binding::kName));
     SetU8(b, saved_binding::kFresh, 0);
   }
   MemoryWindowFlags.MemoryWindowDirty = true;
-  proc = gStacks.opStack;
+  proc = gHeap.stacks.opStack;
   Value call = FNext(proc);
   if (FLimit(proc)) NoOutputError(L, FSubject(call));
   SetRef(call, frame::kSubject, record);
@@ -202,14 +202,14 @@ Next TailCall(EvalLevel& L, Value newRecord) {
 }  // namespace
 
 Value InnermostProcedureFrame() {
-  for (Value f = gStacks.opStack; f; f = FNext(f))
+  for (Value f = gHeap.stacks.opStack; f; f = FNext(f))
     if (FCode(f) == kFrameProcedure || FCode(f) == kFrameBottom) return f;
   return Value();
 }
 
 Next CompleteProcedureCall(EvalLevel& L) {
   if (PollKeyboard()) RaiseError();
-  Value call = gStacks.opStack;
+  Value call = gHeap.stacks.opStack;
   Root record(FSubject(call));
   Value text = ProcedureText(record);
   if (!text) RaiseError(kErrorNoProcedure, SubjectName(record));
@@ -217,13 +217,13 @@ Next CompleteProcedureCall(EvalLevel& L) {
   int count = FInputs(call);
   if (variable) {
     PushOperand(MakeList(count));
-    SetFGathered(gStacks.opStack, 1);
-    SetFCollected(gStacks.opStack, 0);
+    SetFGathered(gHeap.stacks.opStack, 1);
+    SetFCollected(gHeap.stacks.opStack, 0);
   } else {
     if (count < FWanted(call)) RaiseError(kErrorTooFewInputs);
     if (count > FWanted(call)) RaiseError(kErrorTooManyInputs);
   }
-  if (TailCallAllowed(L, gStacks.opStack)) return TailCall(L, record);
+  if (TailCallAllowed(L, gHeap.stacks.opStack)) return TailCall(L, record);
 
   // The input names, walked once: all of them, or the first for a variable-input one.
   // When every record is known without a lookup, nothing can allocate between the
@@ -249,13 +249,13 @@ Next CompleteProcedureCall(EvalLevel& L) {
   }
   for (Value b = chain; b; b = GetRef(b, saved_binding::kNext)) GiveTopValue(GetRef(b, saved_binding::kName));
 
-  Value below = FNext(gStacks.opStack);
+  Value below = FNext(gHeap.stacks.opStack);
   FullFrame f;
   f.code = kFrameProcedure;
   f.cls = kClassFrame;
   f.wanted = below && FLimit(below) ? 1 : 0;
   f.bindings = chain;
-  f.savedStack = gStacks.stack;
+  f.savedStack = gHeap.stacks.stack;
   f.count = L.testState;
   SaveReadingState(L, f);
   PushOperatorFull(f);
@@ -298,13 +298,13 @@ void BindLocal(Value name) {
 }
 
 Next EndListFrame(EvalLevel& L) {
-  Value f = gStacks.opStack;
+  Value f = gHeap.stacks.opStack;
   uint16_t code = FCode(f);
   if (code == kFrameRun) {
     if (PollKeyboard()) RaiseError();
-    if (FBindings(gStacks.opStack) && NextIteration(L)) return Next::kToken;
-    EraseGeneratedProcedures(gStacks.opStack);
-    f = gStacks.opStack;
+    if (FBindings(gHeap.stacks.opStack) && NextIteration(L)) return Next::kToken;
+    EraseGeneratedProcedures(gHeap.stacks.opStack);
+    f = gHeap.stacks.opStack;
   }
   FoldInputs(f);
   if (code == kFrameCatch) SetFBindings(f, Value());
@@ -317,7 +317,7 @@ Next EndListFrame(EvalLevel& L) {
     UndoBindings(f);
   }
   L.tokenValue = PopListFrame();
-  Root subject(FSubject(gStacks.opStack));
+  Root subject(FSubject(gHeap.stacks.opStack));
   DropPlainFrame();
   DeliverResult(L, results > 0, subject);
   return L.tokenClass == kClassNone ? Next::kToken : Next::kLookAgain;

@@ -16,7 +16,7 @@ using namespace heap_detail;
 
 Value NewListCell(uint8_t layout, Value element, Value next) {
   // The roots it would take, whether or not it takes them.
-  if (gRootTables.depth + 2 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 2 > kRootStackSize) RootStackOverflow();
   Value c = TakeCellsWithoutCollecting(list_cell::kSize);
   if (!c) {
     Root e(element), n(next);
@@ -103,7 +103,7 @@ Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
 
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest) {
   // The roots it would take, whether or not it takes them.
-  if (gRootTables.depth + 1 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 1 > kRootStackSize) RootStackOverflow();
   Value c = TakeCellsWithoutCollecting(joined_word::kSize);
   if (!c) {
     Root r(rest);
@@ -138,7 +138,7 @@ class FreshRefWriter : public CellRefWriter {
     const uint32_t raw = Store(off, v);
     if ((raw >> 16) == sel_) return;
     // Null and name regions read as kNoRegion, above every cell region.
-    if (gSelectorTables.regionNumber[raw >> 16] < here_) NoteIncoming(raw, sel_, cell_.offset());
+    if (gHeap.selectors.regionNumber[raw >> 16] < here_) NoteIncoming(raw, sel_, cell_.offset());
   }
 };
 
@@ -163,7 +163,7 @@ Value FillSavedBinding(Value c, uint8_t savedFlags, Value nameRecord, Value oldV
 
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next) {
   // The roots it would take, whether or not it takes them.
-  if (gRootTables.depth + 3 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 3 > kRootStackSize) RootStackOverflow();
   Value c = TakeCellsWithoutCollecting(saved_binding::kSize);
   if (!c) {
     Root name(nameRecord), old(oldValue), nx(next);
@@ -178,7 +178,7 @@ Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Valu
 Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
                                         const Value* oldValues, Value next) {
   // The roots each binding would take, whether or not it takes them.
-  if (gRootTables.depth + 3 > kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth + 3 > kRootStackSize) RootStackOverflow();
   Value first = TakeCellsWithoutCollecting(uint32_t(n) * saved_binding::kSize);
   if (!first) return Value();
   // The cells lie one after the other, as n allocations in turn would place them.
@@ -196,31 +196,11 @@ Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap) {
   p[0] = kTagPhase;
   Wr16(p + phase::kColour, colourBitmap);
   Wr16(p + phase::kMask, maskBitmap);
-  Region* r = gHeap.cellRegions;
+  Region* r = gHeap.regions.cellRegions;
   Wr32(p + phase::kNext, r->phaseChain);
   r->phaseChain = c.raw();
-  ++gHeap.createdImages;
+  ++gHeap.regions.createdImages;
   return c;
-}
-
-void MakeDefaultTurtle() {
-  if (gTurtleRoots.defaultTurtle) return;
-  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
-  uint8_t* p = CellPtr(t);
-  std::memset(p, 0, turtle::kSize);
-  p[0] = kTagTurtle;
-  p[turtle::kPhase] = 1;
-  p[turtle::kPen] = 1;
-  p[turtle::kPenColour] = 0;
-  Wr16(p + turtle::kPenWidth, 1);
-  p[turtle::kFlags] = 1;
-  gTurtleRoots.defaultTurtle = t;
-}
-
-Value CloneDefaultTurtle() {
-  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
-  std::memcpy(CellPtr(t), CellPtr(gTurtleRoots.defaultTurtle), turtle::kSize);
-  return t;
 }
 
 // ---- Images ---------------------------------------------------------------------------
@@ -239,8 +219,8 @@ void FreeImageBitmaps(Value image) {
 }
 
 void DeleteAllPhaseBitmaps() {
-  for (Region* r = gHeap.cellRegions; r; r = r->older) {
-    uint8_t* mem = gSelectorTables.blockMem[r->block];
+  for (Region* r = gHeap.regions.cellRegions; r; r = r->older) {
+    uint8_t* mem = gHeap.selectors.blockMem[r->block];
     for (uint32_t c = r->phaseChain; c; c = Rd32(mem + (c & 0xFFFF) + phase::kNext))
       ReleasePhaseBitmaps(mem + (c & 0xFFFF));
   }

@@ -38,8 +38,6 @@ Value FillSavedBinding(Value cell, uint8_t savedFlags, Value nameRecord, Value o
 Value NewSavedBindingsWithoutCollecting(int n, const uint8_t* savedFlags, const Value* nameRecords,
                                         const Value* oldValues, Value next);
 Value NewPhase(uint16_t colourBitmap, uint16_t maskBitmap);
-void MakeDefaultTurtle();
-Value CloneDefaultTurtle();  // Allocates.
 
 // Deletes the bitmaps of the image's phases and makes it the empty image.
 void FreeImageBitmaps(Value image);

@@ -37,6 +37,7 @@
 #include "core/heap/cell_constructors.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/heap_allocation.h"
+#include "core/heap/heap_state.h"
 #include "core/heap/heap_verify.h"
 #include "core/heap/roots.h"
 #include "core/heap/value.h"
@@ -79,9 +80,10 @@ struct RegionInfo {
   bool queued;
 };
 
-// Sets up the heap, the stacks, the root tables and the permanent values of the heap
-// itself (the turtle list and the turtle template). A heap set up before is released
-// first. False when a region cannot be made. Allocates.
+// Sets up the heap, the stacks and the root tables, with the roots of their own that a
+// unit above registered (core/heap/roots.h: the turtle list and the turtle template, made
+// as the last step). A heap set up before is released first. False when a region cannot
+// be made. Allocates.
 bool InitHeap(const HeapOptions& options = {});
 // Releases every block and every phase bitmap. For tests and the end of the program.
 void ReleaseHeap();
@@ -92,17 +94,19 @@ std::string HeapDump();
 HeapStats GetHeapStats();
 // Changes with every collection and every set-up of the heap, and only then: a cell
 // stays at its address while it stays the same.
-inline uint64_t CollectionCount() { return heap_detail::gClock.generation; }
+inline uint64_t CollectionCount() { return gHeap.clock.generation; }
 // Changes whenever the cells of the selector's region may move (its region copied into
 // another, or the release of the heap), and only then: a cell of that region stays at its
 // address while this stays the same.
-inline uint32_t RegionEnds(uint16_t selector) { return heap_detail::gSelectorTables.regionEnds[selector]; }
+inline uint32_t RegionEnds(uint16_t selector) { return gHeap.selectors.regionEnds[selector]; }
 // Cell regions from the newest, then name regions.
 std::vector<RegionInfo> CellRegionInfo();
 std::vector<RegionInfo> NameRegionInfo();
 // The handles of the queued regions' blocks in the order they will be collected.
 std::vector<uint16_t> CollectionQueueOrder();
 bool HeapStressMode();
+// Between InitHeap and ReleaseHeap: whether there is a heap to make values in.
+bool HeapIsSetUp();
 
 // Whether the reference lies in a region that collections move (not a name region).
 bool IsMovableRef(Value v);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/heap/heap_state.h"
 #include "core/heap/value.h"
 
 namespace tav {
@@ -100,65 +101,18 @@ constexpr unsigned kColour = 1, kMask = 3, kHotX = 5, kHotY = 7, kWidth = 9, kHe
                    kNext = 13, kSize = 17;
 }
 
-constexpr uint16_t kNoRegionNumber = 0xFFFF;
-// The deadline of a region that waits for no collection.
-constexpr int64_t kNever = INT64_MAX;
-
-namespace heap_detail {
-// What moves on with every collection. Owned by the collector (collector.cpp); the
-// heap's set-up and release move `generation` on too.
-struct CollectionClock {
-  // Grows with every collection and every set-up of the heap, never goes back.
-  uint64_t generation = 1;
-  // The epoch that checked builds stamp every Value with: a Value of another epoch is
-  // stale, but for one into a name region.
-  uint32_t epoch = 1;
-};
-extern CollectionClock gClock;
-}  // namespace heap_detail
-
-namespace heap_detail {
-// The heap's tables by selector, which the inline accessors of cells read with one
-// lookup at a fixed address. Zero until the heap is set up. Owned by the regions
-// (heap_regions.cpp), which set a selector's entries up with its region and move them on
-// when the region goes; the blocks keep `blockMem`, SetRef and the collector the counts
-// and marks. The heap's release resets the entries of every selector handed out.
-struct SelectorTables {
-  // The host address of every region's block.
-  uint8_t* blockMem[65536];
-  // Region numbers; a reference between regions of different age is noted for the
-  // collector. Name regions, the reserve and selectors without a region read as
-  // kNoRegionNumber.
-  uint16_t regionNumber[65536];
-  // How many reference fields of name records point into that region, so that a
-  // collection scans the name regions only when some record refers into the region it
-  // collects. Kept by SetRef and by the collector; entry 0, for null, counts nothing.
-  uint32_t nameRecordRefs[65536];
-  // Set when a reference field of a cell of that region was written after the cell was
-  // made (cleared when the region is made). A collection in place follows the map of the
-  // region's references that its last collection made only while this is clear.
-  bool cellsWritten[65536];
-  // Moves on whenever the cells of the selector's region may move (RegionEnds).
-  uint32_t regionEnds[65536];
-  // The selector of the newest cell region (0 without a heap), kept by the heap at every
-  // change of its cell chain.
-  uint16_t newestCellSelector;
-};
-extern SelectorTables gSelectorTables;
-}  // namespace heap_detail
-
 // Checked builds verify every reference on dereference.
 uint8_t* CheckedCellPtr(Value cell);
 
 // The address of the cell that a raw reference names, unchecked.
-inline uint8_t* RawCellPtr(uint32_t raw) { return heap_detail::gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
+inline uint8_t* RawCellPtr(uint32_t raw) { return gHeap.selectors.blockMem[raw >> 16] + (raw & 0xFFFF); }
 
 // The address of a cell's first byte.
 inline uint8_t* CellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
   return CheckedCellPtr(cell);
 #else
-  return heap_detail::gSelectorTables.blockMem[cell.selector()] + cell.offset();
+  return gHeap.selectors.blockMem[cell.selector()] + cell.offset();
 #endif
 }
 
@@ -166,7 +120,7 @@ inline uint8_t TagOf(Value cell) { return *CellPtr(cell); }
 
 // Tells the collector that bytes of the cell were changed other than through SetRef (which
 // tells it itself), so that it scans the cell's region again at its next collection.
-inline void NoteCellsWritten(Value cell) { heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true; }
+inline void NoteCellsWritten(Value cell) { gHeap.selectors.cellsWritten[cell.selector()] = true; }
 
 // A multi-byte store into a cell, through the field's own type unaligned. A store through a
 // byte pointer or memcpy may change any object for all the compiler knows, so that every
@@ -211,7 +165,7 @@ inline Value GetRef(Value cell, unsigned off) {
 // Whether the cell lies in the newest cell region. Operand cells and frames are reused
 // only from there, which keeps every operand and frame chain youngest at its top.
 inline bool IsInNewestRegion(Value cell) {
-  return cell.selector() == heap_detail::gSelectorTables.newestCellSelector;
+  return cell.selector() == gHeap.selectors.newestCellSelector;
 }
 void NoteCrossRegionRef(Value cell, uint32_t raw);
 #if TAVRINO_CHECK_REFS
@@ -228,7 +182,7 @@ inline void SetRef(Value cell, unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(v);
 #endif
-  heap_detail::SelectorTables& tables = heap_detail::gSelectorTables;
+  heap_detail::SelectorTables& tables = gHeap.selectors;
   uint32_t raw = v.raw();
   const uint16_t sel = cell.selector();
   uint8_t* field = CellPtr(cell) + off;
@@ -276,7 +230,7 @@ void CheckNameRecordCell(Value cell);
   uint32_t old;
   std::memcpy(&old, field, 4);
   if ((old ^ v.raw()) >> 16) return false;
-  heap_detail::gSelectorTables.cellsWritten[record.selector()] = true;
+  gHeap.selectors.cellsWritten[record.selector()] = true;
   StoreCellBytes(field, v.raw());
   return true;
 }
@@ -290,16 +244,16 @@ class CellRefWriter {
       : cell_(cell),
         p_(CellPtr(cell)),
         sel_(cell.selector()),
-        here_(heap_detail::gSelectorTables.regionNumber[cell.selector()]) {
+        here_(gHeap.selectors.regionNumber[cell.selector()]) {
 #if TAVRINO_CHECK_REFS
     if (here_ == kNoRegionNumber) CheckedCellRefWriterMisuse();
 #endif
-    heap_detail::gSelectorTables.cellsWritten[sel_] = true;
+    gHeap.selectors.cellsWritten[sel_] = true;
   }
   [[gnu::always_inline]] void Set(unsigned off, Value v) {
     const uint32_t raw = Store(off, v);
     if ((raw >> 16) == sel_) return;
-    const uint16_t target = heap_detail::gSelectorTables.regionNumber[raw >> 16];
+    const uint16_t target = gHeap.selectors.regionNumber[raw >> 16];
     if (target != here_ && target != kNoRegionNumber) NoteCrossRegionRef(cell_, raw);
   }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "core/codes/error_numbers.h"
 #include "core/heap/cell_layout.h"
@@ -113,6 +114,13 @@ template <class Fn>
 void ForEachCollectedRef(const uint8_t* p, Fn fn) {
   ForEachRefField<true>(p, fn);
 }
+
+// The reference fields of a cell that is a root of its own (a turtle: core/heap/roots.h),
+// in the order the collector forwards them at every collection; the last links the cell to
+// the next of its chain. A turtle copied is scanned only for its link, as any other cell.
+constexpr unsigned kOwnRootFields[] = {turtle::kShape, turtle::kTintCache, turtle::kNextTold, turtle::kNext};
+constexpr unsigned kOwnRootLink = turtle::kNext;
+static_assert(kOwnRootFields[std::size(kOwnRootFields) - 1] == kOwnRootLink);
 
 // The reference fields of a name record.
 constexpr unsigned kNameRecordRefFields[] = {name_record::kName, name_record::kValue,

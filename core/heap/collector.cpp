@@ -19,8 +19,6 @@
 namespace tav {
 
 namespace heap_detail {
-CollectionClock gClock;
-
 namespace {
 
 [[noreturn, gnu::noinline]] void CopyOverflow() { InternalError(kInternalHeapCheckFailed); }
@@ -35,10 +33,10 @@ namespace {
 
 // CopyCell for the kinds of varying size and the rare ones.
 [[gnu::noinline]] uint32_t CopyOtherCell(uint8_t* p) {
-  Region* d = gHeap.collection.to;
+  Region* d = gHeap.regions.collection.to;
   uint32_t used = d->used, size = CellSize(p);
   if (used + size > d->capacity) CopyOverflow();
-  uint8_t* dst = gHeap.collection.toMem + used;
+  uint8_t* dst = gHeap.regions.collection.toMem + used;
   std::memcpy(dst, p, size);
   uint32_t moved = (uint32_t(d->block) << 16) | used;
   d->used = static_cast<uint16_t>(used + size);
@@ -52,10 +50,10 @@ namespace {
 
 template <uint32_t kSize>
 [[gnu::always_inline]] inline uint32_t CopyFixedCell(uint8_t* p) {
-  Region* d = gHeap.collection.to;
+  Region* d = gHeap.regions.collection.to;
   uint32_t used = d->used;
   if (used + kSize > d->capacity) CopyOverflow();
-  std::memcpy(gHeap.collection.toMem + used, p, kSize);
+  std::memcpy(gHeap.regions.collection.toMem + used, p, kSize);
   uint32_t moved = (uint32_t(d->block) << 16) | used;
   d->used = static_cast<uint16_t>(used + kSize);
   LeaveForward(p, kSize, moved);
@@ -114,13 +112,13 @@ SamePlaces gSame;
 // time (kCopy); any other reference as it is.
 template <Pass P = Pass::kCopy>
 [[gnu::always_inline]] inline uint32_t ForwardRaw(uint32_t raw) {
-  if (raw == 0 || (raw >> 16) != gHeap.collection.fromSel) return raw;
+  if (raw == 0 || (raw >> 16) != gHeap.regions.collection.fromSel) return raw;
   if constexpr (P != Pass::kCopy) {
     // The region's selector and memory are the destination's already.
-    MeetInPlace(raw & 0xFFFF, gHeap.collection.toMem);
+    MeetInPlace(raw & 0xFFFF, gHeap.regions.collection.toMem);
     return raw;
   } else {
-    uint8_t* p = gHeap.collection.fromMem + (raw & 0xFFFF);
+    uint8_t* p = gHeap.regions.collection.fromMem + (raw & 0xFFFF);
     if (p[0] == kTagForwarded) return Rd32(p + forwarded::kNewAddress);
     return CopyCell(p);
   }
@@ -140,11 +138,12 @@ template <Pass P = Pass::kCopy>
 template <Pass P = Pass::kCopy>
 [[gnu::always_inline]] inline void ForwardField(uint8_t* cell, unsigned off) {
   if constexpr (P == Pass::kCopy) {
-    ForwardFieldFrom(cell, off, gHeap.collection.fromSel, gHeap.collection.fromMem);
+    ForwardFieldFrom(cell, off, gHeap.regions.collection.fromSel, gHeap.regions.collection.fromMem);
   } else {
     // The check leaves the field as it is; only the selector half tells whether it meets
     // a cell of the region.
-    if (Rd16(cell + off + 2) == gHeap.collection.fromSel) MeetInPlace(Rd16(cell + off), gHeap.collection.toMem);
+    if (Rd16(cell + off + 2) == gHeap.regions.collection.fromSel)
+      MeetInPlace(Rd16(cell + off), gHeap.regions.collection.toMem);
   }
 }
 
@@ -153,31 +152,31 @@ inline void ForwardVar(Value* v) {
   HeapAccess::Refresh(*v, ForwardRaw<P>(v->raw()));
 }
 
-uint8_t* MemOf(uint32_t raw) { return gSelectorTables.blockMem[raw >> 16] + (raw & 0xFFFF); }
+uint8_t* MemOf(uint32_t raw) { return gHeap.selectors.blockMem[raw >> 16] + (raw & 0xFFFF); }
 
 // Whether a cell lies in a region older than the one collected (its copies in the
 // destination count as the region's own).
 inline bool OlderThanCollected(uint32_t raw) {
   uint16_t sel = static_cast<uint16_t>(raw >> 16);
-  if (sel == gHeap.collection.fromSel || sel == gHeap.collection.toSel) return false;
-  const Region* r = gHostBlocks.blocks[sel].region;
-  return r && !(r->kind & kNameRegionKind) && r->number < gHeap.collection.fromNumber;
+  if (sel == gHeap.regions.collection.fromSel || sel == gHeap.regions.collection.toSel) return false;
+  const Region* r = gHeap.host.blocks[sel].region;
+  return r && !(r->kind & kNameRegionKind) && r->number < gHeap.regions.collection.fromNumber;
 }
 
 // Written cells of the copied region move with it, or go when they died. (After a
 // collection in place every cell lived and kept its address.)
 void RemapWrittenCells() {
   std::vector<uint32_t> moved;
-  for (auto it = gHeap.written.begin(); it != gHeap.written.end();) {
-    if ((*it >> 16) != gHeap.collection.fromSel) {
+  for (auto it = gHeap.regions.written.begin(); it != gHeap.regions.written.end();) {
+    if ((*it >> 16) != gHeap.regions.collection.fromSel) {
       ++it;
       continue;
     }
-    const uint8_t* p = gHeap.collection.fromMem + (*it & 0xFFFF);
+    const uint8_t* p = gHeap.regions.collection.fromMem + (*it & 0xFFFF);
     if (p[0] == kTagForwarded) moved.push_back(Rd32(p + forwarded::kNewAddress));
-    it = gHeap.written.erase(it);
+    it = gHeap.regions.written.erase(it);
   }
-  gHeap.written.insert(moved.begin(), moved.end());
+  gHeap.regions.written.insert(moved.begin(), moved.end());
 }
 
 // Asks for both lines of a cell that may straddle two, for writing or for reading.
@@ -205,19 +204,26 @@ void ForwardOperandChains() {
   }
 }
 
-// 2. The turtles, and 3. the template's shape.
+// 2. The roots of their own (core/heap/roots.h): the chain's variable, every cell of the
+// chain in turn, and 3. the cell off the chain. Of the cell off the chain (the turtles'
+// template) only the first field is ever set: it is on no chain and is never told or
+// tinted, so that its other fields are null and forwarding them changes nothing.
 template <Pass P>
-void ForwardTurtles() {
-  ForwardVar<P>(&gTurtleRoots.turtleList);
-  for (uint32_t c = gTurtleRoots.turtleList.raw(); c;) {
+[[gnu::always_inline]] inline void ForwardOwnRootFields(uint8_t* p) {
+  for (unsigned field : kOwnRootFields) ForwardField<P>(p, field);
+}
+
+template <Pass P>
+void ForwardOwnRoots() {
+  const OwnRoots* own = gHeap.roots.own;
+  if (!own) return;
+  ForwardVar<P>(own->chain);
+  for (uint32_t c = own->chain->raw(); c;) {
     uint8_t* p = MemOf(c);
-    ForwardField<P>(p, turtle::kShape);
-    ForwardField<P>(p, turtle::kTintCache);
-    ForwardField<P>(p, turtle::kNextTold);
-    ForwardField<P>(p, turtle::kNext);
-    c = Rd32(p + turtle::kNext);
+    ForwardOwnRootFields<P>(p);
+    c = Rd32(p + kOwnRootLink);
   }
-  if (gTurtleRoots.defaultTurtle) ForwardField<P>(MemOf(gTurtleRoots.defaultTurtle.raw()), turtle::kShape);
+  if (*own->pattern) ForwardOwnRootFields<P>(MemOf(own->pattern->raw()));
 }
 
 // 4. Frame chains: their tops, the same way as the operand chains.
@@ -233,7 +239,7 @@ void ForwardFrameChains() {
 // The written cells of older regions.
 template <Pass P>
 void ForwardWrittenCells() {
-  for (uint32_t c : gHeap.written) {
+  for (uint32_t c : gHeap.regions.written) {
     if (!OlderThanCollected(c)) continue;
     uint8_t* p = MemOf(c);
     ForEachCollectedRef(p, [p](unsigned field) { ForwardField<P>(p, field); });
@@ -250,8 +256,8 @@ void ForwardWrittenCells() {
 // ForwardVar does, which stamps it with the collection's epoch.
 template <Pass P>
 void ForwardRegisteredVariables() {
-  const uint16_t fromSel = gHeap.collection.fromSel;
-  Value* const marker = &gRootTables.manyMarker;
+  const uint16_t fromSel = gHeap.regions.collection.fromSel;
+  Value* const marker = &gHeap.roots.manyMarker;
   HeapAccess::Refresh(*marker, uint32_t{fromSel} << 16);
   auto forward = [fromSel](Value* v) {
     const uint32_t raw = v->raw();
@@ -261,7 +267,7 @@ void ForwardRegisteredVariables() {
     if (v->selector() == fromSel) HeapAccess::Refresh(*v, ForwardRaw<P>(raw));
 #endif
   };
-  for (const RootEntry* e = gRootTables.rootStack, *end = gRootTables.rootStack + gRootTables.depth; e != end; ++e) {
+  for (const RootEntry* e = gHeap.roots.rootStack, *end = gHeap.roots.rootStack + gHeap.roots.depth; e != end; ++e) {
     Value* const v = e->single;
     if (v->selector() != fromSel) [[likely]] {
 #if TAVRINO_CHECK_REFS
@@ -282,26 +288,28 @@ void ForwardRegisteredVariables() {
 // stay listed for the selector, which the destination takes over.)
 template <Pass P>
 void ForwardNameRecords() {
-  if (gSelectorTables.nameRecordRefs[gHeap.collection.fromSel]) {
-    TidyNameRecordList(gHeap.collection.fromSel);
-    std::vector<uint32_t>& records = gNotes.nameRecordsInto[gHeap.collection.fromSel];
+  if (gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel]) {
+    TidyNameRecordList(gHeap.regions.collection.fromSel);
+    std::vector<uint32_t>& records = gHeap.notes.nameRecordsInto[gHeap.regions.collection.fromSel];
     // The list is tidy, so every record on it refers into the destination afterwards: a
     // destination without a list of its own (any but a merge's) takes it as it stands.
-    [[maybe_unused]] const bool takeList = P == Pass::kCopy && gNotes.nameRecordsInto[gHeap.collection.toSel].empty();
+    [[maybe_unused]] const bool takeList =
+        P == Pass::kCopy && gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].empty();
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
       for (unsigned field : kNameRecordRefFields)
-        if ((Rd32(p + field) >> 16) == gHeap.collection.fromSel) ForwardField<P>(p, field);
+        if ((Rd32(p + field) >> 16) == gHeap.regions.collection.fromSel) ForwardField<P>(p, field);
       if constexpr (P == Pass::kCopy)
-        if (!takeList) NoteNameRecordInto(record, gHeap.collection.toSel);
+        if (!takeList) NoteNameRecordInto(record, gHeap.regions.collection.toSel);
     }
     if constexpr (P == Pass::kCopy) {
-      if (takeList) gNotes.nameRecordsInto[gHeap.collection.toSel].swap(records);
-      gSelectorTables.nameRecordRefs[gHeap.collection.toSel] += gSelectorTables.nameRecordRefs[gHeap.collection.fromSel];
-      gSelectorTables.nameRecordRefs[gHeap.collection.fromSel] = 0;
+      if (takeList) gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].swap(records);
+      gHeap.selectors.nameRecordRefs[gHeap.regions.collection.toSel] +=
+          gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel];
+      gHeap.selectors.nameRecordRefs[gHeap.regions.collection.fromSel] = 0;
     }
   }
-  if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.collection.fromSel);
+  if constexpr (P == Pass::kCopy) ForgetNameRecordList(gHeap.regions.collection.fromSel);
 }
 
 // The kinds of cell whose reference fields change only through SetRef and its kin, which
@@ -316,7 +324,8 @@ inline bool IncomingCheckHolds(const Region* r) {
   const IncomingCheck& c = r->incomingCheck;
   if (!c.valid || r->incomingChanged || gSame.end != c.endBefore) return false;
   for (unsigned i = 0; i < c.sources; ++i)
-    if (gSelectorTables.cellsWritten[c.sourceSel[i]] || gNotes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
+    if (gHeap.selectors.cellsWritten[c.sourceSel[i]] ||
+        gHeap.notes.writtenCleared[c.sourceSel[i]] != c.sourceCleared[i])
       return false;
   return true;
 }
@@ -326,7 +335,7 @@ inline bool IncomingCheckHolds(const Region* r) {
 inline bool MayRememberIncomingCheck(const Region* r) {
   if (r->incoming.size() > kIncomingCheckSources) return false;
   for (const auto& entry : r->incoming)
-    if (gSelectorTables.cellsWritten[entry.first]) return false;
+    if (gHeap.selectors.cellsWritten[entry.first]) return false;
   return true;
 }
 
@@ -335,7 +344,7 @@ void RememberIncomingCheck(Region* r, uint32_t endBefore) {
   c.sources = 0;
   for (const auto& entry : r->incoming) {
     c.sourceSel[c.sources] = entry.first;
-    c.sourceCleared[c.sources] = gNotes.writtenCleared[entry.first];
+    c.sourceCleared[c.sources] = gHeap.notes.writtenCleared[entry.first];
     ++c.sources;
   }
   c.endBefore = endBefore;
@@ -358,8 +367,8 @@ constexpr size_t kAhead = 16;
 // vectors and the collection's state.
 void ForwardListCopy(uint8_t* mem, const uint16_t* at, const uint16_t* end, const uint8_t* nextMem,
                      const uint16_t* next, const uint16_t* nextEnd) {
-  const uint16_t fromSel = gHeap.collection.fromSel;
-  uint8_t* const fromMem = gHeap.collection.fromMem;
+  const uint16_t fromSel = gHeap.regions.collection.fromSel;
+  uint8_t* const fromMem = gHeap.regions.collection.fromMem;
   for (; end - at > static_cast<ptrdiff_t>(kAhead); ++at) {
     FetchCell<true>(mem + at[kAhead]);
     ForwardCellCopy(mem + *at, fromSel, fromMem);
@@ -379,11 +388,11 @@ void ForwardListedCellsCopy(const IncomingLists& incoming) {
     const uint16_t* nextEnd = nullptr;
     const uint8_t* nextMem = nullptr;
     if (after != incoming.end()) {
-      nextMem = gSelectorTables.blockMem[after->first];
+      nextMem = gHeap.selectors.blockMem[after->first];
       next = after->second.data();
       nextEnd = next + std::min(after->second.size(), kAhead);
     }
-    ForwardListCopy(gSelectorTables.blockMem[it->first], offsets.data(), offsets.data() + offsets.size(), nextMem,
+    ForwardListCopy(gHeap.selectors.blockMem[it->first], offsets.data(), offsets.data() + offsets.size(), nextMem,
                     next, nextEnd);
   }
 }
@@ -395,11 +404,11 @@ template <bool kKinds = false>
   uint32_t kinds = 0;
   for (auto it = incoming.begin(); it != incoming.end(); ++it) {
     if (!gSame.ok) break;  // the check has failed already
-    uint8_t* mem = gSelectorTables.blockMem[it->first];
+    uint8_t* mem = gHeap.selectors.blockMem[it->first];
     const std::vector<uint16_t>& offsets = it->second;
     // Most lists are short: the first cells of the next one are fetched while this one ends.
     const auto after = std::next(it);
-    const uint8_t* nextMem = after != incoming.end() ? gSelectorTables.blockMem[after->first] : nullptr;
+    const uint8_t* nextMem = after != incoming.end() ? gHeap.selectors.blockMem[after->first] : nullptr;
     const size_t n = offsets.size(), nextN = nextMem ? after->second.size() : 0;
     for (size_t i = 0; i < n; ++i) {
       const size_t ahead = i + kAhead;
@@ -427,14 +436,14 @@ template <bool kKinds = false>
 // walks them anyway and checks that what it remembered tells the same.
 template <Pass P>
 void ForwardIncomingCells() {
-  Region* r = gHeap.collection.from;
+  Region* r = gHeap.regions.collection.from;
   if constexpr (P == Pass::kCopy) {
     ForwardListedCellsCopy(r->incoming);
   } else {
     if (!gSame.ok) return;
     const uint32_t endBefore = gSame.end, endRemembered = r->incomingCheck.endAfter;
     const bool remembered = IncomingCheckHolds(r);
-    if (remembered && !gHeap.stress) {
+    if (remembered && !gHeap.regions.stress) {
       gSame.end = endRemembered;
       return;
     }
@@ -456,7 +465,7 @@ template <Pass P = Pass::kCopy>
 void ForwardRoots(bool mayMerge) {
   static_assert(P != Pass::kCheckCells, "the roots of a collection in place are met by its check");
   ForwardOperandChains<P>();
-  ForwardTurtles<P>();
+  ForwardOwnRoots<P>();
   ForwardFrameChains<P>();
   ForwardWrittenCells<P>();
   if constexpr (P == Pass::kCheck)
@@ -489,9 +498,9 @@ template <Pass P, bool kMap = false>
       uint8_t* q = st.fromMem + Rd16(p + off);
       Wr32(p + off, q[0] == kTagForwarded ? Rd32(q + forwarded::kNewAddress) : CopyCell(q));
     }
-  } else if (gSelectorTables.regionNumber[sel] < st.number) {
+  } else if (gHeap.selectors.regionNumber[sel] < st.number) {
     if constexpr (P == Pass::kCheckCells || kMap)
-      gHeap.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
+      gHeap.regions.collection.to->refs.older.emplace_back(here, static_cast<uint16_t>(here + off));
     if constexpr (P != Pass::kCheckCells) NoteIncoming(Rd32(p + off), st.toSel, here);
   }
 }
@@ -504,8 +513,8 @@ template <Pass P, bool kMap = false>
 template <Pass P = Pass::kCopy, bool kMap = false>
 void ScanCopies(Region* d, uint32_t scan) {
   static_assert(!kMap || P == Pass::kCopy, "the scan in place makes its map anyway");
-  const ScanState st{gHeap.collection.fromSel, d->block, d->number, gHeap.collection.fromMem};
-  uint8_t* const toMem = gHeap.collection.toMem;
+  const ScanState st{gHeap.regions.collection.fromSel, d->block, d->number, gHeap.regions.collection.fromMem};
+  uint8_t* const toMem = gHeap.regions.collection.toMem;
   while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
     uint8_t* p = toMem + scan;
     const uint16_t here = static_cast<uint16_t>(scan);
@@ -546,7 +555,7 @@ void ScanCopies(Region* d, uint32_t scan) {
         }
         [[fallthrough]];
       default:
-        if constexpr (P == Pass::kCheckCells || kMap) gHeap.collection.to->refs.complete = false;
+        if constexpr (P == Pass::kCheckCells || kMap) gHeap.regions.collection.to->refs.complete = false;
         ForEachCollectedRef(p, [&](unsigned off) { ScanField<P, kMap>(st, p, off, here); });
         scan += CellSize(p);
         break;
@@ -559,8 +568,8 @@ void ScanCopies(Region* d, uint32_t scan) {
 // where they lie and belong to the other region.
 void TradeSelectors(Region* a, Region* b) {
   std::swap(a->block, b->block);
-  gHostBlocks.blocks[a->block].region = a;
-  gHostBlocks.blocks[b->block].region = b;
+  gHeap.host.blocks[a->block].region = a;
+  gHeap.host.blocks[b->block].region = b;
 }
 
 // Collects the region into `d`, a fresh region of its capacity, by leaving the cells where
@@ -572,17 +581,17 @@ void TradeSelectors(Region* a, Region* b) {
 // collection follows the map instead of scanning the cells again. In stress mode it scans
 // them anyway and checks that the map told the same.
 bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
-  const bool cellsWritten = heap_detail::gSelectorTables.cellsWritten[r->block];
-  const Collection copying = gHeap.collection;
+  const bool cellsWritten = gHeap.selectors.cellsWritten[r->block];
+  const Collection copying = gHeap.regions.collection;
   TradeSelectors(r, d);
-  gHeap.collection.fromSel = gHeap.collection.toSel = d->block;
-  gHeap.collection.fromMem = gHeap.collection.toMem = gSelectorTables.blockMem[d->block];
+  gHeap.regions.collection.fromSel = gHeap.regions.collection.toSel = d->block;
+  gHeap.regions.collection.fromMem = gHeap.regions.collection.toMem = gHeap.selectors.blockMem[d->block];
   d->used = r->used;
   // Back to the collection by copy that CollectRegion set up.
   auto undo = [&] {
     d->used = 0;
     TradeSelectors(r, d);
-    gHeap.collection = copying;
+    gHeap.regions.collection = copying;
     return false;
   };
   gSame = {0, true};
@@ -593,7 +602,7 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
   // A map made by the copy stands for the scan that the first collection in place after
   // it would make; that collection notes the references again, as after its scan.
   const bool noteAgain = !mapHolds || r->refs.madeByCopy;
-  if (mapHolds && !gHeap.stress) {
+  if (mapHolds && !gHeap.regions.stress) {
     // Nothing in the cells changed since their last collection: the notes of their
     // references into older regions stand as that collection left them.
     map = std::move(r->refs);
@@ -613,13 +622,13 @@ bool CollectInPlace(Region* r, Region* d, bool mayMerge) {
     // note of a reference since overwritten stays, and the lists hold them in the order
     // of the cells (a merge of their region since may have joined two lists).
     ClearNotesFrom(d->block);
-    NoteOlderReferences(map, d->block, gHeap.collection.toMem);
+    NoteOlderReferences(map, d->block, gHeap.regions.collection.toMem);
   }
   map.madeByCopy = false;
   // As in any region a collection makes, no cell was written since.
-  if (heap_detail::gSelectorTables.cellsWritten[d->block]) {
-    heap_detail::gSelectorTables.cellsWritten[d->block] = false;
-    ++gNotes.writtenCleared[d->block];
+  if (gHeap.selectors.cellsWritten[d->block]) {
+    gHeap.selectors.cellsWritten[d->block] = false;
+    ++gHeap.notes.writtenCleared[d->block];
   }
   return true;
 }
@@ -635,7 +644,7 @@ struct Destination {
 // both; otherwise a fresh region of the same capacity takes its place in the chain.
 Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold) {
   Region* o = r->older;
-  if (mayMerge && r->used < smallThreshold && o && uint32_t(r->used) + o->used < gHeap.mergeLimit) {
+  if (mayMerge && r->used < smallThreshold && o && uint32_t(r->used) + o->used < gHeap.regions.mergeLimit) {
     uint32_t capacity = uint32_t(o->used) + r->used;
     if (GrowBlock(o->block, kHeaderSize + capacity)) {
       o->capacity = static_cast<uint16_t>(capacity);
@@ -648,12 +657,13 @@ Destination ChooseDestination(Region* r, bool mayMerge, uint32_t smallThreshold)
 }
 
 void BeginCollection(Region* r, Region* d) {
-  gHeap.collecting = true;
+  gHeap.regions.collecting = true;
   ForgetLastIncoming();
-  gHeap.collection = {r, r->block, gSelectorTables.blockMem[r->block], d, gSelectorTables.blockMem[d->block], d->block, r->number};
-  ++gClock.epoch;
-  ++gClock.generation;
-  ++gHeap.collections;
+  gHeap.regions.collection = {r, r->block, gHeap.selectors.blockMem[r->block], d,
+                              gHeap.selectors.blockMem[d->block], d->block, r->number};
+  ++gHeap.clock.epoch;
+  ++gHeap.clock.generation;
+  ++gHeap.regions.collections;
 }
 
 // Moves the survivors into the destination, or leaves them where they lie when the
@@ -663,12 +673,12 @@ bool MoveSurvivors(Region* r, const Destination& dest, bool mayMerge) {
   // A region that a collection made and that has no phases (whose chain the copy
   // builds anew) may be collected in place.
   const bool mayGoInPlace =
-      !dest.merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.collectInPlace;
+      !dest.merged && mayMerge && r->phaseChain == 0 && r->compacted && gHeap.regions.collectInPlace;
   // The region is not prefetched: the newest was just written and is still in the cache,
   // and an older one is often mostly garbage by its deadline (a long word replaced by a
   // longer one), so bringing all of it in only slows the copy of the few survivors.
   const bool inPlace = mayGoInPlace && CollectInPlace(r, d, mayMerge);
-  if (inPlace) ++gHeap.collectionsInPlace;
+  if (inPlace) ++gHeap.regions.collectionsInPlace;
   if (!inPlace) {
     ForwardRoots(mayMerge);
     if (dest.merged) UnlinkRegion(r);  // after the younger regions were scanned through r's links
@@ -717,9 +727,9 @@ void HandOverIncoming(Region* r, Region* d, bool merged, bool inPlace) {
 // bitmaps go.
 void ReleaseDeadPhases(const Region* r) {
   for (uint32_t c = r->phaseChain; c;) {
-    uint8_t* p = gHeap.collection.fromMem + (c & 0xFFFF);
+    uint8_t* p = gHeap.regions.collection.fromMem + (c & 0xFFFF);
     if (p[0] == kTagPhase) {
-      ++gHeap.deletedImages;
+      ++gHeap.regions.deletedImages;
       ReleasePhaseBitmaps(p);
     }
     c = Rd32(p + phase::kNext);
@@ -729,8 +739,8 @@ void ReleaseDeadPhases(const Region* r) {
 void EndCollection(bool inPlace) {
   if (!inPlace) RemapWrittenCells();
   ForgetLastIncoming();
-  gHeap.collecting = false;
-  gHeap.collection = {};
+  gHeap.regions.collecting = false;
+  gHeap.regions.collection = {};
 }
 
 // Gives the collected region back. A destination that may merge is packed to its used
@@ -777,7 +787,7 @@ void CollectNewest(ChainHeadVar& head, uint32_t smallThreshold) {
 }
 
 void CollectOlderRegions(uint32_t smallThreshold) {
-  Region* cur = gHeap.cellRegions ? gHeap.cellRegions->older : nullptr;
+  Region* cur = gHeap.regions.cellRegions ? gHeap.regions.cellRegions->older : nullptr;
   while (cur) {
     Region* var = cur;
     Region* olderBefore = cur->older;
@@ -792,14 +802,14 @@ void CollectOlderRegions(uint32_t smallThreshold) {
 
 void RequeueAll() {
   EmptyQueue();
-  if (!gHeap.cellRegions) return;
-  for (Region* r = gHeap.cellRegions->older; r; r = r->older) QueueRegion(r);
+  if (!gHeap.regions.cellRegions) return;
+  for (Region* r = gHeap.regions.cellRegions->older; r; r = r->older) QueueRegion(r);
 }
 
 void StressCollect() {
   EmptyQueue();
-  CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
-  CollectOlderRegions(gHeap.mergeLimit);
+  CollectNewest(gHeap.regions.cellRegions, gHeap.regions.mergeLimit);
+  CollectOlderRegions(gHeap.regions.mergeLimit);
   RequeueAll();
   VerifyHeap();
 }

@@ -4,16 +4,16 @@
 // same result, and gives the old block back.
 //
 // Invariants:
-// - While a collection runs (`gHeap.collecting`) nothing allocates, and
-//   `gHeap.collection` names the region collected and its destination; otherwise it is
+// - While a collection runs (`gHeap.regions.collecting`) nothing allocates, and
+//   `gHeap.regions.collection` names the region collected and its destination; otherwise it is
 //   empty.
-// - The roots are forwarded in one fixed order (operand chains, turtles, the template's
-//   shape, frame chains, written cells, registered variables, name records, younger
-//   cells), which decides where the survivors lie: a region's `.mem` figures depend on
-//   it.
+// - The roots are forwarded in one fixed order (operand chains, the roots of their own:
+//   the turtles and their template, frame chains, written cells, registered variables,
+//   name records, younger cells), which decides where the survivors lie: a region's
+//   `.mem` figures depend on it.
 // - A collection in place ends exactly as the copy cell by cell would have: the same
 //   survivors at the same offsets, the same notes, the same figures.
-// - Every collection moves heap_detail::gClock on (its epoch and generation), and only a
+// - Every collection moves gHeap.clock on (its epoch and generation), and only a
 //   collection or a set-up of the heap does.
 
 #include <cstdint>

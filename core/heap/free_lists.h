@@ -1,6 +1,6 @@
 #pragma once
-// The free lists of operand cells and frames: cells popped from the operand and operator
-// stacks (core/heap/stacks.h), reused before new ones are allocated.
+// The free lists of operand cells and frames (gHeap.freeLists): cells popped from the
+// operand and operator stacks (core/heap/stacks.h), reused before new ones are allocated.
 //
 // Invariants:
 // - Each list holds only cells of the newest cell region, linked through their next
@@ -9,18 +9,6 @@
 //   region or move with it, and a list would name them where they were. For the same
 //   reason it forgets the innermost loop frame that core/heap/stacks.h remembers.
 // Owned by core/heap/stacks.cpp; the collector only empties it.
-
-#include "core/heap/value.h"
-
-namespace tav::stacks_detail {
-
-struct FreeLists {
-  Value operands;
-  Value frames;
-};
-extern FreeLists gFreeLists;
-
-}  // namespace tav::stacks_detail
 
 namespace tav {
 

@@ -25,24 +25,24 @@ namespace {
 }
 
 Region* NewNewest(Region* r) {
-  return CreateRegion(gHeap.maxRegion, r->kind, static_cast<uint16_t>(r->number + 1), 0, nullptr, r,
+  return CreateRegion(gHeap.regions.maxRegion, r->kind, static_cast<uint16_t>(r->number + 1), 0, nullptr, r,
                       false);
 }
 
 }  // namespace
 
 Value CleanIfNeeded(uint32_t n, Chain chain) {
-  if (gHeap.collecting) InternalError(kInternalHeapCheckFailed);
-  gHeap.allocationCounter += n;
-  ChainHeadVar& head = chain == Chain::kCells ? gHeap.cellRegions : gHeap.nameRegions;
+  if (gHeap.regions.collecting) InternalError(kInternalHeapCheckFailed);
+  gHeap.regions.allocationCounter += n;
+  ChainHeadVar& head = chain == Chain::kCells ? gHeap.regions.cellRegions : gHeap.regions.nameRegions;
 
-  if (gHeap.stress && chain == Chain::kCells) StressCollect();
+  if (gHeap.regions.stress && chain == Chain::kCells) StressCollect();
 
   if (FreeBytes(head) < n) {
-    if (chain == Chain::kCells) CollectNewest(head, gHeap.lowWater);
+    if (chain == Chain::kCells) CollectNewest(head, gHeap.regions.lowWater);
     Region* r = head;
     bool roomy = FreeBytes(r) >= n && r->used <= r->capacity - r->capacity / 5 &&
-                 (r->collections <= 20 || r->used <= gHeap.lowWater);
+                 (r->collections <= 20 || r->used <= gHeap.regions.lowWater);
     if (!roomy) {
       Region* fresh = NewNewest(r);
       if (!fresh && FreeBytes(r) < n) {
@@ -58,12 +58,12 @@ Value CleanIfNeeded(uint32_t n, Chain chain) {
         }
       }
     }
-  } else if (!gHeap.queue.empty() &&
-             static_cast<int64_t>(gHeap.allocationCounter) >= gHeap.queue.front().deadline) {
+  } else if (!gHeap.regions.queue.empty() &&
+             static_cast<int64_t>(gHeap.regions.allocationCounter) >= gHeap.regions.queue.front().deadline) {
     Region* q = QueueHead();
     Dequeue(q);
-    CollectRegion(q, true, gHeap.lowWater);
-    if (q && !q->queued && q != gHeap.cellRegions) QueueRegion(q);
+    CollectRegion(q, true, gHeap.regions.lowWater);
+    if (q && !q->queued && q != gHeap.regions.cellRegions) QueueRegion(q);
   }
 
   Region* r = head;
@@ -78,25 +78,25 @@ Value AllocateCellsWithoutCollecting(uint32_t n) { return TakeCellsWithoutCollec
 void LeaveRoomToRecover() {
   TakeInHostRefusal();
   // Once the memory held back for a refusal can be had again, the host gives again.
-  if (gHostBlocks.hostCeiling != UINT64_MAX && HoldBackAgain()) gHostBlocks.hostCeiling = UINT64_MAX;
-  const uint64_t room = gHostBlocks.recoveryRoom;
+  if (gHeap.host.hostCeiling != UINT64_MAX && HoldBackAgain()) gHeap.host.hostCeiling = UINT64_MAX;
+  const uint64_t room = gHeap.host.recoveryRoom;
   const uint64_t configured = ConfiguredLimit();
-  if (gHostBlocks.memoryInUse + room <= configured) {
-    gHostBlocks.limit = configured;
+  if (gHeap.host.memoryInUse + room <= configured) {
+    gHeap.host.limit = configured;
     return;
   }
   // Only what is live counts: garbage would otherwise raise the limit line by line.
   BigClean();
-  gHostBlocks.limit = std::min(std::max(configured, gHostBlocks.memoryInUse + room), gHostBlocks.hostCeiling);
+  gHeap.host.limit = std::min(std::max(configured, gHeap.host.memoryInUse + room), gHeap.host.hostCeiling);
 }
 
 void BigClean() {
   // A picture that cannot be made before the heap exists has nothing to clean for it.
-  if (!gHeap.initialised) return;
+  if (!gHeap.regions.initialised) return;
   EmptyQueue();
   for (int pass = 0; pass < 2; ++pass) {
-    CollectNewest(gHeap.cellRegions, gHeap.mergeLimit);
-    CollectOlderRegions(gHeap.mergeLimit);
+    CollectNewest(gHeap.regions.cellRegions, gHeap.regions.mergeLimit);
+    CollectOlderRegions(gHeap.regions.mergeLimit);
   }
   RequeueAll();
 }

@@ -10,8 +10,6 @@
 namespace tav {
 
 namespace heap_detail {
-SelectorTables gSelectorTables;
-
 namespace {
 
 // ---- Regions --------------------------------------------------------------------------
@@ -29,7 +27,7 @@ Region* NewRegionObject() {
 }
 
 void DeleteRegionObject(Region* r) {
-  if (gHeap.stress || gSpareRegions.size() >= kSpareRegions) {
+  if (gHeap.regions.stress || gSpareRegions.size() >= kSpareRegions) {
     delete r;
     return;
   }
@@ -51,23 +49,23 @@ void DropSpareRegions() {
 }
 
 void FreeReserve() {
-  FreeBlock(gHeap.reserveBlock);
-  GiveBackHandle(gHeap.reserveHandle);
-  gHeap.reserveBlock = gHeap.reserveHandle = 0;
-  gHeap.reserveCapacity = 0;
+  FreeBlock(gHeap.regions.reserveBlock);
+  GiveBackHandle(gHeap.regions.reserveHandle);
+  gHeap.regions.reserveBlock = gHeap.regions.reserveHandle = 0;
+  gHeap.regions.reserveCapacity = 0;
 }
 
 Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t collections,
                      Region* younger, Region* older, bool mayUseReserve) {
   uint32_t size = kHeaderSize + capacity;
   uint16_t h = AllocBlock(size);
-  if (!h && gHeap.reserveBlock && mayUseReserve) {
+  if (!h && gHeap.regions.reserveBlock && mayUseReserve) {
     FreeReserve();
     h = AllocBlock(size);
   }
   if (!h) return nullptr;
-  GrowSelectorTables(gHostBlocks.selectorsEnd);
-  const uint16_t handle = gHostBlocks.handles.Take();
+  GrowSelectorTables(gHeap.host.selectorsEnd);
+  const uint16_t handle = gHeap.host.handles.Take();
   if (!handle) {
     FreeBlock(h);
     return nullptr;
@@ -77,21 +75,21 @@ Region* CreateRegion(uint16_t capacity, uint16_t kind, uint16_t number, uint16_t
   r->kind = kind;
   r->capacity = capacity;
   r->number = number;
-  gSelectorTables.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
-  heap_detail::gSelectorTables.cellsWritten[h] = false;
-  ++gNotes.writtenCleared[h];
+  gHeap.selectors.regionNumber[h] = (kind & kNameRegionKind) ? kNoRegion : number;
+  gHeap.selectors.cellsWritten[h] = false;
+  ++gHeap.notes.writtenCleared[h];
   r->collections = collections;
   r->block = h;
   r->younger = younger;
   r->older = older;
   if (younger) younger->older = r;
   if (older) older->younger = r;
-  gHostBlocks.blocks[h].region = r;
+  gHeap.host.blocks[h].region = r;
   return r;
 }
 
 ChainHeadVar& ChainHead(const Region* r) {
-  return r->kind & kNameRegionKind ? gHeap.nameRegions : gHeap.cellRegions;
+  return r->kind & kNameRegionKind ? gHeap.regions.nameRegions : gHeap.regions.cellRegions;
 }
 
 void UnlinkRegion(Region* r) {
@@ -101,30 +99,30 @@ void UnlinkRegion(Region* r) {
   if (head == r) head = r->older;
   for (Region* y = r->younger; y; y = y->younger) {
     --y->number;
-    if (!(y->kind & kNameRegionKind)) gSelectorTables.regionNumber[y->block] = y->number;
+    if (!(y->kind & kNameRegionKind)) gHeap.selectors.regionNumber[y->block] = y->number;
   }
   r->younger = r->older = nullptr;
 }
 
 void FreeRegion(Region* r) {
   uint16_t h = r->block;
-  ++heap_detail::gSelectorTables.regionEnds[h];
-  gSelectorTables.regionNumber[h] = kNoRegion;
+  ++gHeap.selectors.regionEnds[h];
+  gHeap.selectors.regionNumber[h] = kNoRegion;
   // Its cells refer to nothing any more.
   ForgetLastIncoming();
-  for (uint16_t target : gNotes.feeds[h])
-    if (Region* z = gHostBlocks.blocks[target].region)
+  for (uint16_t target : gHeap.notes.feeds[h])
+    if (Region* z = gHeap.host.blocks[target].region)
       if (z->incoming.erase(h)) z->incomingChanged = true;
-  gNotes.feeds[h].clear();
+  gHeap.notes.feeds[h].clear();
   ForgetNameRecordList(h);
-  if (r->capacity > gHeap.reserveCapacity) {
-    if (gHeap.reserveBlock) FreeReserve();
-    if (gHeap.stress) std::memset(gHostBlocks.blocks[h].mem, kPoison, kBlockBytes);
-    gHeap.reserveBlock = h;
-    gHeap.reserveHandle = r->handle;
-    gHeap.reserveCapacity = r->capacity;
-    gHostBlocks.blocks[h].region = nullptr;
-    gSelectorTables.blockMem[h] = nullptr;  // the reserve holds no cells
+  if (r->capacity > gHeap.regions.reserveCapacity) {
+    if (gHeap.regions.reserveBlock) FreeReserve();
+    if (gHeap.regions.stress) std::memset(gHeap.host.blocks[h].mem, kPoison, kBlockBytes);
+    gHeap.regions.reserveBlock = h;
+    gHeap.regions.reserveHandle = r->handle;
+    gHeap.regions.reserveCapacity = r->capacity;
+    gHeap.host.blocks[h].region = nullptr;
+    gHeap.selectors.blockMem[h] = nullptr;  // the reserve holds no cells
     // The reserve stays allocated; it keeps its counted size.
   } else {
     FreeBlock(h);
@@ -135,11 +133,11 @@ void FreeRegion(Region* r) {
 
 // ---- The collection queue -------------------------------------------------------------
 
-Region* QueueHead() { return gHeap.queue.empty() ? nullptr : gHeap.queue.front().region; }
+Region* QueueHead() { return gHeap.regions.queue.empty() ? nullptr : gHeap.regions.queue.front().region; }
 
 void Dequeue(Region* r) {
   if (!r->queued) return;
-  gHeap.queue.Remove(r);
+  gHeap.regions.queue.Remove(r);
   r->queued = false;
   r->deadline = kNever;
 }
@@ -148,12 +146,12 @@ void QueueRegion(Region* r) {
   Dequeue(r);
   // collections x delayNumerator / divisor, rounded half away from zero (in integers: the
   // product is below 2^32).
-  const uint64_t product = uint64_t{r->collections} * gHeap.delayNumerator;
-  const uint64_t delay = (2 * product + HeapState::kDelayDivisor) / (2 * HeapState::kDelayDivisor);
-  r->deadline = static_cast<int64_t>(gHeap.allocationCounter) + static_cast<int64_t>(delay);
+  const uint64_t product = uint64_t{r->collections} * gHeap.regions.delayNumerator;
+  const uint64_t delay = (2 * product + RegionState::kDelayDivisor) / (2 * RegionState::kDelayDivisor);
+  r->deadline = static_cast<int64_t>(gHeap.regions.allocationCounter) + static_cast<int64_t>(delay);
   // After every region whose deadline is not greater.
-  r->queueOrder = ++gHeap.queuings;
-  gHeap.queue.Push(r);
+  r->queueOrder = ++gHeap.regions.queuings;
+  gHeap.regions.queue.Push(r);
   r->queued = true;
 }
 

@@ -9,10 +9,10 @@
 // Invariants:
 // - Cell regions are numbered from 1 (the oldest) up their chain, name regions from
 //   kFirstNameRegionNumber; a region that leaves its chain lowers the number of every
-//   younger one. gSelectorTables.regionNumber[selector] is the number of the cell region
+//   younger one. gHeap.selectors.regionNumber[selector] is the number of the cell region
 //   of the selector, and kNoRegion for a name region, the reserve or a selector without
 //   a region, so that comparing the age of two cells is one lookup each.
-// - The head of the cell chain is mirrored into gSelectorTables.newestCellSelector at
+// - The head of the cell chain is mirrored into gHeap.selectors.newestCellSelector at
 //   every change (ChainHeadVar), so that IsInNewestRegion is one comparison.
 // - A region is either the newest of its chain (never queued), or an older cell region,
 //   queued with a deadline while it waits, or a name region (never collected, never
@@ -26,8 +26,8 @@
 //   made only when every listed cell is of a kind whose fields change only through SetRef
 //   and its kin. It holds while `incomingChanged` stays clear and none of its source
 //   regions' cells was written since (their cellsWritten clear then and now, and not
-//   cleared between: gNotes.writtenCleared of the selector the same).
-// - gSelectorTables.regionEnds[selector] moves on whenever the cells of its region may
+//   cleared between: gHeap.notes.writtenCleared of the selector the same).
+// - gHeap.selectors.regionEnds[selector] moves on whenever the cells of its region may
 //   move, and only then.
 
 #include <algorithm>
@@ -36,7 +36,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/heap/cell_layout.h"
+namespace tav {
+
+// The region number of a name region, of the reserve and of a selector without a region.
+constexpr uint16_t kNoRegionNumber = 0xFFFF;
+// The deadline of a region that waits for no collection.
+constexpr int64_t kNever = INT64_MAX;
+
+}  // namespace tav
 
 namespace tav::heap_detail {
 
@@ -112,7 +119,7 @@ using IncomingLists =
 
 // What the check of a collection in place met in the younger cells that refer into the
 // region: from which end of the cells met before they were reached to which end after,
-// and the regions they lie in, each with gNotes.writtenCleared of its selector then.
+// and the regions they lie in, each with gHeap.notes.writtenCleared of its selector then.
 constexpr unsigned kIncomingCheckSources = 4;
 struct IncomingCheck {
   bool valid = false;
@@ -155,7 +162,7 @@ struct Region {
 };
 
 // The head of a region chain. The head of the cell chain mirrors its region's selector
-// into heap_detail::gSelectorTables.newestCellSelector at every change, so that IsInNewestRegion is one
+// into gHeap.selectors.newestCellSelector at every change, so that IsInNewestRegion is one
 // comparison; every write of a head goes through here.
 class ChainHeadVar {
  public:

@@ -8,19 +8,17 @@
 namespace tav {
 namespace heap_detail {
 
-RegionNotes gNotes;
-
 // The tables grow when a region is made, which is never while a collection runs, so no
 // entry of theirs is held while they grow.
 void GrowSelectorTables(uint32_t end) {
-  if (end <= gNotes.feeds.size()) return;
-  const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gNotes.feeds.size()));
-  gNotes.feeds.resize(size);
-  gNotes.nameRecordsInto.resize(size);
-  gNotes.writtenCleared.resize(size);
+  if (end <= gHeap.notes.feeds.size()) return;
+  const size_t size = std::min<size_t>(65536, std::max<size_t>(end, 2 * gHeap.notes.feeds.size()));
+  gHeap.notes.feeds.resize(size);
+  gHeap.notes.nameRecordsInto.resize(size);
+  gHeap.notes.writtenCleared.resize(size);
 }
 
-void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gNotes.nameRecordsInto[sel]); }
+void ForgetNameRecordList(uint16_t sel) { std::vector<uint32_t>().swap(gHeap.notes.nameRecordsInto[sel]); }
 
 // The list of the cells of `sourceSel` that refer into `t`, made when missing. A list
 // made for the destination of a collection takes the buffer of the collected region's
@@ -31,8 +29,9 @@ std::vector<uint16_t>& IncomingList(Region* t, uint16_t sourceSel) {
   if (added) {
     t->incomingChanged = true;
     NoteFeed(sourceSel, t->block);
-    if (gHeap.collecting && sourceSel == gHeap.collection.toSel && gHeap.collection.fromSel != gHeap.collection.toSel) {
-      auto old = t->incoming.find(gHeap.collection.fromSel);
+    if (gHeap.regions.collecting && sourceSel == gHeap.regions.collection.toSel &&
+        gHeap.regions.collection.fromSel != gHeap.regions.collection.toSel) {
+      auto old = t->incoming.find(gHeap.regions.collection.fromSel);
       if (old != t->incoming.end()) {
         it->second.swap(old->second);
         it->second.clear();
@@ -48,21 +47,21 @@ namespace {
 // first, and by address within a region. Records are forwarded in that order, so that
 // the survivors lie in the destination as the scan of all records would place them.
 inline uint32_t ScanOrderKey(uint32_t record) {
-  const uint16_t number = gHostBlocks.blocks[record >> 16].region->number;
+  const uint16_t number = gHeap.host.blocks[record >> 16].region->number;
   return (uint32_t(0xFFFFu - number) << 16) | (record & 0xFFFF);
 }
 
 }  // namespace
 
 void TidyNameRecordList(uint16_t sel) {
-  std::vector<uint32_t>& list = gNotes.nameRecordsInto[sel];
+  std::vector<uint32_t>& list = gHeap.notes.nameRecordsInto[sel];
   auto inScanOrder = [](uint32_t a, uint32_t b) { return ScanOrderKey(a) < ScanOrderKey(b); };
   // Mostly the list is in order from its last tidying.
   if (!std::is_sorted(list.begin(), list.end(), inScanOrder)) std::sort(list.begin(), list.end(), inScanOrder);
   list.erase(std::unique(list.begin(), list.end()), list.end());
   list.erase(std::remove_if(list.begin(), list.end(),
                             [sel](uint32_t record) {
-                              const uint8_t* p = gSelectorTables.blockMem[record >> 16] + (record & 0xFFFF);
+                              const uint8_t* p = gHeap.selectors.blockMem[record >> 16] + (record & 0xFFFF);
                               for (unsigned field : kNameRecordRefFields)
                                 if ((Rd32(p + field) >> 16) == sel) return false;
                               return true;
@@ -71,7 +70,7 @@ void TidyNameRecordList(uint16_t sel) {
 }
 
 void NoteNameRecordInto(uint32_t record, uint16_t sel) {
-  std::vector<uint32_t>& list = gNotes.nameRecordsInto[sel];
+  std::vector<uint32_t>& list = gHeap.notes.nameRecordsInto[sel];
   // A record listed among the last few is listed: the inputs of a procedure that calls
   // itself are bound and unbound in turn, a handful of records over and over.
   constexpr size_t kLookBack = 8;
@@ -114,7 +113,7 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
           break;
         }
       if (!list) {
-        region = gHostBlocks.blocks[sel].region;
+        region = gHeap.host.blocks[sel].region;
         list = &IncomingList(region, sourceSel);
         targets[next] = {sel, region, list};
         next = (next + 1) % kTargets;
@@ -131,8 +130,8 @@ void NoteOlderReferences(const ReferenceMap& map, uint16_t sourceSel, const uint
 // Clears the notes of the cells of `source` in the older regions' lists (their buffers are
 // kept for the notes that follow).
 void ClearNotesFrom(uint16_t source) {
-  for (uint16_t target : gNotes.feeds[source])
-    if (Region* z = gHostBlocks.blocks[target].region) {
+  for (uint16_t target : gHeap.notes.feeds[source])
+    if (Region* z = gHeap.host.blocks[target].region) {
       auto it = z->incoming.find(source);
       if (it != z->incoming.end() && !it->second.empty()) {
         it->second.clear();
@@ -145,12 +144,12 @@ namespace {
 
 [[gnu::noinline]] void NoteNewCrossRegionRef(Value cell, uint32_t raw, NotedCell& noted) {
   uint8_t* p = CellPtr(cell);
-  uint16_t target = gSelectorTables.regionNumber[raw >> 16], here = gSelectorTables.regionNumber[cell.selector()];
+  uint16_t target = gHeap.selectors.regionNumber[raw >> 16], here = gHeap.selectors.regionNumber[cell.selector()];
   switch (p[0]) {
     case kTagFrame:
     case kTagOperand:
       // An operand cell or frame now points to a younger cell.
-      if (target > here && target != kNoRegion) gHeap.written.insert(cell.raw());
+      if (target > here && target != kNoRegion) gHeap.regions.written.insert(cell.raw());
       [[fallthrough]];
     case kTagList:
     case kTagWord:
@@ -158,7 +157,7 @@ namespace {
     case kTagSavedBinding:
       if (target < here) {
         NoteIncoming(raw, cell.selector(), cell.offset());
-        noted = {cell.raw(), static_cast<uint16_t>(raw >> 16), gNotes.notedStamp};
+        noted = {cell.raw(), static_cast<uint16_t>(raw >> 16), gHeap.notes.notedStamp};
       }
       break;
     default: break;
@@ -175,8 +174,8 @@ void NoteCrossRegionRef(Value cell, uint32_t raw) {
   // into is still the older one.
   const uint16_t into = static_cast<uint16_t>(raw >> 16);
   NotedCell& noted =
-      gNotes.notedCells[((cell.raw() ^ (uint32_t(into) * 0x9E3779B1u)) * 2654435761u) >> (32 - kNotedCellsBits)];
-  if (noted.cell == cell.raw() && noted.target == into && noted.stamp == gNotes.notedStamp) return;
+      gHeap.notes.notedCells[((cell.raw() ^ (uint32_t(into) * 0x9E3779B1u)) * 2654435761u) >> (32 - kNotedCellsBits)];
+  if (noted.cell == cell.raw() && noted.target == into && noted.stamp == gHeap.notes.notedStamp) return;
   NoteNewCrossRegionRef(cell, raw, noted);
 }
 

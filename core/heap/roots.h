@@ -15,34 +15,12 @@
 // is made at almost every step of the evaluator.
 
 #include <cstddef>
-#include <source_location>
 #include <vector>
 
+#include "core/heap/heap_state.h"
 #include "core/heap/value.h"
 
 namespace tav {
-
-constexpr int kRootStackSize = 150;
-constexpr int kTempTableSize = 16;
-
-#if TAVRINO_CHECK_REFS
-using RootPlace = std::source_location;
-#else
-// Nothing, in the shape of std::source_location's default argument.
-struct RootPlace {
-  static constexpr RootPlace current() { return {}; }
-};
-#endif
-
-// An entry registers one variable, or every element of a vector. A vector's entry points
-// to the tables' `manyMarker` as its variable, which the collector sets to the selector of
-// the region it collects before it walks the stack: one comparison of each entry's
-// variable then tells both the variables into the region and the vectors from the rest.
-struct RootEntry {
-  Value* single = nullptr;              // the variable, or the marker of a vector
-  std::vector<Value>* many = nullptr;   // the vector, or null
-  [[no_unique_address]] RootPlace where;
-};
 
 // The raw operations, for permanent registrations and for catch points.
 void PushRoot(Value* variable, RootPlace where = RootPlace::current());
@@ -52,33 +30,21 @@ const RootEntry& RootStackEntry(int index);  // 0 = the oldest
 // A catch point cuts the root stack back to the depth it saved.
 void CutRootStack(int depth);
 
-// The three tables. Owned by roots.cpp; ResetRootTables empties them, and a catch point
-// cuts the root stack back to the depth it saved.
-struct RootTables {
-  RootEntry rootStack[kRootStackSize];  // `RootStack`, the oldest entry first
-  int depth = 0;                        // its entries in use
-  Value* tempSt[kTempTableSize];        // `TempSt`; entry 0 is `Stack`
-  int tempStCount = 0;
-  Value* tempOp[kTempTableSize];        // `TempOp`; entry 0 is `OpStack`
-  int tempOpCount = 0;
-  Value manyMarker;                     // what a vector's entry points to (see RootEntry)
-};
-extern RootTables gRootTables;
 [[noreturn]] void RootStackOverflow();
 [[noreturn]] void RootStackMisuse();
 
 class Root {
  public:
   explicit Root(Value v = Value(), RootPlace where = RootPlace::current()) : value_(v) {
-    if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
-    depth_ = gRootTables.depth;
-    gRootTables.rootStack[gRootTables.depth++] = {&value_, nullptr, where};
+    if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
+    depth_ = gHeap.roots.depth;
+    gHeap.roots.rootStack[gHeap.roots.depth++] = {&value_, nullptr, where};
   }
   ~Root() {
     // A catch point may already have cut the stack below us; otherwise we are on top.
-    if (gRootTables.depth > depth_) {
-      if (gRootTables.depth != depth_ + 1) RootStackMisuse();
-      --gRootTables.depth;
+    if (gHeap.roots.depth > depth_) {
+      if (gHeap.roots.depth != depth_ + 1) RootStackMisuse();
+      --gHeap.roots.depth;
     }
   }
   Root(const Root&) = delete;
@@ -130,15 +96,24 @@ Value* TempOpEntry(int index);  // 0 = `OpStack`
 // Start-up: empties all three tables.
 void ResetRootTables();
 
-// The turtles' roots: the first turtle of the turtle list, and the template every new
-// turtle copies. The collector visits them in an order of their own (after the operand
-// chains), which decides where the surviving turtles lie. Owned by the heap's set-up
-// (cell_heap.cpp), which registers both, the list first, and empties them on release;
-// the turtles (graphics/) change them.
-struct TurtleRoots {
-  Value turtleList;     // `TurtleList`
-  Value defaultTurtle;  // `DefaultTurtle`
+// Roots of their own: a chain of cells that a unit above the heap keeps, and one cell off
+// the chain that new cells of the chain are copied from (the turtles and their template,
+// graphics/turtle_roots.h). Their cells are written whole, by the program, by project
+// files and by extension libraries, so no note tells where their references point: the
+// collector forwards them at every collection instead, in one place of its fixed order
+// (core/heap/collector.h): the variable of the chain's first cell, then every cell's
+// fields of kOwnRootFields (core/heap/cell_walk.h) in their order, the last of which links
+// the cell to the next, then the same fields of the cell off the chain. Both variables
+// are registered roots besides: every set-up of the heap pushes them on the root stack
+// right after the stacks, the chain's first, and as its last step makes the cell off the
+// chain; every release empties both.
+struct OwnRoots {
+  Value* chain;            // the chain's first cell, or null
+  Value* pattern;          // the cell off the chain, or null
+  Value (*makePattern)();  // the set-up's new cell for `pattern`; allocates
 };
-extern TurtleRoots gTurtleRoots;
+// The one unit that keeps roots of its own registers them while no heap is set up, so
+// that the heap set up next has them; null takes them out again.
+void RegisterOwnRoots(const OwnRoots* roots);
 
 }  // namespace tav

@@ -10,11 +10,7 @@
 
 namespace tav {
 
-Stacks gStacks;
-
 namespace stacks_detail {
-
-FreeLists gFreeLists;
 
 Value NewOperandCell() {
   Value cell = CleanIfNeeded(operand_cell::kSize, Chain::kCells);
@@ -36,19 +32,17 @@ Value NewFrameCell() {
 
 }  // namespace stacks_detail
 
-using stacks_detail::gFreeLists;
-
 void EmptyFreeLists() {
-  gFreeLists = {};
+  gHeap.freeLists = {};
   ForgetInnermostLoop();
 }
 
 namespace {
 
 Value TakeFrameCell() {
-  if (gFreeLists.frames) {
-    Value cell = gFreeLists.frames;
-    gFreeLists.frames = GetRef(cell, frame::kNext);
+  if (gHeap.freeLists.frames) {
+    Value cell = gHeap.freeLists.frames;
+    gHeap.freeLists.frames = GetRef(cell, frame::kNext);
     return cell;
   }
   return stacks_detail::NewFrameCell();
@@ -57,18 +51,18 @@ Value TakeFrameCell() {
 }  // namespace
 
 void InitStacks() {
-  gStacks.stack = Value();
+  gHeap.stacks.stack = Value();
   SetOperatorChain(Value());
-  gFreeLists.operands = Value();
-  gFreeLists.frames = Value();
-  gStacks.procedureDepth = 0;
-  PushTempSt(&gStacks.stack);
-  PushTempOp(&gStacks.opStack);
+  gHeap.freeLists.operands = Value();
+  gHeap.freeLists.frames = Value();
+  gHeap.stacks.procedureDepth = 0;
+  PushTempSt(&gHeap.stacks.stack);
+  PushTempOp(&gHeap.stacks.opStack);
 }
 
 int OperandCount() {
   int n = 0;
-  for (Value c = gStacks.stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
+  for (Value c = gHeap.stacks.stack; c; c = GetRef(c, operand_cell::kNext)) ++n;
   return n;
 }
 
@@ -91,14 +85,14 @@ void FillFrame(Value f, const FullFrame& in, Value subject, Value lines, Value b
   StoreCellBytes(p + frame::kSavedCode, in.savedCode);
   p[frame::kSavedInputs] = in.savedInputs;
   CellRefWriter refs(f);
-  refs.Set(frame::kNext, gStacks.opStack);
+  refs.Set(frame::kNext, gHeap.stacks.opStack);
   refs.Set(frame::kSubject, subject);
   refs.Set(frame::kSavedLines, lines);
   refs.Set(frame::kBindings, bindings);
   refs.Set(frame::kSavedStack, saved);
   refs.Set(frame::kSavedValue, value);
-  gStacks.opStack = f;
-  if (in.code == kFrameProcedure) ++gStacks.procedureDepth;
+  gHeap.stacks.opStack = f;
+  if (in.code == kFrameProcedure) ++gHeap.stacks.procedureDepth;
 }
 
 }  // namespace
@@ -108,8 +102,8 @@ namespace stacks_detail {
 void PushFullFrame(const FullFrame& in) {
   // A frame from the free list moves nothing: the references need no roots then, only
   // the room for them.
-  if (gRootTables.depth + 5 > kRootStackSize) RootStackOverflow();
-  if (gFreeLists.frames) {
+  if (gHeap.roots.depth + 5 > kRootStackSize) RootStackOverflow();
+  if (gHeap.freeLists.frames) {
     Value f = TakeFrameCell();
     FillFrame(f, in, in.subject, in.savedLines, in.bindings, in.savedStack, in.savedValue);
     return;
@@ -124,7 +118,7 @@ void PushFullFrame(const FullFrame& in) {
 
 int OperatorCount() {
   int n = 0;
-  for (Value c = gStacks.opStack; c; c = GetRef(c, frame::kNext)) ++n;
+  for (Value c = gHeap.stacks.opStack; c; c = GetRef(c, frame::kNext)) ++n;
   return n;
 }
 

@@ -31,16 +31,6 @@
 
 namespace tav {
 
-// The two stacks. Owned by stacks.cpp (InitStacks empties them); the evaluator pushes
-// and pops through the functions below, and unwinding sets the tops back.
-struct Stacks {
-  Value stack;                 // `Stack`: the operand chain, top first
-  Value opStack;               // `OpStack`: the frame chain, top first
-  int32_t procedureDepth = 0;  // `ProcedureDepth`: the procedure frames on `OpStack`
-  Value innermostLoop;         // the innermost loop frame, or null (see the top)
-};
-extern Stacks gStacks;
-
 // Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
 // entry 1.
 void InitStacks();
@@ -84,7 +74,7 @@ inline Value PopListFrame();
 int OperatorCount();
 // Forgets the innermost loop frame: for the collector (EmptyFreeLists) and DropBodyFrame's
 // callers.
-inline void ForgetInnermostLoop() { gStacks.innermostLoop = Value(); }
+inline void ForgetInnermostLoop() { gHeap.stacks.innermostLoop = Value(); }
 // Sets `OpStack` to another chain of frames (or to none).
 inline void SetOperatorChain(Value top);
 // The innermost frame of code `kFrameLoop` on `OpStack`, or null.
@@ -109,7 +99,7 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(rest);
 #endif
-  heap_detail::gSelectorTables.cellsWritten[cell.selector()] = true;
+  gHeap.selectors.cellsWritten[cell.selector()] = true;
   const uint32_t raw = rest.raw();
   StoreCellBytes(CellPtr(cell) + off, raw);
 }
@@ -119,9 +109,9 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 [[gnu::always_inline]] inline void PushOperandInRoom(Value v) {
   using namespace stacks_detail;
   Value cell;
-  if (gFreeLists.operands) {
-    cell = gFreeLists.operands;
-    gFreeLists.operands = GetRef(cell, operand_cell::kNext);
+  if (gHeap.freeLists.operands) {
+    cell = gHeap.freeLists.operands;
+    gHeap.freeLists.operands = GetRef(cell, operand_cell::kNext);
   } else {
     Root keep(v);
     cell = NewOperandCell();
@@ -129,31 +119,31 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
   }
   CellRefWriter refs(cell);
   refs.Set(operand_cell::kValue, v);
-  refs.Set(operand_cell::kNext, gStacks.stack);
-  gStacks.stack = cell;
+  refs.Set(operand_cell::kNext, gHeap.stacks.stack);
+  gHeap.stacks.stack = cell;
 }
 
 [[gnu::always_inline]] inline void PushOperand(Value v) {
   // The same root-stack room is needed whether or not a free cell is at hand.
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   PushOperandInRoom(v);
 }
 
 inline Value PopOperand() {
   using namespace stacks_detail;
-  if (!gStacks.stack) EmptyStack();
-  Value cell = gStacks.stack;
+  if (!gHeap.stacks.stack) EmptyStack();
+  Value cell = gHeap.stacks.stack;
   Value v = GetRef(cell, operand_cell::kValue);
-  gStacks.stack = GetRef(cell, operand_cell::kNext);
+  gHeap.stacks.stack = GetRef(cell, operand_cell::kNext);
   if (IsInNewestRegion(cell)) {
-    LinkFree(cell, operand_cell::kNext, gFreeLists.operands);
-    gFreeLists.operands = cell;
+    LinkFree(cell, operand_cell::kNext, gHeap.freeLists.operands);
+    gHeap.freeLists.operands = cell;
   }
   return v;
 }
 
 inline Value PickOperand(int n) {
-  Value cell = gStacks.stack;
+  Value cell = gHeap.stacks.stack;
   for (; n > 0 && cell; --n) cell = GetRef(cell, operand_cell::kNext);
   if (!cell) stacks_detail::EmptyStack();
   return GetRef(cell, operand_cell::kValue);
@@ -164,12 +154,12 @@ inline Value PickOperand(int n) {
 // after every link.
 inline void DropOperands(int n) {
   using namespace stacks_detail;
-  Value cell = gStacks.stack;
-  Value free = gFreeLists.operands;
+  Value cell = gHeap.stacks.stack;
+  Value free = gHeap.freeLists.operands;
   for (; n > 0; --n) {
     if (!cell) {
-      gStacks.stack = cell;
-      gFreeLists.operands = free;
+      gHeap.stacks.stack = cell;
+      gHeap.freeLists.operands = free;
       EmptyStack();
     }
     const Value next = GetRef(cell, operand_cell::kNext);
@@ -179,8 +169,8 @@ inline void DropOperands(int n) {
     }
     cell = next;
   }
-  gStacks.stack = cell;
-  gFreeLists.operands = free;
+  gHeap.stacks.stack = cell;
+  gHeap.freeLists.operands = free;
 }
 
 // DropOperands(2) for a caller that holds both cells: `top`, the operand chain's top, and
@@ -188,7 +178,7 @@ inline void DropOperands(int n) {
 [[gnu::always_inline]] inline void DropTopTwoOperands(Value top, Value below) {
   using namespace stacks_detail;
   const Value next = GetRef(below, operand_cell::kNext);
-  Value free = gFreeLists.operands;
+  Value free = gHeap.freeLists.operands;
   if (IsInNewestRegion(top)) {
     LinkFree(top, operand_cell::kNext, free);
     free = top;
@@ -197,18 +187,18 @@ inline void DropOperands(int n) {
     LinkFree(below, operand_cell::kNext, free);
     free = below;
   }
-  gStacks.stack = next;
-  gFreeLists.operands = free;
+  gHeap.stacks.stack = next;
+  gHeap.freeLists.operands = free;
 }
 
 namespace stacks_detail {
 [[gnu::always_inline]] inline uint8_t* PushFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                  Value subject) {
   Value f;
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
-  if (gFreeLists.frames) {
-    f = gFreeLists.frames;
-    gFreeLists.frames = GetRef(f, frame::kNext);
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.freeLists.frames) {
+    f = gHeap.freeLists.frames;
+    gHeap.freeLists.frames = GetRef(f, frame::kNext);
   } else {
     Root keep(subject);
     f = NewFrameCell();
@@ -227,8 +217,8 @@ namespace stacks_detail {
   StoreCellBytes(p + frame::kSavedValue, uint32_t{0});
   CellRefWriter refs(f);
   refs.Set(frame::kSubject, subject);
-  refs.Set(frame::kNext, gStacks.opStack);
-  gStacks.opStack = f;
+  refs.Set(frame::kNext, gHeap.stacks.opStack);
+  gHeap.stacks.opStack = f;
   return p;
 }
 }  // namespace stacks_detail
@@ -236,7 +226,7 @@ namespace stacks_detail {
 [[gnu::always_inline]] inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                     Value subject) {
   uint8_t* p = stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
-  if (code == kFrameLoop) gStacks.innermostLoop = gStacks.opStack;
+  if (code == kFrameLoop) gHeap.stacks.innermostLoop = gHeap.stacks.opStack;
   return p;
 }
 
@@ -252,26 +242,26 @@ namespace stacks_detail {
 inline void PushOperatorFull(const FullFrame& f) {
   const uint16_t code = f.code;
   stacks_detail::PushFullFrame(f);
-  if (code == kFrameLoop) gStacks.innermostLoop = gStacks.opStack;
+  if (code == kFrameLoop) gHeap.stacks.innermostLoop = gHeap.stacks.opStack;
 }
 
 namespace stacks_detail {
 // Unlinks the top frame, whose counts the caller has kept.
 [[gnu::always_inline]] inline void UnlinkTopFrame(Value top) {
-  gStacks.opStack = GetRef(top, frame::kNext);
+  gHeap.stacks.opStack = GetRef(top, frame::kNext);
   if (IsInNewestRegion(top)) {
-    LinkFree(top, frame::kNext, gFreeLists.frames);
-    gFreeLists.frames = top;
+    LinkFree(top, frame::kNext, gHeap.freeLists.frames);
+    gHeap.freeLists.frames = top;
   }
 }
 
 // Out of line: the hot pops of frames of known kinds take the variants below, and the
 // evaluator's loop keeps fewer registers without a copy of this one at every other site.
 [[gnu::noinline]] inline void RemoveTopFrame() {
-  if (!gStacks.opStack) EmptyStack();
-  Value top = gStacks.opStack;
+  if (!gHeap.stacks.opStack) EmptyStack();
+  Value top = gHeap.stacks.opStack;
   const uint16_t code = GetU16(top, frame::kCode);
-  if (code == kFrameProcedure) --gStacks.procedureDepth;
+  if (code == kFrameProcedure) --gHeap.stacks.procedureDepth;
   if (code == kFrameLoop) ForgetInnermostLoop();
   UnlinkTopFrame(top);
 }
@@ -280,51 +270,51 @@ namespace stacks_detail {
 inline void DropOperator() { stacks_detail::RemoveTopFrame(); }
 
 inline void DropBodyFrame() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
 #if TAVRINO_CHECK_REFS
-  if (GetU16(gStacks.opStack, frame::kCode) == kFrameProcedure) stacks_detail::WrongFrameKind();
+  if (GetU16(gHeap.stacks.opStack, frame::kCode) == kFrameProcedure) stacks_detail::WrongFrameKind();
 #endif
-  stacks_detail::UnlinkTopFrame(gStacks.opStack);
+  stacks_detail::UnlinkTopFrame(gHeap.stacks.opStack);
 }
 
 inline void DropPlainFrame() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
 #if TAVRINO_CHECK_REFS
-  const uint16_t code = GetU16(gStacks.opStack, frame::kCode);
+  const uint16_t code = GetU16(gHeap.stacks.opStack, frame::kCode);
   if (code == kFrameProcedure || code == kFrameLoop) stacks_detail::WrongFrameKind();
 #endif
-  stacks_detail::UnlinkTopFrame(gStacks.opStack);
+  stacks_detail::UnlinkTopFrame(gHeap.stacks.opStack);
 }
 
 inline Value PopListFrame() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
-  Value top = gStacks.opStack;
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
+  Value top = gHeap.stacks.opStack;
   Value v = GetRef(top, frame::kSavedValue);
 #if TAVRINO_CHECK_REFS
   if (GetU16(top, frame::kCode) == kFrameLoop) stacks_detail::WrongFrameKind();
 #endif
-  if (GetU16(top, frame::kCode) == kFrameProcedure) --gStacks.procedureDepth;
+  if (GetU16(top, frame::kCode) == kFrameProcedure) --gHeap.stacks.procedureDepth;
   stacks_detail::UnlinkTopFrame(top);
   return v;
 }
 
 inline Value PopOperator() {
-  if (!gStacks.opStack) stacks_detail::EmptyStack();
-  Value v = GetRef(gStacks.opStack, frame::kSavedValue);
+  if (!gHeap.stacks.opStack) stacks_detail::EmptyStack();
+  Value v = GetRef(gHeap.stacks.opStack, frame::kSavedValue);
   stacks_detail::RemoveTopFrame();
   return v;
 }
 
 inline void SetOperatorChain(Value top) {
-  gStacks.opStack = top;
+  gHeap.stacks.opStack = top;
   ForgetInnermostLoop();
 }
 
 inline Value InnermostLoopFrame() {
-  if (gStacks.innermostLoop) return gStacks.innermostLoop;
-  Value f = gStacks.opStack;
+  if (gHeap.stacks.innermostLoop) return gHeap.stacks.innermostLoop;
+  Value f = gHeap.stacks.opStack;
   while (f && GetU16(f, frame::kCode) != kFrameLoop) f = GetRef(f, frame::kNext);
-  gStacks.innermostLoop = f;
+  gHeap.stacks.innermostLoop = f;
   return f;
 }
 

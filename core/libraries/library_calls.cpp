@@ -61,7 +61,7 @@ ServiceScope::~ServiceScope() { EnterLibrary(); }
 void RegisterLibraryRoot(TavValue* variable) {
   DropCutRoots();
   if (variable == nullptr) return;
-  if (gRootTables.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
   LibraryRoot& r = gRoots[gRootCount];
   r.variable = variable;
   r.shadow = Value::FromRaw(*variable);

@@ -204,7 +204,7 @@ void Memory(TavMemoryServiceRecord* r) {
       r->result = Raw(NewJoinedWord(a.lead, a.length, V(a.rest)));
       break;
     }
-    case TAV_MEMORY_COPY_DEFAULT_TURTLE: r->result = Raw(CloneDefaultTurtle()); break;
+    case TAV_MEMORY_COPY_DEFAULT_TURTLE: r->result = Raw(CurrentLibraryTurtles().copyDefaultTurtle()); break;
     case TAV_MEMORY_NEW_PHASE:
       r->result = Raw(NewPhase(r->args.phase.colourBitmap, r->args.phase.maskBitmap));
       break;
@@ -350,7 +350,7 @@ void Environment(TavEnvironmentServiceRecord* r) {
   ServiceScope scope;
   LibraryHost& host = CurrentLibraryHost();
   switch (r->service) {
-    case TAV_ENVIRONMENT_TOP_FRAME: r->result = Raw(gStacks.opStack); break;
+    case TAV_ENVIRONMENT_TOP_FRAME: r->result = Raw(gHeap.stacks.opStack); break;
     case TAV_ENVIRONMENT_DATA_SEGMENT: r->wordResult = 0; break;
     case TAV_ENVIRONMENT_MAIN_WINDOW: r->pointerResult = host.MainWindowObject(); break;
     case TAV_ENVIRONMENT_MAIN_WINDOW_HANDLE: r->handleResult = host.WindowHandle(host.MainWindowObject()); break;
@@ -379,9 +379,9 @@ void Environment(TavEnvironmentServiceRecord* r) {
     case TAV_ENVIRONMENT_GET_ERROR_PRIMITIVE: r->args.primitive = ErrorState.ErrorPrimitive; break;
     case TAV_ENVIRONMENT_SET_ERROR_PRIMITIVE: SetErrorPrimitive(r->args.primitive); break;
     case TAV_ENVIRONMENT_RUN_LIST: RunList(r->args.run.kind, V(r->args.run.list)); break;
-    case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = &gTurtleRoots.turtleList; break;
-    case TAV_ENVIRONMENT_ACTIVE_TURTLES: r->pointerResult = ActiveTurtleChain(); break;
-    case TAV_ENVIRONMENT_DEFAULT_TURTLE: r->pointerResult = &gTurtleRoots.defaultTurtle; break;
+    case TAV_ENVIRONMENT_TURTLE_LIST: r->pointerResult = CurrentLibraryTurtles().turtleList; break;
+    case TAV_ENVIRONMENT_ACTIVE_TURTLES: r->pointerResult = CurrentLibraryTurtles().activeChain; break;
+    case TAV_ENVIRONMENT_DEFAULT_TURTLE: r->pointerResult = CurrentLibraryTurtles().defaultTurtle; break;
     case TAV_ENVIRONMENT_NAME_TREE: r->pointerResult = &NameStore.NameTree; break;
     case TAV_ENVIRONMENT_ERROR_BLOCK: r->pointerResult = ProgramErrorBlock().data(); break;
     case TAV_ENVIRONMENT_VERSION_TEXT:

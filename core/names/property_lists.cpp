@@ -30,7 +30,7 @@ class WalkAddresses {
 #else
     if (cell.selector() != selector_) {
       selector_ = cell.selector();
-      base_ = heap_detail::gSelectorTables.blockMem[selector_];
+      base_ = gHeap.selectors.blockMem[selector_];
     }
     return base_ + cell.offset();
 #endif

@@ -86,7 +86,7 @@ bool FitsWhole(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 // anything else; the general loop then does the work.
 bool WholeSum(int inputs, int32_t& total) {
   total = 0;
-  Value cell = gStacks.stack;
+  Value cell = gHeap.stacks.stack;
   for (int i = 0; i < inputs; ++i) {
     int32_t x = 0;
     if (!cell || !WordToWhole(GetRef(cell, operand_cell::kValue), x) || __builtin_add_overflow(total, x, &total))
@@ -98,7 +98,7 @@ bool WholeSum(int inputs, int32_t& total) {
 
 bool WholeProduct(int inputs, int32_t& total) {
   total = 1;
-  Value cell = gStacks.stack;
+  Value cell = gHeap.stacks.stack;
   for (int i = 0; i < inputs; ++i) {
     int32_t x = 0;
     if (!cell || !WordToWhole(GetRef(cell, operand_cell::kValue), x)) return false;
@@ -287,7 +287,7 @@ bool MakeWhole(const NumberRecord& n, Value input, int32_t& out) {
 
 Value DivMod(bool remainder) {
   // Two whole numbers and a divisor other than 0, read in place.
-  if (Value top = gStacks.stack; top && GetRef(top, operand_cell::kNext)) {
+  if (Value top = gHeap.stacks.stack; top && GetRef(top, operand_cell::kNext)) {
     int32_t a = 0, b = 0;
     if (WordToWhole(GetRef(top, operand_cell::kValue), b) && b != 0 &&
         WordToWhole(GetRef(GetRef(top, operand_cell::kNext), operand_cell::kValue), a)) {

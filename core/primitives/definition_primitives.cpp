@@ -167,7 +167,7 @@ Value PrimitiveEdit(uint16_t code, int inputCount) {
     EditItem(input, phase);
     // Inside a procedure the program goes on once the editor has closed, with what it
     // stored (or the error it left).
-    if (!ErrorState.ErrorCode && gStacks.procedureDepth > 0) WaitForItemEditor();
+    if (!ErrorState.ErrorCode && gHeap.stacks.procedureDepth > 0) WaitForItemEditor();
   }
   if (ErrorState.ErrorCode) {
     ActivateMainWindowAfterEdit();

@@ -172,7 +172,7 @@ struct OwnTempFile {
 // Whether `load` was typed: the operator stack reaches the top level's boundary before
 // any procedure call.
 bool TypedAtTopLevel() {
-  for (Value f = gStacks.opStack; f; f = GetRef(f, frame::kNext)) {
+  for (Value f = gHeap.stacks.opStack; f; f = GetRef(f, frame::kNext)) {
     uint16_t code = GetU16(f, frame::kCode);
     if (code == kFrameProcedure) return false;
     if (code == kFrameBottom) return true;

@@ -11,7 +11,10 @@ LibraryHost& Defaults() {
 }
 
 LibraryHost* gHost = nullptr;
-Value* gActiveChain = nullptr;
+
+Value NoTurtle() { return Value(); }
+const LibraryTurtles kNoTurtles = {nullptr, nullptr, nullptr, NoTurtle};
+const LibraryTurtles* gTurtles = &kNoTurtles;
 
 }  // namespace
 
@@ -22,7 +25,7 @@ LibraryHost* SetLibraryHost(LibraryHost* host) {
 
 LibraryHost& CurrentLibraryHost() { return gHost != nullptr ? *gHost : Defaults(); }
 
-void SetActiveTurtleChain(Value* chain) { gActiveChain = chain; }
-Value* ActiveTurtleChain() { return gActiveChain; }
+void InstallLibraryTurtles(const LibraryTurtles* turtles) { gTurtles = turtles ? turtles : &kNoTurtles; }
+const LibraryTurtles& CurrentLibraryTurtles() { return *gTurtles; }
 
 }  // namespace tav

@@ -2,7 +2,7 @@
 // What the extension libraries' unit asks of the environment around the interpreter:
 // 16-bit handles for the program's windows (a library only ever sees handles and hands
 // them back), the main window, the memory window and the application as opaque objects,
-// and the modal lock; and, of the turtle graphics, where the chain of told turtles is.
+// and the modal lock; and, of the turtle graphics, where its turtles are.
 //
 // The frame installs its services when the main window exists; until then, and in the
 // core's own tests, there are no windows: every handle is 0, every object null and the
@@ -39,9 +39,18 @@ class LibraryHost {
 LibraryHost* SetLibraryHost(LibraryHost* host);
 LibraryHost& CurrentLibraryHost();
 
-// The variable that holds the first told turtle; the turtle graphics sets it when it
-// installs itself. Null before.
-void SetActiveTurtleChain(Value* chain);
-Value* ActiveTurtleChain();
+// Where the turtle graphics keeps the turtles: the variables of the first turtle, of the
+// first told turtle and of the template every new turtle copies, and a new turtle copied
+// from the template (allocates). The turtle graphics installs them when it installs
+// itself; before, and in the core's own tests, there are no turtles: every variable is
+// null and no turtle is made.
+struct LibraryTurtles {
+  Value* turtleList;
+  Value* activeChain;
+  Value* defaultTurtle;
+  Value (*copyDefaultTurtle)();
+};
+void InstallLibraryTurtles(const LibraryTurtles* turtles);
+const LibraryTurtles& CurrentLibraryTurtles();
 
 }  // namespace tav

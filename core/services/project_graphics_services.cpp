@@ -18,11 +18,12 @@ Value NoTurtle(const ByteString&) { return Value(); }
 Value NoBoxImage(Value, Value) { return Value(); }
 void NoTints(Value) {}
 void NoLayout() {}
+Value NoTurtles() { return Value(); }
 
 const ProjectGraphicsService kStandIn = {
     NoArea,        CannotResize, WhiteBackground, KeepBackground, NoPaper,    CannotTakePaper, CannotWriteBmp,
     CannotReadBmp, NoMask,       CannotWriteIcon, DropTurtle,     NoTurtle,   NoBoxImage,      NoTints,
-    NoLayout};
+    NoLayout,      NoTurtles,    NoTurtles,       NoTurtles};
 const ProjectGraphicsService* gService = &kStandIn;
 
 }  // namespace

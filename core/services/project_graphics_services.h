@@ -4,7 +4,8 @@
 // the icon file, and the turtles that a project brings. The turtle graphics installs its
 // service; until then there is no paper (a project's screen cannot be written or read),
 // the size and background are those of an area of 0 x 0 that cannot be changed, no BMP
-// is read or written, and turtles read from a project are not added.
+// is read or written, there are no turtles to write, and turtles read from a project are
+// not added.
 //
 // Pictures are the raster engine's bitmaps; a BMP is read or written at the file's
 // position, as the image files do.
@@ -57,6 +58,13 @@ struct ProjectGraphicsService {
   void (*rebuildTintCache)(Value turtle);
   // Every turtle placed anew (the area or the turtle list changed). Allocates.
   void (*relayoutTurtles)();
+  // The first turtle of the turtle list, and the shape of the template every new turtle
+  // copies; null without turtles.
+  Value (*firstTurtle)();
+  Value (*defaultShape)();
+  // A new turtle record, a copy of the template, in no list yet; null without turtles.
+  // Allocates.
+  Value (*newTurtle)();
 };
 
 // Null puts the stand-in back.

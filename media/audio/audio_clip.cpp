@@ -58,7 +58,7 @@ void AudioClip::Stop() {
   }
 }
 
-void AudioClip::Seek(uint32_t ms) {
+void AudioClip::Seek(int64_t ms) {
   if (AudioEngine* engine = AudioEngine::IfOpen()) {
     AudioEngine::Lock mixer = engine->Locked();
     if (ClipVoice* clip = mixer->Clip(id_)) clip->SeekMs(ms);
@@ -70,11 +70,11 @@ bool AudioClip::Playing() const {
   return engine != nullptr && engine->Locked()->ClipPlaying(id_);
 }
 
-uint32_t AudioClip::PositionMs() const { return AskVoice(&ClipVoice::PositionMs); }
+int64_t AudioClip::PositionMs() const { return AskVoice(&ClipVoice::PositionMs); }
 
-uint32_t AudioClip::LengthMs() const { return AskVoice(&ClipVoice::LengthMs); }
+int64_t AudioClip::LengthMs() const { return AskVoice(&ClipVoice::LengthMs); }
 
-uint32_t AudioClip::AskVoice(uint32_t (ClipVoice::*question)()) const {
+int64_t AudioClip::AskVoice(int64_t (ClipVoice::*question)()) const {
   AudioEngine* engine = AudioEngine::IfOpen();
   if (engine == nullptr) return 0;
   AudioEngine::Lock mixer = engine->Locked();

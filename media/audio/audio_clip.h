@@ -12,7 +12,8 @@
 // audio thread, never under a Qt handler). `Pause`, `Stop`, `Seek`, a new `Play` and the
 // clip's destruction never run the callback of the play they end or replace.
 //
-// Positions and lengths are milliseconds from the start of the clip.
+// Positions and lengths are milliseconds from the start of the clip, in 64 bits: a MIDI
+// file's time line may run far past the 49 days that 32 bits of milliseconds hold.
 
 #include <cstdint>
 #include <functional>
@@ -45,16 +46,16 @@ class AudioClip {
   // Halts and goes back to the start.
   void Stop();
   // Moves the position (clamped to the length); a playing clip goes on from there.
-  void Seek(uint32_t ms);
+  void Seek(int64_t ms);
 
   bool Playing() const;
-  uint32_t PositionMs() const;
-  uint32_t LengthMs() const;
+  int64_t PositionMs() const;
+  int64_t LengthMs() const;
 
  private:
   explicit AudioClip(uint32_t id) : id_(id) {}
   // What the clip's voice answers, under the mixer's lock; 0 once it is gone.
-  uint32_t AskVoice(uint32_t (ClipVoice::*question)()) const;
+  int64_t AskVoice(int64_t (ClipVoice::*question)()) const;
   uint32_t id_;  // the mixer's number of the clip
 };
 

@@ -4,6 +4,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -40,14 +42,20 @@ class WaveVoice : public ClipVoice {
     if (static_cast<int64_t>(position_) >= info_.frames) SeekFrame(0);
   }
   void Halt() override {}
-  void SeekMs(uint32_t ms) override {
-    SeekFrame(std::min<int64_t>(static_cast<int64_t>(ms) * info_.samplerate / 1000, info_.frames));
+  void SeekMs(int64_t ms) override {
+    const double frame = static_cast<double>(std::max<int64_t>(ms, 0)) * info_.samplerate / 1000;
+    SeekFrame(frame >= static_cast<double>(info_.frames) ? info_.frames : static_cast<int64_t>(frame));
   }
-  uint32_t PositionMs() override { return static_cast<uint32_t>(position_ * 1000 / info_.samplerate); }
-  uint32_t LengthMs() override { return static_cast<uint32_t>(info_.frames * 1000 / info_.samplerate); }
+  int64_t PositionMs() override { return MsOfFrames(position_); }
+  int64_t LengthMs() override { return MsOfFrames(static_cast<long double>(info_.frames)); }
   std::string Name() const override { return name_; }
 
  private:
+  // A header may claim any count of frames: the milliseconds stop at the largest count.
+  int64_t MsOfFrames(long double frames) const {
+    const long double ms = frames * 1000 / info_.samplerate;
+    return ms >= static_cast<long double>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(ms);
+  }
   int64_t Buffered() const { return static_cast<int64_t>(buffer_.size()) / info_.channels; }
 
   // Makes the buffer hold source frame `index` (and those before it up to the position);
@@ -100,6 +108,9 @@ class WaveVoice : public ClipVoice {
   int64_t bufferStart_ = 0;
 };
 
+// FluidSynth's player counts ticks in an int; a time line beyond that stops at its end.
+int PlayerTick(int64_t tick) { return static_cast<int>(std::clamp<int64_t>(tick, 0, INT_MAX)); }
+
 class MidiVoice : public ClipVoice {
  public:
   MidiVoice(Synthesiser* synthesiser, std::vector<uint8_t> bytes, MidiTempoMap map, std::string name)
@@ -125,21 +136,21 @@ class MidiVoice : public ClipVoice {
     if (player_ == nullptr) return;
     fluid_player_add_mem(player_, bytes_.data(), bytes_.size());
     fluid_player_play(player_);
-    if (tick_ > 0) fluid_player_seek(player_, static_cast<int>(tick_));
+    if (tick_ > 0) fluid_player_seek(player_, PlayerTick(tick_));
   }
   void Halt() override {
     if (player_ != nullptr) tick_ = std::max(0, fluid_player_get_current_tick(player_));
     Release();
   }
-  void SeekMs(uint32_t ms) override {
+  void SeekMs(int64_t ms) override {
     tick_ = map_.TickAt(ms);
-    if (player_ != nullptr) fluid_player_seek(player_, static_cast<int>(tick_));
+    if (player_ != nullptr) fluid_player_seek(player_, PlayerTick(tick_));
   }
-  uint32_t PositionMs() override {
+  int64_t PositionMs() override {
     int64_t tick = player_ != nullptr ? std::max(0, fluid_player_get_current_tick(player_)) : tick_;
     return map_.MsAt(tick);
   }
-  uint32_t LengthMs() override { return map_.MsAt(map_.TotalTicks()); }
+  int64_t LengthMs() override { return map_.MsAt(map_.TotalTicks()); }
   std::string Name() const override { return name_; }
 
  private:

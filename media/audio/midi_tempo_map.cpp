@@ -1,6 +1,7 @@
 #include "media/audio/midi_tempo_map.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tav::audio {
@@ -134,7 +135,7 @@ double MidiTempoMap::MicrosPerTick(uint32_t microsPerQuarter) const {
   return static_cast<double>(microsPerQuarter) / ticksPerQuarter_;
 }
 
-uint32_t MidiTempoMap::MsAt(int64_t tick) const {
+int64_t MidiTempoMap::MsAt(int64_t tick) const {
   double micros = 0;
   for (size_t i = 0; i < changes_.size(); ++i) {
     int64_t from = changes_[i].tick;
@@ -142,17 +143,20 @@ uint32_t MidiTempoMap::MsAt(int64_t tick) const {
     int64_t to = i + 1 < changes_.size() ? std::min(changes_[i + 1].tick, tick) : tick;
     micros += static_cast<double>(to - from) * MicrosPerTick(changes_[i].microsPerQuarter);
   }
-  return static_cast<uint32_t>(std::lround(micros / 1000));
+  // A hostile file's time line may pass what 64 bits of milliseconds hold: it stops there.
+  const double ms = micros / 1000;
+  return ms >= static_cast<double>(INT64_MAX) ? INT64_MAX : std::llround(ms);
 }
 
-int64_t MidiTempoMap::TickAt(uint32_t ms) const {
-  double left = ms * 1000.0;
+int64_t MidiTempoMap::TickAt(int64_t ms) const {
+  double left = static_cast<double>(std::max<int64_t>(ms, 0)) * 1000.0;
   for (size_t i = 0; i < changes_.size(); ++i) {
     double perTick = MicrosPerTick(changes_[i].microsPerQuarter);
     int64_t span = i + 1 < changes_.size() ? changes_[i + 1].tick - changes_[i].tick : -1;
     if (span < 0 || left < static_cast<double>(span) * perTick) {
-      int64_t tick = changes_[i].tick + static_cast<int64_t>(left / perTick);
-      return std::min(tick, totalTicks_);
+      const double ticks = left / perTick;
+      if (ticks >= static_cast<double>(totalTicks_ - changes_[i].tick)) return totalTicks_;
+      return changes_[i].tick + static_cast<int64_t>(ticks);
     }
     left -= static_cast<double>(span) * perTick;
   }

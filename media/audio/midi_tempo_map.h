@@ -15,8 +15,8 @@ class MidiTempoMap {
   static std::optional<MidiTempoMap> Read(const std::vector<uint8_t>& bytes);
 
   int64_t TotalTicks() const { return totalTicks_; }
-  uint32_t MsAt(int64_t tick) const;
-  int64_t TickAt(uint32_t ms) const;
+  int64_t MsAt(int64_t tick) const;
+  int64_t TickAt(int64_t ms) const;
 
  private:
   struct Change {

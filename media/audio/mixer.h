@@ -38,9 +38,10 @@ class ClipVoice {
   virtual bool Ended() { return false; }
   virtual void Start() = 0;
   virtual void Halt() = 0;
-  virtual void SeekMs(uint32_t ms) = 0;
-  virtual uint32_t PositionMs() = 0;
-  virtual uint32_t LengthMs() = 0;
+  // Milliseconds from the clip's start; a seek is clamped to the clip.
+  virtual void SeekMs(int64_t ms) = 0;
+  virtual int64_t PositionMs() = 0;
+  virtual int64_t LengthMs() = 0;
   virtual std::string Name() const = 0;
 };
 

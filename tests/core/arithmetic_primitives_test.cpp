@@ -323,17 +323,26 @@ TEST_F(ArithmeticPrimitivesTest, TheEvaluatorsOwnCallsGiveWhatTheHandlersGive) {
       Run(std::string("[make \"a ") + in[0] + " make \"b " + in[1] + " make \"r []]");
       ASSERT_EQ(ErrorState.ErrorCode, 0) << what;
       ClearError();
-      RunList(EvalContext::kRunList, line);  // once, so that the stacks have their cells
-      ClearError();
-      RunList(EvalContext::kRunList, setting);
-      // What running a line takes itself is what a line takes that calls an operator which
-      // allocates nothing.
-      uint64_t before = GetHeapStats().allocationCounter;
-      RunList(EvalContext::kRunList, setting);
-      const uint64_t running = GetHeapStats().allocationCounter - before;
-      before = GetHeapStats().allocationCounter;
-      RunList(EvalContext::kRunList, line);
-      const uint64_t evaluated = GetHeapStats().allocationCounter - before - running;
+      // A collection empties the free lists, so that the stacks take new cells after it:
+      // the bytes are counted over runs that no collection fell in.
+      uint64_t before = 0, evaluated = 0;
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        ClearError();
+        RunList(EvalContext::kRunList, line);  // once, so that the stacks have their cells
+        ClearError();
+        RunList(EvalContext::kRunList, setting);
+        const uint64_t collections = GetHeapStats().collections;
+        // What running a line takes itself is what a line takes that calls an operator
+        // which allocates nothing.
+        before = GetHeapStats().allocationCounter;
+        RunList(EvalContext::kRunList, setting);
+        const uint64_t running = GetHeapStats().allocationCounter - before;
+        before = GetHeapStats().allocationCounter;
+        RunList(EvalContext::kRunList, line);
+        evaluated = GetHeapStats().allocationCounter - before - running;
+        // Under heap stress every allocation collects; the bytes are not compared then.
+        if (HeapStressMode() || GetHeapStats().collections == collections) break;
+      }
       const uint16_t error = ErrorState.ErrorCode;
       const std::string datum = error ? DescribeValue(ErrorState.ErrorDatum) : "";
       const std::string result = error ? "" : DescribeValue(Variable("r"));

@@ -45,14 +45,16 @@ void ExpectNumbersConsecutive() {
 
 TEST_F(HeapTest, DumpOfAFreshHeap) {
   if (HeapStressMode()) GTEST_SKIP() << "handles are handed out in another order under stress";
-  // The template turtle (176), the empty list (10) and the empty word (8).
+  // The error state's four roots and the empty list's and word's; the empty list (10)
+  // and the empty word (8). No unit registered roots of its own here: the program's
+  // fresh heap, with the turtles', is tests/graphics/turtle_roots_test.cpp's.
   EXPECT_EQ(HeapDump(),
-            " Temp=8 Stack=0 OpStack=0 Tmp=(32000,1) MaxRegion=32000\n"
+            " Temp=6 Stack=0 OpStack=0 Tmp=(32000,1) MaxRegion=32000\n"
             " TempOp=1 TempSt=1\n"
             " CreatedImages=0, DeletedImages=0, Difference=0\n"
             " Images=0\n"
             "REGIONY:\n"
-            " 1   0   194 32000     2\n"
+            " 1   0    18 32000     2\n"
             "32768   0     0\n");
 }
 

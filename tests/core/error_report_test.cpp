@@ -172,7 +172,7 @@ TEST_F(ErrorReportTest, PrintedReportsOfRealErrors) {
 // The stop comes once the loop runs inside a procedure, or at once at the top level.
 void StopInsideProcedures() {
   SetMessagePump([] {
-    if (gStacks.procedureDepth > 0) RequestStop();
+    if (gHeap.stacks.procedureDepth > 0) RequestStop();
   });
 }
 void StopAtOnce() { SetMessagePump([] { RequestStop(); }); }

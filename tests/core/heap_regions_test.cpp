@@ -64,7 +64,7 @@ TEST_F(HeapTest, ARegionMadeAgainStartsAsANewOne) {
   Region* n = CreateRegion(64, 0, 8, 0, nullptr, nullptr, false);
   ASSERT_NE(n, nullptr);
   // Under stress every object given back is deleted, so that a stale pointer shows.
-  if (!gHeap.stress) {
+  if (!gHeap.regions.stress) {
     EXPECT_EQ(n, r) << "the object given back last is handed out first";
   }
   EXPECT_EQ(n->used, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -398,9 +399,17 @@ TEST_F(PrinterTest, QuotedWordTextReadsBackAsOneWord) {
   EXPECT_EQ(QuotedWordText(ByteString::Ascii("c:\\a b")).bytes(), "\"c:\\\\a\\ b");
 }
 
+// A turtle record: a cell of a kind that no word or list is. Allocates.
+Value NewTurtleCell() {
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  std::memset(CellPtr(t), 0, turtle::kSize);
+  SetU8(t, 0, kTagTurtle);
+  return t;
+}
+
 TEST_F(PrinterTest, UnknownCellsAreInternalErrors) {
-  EXPECT_EXIT(PrintWord(gTurtleRoots.defaultTurtle), ::testing::ExitedWithCode(99), "");
-  EXPECT_EXIT(PrintElement(NewListCell(0, gTurtleRoots.defaultTurtle, Value())), ::testing::ExitedWithCode(99), "");
+  EXPECT_EXIT(PrintWord(NewTurtleCell()), ::testing::ExitedWithCode(99), "");
+  EXPECT_EXIT(PrintElement(NewListCell(0, NewTurtleCell(), Value())), ::testing::ExitedWithCode(99), "");
 }
 
 // Every word of one and two characters over the characters that matter to the reader,

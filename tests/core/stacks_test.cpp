@@ -21,15 +21,15 @@ TEST_F(StackTest, OperandsComeBackInReverseOrderAcrossCollections) {
   EXPECT_EQ(DescribeValue(PickOperand(0)), "[1999 x]");
   EXPECT_EQ(DescribeValue(PickOperand(1999)), "[0 x]");
   for (int i = 1999; i >= 0; --i) ASSERT_EQ(DescribeValue(PopOperand()), "[" + std::to_string(i) + " x]");
-  EXPECT_FALSE(gStacks.stack);
+  EXPECT_FALSE(gHeap.stacks.stack);
 }
 
 TEST_F(StackTest, PoppedCellsAreReused) {
   PushOperand(EmptyList);
-  Value cell = gStacks.stack;
+  Value cell = gHeap.stacks.stack;
   PopOperand();
   PushOperand(EmptyWord);
-  EXPECT_EQ(gStacks.stack, cell);
+  EXPECT_EQ(gHeap.stacks.stack, cell);
 }
 
 TEST_F(StackTest, DroppingTheTopTwoLinksTheirCellsAsTwoPopsDo) {
@@ -41,50 +41,50 @@ TEST_F(StackTest, DroppingTheTopTwoLinksTheirCellsAsTwoPopsDo) {
     for (int i = 0; i < 3; ++i) PushOperand(EmptyList);
     DropOperands(3);
     PushOperand(EmptyList);
-    Value bottom = gStacks.stack;
+    Value bottom = gHeap.stacks.stack;
     PushOperand(EmptyWord);
-    Value below = gStacks.stack;
+    Value below = gHeap.stacks.stack;
     PushOperand(EmptyList);
-    Value top = gStacks.stack;
+    Value top = gHeap.stacks.stack;
     if (known) {
       DropTopTwoOperands(top, below);
     } else {
       DropOperands(2);
     }
-    EXPECT_EQ(gStacks.stack, bottom);
+    EXPECT_EQ(gHeap.stacks.stack, bottom);
     PushOperand(EmptyWord);
-    EXPECT_EQ(gStacks.stack, below);
+    EXPECT_EQ(gHeap.stacks.stack, below);
     PushOperand(EmptyWord);
-    EXPECT_EQ(gStacks.stack, top);
+    EXPECT_EQ(gHeap.stacks.stack, top);
     DropOperands(3);
-    EXPECT_FALSE(gStacks.stack);
+    EXPECT_FALSE(gHeap.stacks.stack);
   }
 }
 
 TEST_F(StackTest, ProcedureDepthCountsOnlyProcedureFrames) {
   PushOperator(kFrameProcedure, 0, 0, 0, Value());
-  EXPECT_EQ(gStacks.procedureDepth, 0) << "the plain push never counts";
+  EXPECT_EQ(gHeap.stacks.procedureDepth, 0) << "the plain push never counts";
   FullFrame f;
   f.code = kFrameProcedure;
   PushOperatorFull(f);
-  EXPECT_EQ(gStacks.procedureDepth, 1);
+  EXPECT_EQ(gHeap.stacks.procedureDepth, 1);
   f.code = 289;
   PushOperatorFull(f);
-  EXPECT_EQ(gStacks.procedureDepth, 1);
+  EXPECT_EQ(gHeap.stacks.procedureDepth, 1);
   DropOperator();
-  EXPECT_EQ(gStacks.procedureDepth, 1);
+  EXPECT_EQ(gHeap.stacks.procedureDepth, 1);
   PopOperator();
-  EXPECT_EQ(gStacks.procedureDepth, 0);
+  EXPECT_EQ(gHeap.stacks.procedureDepth, 0);
   DropOperator();
-  EXPECT_EQ(gStacks.procedureDepth, -1) << "the plain push was not counted, its removal is";
+  EXPECT_EQ(gHeap.stacks.procedureDepth, -1) << "the plain push was not counted, its removal is";
 }
 
 TEST_F(StackTest, ParenthesisedCallsAcceptUpTo255Inputs) {
   struct Row { uint8_t cls, inputs, limit; };
   for (Row row : {Row{11, 2, 255}, Row{12, 0, 255}, Row{3, 2, 2}, Row{10, 1, 1}}) {
     PushOperator(100, row.cls, row.inputs, 0, Value());
-    EXPECT_EQ(GetU8(gStacks.opStack, frame::kLimit), row.limit) << int(row.cls);
-    EXPECT_EQ(GetU8(gStacks.opStack, frame::kWanted), row.inputs);
+    EXPECT_EQ(GetU8(gHeap.stacks.opStack, frame::kLimit), row.limit) << int(row.cls);
+    EXPECT_EQ(GetU8(gHeap.stacks.opStack, frame::kWanted), row.inputs);
     DropOperator();
   }
 }
@@ -105,8 +105,8 @@ TEST_F(StackTest, FramesKeepTheirReferencesAcrossCollections) {
   lines = Value();
   f = FullFrame{};
   BigClean();
-  EXPECT_EQ(DescribeValue(GetRef(gStacks.opStack, frame::kSubject)), "[subject]");
-  EXPECT_EQ(DescribeValue(GetRef(gStacks.opStack, frame::kSavedLines)), "[lines]");
+  EXPECT_EQ(DescribeValue(GetRef(gHeap.stacks.opStack, frame::kSubject)), "[subject]");
+  EXPECT_EQ(DescribeValue(GetRef(gHeap.stacks.opStack, frame::kSavedLines)), "[lines]");
   EXPECT_EQ(DescribeValue(PopOperator()), "saved");
 }
 
@@ -120,11 +120,11 @@ TEST_F(StackTest, SavedBindingsKeepOldValues) {
 
 TEST_F(StackTest, SavedTopsAreRoots) {
   PushOperand(BuildValue("[deep]"));
-  Value saved = gStacks.stack;
+  Value saved = gHeap.stacks.stack;
   PushTempSt(&saved);
-  gStacks.stack = Value();  // an inner level starts with its own stack
+  gHeap.stacks.stack = Value();  // an inner level starts with its own stack
   BigClean();
-  gStacks.stack = saved;
+  gHeap.stacks.stack = saved;
   PopTempSt(1);
   EXPECT_EQ(DescribeValue(PopOperand()), "[deep]");
 }
@@ -134,7 +134,7 @@ TEST_F(StackTest, SavedTopsAreRoots) {
 // procedure's body, a collection that moves the frames, and another chain set in place.
 TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
   auto walk = [] {
-    Value f = gStacks.opStack;
+    Value f = gHeap.stacks.opStack;
     while (f && GetU16(f, frame::kCode) != kFrameLoop) f = GetRef(f, frame::kNext);
     return f;
   };
@@ -156,7 +156,7 @@ TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
   PushOperator(kFrameBottom, 0, 0, 0, Value());
   check("no loop");
   pushLoop();
-  Root outer(gStacks.opStack);
+  Root outer(gHeap.stacks.opStack);
   check("a loop");
   PushCallFrame(100, 3, 1, 0, Value());
   procedure();
@@ -186,7 +186,7 @@ TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
   check("before a collection");
   BigClean();
   check("after a collection");
-  Root kept(gStacks.opStack);
+  Root kept(gHeap.stacks.opStack);
   SetOperatorChain(Value());
   check("a chain of its own");
   PushOperator(kFrameBottom, 0, 0, 0, Value());
@@ -195,7 +195,7 @@ TEST_F(StackTest, TheInnermostLoopFrameIsAlwaysTheFirstLoopFrameDownTheChain) {
   check("a chain of its own, a loop");
   SetOperatorChain(kept);
   check("the first chain back");
-  while (gStacks.opStack) {
+  while (gHeap.stacks.opStack) {
     DropOperator();
     check("unwinding");
   }

@@ -370,7 +370,7 @@ TEST(WordDeathTest, NotAWordInsideAWalk) {
         InitHeap();
         InitValues();
         PushOperand(EmptyList);
-        FirstChar(gStacks.stack);  // an operand cell is no word
+        FirstChar(gHeap.stacks.stack);  // an operand cell is no word
       },
       ::testing::ExitedWithCode(99), "101");
 }

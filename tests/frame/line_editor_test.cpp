@@ -3,12 +3,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/heap/error_state.h"
 #include "core/services/console.h"
+#include "core/services/text_output.h"
 #include "frame/line_editor.h"
 #include "frame/recent_lines.h"
 #include "frame_fixture.h"
 #include "platform/beep.h"
+#include "platform/message_queue.h"
 #include "platform/text_codec.h"
 
 namespace tav::testing {
@@ -396,6 +401,85 @@ TEST_F(LineEditorTest, AStopWhileWaitingEndsTheLine) {
   Post({T("half")});
   QTimer::singleShot(50, [] { ErrorState.ErrorCode = kErrorStop; });
   EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), true, true), ByteString::Ascii("half"));
+}
+
+// Runs `act` from the program's message queue, as a notification list runs, once the line
+// being edited reads `line`; until then it looks again a moment later.
+class WhenTheLineReads : public platform::MessageTarget {
+ public:
+  WhenTheLineReads(const char* line, std::function<void()> act) : line_(ByteString::Ascii(line)), act_(std::move(act)) {
+    platform::PostMessage(this, 1);
+  }
+  ~WhenTheLineReads() override { platform::RemoveMessages(this); }
+  void HandleMessage(const platform::Message&) override {
+    if (!act_) return;
+    if (TheLineEditor().Line() != line_) {
+      QTimer::singleShot(1, &context_, [this] { platform::PostMessage(this, 1); });
+      return;
+    }
+    std::exchange(act_, nullptr)();
+  }
+
+ private:
+  ByteString line_;
+  std::function<void()> act_;
+  QObject context_;
+};
+
+TEST_F(LineEditorTest, OutputWhileALineIsTypedGoesAboveItAndTheLineComesBackBelow) {
+  WhenTheLineReads output("fd 10", [this] {
+    WriteText(ByteString::Ascii("baigta"));
+    WriteNewLine();
+    Post({T("0"), kEnter});
+  });
+  Post({T("fd 10")});
+  EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), false, true), ByteString::Ascii("fd 100"));
+  EXPECT_EQ(Screen(0, 0, 10), ByteString::Ascii("baigta    "));
+  EXPECT_EQ(Screen(1, 0, 10), ByteString::Ascii("? fd 100  "));
+  EXPECT_EQ(Text().CursorY(), 2);
+}
+
+TEST_F(LineEditorTest, OutputThatStopsInsideARowGoesOnThereAndTheCursorKeepsItsPlace) {
+  WhenTheLineReads first("abc", [this] {
+    WriteText(ByteString::Ascii("one"));
+    Post({T("X")});
+  });
+  WhenTheLineReads second("Xabc", [this] {
+    WriteText(ByteString::Ascii("two"));
+    WriteNewLine();
+    Post({kEnter});
+  });
+  Post({T("abc"), K(Qt::Key_Home)});
+  EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), false, true), ByteString::Ascii("Xabc"));
+  EXPECT_EQ(Screen(0, 0, 10), ByteString::Ascii("onetwo    "));
+  EXPECT_EQ(Screen(1, 0, 10), ByteString::Ascii("? Xabc    "));
+  EXPECT_EQ(Screen(2, 0, 10), ByteString(std::string(10, ' ')));
+}
+
+TEST_F(LineEditorTest, ClearingTheWindowUnderALineShowsItAgainAtTheTop) {
+  Text().Write(ByteString::Ascii("earlier\r\nlines\r\n"));
+  WhenTheLineReads clear("fd", [this] {
+    ClearTextWindow();
+    Post({T("1"), kEnter});
+  });
+  Post({T("fd")});
+  EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), false, true), ByteString::Ascii("fd1"));
+  EXPECT_EQ(Screen(0, 0, 8), ByteString::Ascii("? fd1   "));
+  EXPECT_EQ(Screen(2, 0, 8), ByteString(std::string(8, ' ')));
+}
+
+TEST_F(LineEditorTest, ALineAskedForWhileAnotherIsTypedComesFirstAndTheOtherAfter) {
+  ByteString inner;
+  WhenTheLineReads asks("fd 10", [&] {
+    Post({T("rt 5"), kEnter});
+    inner = EditCommandLine(ByteString::Ascii("?? "), false, false);
+    Post({T("0"), kEnter});
+  });
+  Post({T("fd 10")});
+  EXPECT_EQ(EditCommandLine(ByteString::Ascii("? "), false, true), ByteString::Ascii("fd 100"));
+  EXPECT_EQ(inner, ByteString::Ascii("rt 5"));
+  EXPECT_EQ(Screen(0, 0, 10), ByteString::Ascii("?? rt 5   "));
+  EXPECT_EQ(Screen(1, 0, 10), ByteString::Ascii("? fd 100  "));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/data/values.h"
@@ -46,11 +47,21 @@ uint64_t WriteBmp(BinaryFile& file, const Bitmap& bitmap, int bits) {
   return WriteBmpFile(file, bitmap, BmpForm::kFileImage, bits, BmpWriteOptions{});
 }
 
+// A turtle record for a project's turtles to be read into, which the stand-in then drops:
+// the fuzzer has no turtle graphics, whose template a turtle would copy.
+Value NewBlankTurtle() {
+  Value t = CleanIfNeeded(turtle::kSize, Chain::kCells);
+  std::memset(CellPtr(t), 0, turtle::kSize);
+  SetU8(t, 0, kTagTurtle);
+  return t;
+}
+
 ProjectGraphicsService Pictures() {
   ProjectGraphicsService service = ProjectGraphics();
   service.readBmp = ReadBmp;
   service.writeBmp = WriteBmp;
   service.makeMask = MakeMask;
+  service.newTurtle = NewBlankTurtle;
   return service;
 }
 
@@ -89,7 +100,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   });
   if (!InitHeap()) std::abort();
   InitValues();
-  MakeDefaultTurtle();
   InitNameTree();
   InitPrimitiveNames();
   EnterEnglishPrimitiveNames();

@@ -12,6 +12,7 @@
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_primitives.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_selection.h"
 #include "graphics/turtle_tell.h"
 #include "platform/host_path.h"
@@ -21,6 +22,8 @@
 namespace tav::testing {
 
 void GraphicsTest::SetUp() {
+  // The turtles' roots, before the heap is set up, as the program registers them.
+  RegisterTurtleRoots();
   EvalTest::SetUp();
   ClearStopRequest();
   InitTurtleMotionUnit();
@@ -45,6 +48,7 @@ void GraphicsTest::TearDown() {
   InstallGroupDispatcher(PrimitiveGroup::Turtle, nullptr);
   SetTellMask(1);
   EvalTest::TearDown();
+  UnregisterTurtleRoots();
 }
 
 uint32_t GraphicsTest::PaperPixel(int x, int y) const {

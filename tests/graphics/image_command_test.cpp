@@ -15,6 +15,7 @@
 #include "core/services/image_services.h"
 #include "graphics/image_command.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_roots.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/pictures/picture_text.h"
 

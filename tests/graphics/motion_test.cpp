@@ -13,6 +13,7 @@
 #include "core/services/message_poll.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "tests/core/service_doubles.h"
 #include "tests/graphics/graphics_fixture.h"
 

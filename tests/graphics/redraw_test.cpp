@@ -15,6 +15,7 @@
 #include "graphics/turtle_motion.h"
 #include "graphics/turtle_primitives.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace tav::testing {

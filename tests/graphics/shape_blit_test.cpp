@@ -10,6 +10,7 @@
 #include "graphics/shape_blit.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "platform/raster/cursor_image.h"
 #include "platform/handle_table.h"
 #include "platform/raster/raster_device.h"

@@ -16,6 +16,7 @@
 #include "frame/basic_colors.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace tav::testing {

@@ -14,6 +14,7 @@
 #include "core/services/turtle_selection.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 #include "tests/graphics/graphics_fixture.h"
 

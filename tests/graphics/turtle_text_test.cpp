@@ -11,6 +11,7 @@
 #include "core/heap/cell_heap.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_text.h"
 #include "tests/graphics/graphics_fixture.h"
 

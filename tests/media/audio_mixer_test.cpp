@@ -228,6 +228,22 @@ TEST(MidiTempoMap, TicksBecomeMillisecondsThroughTheTempoChanges) {
   EXPECT_EQ(map->TickAt(60000), 192);
 }
 
+TEST(MidiTempoMap, ATimeLinePast32BitsOfMillisecondsDoesNotWrap) {
+  // One tick a quarter at the slowest tempo (16.777215 s a quarter), and one event after
+  // the longest delta time: 268435455 ticks, about 143 years.
+  const std::string track = std::string("\x00\xFF\x51\x03\xFF\xFF\xFF", 7) + std::string("\xFF\xFF\xFF\x7F\x90\x3C\x40", 7) +
+                            std::string("\x00\xFF\x2F\x00", 4);
+  const std::string file = "MThd" + Be(6, 4) + Be(0, 2) + Be(1, 2) + Be(1, 2) + "MTrk" +
+                           Be(static_cast<uint32_t>(track.size()), 4) + track;
+  std::optional<MidiTempoMap> map = MidiTempoMap::Read(std::vector<uint8_t>(file.begin(), file.end()));
+  ASSERT_TRUE(map);
+  ASSERT_EQ(map->TotalTicks(), 268435455);
+  // 268435455 x 16777215 microseconds.
+  EXPECT_EQ(map->MsAt(map->TotalTicks()), int64_t{4503599342158});
+  EXPECT_EQ(map->TickAt(int64_t{4503599342158}), 268435455);
+  EXPECT_EQ(map->TickAt(int64_t{1} << 40), (int64_t{1} << 40) * 1000 / 16777215);
+}
+
 TEST(MidiTempoMap, MalformedFilesGiveNone) {
   std::string good = TwoTempoMidi();
   std::vector<std::string> bad = {"", "MThd", "RIFF0000WAVE", good.substr(0, 20), good.substr(0, good.size() - 3),

@@ -11,6 +11,7 @@
 #include "core/heap/error_state.h"
 #include "core/heap/roots.h"
 #include "core/syntax/printer.h"
+#include "core/syntax/reader.h"
 #include "media/media_control.h"
 #include "media/video_primitives.h"
 #include "media/video_window.h"
@@ -71,6 +72,14 @@ TEST_F(VideoPrimitivesTest, RepliesAreWordsListsOrNothing) {
   EXPECT_EQ(DescribeValue(word), "1000");
   Root list(MciReplyValue(" not  ready "));
   EXPECT_EQ(DescribeValue(list), "[not ready]");
+  // A file name comes back as it was named: backslashes, signs and quotes are its own.
+  Root file(MciReplyValue("C:\\LOGO\\my-clip+1.mid"));
+  EXPECT_EQ(ValueToString(file).bytes(), "C:\\LOGO\\my-clip+1.mid");
+  Root rect(MciReplyValue("0 0 -64 48"));
+  EXPECT_EQ(DescribeValue(rect), "[0 0 -64 48]");
+  // The next line read is Logo again.
+  Root logo(ParseLine(ByteString::Ascii("\\+x")));
+  EXPECT_EQ(DescribeValue(logo), "[+x]");
 }
 
 TEST_F(VideoPrimitivesTest, MediaErrorsAreError48WithTheirTextAsAList) {

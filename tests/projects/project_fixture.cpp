@@ -30,6 +30,7 @@
 #include "graphics/graph_window.h"
 #include "graphics/project_pictures.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_roots.h"
 #include "graphics/turtle_tell.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"

@@ -3,7 +3,8 @@
 # with ffmpeg) opened with [CHILD [] [0 0]] shows inside the graphics window with its
 # top-left corner at the turtle origin (found on the screen from the shown turtle),
 # showing its first picture before it plays; then, under a window manager, a top-level
-# video window opened with no place is placed by it, away from the screen's corner.
+# video window opened with no place is placed by it, away from the screen's corner, and
+# leaves the keyboard with the command line.
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
 #   video_screenshot.sh TAVRINO SCREEN_CHECK TURTLE_CHECK FONTS_CONF
 set -u
@@ -37,4 +38,10 @@ top=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name "Filmas" |
 xvfb_until "$xvfb_wait" xvfb_framed "$top" || xvfb_fail "the window manager did not frame the video window"
 read -r wx wy < <(xdotool getwindowgeometry "$top" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
 [ "$wx" -gt 100 ] && [ "$wy" -gt 100 ] || xvfb_fail "the video window with no place stands at $wx,$wy, in the screen's corner"
-echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager"
+# The video window only shows: with the window manager's frame round it, the keyboard is
+# still the command line's, and a line typed at once reaches the program (it saves the
+# workspace into a new file of the scratch folder).
+xvfb_say "save \"$(printf '%s' "$scratch/typed" | sed 's|/|\\\\|g')"
+xvfb_until "$xvfb_wait" test -e "$scratch/typed.lgo" || xvfb_fail "the video window took the keyboard: the line typed after it was lost"
+[ "$(xdotool getwindowfocus)" = "$window" ] || xvfb_fail "the video window took the keyboard from the main window"
+echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager and leaves the keyboard to the command line"

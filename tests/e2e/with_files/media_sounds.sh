@@ -3,8 +3,9 @@
 # stream's null output (TAVRINO_AUDIO=null): a wave file of half a second (made here
 # with ffmpeg) and a MIDI file of one note (written here) open by their extensions,
 # answer their lengths, play to their ends with a list run then, play a part of
-# themselves while the program waits, and close. A file that is no sound gives the
-# device error. Compares what the text window showed with media_sounds.out.
+# themselves while the program waits, and close. A MIDI file far longer than 32 bits of
+# milliseconds answers its whole length, and a file named with backslashes is named back
+# with them. A file that is no sound gives the device error. Compares what the text window showed with media_sounds.out.
 # Skipped (77) without ffmpeg (tools/packages.txt lists it).
 set -u
 runner=$1
@@ -17,6 +18,10 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i sine=f=440:d=0.5 -ar 22050 "$wor
 # One format-0 track at 96 ticks a beat and 120 beats a minute: middle C for one beat.
 printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk\x00\x00\x00\x0c\x00\x90\x3c\x40\x60\x80\x3c\x40\x00\xff\x2f\x00' \
   > "$work/project/note.mid"
+# At one tick a quarter and the slowest tempo, one note after the longest delta time:
+# 268435455 ticks of 16.777215 s, far more milliseconds than 32 bits hold.
+printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x01MTrk\x00\x00\x00\x12\x00\xff\x51\x03\xff\xff\xff\xff\xff\xff\x7f\x90\x3c\x40\x00\xff\x2f\x00' \
+  > "$work/project/long.mid"
 echo "no sound here" > "$work/project/noise.wav"
 cat > "$scratch/script.lgo" <<'LOGO'
 print mci [open beep.wav alias beep]
@@ -34,6 +39,9 @@ print mci [capability note device type]
 print mci [status note length]
 mci [play note wait]
 print mci [status note mode]
+print mci [open .\\long.mid alias long]
+print mci [status long length]
+print mci [info long file]
 mci [close all]
 mci [open noise.wav alias noise]
 LOGO
