@@ -55,6 +55,7 @@ int RunPaintProgram(int argc, char** argv) {
     SetDialogParent(window.get());
     window->Setup(arguments);
     while (!QuitRequested() && !window->Closed()) platform::pump(platform::PumpWait::kWait);
+    window->WriteSettingsAtEnd();
     SetDialogParent(nullptr);
   }
   ProcessPendingMessages();

@@ -3,7 +3,7 @@
 // and kept for the whole run. Every text the editor shows is taken from them by table
 // and number: R menus, T status-line hints, S dialog texts, P messages and captions.
 //
-// The tables share one list of 300 entries, filled in the order R, T, S, P; each table
+// The tables share one list of entries, filled in the order R, T, S, P; each table
 // ends with an empty entry, and an end mark per table says where its entries stop. A
 // table of n texts answers its numbers 1..n; any other number answers "***", as does
 // every number of a table whose resource was missing.
@@ -26,7 +26,8 @@
 namespace tav::paint {
 
 inline constexpr uint8_t kStringKeyStep = 0x3B;
-inline constexpr int kStringTableEntries = 300;
+// The entries the four tables share, each table with the empty entry that ends it.
+inline constexpr int kStringTableEntries = 320;
 inline constexpr size_t kLongestText = 1000;
 
 enum class TextTable : int { kR = 0, kT = 1, kS = 2, kP = 3 };

@@ -71,6 +71,10 @@ class PaintWindow : public QWidget,
   void Setup(const std::vector<ByteString>& arguments);
   // The window has been closed (or closes itself as soon as it can).
   bool Closed() const { return closed_; }
+  // Writes the settings file as the window goes, saying so when it could not be written;
+  // the program calls it once, after the window closed and before it is destroyed, so
+  // that the message has a live program to show in.
+  void WriteSettingsAtEnd();
 
   void HandleMessage(const platform::Message& message) override;
   void Command(int command);
@@ -167,6 +171,8 @@ class PaintWindow : public QWidget,
   int commandLinePhase_ = 0;
   bool linked_ = false;
   PaintHelp help_;
+  // The image folder, the settings' default folder (the one F3 opens at first).
+  std::string imageFolder_;
   std::unique_ptr<PaintConversation> link_;
   // Linked: the file the main program handed over, and the variable's name.
   ByteString handedFile_;

@@ -7,7 +7,7 @@
 //
 // The build fails on a line it cannot read, on a character that Windows-1257 lacks, on a
 // number used twice or missing from a table's run 1..n, on a table so long that the
-// four together do not fit the program's 300 entries, and on a name used twice or not
+// four together do not fit the program's entries (kStringTableEntries), and on a name used twice or not
 // of its table's kind (kMenu... for R, kHint... for T, kDialog... for S, kMessage... for P).
 
 #include <cstdio>
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     out << "};\n";
     key = static_cast<uint8_t>(key * 7 + 13);
   }
-  if (entries > tav::paint::kStringTableEntries) return Fail(argv[1], "more texts than the program's 300 entries"), 1;
+  if (entries > tav::paint::kStringTableEntries) return Fail(argv[1], "more texts than the program's entries"), 1;
   out << "}  // namespace\n\nbool PaintTextResource(char name, const uint8_t** data, size_t* size) {\n"
       << "  switch (name) {\n";
   for (char table : std::string("RTSP"))

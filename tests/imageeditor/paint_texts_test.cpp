@@ -22,7 +22,7 @@ TEST(PaintTexts, EveryTextTheEditorNamesIsThere) {
     TextTable table;
     int last;
   };
-  for (Row row : {Row{TextTable::kR, 46}, Row{TextTable::kT, 76}, Row{TextTable::kS, 104}, Row{TextTable::kP, 70}}) {
+  for (Row row : {Row{TextTable::kR, 46}, Row{TextTable::kT, 76}, Row{TextTable::kS, 104}, Row{TextTable::kP, 71}}) {
     EXPECT_EQ(t.Count(row.table), row.last);
     for (int n = 1; n <= row.last; ++n) {
       const ByteString& text = t.TableString(row.table, n);

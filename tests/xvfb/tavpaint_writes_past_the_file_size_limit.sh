@@ -4,8 +4,8 @@
 # file in turn: saving (Shift+F2) fails and says so in a message, and the editor goes on:
 # the file on the disc stays as it was and no new file of the save is left beside it.
 # The changed image stays changed (closing asks about it); No lets the editor end, its
-# settings, written at the end, fail the same way, and it still ends normally, leaving
-# the settings file as it was. (Under a window manager, which gives the keyboard back to
+# settings, written at the end, fail the same way and a message says so, and it still
+# ends normally, leaving the settings file as it was. (Under a window manager, which gives the keyboard back to
 # the editor when its message closes.)
 #   tavpaint_writes_past_the_file_size_limit.sh TAVPAINT FILE_CHECK FONTS_CONF
 set -u
@@ -53,28 +53,39 @@ failed_save() {
   xvfb_wait_managed "$window"
   [ -z "$keys" ] || xdotool key $keys
   xdotool key shift+F2
-  xvfb_until 10 other_window || xvfb_fail "no message said that saving $file failed"
+  xvfb_until "$xvfb_wait" other_window || xvfb_fail "no message said that saving $file failed"
   kill -0 "$xvfb_program_pid" 2>/dev/null || xvfb_fail "the editor ended at the failed save of $file"
   cmp -s "$file" "$scratch/before" || xvfb_fail "$file was changed"
   left=$(cd "$scratch" && find . -name '*.new')
   [ -z "$left" ] || xvfb_fail "the save of $file left its new file: $left"
   xvfb_wait_managed "$other"
   xdotool key Return
-  xvfb_until 10 no_other_window || xvfb_fail "the message did not close"
+  xvfb_until "$xvfb_wait" no_other_window || xvfb_fail "the message did not close"
   xvfb_wait_managed "$window"
+}
+# The editor at its end: the settings cannot be written either, and a message says so
+# before the editor ends. A window that stood before (a question) is not that message.
+ends_after_the_settings_message() {
+  local before=$1
+  settings_message() { other_window && [ "$other" != "$before" ]; }
+  xvfb_until "$xvfb_wait" settings_message || xvfb_fail "no message said that the settings could not be written"
+  xvfb_wait_managed "$other"
+  xdotool key Return
+  xvfb_program_ends || xvfb_fail "the editor did not end after the settings' message"
 }
 for file in picture.bmp picture.ico; do
   failed_save "$file" ""
   xdotool key alt+x
-  xvfb_program_ends || xvfb_fail "Alt+X did not end the editor after the failed save of $file"
+  ends_after_the_settings_message ""
 done
 # A new phase changes the image.
 failed_save shape.lgw Insert 2
 xdotool key alt+x
-xvfb_until 10 other_window || xvfb_fail "closing did not ask about the changed image: the save dropped the change"
+xvfb_until "$xvfb_wait" other_window || xvfb_fail "closing did not ask about the changed image: the save dropped the change"
 xvfb_wait_managed "$other"
+question=$other
 xdotool key alt+n
-xvfb_program_ends || xvfb_fail "No did not end the editor"
+ends_after_the_settings_message "$question"
 cmp -s "$settings/TAVPAINT.ini" "$scratch/original.ini" || xvfb_fail "the settings file was changed"
 left=$(cd "$settings" && find . -name '*.new')
 [ -z "$left" ] || xvfb_fail "the settings' save left its new file: $left"
