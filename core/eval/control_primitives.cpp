@@ -446,8 +446,6 @@ Next Case(EvalLevel& L, int inputs) {
 }  // namespace
 
 Next CarryOutControl(EvalLevel& L, uint16_t code, int inputs) {
-  // `repcount` only reads the loop frame; the others work on frames in regions.
-  if (code != kCodeRepCount) SpillCallCells();
   switch (code) {
     case kCodeAsk:
     case kCodeEach: return AskOrEach(L, code, inputs);

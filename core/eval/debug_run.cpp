@@ -151,7 +151,6 @@ bool ArmDebugRun(Value list) {
   if (CheckList(list)) return false;
   Root instructions(list);
   // The run gets frame and operand chains of its own, started as a top-level run starts.
-  SpillCallCells();
   Root callerFrames(gHeap.stacks.opStack);
   SetOperatorChain(Value());
   PushTopLevelFrames(Value());

@@ -174,11 +174,7 @@ struct DebugSuspend {};
 [[gnu::always_inline]] inline void EndOfLine(EvalLevel& L) {
   EvalContext& R = *L.record;
   if (L.prevClass == kClassEndOfLine && L.lines.get() && !IsEmptyList(L.lines)) {
-    if (DebugFlags.on && !L.firstLine && DebugStopsHere(R)) {
-      // The run's stacks stay in its record: no call cell may stay behind.
-      SpillCallCells();
-      throw DebugSuspend{};
-    }
+    if (DebugFlags.on && !L.firstLine && DebugStopsHere(R)) throw DebugSuspend{};
     if (R.traceLines) TraceLine(ListFirst(L.lines));
     L.firstLine = false;
     L.tokenCode = kFrameLine;
@@ -749,9 +745,6 @@ struct CallerState {
 // new run gets its bottom frames. False when there was no room for them: the record has
 // failed.
 bool EnterLevel(EvalLevel& L, EvalContext& R, CallerState& caller) {
-  // The caller's tops are kept while the level runs on its own. (A run from RunList has
-  // spilled them before it made its record; the debugger's record is rooted.)
-  SpillCallCells();
   caller.catchPoint = CatchPointExists();
   SetCatchPointExists(true);
   caller.stack = gHeap.stacks.stack;
@@ -913,8 +906,6 @@ void RunList(uint8_t kind, Value list) {
     return;
   }
   Root instructions(list);
-  // The run starts on the stacks as they stand, which its record keeps.
-  SpillCallCells();
   EvalContext record;
   record.mode = kind;
   record.lines = NewListCell(0, instructions, Value());

@@ -208,8 +208,6 @@ Value InnermostProcedureFrame() {
 }
 
 Next CompleteProcedureCall(EvalLevel& L) {
-  // The procedure's frame keeps the stack as it stands and lies in a region.
-  SpillCallCells();
   if (PollKeyboard()) RaiseError();
   Value call = gHeap.stacks.opStack;
   Root record(FSubject(call));

@@ -76,8 +76,8 @@ bool InitHeap(const HeapOptions& options) {
   // Selectors and handles are handed out from 1 up; under stress the freed ones wait
   // longest.
   gHeap.host.poisonFreed = gHeap.regions.stress;
-  gHeap.host.selectors.Reset(gHeap.regions.stress, kLastRegionSelector);
-  gHeap.host.handles.Reset(gHeap.regions.stress, 65535);
+  gHeap.host.selectors.Reset(gHeap.regions.stress);
+  gHeap.host.handles.Reset(gHeap.regions.stress);
   gHeap.regions.initialised = true;
 
   uint64_t freeMemory = options.freeMemoryAtStart ? options.freeMemoryAtStart : options.memoryLimit;

@@ -169,11 +169,7 @@ inline bool IsInNewestRegion(Value cell) {
 }
 void NoteCrossRegionRef(Value cell, uint32_t raw);
 #if TAVRINO_CHECK_REFS
-// Fails on a reference that may not be stored: a stale one, or a call cell
-// (core/heap/stacks.h) anywhere but in a call cell's own fields.
 void CheckStoredRef(Value v);
-// Fails on a cell that SetRef may not write: a call cell, whose fields only the stacks set.
-void CheckRefHolder(Value cell);
 #endif
 
 namespace heap_detail {
@@ -185,7 +181,6 @@ void NoteNameRecordInto(uint32_t record, uint16_t sel);
 inline void SetRef(Value cell, unsigned off, Value v) {
 #if TAVRINO_CHECK_REFS
   CheckStoredRef(v);
-  CheckRefHolder(cell);
 #endif
   heap_detail::SelectorTables& tables = gHeap.selectors;
   uint32_t raw = v.raw();

@@ -193,25 +193,12 @@ template <Pass P>
   ForEachRefField<true>(p, [p](unsigned field) { ForwardField<P>(p, field); });
 }
 
-// The call cells of a chain (core/heap/stacks.h), from its top down: every reference
-// field of each, the lowest one's next, the chain's first cell in a region, included.
-template <Pass P>
-[[gnu::always_inline]] inline void ForwardCallCells(const Value* top, uint16_t callSel) {
-  for (uint32_t c = top->raw(); (c >> 16) == callSel;) {
-    uint8_t* p = MemOf(c);
-    ForwardCellFields<P>(p);
-    c = Rd32(p + (callSel == kCallOperandSelector ? operand_cell::kNext : frame::kNext));
-  }
-}
-
-// 1. Operand chains: their call cells and their tops. The cells below are reached through
-// the copies' fields, through the younger cells that refer into the region, or are
-// written cells.
+// 1. Operand chains: their tops. The cells below are reached through the copies' fields,
+// through the younger cells that refer into the region, or are written cells.
 template <Pass P>
 void ForwardOperandChains() {
   for (int i = 0; i < TempStCount(); ++i) {
     Value* top = TempStEntry(i);
-    ForwardCallCells<P>(top, kCallOperandSelector);
     ForwardVar<P>(top);
     if (*top && MemOf(top->raw())[0] != kTagOperand) InternalError(kInternalOperandChainBroken);
   }
@@ -239,12 +226,11 @@ void ForwardOwnRoots() {
   if (*own->pattern) ForwardOwnRootFields<P>(MemOf(own->pattern->raw()));
 }
 
-// 4. Frame chains: their call cells and their tops, the same way as the operand chains.
+// 4. Frame chains: their tops, the same way as the operand chains.
 template <Pass P>
 void ForwardFrameChains() {
   for (int i = 0; i < TempOpCount(); ++i) {
     Value* top = TempOpEntry(i);
-    ForwardCallCells<P>(top, kCallFrameSelector);
     ForwardVar<P>(top);
     if (*top && MemOf(top->raw())[0] != kTagFrame) InternalError(kInternalFrameChainBroken);
   }

@@ -4,9 +4,7 @@
 //
 // Invariants:
 // - Each list holds only cells of the newest cell region, linked through their next
-//   fields, so that a cell taken again keeps every chain youngest at its top. A call cell
-//   (core/heap/stacks.h) lies in no region and never joins them: its slot is free again
-//   once it is popped.
+//   fields, so that a cell taken again keeps every chain youngest at its top.
 // - The collector empties both at the start of every collection: the cells die with their
 //   region or move with it, and a list would name them where they were. For the same
 //   reason it forgets the innermost loop frame that core/heap/stacks.h remembers.

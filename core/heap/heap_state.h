@@ -7,8 +7,6 @@
 //   clock      moves on with every collection and set-up (collector.cpp)
 //   stacks     the operand and operator stacks (stacks.cpp, stacks.h)
 //   freeLists  the stacks' popped cells, for reuse (stacks.cpp, free_lists.h)
-//   calls      the call cells: the stacks' top cells in slots outside the regions
-//              (stacks.cpp, stacks.h)
 //   roots      the root stack, TempSt and TempOp, the roots of their own (roots.cpp,
 //              roots.h)
 //   regions    the chains, the queue, the reserve, the counters and the collection under
@@ -66,14 +64,6 @@ struct Stacks {
   Value innermostLoop;         // the innermost loop frame, or null (stacks.h)
 };
 
-// The selectors of the call cells' two kinds of slot (core/heap/stacks.h): the last two,
-// which the pool of selectors never hands out.
-constexpr uint16_t kCallOperandSelector = 65534;
-constexpr uint16_t kCallFrameSelector = 65535;
-constexpr uint16_t kLastRegionSelector = 65533;
-constexpr uint32_t kCallOperandSlots = 128, kCallOperandBytes = 10;
-constexpr uint32_t kCallFrameSlots = 32, kCallFrameBytes = 45;
-
 namespace stacks_detail {
 
 // The free lists of the two stacks' cells (gHeap.freeLists; what they keep true:
@@ -81,20 +71,6 @@ namespace stacks_detail {
 struct FreeLists {
   Value operands;
   Value frames;
-};
-
-// The call cells (gHeap.calls; what they keep true: core/heap/stacks.h): the slots of
-// the operand cells and the frames at the top of the two stacks, and how far a push may
-// take them. Owned by stacks.cpp (InitStacks sets the slots up, a spill empties them).
-struct CallCells {
-  // The slot offsets a push may take are those below these; 0 while the slots are closed.
-  uint32_t operandEnd = 0;
-  uint32_t frameEnd = 0;
-  // Set while extension libraries are bound: the slots stay closed, every cell lies in a
-  // region. Outlives a set-up of the heap, as the libraries' binding does.
-  bool closed = false;
-  uint8_t operands[kCallOperandSlots * kCallOperandBytes];
-  uint8_t frames[kCallFrameSlots * kCallFrameBytes];
 };
 
 }  // namespace stacks_detail
@@ -258,16 +234,14 @@ struct Block {
 // The table of blocks is zeroed memory of the host's.
 static_assert(std::is_trivially_copyable_v<Block> && std::is_trivially_destructible_v<Block>);
 
-// The numbers from 1 to `last` that blocks are known by (selectors up to
-// kLastRegionSelector, handles up to 65535): from 1 up at first, then the one given back
-// last first. First-in first-out, from `last` down and then in the order given back,
-// makes a number come back as late as it can.
+// The numbers from 1 to 65535 that blocks are known by (selectors, handles): from 1 up at
+// first, then the one given back last first. First-in first-out, from 65535 down
+// and then in the order given back, makes a number come back as late as it can.
 class NumberPool {
  public:
-  void Reset(bool firstInFirstOut, uint16_t last) {
+  void Reset(bool firstInFirstOut) {
     fifo_ = firstInFirstOut;
-    last_ = last;
-    fresh_ = fifo_ ? last : 1;
+    fresh_ = fifo_ ? 65535 : 1;
     given_.clear();
   }
   // 0 when every number is in use.
@@ -284,14 +258,13 @@ class NumberPool {
       given_.pop_back();
       return h;
     }
-    if (fresh_ > last_) return 0;
+    if (fresh_ > 65535) return 0;
     return static_cast<uint16_t>(fresh_++);
   }
   void Give(uint16_t h) { given_.push_back(h); }
 
  private:
   bool fifo_ = false;
-  uint16_t last_ = 65535;
   uint32_t fresh_ = 1;  // the next never handed out
   std::deque<uint16_t> given_;
 };
@@ -357,7 +330,6 @@ struct Heap {
   heap_detail::CollectionClock clock;
   Stacks stacks;
   stacks_detail::FreeLists freeLists;
-  stacks_detail::CallCells calls;
   RootTables roots;
   heap_detail::RegionState regions{&selectors.newestCellSelector};
   heap_detail::RegionNotes notes;

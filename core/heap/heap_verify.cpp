@@ -18,15 +18,6 @@ using namespace heap_detail;
 
 uint8_t* CheckedCellPtr(Value cell) {
 #if TAVRINO_CHECK_REFS
-  if (cell.selector() >= kCallOperandSelector) {
-    // A call cell (core/heap/stacks.h): one of the slots, fresh as any reference.
-    const bool operand = cell.selector() == kCallOperandSelector;
-    const uint32_t size = operand ? operand_cell::kSize : frame::kSize;
-    const uint32_t slots = operand ? kCallOperandSlots : kCallFrameSlots;
-    if (cell.offset() % size != 0 || cell.offset() / size >= slots) InternalError(kInternalBadReference);
-    if (cell.epoch() != gHeap.clock.epoch) InternalError(kInternalStaleReference);
-    return gHeap.selectors.blockMem[cell.selector()] + cell.offset();
-  }
   const Block& b = gHeap.host.blocks[cell.selector()];
   if (cell.IsNull() || !b.region || cell.offset() >= b.region->used) InternalError(kInternalBadReference);
   if (cell.epoch() != gHeap.clock.epoch && !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
@@ -38,16 +29,10 @@ uint8_t* CheckedCellPtr(Value cell) {
 Value Value::FromRaw(uint32_t raw) { return HeapAccess::Make(raw); }
 
 void CheckStoredRef(Value v) {
-  // Nothing but a call cell's own fields and the two tops refers to a call cell.
-  if (v.selector() >= kCallOperandSelector) InternalError(kInternalBadReference);
   if (v && v.epoch() != gHeap.clock.epoch) {
     const Block& b = gHeap.host.blocks[v.selector()];
     if (!b.region || !(b.region->kind & kNameRegionKind)) InternalError(kInternalStaleReference);
   }
-}
-
-void CheckRefHolder(Value cell) {
-  if (cell.selector() >= kCallOperandSelector) InternalError(kInternalBadReference);
 }
 
 void CheckNameRecordCell(Value cell) {
@@ -142,21 +127,9 @@ void CheckNameRecordLists() {
   }
 }
 
-// A chain is its call cells, each in the slot above its next's when that is one too (only
-// the two stacks' own chains have any), over cells in regions; those are youngest at
-// the top, and one of them that points to a younger cell was written and is known as such.
-void CheckChain(const std::vector<int>& age, uint32_t top, unsigned next, std::initializer_list<unsigned> refs,
-                uint16_t callSel, unsigned size, bool mayHaveCallCells) {
-  for (; (top >> 16) == callSel; top = Rd32(MemOf(top) + next)) {
-    const uint32_t below = Rd32(MemOf(top) + next);
-    const uint32_t slot = top & 0xFFFF;
-    if (!mayHaveCallCells || ((below >> 16) == callSel && (below & 0xFFFF) + size != slot))
-      InternalError(kInternalHeapCheckFailed);
-    for (unsigned field : refs) {
-      const uint32_t raw = Rd32(MemOf(top) + field);
-      if (field != next && raw >= (uint32_t{kCallOperandSelector} << 16)) InternalError(kInternalHeapCheckFailed);
-    }
-  }
+// A chain is youngest at its top, and a cell of it that points to a younger one was
+// written and is known as such.
+void CheckChain(const std::vector<int>& age, uint32_t top, unsigned next, std::initializer_list<unsigned> refs) {
   int lastAge = -1;
   for (uint32_t c = top; c; c = Rd32(MemOf(c) + next)) {
     int cellAge = age[c >> 16];
@@ -172,13 +145,11 @@ void CheckChain(const std::vector<int>& age, uint32_t top, unsigned next, std::i
 
 void CheckStackChains(const std::vector<int>& age) {
   for (int i = 0; i < TempStCount(); ++i)
-    CheckChain(age, TempStEntry(i)->raw(), operand_cell::kNext, {operand_cell::kValue, operand_cell::kNext},
-               kCallOperandSelector, operand_cell::kSize, TempStEntry(i) == &gHeap.stacks.stack);
+    CheckChain(age, TempStEntry(i)->raw(), operand_cell::kNext, {operand_cell::kValue, operand_cell::kNext});
   for (int i = 0; i < TempOpCount(); ++i)
     CheckChain(age, TempOpEntry(i)->raw(), frame::kNext,
                {frame::kBindings, frame::kSubject, frame::kSavedLines, frame::kSavedStack, frame::kNext,
-                frame::kSavedValue},
-               kCallFrameSelector, frame::kSize, TempOpEntry(i) == &gHeap.stacks.opStack);
+                frame::kSavedValue});
 }
 
 }  // namespace

@@ -9,29 +9,6 @@
 // counts the procedure frames (`kFrameProcedure`) on `OpStack` exactly: frames only ever leave
 // through DropOperator or PopOperator (or their variants below, for frames of known kinds).
 //
-// The call cells: the top of either chain may lie outside the regions, in the slots of
-// `gHeap.calls`, so that a call that takes its inputs and gives its value makes no cell
-// in a region. Their rule:
-// - A call cell is an operand cell or a frame in the slot that its selector
-//   (kCallOperandSelector, kCallFrameSelector) and offset name, read and popped as any
-//   cell. Each chain is its call cells, top first, over its cells in the regions: each
-//   lies in the slot above its next's when that is a call cell too, and a push takes the
-//   slot above the top (slot 0 above a cell in a region). Only frames of the kinds that run no list are call cells; a frame
-//   that runs a list, or one pushed whole (PushOperatorFull), lies in a region.
-// - Nothing refers to a call cell but the two tops and the call cells' fields: no cell in
-//   a region, no registered variable, no other TempSt or TempOp entry, no run record.
-//   What keeps a top (a saved stack, a level's or a run's), switches to another chain or
-//   pushes a frame that lies in a region first spills them (SpillCallCells): each becomes
-//   the cell in a region that a push would have made, bottom first. A push that finds no
-//   slot free spills too. Cutting a chain back to a top kept so needs nothing: the call
-//   cells above it are simply gone.
-// - The collector forwards the call cells' fields as roots (each chain's, from its top
-//   down to its first cell in a region), and a spill allocates as pushes do: the one
-//   allocation of a call that gives a value is the value's own. Checked builds refuse a
-//   call cell stored anywhere else.
-// - While extension libraries are bound the slots are closed (CloseCallCells): every cell
-//   lies in a region, as the libraries' services and their frame walks read them.
-//
 // The innermost loop frame (`innermostLoop`), a cache: the first frame of code `kFrameLoop`
 // down `OpStack`, which `repcount` reads on every call, remembered so that it need not walk
 // the frames above it each time. Owner: this header's pushes and pops; nothing reads it but
@@ -42,7 +19,7 @@
 // run set up), when `stop` or `output` has dropped the frames of a procedure's body
 // (DropBodyFrame), and at the start of every collection, which may move the frame or trade
 // its selector. Any other push or pop leaves it as it is, since frames only ever leave
-// `OpStack` from its top, and a loop frame is never a call cell.
+// `OpStack` from its top.
 
 #include <cstdint>
 
@@ -54,20 +31,9 @@
 
 namespace tav {
 
-// Start-up: empties both stacks and free lists, opens the call cells' slots (unless they
-// are closed) and registers the stacks as TempSt and TempOp entry 1.
+// Start-up: empties both stacks and free lists and registers them as TempSt and TempOp
+// entry 1.
 void InitStacks();
-
-// Whether the cell is a call cell (see the top of this header).
-inline bool IsCallCell(Value v) { return v.selector() >= kCallOperandSelector; }
-// Whether either chain has call cells.
-inline bool HasCallCells() { return IsCallCell(gHeap.stacks.stack) || IsCallCell(gHeap.stacks.opStack); }
-// Every call cell becomes a cell in a region, bottom first, as a push would have made it;
-// the tops follow. Allocates.
-void SpillCallCells();
-// Closes the slots (every cell then lies in a region, the call cells there are spilled
-// first) or opens them again. Allocates.
-void CloseCallCells(bool closed);
 
 inline void PushOperand(Value v);  // allocates
 inline Value PopOperand();
@@ -139,33 +105,22 @@ inline void LinkFree(Value cell, unsigned off, Value rest) {
 }
 }  // namespace stacks_detail
 
-namespace stacks_detail {
-// The pushes that find no slot free: a spill, then the slot; or, the slots closed, a cell
-// of the newest region.
-void PushOperandOutOfSlots(Value v);
-uint8_t* PushFrameOutOfSlots(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
-// The call cell that `offset` of the slots of `sel` names.
-[[gnu::always_inline]] inline Value CallCell(uint16_t sel, uint32_t offset) {
-  return HeapAccess::Make((uint32_t{sel} << 16) | offset);
-}
-}  // namespace stacks_detail
-
 // PushOperand where the caller has checked the root stack's room, with no root taken since.
 [[gnu::always_inline]] inline void PushOperandInRoom(Value v) {
   using namespace stacks_detail;
-#if TAVRINO_CHECK_REFS
-  CheckStoredRef(v);
-#endif
-  const Value top = gHeap.stacks.stack;
-  const uint32_t slot = top.selector() == kCallOperandSelector ? top.offset() + operand_cell::kSize : 0;
-  if (slot < gHeap.calls.operandEnd) [[likely]] {
-    uint8_t* p = gHeap.calls.operands + slot;
-    StoreCellBytes(p + operand_cell::kValue, v.raw());
-    StoreCellBytes(p + operand_cell::kNext, top.raw());
-    gHeap.stacks.stack = CallCell(kCallOperandSelector, slot);
-    return;
+  Value cell;
+  if (gHeap.freeLists.operands) {
+    cell = gHeap.freeLists.operands;
+    gHeap.freeLists.operands = GetRef(cell, operand_cell::kNext);
+  } else {
+    Root keep(v);
+    cell = NewOperandCell();
+    v = keep;
   }
-  PushOperandOutOfSlots(v);
+  CellRefWriter refs(cell);
+  refs.Set(operand_cell::kValue, v);
+  refs.Set(operand_cell::kNext, gHeap.stacks.stack);
+  gHeap.stacks.stack = cell;
 }
 
 [[gnu::always_inline]] inline void PushOperand(Value v) {
@@ -237,10 +192,19 @@ inline void DropOperands(int n) {
 }
 
 namespace stacks_detail {
-// The plain fields of a frame that a short push makes, its references but the subject and
-// the next null.
-[[gnu::always_inline]] inline void FillShortFrame(uint8_t* p, uint16_t code, uint8_t cls, uint8_t inputs,
-                                                  uint8_t gathered) {
+[[gnu::always_inline]] inline uint8_t* PushFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
+                                                 Value subject) {
+  Value f;
+  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
+  if (gHeap.freeLists.frames) {
+    f = gHeap.freeLists.frames;
+    gHeap.freeLists.frames = GetRef(f, frame::kNext);
+  } else {
+    Root keep(subject);
+    f = NewFrameCell();
+    subject = keep;
+  }
+  uint8_t* p = CellPtr(f);
   StoreCellBytes(p + frame::kCode, code);
   p[frame::kClass] = cls;
   p[frame::kWanted] = inputs;
@@ -251,39 +215,17 @@ namespace stacks_detail {
   StoreCellBytes(p + frame::kSavedLines, uint32_t{0});
   StoreCellBytes(p + frame::kSavedStack, uint32_t{0});
   StoreCellBytes(p + frame::kSavedValue, uint32_t{0});
+  CellRefWriter refs(f);
+  refs.Set(frame::kSubject, subject);
+  refs.Set(frame::kNext, gHeap.stacks.opStack);
+  gHeap.stacks.opStack = f;
+  return p;
 }
-
-// A short push of a frame that lies in a region: the call cells are spilled first.
-uint8_t* PushRegionFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered, Value subject);
-
-// A short push of a frame that runs no list: a call cell.
-[[gnu::always_inline]] inline uint8_t* PushFrame(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
-                                                 Value subject) {
-  if (gHeap.roots.depth >= kRootStackSize) RootStackOverflow();
-#if TAVRINO_CHECK_REFS
-  CheckStoredRef(subject);
-#endif
-  const Value top = gHeap.stacks.opStack;
-  const uint32_t slot = top.selector() == kCallFrameSelector ? top.offset() + frame::kSize : 0;
-  if (slot < gHeap.calls.frameEnd) [[likely]] {
-    uint8_t* p = gHeap.calls.frames + slot;
-    FillShortFrame(p, code, cls, inputs, gathered);
-    StoreCellBytes(p + frame::kSubject, subject.raw());
-    StoreCellBytes(p + frame::kNext, top.raw());
-    gHeap.stacks.opStack = CallCell(kCallFrameSelector, slot);
-    return p;
-  }
-  return PushFrameOutOfSlots(code, cls, inputs, gathered, subject);
-}
-
-// Whether frames of the code run a list (and so lie in a region).
-constexpr bool RunsList(uint16_t code) { return code >= kFrameLoop && code <= kFrameWaitUntil; }
 }  // namespace stacks_detail
 
 [[gnu::always_inline]] inline uint8_t* PushOperator(uint16_t code, uint8_t cls, uint8_t inputs, uint8_t gathered,
                                                     Value subject) {
-  if (!stacks_detail::RunsList(code)) return stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
-  uint8_t* p = stacks_detail::PushRegionFrame(code, cls, inputs, gathered, subject);
+  uint8_t* p = stacks_detail::PushFrame(code, cls, inputs, gathered, subject);
   if (code == kFrameLoop) gHeap.stacks.innermostLoop = gHeap.stacks.opStack;
   return p;
 }

@@ -85,9 +85,6 @@ void LoadOne(const std::string& folder, const std::string& name) {
   int rootDepth = RootStackDepth();
   const LibraryServices& s = TheLibraryServices();
   TavBool accepted;
-  // While libraries are bound, every operand cell and frame lies in a region, where
-  // their services and their walks of the frames read them.
-  CloseCallCells(true);
   {
     LibraryCallScope call;
     accepted = d.logoDllInit(&d.firstCode, &d.lastCode, s.callPrimitive, s.names, s.memory, s.words,
@@ -103,7 +100,6 @@ void LoadOne(const std::string& folder, const std::string& name) {
     return;
   }
   if (RootStackDepth() > rootDepth) CutRootStack(rootDepth);
-  if (gDllCount == 0) CloseCallCells(false);
   PassOver(name, why);
 }
 
@@ -182,7 +178,6 @@ void FreeExtensionDlls() {
   gDllCount = 0;
   ForgetLibraryRoots();
   for (int i = 0; i < count; ++i) gDlls[i] = ExtensionDll{};
-  CloseCallCells(false);
 }
 
 Value RunDllPrimitive(uint16_t code, int inputCount) {

@@ -12,7 +12,6 @@
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/roots.h"
-#include "core/heap/stacks.h"
 
 namespace tav {
 namespace {
@@ -66,31 +65,6 @@ TEST(HeapDetectorDeathTest, AReferenceKeptAcrossACollection) {
       },
       // A stale reference (9101), or one into a region the collection gave back (9100).
       ::testing::ExitedWithCode(99), " 910[01]\n");
-}
-
-// A call cell (core/heap/stacks.h) is referred to only by the tops and the call cells'
-// own fields: stored in a cell of a region, or held by a root across a spill, it is the
-// fault the checked builds refuse.
-TEST(HeapDetectorDeathTest, ACallCellKeptOutsideTheStacks) {
-#if !TAVRINO_CHECK_REFS
-  GTEST_SKIP() << "references are checked only in builds with TAVRINO_CHECK_REFS";
-#endif
-  EXPECT_EXIT(
-      {
-        QuietHeap();
-        PushOperand(EmptyList);
-        Root list(NewListCell(0, Value(), Value()));
-        SetRef(list, list_cell::kElement, gHeap.stacks.stack);
-      },
-      ::testing::ExitedWithCode(99), " 9100\n");
-  EXPECT_EXIT(
-      {
-        QuietHeap();
-        PushCallFrame(100, 8, 1, 0, Value());
-        Root saved(gHeap.stacks.opStack);
-        SpillCallCells();
-      },
-      ::testing::ExitedWithCode(99), " 9100\n");
 }
 
 }  // namespace

@@ -40,9 +40,6 @@ TEST_F(HeapTest, ASetUpOverABusyHeapIsAFreshHeap) {
     PushOperator(kFrameLoop, 0, 0, 0, kept[0]);
     PushOperator(kFrameProcedure, 0, 0, 0, kept[1]);
     PopOperand();  // a free operand cell
-    PushCallFrame(100, 8, 1, 0, kept[2]);  // call cells at both tops
-    PushOperand(kept[3]);
-    EXPECT_TRUE(HasCallCells());
     EXPECT_GT(GetHeapStats().queued, 0);
     StartHeap(SmallRegions());
   }
@@ -55,9 +52,6 @@ TEST_F(HeapTest, ASetUpOverABusyHeapIsAFreshHeap) {
   EXPECT_EQ(again.memoryInUse, freshStats.memoryInUse);
   EXPECT_FALSE(gHeap.stacks.stack);
   EXPECT_FALSE(gHeap.stacks.opStack);
-  PushOperand(EmptyList);
-  EXPECT_TRUE(IsCallCell(gHeap.stacks.stack)) << "the slots are open again";
-  PopOperand();
   EXPECT_EQ(gHeap.stacks.procedureDepth, 0);
   EXPECT_FALSE(InnermostLoopFrame());
   EXPECT_FALSE(gHeap.freeLists.operands);

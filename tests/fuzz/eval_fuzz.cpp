@@ -3,8 +3,8 @@
 // procedures of its own (outputs, recursion, a command), so that calls of every kind
 // nest: direct primitive calls, handler calls, procedure calls, parentheses, loops, `run`,
 // `catch` and errors at any point of gathering inputs. A run that goes on is stopped as
-// STOP would stop it, by the message pump. Afterwards no operand, frame, root or call
-// cell may be left, and the stacks must be as the run found them. With TAVRINO_GC_STRESS=1
+// STOP would stop it, by the message pump. Afterwards no operand, frame or root may be
+// left: the stacks must be as the run found them. With TAVRINO_GC_STRESS=1
 // every allocation collects and the heap is checked after each collection; the sanitizers
 // catch the rest.
 
@@ -119,9 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Out of memory while the line was read: the catch point's part is the stacks.
     CutRootStack(roots);
   }
-  if (RootStackDepth() != roots || gHeap.stacks.stack != stack || gHeap.stacks.opStack != frames ||
-      HasCallCells())
-    std::abort();
+  if (RootStackDepth() != roots || gHeap.stacks.stack != stack || gHeap.stacks.opStack != frames) std::abort();
   ClearStopRequest();
   ClearError();
   return 0;
