@@ -42,25 +42,37 @@ const std::array<uint8_t, 256> kUpper = [] {
 // when `emit` stopped it.
 template <class Emit>
 bool ForEachRun(Value word, ByteString& scratch, Emit emit) {
+  size_t skip = 0;  // characters of rests still to pass over
+  auto put = [&](const uint8_t* data, size_t n) {
+    if (skip >= n) {
+      skip -= n;
+      return true;
+    }
+    data += skip;
+    n -= skip;
+    skip = 0;
+    return emit(data, n);
+  };
   for (Value p = word; p;) {
     switch (TagOf(p)) {
       case kTagNameRecord: p = GetRef(p, name_record::kName); continue;
       case kTagJoinedWord: {
         uint8_t lead = GetU8(p, joined_word::kLead);
-        Value rest = GetRef(p, joined_word::kRest);
-        if (lead && !emit(&lead, 1)) return false;
-        p = rest;
+        if (lead && !put(&lead, 1)) return false;
+        if (TextRun run; JoinedTextRun(p, run)) return run.size == 0 || put(run.data, run.size);
+        skip += SkippedOfRest(p);
+        p = GetRef(p, joined_word::kRest);
         continue;
       }
       case kTagWord: {
         uint8_t subtype = GetU8(p, word_node::kSubtype);
         if (subtype == kWordText) {
           uint16_t n = GetU16(p, word_node::kLength);
-          return n == 0 || emit(CellPtr(p) + word_node::kData, n);
+          return n == 0 || put(CellPtr(p) + word_node::kData, n);
         }
         if (subtype >= kWordImage) return true;
         scratch = NumberToText(p, false);
-        return scratch.empty() || emit(scratch.data(), scratch.size());
+        return scratch.empty() || put(scratch.data(), scratch.size());
       }
       default: NotAWord(p, " v getchar --> ");
     }
@@ -148,6 +160,13 @@ bool FlattenAnyShape(Value word, FlatWord& out) {
           if (nLeads == 2) return false;
           leads[nLeads++] = lead;
         }
+        if (TextRun run; JoinedTextRun(p, run)) {
+          out.size = run.size;
+          out.data = run.data;
+          p = Value();
+          continue;
+        }
+        if (SkippedOfRest(p)) return false;
         p = GetRef(p, joined_word::kRest);
         continue;
       }
@@ -184,7 +203,10 @@ bool FlattenAnyShape(Value word, FlatWord& out) {
 }
 
 
-bool GetChar(WordCursor& cur, uint8_t* ch) {
+namespace {
+
+// GetChar's walk, with the characters that `skip` passes over among them.
+bool NextChar(WordCursor& cur, uint8_t* ch) {
   for (;;) {
     if (cur.inNumber) {
       if (cur.index < cur.numberText.size()) {
@@ -200,23 +222,33 @@ bool GetChar(WordCursor& cur, uint8_t* ch) {
       case kTagNameRecord:
         cur.piece = GetRef(p, name_record::kName);
         cur.index = 0;
+        cur.end = 65535;
         continue;
       case kTagJoinedWord: {
         uint8_t lead = GetU8(p, joined_word::kLead);
-        Value rest = GetRef(p, joined_word::kRest);
         if (cur.index == 0 && lead) {
           cur.index = 1;
           *ch = lead;
           return true;
         }
-        cur.piece = rest;
         cur.index = 0;
+        cur.end = 65535;
+        TextRun run;
+        Value text;
+        if (JoinedTextRun(p, run, &text)) {
+          cur.piece = text;
+          cur.index = static_cast<uint16_t>(run.data - (CellPtr(text) + word_node::kData));
+          cur.end = static_cast<uint16_t>(cur.index + run.size);
+          continue;
+        }
+        cur.skip = static_cast<uint16_t>(cur.skip + SkippedOfRest(p));
+        cur.piece = GetRef(p, joined_word::kRest);
         continue;
       }
       case kTagWord: {
         uint8_t subtype = GetU8(p, word_node::kSubtype);
         if (subtype == kWordText) {
-          if (cur.index < GetU16(p, word_node::kLength)) {
+          if (cur.index < std::min(GetU16(p, word_node::kLength), cur.end)) {
             *ch = GetU8(p, word_node::kData + cur.index++);
             return true;
           }
@@ -236,6 +268,16 @@ bool GetChar(WordCursor& cur, uint8_t* ch) {
       default: NotAWord(p, " v getchar --> ");
     }
   }
+}
+
+}  // namespace
+
+bool GetChar(WordCursor& cur, uint8_t* ch) {
+  while (NextChar(cur, ch)) {
+    if (!cur.skip) return true;
+    --cur.skip;
+  }
+  return false;
 }
 
 ByteString WordText(Value word) {
