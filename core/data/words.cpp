@@ -462,6 +462,51 @@ uint8_t CharAt(Value word, size_t index) {
   return c;
 }
 
+// A piece of fewer bytes than this is copied: a copy costs as little as a view.
+constexpr uint32_t kLeastToShare = 16;
+
+// Whether a piece of `size` bytes may keep the text word at `text` alive rather than be
+// copied: when it is not a small one and covers at least half of the text word's
+// capacity.
+bool WorthSharing(uint32_t size, const uint8_t* text) {
+  uint16_t capacity;
+  std::memcpy(&capacity, text + word_node::kCapacity, 2);
+  return size >= kLeastToShare && 2 * size >= capacity;
+}
+
+// The piece of `count` characters of the word, the first of them `lead` when that is not
+// 0 and the other `room` from character `from` on, as a view of the text word that holds
+// them (core/data/word_runs.h), when the word is a text word or a joined word whose
+// characters after its lead are one run of one, those characters lie in it, and the
+// piece is worth sharing; otherwise null, and nothing made. Allocates.
+Value SharedPiece(Value word, size_t from, size_t room, uint8_t lead, uint16_t count) {
+  const uint8_t* p = CellPtr(word);
+  Value text, prefix;  // a prefix view whose run ends where the word's does, if there is one
+  TextRun run;
+  size_t before = 0;  // the characters of the word before the run
+  if (p[0] == kTagJoinedWord) {
+    if (!JoinedTextRun(word, run, &text)) return Value();
+    const Value rest = GetRef(word, joined_word::kRest);
+    prefix = rest == text ? word : rest;
+    before = p[joined_word::kLead] ? 1 : 0;
+  } else if (IsTextCell(p)) {
+    text = word;
+    run = {p + word_node::kData, GetU16(word, word_node::kLength)};
+  } else {
+    return Value();
+  }
+  if (from < before || from - before + room > run.size) return Value();
+  const uint8_t* t = CellPtr(text);
+  if (!WorthSharing(room, t)) return Value();
+  const size_t runStart = size_t(run.data - (t + word_node::kData));
+  const size_t start = runStart + (from - before), end = start + room;
+  if (start == 0) return NewJoinedWord(lead, count, text);
+  if (prefix && end == runStart + run.size) return NewJoinedWord(lead, count, prefix);
+  // A piece from inside the run: the last characters of a prefix view up to its end.
+  Root upToEnd(NewJoinedWord(0, static_cast<uint16_t>(end), text));
+  return NewJoinedWord(lead, count, upToEnd);
+}
+
 }  // namespace
 
 Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
@@ -481,6 +526,8 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   const uint8_t first = !Flatten(word, flat) ? CharAt(word, start) : start < flat.Length() ? flat.At(start) : 0;
   const uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
   const size_t room = count - (lead ? 1 : 0);
+  if (keepLead && room)
+    if (Value shared = SharedPiece(word, start + (lead ? 1 : 0), room, lead, count)) return shared;
   Root whole(word), rest;
   if (room) {
     rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
@@ -501,9 +548,23 @@ uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count)
 }
 
 Value WordButFirst(Value word) {
-  if (word && TagOf(word) == kTagJoinedWord && GetU8(word, joined_word::kLead) &&
-      GetRef(word, joined_word::kRest))
-    return GetRef(word, joined_word::kRest);
+  if (word && TagOf(word) == kTagJoinedWord && GetU8(word, joined_word::kLead)) {
+    // What follows the leading character, none of it a leading character: the rest
+    // itself when the word counts all of its characters and it will not grow.
+    const Value rest = GetRef(word, joined_word::kRest);
+    TextRun run;
+    Value text;
+    if (rest && !JoinedTextRun(word, run, &text)) {
+      if (!SkippedOfRest(word)) return rest;
+    } else if (rest) {
+      const uint8_t* t = CellPtr(text);
+      if (rest == text && run.size == GetU16(rest, word_node::kLength) && !HasRoomToGrow(t)) return rest;
+      // The same run, without the leading character: a prefix view or a suffix view as
+      // the word is.
+      if (run.size && WorthSharing(run.size, t)) return NewJoinedWord(0, run.size, rest);
+    }
+    if (rest) return Substring(word, 1, kToTheEnd, false);
+  }
   return Substring(word, 1, kToTheEnd, true);
 }
 

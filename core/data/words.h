@@ -6,7 +6,12 @@
 // leading character, if any, then as many of its rest's as its length counts (the rule:
 // core/data/word_runs.h); a text word its stored bytes; a number word those of its
 // unformatted text; an image none.
-
+//
+// Pieces share: a piece of a word that keeps its leading quote or colon (`butfirst`,
+// `butlast`, `item` and their kin) is a joined word round the text word the characters
+// lie in (a view, core/data/word_runs.h), not a copy, when it has at least 16 bytes
+// there and covers at least half of that text word's capacity; so a piece never keeps
+// more than twice its own bytes alive. Smaller pieces are copied.
 
 #include <cstdint>
 #include <cstring>
