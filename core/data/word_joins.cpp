@@ -67,7 +67,7 @@ Value JoinInPlace(Value first, Value second, uint32_t total, uint8_t lead) {
   const uint16_t filled = GetU16(text, word_node::kLength);
   const uint32_t adding = total - WordLength(first);
   // A prefix view that counts its characters exactly and covers all the text word holds.
-  if (!HasRoomToGrow(t) || run.size != filled || GetU16(first, joined_word::kLength) != filled + (lead ? 1 : 0) ||
+  if (!HasRoomToGrow(t) || GetU16(first, joined_word::kLength) != filled + (lead ? 1 : 0) ||
       filled + adding > GetU16(text, word_node::kCapacity))
     return Value();
   Root kept(second);

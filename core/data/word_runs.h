@@ -3,21 +3,22 @@
 // they are in.
 //
 // A joined word's characters are its leading character, if any, then `length` less the
-// leading character of its rest's characters: of a text word the first ones, of a joined
-// word the last ones, of a name record all of its name's. A joined word that counts all
-// of its rest's characters reads the same by every rule, as every word read, loaded or
-// made whole does; the others let words share the bytes of one text word:
-// - a joined word round a text word covers the run of its first bytes (a prefix view):
-//   `word` lengthens a word into the spare capacity after the bytes its text word holds
+// leading character of its rest's characters: the first ones of a text word, the last
+// ones of a prefix view (a joined word round a text word), and all the characters of any
+// other rest. A joined word that counts all of its rest's characters reads the same by
+// every rule, as every word read, loaded or made whole does; the others let words share
+// the bytes of one text word:
+// - a prefix view covers the run of its text word's first bytes: `word` lengthens a word
+//   into the spare capacity after the bytes its text word holds
 //   (core/data/word_joins.h), and a piece at the start of a word is a prefix view of the
 //   word's text word (core/data/words.h);
-// - a joined word round a prefix view covers the run of its last bytes (a suffix view):
-//   a piece further in, as `butfirst` makes, is a suffix view of a prefix view.
+// - a suffix view, a joined word round a prefix view, covers the run of the prefix
+//   view's last bytes: a piece further in, as `butfirst` makes, is one.
 // The bytes a joined word covers never change. The readers of a joined word's rest take
 // the run through JoinedTextRun, which keeps it inside the text word whatever the
-// lengths say (a library may make a joined word of any length round any rest); the
-// shapes it does not read (a joined word round a joined word that covers more than its
-// text word's run) the walks of core/data/words.cpp read by the rule above.
+// lengths say (a library may make a joined word of any length round any rest); the one
+// shape it does not read, a suffix view that counts the prefix view's leading
+// character too, the walks of core/data/words.cpp read by the rule above.
 
 #include <algorithm>
 #include <cstdint>
@@ -54,12 +55,16 @@ struct TextRun {
   return {text + word_node::kData, std::min(CharsOfRest(joined), have)};
 }
 
-// For a joined word round a joined word: how many of the rest's characters it does not
+// For a joined word round a prefix view: how many of the view's characters it does not
 // count, the first ones. 0 for any other rest. Does not allocate.
 inline uint16_t SkippedOfRest(Value joined) {
   const Value rest = GetRef(joined, joined_word::kRest);
   if (!rest || TagOf(rest) != kTagJoinedWord) return 0;
-  const uint16_t all = GetU16(rest, joined_word::kLength), counted = CharsOfRest(CellPtr(joined));
+  const Value base = GetRef(rest, joined_word::kRest);
+  if (!base || !IsTextCell(CellPtr(base))) return 0;
+  const uint8_t* view = CellPtr(rest);
+  const uint16_t all = static_cast<uint16_t>((view[joined_word::kLead] ? 1 : 0) + RunOfRest(view, CellPtr(base)).size);
+  const uint16_t counted = CharsOfRest(CellPtr(joined));
   return all > counted ? static_cast<uint16_t>(all - counted) : 0;
 }
 
