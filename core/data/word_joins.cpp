@@ -58,27 +58,58 @@ uint16_t CapacityToGrow(uint32_t room, uint32_t firstLength, uint32_t secondLeng
 // covers them too. Null, with nothing made, when it cannot be done. Allocates.
 Value JoinInPlace(Value first, Value second, uint32_t total, uint8_t lead) {
   const uint8_t* p = CellPtr(first);
-  TextRun run;
-  Value text;
-  if (p[0] != kTagJoinedWord || p[joined_word::kLead] != lead || !JoinedTextRun(first, run, &text) ||
-      text != GetRef(first, joined_word::kRest))
-    return Value();
+  if (p[0] != kTagJoinedWord || p[joined_word::kLead] != lead) return Value();
+  const Value text = GetRef(first, joined_word::kRest);
+  if (!text) return Value();
   const uint8_t* t = CellPtr(text);
+  if (!IsTextCell(t)) return Value();
   const uint16_t filled = GetU16(text, word_node::kLength);
-  const uint32_t adding = total - WordLength(first);
+  const uint16_t firstLength = GetU16(first, joined_word::kLength);
   // A prefix view that counts its characters exactly and covers all the text word holds.
-  if (!HasRoomToGrow(t) || GetU16(first, joined_word::kLength) != filled + (lead ? 1 : 0) ||
-      filled + adding > GetU16(text, word_node::kCapacity))
-    return Value();
+  if (!HasRoomToGrow(t) || firstLength != filled + (lead ? 1 : 0) || total < firstLength) return Value();
+  const uint32_t adding = total - firstLength;
+  if (filled + adding > GetU16(text, word_node::kCapacity)) return Value();
   Root kept(second);
   const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), text);
   // Read again: the allocation may have moved both.
   const Value grown = GetRef(result, joined_word::kRest);
   uint8_t* dest = CellPtr(grown) + word_node::kData + filled;
-  const uint16_t copied = CopyWordChars(kept, 0, dest, static_cast<uint16_t>(adding));
-  if (copied < adding) std::memset(dest + copied, 0, adding - copied);  // only if its length told of more
+  const uint8_t* s = CellPtr(kept);
+  if (IsTextCell(s) && GetU16(kept, word_node::kLength) == adding) {
+    std::memcpy(dest, s + word_node::kData, adding);
+  } else {
+    const uint16_t copied = CopyWordChars(kept, 0, dest, static_cast<uint16_t>(adding));
+    if (copied < adding) std::memset(dest + copied, 0, adding - copied);  // only if its length told of more
+  }
   SetU16(grown, word_node::kLength, static_cast<uint16_t>(filled + adding));
   return result;
+}
+
+// The step of a word built a piece at a time, `word` of a prefix view and a text word,
+// with the inputs' kinds, lengths and leading character read straight from their cells.
+// Null, with nothing done, for inputs of any other shape or where JoinInPlace declines:
+// the general join then makes every check. Allocates.
+Value AppendInPlace() {
+  const Value first = PickOperand(1), second = PickOperand(0);
+  if (!first || !second) return Value();
+  const uint8_t* a = CellPtr(first);
+  if (a[0] != kTagJoinedWord || !IsTextCell(CellPtr(second))) return Value();
+  const Value rest = GetRef(first, joined_word::kRest);
+  if (!rest) return Value();
+  const uint8_t* t = CellPtr(rest);
+  if (!IsTextCell(t)) return Value();
+  const uint32_t firstLength = GetU16(first, joined_word::kLength);
+  const uint32_t secondLength = GetU16(second, word_node::kLength);
+  const uint32_t total = firstLength + secondLength;
+  if (firstLength == 0 || secondLength == 0 || total > kMaxWordLength) return Value();
+  // The leading character the general join would find: the word's own, or else the first
+  // of its text word, which is no quote or colon for the join to go in place.
+  uint8_t lead = a[joined_word::kLead];
+  if (lead ? !IsQuoteOrColon(lead) : GetU16(rest, word_node::kLength) == 0 || IsQuoteOrColon(t[word_node::kData]))
+    return Value();
+  const Value grown = JoinInPlace(first, second, total, lead);
+  if (grown) DropOperands(2);
+  return grown;
 }
 
 // The most inputs that `word` joins with no list of them: a Root each keeps them for the
@@ -145,6 +176,8 @@ Value JoinFewWords(int n) {
 
 Value JoinWords(int n) {
   if (n <= 0) return EmptyWord;
+  if (n == 2)
+    if (const Value grown = AppendInPlace()) return grown;
   if (n <= kFewInputs && !IsImage(PickOperand(n - 1))) return JoinFewWords(n);
   RootedList inputs;  // first input first
   for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));
