@@ -44,6 +44,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_folders.h"
 #include "platform/safe_save.h"
+#include "platform/shipped_files.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 #include "workspace/project_files.h"
@@ -72,11 +73,6 @@ ByteString ArgumentOf(const char* arg) {
   std::string s(arg);
   if (s.find('/') != std::string::npos) return DosName(s);
   return FromUtf8(s);
-}
-
-ByteString TextOf(uint16_t number) {
-  const uint8_t* t = GetText(number);
-  return ByteString(std::string(reinterpret_cast<const char*>(t)));
 }
 
 // The decimal separator of the desktop's settings, unless it would read as Logo syntax.
@@ -114,23 +110,26 @@ bool KeepPrintedText() {
 // program does not start, and says so in a box as well as on standard error. This is no
 // fault of the program, so not the internal error's ending.
 int RefuseToStart(int argc, char** argv) {
-  ByteString text = TextOf(kFatalText);
+  ByteString text = ProgramTexts().Text(kFatalText);
   std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
   platform::HostApplication qt(argc, argv);
-  ShowNotice(nullptr, text, TextOf(kTitleText));
+  ShowNotice(nullptr, text, ProgramTexts().Text(kTitleText));
   return kStartRefusedExitCode;
 }
 
 // The program's folder holds the standard folders (demo, image, problem, project, wave,
-// screen) as installed. When it may not be written and the user's data folder is the
-// work folder instead, that folder gets them at the first start, so that files are saved
-// where they are looked for.
-void MakeStandardFolders(const StartupSettings& settings) {
+// screen) as installed. When it may not be written, or is an installed one, and the
+// user's data folder is the work folder instead, that folder gets them, each with the
+// files that the program folder's holds and it lacks, so that files are saved where they
+// are looked for and the demonstrations, lessons, shapes and sounds are found there.
+void MakeStandardFolders(const StartupSettings& settings, const std::string& programFolder) {
   constexpr int kFirstFolderText = 123, kLastFolderText = 128;
   const std::string data = UserDataFolderPath();
-  if (data.empty() || HostPath(settings.workFolder) != data) return;
-  for (int text = kFirstFolderText; text <= kLastFolderText; ++text)
-    MakeFolders(HostPath(settings.workFolder + CopyMessageText(text)));
+  if (data.empty() || HostPath(settings.workFolder) != data || data == programFolder) return;
+  for (int text = kFirstFolderText; text <= kLastFolderText; ++text) {
+    const std::string folder = HostPath(settings.workFolder + CopyMessageText(text));
+    if (MakeFolders(folder)) CopyMissingFiles(HostPath(DosName(programFolder) + CopyMessageText(text)), folder);
+  }
 }
 
 }  // namespace
@@ -157,7 +156,7 @@ int RunProgram(int argc, char** argv) {
   ReadDecimalSeparator();
   TopLevel.Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
   SetCurrentFolderPath(HostPath(TopLevel.Startup.workFolder));
-  MakeStandardFolders(TopLevel.Startup);
+  MakeStandardFolders(TopLevel.Startup, programFolder);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;
@@ -179,16 +178,16 @@ int RunProgram(int argc, char** argv) {
   // shapes the main window.
   if (TopLevel.Startup.runTimeMode || TopLevel.Startup.loadOnly) ProjectFiles().noteStartupProject(TopLevel.Startup.projectName, TopLevel.Startup.loadOnly);
   {
-    ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
+    ByteString title = ProgramTexts().Text(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, TopLevel.Startup.singleInstance);
     try {
-      if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!app) FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
       LogoMainWindow* main = InitMainWindow(*app, FrameOptionsOf(TopLevel.Startup));
-      if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!main) FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
       InstallFrameConsole(main);
       InstallFrameDesktop();
       InstallFrameLibraryHost();
-      if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!InitInterpreter()) FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
       InitItemWindowDefaults();
       InitVideoUnit();
       RunStartupFile();
