@@ -12,6 +12,7 @@
 #include "graphics/redraw_batch.h"
 #include "graphics/shape_primitives.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_roots.h"
 
 namespace tav {
 namespace {

@@ -21,6 +21,7 @@
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_record.h"
+#include "graphics/turtle_roots.h"
 #include "tests/graphics/graphics_fixture.h"
 
 namespace tav::testing {
