@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/image_document.h"
-#include "imageeditor/paint_files.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/files/paint_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tav::paint::InitColourModel();

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "imageeditor/paint_settings.h"
+#include "imageeditor/document/paint_settings.h"
 #include "platform/ini_file.h"
 
 namespace {

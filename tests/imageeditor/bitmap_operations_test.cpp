@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/bitmap_operations.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/image_document.h"
+#include "imageeditor/tools/bitmap_operations.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
 #include "paint_pixels.h"
 
 namespace tav::paint {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
+#include "imageeditor/document/colour_model.h"
 
 namespace tav::paint {
 namespace {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "imageeditor/desktop_icon_command.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/dialogs/desktop_icon_command.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"

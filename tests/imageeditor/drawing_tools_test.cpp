@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/drawing_tools.h"
-#include "imageeditor/floating_selection.h"
-#include "imageeditor/image_document.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/tools/drawing_tools.h"
+#include "imageeditor/tools/floating_selection.h"
+#include "imageeditor/document/image_document.h"
 #include "paint_pixels.h"
 
 namespace tav::paint {

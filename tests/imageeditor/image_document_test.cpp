@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/image_document.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 
 namespace tav::paint {
 namespace {

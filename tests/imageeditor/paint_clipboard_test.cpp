@@ -10,10 +10,10 @@
 #include <QMimeData>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/paint_clipboard.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/paint_clipboard.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/clipboard_data.h"

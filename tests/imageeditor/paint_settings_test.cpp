@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "imageeditor/paint_settings.h"
+#include "imageeditor/document/paint_settings.h"
 #include "tests/platform/address_space_limit.h"
 #include "tests/platform/returns_at_once.h"
 

@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "platform/raster/raster_bitmap.h"
 
 namespace tav::paint::test_support {

@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_colour_chooser.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/palette_window.h"
-#include "imageeditor/paint_text_names.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/dialogs/paint_colour_chooser.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/dialogs/palette_window.h"
+#include "imageeditor/texts/paint_text_names.h"
 #include "paint_test_support.h"
 #include "platform/dialog_view.h"
 #include "platform/message_queue.h"

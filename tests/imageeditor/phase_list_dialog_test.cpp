@@ -6,11 +6,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_clipboard.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/phase_list_dialog.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/files/paint_clipboard.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/dialogs/phase_list_dialog.h"
 #include "paint_test_support.h"
 #include "platform/window_messages.h"
 

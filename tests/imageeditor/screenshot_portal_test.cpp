@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
-#include "imageeditor/screen_capture.h"
-#include "imageeditor/screenshot_portal.h"
-#include "imageeditor/tool_engine.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/dialogs/screen_capture.h"
+#include "imageeditor/dialogs/screenshot_portal.h"
+#include "imageeditor/tools/tool_engine.h"
 #include "paint_pixels.h"
 #include "paint_test_support.h"
 #include "platform/beep.h"

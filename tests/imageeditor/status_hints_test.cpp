@@ -10,11 +10,12 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/tool_bar.h"
-#include "imageeditor/tool_bar_layout.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/commands/status_hints.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/views/tool_bar.h"
+#include "imageeditor/commands/tool_bar_layout.h"
 #include "platform/text_codec.h"
 #include "paint_test_support.h"
 
