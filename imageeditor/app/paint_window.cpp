@@ -406,9 +406,9 @@ bool PaintWindow::CanCloseTavPaintWindow() {
   ResetToPenTool(doc);
   const int pending = link_ ? link_->pendingClose : 0;
   enum class Decision { kDiscard, kSave, kStay } decision;
-  if (pending == kCloseUnsaved || (!doc.work.phaseModified && !doc.work.imageModified)) {
+  if (pending == platform::kPaintCloseUnsaved || (!doc.work.phaseModified && !doc.work.imageModified)) {
     decision = Decision::kDiscard;
-  } else if (quit_ || pending == kSaveAndClose) {
+  } else if (quit_ || pending == platform::kPaintSaveAndClose) {
     decision = Decision::kSave;
   } else {
     if (pending != 0 && linked_) {

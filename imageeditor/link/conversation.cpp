@@ -137,11 +137,11 @@ void PaintConversation::ReadFrames() {
 
 void PaintConversation::Execute(uint16_t code) {
   if (code == 0) return;
-  if (code == kQueryState) {
+  if (code == platform::kPaintQueryState) {
     Answer(questionOpen || held_ != 0 || ModalDialogOpen() ? platform::kAckBusy : platform::kAckDone);
     return;
   }
-  if (code > kSaveAndClose) {
+  if (code > platform::kPaintSaveAndClose) {
     Answer(0);
     return;
   }

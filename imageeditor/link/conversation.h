@@ -8,12 +8,13 @@
 // window) and waits at most the opening limit for the ACK. Any other outcome leaves it
 // unlinked; the window then closes without a message.
 //
-// While linked: a command (EXECUTE) of code 1 to 3 is handed to the window, which marks
-// it pending and closes; its answer comes from the window's close decision. Code 4 is
-// answered busy (0x4000) while the close question is open, else done (0x8000); code 0
-// is ignored; any other code is refused (0). While a modal dialog of the editor runs,
-// codes 1 to 3 are answered busy too and kept: they are handed over once the dialog has
-// ended (a close cannot run under a dialog). ACKs, and the main program's TERMINATE,
+// While linked: a close command (EXECUTE kPaintCloseUnsaved, kPaintCloseAsking or
+// kPaintSaveAndClose) is handed to the window, which marks it pending and closes; its
+// answer comes from the window's close decision. kPaintQueryState is answered busy
+// (0x4000) while the close question is open, else done (0x8000); code 0 is ignored; any
+// other code is refused (0). While a modal dialog of the editor runs, the close commands
+// are answered busy too and kept: they are handed over once the dialog has ended (a
+// close cannot run under a dialog). ACKs, and the main program's TERMINATE,
 // are ignored: the editor never waits on the main program after the opening.
 //
 // End: the editor's TERMINATE ends the link. So does the end of the stream (the main
@@ -32,11 +33,6 @@
 class QSocketNotifier;
 
 namespace tav::paint {
-
-inline constexpr int kCloseUnsaved = 1;
-inline constexpr int kCloseAsking = 2;
-inline constexpr int kSaveAndClose = 3;
-inline constexpr int kQueryState = 4;
 
 // The longest wait for the main program's answer to the opening, in milliseconds.
 int& PaintLinkOpeningLimit();
@@ -57,13 +53,13 @@ class PaintConversation : public platform::MessageTarget {
   // Ends the link.
   void Terminate();
 
-  // The command of the main program that the window carries out by closing (1 to 3);
-  // kept until the window has gone.
+  // The close command of the main program that the window carries out by closing (a
+  // close command of platform/paint_link.h); kept until the window has gone.
   int pendingClose = 0;
   // The close question for a pending command is open.
   bool questionOpen = false;
 
-  // A close command (1 to 3) to carry out.
+  // A close command to carry out.
   std::function<void(int code)> closeCommand;
   // The main program ended the stream.
   std::function<void()> ended;

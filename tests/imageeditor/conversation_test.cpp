@@ -233,16 +233,16 @@ TEST_F(Conversation, EachCommandInEachStateOfTheImage) {
     FileAfter file;
   };
   const Row rows[] = {
-      {"close unsaved, unchanged", false, 1, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"close unsaved, changed", true, 1, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"close asking, unchanged", false, 2, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"close asking, changed, Yes", true, 2, kIdYes, {"ack 4000", "poke 4321", "ack 8000", "terminate"}, true, kSaved},
-      {"close asking, changed, No", true, 2, kIdNo, {"ack 4000", "ack 8000", "terminate"}, true, kDeleted},
-      {"close asking, changed, Cancel", true, 2, kIdCancel, {"ack 4000", "ack 0"}, false, kUnchanged},
-      {"save and close, unchanged", false, 3, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"save and close, changed", true, 3, 0, {"poke 4321", "ack 8000", "terminate"}, true, kSaved},
-      {"query, unchanged", false, 4, 0, {"ack 8000"}, false, kUnchanged},
-      {"query, changed", true, 4, 0, {"ack 8000"}, false, kUnchanged},
+      {"close unsaved, unchanged", false, platform::kPaintCloseUnsaved, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"close unsaved, changed", true, platform::kPaintCloseUnsaved, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"close asking, unchanged", false, platform::kPaintCloseAsking, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"close asking, changed, Yes", true, platform::kPaintCloseAsking, kIdYes, {"ack 4000", "poke 4321", "ack 8000", "terminate"}, true, kSaved},
+      {"close asking, changed, No", true, platform::kPaintCloseAsking, kIdNo, {"ack 4000", "ack 8000", "terminate"}, true, kDeleted},
+      {"close asking, changed, Cancel", true, platform::kPaintCloseAsking, kIdCancel, {"ack 4000", "ack 0"}, false, kUnchanged},
+      {"save and close, unchanged", false, platform::kPaintSaveAndClose, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"save and close, changed", true, platform::kPaintSaveAndClose, 0, {"poke 4321", "ack 8000", "terminate"}, true, kSaved},
+      {"query, unchanged", false, platform::kPaintQueryState, 0, {"ack 8000"}, false, kUnchanged},
+      {"query, changed", true, platform::kPaintQueryState, 0, {"ack 8000"}, false, kUnchanged},
       {"code 0 is not answered", true, 0, 0, {}, false, kUnchanged},
       {"an unknown code is refused", true, 9, 0, {"ack 0"}, false, kUnchanged},
   };
@@ -257,7 +257,7 @@ TEST_F(Conversation, EachCommandInEachStateOfTheImage) {
     EXPECT_EQ(Answers(r.frames.size() + 1, r.closed ? 1000 : 300), r.frames);
     EXPECT_EQ(window_->Closed(), r.closed);
     EXPECT_EQ(window_->Linked(), !r.closed);
-    EXPECT_EQ(dialogs_.size(), r.code == 2 && r.changed ? 1u : 0u) << "only close asking asks, and only a change";
+    EXPECT_EQ(dialogs_.size(), r.code == platform::kPaintCloseAsking && r.changed ? 1u : 0u) << "only close asking asks, and only a change";
     switch (r.file) {
       case kUnchanged: EXPECT_EQ(PhasesIn(handed_), 1); break;
       case kDeleted: EXPECT_FALSE(Exists(handed_)); break;
