@@ -51,7 +51,8 @@ int RunPaintProgram(int argc, char** argv) {
   platform::HostApplication qt(argc, argv);
   platform::SetQuitHandler([](int code) { RequestQuit(code); });
   {
-    auto window = std::make_unique<PaintWindow>();
+    PaintSession session;
+    auto window = std::make_unique<PaintWindow>(session);
     SetDialogParent(window.get());
     window->Setup(arguments);
     while (!QuitRequested() && !window->Closed()) platform::pump(platform::PumpWait::kWait);

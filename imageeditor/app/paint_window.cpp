@@ -13,28 +13,24 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "imageeditor/document/colour_model.h"
-#include "imageeditor/commands/command_table.h"
-#include "imageeditor/commands/help_commands.h"
-#include "imageeditor/commands/status_hints.h"
-#include "imageeditor/views/hint_areas.h"
-#include "imageeditor/link/conversation.h"
-#include "imageeditor/tools/drawing_tools.h"
-#include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/dialogs/options_dialog.h"
-#include "imageeditor/link/linked_start.h"
-#include "imageeditor/boxes/number_dialogs.h"
 #include "imageeditor/art/paint_art.h"
-#include "imageeditor/files/paint_clipboard.h"
-#include "imageeditor/commands/paint_commands.h"
-#include "imageeditor/files/paint_files.h"
+#include "imageeditor/art/tool_cursors.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/number_dialogs.h"
+#include "imageeditor/commands/command_table.h"
+#include "imageeditor/commands/file_commands.h"
 #include "imageeditor/commands/paint_menus.h"
-#include "imageeditor/document/paint_settings.h"
-#include "imageeditor/texts/paint_text_names.h"
-#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/commands/status_hints.h"
 #include "imageeditor/dialogs/palette_window.h"
 #include "imageeditor/dialogs/phase_list_dialog.h"
-#include "imageeditor/art/tool_cursors.h"
+#include "imageeditor/files/paint_clipboard.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/files/settings_file.h"
+#include "imageeditor/link/conversation.h"
+#include "imageeditor/link/linked_start.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/views/hint_areas.h"
 #include "imageeditor/views/zoomed_view.h"
 #include "platform/beep.h"
 #include "platform/clipboard_data.h"
@@ -47,21 +43,10 @@
 namespace tav::paint {
 namespace {
 
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 480;
 constexpr uint32_t kHintMessage = platform::kWmUser + 1;
 constexpr uint32_t kClipboardChanged = platform::kWmUser + 2;
 constexpr QRgb kGrey = 0xFFC0C0C0;
 constexpr QRgb kDarkGrey = 0xFF808080;
-constexpr int kNewSide = 32;
-
-struct Pane {
-  int x, y, width, height;
-};
-constexpr Pane kMainBar{0, 0, 631, 28};
-constexpr Pane kToolBar{350, 31, 281, 57};
-constexpr Pane kSlotBar{350, 362, 281, 50};
-constexpr Pane kStatusBar{0, 413, 631, 21};
 
 QString QtText(const ByteString& text) { return ToQString(text); }
 
@@ -73,24 +58,25 @@ std::string ImageFolderPath() {
 }
 
 // A raised grey pane: white on the top and left, dark grey on the right and bottom.
-void DrawPane(QPainter& p, const Pane& pane) {
-  p.fillRect(pane.x, pane.y, pane.width, pane.height, QColor::fromRgb(kGrey));
+void DrawPane(QPainter& p, const QRect& pane) {
+  p.fillRect(pane, QColor::fromRgb(kGrey));
   p.setPen(QColor::fromRgb(0xFFFFFFFF));
-  p.drawLine(pane.x, pane.y, pane.x + pane.width - 1, pane.y);
-  p.drawLine(pane.x, pane.y, pane.x, pane.y + pane.height - 1);
+  p.drawLine(pane.left(), pane.top(), pane.right(), pane.top());
+  p.drawLine(pane.left(), pane.top(), pane.left(), pane.bottom());
   p.setPen(QColor::fromRgb(kDarkGrey));
-  p.drawLine(pane.x + pane.width - 1, pane.y + 1, pane.x + pane.width - 1, pane.y + pane.height - 1);
-  p.drawLine(pane.x + 1, pane.y + pane.height - 1, pane.x + pane.width - 1, pane.y + pane.height - 1);
+  p.drawLine(pane.right(), pane.top() + 1, pane.right(), pane.bottom());
+  p.drawLine(pane.left() + 1, pane.bottom(), pane.right(), pane.bottom());
 }
 
-// A frame of one-pixel lines around an area: white top and left, dark grey right and bottom.
-void DrawFrame(QPainter& p, int left, int top, int right, int bottom) {
+// A frame of one-pixel lines around an area (its edges included): white top and left,
+// dark grey right and bottom.
+void DrawFrame(QPainter& p, const QRect& area) {
   p.setPen(QColor::fromRgb(0xFFFFFFFF));
-  p.drawLine(left, top, right, top);
-  p.drawLine(left, top, left, bottom);
+  p.drawLine(area.left(), area.top(), area.right(), area.top());
+  p.drawLine(area.left(), area.top(), area.left(), area.bottom());
   p.setPen(QColor::fromRgb(kDarkGrey));
-  p.drawLine(right, top, right, bottom);
-  p.drawLine(left, bottom, right, bottom);
+  p.drawLine(area.right(), area.top(), area.right(), area.bottom());
+  p.drawLine(area.left(), area.bottom(), area.right(), area.bottom());
 }
 
 QFont PaneFont() {
@@ -129,10 +115,11 @@ void PaintClient::PaintArea(const QRect& area) {
 }
 
 void PaintClient::mouseMoveEvent(QMouseEvent* event) {
-  const WorkingPhase& w = Document().work;
+  const PaintSession& session = window_->Session();
+  const WorkingPhase& w = session.document.work;
   const QPoint at = event->position().toPoint();
-  const bool overPhase = QRect(353, 100, w.width + 2, w.height + 2).contains(at);
-  const bool inView = Settings().zoom && overPhase;
+  const bool overPhase = QRect(kRealSizeFrameAt, QSize(w.width + 2, w.height + 2)).contains(at);
+  const bool inView = session.settings.zoom && overPhase;
   // Over the real-size phase the status line says what a click there does; between the
   // zoomed view's scroll bars, that the picture is only in the cells.
   const bool corner = window_->Zoom()->CornerContains(at);
@@ -149,8 +136,8 @@ void PaintClient::mouseReleaseEvent(QMouseEvent* event) {
   BackedWidget::mouseReleaseEvent(event);
 }
 
-PaintWindow::PaintWindow() {
-  ReadSettings(SettingsFilePath(), ImageFolderPath());
+PaintWindow::PaintWindow(PaintSession& session) : session_(session) {
+  ReadSettings(SettingsFilePath(), ImageFolderPath(), session_.settings, session_.colours);
   help_ = ChooseHelpFile(ProgramFolderPath());
   SetEditorHelp(this, help_);
   setWindowTitle(QtText(P(kMessageProgramName)));
@@ -162,17 +149,17 @@ PaintWindow::PaintWindow() {
   layout->setMenuBar(menuBar_);
   client_ = new PaintClient(this);
   layout->addWidget(client_);
-  zoom_ = new ZoomedView(client_);
+  zoom_ = new ZoomedView(client_, session_);
   zoom_->onPixelsChanged = [this](const Damage& pixels) { RepaintRealSize(pixels); };
   zoom_->onPointer = [this](int x, int y) {
-    ShowPixelInPalette(Document().work, x, y);
+    ShowPixelInPalette(session_.document.work, x, y);
     SetItemText(kFieldPosition, PositionText(x, y));
   };
   // Through the queue, in order with the hints of the rest of the window.
   zoom_->onHint = [this](int area) { platform::PostMessage(this, kHintMessage, area); };
-  zoom_->onOriginChanged = [this] { client_->Invalidate(QRect(350, 97, 281, 263)); };
-  Tools().SetHooks(this);
-  bars_ = MakeToolBars(client_, false);
+  zoom_->onOriginChanged = [this] { client_->Invalidate(kRealSizeArea); };
+  session_.tools.SetHooks(this);
+  bars_ = MakeToolBars(client_, session_.colours, false);
   for (int i = 0; i < 5; ++i) {
     ToolBar* bar = bars_.Of(i);
     bar->onCommand = [this](int command) { platform::PostMessage(this, platform::kWmCommand, command); };
@@ -185,9 +172,10 @@ PaintWindow::PaintWindow() {
     };
   }
   LayoutColorBar(false);
-  Document().SetHooks(this);
-  Document().work = WorkingPhase();
-  Document().work.width = Document().work.height = kNewSide;
+  ImageDocument& doc = session_.document;
+  doc.SetHooks(this);
+  doc.work = WorkingPhase();
+  doc.work.width = doc.work.height = kNewImageSide;
   qApp->installEventFilter(this);
   // The clipboard's changes come through the queue: paste is offered while it holds an
   // image or a picture.
@@ -198,47 +186,48 @@ PaintWindow::PaintWindow() {
 bool PaintWindow::PastePossible() { return ClipboardHasImage(); }
 
 void PaintWindow::ShowPastePossible() {
-  auto it = actions_.find(233);
+  auto it = actions_.find(kPaintPaste);
   if (it != actions_.end()) it->second->setEnabled(PastePossible());
 }
 
 PaintWindow::~PaintWindow() {
   qApp->removeEventFilter(this);
-  Document().SetHooks(nullptr);
-  Tools().SetHooks(nullptr);
-  CheckPaletteStack("Main.Done");
-  LeftSlot().pattern.reset();
-  RightSlot().pattern.reset();
+  session_.document.SetHooks(nullptr);
+  session_.tools.SetHooks(nullptr);
+  session_.colours.stack.Check("Main.Done");
+  session_.colours.left.pattern.reset();
+  session_.colours.right.pattern.reset();
 }
 
 void PaintWindow::WriteSettingsAtEnd() {
   const std::string path = SettingsFilePath();
   // With no configuration folder there is nowhere to keep them, and nothing to say.
-  if (!path.empty() && !WriteSettings(path, ImageFolderPath(), CurrentFolderPath()))
+  if (!path.empty() && !WriteSettings(path, ImageFolderPath(), CurrentFolderPath(), session_.settings))
     ShowMessage(P(kMessageCannotSaveSettings));
 }
 
 void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
-  ImageDocument& doc = Document();
+  ImageDocument& doc = session_.document;
+  ColourModel& colours = session_.colours;
   FreePhaseTable(doc.image);
   doc.current = 0;
   commandLinePhase_ = 0;
-  linked_ = false;
+  session_.file.linked = false;
   doc.phaseLimit = kPhaseCapacity;
-  ClearShapeName();
+  doc.shape = ShapeNameState();
   SetFileCaption(ByteString(), ByteString());
   // The colour slots before anything is read: a new phase is painted with the right one.
-  for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) slot->pattern = Bitmap::MakeColour(8, 8);
-  SelectColor(LeftSlot(), 0);
-  SelectColor(RightSlot(), -1);
+  for (ColorSlot* slot : {&colours.left, &colours.right}) slot->pattern = Bitmap::MakeColour(8, 8);
+  colours.SelectColor(colours.left, 0);
+  colours.SelectColor(colours.right, -1);
   if (!arguments.empty() && (arguments[0] == ByteString::Ascii("-x") || arguments[0] == ByteString::Ascii("-X")))
     ReadLinkedCommandLine(arguments);
   else
     ReadStandAloneCommandLine(arguments);
   if (closed_) return;
-  if (linked_) FillMainBar(*bars_.main, true);
+  if (session_.file.linked) FillMainBar(*bars_.main, true);
   ShowColourSlots();
-  Tools().SetTool(doc, kToolPen);
+  session_.tools.SetTool(doc, kToolPen);
   if (doc.image.count > 1 && commandLinePhase_ > 0) doc.GoToPhase(std::min(commandLinePhase_, doc.image.count));
   // A many-phase image named without a phase starts with its phase list: the user picks
   // the phase to work on, and a Cancel there means the editor is not wanted after all.
@@ -246,12 +235,12 @@ void PaintWindow::Setup(const std::vector<ByteString>& arguments) {
   if (doc.image.count > 1 && commandLinePhase_ <= 0) {
     doc.StorePhase();
     if (!RunPhaseListDialog(doc, &keptOnCancel)) return CloseWithoutSaving();
-    TakePhaseListChoice();
+    TakePhaseListChoice(doc);
   }
   BuildMenuBar();
   if (doc.image.count == 0) {
-    doc.work.width = doc.work.height = kNewSide;
-    doc.NewImage(kNewSide, kNewSide);
+    doc.work.width = doc.work.height = kNewImageSide;
+    doc.NewImage(kNewImageSide, kNewImageSide);
   }
   ShowPhaseCount(doc.image.count);
   ShowPhaseNumber(doc.current);
@@ -290,8 +279,8 @@ void PaintWindow::BuildMenuBar() {
     }
   }
   ShowPastePossible();
-  SetSelectionCommands(!Tools().Selection().Empty());
-  const ImageDocument& doc = Document();
+  SetSelectionCommands(!session_.tools.Selection().Empty());
+  const ImageDocument& doc = session_.document;
   ShowUndo(doc.UndoTextNumber(), doc.UndoEnabled(), doc.UndoEnabled());
 }
 
@@ -299,7 +288,7 @@ void PaintWindow::ReadLinkedCommandLine(const std::vector<ByteString>& arguments
   LinkedArguments start;
   if (!ReadLinkedArguments(arguments, &start)) return CloseWithoutSaving();
   commandLinePhase_ = start.phase;
-  ImageDocument& doc = Document();
+  ImageDocument& doc = session_.document;
   doc.phaseLimit = kLinkedPhaseLimit;
   if (!IsEmptyFile(start.file) && !LoadLgwFile(doc, start.file, false, false)) return CloseWithoutSaving();
   link_ = std::make_unique<PaintConversation>();
@@ -309,7 +298,7 @@ void PaintWindow::ReadLinkedCommandLine(const std::vector<ByteString>& arguments
   };
   link_->ended = [this] { LinkEnded(); };
   if (!link_->Open(start.rendezvous, static_cast<uint32_t>(winId()), ExpectedMainProgram())) return CloseWithoutSaving();
-  linked_ = true;
+  session_.file.linked = true;
   handedFile_ = start.file;
   itemName_ = start.item;
   SetFileCaption(itemName_, ByteString());
@@ -317,9 +306,9 @@ void PaintWindow::ReadLinkedCommandLine(const std::vector<ByteString>& arguments
 
 // The main program went: the image stays, as a new image of no name.
 void PaintWindow::LinkEnded() {
-  linked_ = false;
+  session_.file.linked = false;
   handedFile_.clear();
-  fileKind_ = kKindLgw;
+  session_.file.kind = kKindLgw;
   SetFileCaption(ByteString(), ByteString());
 }
 
@@ -328,7 +317,7 @@ void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& argum
   ByteString file = arguments[0];
   commandLinePhase_ = NumberArgument(arguments, 1);
   const int kind = GetFileKind(file, kKindLgw, false);
-  fileKind_ = kind < 0 ? kKindLgw : kind;
+  session_.file.kind = kind < 0 ? kKindLgw : kind;
   if (kind < 0) return;
   // The image of the command line is the one open: its folder becomes the current one,
   // where the file dialogs start, as after opening the image through them.
@@ -340,15 +329,14 @@ void PaintWindow::ReadStandAloneCommandLine(const std::vector<ByteString>& argum
   };
   // An empty file, or an image file without phases, opens as a new image of that name.
   if (IsEmptyFile(file) || (kind == kKindLgw && HasNoPhases(file))) return takeFile();
-  ImageDocument& doc = Document();
-  if (LoadFileOfKind(doc, file, kind, Settings().appendBmp)) takeFile();
+  if (LoadFileOfKind(session_.document, file, kind, session_.settings.appendBmp)) takeFile();
 }
 
 void PaintWindow::SetFileCaption(const ByteString& caption, const ByteString& name) {
   caption_ = P(kMessageProgramName);
   const ByteString shown = caption.empty() && !name.empty() ? ShownName(HostPath(name)) : caption;
   if (!shown.empty()) caption_ += ByteString::Ascii(" - ") + shown;
-  if (!linked_) fileName_ = name;
+  if (!session_.file.linked) session_.file.name = name;
   setWindowTitle(QtText(caption_));
 }
 
@@ -362,7 +350,7 @@ void PaintWindow::HandleMessage(const platform::Message& message) {
     case platform::kWmCommand: Command(static_cast<int>(message.wParam)); break;
     case platform::kWmSysCommand:
       // Linked, a minimise stands for the close: the image goes back to the main program.
-      if (message.wParam == platform::kScClose || (message.wParam == platform::kScMinimize && linked_)) TryClose();
+      if (message.wParam == platform::kScClose || (message.wParam == platform::kScMinimize && Linked())) Close();
       break;
     case kHintMessage: ShowHint(static_cast<int>(message.wParam), static_cast<int>(message.lParam)); break;
     case kClipboardChanged: ShowPastePossible(); break;
@@ -376,7 +364,7 @@ void PaintWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool PaintWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == this && event->type() == QEvent::WindowStateChange && linked_ && isMinimized()) {
+  if (watched == this && event->type() == QEvent::WindowStateChange && Linked() && isMinimized()) {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     platform::PostMessage(this, platform::kWmSysCommand, platform::kScMinimize);
   }
@@ -391,7 +379,7 @@ bool PaintWindow::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-void PaintWindow::TryClose() {
+void PaintWindow::Close() {
   if (closed_) return;
   if (CanCloseTavPaintWindow()) CloseWithoutSaving();
 }
@@ -401,9 +389,10 @@ void PaintWindow::TryClose() {
 // this path saves into the handed file, and only a save that was written is told to the
 // main program. A pending command of the main program gets its answer here.
 bool PaintWindow::CanCloseTavPaintWindow() {
-  ImageDocument& doc = Document();
+  ImageDocument& doc = session_.document;
+  ImageFile& file = session_.file;
   // A floating selection is put down first: it is part of the image that may be saved.
-  ResetToPenTool(doc);
+  ResetToPenTool(session_);
   const int pending = link_ ? link_->pendingClose : 0;
   enum class Decision { kDiscard, kSave, kStay } decision;
   if (pending == platform::kPaintCloseUnsaved || (!doc.work.phaseModified && !doc.work.imageModified)) {
@@ -411,7 +400,7 @@ bool PaintWindow::CanCloseTavPaintWindow() {
   } else if (quit_ || pending == platform::kPaintSaveAndClose) {
     decision = Decision::kSave;
   } else {
-    if (pending != 0 && linked_) {
+    if (pending != 0 && file.linked) {
       link_->questionOpen = true;
       link_->Answer(platform::kAckBusy);
     }
@@ -421,31 +410,33 @@ bool PaintWindow::CanCloseTavPaintWindow() {
   // The link may have ended while the question was open.
   if (decision == Decision::kSave) {
     doc.StorePhase();
-    if (linked_) {
-      fileKind_ = kKindLgw;
-      saveIncomplete_ = !SaveIntoHandedFile(doc, handedFile_);
-      if (!saveIncomplete_) doc.work.phaseModified = doc.work.imageModified = false;
+    bool saved = false;
+    if (file.linked) {
+      file.kind = kKindLgw;
+      saved = SaveIntoHandedFile(doc, handedFile_);
+      if (saved) doc.work.phaseModified = doc.work.imageModified = false;
     } else {
-      SaveCurrentFile();
+      CommandContext context{session_, *this, 0};
+      saved = SaveCurrentFile(context);
     }
-    if (saveIncomplete_) {
+    if (!saved) {
       decision = Decision::kStay;
-    } else if (linked_) {
+    } else if (file.linked) {
       link_->PokeSaved();
     }
   }
-  if (decision == Decision::kDiscard && linked_) DeleteFileIfPresent(handedFile_);
+  if (decision == Decision::kDiscard && file.linked) DeleteFileIfPresent(handedFile_);
   quit_ = false;
-  const bool answering = pending != 0 && linked_;
+  const bool answering = pending != 0 && file.linked;
   if (link_) link_->questionOpen = false;
   if (decision == Decision::kStay) {
     if (answering) link_->Answer(0);
     return false;
   }
   if (answering) link_->Answer(platform::kAckDone);
-  if (linked_) {
+  if (file.linked) {
     link_->Terminate();
-    linked_ = false;
+    file.linked = false;
   }
   return true;
 }
@@ -456,186 +447,50 @@ void PaintWindow::SaveAndReturn() {
   platform::PostMessage(this, platform::kWmSysCommand, platform::kScClose);
 }
 
-// Before a changed image goes: the question (its caption P `caption`, its text
-// kMessageSaveChanges); Yes saves, No drops the changes, Cancel keeps the image. True
-// when it may go: a save that did not complete keeps it.
-bool PaintWindow::AskToKeepChanges(int caption) {
-  ImageDocument& doc = Document();
-  if (!doc.work.phaseModified && !doc.work.imageModified) return true;
-  switch (AskYesNoCancel(P(caption), P(kMessageSaveChanges))) {
-    case kIdYes:
-      doc.StorePhase();
-      SaveCurrentFile();
-      return !saveIncomplete_;
-    case kIdNo: return true;
-    default: return false;
-  }
-}
-
-void PaintWindow::SaveCurrentFile() {
-  ImageDocument& doc = Document();
-  saveIncomplete_ = true;
-  if (fileName_.empty()) return SaveAsCommand();
-  bool saved = false;
-  switch (fileKind_) {
-    case kKindLgw:
-      doc.StorePhase();
-      saved = SaveLgwFile(doc, fileName_);
-      break;
-    case kKindBmp: saved = SavePhaseBmp(doc, fileName_); break;
-    case kKindIco: saved = SaveIconFile(doc, fileName_); break;
-    default:
-      // A program or library is never written: the image goes into an .lgw file beside it.
-      GetFileKind(fileName_, kKindLgw, true);
-      fileKind_ = kKindLgw;
-      doc.StorePhase();
-      saved = SaveLgwFile(doc, fileName_);
-      if (saved && !linked_) SetFileCaption(ByteString(), fileName_);
-      break;
-  }
-  // Only a save that was written clears the flags; a picture file keeps one phase, so an
-  // image of several stays changed.
-  if (!saved) return;
-  doc.work.phaseModified = false;
-  const bool onePhaseFile = fileKind_ == kKindBmp || fileKind_ == kKindIco;
-  doc.work.imageModified = linked_ || (onePhaseFile && doc.image.count > 1);
-  saveIncomplete_ = false;
-}
-
-void PaintWindow::NewImage() {
-  if (!AskToKeepImage()) return;
-  ClearShapeName();
-  ResetLogicalPalette();
-  fileKind_ = kKindLgw;
-  ImageDocument& doc = Document();
-  doc.NewImage(kNewSide, kNewSide);
-  // Linked, the new image takes the place of the main program's: the caption keeps its
-  // name, and the image goes back changed.
-  if (linked_) {
-    doc.work.imageModified = true;
-    doc.work.phaseModified = false;
-  } else {
-    SetFileCaption(ByteString(), ByteString());
-  }
-  ShowImageSize();
-  RefreshViews(true);
-}
-
-void PaintWindow::Command(int command) {
-  ImageDocument& doc = Document();
-  if (StartsWithPenTool(command) || (command == kPaintUndo && Tools().Tool() == kToolSelection)) ResetToPenTool(doc);
-  switch (command) {
-    case kPaintNewImage: NewImage(); break;
-    case kPaintOpen: OpenCommand(false); break;
-    case kPaintSave:
-      if (linked_) SaveAsCommand();
-      else SaveCurrentFile();
-      break;
-    case kPaintSaveAs: SaveAsCommand(); break;
-    case kPaintPhaseList: PhaseListCommand(); break;
-    case kPaintDesktopIcon: DesktopIconCommand(); break;
-    case kPaintAnimation: AnimationCommand(); break;
-    case kPaintTextTool: TextToolCommand(); break;
-    case kPaintPaletteWindow: TogglePaletteWindow(this); break;
-    case kPaintScreenCapture: ScreenCaptureCommand(); break;
-    case kPaintPasteBmp: PasteBmpCommand(); break;
-    case kPaintOpenOther: OpenCommand(true); break;
-    case kCommandExit: TryClose(); break;
-    case kPaintSaveAndReturn: SaveAndReturn(); break;
-    case kPaintRevertPhase:
-    case kPaintPhaseAsStored:  // a right click on the phase number: the phase as it was stored
-      doc.ReloadPhase();
-      RefreshViews(true);
-      ShowImageSize();
-      break;
-    case kPaintInsertPhaseBefore:
-    case kPaintInsertPhaseAfter:
-      doc.InsertPhase(command == kPaintInsertPhaseAfter);
-      RefreshViews(true);
-      ShowImageSize();
-      break;
-    case kPaintDeletePhase:
-      // The only phase goes by a new image, the colours kept.
-      if (!doc.DeletePhase()) doc.NewImage(kNewSide, kNewSide);
-      RefreshViews(true);
-      ShowImageSize();
-      break;
-    case kPaintOptions:
-    case kPaintBarOptions: ApplyEditorOptions(); break;
-    case kPaintHotSpot: HotSpotCommand(); break;
-    case kPaintUndo:
-      if (doc.UndoEnabled()) {
-        doc.SwapUndo();
-        RefreshViews(true);
-        ShowImageSize();
-      }
-      break;
-    case kPaintAbout: AboutBox(); break;
-    case kPaintDisplayInfo: ShowGdiInfo(); break;
-    case kPaintPreviousPhase:
-    case kPaintNextPhase:
-      if (command == kPaintPreviousPhase ? doc.PreviousPhase() : doc.NextPhase()) {
-        RefreshViews(true);
-        ShowImageSize();
-      }
-      break;
-    case kPaintHelpContents:
-    case kPaintHelpSearch:
-    case kPaintHelpOnHelp:
-    case kPaintHelpNow: HelpCommand(this, help_, command); break;
-    default: RunEditCommand(*this, command); break;
-  }
-}
-
-void PaintWindow::HotSpotCommand() {
-  ImageDocument& doc = Document();
-  int16_t values[2] = {static_cast<int16_t>(doc.work.hotX + 1), static_cast<int16_t>(doc.work.hotY + 1)};
-  if (!RunNumberPairDialog(kDialogHotSpotCaption, -255, values)) return;
-  if (values[0] == doc.work.hotX + 1 && values[1] == doc.work.hotY + 1) return;
-  doc.SaveUndo();
-  doc.work.hotX = values[0] - 1;
-  doc.work.hotY = values[1] - 1;
-  doc.work.phaseModified = true;
-  doc.ShowHotSpotText();
-}
-
-void PaintWindow::ApplyEditorOptions() {
-  uint16_t flags = OptionFlagsFromSettings();
-  const uint16_t disabled = Display().paletteDisplay ? 0 : (1u << 6);
-  int grid = Settings().gridSize;
-  if (!RunOptionsDialog(&flags, disabled, &grid)) return;
-  const OptionsEffects e = TakeEditorOptions(flags, grid);
-  if (e.paletteChanged) {
-    LayoutColorBar(e.resize);
-    client_->InvalidateAll();
-  }
-  if (e.refresh) RefreshViews(e.resize);
-}
+void PaintWindow::Command(int command) { RunCommand(session_, *this, command); }
 
 void PaintWindow::LayoutColorBar(bool reset) {
-  zoomHeight_ = Settings().extendedPalette ? 296 : 321;
-  zoomBottom_ = zoomHeight_ + 38;
-  if (bars_.cells) LayoutColorCells(*bars_.cells, Settings().extendedPalette, zoomBottom_);
-  if (reset && zoom_) zoom_->Place(6, 34, zoomHeight_);
+  const bool extended = session_.settings.extendedPalette;
+  zoomHeight_ = ZoomHeight(extended);
+  zoomBottom_ = ZoomBottom(zoomHeight_);
+  if (bars_.cells) LayoutColorCells(*bars_.cells, extended, zoomBottom_);
+  if (reset && zoom_) zoom_->Place(kZoomViewAt.x(), kZoomViewAt.y(), zoomHeight_);
   if (client_) client_->InvalidateAll();
 }
 
+void PaintWindow::LayOutColourBar(bool resize) {
+  LayoutColorBar(resize);
+  client_->InvalidateAll();
+}
+
 void PaintWindow::RefreshViews(bool resize) {
-  if (resize || !Settings().zoom) zoom_->Place(6, 34, zoomHeight_);
+  if (resize || !session_.settings.zoom) zoom_->Place(kZoomViewAt.x(), kZoomViewAt.y(), zoomHeight_);
   else zoom_->InvalidateAll();
   client_->InvalidateAll();
 }
 
+void PaintWindow::RefreshColourCell(int cell) {
+  if (bars_.cells) bars_.cells->RefreshCell(cell);
+}
+
+QPoint PaintWindow::ZoomOrigin() const { return zoom_ ? QPoint(zoom_->OriginX(), zoom_->OriginY()) : QPoint(); }
+
+void PaintWindow::CursorToHotSpot() {
+  if (zoom_) zoom_->CursorToHotSpot();
+}
+
+void PaintWindow::ShowViews(bool shown) { client_->setVisible(shown); }
+
 void PaintWindow::RepaintRealSize(const Damage& pixels) {
   if (!pixels.Empty())
-    client_->Invalidate(QRect(354 + pixels.left - 1, 101 + pixels.top - 1, pixels.right - pixels.left + 2,
-                              pixels.bottom - pixels.top + 2));
+    client_->Invalidate(QRect(kRealSizePixelsAt.x() + pixels.left - 1, kRealSizePixelsAt.y() + pixels.top - 1,
+                              pixels.right - pixels.left + 2, pixels.bottom - pixels.top + 2));
 }
 
 void PaintWindow::RealSizeClick(QPoint at) {
-  const WorkingPhase& w = Document().work;
-  if (!Settings().zoom || !QRect(354, 101, w.width, w.height).contains(at)) return;
-  zoom_->ScrollTo(at.x() - 354, at.y() - 101);
+  const WorkingPhase& w = session_.document.work;
+  if (!session_.settings.zoom || !QRect(kRealSizePixelsAt, QSize(w.width, w.height)).contains(at)) return;
+  zoom_->ScrollTo(at.x() - kRealSizePixelsAt.x(), at.y() - kRealSizePixelsAt.y());
 }
 
 void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(kFieldShapeSize, ShapeSizeText(width, height)); }
@@ -643,7 +498,7 @@ void PaintWindow::ShowShapeSize(int width, int height) { SetItemText(kFieldShape
 void PaintWindow::SetSelectionCommands(bool enabled) {
   bars_.main->EnableItem(kPaintCut, enabled);
   bars_.main->EnableItem(kPaintCopy, enabled);
-  for (int command : {231, 232, 234}) {
+  for (int command : {kPaintCut, kPaintCopy, kPaintDelete}) {
     auto it = actions_.find(command);
     if (it != actions_.end()) it->second->setEnabled(enabled);
   }
@@ -652,26 +507,30 @@ void PaintWindow::SetSelectionCommands(bool enabled) {
 // A slot's item shows the slot's own entry: the cells of the palette's colours show the
 // entries of the bar's page, so the page is moved onto the slot's entry for the moment (a
 // slot may hold an entry the page does not show, chosen in the palette window).
-static void ShowSlot(ToolBar& bar, int item, const ColorSlot& slot) {
+static void ShowSlot(ToolBar& bar, int item, const ColorSlot& slot, ColourModel& colours) {
   if (slot.transparent || slot.index < kBaseColours) return bar.SetCellColor(item, slot.index);
-  const int page = ColourSettings.PalettePage;
-  ColourSettings.PalettePage = slot.index - kBaseColours;
+  const int page = colours.palettePage;
+  colours.palettePage = slot.index - kBaseColours;
   bar.SetCellColor(item, kBaseColours);
-  ColourSettings.PalettePage = page;
+  colours.palettePage = page;
 }
 
 void PaintWindow::ShowColourSlots() {
-  ShowSlot(*bars_.colourSlots, 103, LeftSlot());
-  ShowSlot(*bars_.colourSlots, 104, RightSlot());
+  ColourModel& colours = session_.colours;
+  ShowSlot(*bars_.colourSlots, kPaintLeftSlot, colours.left, colours);
+  ShowSlot(*bars_.colourSlots, kPaintRightSlot, colours.right, colours);
 }
 
 void PaintWindow::ToolChanged(int tool) {
-  bars_.tools->PressInGroup(tool == kToolSelection ? 464 : tool == kToolHotSpot ? 462 : 462 + tool);
+  // The hot-spot tool has no button: the pen's shows while it is current. The selection
+  // tool's button is on the main bar; on the tool bar it presses none of the tools'.
+  const int shown = tool == kToolHotSpot ? kPaintPenTool : kToolCommands[tool];
+  bars_.tools->PressInGroup(shown);
   bars_.main->PressInGroup(tool == kToolSelection ? kPaintSelectionTool : kPaintPenTool);
   if (zoom_) zoom_->UpdateCursorShape();
 }
 
-void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(kPaintPenWidth1 - 1 + width); }
+void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(kPenWidthCommands[width - 1]); }
 
 void PaintWindow::ShowProgress(int permille) {
   if (permille >= 1000) return ShowHint(kHintAreaLast);
@@ -679,7 +538,7 @@ void PaintWindow::ShowProgress(int permille) {
 }
 
 void PaintWindow::ShowImageSize() {
-  const WorkingPhase& w = Document().work;
+  const WorkingPhase& w = session_.document.work;
   std::string width = std::to_string(w.width);
   while (width.size() < 3) width.insert(width.begin(), ' ');
   const bool wide = w.width >= 99 || w.height >= 99;
@@ -707,7 +566,7 @@ void PaintWindow::ShowPhaseCount(int count) { SetItemText(kFieldPhaseCount, Byte
 
 void PaintWindow::ShowUndo(int textNumber, bool menuEnabled, bool buttonEnabled) {
   if (bars_.main) bars_.main->EnableItem(kPaintUndo, buttonEnabled);
-  auto it = actions_.find(230);
+  auto it = actions_.find(kPaintUndo);
   if (it == actions_.end()) return;
   it->second->setText(QtText(S(textNumber)));
   it->second->setEnabled(menuEnabled);
@@ -733,36 +592,34 @@ void PaintWindow::DrawClient(QPainter& p, const QRect& area) {
   (void)area;
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(QRect(0, 0, kClientWidth, kClientHeight), QColor::fromRgb(kGrey));
-  const Pane cellBar{3, zoomBottom_ + 3, 329, 371 - zoomHeight_};
-  for (const Pane& pane : {kMainBar, kToolBar, kSlotBar, kStatusBar, cellBar}) DrawPane(p, pane);
-  DrawFrame(p, 3, 31, 331, zoomBottom_);
-  DrawFrame(p, 350, 97, 630, 359);
+  for (const QRect& pane : {kMainBarPane, kToolBarPane, kSlotBarPane, kStatusBarPane, ColourCellPane(zoomHeight_)})
+    DrawPane(p, pane);
+  DrawFrame(p, ZoomFrame(zoomHeight_));
+  DrawFrame(p, kRealSizeArea);
   // The real-size view: the current phase as it is drawn (with a floating selection on
   // it), and a grey frame around the part the zoomed view shows when it does not show all.
-  const WorkingPhase& w = Document().work;
-  const Bitmap* shown = Tools().SourceColour(w);
-  if (shown && Settings().zoom) {
+  const WorkingPhase& w = session_.document.work;
+  const Bitmap* shown = session_.tools.SourceColour(w);
+  const QPoint at = kRealSizePixelsAt;
+  if (shown && session_.settings.zoom) {
     p.setPen(Qt::black);
-    p.drawRect(353, 100, w.width + 1, w.height + 1);
-    p.drawImage(354, 101, shown->image());
+    p.drawRect(kRealSizeFrameAt.x(), kRealSizeFrameAt.y(), w.width + 1, w.height + 1);
+    p.drawImage(at, shown->image());
     if (zoom_->Scrolled()) {
       p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       p.setPen(QColor::fromRgb(0xFFC0C0C0));
       p.setBrush(Qt::NoBrush);
-      p.drawRect(354 + zoom_->OriginX(), 101 + zoom_->OriginY(), zoom_->ShownColumns() - 1, zoom_->ShownRows() - 1);
+      p.drawRect(at.x() + zoom_->OriginX(), at.y() + zoom_->OriginY(), zoom_->ShownColumns() - 1, zoom_->ShownRows() - 1);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
   }
   p.setFont(PaneFont());
   p.setPen(Qt::black);
-  p.drawText(QRect(kStatusBar.x + 6, kStatusBar.y + 2, 520, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignLeft,
-             QtText(ItemText(kFieldHint)));
-  p.drawText(QRect(kStatusBar.x + 540, kStatusBar.y + 2, 84, kStatusBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
-             QtText(ItemText(kFieldImageSize)));
+  p.drawText(kHintText, Qt::AlignVCenter | Qt::AlignLeft, QtText(ItemText(kFieldHint)));
+  p.drawText(kImageSizeText, Qt::AlignVCenter | Qt::AlignRight, QtText(ItemText(kFieldImageSize)));
   const QString phase = QtText(ItemText(kFieldPhase)) + " / " + QtText(ItemText(kFieldPhaseCount)) + "    " +
                         QtText(ItemText(kFieldHotSpot));
-  p.drawText(QRect(kMainBar.x + 400, kMainBar.y + 2, 224, kMainBar.height - 4), Qt::AlignVCenter | Qt::AlignRight,
-             phase);
+  p.drawText(kPhaseText, Qt::AlignVCenter | Qt::AlignRight, phase);
 }
 
 }  // namespace tav::paint

@@ -1,21 +1,20 @@
 #pragma once
-// The editor's menu bar and its accelerator table, as data: the window builds its menus
-// and translates its keys from them.
+// The editor's menu bar and its accelerators, made from the command table: the window
+// builds its menus and translates its keys from them.
 //
-// The menu bar has six pop-ups; each item names its text (table R) and its command. The
-// accelerator table "COMMANDS" maps keys to commands; a key matches an entry when its
-// virtual key and its Shift, Ctrl and Alt state are the entry's.
+// The menu bar has six pop-ups; each item names its text (table R) and its command. A
+// key matches an accelerator when its virtual key and its Shift, Ctrl and Alt state are
+// the accelerator's.
 
-#include <cstdint>
 #include <vector>
 
-#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/commands/command_table.h"
 #include "platform/key_translation.h"
 
 namespace tav::paint {
 
 struct MenuEntry {
-  int text = 0;     // R text; 0 for a separator
+  int text = 0;  // R text; 0 for a separator
   int command = 0;
 };
 
@@ -26,15 +25,6 @@ struct MenuPopup {
 
 const std::vector<MenuPopup>& MainMenu();
 
-struct PaintAccelerator {
-  uint8_t virtualKey = 0;
-  bool shift = false;
-  bool control = false;
-  bool alt = false;
-  int command = 0;
-};
-
-const std::vector<PaintAccelerator>& CommandAccelerators();
 // The command of a key, or 0.
 int TranslateAccelerator(const platform::KeyStroke& key);
 

@@ -27,8 +27,6 @@ constexpr uint32_t kAnimationHelp = 608;  // the help page about the animation
 constexpr int kPlayTimer = 1;
 constexpr uint32_t kRedraw = platform::kWmUser + 100;
 
-AnimationClock* injectedClock = nullptr;
-
 // Our own markers: a small black arrow pointing at the hot spot's row (from the left edge)
 // and at its column (from the bottom edge), outlined in white so they show on any colour.
 void DrawMarkers(QPainter& painter, int markerX, int markerY, int height) {
@@ -55,8 +53,6 @@ bool AnimationPlayer::Advance() {
   }
   return true;
 }
-
-void SetAnimationClock(AnimationClock* clock) { injectedClock = clock; }
 
 QImage ComposePreview(const PhaseRecord& phase, int markerX, int markerY, int height, ColorRef background) {
   QImage out(kPreviewWidth, std::max(1, height), QImage::Format_RGB32);
@@ -107,7 +103,9 @@ class PreviewMouse : public QObject {
 
 class AnimationDialog : public EditorDialog, public AnimationClock {
  public:
-  explicit AnimationDialog(ImageDocument& doc) : EditorDialog("15"), doc_(doc) {
+  AnimationDialog(PaintSession& session, AnimationClock* clock)
+      : EditorDialog("15"), session_(session), doc_(session.document), clock_(clock) {
+    const ImageDocument& doc = session.document;
     player_.count = std::max(1, doc.image.count);
     player_.shown = std::clamp(doc.current, 1, player_.count);
   }
@@ -196,7 +194,7 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
   }
 
  private:
-  AnimationClock& Clock() { return injectedClock != nullptr ? *injectedClock : *this; }
+  AnimationClock& Clock() { return clock_ != nullptr ? *clock_ : *this; }
 
   void StartPlaying() {
     SetItemText(kIdPreviewPlay, S(kDialogStop));
@@ -227,15 +225,16 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
     static const PhaseRecord kNone;
     const PhaseRecord& r = doc_.image.count > 0 ? doc_.image[player_.shown] : kNone;
     View()->SetFramePicture(kIdPreviewPicture, ComposePreview(r, markerX_, markerY_, height_,
-                                                     PaletteColor(Settings().animBackground)));
+                                                     session_.colours.PaletteColor(session_.settings.animBackground)));
   }
   // A double click in the box: the background is one of the base colours.
   void ChooseBackground() {
     const bool wasPlaying = player_.playing;
     if (wasPlaying) StopPlaying();
-    int index = Settings().animBackground;
-    if (RunBaseColorDialog(&index) && index != Settings().animBackground) {
-      Settings().animBackground = index;
+    int& background = session_.settings.animBackground;
+    int index = background;
+    if (RunBaseColorDialog(&index, session_.colours) && index != background) {
+      background = index;
       platform::PostMessage(this, kRedraw);
     }
     if (wasPlaying) StartPlaying();
@@ -256,7 +255,9 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
     if (drag_ != 0 && before != (drag_ == 1 ? markerX_ : markerY_)) platform::PostMessage(this, kRedraw);
   }
 
+  PaintSession& session_;
   ImageDocument& doc_;
+  AnimationClock* clock_;
   AnimationPlayer player_;
   std::unique_ptr<platform::ScrollBarControl> speedBar_, phaseBar_;
   int height_ = 100;
@@ -268,7 +269,8 @@ class AnimationDialog : public EditorDialog, public AnimationClock {
 // Ends the dialog with its phase in hand: the dialog goes with ExecEditorDialog.
 class AnimationRun : public AnimationDialog {
  public:
-  AnimationRun(ImageDocument& doc, int* shown) : AnimationDialog(doc), shownOut_(shown) {}
+  AnimationRun(PaintSession& session, AnimationClock* clock, int* shown)
+      : AnimationDialog(session, clock), shownOut_(shown) {}
   ~AnimationRun() override { *shownOut_ = Shown(); }
 
  private:
@@ -277,12 +279,13 @@ class AnimationRun : public AnimationDialog {
 
 }  // namespace
 
-void RunAnimation(ImageDocument& doc) {
+void RunAnimation(PaintSession& session, AnimationClock* clock) {
+  ImageDocument& doc = session.document;
   if (doc.image.count < 1) return;
   for (int i = 1; i <= doc.image.count; ++i)
     if (!doc.image[i].working) SplitPhaseRecord(doc.image[i]);
   int shown = doc.current;
-  ExecEditorDialog(new AnimationRun(doc, &shown));
+  ExecEditorDialog(new AnimationRun(session, clock, &shown));
   doc.current = std::clamp(shown, 1, doc.image.count);
 }
 

@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-#include "imageeditor/document/image_document.h"
+#include "imageeditor/session/paint_session.h"
 #include "platform/raster/raster_colour.h"
 
 namespace tav::paint {
@@ -31,15 +31,13 @@ struct AnimationPlayer {
   bool Advance();
 };
 
-// The preview's timer: the dialog's own by default; tests put a clock of their own.
+// The preview's timer: the dialog's own by default; tests hand it a clock of their own.
 class AnimationClock {
  public:
   virtual ~AnimationClock() = default;
   virtual void Start(int ms) = 0;
   virtual void Stop() = 0;
 };
-// null: the dialog's own timer.
-void SetAnimationClock(AnimationClock* clock);
 
 inline constexpr int kPreviewWidth = 300;
 // The preview of a phase in working form: the phase placed with its hot spot on the
@@ -48,8 +46,9 @@ inline constexpr int kPreviewWidth = 300;
 // The markers are drawn along the left and bottom edges.
 QImage ComposePreview(const PhaseRecord& phase, int markerX, int markerY, int height, ColorRef background);
 
-// The dialog on the image (after the current phase was stored): the current phase is the
-// one last shown afterwards.
-void RunAnimation(ImageDocument& doc);
+// The dialog on the session's image (after the current phase was stored), on the
+// settings' background colour: the current phase is the one last shown afterwards. The
+// playback's timer is `clock` (null: the dialog's own).
+void RunAnimation(PaintSession& session, AnimationClock* clock = nullptr);
 
 }  // namespace tav::paint

@@ -12,7 +12,6 @@
 #include "imageeditor/document/image_document.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
 #include "imageeditor/files/paint_files.h"
-#include "imageeditor/document/paint_settings.h"
 #include "imageeditor/boxes/paint_help.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
@@ -25,8 +24,6 @@
 
 namespace tav::paint {
 namespace {
-
-int openFilterIndex = 1;
 
 struct FileType {
   ByteString description;
@@ -87,10 +84,10 @@ ByteString Trimmed(ByteString text) {
 // the chosen type, and the file-name field.
 class FileChooser : public EditorDialog {
  public:
-  FileChooser(std::string_view templateName, int caption, std::vector<FileType> types, int typeIndex,
-              bool mustExist)
-      : EditorDialog(templateName), caption_(caption), types_(std::move(types)), mustExist_(mustExist),
-        folder_(CurrentFolderPath()) {
+  FileChooser(PaintSession& session, std::string_view templateName, int caption, std::vector<FileType> types,
+              int typeIndex, bool mustExist)
+      : EditorDialog(templateName), session_(session), caption_(caption), types_(std::move(types)),
+        mustExist_(mustExist), folder_(CurrentFolderPath()) {
     type_ = std::clamp(typeIndex - 1, 0, static_cast<int>(types_.size()) - 1);
     patterns_ = types_[type_].patterns;
   }
@@ -115,7 +112,7 @@ class FileChooser : public EditorDialog {
     SetItemText(kIdFoldersLabel, S(kDialogFoldersLabel));
     SetItemText(kIdDrivesLabel, S(kDialogDrivesLabel));
     SetItemText(kIdFileOpenContents, S(kDialogOpenPhaseList));
-    v->CheckControl(kIdFileOpenContents, Settings().openContents);
+    v->CheckControl(kIdFileOpenContents, session_.settings.openContents);
     for (int id : {kIdFileNameLabel, kIdFoldersLabel, kIdTypesLabel, kIdDrivesLabel, kIdFileOpenContents}) v->FitControlToText(id);
     v->ClearItems(kIdTypes);
     for (const FileType& t : types_) v->AddItem(kIdTypes, t.description);
@@ -163,7 +160,7 @@ class FileChooser : public EditorDialog {
   // The box sets the setting only where the user could see it: the save dialog and the
   // dialogs of single kinds leave it alone.
   void TakeOpenContents() {
-    if (OffersOpenContents()) Settings().openContents = View()->IsChecked(kIdFileOpenContents);
+    if (OffersOpenContents()) session_.settings.openContents = View()->IsChecked(kIdFileOpenContents);
   }
 
   void OpenFolder(const ByteString& name) {
@@ -230,6 +227,7 @@ class FileChooser : public EditorDialog {
     EndDialog(kIdOk);
   }
 
+  PaintSession& session_;
   int caption_;
   std::vector<FileType> types_;
   int type_ = 0;
@@ -246,9 +244,9 @@ class FileChooser : public EditorDialog {
 // Templates 7 and 8: the picture, icon and program files, the palettes, and saving.
 class PlainFileChooser : public FileChooser {
  public:
-  PlainFileChooser(bool save, int caption, std::vector<FileType> types, int typeIndex, bool mustExist,
-                   bool offerContents)
-      : FileChooser(save ? "8" : "7", caption, std::move(types), typeIndex, mustExist), save_(save),
+  PlainFileChooser(PaintSession& session, bool save, int caption, std::vector<FileType> types, int typeIndex,
+                   bool mustExist, bool offerContents)
+      : FileChooser(session, save ? "8" : "7", caption, std::move(types), typeIndex, mustExist), save_(save),
         offerContents_(offerContents) {
     defaultExtension_ = !save;
   }
@@ -268,13 +266,15 @@ class PlainFileChooser : public FileChooser {
       SetItemText(kIdFileShapeLabel, S(kDialogShapeNameLabel));
       v->FitControlToText(kIdFileShapeLabel);
       v->LimitText(kIdFileShapeField, static_cast<int>(kMaxShapeName));
-      if (ShapeName().fromFile) SetItemText(kIdFileShapeField, ShapeName().name);
+      const ShapeNameState& shape = session_.document.shape;
+      if (shape.fromFile) SetItemText(kIdFileShapeField, shape.name);
     }
   }
   void Taken() override {
     if (!save_) return;
-    ShapeName().name = ItemText(kIdFileShapeField, kMaxShapeName);
-    ShapeName().fromFile = !ShapeName().name.empty();
+    ShapeNameState& shape = session_.document.shape;
+    shape.name = ItemText(kIdFileShapeField, kMaxShapeName);
+    shape.fromFile = !shape.name.empty();
   }
 
  public:
@@ -288,7 +288,8 @@ class PlainFileChooser : public FileChooser {
 // Template 6: the images of the folder as pictures of their first phases.
 class LgwFileChooser : public FileChooser {
  public:
-  LgwFileChooser() : FileChooser("6", kDialogOpenImageCaption, {Type(P(kMessageImageFiles), "*.lgw")}, 1, true) {}
+  explicit LgwFileChooser(PaintSession& session)
+      : FileChooser(session, "6", kDialogOpenImageCaption, {Type(P(kMessageImageFiles), "*.lgw")}, 1, true) {}
 
  protected:
   void SetupWindow() override {
@@ -319,19 +320,19 @@ class LgwFileChooser : public FileChooser {
 
   void FilesListed() override {
     platform::DialogView* v = View();
-    // Reading the pictures must not change the shape name of the image being edited.
-    const ShapeNameState kept = ShapeName();
+    // Reading the pictures must not change the shape name of the image being edited: each
+    // is read with a shape name of its own, which starts as the image's.
     PhaseTable& table = previews_;
     for (int i = 0; i < v->ItemCount(kIdFiles); ++i) {
       ByteString full = DosName(HostPath(v->ItemText(kIdFiles, i), folder_));
       QImage picture;
-      if (OpenLgwFile(full, table, LgwOpenKind::kPreview, 1) && table.count > 0 && table[1].stored)
+      ShapeNameState shape = session_.document.shape;
+      if (OpenLgwFile(full, table, LgwOpenKind::kPreview, 1, shape) && table.count > 0 && table[1].stored)
         picture = table[1].stored->ToImage().copy(0, 0, std::min(table[1].width, kThumbnailPlace),
                                                   std::min(table[1].height, kThumbnailPlace));
-      SetThumbnail(v->Control(kIdFiles), i, picture, ShapeName().name);
+      SetThumbnail(v->Control(kIdFiles), i, picture, shape.name);
       FreePhaseTable(table);
     }
-    ShapeName() = kept;
     v->ClearItems(kIdFilePhaseStrip);
   }
 
@@ -346,9 +347,9 @@ class LgwFileChooser : public FileChooser {
     if (selected < 0) return;
     ByteString full = DosName(HostPath(v->ItemText(kIdFiles, selected), folder_));
     platform::OverrideWaitCursor wait;
-    const ShapeNameState kept = ShapeName();
+    ShapeNameState shape = session_.document.shape;
     int widest = 1;
-    if (OpenLgwFile(full, previews_, LgwOpenKind::kPhaseList, kPhaseCapacity)) {
+    if (OpenLgwFile(full, previews_, LgwOpenKind::kPhaseList, kPhaseCapacity, shape)) {
       for (int i = 1; i <= previews_.count; ++i) {
         const PhaseRecord& r = previews_[i];
         const int at = v->AddItem(kIdFilePhaseStrip, ByteString::Ascii(std::to_string(i)));
@@ -357,7 +358,6 @@ class LgwFileChooser : public FileChooser {
       }
     }
     FreePhaseTable(previews_);
-    ShapeName() = kept;
     SetThumbnailColumnWidth(v->Control(kIdFilePhaseStrip), widest + 2);
   }
 
@@ -401,24 +401,25 @@ bool Run(FileChooser* chooser, ByteString* name, int* type = nullptr) {
 
 }  // namespace
 
-bool RunLgwOpenDialog(ByteString* name) {
+bool RunLgwOpenDialog(PaintSession& session, ByteString* name) {
   name->clear();
-  return Run(new LgwFileChooser, name);
+  return Run(new LgwFileChooser(session), name);
 }
 
-bool RunOpenImageDialog(ByteString* name, bool allKinds) {
+bool RunOpenImageDialog(PaintSession& session, ByteString* name, bool allKinds) {
   name->clear();
   if (!allKinds)
-    return Run(
-        new PlainFileChooser(false, kDialogPasteBmpCaption, {Type(P(kMessageBmpFiles), "*.bmp")}, 1, true, false),
-        name);
+    return Run(new PlainFileChooser(session, false, kDialogPasteBmpCaption, {Type(P(kMessageBmpFiles), "*.bmp")}, 1,
+                                    true, false),
+               name);
   std::vector<FileType> types = {Type(P(kMessageBmpFiles), "*.bmp"), Type(P(kMessageIconFiles), "*.ico"),
                                  Type(P(kMessageProgramFiles), "*.exe;*.dll"), Type(P(kMessageImageFiles), "*.lgw")};
   int chosenType = 1;
-  const int caption = Settings().appendBmp ? 71 : 43;
-  if (!Run(new PlainFileChooser(false, caption, std::move(types), openFilterIndex, true, true), name, &chosenType))
+  const int caption = session.settings.appendBmp ? 71 : 43;
+  int& filter = session.openFilterIndex;
+  if (!Run(new PlainFileChooser(session, false, caption, std::move(types), filter, true, true), name, &chosenType))
     return false;
-  openFilterIndex = std::max(1, chosenType);
+  filter = std::max(1, chosenType);
   return true;
 }
 
@@ -448,10 +449,10 @@ ByteString SaveDialogResultName(const ByteString& chosen, int typeIndex) {
   return name;
 }
 
-bool RunSaveImageDialog(ByteString* name) {
+bool RunSaveImageDialog(PaintSession& session, ByteString* name) {
   const SaveDialogStart start = SaveDialogStartOf(*name);
   auto* chooser = new PlainFileChooser(
-      true, kDialogSaveImageCaption,
+      session, true, kDialogSaveImageCaption,
       {Type(P(kMessageImageFiles), "*.lgw"), Type(P(kMessageBmpFiles), "*.bmp"), Type(P(kMessageIconFiles), "*.ico")},
       start.typeIndex, false, false);
   if (!start.folder.empty()) chooser->SetStartFolder(HostPath(start.folder));
@@ -463,13 +464,11 @@ bool RunSaveImageDialog(ByteString* name) {
   return true;
 }
 
-bool RunPaletteFileDialog(ByteString* name, int kind) {
+bool RunPaletteFileDialog(PaintSession& session, ByteString* name, int kind) {
   name->clear();
-  return Run(new PlainFileChooser(false, kDialogOpenPaletteCaption + std::clamp(kind, 0, 2),
+  return Run(new PlainFileChooser(session, false, kDialogOpenPaletteCaption + std::clamp(kind, 0, 2),
                                   {Type(P(kMessagePaletteFiles), "*.pal")}, 1, kind != 2, false),
              name);
 }
-
-int OpenFilterIndex() { return openFilterIndex; }
 
 }  // namespace tav::paint

@@ -15,20 +15,26 @@
 // everything it reads: a file that cannot be read shows no picture, and the name that
 // its file name gives.
 
+#include "imageeditor/session/paint_session.h"
 #include "platform/byte_string.h"
 
 namespace tav::paint {
 
+// Each dialog works in the session: the box that opens an image's phase list shows and
+// sets its setting, and the image's shape name is the one the save dialog shows and sets.
+//
 // The .lgw open dialog: true and the file's full name after OK; false and an empty name.
-bool RunLgwOpenDialog(ByteString* name);
-// The open dialog for other kinds (all kinds, or .bmp files only).
-bool RunOpenImageDialog(ByteString* name, bool allKinds);
+bool RunLgwOpenDialog(PaintSession& session, ByteString* name);
+// The open dialog for other kinds (all kinds, or .bmp files only). The all-kinds dialog
+// starts with the type last chosen in it (the session's `openFilterIndex`, 1 the first
+// time).
+bool RunOpenImageDialog(PaintSession& session, ByteString* name, bool allKinds);
 // The save dialog: `name` holds the current name (may be empty) and, after OK, the
 // chosen one with the extension of the chosen type (".LGW", ".BMP", ".ICO"). A cancel
 // leaves it as it was. The shape-name field sets the shape name.
-bool RunSaveImageDialog(ByteString* name);
+bool RunSaveImageDialog(PaintSession& session, ByteString* name);
 // The palette-file dialog: kind 0 load, 1 append, 2 save (only a saved file may be new).
-bool RunPaletteFileDialog(ByteString* name, int kind);
+bool RunPaletteFileDialog(PaintSession& session, ByteString* name, int kind);
 
 // The save dialog's start: the file type (1 .lgw, 2 .bmp, 3 .ico) from the current
 // name's extension, and the name's folder and file parts.
@@ -40,8 +46,5 @@ struct SaveDialogStart {
 SaveDialogStart SaveDialogStartOf(const ByteString& current);
 // The chosen name with its extension (from its last ".") replaced by the type's.
 ByteString SaveDialogResultName(const ByteString& chosen, int typeIndex);
-
-// The type the all-kinds open dialog starts with (1 the first time): the one last chosen.
-int OpenFilterIndex();
 
 }  // namespace tav::paint

@@ -55,8 +55,7 @@ class OptionsDialog : public EditorDialog {
 
 }  // namespace
 
-uint16_t OptionFlagsFromSettings() {
-  const PaintSettings& s = Settings();
+uint16_t OptionFlagsFromSettings(const PaintSettings& s) {
   const bool bits[11] = {s.grid,          s.checkerFill,   s.diagonalFill, s.buttonColors,    s.buttonWidth, s.extendedPalette,
                          s.rasterPalette, s.zoom,          s.keepTransparent, s.saveSettings, s.appendBmp};
   uint16_t flags = 0;
@@ -69,8 +68,9 @@ bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize) {
   return ExecEditorDialog(new OptionsDialog(flags, disabledMask, gridSize)) == kIdOk;
 }
 
-OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize) {
-  PaintSettings& s = Settings();
+OptionsEffects TakeEditorOptions(PaintSession& session, uint16_t flags, int gridSize) {
+  PaintSettings& s = session.settings;
+  ColourModel& colours = session.colours;
   OptionsEffects e;
   auto bit = [flags](int k) { return ((flags >> k) & 1) != 0; };
   s.keepTransparent = bit(8);
@@ -97,15 +97,15 @@ OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize) {
     const bool rasterChanged = s.rasterPalette != bit(6);
     s.extendedPalette = bit(5);
     s.rasterPalette = bit(6);
-    ColourSettings.RasterPalette = s.rasterPalette;
+    colours.rasterPalette = s.rasterPalette;
     if (rasterChanged) {
       // A slot of an extended colour is chosen again, so that it draws in the new mode.
-      for (ColorSlot* slot : {&LeftSlot(), &RightSlot()}) {
+      for (ColorSlot* slot : {&colours.left, &colours.right}) {
         if (slot->index <= 15) continue;
-        const int page = ColourSettings.PalettePage;
-        ColourSettings.PalettePage = slot->index - 16;
-        SelectColor(*slot, 16);
-        ColourSettings.PalettePage = page;
+        const int page = colours.palettePage;
+        colours.palettePage = slot->index - 16;
+        colours.SelectColor(*slot, 16);
+        colours.palettePage = page;
       }
     }
   }

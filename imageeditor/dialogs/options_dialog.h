@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/session/paint_session.h"
 #include "imageeditor/texts/paint_text_names.h"
 
 namespace tav::paint {
@@ -20,7 +21,7 @@ inline constexpr int kOptionTexts[11] = {
     kDialogGridOption,           kDialogCheckedFillOption,      kDialogDiagonalFillOption, kDialogFramePenColourOption,
     kDialogFrameLineWidthOption, kDialogMoreColourCellsOption,  kDialogDitherOption,       kDialogRealSizeOption,
     kDialogKeepSeeThroughOption, kDialogRememberSettingsOption, kDialogAppendOpenedOption};
-uint16_t OptionFlagsFromSettings();
+uint16_t OptionFlagsFromSettings(const PaintSettings& settings);
 // True after OK: `flags` and `gridSize` hold the dialog's values.
 bool RunOptionsDialog(uint16_t* flags, uint16_t disabledMask, int* gridSize);
 
@@ -31,7 +32,7 @@ struct OptionsEffects {
   bool refresh = false;
   bool resize = false;
 };
-// Takes the dialog's flags and grid size into the settings.
-OptionsEffects TakeEditorOptions(uint16_t flags, int gridSize);
+// Takes the dialog's flags and grid size into the session's settings (and its colours).
+OptionsEffects TakeEditorOptions(PaintSession& session, uint16_t flags, int gridSize);
 
 }  // namespace tav::paint

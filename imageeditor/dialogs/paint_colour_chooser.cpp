@@ -32,7 +32,7 @@ bool SameRgb(const PaletteEntry& a, const PaletteEntry& b) {
 // The base colour whose colour this is, or -1.
 int BaseIndexOf(const PaletteEntry& e) {
   for (int n = 0; n < kBaseColours; ++n)
-    if (SameRgb(EntryOf(PaletteColor(n)), e)) return n;
+    if (SameRgb(EntryOf(BaseColourRef(n)), e)) return n;
   return -1;
 }
 
@@ -51,7 +51,7 @@ void FillBaseList(platform::DialogView* v) {
     QImage swatch(w, h, QImage::Format_RGB32);
     swatch.fill(0xFFFFFFFF);
     QPainter painter(&swatch);
-    const PaletteEntry e = EntryOf(PaletteColor(n));
+    const PaletteEntry e = EntryOf(BaseColourRef(n));
     painter.fillRect(3, 3, w - 6, h - 6, QColor(e.red, e.green, e.blue));
     painter.end();
     const int at = v->AddItem(kIdColourBaseList, ByteString::Ascii(std::to_string(n)));
@@ -61,8 +61,8 @@ void FillBaseList(platform::DialogView* v) {
 
 class ColourChooserDialog : public EditorDialog {
  public:
-  ColourChooserDialog(int index, LogicalPalette* copy, bool* accepted)
-      : EditorDialog("14"), index_(index), copy_(copy), accepted_(accepted) {
+  ColourChooserDialog(int index, LogicalPalette* copy, const ColourModel& colours, bool* accepted)
+      : EditorDialog("14"), index_(index), copy_(copy), colours_(colours), accepted_(accepted) {
     start_ = index < copy->count ? copy->entries[index] : PaletteEntry();
   }
 
@@ -104,7 +104,7 @@ class ColourChooserDialog : public EditorDialog {
     if (id == kIdColourBaseList && notification == platform::kLbnSelChange) {
       const int n = v->Selection(kIdColourBaseList);
       if (n >= 0 && n < kBaseColours) {
-        SetItemText(kIdColourField, ColourText(EntryOf(PaletteColor(n))));
+        SetItemText(kIdColourField, ColourText(EntryOf(BaseColourRef(n))));
         FieldChanged();
       }
       return;
@@ -129,8 +129,8 @@ class ColourChooserDialog : public EditorDialog {
       platform::SystemBeep();
       return false;
     }
-    for (int i = 0; i < Palette().count; ++i)
-      if (SameRgb(EntryOf(PaletteColor(i)), c)) {
+    for (int i = 0; i < colours_.palette.count; ++i)
+      if (SameRgb(EntryOf(colours_.PaletteColor(i)), c)) {
         platform::SystemBeep();
         return false;
       }
@@ -186,6 +186,7 @@ class ColourChooserDialog : public EditorDialog {
 
   int index_;
   LogicalPalette* copy_;
+  const ColourModel& colours_;
   bool* accepted_;
   PaletteEntry start_;
   PaletteEntry colour_;
@@ -197,7 +198,8 @@ class ColourChooserDialog : public EditorDialog {
 
 class BaseColourDialog : public EditorDialog {
  public:
-  BaseColourDialog(int* index, bool* accepted) : EditorDialog("16"), index_(index), accepted_(accepted) {}
+  BaseColourDialog(int* index, const ColourModel& colours, bool* accepted)
+      : EditorDialog("16"), index_(index), colours_(colours), accepted_(accepted) {}
 
  protected:
   void SetupWindow() override {
@@ -205,7 +207,7 @@ class BaseColourDialog : public EditorDialog {
     SetItemText(kIdOk, S(kDialogOk));
     SetItemText(kIdCancel, S(kDialogCancel));
     FillBaseList(View());
-    const int n = BaseIndexOf(EntryOf(PaletteColor(*index_)));
+    const int n = BaseIndexOf(EntryOf(colours_.PaletteColor(*index_)));
     View()->SetSelection(kIdColourBaseList, n >= 0 ? n : 15);
   }
   void OnControl(int id, int notification) override {
@@ -221,6 +223,7 @@ class BaseColourDialog : public EditorDialog {
 
  private:
   int* index_;
+  const ColourModel& colours_;
   bool* accepted_;
 };
 
@@ -244,17 +247,17 @@ ByteString ColourText(const PaletteEntry& c) {
   return ByteString::Ascii(std::to_string(c.red) + " " + std::to_string(c.green) + " " + std::to_string(c.blue));
 }
 
-bool ColorChooser(int index, LogicalPalette* copy) {
+bool ColorChooser(int index, LogicalPalette* copy, const ColourModel& colours) {
   if (index < kBaseColours || index > copy->count || index >= kMaxPaletteEntries) return false;
   bool accepted = false;
-  ExecEditorDialog(new ColourChooserDialog(index, copy, &accepted));
-  CheckPaletteStack("ColorChooser");
+  ExecEditorDialog(new ColourChooserDialog(index, copy, colours, &accepted));
+  colours.stack.Check("ColorChooser");
   return accepted;
 }
 
-bool RunBaseColorDialog(int* index) {
+bool RunBaseColorDialog(int* index, const ColourModel& colours) {
   bool accepted = false;
-  ExecEditorDialog(new BaseColourDialog(index, &accepted));
+  ExecEditorDialog(new BaseColourDialog(index, colours, &accepted));
   return accepted;
 }
 

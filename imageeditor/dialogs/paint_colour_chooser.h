@@ -14,12 +14,13 @@
 
 namespace tav::paint {
 
-// Edits entry `index` (16 .. the count; the count adds an entry) of `copy`. True after
-// OK: the copy holds the new colour (and one more entry when the index was the count).
-// False without opening for a base colour, an index past the count, or 256.
-bool ColorChooser(int index, LogicalPalette* copy);
+// Edits entry `index` (16 .. the count; the count adds an entry) of `copy`, a copy of the
+// palette of `colours`. True after OK: the copy holds the new colour (and one more entry
+// when the index was the count). False without opening for a base colour, an index past
+// the count, or 256.
+bool ColorChooser(int index, LogicalPalette* copy, const ColourModel& colours);
 // True unless cancelled: `index` then holds the chosen base colour 0..15.
-bool RunBaseColorDialog(int* index);
+bool RunBaseColorDialog(int* index, const ColourModel& colours);
 
 // The field's text: three decimal numbers 0..255 separated by blanks, a blank allowed at
 // either end; false for anything else (a fourth number, a number above 255).

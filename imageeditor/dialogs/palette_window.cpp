@@ -16,7 +16,7 @@
 #include "imageeditor/dialogs/image_file_dialogs.h"
 #include "imageeditor/boxes/number_dialogs.h"
 #include "imageeditor/dialogs/paint_colour_chooser.h"
-#include "imageeditor/document/paint_settings.h"
+#include "imageeditor/files/palette_file.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/tools/tool_engine.h"
@@ -130,41 +130,42 @@ bool TakeFileColours(const LogicalPalette& current, const LogicalPalette& file, 
   return true;
 }
 
-void ChangePalette(const LogicalPalette& palette) {
-  ImageDocument& doc = Document();
+void ChangePalette(PaintSession& session, const LogicalPalette& palette) {
+  ImageDocument& doc = session.document;
+  ColourModel& colours = session.colours;
   if (doc.image.count > 0) doc.StorePhase();
-  CheckPaletteStack("ChangePal");
+  colours.stack.Check("ChangePal");
   // A slot on an extended colour keeps that colour where the new palette has it (its last
   // such entry); where it has it no more, the left slot goes to black, the right to
   // transparent.
-  const ColorSlot* slotOf[2] = {&LeftSlot(), &RightSlot()};
+  const ColorSlot* slotOf[2] = {&colours.left, &colours.right};
   PaletteEntry kept[2];
   bool extended[2];
   for (int k = 0; k < 2; ++k) {
     extended[k] = !slotOf[k]->transparent && slotOf[k]->index > 15;
-    if (extended[k]) kept[k] = Palette().entries[slotOf[k]->index & 0xFF];
+    if (extended[k]) kept[k] = colours.palette.entries[slotOf[k]->index & 0xFF];
   }
-  Palette() = palette;
-  Palette().version = 0x300;
+  colours.palette = palette;
+  colours.palette.version = 0x300;
   if (doc.image.count > 0) doc.LoadPhase();
   for (int k = 0; k < 2; ++k) {
     if (!extended[k]) continue;
-    ColorSlot& slot = k == 0 ? LeftSlot() : RightSlot();
+    ColorSlot& slot = k == 0 ? colours.left : colours.right;
+    const LogicalPalette& p = colours.palette;
     int found = -1;
-    for (int i = Palette().count - 1; i >= kBaseColours && found < 0; --i)
-      if (Palette().entries[i].red == kept[k].red && Palette().entries[i].green == kept[k].green &&
-          Palette().entries[i].blue == kept[k].blue)
+    for (int i = p.count - 1; i >= kBaseColours && found < 0; --i)
+      if (p.entries[i].red == kept[k].red && p.entries[i].green == kept[k].green && p.entries[i].blue == kept[k].blue)
         found = i;
-    const int page = ColourSettings.PalettePage;
+    const int page = colours.palettePage;
     if (found >= 0) {
-      ColourSettings.PalettePage = found - kBaseColours;
-      SelectColor(slot, kBaseColours);
+      colours.palettePage = found - kBaseColours;
+      colours.SelectColor(slot, kBaseColours);
     } else {
-      SelectColor(slot, k == 0 ? 0 : -1);
+      colours.SelectColor(slot, k == 0 ? 0 : -1);
     }
-    ColourSettings.PalettePage = page;
+    colours.palettePage = page;
   }
-  Tools().ShowColourSlots();
+  session.tools.ShowColourSlots();
   doc.Hooks().RefreshPaletteViews();
 }
 
@@ -209,7 +210,7 @@ int CellAt(QPoint p) {
 
 class PaletteWindow : public QWidget, public platform::MessageTarget {
  public:
-  explicit PaletteWindow(QWidget* main) : QWidget(main, Qt::Tool), main_(main) {
+  PaletteWindow(QWidget* main, PaintSession& session) : QWidget(main, Qt::Tool), main_(main), session_(session) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(ToQString(S(kDialogPaletteCaption)));
     setFixedSize(kClientW, kClientH);
@@ -252,7 +253,9 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
 
   void Command(int command, bool altAndCtrl = false) {
     if (command == kPaletteOpen && altAndCtrl) command = kPaletteGrabSystem;
-    if (!PaletteMenuItemEnabled(command) && command != kPaletteConfirmMarks && command != kPaletteCancelMarks) return;
+    if (!PaletteMenuItemEnabled(Palette(), command) && command != kPaletteConfirmMarks &&
+        command != kPaletteCancelMarks)
+      return;
     const LogicalPalette& p = Palette();
     switch (command) {
       case kPaletteBaseColours: {
@@ -271,7 +274,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
       case kPaletteSave: {
         ByteString name;
         // A palette that could not be written is said, as every save of the editor is.
-        if (RunPaletteFileDialog(&name, 2) && !WritePaletteFile(HostPath(name), p))
+        if (RunPaletteFileDialog(session_, &name, 2) && !WritePaletteFile(HostPath(name), p))
           ShowMessage(P(kMessageCannotSavePalette));
         return;
       }
@@ -297,18 +300,19 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     if (cell < 0) return;
     if (control) {
       LogicalPalette copy = p;
-      if (ColorChooser(std::min<int>(cell, p.count), &copy)) Change(copy);
+      if (ColorChooser(std::min<int>(cell, p.count), &copy, session_.colours)) Change(copy);
     } else if (cell < p.count) {
-      const int kept = ColourSettings.PalettePage;
+      ColourModel& colours = session_.colours;
+      const int kept = colours.palettePage;
       int index = cell;
       if (cell > 15) {
-        ColourSettings.PalettePage = cell - kBaseColours;
+        colours.palettePage = cell - kBaseColours;
         index = kBaseColours;
       }
-      SelectColor(right ? RightSlot() : LeftSlot(), index);
-      ColourSettings.PalettePage = kept;
-      Tools().ShowColourSlots();
-      Document().Hooks().RefreshPaletteViews();
+      colours.SelectColor(right ? colours.right : colours.left, index);
+      colours.palettePage = kept;
+      session_.tools.ShowColourSlots();
+      session_.document.Hooks().RefreshPaletteViews();
     }
     if (main_ != nullptr) main_->activateWindow();
   }
@@ -399,9 +403,11 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     infoText_ = text;
     info_->setText(ToQString(text));
   }
+  // The session's palette, which the window shows.
+  const LogicalPalette& Palette() const { return session_.colours.palette; }
   void Change(const LogicalPalette& p) {
     highlight_ = -1;
-    ChangePalette(p);
+    ChangePalette(session_, p);
     update();
   }
   void StartMarking(const MarkSet& marks) {
@@ -436,7 +442,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
   }
   void LoadFile(bool append) {
     ByteString name;
-    if (!RunPaletteFileDialog(&name, append ? 1 : 0)) return;
+    if (!RunPaletteFileDialog(session_, &name, append ? 1 : 0)) return;
     LogicalPalette file;
     if (ReadPaletteFile(HostPath(name), &file) != 0) return;
     LogicalPalette next;
@@ -457,7 +463,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     QMenu menu(this);
     auto item = [&](int text, int command) {
       QAction* a = menu.addAction(ToQString(S(text)));
-      a->setEnabled(PaletteMenuItemEnabled(command));
+      a->setEnabled(PaletteMenuItemEnabled(Palette(), command));
       a->setData(command);
     };
     item(83, kPaletteBaseColours);
@@ -476,6 +482,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
   }
 
   QWidget* main_;
+  PaintSession& session_;
   QLabel* info_;
   QPushButton* confirm_;
   QPushButton* cancel_;
@@ -491,13 +498,12 @@ PaletteWindow* window = nullptr;
 void PaletteWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   platform::PostMessage(this, platform::kWmCommand, kPaletteCancelMarks);
-  QMetaObject::invokeMethod(qApp, [] { TogglePaletteWindow(nullptr); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(qApp, [] { ClosePaletteWindow(); }, Qt::QueuedConnection);
 }
 
 }  // namespace
 
-bool PaletteMenuItemEnabled(int command) {
-  const LogicalPalette& p = Palette();
+bool PaletteMenuItemEnabled(const LogicalPalette& p, int command) {
   const bool extended = p.count > kBaseColours;
   switch (command) {
     case kPaletteBaseColours:
@@ -515,15 +521,17 @@ bool PaletteMenuItemEnabled(int command) {
   }
 }
 
-void TogglePaletteWindow(QWidget* mainWindow) {
-  if (window != nullptr) {
-    window->hide();
-    window->deleteLater();
-    window = nullptr;
-    return;
-  }
+void ClosePaletteWindow() {
+  if (window == nullptr) return;
+  window->hide();
+  window->deleteLater();
+  window = nullptr;
+}
+
+void TogglePaletteWindow(QWidget* mainWindow, PaintSession& session) {
+  if (window != nullptr) return ClosePaletteWindow();
   if (mainWindow == nullptr) return;
-  window = new PaletteWindow(mainWindow);
+  window = new PaletteWindow(mainWindow, session);
   SetDialogsOpenHook(ShowPaletteWindow);
   window->show();
 }

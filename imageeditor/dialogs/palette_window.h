@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imageeditor/document/colour_model.h"
+#include "imageeditor/session/paint_session.h"
 #include "platform/byte_string.h"
 
 class QWidget;
@@ -57,12 +58,13 @@ LogicalPalette WithoutMarked(const LogicalPalette& palette, const MarkSet& marks
 // palette holds already are skipped. False when nothing was added.
 bool TakeFileColours(const LogicalPalette& current, const LogicalPalette& file, bool append, LogicalPalette* out);
 
-// The palette becomes the editor's: the slots take their colours from it again and the
+// The palette becomes the session's: the slots take their colours from it again and the
 // views that show it are drawn again.
-void ChangePalette(const LogicalPalette& palette);
+void ChangePalette(PaintSession& session, const LogicalPalette& palette);
 
-// Command 303: opens the window, or closes it when open.
-void TogglePaletteWindow(QWidget* mainWindow);
+// Command 303: opens the window on the session's palette, or closes it when open.
+void TogglePaletteWindow(QWidget* mainWindow, PaintSession& session);
+void ClosePaletteWindow();
 bool PaletteWindowOpen();
 // Hides or shows the window (when open) while another dialog is open.
 void ShowPaletteWindow(bool show);
@@ -76,6 +78,7 @@ ByteString PaletteInfoText();
 void PaletteWindowCommand(int command, bool altAndCtrl = false);
 // A click on cell `cell` with the left or right button (Ctrl: edit).
 void ClickPaletteCell(int cell, bool right, bool control);
-bool PaletteMenuItemEnabled(int command);
+// Whether the window's menu offers the command for the palette.
+bool PaletteMenuItemEnabled(const LogicalPalette& palette, int command);
 
 }  // namespace tav::paint

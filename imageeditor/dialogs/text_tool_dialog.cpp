@@ -57,11 +57,6 @@ QImage ArrowFace(bool up, bool pressed) {
 
 }  // namespace
 
-TextToolState& RememberedText() {
-  static TextToolState state;
-  return state;
-}
-
 QSize TextPreviewVisible(int phaseWidth) { return QSize(std::max(64, phaseWidth), 64); }
 
 QSize TextPreviewBitmap(int phaseWidth, int phaseHeight) {
@@ -124,9 +119,10 @@ namespace {
 
 class TextToolDialog : public EditorDialog {
  public:
-  TextToolDialog(QSize visible, QSize bitmap, std::unique_ptr<Bitmap>* result, int* textHeight)
-      : EditorDialog("10"), visible_(visible), bitmapSize_(bitmap), result_(result), textHeight_(textHeight),
-        state_(RememberedText()) {}
+  TextToolDialog(PaintSession& session, QSize visible, QSize bitmap, std::unique_ptr<Bitmap>* result,
+                 int* textHeight)
+      : EditorDialog("10"), session_(session), visible_(visible), bitmapSize_(bitmap), result_(result),
+        textHeight_(textHeight), state_(session.text) {}
   ~TextToolDialog() override {
     platform::KillTimer(this, 1);
     platform::KillTimer(this, 2);
@@ -202,7 +198,7 @@ class TextToolDialog : public EditorDialog {
   bool CanClose() override {
     state_.text = ItemText(kIdTextField, 256);
     Redraw();
-    RememberedText() = state_;
+    session_.text = state_;
     *result_ = std::move(preview_);
     *textHeight_ = height_;
     return true;
@@ -240,10 +236,11 @@ class TextToolDialog : public EditorDialog {
   }
 
   void Redraw() {
-    preview_ = DrawTextPreview(state_, bitmapSize_, LeftSlot().colour, RightSlot().colour, &height_);
+    preview_ = DrawTextPreview(state_, bitmapSize_, session_.colours.left.colour, session_.colours.right.colour, &height_);
     if (preview_) View()->SetFramePicture(kIdTextPreview, preview_->ToImage().copy(QRect(QPoint(0, 0), visible_)));
   }
 
+  PaintSession& session_;
   QSize visible_, bitmapSize_;
   std::unique_ptr<Bitmap>* result_;
   int* textHeight_;
@@ -255,15 +252,18 @@ class TextToolDialog : public EditorDialog {
 
 }  // namespace
 
-bool RunTextToolDialog(ImageDocument& doc) {
+bool RunTextToolDialog(PaintSession& session) {
+  ImageDocument& doc = session.document;
+  const ColorSlot& left = session.colours.left;
+  const ColorSlot& right = session.colours.right;
   std::unique_ptr<Bitmap> preview;
   int textHeight = 0;
   const QSize visible = TextPreviewVisible(doc.work.width);
   const QSize bitmap = TextPreviewBitmap(doc.work.width, doc.work.height);
-  if (ExecEditorDialog(new TextToolDialog(visible, bitmap, &preview, &textHeight)) != kIdOk || !preview) return false;
+  if (ExecEditorDialog(new TextToolDialog(session, visible, bitmap, &preview, &textHeight)) != kIdOk || !preview)
+    return false;
   PhaseRecord phase;
-  if (!TextPhase(*preview, textHeight, LeftSlot().colour, LeftSlot().transparent, RightSlot().colour,
-                 RightSlot().transparent, &phase))
+  if (!TextPhase(*preview, textHeight, left.colour, left.transparent, right.colour, right.transparent, &phase))
     return false;
   FreePhaseTable(doc.clipboard);
   doc.clipboard[1] = std::move(phase);

@@ -10,19 +10,11 @@
 #include <QSize>
 #include <memory>
 
-#include "imageeditor/document/image_document.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/tools/text_tool_state.h"
 #include "platform/byte_string.h"
-#include "platform/font_dialog.h"
 
 namespace tav::paint {
-
-struct TextToolState {
-  // No face: none chosen yet, and the dialog starts on the system font (bold, 10 points).
-  platform::FontChoice font{ByteString(), 10, 700, false};
-  ByteString text;
-  int offset = 0;  // pixels the text is moved up
-};
-TextToolState& RememberedText();
 
 // The visible part of the preview and the size of its bitmap, for a phase of that size.
 QSize TextPreviewVisible(int phaseWidth);
@@ -38,7 +30,8 @@ std::unique_ptr<Bitmap> DrawTextPreview(const TextToolState& state, QSize size, 
 bool TextPhase(const Bitmap& preview, int textHeight, ColorRef left, bool leftTransparent, ColorRef right,
                bool rightTransparent, PhaseRecord* phase);
 
-// The dialog; true after OK with the text's phase in the document's clipboard buffer.
-bool RunTextToolDialog(ImageDocument& doc);
+// The dialog, in the session's slot colours and with what its text tool remembers; true
+// after OK with the text's phase in the document's clipboard buffer.
+bool RunTextToolDialog(PaintSession& session);
 
 }  // namespace tav::paint

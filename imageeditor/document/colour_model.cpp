@@ -18,24 +18,11 @@ constexpr PaletteEntry kBaseTable[kBaseColours + 2] = {
 // The top-left 3 x 3 of the transparency mark: a small cross, which shows on any colour.
 constexpr bool kMark[3][3] = {{true, false, true}, {false, true, false}, {true, false, true}};
 
-struct StackEntry {
-  const void* surface = nullptr;
-};
-StackEntry stack[kPaletteStackSize];
-int stackCount = 0;
-
-std::function<void(const std::string&, bool)>& Report() {
-  static std::function<void(const std::string&, bool)> report = [](const std::string& text, bool) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  };
-  return report;
-}
+void ReportToStandardError(const std::string& text, bool) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 ColorRef RefOf(const PaletteEntry& e) { return Rgb(e.red, e.green, e.blue); }
 
 }  // namespace
-
-ColourModelState ColourSettings;
 
 PaletteEntry BaseColour(int index) {
   if (index < -2 || index >= kBaseColours) index = 0;
@@ -50,49 +37,32 @@ std::array<ColorRef, 16> BaseColourTable() {
   return t;
 }
 
-const DisplayCaps& Display() {
-  static const DisplayCaps caps;
-  return caps;
+ColourModel::ColourModel() { ResetPalette(); }
+
+void ColourModel::Reset() {
+  palettePage = 0;
+  stack.Clear();
+  if (Display().fewColours) rasterPalette = true;
+  ResetPalette();
 }
 
-LogicalPalette& Palette() {
-  static LogicalPalette palette;
-  return palette;
-}
-
-void InitColourModel() {
-  ColourSettings.PalettePage = 0;
-  stackCount = 0;
-  if (Display().fewColours) ColourSettings.RasterPalette = true;
-  ResetLogicalPalette();
-}
-
-void ResetLogicalPalette() {
-  LogicalPalette& p = Palette();
+void ColourModel::ResetPalette() {
+  LogicalPalette& p = palette;
   p.version = 0x300;
   p.count = kBaseColours;
   p.entries.fill(PaletteEntry{});
   for (int i = 0; i < kBaseColours; ++i) p.entries[i] = BaseColour(i);
 }
 
-void MatchColor1(int red, int green, int blue) {
-  // A display without a palette draws every colour as it is: a file's colours add
-  // nothing to the palette, and the VGA dark colours need no substitute either.
-  if (!Display().paletteDisplay) return;
-  (void)red;
-  (void)green;
-  (void)blue;
-}
-
-int CellPaletteIndex(int cell) {
+int ColourModel::CellPaletteIndex(int cell) const {
   if (cell >= -2 && cell < kBaseColours) return cell;
-  if (cell >= 16 && cell <= 31) return cell + ColourSettings.PalettePage;
+  if (cell >= 16 && cell <= 31) return cell + palettePage;
   return 0;
 }
 
-ColorRef PaletteColor(int index) {
+ColorRef ColourModel::PaletteColor(int index) const {
   if (index >= -2 && index < kBaseColours) return BaseColourRef(index);
-  if (index >= kBaseColours && index < Palette().count) return RefOf(Palette().entries[index]);
+  if (index >= kBaseColours && index < palette.count) return RefOf(palette.entries[index]);
   return Rgb(0, 0, 0);
 }
 
@@ -103,28 +73,18 @@ ColorRef ToPaletteColor(ColorRef colour) {
 
 bool SameColor(ColorRef a, ColorRef b) { return ToPaletteColor(a) == ToPaletteColor(b); }
 
-ColorSlot& LeftSlot() {
-  static ColorSlot slot;
-  return slot;
-}
-
-ColorSlot& RightSlot() {
-  static ColorSlot slot;
-  return slot;
-}
-
-void SelectColor(ColorSlot& slot, int cell) {
+void ColourModel::SelectColor(ColorSlot& slot, int cell) {
   slot.index = cell;
   slot.transparent = false;
   if (cell < -2 || cell > 31) slot.index = 0;
   else if (cell < 0) slot.transparent = true;
-  else if (cell >= 16) slot.index = cell + ColourSettings.PalettePage;
+  else if (cell >= 16) slot.index = cell + palettePage;
   slot.colour = slot.index < kBaseColours ? BaseColourRef(slot.index)
-                                          : RefOf(Palette().entries[static_cast<size_t>(slot.index) & 0xFF]);
-  if (Display().paletteDisplay && !(ColourSettings.RasterPalette && slot.index >= 16)) slot.colour = ToPaletteColor(slot.colour);
+                                          : RefOf(palette.entries[static_cast<size_t>(slot.index) & 0xFF]);
+  if (Display().paletteDisplay && !(rasterPalette && slot.index >= 16)) slot.colour = ToPaletteColor(slot.colour);
   if (slot.pattern) {
-    if (slot.index >= 16 && ColourSettings.RasterPalette) slot.pattern->Fill(slot.colour);
-    CheckPaletteStack("SelectColor");
+    if (slot.index >= 16 && rasterPalette) slot.pattern->Fill(slot.colour);
+    stack.Check("SelectColor");
   }
 }
 
@@ -132,13 +92,13 @@ bool SameSlotColor(const ColorSlot& a, const ColorSlot& b) {
   return a.transparent == b.transparent && SameColor(a.colour, b.colour);
 }
 
-std::unique_ptr<Bitmap> MakeColorBitmap(int width, int height, int cell) {
+std::unique_ptr<Bitmap> ColourModel::MakeColorBitmap(int width, int height, int cell) const {
   std::unique_ptr<Bitmap> bitmap = Bitmap::MakeColour(width, height);
   if (!bitmap) return nullptr;
   if (cell < -2) cell = 0;
   ColorRef colour;
   if (cell < kBaseColours) colour = BaseColourRef(cell);
-  else if (cell <= 31) colour = ColourSettings.PalettePage + cell < Palette().count ? PaletteColor(ColourSettings.PalettePage + cell) : BaseColourRef(7);
+  else if (cell <= 31) colour = palettePage + cell < palette.count ? PaletteColor(palettePage + cell) : BaseColourRef(7);
   else colour = Rgb(0, 0, 0);
   bitmap->Fill(colour);
   if (cell < 0) {
@@ -162,36 +122,36 @@ constexpr bool kCheckPaletteStack = false;
 constexpr bool kCheckPaletteStack = true;
 #endif
 
-void PushPalette(const void* surface) {
+PaletteStack::PaletteStack() : report_(ReportToStandardError) {}
+
+void PaletteStack::Push(const void* surface) {
   if (!kCheckPaletteStack || surface == nullptr) return;
-  if (stackCount >= kPaletteStackSize) {
-    Report()("Pallete stack is full !!!", true);
+  if (count_ >= kPaletteStackSize) {
+    report_("Pallete stack is full !!!", true);
     return;
   }
-  stack[stackCount++].surface = surface;
+  surfaces_[count_++] = surface;
 }
 
-void PopPalette(const void* surface) {
+void PaletteStack::Pop(const void* surface) {
   if (!kCheckPaletteStack || surface == nullptr) return;
-  for (int i = stackCount - 1; i >= 0; --i) {
-    if (stack[i].surface != surface) continue;
-    for (int j = i; j + 1 < stackCount; ++j) stack[j] = stack[j + 1];
-    --stackCount;
+  for (int i = count_ - 1; i >= 0; --i) {
+    if (surfaces_[i] != surface) continue;
+    for (int j = i; j + 1 < count_; ++j) surfaces_[j] = surfaces_[j + 1];
+    --count_;
     return;
   }
-  Report()("Pallete stack is empty or unknown DC !!!", false);
+  report_("Pallete stack is empty or unknown DC !!!", false);
 }
 
-void CheckPaletteStack(const std::string& place) {
-  if (stackCount == 0) return;
-  std::string text = "Internal Error: Palette(" + std::to_string(stackCount) + ") in " + place.substr(0, 32);
-  Report()(text.substr(0, 60), false);
+void PaletteStack::Check(const std::string& place) const {
+  if (count_ == 0) return;
+  std::string text = "Internal Error: Palette(" + std::to_string(count_) + ") in " + place.substr(0, 32);
+  report_(text.substr(0, 60), false);
 }
 
-int PaletteStackCount() { return stackCount; }
-
-void SetPaletteStackReport(std::function<void(const std::string& text, bool closeWindow)> report) {
-  Report() = std::move(report);
+void PaletteStack::SetReport(std::function<void(const std::string& text, bool closeWindow)> report) {
+  report_ = std::move(report);
 }
 
 }  // namespace tav::paint

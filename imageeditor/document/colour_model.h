@@ -48,38 +48,16 @@ struct DisplayCaps {
   bool highColour = false;
   int bits = 24;
 };
-const DisplayCaps& Display();
+// The display's capabilities: a direct-colour display of 24 bits, the same all the run.
+inline constexpr DisplayCaps kDisplay{};
+inline const DisplayCaps& Display() { return kDisplay; }
 
 struct LogicalPalette {
   uint16_t version = 0x300;
   uint16_t count = kBaseColours;
   std::array<PaletteEntry, kMaxPaletteEntries> entries{};
 };
-LogicalPalette& Palette();
-// The colour model's steering, one record that the editor's window and settings set
-// and a test sets back whole (`ColourSettings = ColourModelState{}`).
-struct ColourModelState {
-  // Page of the palette the extended cells show (a multiple of 8).
-  int PalettePage = 0;
-  // Steering of colour matching while pictures are read.
-  bool ReplaceVgaDark = false;
-  bool MayGrowPalette = true;
-  // The settings the colour model reads (kept in the settings, mirrored here).
-  bool RasterPalette = false;
-  bool RepairZoom = false;
-};
-extern ColourModelState ColourSettings;
 
-// Start-up: the display's capabilities and a palette of the 16 base colours.
-void InitColourModel();
-// Back to the 16 base colours (a new image, or before a file replaces the image).
-void ResetLogicalPalette();
-// Offers a colour of a file to the palette; on our display it changes nothing but the
-// VGA-dark substitution.
-void MatchColor1(int red, int green, int blue);
-
-int CellPaletteIndex(int cell);
-ColorRef PaletteColor(int index);
 ColorRef ToPaletteColor(ColorRef colour);
 bool SameColor(ColorRef a, ColorRef b);
 
@@ -90,21 +68,55 @@ struct ColorSlot {
   // The slot's 8 x 8 pattern, for the drawing tools (null before the window exists).
   std::unique_ptr<Bitmap> pattern;
 };
-// The left and right slots.
-ColorSlot& LeftSlot();
-ColorSlot& RightSlot();
-void SelectColor(ColorSlot& slot, int cell);
 bool SameSlotColor(const ColorSlot& a, const ColorSlot& b);
 
-// A bitmap of the cell's colour, with the transparency mark over transparent cells.
-std::unique_ptr<Bitmap> MakeColorBitmap(int width, int height, int cell);
-
 // The palette stack. A surface is any object the drawing code works on.
-void PushPalette(const void* surface);
-void PopPalette(const void* surface);
-void CheckPaletteStack(const std::string& place);
-int PaletteStackCount();
-// Where the stack's faults are reported (the editor's message box); by default stderr.
-void SetPaletteStackReport(std::function<void(const std::string& text, bool closeWindow)> report);
+class PaletteStack {
+ public:
+  PaletteStack();
+  void Push(const void* surface);
+  void Pop(const void* surface);
+  // Reports a push without its pop; `place` names where the stack should be empty.
+  void Check(const std::string& place) const;
+  int Count() const { return count_; }
+  void Clear() { count_ = 0; }
+  // Where the stack's faults are reported (the editor's message box); by default stderr.
+  void SetReport(std::function<void(const std::string& text, bool closeWindow)> report);
+
+ private:
+  const void* surfaces_[kPaletteStackSize] = {};
+  int count_ = 0;
+  std::function<void(const std::string& text, bool closeWindow)> report_;
+};
+
+// The colours of a session: the logical palette, the page of it the colour bar shows,
+// the two colour slots the mouse buttons draw with, and the palette stack.
+class ColourModel {
+ public:
+  ColourModel();
+  ColourModel(const ColourModel&) = delete;
+  ColourModel& operator=(const ColourModel&) = delete;
+
+  LogicalPalette palette;
+  // Page of the palette the extended cells show (a multiple of 8).
+  int palettePage = 0;
+  // The settings' RasterPalette, mirrored here: extended colours draw as dithered patterns.
+  bool rasterPalette = false;
+  // The left and right slots.
+  ColorSlot left, right;
+  PaletteStack stack;
+
+  // Start-up: page 0, an empty stack, the raster palette on a display of few colours, and a
+  // palette of the 16 base colours.
+  void Reset();
+  // Back to the 16 base colours (a new image, or before a file replaces the image).
+  void ResetPalette();
+
+  int CellPaletteIndex(int cell) const;
+  ColorRef PaletteColor(int index) const;
+  void SelectColor(ColorSlot& slot, int cell);
+  // A bitmap of the cell's colour, with the transparency mark over transparent cells.
+  std::unique_ptr<Bitmap> MakeColorBitmap(int width, int height, int cell) const;
+};
 
 }  // namespace tav::paint

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 
@@ -70,12 +69,7 @@ void JoinPhaseRecord(PhaseRecord& r) {
   r.stored = std::move(r.working);
 }
 
-ImageDocument::ImageDocument() = default;
-
-ImageDocument& Document() {
-  static ImageDocument document;
-  return document;
-}
+ImageDocument::ImageDocument(ColourModel& colours) : colours_(colours) {}
 
 void ImageDocument::SetUndoState(bool enabled) {
   undoText_ = kDialogUndo;
@@ -172,13 +166,12 @@ void ImageDocument::ClearImage() {
   GoToFirstPhase();
 }
 
-void ImageDocument::ClearWorkingPhase() {
+void ImageDocument::ClearWorkingPhase(const ColorSlot& slot) {
   if (!work.colour) return;
-  const ColorSlot& right = RightSlot();
-  work.colour->Fill(right.colour & 0xFFFFFF);
-  if (!work.mask && right.transparent) work.mask = Bitmap::MakeMono(work.width, work.height);
+  work.colour->Fill(slot.colour & 0xFFFFFF);
+  if (!work.mask && slot.transparent) work.mask = Bitmap::MakeMono(work.width, work.height);
   if (work.mask) {
-    if (right.transparent) work.mask->Fill(Rgb(255, 255, 255));
+    if (slot.transparent) work.mask->Fill(Rgb(255, 255, 255));
     else DropMask();
   }
 }
@@ -187,7 +180,7 @@ void ImageDocument::NewBlankPhase(int n) {
   std::unique_ptr<Bitmap> keptColour = std::move(work.colour);
   std::unique_ptr<Bitmap> keptMask = std::move(work.mask);
   work.colour = Bitmap::MakeColour(work.width, work.height);
-  ClearWorkingPhase();
+  ClearWorkingPhase(colours_.right);
   PhaseRecord& r = image[n];
   r.stored.reset();
   r.working.reset();

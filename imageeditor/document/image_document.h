@@ -14,12 +14,18 @@
 //
 // What the window shows of the document (the phase number and count, the undo item, the
 // hot spot, messages) goes through DocumentHooks, so the document builds and tests
-// without a window.
+// without a window. A blank phase is painted with the right colour slot of the session's
+// colours, which the document is made with.
+//
+// The shape name is the name the turtle shape goes by: the lower-cased base name of the
+// file read, unless the file carries a name of its own behind its last record (at most 8
+// bytes; files/paint_files).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "platform/byte_string.h"
 #include "platform/raster/raster_bitmap.h"
@@ -27,6 +33,8 @@
 namespace tav::paint {
 
 inline constexpr int kPhaseCapacity = 350;
+// The side of the one blank phase of a new image.
+inline constexpr int kNewImageSide = 32;
 inline constexpr int kLinkedPhaseLimit = 250;
 
 struct PhaseRecord {
@@ -88,9 +96,19 @@ class DocumentHooks {
   virtual void RefreshPaletteViews() {}
 };
 
+struct ShapeNameState {
+  ByteString name;  // at most 9 bytes
+  bool fromFile = false;
+};
+
 class ImageDocument {
  public:
-  ImageDocument();
+  explicit ImageDocument(ColourModel& colours);
+  ImageDocument(const ImageDocument&) = delete;
+  ImageDocument& operator=(const ImageDocument&) = delete;
+
+  // The colours the image is drawn in: the palette it extends and the colour slots.
+  ColourModel& Colours() const { return colours_; }
 
   void SetHooks(DocumentHooks* hooks) { hooks_ = hooks ? hooks : &silent_; }
   DocumentHooks& Hooks() { return *hooks_; }
@@ -101,6 +119,7 @@ class ImageDocument {
   PhaseTable loadBuffer;
   WorkingPhase work;
   UndoCopy undo;
+  ShapeNameState shape;
   int current = 0;
   int phaseLimit = kPhaseCapacity;
 
@@ -115,7 +134,8 @@ class ImageDocument {
   void GoToFirstPhase();
   void ClearImage();
   void NewBlankPhase(int n);
-  void ClearWorkingPhase();
+  // Paints the working phase with the slot (transparent where it is).
+  void ClearWorkingPhase(const ColorSlot& slot);
   void DropMask() { work.mask.reset(); }
   void TakeLoadedPhases(bool append);
   void SetUndoState(bool enabled);
@@ -136,12 +156,11 @@ class ImageDocument {
   void NewImage(int width, int height);
 
  private:
+  ColourModel& colours_;
   DocumentHooks silent_;
   DocumentHooks* hooks_ = &silent_;
   int undoText_ = kDialogUndo;
   bool undoEnabled_ = false;
 };
-
-ImageDocument& Document();
 
 }  // namespace tav::paint

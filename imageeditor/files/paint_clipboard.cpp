@@ -22,7 +22,7 @@ QClipboard* SystemClipboard() { return QGuiApplication::instance() ? QGuiApplica
 // Reads the image as a file is read: the reader's checks, the palette's growth and the
 // phase limit are those of opening a file; a shape name behind the records is ignored.
 bool ReadImageBytes(PhaseTable& buffer, std::vector<uint8_t> bytes, int greatest) {
-  if (!ReadLgwBytes(std::move(bytes), buffer, LgwOpenKind::kEdit, greatest, false)) return false;
+  if (!ReadLgwBytes(std::move(bytes), buffer, LgwOpenKind::kEdit, greatest, nullptr)) return false;
   for (int i = 1; i <= buffer.count; ++i) {
     PhaseRecord& r = buffer[i];
     if (r.mask) SplitPhaseRecord(r);
@@ -40,7 +40,7 @@ bool CopyTableToClipboard(PhaseTable& buffer) {
   QImage picture;
   if (buffer[1].working) picture = buffer[1].working->ToImage().convertToFormat(QImage::Format_RGB32);
   std::vector<uint8_t> bytes;
-  const bool written = WriteLgwImage(buffer, nullptr, &bytes);
+  const bool written = WriteLgwImage(buffer, nullptr, ByteString(), &bytes);
   FreePhaseTable(buffer);
   QClipboard* clipboard = SystemClipboard();
   if (!written || clipboard == nullptr) return false;

@@ -127,13 +127,6 @@ void DeleteFileIfPresent(const ByteString& name) {
   if (FileExists(name)) std::remove(HostPath(name).c_str());
 }
 
-ShapeNameState& ShapeName() {
-  static ShapeNameState state;
-  return state;
-}
-
-void ClearShapeName() { ShapeName() = ShapeNameState(); }
-
 ByteString BaseShapeName(const ByteString& fileName) {
   size_t start = 0;
   for (size_t i = 0; i < fileName.size(); ++i)
@@ -182,7 +175,7 @@ void MakeThumbnail(PhaseRecord& r) {
 // The records of the file into the table: the phases up to `greatest`, then the shape
 // name behind the last record (with `trailer`). False on any fault, the table perhaps
 // half filled.
-bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int greatest, bool trailer) {
+bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int greatest, ShapeNameState* trailer) {
   LgwReader reader(file, PaintBmpReadOptions());
   uint16_t count = 0;
   if (!reader.ReadCount(&count) || count < 1) return false;
@@ -201,7 +194,7 @@ bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int g
     table.count = i;
   }
   table.count = n;
-  if (kind != LgwOpenKind::kPhaseList && trailer) {
+  if (kind != LgwOpenKind::kPhaseList && trailer != nullptr) {
     if (!reader.Skip(count - n)) return false;
     const uint64_t place = reader.Place();
     if (place < file.Size()) {
@@ -210,7 +203,7 @@ bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int g
       const size_t got = file.Read(bytes, sizeof bytes);
       ByteString shape;
       for (size_t i = 0; i < got && bytes[i] != 0; ++i) shape.push_back(bytes[i]);
-      ShapeName() = {shape, true};
+      *trailer = {shape, true};
     }
   }
   if (kind == LgwOpenKind::kPhaseList || kind == LgwOpenKind::kPreview)
@@ -218,19 +211,17 @@ bool ReadLgwRecords(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int g
   return true;
 }
 
-bool ReadLgwFile(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer) {
+bool ReadLgwFile(BinaryFile& file, PhaseTable& table, LgwOpenKind kind, int phaseLimit, ShapeNameState* trailer) {
   FreePhaseTable(table);
   const int greatest = kind == LgwOpenKind::kPreview ? 1 : kind == LgwOpenKind::kNameOnly ? 0 : phaseLimit;
-  ColourSettings.MayGrowPalette = kind == LgwOpenKind::kEdit;
   const bool read = WithinMemory([&] { return ReadLgwRecords(file, table, kind, greatest, trailer); });
-  ColourSettings.MayGrowPalette = true;
   if (!read) FreePhaseTable(table);
   return read;
 }
 
 }  // namespace
 
-bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit) {
+bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit, ShapeNameState& shape) {
   const size_t slash = [&] {
     for (size_t i = name.size(); i-- > 0;)
       if (name[i] == '\\') return i;
@@ -244,16 +235,17 @@ bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phas
   // them costs nothing, and a preview reads only the phase it shows.
   BinaryFile file;
   if (!file.OpenRead(HostPath(name))) return false;
-  if (kind != LgwOpenKind::kPhaseList) ShapeName() = {BaseShapeName(name), false};
-  return ReadLgwFile(file, table, kind, phaseLimit, true);
+  if (kind != LgwOpenKind::kPhaseList) shape = {BaseShapeName(name), false};
+  return ReadLgwFile(file, table, kind, phaseLimit, &shape);
 }
 
-bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer) {
+bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit,
+                  ShapeNameState* shape) {
   BinaryFile file(std::move(bytes));
-  return ReadLgwFile(file, table, kind, phaseLimit, trailer);
+  return ReadLgwFile(file, table, kind, phaseLimit, shape);
 }
 
-bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_t>* bytes) {
+bool WriteLgwImage(PhaseTable& table, const ByteString* name, const ByteString& shape, std::vector<uint8_t>* bytes) {
   BinaryFile file{std::vector<uint8_t>()};
   LgwWriter writer;
   if (!writer.Begin(file)) return false;
@@ -271,7 +263,6 @@ bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_
   }
   if (!writer.Commit()) return false;
   if (name != nullptr) {
-    const ByteString& shape = ShapeName().name;
     if (!shape.empty() && shape != BaseShapeName(*name)) {
       const size_t n = std::min<size_t>(shape.size(), kMaxShapeNameBytes);
       if (!writer.WriteTrailer(shape.data(), n)) return false;
@@ -282,13 +273,14 @@ bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_
 }
 
 bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append, bool report) {
-  const LogicalPalette kept = Palette();
-  if (!append) ResetLogicalPalette();
-  if (OpenLgwFile(name, doc.loadBuffer, LgwOpenKind::kEdit, doc.phaseLimit)) {
+  ColourModel& colours = doc.Colours();
+  const LogicalPalette kept = colours.palette;
+  if (!append) colours.ResetPalette();
+  if (OpenLgwFile(name, doc.loadBuffer, LgwOpenKind::kEdit, doc.phaseLimit, doc.shape)) {
     doc.TakeLoadedPhases(append);
     return true;
   }
-  Palette() = kept;
+  colours.palette = kept;
   doc.UpdatePhaseCount();
   doc.Hooks().RefreshPaletteViews();
   // A failed load is reported on every display.
@@ -298,21 +290,22 @@ bool LoadLgwFile(ImageDocument& doc, ByteString name, bool append, bool report) 
 
 bool SaveLgwFile(ImageDocument& doc, const ByteString& name) {
   std::vector<uint8_t> bytes;
-  if (WriteLgwImage(doc.image, &name, &bytes) && WriteWhole(name, bytes)) return true;
+  if (WriteLgwImage(doc.image, &name, doc.shape.name, &bytes) && WriteWhole(name, bytes)) return true;
   doc.Hooks().ShowMessage(P(kMessageCannotSaveImage));
   return false;
 }
 
 std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, int limit, bool freshPalette) {
-  const LogicalPalette kept = Palette();
-  if (freshPalette) ResetLogicalPalette();
+  ColourModel& colours = doc.Colours();
+  const LogicalPalette kept = colours.palette;
+  if (freshPalette) colours.ResetPalette();
   std::unique_ptr<Bitmap> bitmap;
   BinaryFile file;
   if (!GdiResourcesLow() && file.OpenRead(HostPath(name)))
     bitmap = WithinMemory([&] { return AsColour(ReadBmpFile(file, PaintBmpReadOptions())); });
   if (!bitmap) {
-    Palette() = kept;
-    CheckPaletteStack("LoadBitmapF");
+    colours.palette = kept;
+    colours.stack.Check("LoadBitmapF");
     doc.Hooks().RefreshPaletteViews();
     doc.Hooks().ShowMessage(P(kMessageCannotOpenBmp));
     return nullptr;
@@ -332,13 +325,14 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
 }
 
 bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool appendSetting) {
-  const LogicalPalette kept = Palette();
-  if (!appendSetting) ResetLogicalPalette();
+  ColourModel& colours = doc.Colours();
+  const LogicalPalette kept = colours.palette;
+  if (!appendSetting) colours.ResetPalette();
   std::vector<IconPicture> icons;
   if (!GdiResourcesLow()) icons = ReadIconFile(name, doc.phaseLimit);
   if (icons.empty()) {
-    Palette() = kept;
-    CheckPaletteStack("LoadIconF");
+    colours.palette = kept;
+    colours.stack.Check("LoadIconF");
     doc.Hooks().RefreshPaletteViews();
     doc.UpdatePhaseCount();
     doc.Hooks().ShowMessage(P(kind == 1 ? kMessageCannotReadIcon : kMessageNoIcons));
@@ -368,7 +362,7 @@ bool SavePhaseBmp(ImageDocument& doc, const ByteString& name) {
 
 void MakeIconImage(const ImageDocument& doc, std::unique_ptr<Bitmap>* colour, std::unique_ptr<Bitmap>* mask) {
   const WorkingPhase& w = doc.work;
-  const ColorSlot& right = RightSlot();
+  const ColorSlot& right = doc.Colours().right;
   *colour = Bitmap::MakeColour(kIconSide, kIconSide);
   mask->reset();
   if (!*colour || !w.colour) return;

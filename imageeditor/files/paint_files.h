@@ -9,10 +9,10 @@
 // check every field before they allocate; a failed read leaves the image and the palette
 // as they were and shows the reader's message.
 //
-// The shape name is the name the turtle shape goes by: the lower-cased base name of the
-// file read, unless the file carries a name of its own behind its last record (at most 8
-// bytes). Writing puts the shape name behind the records only when it differs from the
-// file's base name.
+// The shape name (the document's) is the name the turtle shape goes by: the lower-cased
+// base name of the file read, unless the file carries a name of its own behind its last
+// record (at most 8 bytes). Writing puts the shape name behind the records only when it
+// differs from the file's base name.
 
 #include <cstdint>
 #include <QImage>
@@ -22,11 +22,10 @@
 
 #include "graphics/pictures/bmp_file.h"
 #include "imageeditor/document/image_document.h"
+#include "imageeditor/session/paint_session.h"
 #include "platform/byte_string.h"
 
 namespace tav::paint {
-
-enum FileKind : int { kKindNone = -1, kKindLgw = 0, kKindBmp = 1, kKindIco = 2, kKindExe = 3, kKindDll = 4 };
 
 // The kind of a name by its extension (see the Parts' rules): a name without extension
 // gets the wanted kind's; with `replace`, a different extension is replaced by it.
@@ -37,12 +36,6 @@ bool HasNoPhases(const ByteString& name);
 bool FileExists(const ByteString& name);
 void DeleteFileIfPresent(const ByteString& name);
 
-struct ShapeNameState {
-  ByteString name;  // at most 9 bytes
-  bool fromFile = false;
-};
-ShapeNameState& ShapeName();
-void ClearShapeName();
 // The lower-cased base name: after the last ":" or "\", up to the first ".", 9 bytes.
 ByteString BaseShapeName(const ByteString& fileName);
 
@@ -51,13 +44,16 @@ enum class LgwOpenKind { kEdit = 0, kPhaseList = 1, kPreview = 2, kNameOnly = 3 
 BmpReadOptions PaintBmpReadOptions();
 BmpWriteOptions PaintBmpWriteOptions();
 
-// Reads the file into `table`; the name gets ".lgw" when it has no extension.
-bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit);
-// The same from the bytes of an image (the clipboard's); without `trailer` what follows
-// the records is not read as a shape name.
-bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit, bool trailer);
-// The image's bytes as an .lgw file, with the trailer rule for `name` (none: no trailer).
-bool WriteLgwImage(PhaseTable& table, const ByteString* name, std::vector<uint8_t>* bytes);
+// Reads the file into `table`; the name gets ".lgw" when it has no extension. The file's
+// shape name goes into `shape` (but for the phase list's reading).
+bool OpenLgwFile(ByteString& name, PhaseTable& table, LgwOpenKind kind, int phaseLimit, ShapeNameState& shape);
+// The same from the bytes of an image (the clipboard's); without `shape` what follows the
+// records is not read as a shape name.
+bool ReadLgwBytes(std::vector<uint8_t> bytes, PhaseTable& table, LgwOpenKind kind, int phaseLimit,
+                  ShapeNameState* shape);
+// The image's bytes as an .lgw file, with the trailer rule for `name` and the shape name
+// (no name: no trailer).
+bool WriteLgwImage(PhaseTable& table, const ByteString* name, const ByteString& shapeName, std::vector<uint8_t>* bytes);
 
 // The document's file entry points; each shows its message on failure.
 // `report` false: a failure shows no message (a linked start closes silently).
@@ -67,7 +63,8 @@ std::unique_ptr<Bitmap> LoadBitmapF(ImageDocument& doc, const ByteString& name, 
 bool LoadIconF(ImageDocument& doc, const ByteString& name, int kind, bool appendSetting);
 bool SavePhaseBmp(ImageDocument& doc, const ByteString& name);
 bool SaveIconFile(ImageDocument& doc, const ByteString& name);
-// The current phase in icon form: 32 x 32 stored colour and a mask or none.
+// The current phase in icon form: 32 x 32 stored colour and a mask or none; a smaller
+// phase lies on the right slot's colour.
 void MakeIconImage(const ImageDocument& doc, std::unique_ptr<Bitmap>* colour, std::unique_ptr<Bitmap>* mask);
 
 // The icon `n` (from 0) of a program, library or icon file as the desktop shows it; the

@@ -75,7 +75,7 @@ bool WriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 bool SaveIntoHandedFile(ImageDocument& doc, const ByteString& file) {
   std::vector<uint8_t> bytes;
-  if (WriteLgwImage(doc.image, &file, &bytes) && WriteInPlace(HostPath(file), bytes)) return true;
+  if (WriteLgwImage(doc.image, &file, doc.shape.name, &bytes) && WriteInPlace(HostPath(file), bytes)) return true;
   doc.Hooks().ShowMessage(P(kMessageCannotSaveImage));
   return false;
 }

@@ -64,12 +64,16 @@ int StringTables::Count(TextTable table) const {
   return endMarks_[k + 1] > endMarks_[k] ? endMarks_[k + 1] - endMarks_[k] - 1 : 0;
 }
 
-StringTables& Texts() {
-  static StringTables tables;
+const StringTables& Texts() {
+  static const StringTables tables = [] {
+    StringTables loaded;
+    loaded.Load();
+    return loaded;
+  }();
   return tables;
 }
 
-void LoadStringTables() { Texts().Load(); }
+void LoadStringTables() { Texts(); }
 
 ByteString DialogTextCopy(int n) { return S(n).substr(0, 150); }
 

@@ -60,8 +60,10 @@ class StringTables {
   int endMarks_[5] = {0, 0, 0, 0, 0};
 };
 
-// The program's tables, loaded by LoadStringTables.
-StringTables& Texts();
+// The program's tables: decoded from the program's own stored forms the first time they
+// are asked for, and the same for the whole run.
+const StringTables& Texts();
+// Decodes them now (the program's start does, before any window).
 void LoadStringTables();
 
 // Shorthands for the program's tables.

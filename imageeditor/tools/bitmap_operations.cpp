@@ -279,8 +279,7 @@ void ResizePicture(Picture p, int left, int top, int right, int bottom, const Dr
   out.Into(p);
 }
 
-void MarkUsedPaletteEntries(const Bitmap& bitmap, uint8_t flags[256], int* remaining) {
-  const LogicalPalette& logical = Palette();
+void MarkUsedPaletteEntries(const LogicalPalette& logical, const Bitmap& bitmap, uint8_t flags[256], int* remaining) {
   std::vector<tav::PaletteEntry> entries;
   for (int i = 0; i < logical.count; ++i) {
     const auto& e = logical.entries[static_cast<size_t>(i)];
@@ -344,7 +343,7 @@ void StretchPhase(ImageDocument& doc, int width, int height) {
 }
 
 void ResizePhase(ImageDocument& doc, int left, int top, int right, int bottom) {
-  OnPhase(doc, [&](Picture p) { ResizePicture(p, left, top, right, bottom, SlotOf(RightSlot())); });
+  OnPhase(doc, [&](Picture p) { ResizePicture(p, left, top, right, bottom, SlotOf(doc.Colours().right)); });
   doc.work.hotX -= left;
   doc.work.hotY -= top;
   doc.ShowHotSpotText();
@@ -354,7 +353,7 @@ bool CropToContent(ImageDocument& doc) {
   WorkingPhase& work = doc.work;
   if (!work.colour) return false;
   ContentRect r;
-  if (!FindContentRect(Picture{work.colour, work.mask}, SlotOf(RightSlot()), &r)) return false;
+  if (!FindContentRect(Picture{work.colour, work.mask}, SlotOf(doc.Colours().right), &r)) return false;
   ResizePhase(doc, r.left, r.top, r.right, r.bottom);
   return true;
 }

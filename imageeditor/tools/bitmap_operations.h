@@ -55,7 +55,7 @@ void ResizePicture(Picture picture, int left, int top, int right, int bottom, co
 
 // Clears flags[i] (1 = not yet seen) of each entry of the logical palette that is the
 // nearest to a pixel of the bitmap, counting `remaining` down; stops at 0.
-void MarkUsedPaletteEntries(const Bitmap& bitmap, uint8_t flags[256], int* remaining);
+void MarkUsedPaletteEntries(const LogicalPalette& palette, const Bitmap& bitmap, uint8_t flags[256], int* remaining);
 
 // The whole-phase forms, on the phase being edited (the undo copy is taken first and the
 // phase marked changed; the hot spot moves with the pixels).

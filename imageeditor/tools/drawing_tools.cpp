@@ -175,11 +175,11 @@ bool FloodFill(WorkingPhase& phase, int x, int y, const DrawSlot& fill, const Dr
   return true;
 }
 
-void PickColour(const WorkingPhase& phase, int x, int y, ColorSlot& slot) {
+void PickColour(const WorkingPhase& phase, int x, int y, ColorSlot& slot, ColourModel& colours) {
   if (!phase.colour || !phase.colour->Contains(x, y)) return;
   const ColorRef colour = ColourOfPixel(phase.colour->ColourRow(y)[x]);
   slot.transparent = MaskBitAt(phase.mask.get(), x, y);
-  LogicalPalette& palette = Palette();
+  LogicalPalette& palette = colours.palette;
   int index = -1;
   for (int i = palette.count - 1; i >= 0; --i) {
     const PaletteEntry& e = palette.entries[static_cast<size_t>(i)];
@@ -206,9 +206,9 @@ void PickColour(const WorkingPhase& phase, int x, int y, ColorSlot& slot) {
   if (index > 15) {
     int page = (index / 8 - 2) * 8;
     if (page + 23 >= palette.count && page != 0) page -= 8;
-    ColourSettings.PalettePage = std::max(0, page);
+    colours.palettePage = std::max(0, page);
   }
-  if (ColourSettings.RasterPalette && index > 15 && slot.pattern) slot.pattern->Fill(colour);
+  if (colours.rasterPalette && index > 15 && slot.pattern) slot.pattern->Fill(colour);
 }
 
 void ConstrainEnd(int x0, int y0, int* x1, int* y1) {

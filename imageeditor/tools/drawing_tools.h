@@ -88,8 +88,9 @@ bool FloodFill(WorkingPhase& phase, int x, int y, const DrawSlot& fill, const Dr
 
 // Colour picking: the slot takes the pixel's colour and transparency; the colour's index
 // is found in the logical palette (the base colours first), added when it is not there
-// and the palette has room, or written over the last entry of a full palette.
-void PickColour(const WorkingPhase& phase, int x, int y, ColorSlot& slot);
+// and the palette has room, or written over the last entry of a full palette; the colour
+// bar's page moves onto an extended colour.
+void PickColour(const WorkingPhase& phase, int x, int y, ColorSlot& slot, ColourModel& colours);
 
 // The Shift constraint of the rubber band: the end moves so that the figure becomes a
 // square (a circle) or a horizontal, vertical or diagonal line.

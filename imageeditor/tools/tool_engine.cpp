@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "imageeditor/document/paint_settings.h"
 
 namespace tav::paint {
 namespace {
@@ -18,14 +17,9 @@ Damage BandDamage(const RubberBand& band) {
 
 }  // namespace
 
-ToolEngine& Tools() {
-  static ToolEngine engine;
-  return engine;
-}
-
 DrawSlot ToolEngine::ButtonSlot(bool other) const {
   const bool right = (button_ == 2) != other;
-  return SlotOf(right ? RightSlot() : LeftSlot());
+  return SlotOf(right ? colours_.right : colours_.left);
 }
 
 void ToolEngine::SetTool(ImageDocument& doc, int tool) {
@@ -58,9 +52,9 @@ void ToolEngine::ShowBand(int x1, int y1, bool shift) {
 Damage ToolEngine::Press(ImageDocument& doc, int x, int y, bool right, bool control, bool shift) {
   Damage d;
   if (button_ != 0 || (right && tool_ == kToolSelection) || !doc.work.colour) return d;
-  const bool dither = Settings().rasterPalette;
+  const bool dither = settings_.rasterPalette;
   if (control && (tool_ == kToolPen || tool_ == kToolFill)) {
-    PickColour(doc.work, x, y, right ? RightSlot() : LeftSlot());
+    PickColour(doc.work, x, y, right ? colours_.right : colours_.left, colours_);
     hooks_->ShowColourSlots();
     return d;
   }
@@ -74,7 +68,7 @@ Damage ToolEngine::Press(ImageDocument& doc, int x, int y, bool right, bool cont
       break;
     case kToolFill:
       doc.SaveUndo();
-      FloodFill(doc.work, x, y, ButtonSlot(false), ButtonSlot(true), Settings().checkerFill, Settings().diagonalFill,
+      FloodFill(doc.work, x, y, ButtonSlot(false), ButtonSlot(true), settings_.checkerFill, settings_.diagonalFill,
                 &d);
       break;
     case kToolHotSpot: break;
@@ -83,7 +77,7 @@ Damage ToolEngine::Press(ImageDocument& doc, int x, int y, bool right, bool cont
         moving_ = true;
         if (!selection_.Floating()) {
           doc.SaveUndo();
-          selection_.Lift(doc.work, control, SlotOf(RightSlot()), Settings().keepTransparent);
+          selection_.Lift(doc.work, control, SlotOf(colours_.right), settings_.keepTransparent);
         } else if (control) {
           selection_.Stamp(doc.work);
         }
@@ -108,9 +102,9 @@ Damage ToolEngine::Move(ImageDocument& doc, int x, int y, bool shift) {
   Damage d;
   if (button_ == 0) return d;
   if (tool_ == kToolPen) {
-    PenLine(doc.work, lastX_, lastY_, x, y, penWidth_, ButtonSlot(false), Settings().rasterPalette, &d);
+    PenLine(doc.work, lastX_, lastY_, x, y, penWidth_, ButtonSlot(false), settings_.rasterPalette, &d);
   } else if (moving_) {
-    d = selection_.MoveBy(doc.work, x - lastX_, y - lastY_, Settings().keepTransparent);
+    d = selection_.MoveBy(doc.work, x - lastX_, y - lastY_, settings_.keepTransparent);
   } else if (band_.shown && (x != endX_ || y != endY_)) {
     d = BandDamage(band_);
     ShowBand(x, y, shift);
@@ -153,7 +147,7 @@ Damage ToolEngine::Release(ImageDocument& doc, bool shift) {
       const int l = std::min(startX_, x1), t = std::min(startY_, y1);
       const int r = std::max(startX_, x1), b = std::max(startY_, y1);
       if (tool_ == kToolLine)
-        PenLine(work, startX_, startY_, x1, y1, penWidth_, outline, Settings().rasterPalette, &d);
+        PenLine(work, startX_, startY_, x1, y1, penWidth_, outline, settings_.rasterPalette, &d);
       else if (tool_ <= kToolFilledRectangle)
         DrawRectangleShape(work, l, t, r, b, penWidth_, outline, fill, IsFilledTool(tool_), &d);
       else

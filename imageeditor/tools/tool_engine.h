@@ -7,11 +7,13 @@
 // What shows of it outside the phase (the shape's size, whether the selection commands
 // are offered, the colour slots after a pick, the tool going back to the pen) goes
 // through ToolHooks, so the engine builds and tests without a window. Each step answers
-// the phase pixels to repaint.
+// the phase pixels to repaint. The engine draws with the colour slots of the session's
+// colours and by its settings, which it is made with.
 
 #include "imageeditor/tools/drawing_tools.h"
 #include "imageeditor/tools/floating_selection.h"
 #include "imageeditor/document/image_document.h"
+#include "imageeditor/document/paint_settings.h"
 
 namespace tav::paint {
 
@@ -35,6 +37,10 @@ struct RubberBand {
 
 class ToolEngine {
  public:
+  ToolEngine(ColourModel& colours, const PaintSettings& settings) : colours_(colours), settings_(settings) {}
+  ToolEngine(const ToolEngine&) = delete;
+  ToolEngine& operator=(const ToolEngine&) = delete;
+
   void SetHooks(ToolHooks* hooks) { hooks_ = hooks ? hooks : &silent_; }
 
   int Tool() const { return tool_; }
@@ -77,6 +83,8 @@ class ToolEngine {
   void ShowBand(int x1, int y1, bool shift);
   DrawSlot ButtonSlot(bool other) const;
 
+  ColourModel& colours_;
+  const PaintSettings& settings_;
   ToolHooks silent_;
   ToolHooks* hooks_ = &silent_;
   int tool_ = kToolPen;
@@ -88,7 +96,5 @@ class ToolEngine {
   RubberBand band_;
   FloatingSelection selection_;
 };
-
-ToolEngine& Tools();
 
 }  // namespace tav::paint

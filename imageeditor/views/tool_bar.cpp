@@ -33,17 +33,19 @@ int InkAbove(const QFont& font) {
   return -QFontMetrics(font).tightBoundingRect(kCapitals).top();
 }
 
-QImage CellPicture(int width, int height, int cell) {
-  std::unique_ptr<Bitmap> bitmap = MakeColorBitmap(width, height, cell);
+}  // namespace
+
+QImage ToolBar::CellPicture(int width, int height, int cell) const {
+  std::unique_ptr<Bitmap> bitmap = colours_.MakeColorBitmap(width, height, cell);
   return bitmap ? bitmap->ToImage() : QImage();
 }
-
-}  // namespace
 
 int ToolBar::ClickedItemValue() { return clickedValue; }
 bool ToolBar::ClickedWithControl() { return clickedWithControl; }
 
-ToolBar::ToolBar(QWidget* parent) : BackedWidget(parent) { setMouseTracking(true); }
+ToolBar::ToolBar(QWidget* parent, const ColourModel& colours) : BackedWidget(parent), colours_(colours) {
+  setMouseTracking(true);
+}
 
 void ToolBar::PlaceToolbar(int x, int y, int width, int height) {
   items_.clear();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "imageeditor/document/colour_model.h"
 #include "platform/backed_widget.h"
 #include "platform/byte_string.h"
 
@@ -22,7 +23,8 @@ namespace tav::paint {
 
 class ToolBar : public platform::BackedWidget {
  public:
-  explicit ToolBar(QWidget* parent);
+  // A bar whose colour cells show the colours of `colours`.
+  ToolBar(QWidget* parent, const ColourModel& colours);
 
   // Empties the bar and places it.
   void PlaceToolbar(int x, int y, int width, int height);
@@ -84,6 +86,9 @@ class ToolBar : public platform::BackedWidget {
   void DrawItem(QPainter& p, const Item& item) const;
   void ShowPressed(Item& item, bool pressed);
 
+  QImage CellPicture(int width, int height, int cell) const;
+
+  const ColourModel& colours_;
   std::vector<Item> items_;
   int nextX_ = 0, nextY_ = 0;
   int active_ = -1;

@@ -6,11 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "imageeditor/document/image_document.h"
 #include "imageeditor/views/hint_areas.h"
-#include "imageeditor/document/paint_settings.h"
 #include "imageeditor/art/tool_cursors.h"
-#include "imageeditor/tools/tool_engine.h"
 
 namespace tav::paint {
 namespace {
@@ -21,8 +18,8 @@ QColor ColourOf(uint32_t pixel) { return QColor::fromRgb(pixel); }
 
 }  // namespace
 
-ZoomedView::ZoomedView(QWidget* parent)
-    : BackedWidget(parent), horizontal_(new QScrollBar(Qt::Horizontal, parent)),
+ZoomedView::ZoomedView(QWidget* parent, PaintSession& session)
+    : BackedWidget(parent), session_(session), horizontal_(new QScrollBar(Qt::Horizontal, parent)),
       vertical_(new QScrollBar(Qt::Vertical, parent)) {
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
@@ -34,12 +31,12 @@ ZoomedView::ZoomedView(QWidget* parent)
   QObject::connect(vertical_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(originX_, v); });
 }
 
-int ZoomedView::Unit() const { return Settings().zoom ? Settings().gridSize : 1; }
+int ZoomedView::Unit() const { return session_.settings.zoom ? session_.settings.gridSize : 1; }
 
 void ZoomedView::Place(int x, int y, int availableHeight) {
-  const WorkingPhase& w = Document().work;
-  const int g = Settings().gridSize;
-  const bool zoom = Settings().zoom;
+  const WorkingPhase& w = session_.document.work;
+  const int g = session_.settings.gridSize;
+  const bool zoom = session_.settings.zoom;
   const int columns = 320 / g, rows = (availableHeight - 1) / g;
   const int columnsWithBar = (322 - kBarWidth) / g, rowsWithBar = (availableHeight - kBarWidth + 1) / g;
   const bool hBar = zoom && (w.width > columns || (w.height > rows && w.width > columnsWithBar));
@@ -69,7 +66,7 @@ void ZoomedView::Place(int x, int y, int availableHeight) {
 }
 
 void ZoomedView::ScrollTo(int column, int row) {
-  const WorkingPhase& w = Document().work;
+  const WorkingPhase& w = session_.document.work;
   column = std::clamp(column, 0, std::max(0, w.width - shownColumns_));
   row = std::clamp(row, 0, std::max(0, w.height - shownRows_));
   if (column == originX_ && row == originY_) return;
@@ -113,14 +110,14 @@ void ZoomedView::RepaintPixels(const Damage& pixels) {
 void ZoomedView::PaintArea(const QRect& area) {
   QPainter p(&Backing());
   p.setClipRect(area);
-  const WorkingPhase& work = Document().work;
-  const ToolEngine& tools = Tools();
+  const WorkingPhase& work = session_.document.work;
+  const ToolEngine& tools = session_.tools;
   const Bitmap* colour = tools.SourceColour(work);
   const Bitmap* mask = tools.SourceMask(work);
   p.fillRect(area, Qt::black);
   if (!colour) return;
   const int u = Unit();
-  const bool zoom = Settings().zoom, grid = zoom && Settings().grid;
+  const bool zoom = session_.settings.zoom, grid = zoom && session_.settings.grid;
   const int c0 = std::max(0, area.left() / u + originX_), r0 = std::max(0, area.top() / u + originY_);
   const int c1 = std::min({colour->width() - 1, area.right() / u + originX_ + 1, originX_ + shownColumns_ - 1});
   const int r1 = std::min({colour->height() - 1, area.bottom() / u + originY_ + 1, originY_ + shownRows_ - 1});
@@ -169,7 +166,7 @@ void ZoomedView::PaintArea(const QRect& area) {
 }
 
 QPoint ZoomedView::CursorToPixel(QPoint position, bool hold) {
-  const WorkingPhase& w = Document().work;
+  const WorkingPhase& w = session_.document.work;
   const int u = Unit();
   const int x = position.x() / u + originX_ - (position.x() < 0 ? 1 : 0);
   const int y = position.y() / u + originY_ - (position.y() < 0 ? 1 : 0);
@@ -188,7 +185,7 @@ void ZoomedView::AfterStep(const Damage& damage) {
 }
 
 void ZoomedView::AutoScroll(QPoint pixel) {
-  if (!scrolled_ || Tools().Tool() == kToolFill) return;
+  if (!scrolled_ || session_.tools.Tool() == kToolFill) return;
   int dx = 0, dy = 0;
   if (horizontal_->isVisible()) {
     if (pixel.x() < originX_) dx = pixel.x() - originX_;
@@ -206,35 +203,35 @@ void ZoomedView::mousePressEvent(QMouseEvent* event) {
   if (!right && event->button() != Qt::LeftButton) return;
   const QPoint pixel = CursorToPixel(event->position().toPoint(), false);
   const Qt::KeyboardModifiers m = event->modifiers();
-  ImageDocument& doc = Document();
-  AfterStep(Tools().Press(doc, pixel.x(), pixel.y(), right, m & Qt::ControlModifier, m & Qt::ShiftModifier));
+  ImageDocument& doc = session_.document;
+  AfterStep(session_.tools.Press(doc, pixel.x(), pixel.y(), right, m & Qt::ControlModifier, m & Qt::ShiftModifier));
   setFocus();
 }
 
 void ZoomedView::mouseMoveEvent(QMouseEvent* event) {
-  ToolEngine& tools = Tools();
+  ToolEngine& tools = session_.tools;
   const QPoint pixel = CursorToPixel(event->position().toPoint(), tools.ButtonDown());
   if (!tools.ButtonDown()) {
     if (tools.Tool() == kToolSelection) UpdateCursorShape();
     return;
   }
-  AfterStep(tools.Move(Document(), pixel.x(), pixel.y(), event->modifiers() & Qt::ShiftModifier));
+  AfterStep(tools.Move(session_.document, pixel.x(), pixel.y(), event->modifiers() & Qt::ShiftModifier));
   AutoScroll(pixel);
 }
 
 void ZoomedView::mouseReleaseEvent(QMouseEvent* event) {
-  ToolEngine& tools = Tools();
+  ToolEngine& tools = session_.tools;
   if (!tools.ButtonDown()) return;
-  AfterStep(tools.Release(Document(), event->modifiers() & Qt::ShiftModifier));
+  AfterStep(tools.Release(session_.document, event->modifiers() & Qt::ShiftModifier));
   UpdateCursorShape();
 }
 
 void ZoomedView::keyPressEvent(QKeyEvent* event) {
-  ToolEngine& tools = Tools();
+  ToolEngine& tools = session_.tools;
   AfterStep(tools.Constrain(event->modifiers() & Qt::ShiftModifier));
   const bool hotSpot = tools.Tool() == kToolHotSpot;
   if (hotSpot && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)) {
-    ImageDocument& doc = Document();
+    ImageDocument& doc = session_.document;
     const bool place = event->key() != Qt::Key_Escape;
     if (place) doc.SaveUndo();
     tools.EndHotSpot(doc, place, std::max(0, lastPointerX_), std::max(0, lastPointerY_));
@@ -261,7 +258,7 @@ void ZoomedView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ZoomedView::keyReleaseEvent(QKeyEvent* event) {
-  AfterStep(Tools().Constrain(event->modifiers() & Qt::ShiftModifier));
+  AfterStep(session_.tools.Constrain(event->modifiers() & Qt::ShiftModifier));
   BackedWidget::keyReleaseEvent(event);
 }
 
@@ -271,7 +268,7 @@ void ZoomedView::enterEvent(QEnterEvent* event) {
 }
 
 void ZoomedView::UpdateCursorShape() {
-  const ToolEngine& tools = Tools();
+  const ToolEngine& tools = session_.tools;
   switch (tools.Tool()) {
     case kToolPen: setCursor(CursorOf(ToolCursor::Pen)); break;
     case kToolFill: setCursor(CursorOf(ToolCursor::Fill)); break;
@@ -286,7 +283,7 @@ void ZoomedView::UpdateCursorShape() {
 }
 
 void ZoomedView::CursorToHotSpot() {
-  WorkingPhase& w = Document().work;
+  WorkingPhase& w = session_.document.work;
   w.hotX = std::clamp(w.hotX, 0, std::max(0, w.width - 1));
   w.hotY = std::clamp(w.hotY, 0, std::max(0, w.height - 1));
   if (scrolled_) {

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <functional>
 
+#include "imageeditor/session/paint_session.h"
 #include "imageeditor/tools/drawing_tools.h"
 #include "platform/backed_widget.h"
 
@@ -22,7 +23,8 @@ namespace tav::paint {
 
 class ZoomedView : public platform::BackedWidget {
  public:
-  explicit ZoomedView(QWidget* parent);
+  // The view of the session's working phase, drawn with its tools by its settings.
+  ZoomedView(QWidget* parent, PaintSession& session);
 
   // Sizes and places the view (and its scroll bars) at (x, y) of the parent for the
   // current phase; `availableHeight` is the height the window's layout leaves it.
@@ -71,6 +73,7 @@ class ZoomedView : public platform::BackedWidget {
   void AfterStep(const Damage& damage);
   void AutoScroll(QPoint pixel);
 
+  PaintSession& session_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   int originX_ = 0, originY_ = 0;

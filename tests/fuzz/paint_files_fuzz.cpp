@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imageeditor/files/icon_resources.h"
-#include "imageeditor/document/paint_settings.h"
+#include "imageeditor/files/palette_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav::paint;

@@ -139,7 +139,7 @@ class Conversation : public ::testing::Test {
         taken->Send(ack);
       }
     });
-    window_ = std::make_unique<PaintWindow>();
+    window_ = std::make_unique<PaintWindow>(session_);
     SetDialogParent(window_.get());
     window_->Setup({ByteString::Ascii("-x"), DosName(handed_), ByteString::Ascii(std::to_string(listener_.Rendezvous())),
                     ByteString::Ascii("pic")});
@@ -166,13 +166,14 @@ class Conversation : public ::testing::Test {
     return seen;
   }
   // The image is changed as a user changes it: a second phase.
-  static void ChangeImage() { ASSERT_TRUE(Document().InsertPhase(true)); }
+  void ChangeImage() { ASSERT_TRUE(session_.document.InsertPhase(true)); }
 
   std::string folder_;
   std::string handed_;
   platform::PaintLinkListener listener_;
   std::unique_ptr<platform::PaintLinkStream> main_;
   PaintFrame initiate_;
+  PaintSession session_;
   std::unique_ptr<PaintWindow> window_;
   std::vector<std::string> dialogs_;
   int answer_ = kIdCancel;
@@ -272,7 +273,7 @@ TEST_F(Conversation, AfterACancelledQuestionTheUsersOwnCloseAsksAgainWithABusyAn
   StartLinked();
   ChangeImage();
   answer_ = kIdCancel;
-  Send(2);
+  Send(platform::kPaintCloseAsking);
   EXPECT_EQ(Answers(2), (std::vector<std::string>{"ack 4000", "ack 0"}));
   answer_ = kIdYes;
   platform::PostMessage(window_.get(), platform::kWmSysCommand, platform::kScClose);
@@ -328,7 +329,7 @@ TEST_F(Conversation, CommandsWhileAModalDialogRunsAreAnsweredBusyAndCarriedOutAf
     if (std::chrono::steady_clock::now() > giveUp) return d.Press(kIdCancel);
     if (d.TemplateName() == "1") return;  // the close question afterwards
     if (step == 0) {
-      Send(3);
+      Send(platform::kPaintSaveAndClose);
       step = 1;
     }
     std::vector<PaintFrame> frames;
@@ -336,7 +337,7 @@ TEST_F(Conversation, CommandsWhileAModalDialogRunsAreAnsweredBusyAndCarriedOutAf
     for (const PaintFrame& f : frames) {
       seen.push_back(Describe(f));
       if (step == 1 && seen.back() == "ack 4000") {
-        Send(4);
+        Send(platform::kPaintQueryState);
         step = 2;
       } else if (step == 2 && seen.back() == "ack 4000") {
         step = 3;
@@ -365,14 +366,14 @@ TEST_F(Conversation, TheQueryIsAnsweredBusyWhileTheCloseQuestionIsOpen) {
     main_->Read(&frames, 5);
     for (const PaintFrame& f : frames) seen.push_back(Describe(f));
     if (!asked && !seen.empty()) {
-      Send(4);
+      Send(platform::kPaintQueryState);
       asked = true;
       return;
     }
     if (seen.size() >= 2) d.Press(kIdNo);
   };
   answer_ = -1;
-  Send(2);
+  Send(platform::kPaintCloseAsking);
   const std::vector<std::string> after = Answers(2, 2000);
   EXPECT_EQ(seen, (std::vector<std::string>{"ack 4000", "ack 4000"}));
   EXPECT_EQ(after, (std::vector<std::string>{"ack 8000", "terminate"}));
@@ -388,11 +389,11 @@ TEST_F(Conversation, ANewImageWhileLinkedMustBeAnsweredYesAndGoesBackChanged) {
     answer_ = answer;
     window_->Command(kPaintNewImage);
     EXPECT_EQ(dialogs_, (std::vector<std::string>{"9"})) << "a Yes/No question";
-    EXPECT_EQ(Document().image.count, answer == kIdYes ? 1 : 2);
+    EXPECT_EQ(session_.document.image.count, answer == kIdYes ? 1 : 2);
     EXPECT_EQ(window_->CaptionText(), caption) << "the item's name stays";
   }
-  EXPECT_TRUE(Document().work.imageModified);
-  EXPECT_FALSE(Document().work.phaseModified);
+  EXPECT_TRUE(session_.document.work.imageModified);
+  EXPECT_FALSE(session_.document.work.phaseModified);
 }
 
 TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
@@ -419,7 +420,7 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
         }
       };
       answer_ = -1;
-      Send(2);
+      Send(platform::kPaintCloseAsking);
     } else {
       main_.reset();
     }
@@ -430,7 +431,7 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     EXPECT_FALSE(window_->Linked());
     EXPECT_FALSE(window_->Closed());
     EXPECT_EQ(window_->CaptionText(), P(kMessageProgramName)) << "a new image of no name";
-    EXPECT_TRUE(Document().work.phaseModified || Document().work.imageModified) << "the change is kept";
+    EXPECT_TRUE(session_.document.work.phaseModified || session_.document.work.imageModified) << "the change is kept";
     EXPECT_EQ(PhasesIn(handed_), 1) << "the handed file is the main program's to delete";
     during_ = nullptr;
     window_.reset();

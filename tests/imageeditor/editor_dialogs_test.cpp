@@ -25,6 +25,7 @@
 #include "imageeditor/document/paint_settings.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/session/paint_session.h"
 #include "paint_test_support.h"
 #include "platform/host_path.h"
 #include "platform/raster/raster_device.h"
@@ -176,17 +177,18 @@ TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
     }
     d.Press(kIdOk);
   });
-  uint16_t flags = OptionFlagsFromSettings();
+  PaintSession session;
+  uint16_t flags = OptionFlagsFromSettings(session.settings);
   int grid = 8;
   ASSERT_TRUE(RunOptionsDialog(&flags, 1u << 6, &grid));
   EXPECT_EQ(seen, (std::vector<std::string>{"13", "2", "13"}));
   EXPECT_EQ(grid, 12);
   EXPECT_EQ(flags & 1, 0);
-  const OptionsEffects e = TakeEditorOptions(flags, grid);
+  const OptionsEffects e = TakeEditorOptions(session, flags, grid);
   EXPECT_TRUE(e.gridChanged);
   EXPECT_FALSE(e.paletteChanged) << "the colour bar is left alone";
-  EXPECT_EQ(Settings().cellsPerZoomWidth, 26);
-  EXPECT_FALSE(Settings().grid);
+  EXPECT_EQ(session.settings.cellsPerZoomWidth, 26);
+  EXPECT_FALSE(session.settings.grid);
 }
 
 TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
@@ -236,7 +238,6 @@ platform::MemoryFigures Memory(uint64_t total, uint64_t room) { return {true, to
 class PictureMemory : public Dialogs {
  protected:
   void SetUp() override {
-    InitColourModel();
     char pattern[] = "/tmp/paint_memory_XXXXXX";
     folder_ = mkdtemp(pattern);
     EditorDialog::SetDriver([this](EditorDialog& d) {
@@ -256,7 +257,8 @@ class PictureMemory : public Dialogs {
 
 TEST_F(PictureMemory, LowMemoryStopsEveryReaderWithP44BeforeItMakesBitmaps) {
   // One phase, saved as an image, a picture and an icon, and put on the clipboard.
-  ImageDocument source;
+  PaintSession session;
+  ImageDocument& source = session.document;
   source.NewImage(6, 4);
   source.StorePhase();
   ASSERT_TRUE(SaveLgwFile(source, Name("one.lgw")));
@@ -283,7 +285,8 @@ TEST_F(PictureMemory, LowMemoryStopsEveryReaderWithP44BeforeItMakesBitmaps) {
   for (const Row& r : rows) {
     SetMemoryProbe([m = r.memory] { return m; });
     boxes_.clear();
-    ImageDocument doc;
+    PaintSession reading;
+    ImageDocument& doc = reading.document;
     PhaseTable pasted;
     EXPECT_EQ(LoadLgwFile(doc, Name("one.lgw"), false), !r.low) << r.what;
     EXPECT_EQ(LoadBitmapF(doc, Name("one.bmp"), 255, false) != nullptr, !r.low) << r.what;

@@ -43,7 +43,7 @@ class Clipboard : public test_support::EmptyClipboardTest {
     }
     doc_.clipboard.count = i;
   }
-  ImageDocument doc_;
+  ImageDocument& doc_ = session_.document;
 };
 
 TEST_F(Clipboard, ACopyPutsTheWholeImageAndAPictureOfItsFirstPhase) {

@@ -11,6 +11,7 @@
 #include "imageeditor/files/paint_clipboard.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/dialogs/phase_list_dialog.h"
+#include "imageeditor/session/paint_session.h"
 #include "paint_test_support.h"
 #include "platform/window_messages.h"
 
@@ -56,7 +57,7 @@ class PhaseList : public test_support::EmptyClipboardTest {
     for (int i = 1; i <= doc_.image.count; ++i) w.push_back(doc_.image[i].width);
     return w;
   }
-  ImageDocument doc_;
+  ImageDocument& doc_ = session_.document;
   Messages messages_;
 };
 
@@ -106,7 +107,8 @@ TEST_F(PhaseList, InsertingPastTheLimitShowsTheMessageAndInsertsNothing) {
 TEST_F(PhaseList, CopiedPhasesGoToTheClipboard) {
   PhaseListEdit edit(doc_);
   ASSERT_TRUE(edit.Copy({1, 3}));
-  ImageDocument other;
+  PaintSession otherSession;
+  ImageDocument& other = otherSession.document;
   ASSERT_EQ(LoadFromClipboard(other, 10), kPasteImage);
   ASSERT_EQ(other.clipboard.count, 2);
   EXPECT_EQ(other.clipboard[2].width, 3);

@@ -15,7 +15,7 @@
 #include "imageeditor/commands/paint_commands.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/views/tool_bar.h"
-#include "imageeditor/commands/tool_bar_layout.h"
+#include "imageeditor/commands/command_bars.h"
 #include "platform/text_codec.h"
 #include "paint_test_support.h"
 
@@ -66,7 +66,8 @@ TEST(StatusHints, CaronsOgoneksAndDotsShowWholeInTheStatusFields) {
   test_support::StartQtOnce();
   QWidget parent;
   parent.resize(640, 480);
-  PaintBars bars = MakeToolBars(&parent, false);
+  const ColourModel colours;
+  PaintBars bars = MakeToolBars(&parent, colours, false);
   ToolBar& status = *bars.status;
   QFont font("Liberation Sans");
   font.setPixelSize(11);
