@@ -623,6 +623,18 @@ bool LogoMainWindow::CanClose() {
   struct ClearRequest {
     ~ClearRequest() { MainFrame.CloseWithoutAsking = false; }
   } clearRequest;
+  // A refusal with an item editor open shows the user the memory window it stands in,
+  // where the editor that held the close up waits.
+  struct ShowEditorWhenRefused {
+    bool allowed = false;
+    ~ShowEditorWhenRefused() {
+      MemoryWindowFace* memory = TheMemoryWindow();
+      if (allowed || memory == nullptr || !memory->HasActiveEditor()) return;
+      LogoWindow* window = memory->Window();
+      if (window != nullptr && window->IsVisible() && window->Widget() != nullptr)
+        window->Widget()->window()->activateWindow();
+    }
+  } showEditor;
   // A note that is being timed waits inside the interpreter: closing under it is refused.
   if (menuNotBuilt_ || EditorFlags.EditorQuestionFlag || SoundIsTimed()) return false;
   // The editors first: text they hold unstored is stored (or dropped by the user) before
@@ -643,6 +655,7 @@ bool LogoMainWindow::CanClose() {
     platform::KillTimer(this, kWaitTimer);
     MainFrame.MainClosingFlag = true;
   }
+  showEditor.allowed = allowed;
   return allowed;
 }
 

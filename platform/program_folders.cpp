@@ -105,8 +105,13 @@ bool IsWritableFolder(const std::string& path) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+bool IsInstalledProgramFolder(const std::string& programFolder) {
+  struct stat st;
+  return !programFolder.empty() && lstat((programFolder + "/" + kInstalledNote).c_str(), &st) == 0;
+}
+
 std::string StartWorkFolderPath(const std::string& programFolder, const std::string& dataFolder) {
-  if (IsWritableFolder(programFolder)) return programFolder;
+  if (IsWritableFolder(programFolder) && !IsInstalledProgramFolder(programFolder)) return programFolder;
   if (!dataFolder.empty() && MakeFolders(dataFolder)) return dataFolder;
   return "";
 }

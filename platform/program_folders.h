@@ -2,9 +2,12 @@
 // The folders the programs live and work in, as host paths without a trailing "/".
 //   - The program folder holds the running executable, with the other program, the
 //     data folders and the extension libraries beside it.
-//   - The work folder starts at the program folder when that is writable, else at the
-//     user's data folder ($XDG_DATA_HOME/tavrino, or ~/.local/share/tavrino), so an
-//     installation that the user cannot write to still works.
+//   - The work folder starts at the program folder when that is writable and not an
+//     installed one, else at the user's data folder ($XDG_DATA_HOME/tavrino, or
+//     ~/.local/share/tavrino). An installed program folder (the installation leaves the
+//     note kInstalledNote in it) is the package's and is never written at run time,
+//     whoever runs the program, root too: what the user makes goes to the user's own
+//     folders, as it does when the program folder may not be written at all.
 //   - The user's configuration folder ($XDG_CONFIG_HOME/tavrino, or ~/.config/tavrino)
 //     holds WIN.INI and the settings the programs write.
 //   - The runtime folder holds the temporary files, the single-instance lock and the
@@ -33,8 +36,13 @@ std::string UserConfigFolderPath();
 bool MakeFolders(const std::string& path, mode_t mode = 0700);
 bool IsWritableFolder(const std::string& path);
 
-// The work folder to start with: `programFolder` when it is a writable folder, else
-// `dataFolder`, which is made when missing. Empty when neither can be had.
+// The file that the installation puts into the program folder it installs.
+inline constexpr const char* kInstalledNote = "installed";
+bool IsInstalledProgramFolder(const std::string& programFolder);
+
+// The work folder to start with: `programFolder` when it is a writable folder and not
+// an installed one, else `dataFolder`, which is made when missing. Empty when neither
+// can be had.
 std::string StartWorkFolderPath(const std::string& programFolder, const std::string& dataFolder);
 std::string StartWorkFolderPath();
 

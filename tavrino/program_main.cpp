@@ -44,6 +44,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_folders.h"
 #include "platform/safe_save.h"
+#include "platform/shipped_files.h"
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 #include "workspace/project_files.h"
@@ -122,15 +123,18 @@ int RefuseToStart(int argc, char** argv) {
 }
 
 // The program's folder holds the standard folders (demo, image, problem, project, wave,
-// screen) as installed. When it may not be written and the user's data folder is the
-// work folder instead, that folder gets them at the first start, so that files are saved
-// where they are looked for.
-void MakeStandardFolders(const StartupSettings& settings) {
+// screen) as installed. When it may not be written, or is an installed one, and the
+// user's data folder is the work folder instead, that folder gets them, each with the
+// files that the program folder's holds and it lacks, so that files are saved where they
+// are looked for and the demonstrations, lessons, shapes and sounds are found there.
+void MakeStandardFolders(const StartupSettings& settings, const std::string& programFolder) {
   constexpr int kFirstFolderText = 123, kLastFolderText = 128;
   const std::string data = UserDataFolderPath();
-  if (data.empty() || HostPath(settings.workFolder) != data) return;
-  for (int text = kFirstFolderText; text <= kLastFolderText; ++text)
-    MakeFolders(HostPath(settings.workFolder + CopyMessageText(text)));
+  if (data.empty() || HostPath(settings.workFolder) != data || data == programFolder) return;
+  for (int text = kFirstFolderText; text <= kLastFolderText; ++text) {
+    const std::string folder = HostPath(settings.workFolder + CopyMessageText(text));
+    if (MakeFolders(folder)) CopyMissingFiles(HostPath(DosName(programFolder) + CopyMessageText(text)), folder);
+  }
 }
 
 }  // namespace
@@ -157,7 +161,7 @@ int RunProgram(int argc, char** argv) {
   ReadDecimalSeparator();
   TopLevel.Startup = ParseCommandLine(programPath, DosName(StartWorkFolderPath()), arguments);
   SetCurrentFolderPath(HostPath(TopLevel.Startup.workFolder));
-  MakeStandardFolders(TopLevel.Startup);
+  MakeStandardFolders(TopLevel.Startup, programFolder);
 
   platform::HostApplication qt(argc, argv);
   int code = 0;

@@ -37,6 +37,7 @@
 #include "platform/host_path.h"
 #include "platform/key_translation.h"
 #include "platform/program_folders.h"
+#include "platform/shipped_files.h"
 #include "platform/text_codec.h"
 #include "platform/window_messages.h"
 
@@ -50,11 +51,18 @@ constexpr QRgb kDarkGrey = 0xFF808080;
 
 QString QtText(const ByteString& text) { return ToQString(text); }
 
-// The image folder: the program folder and the folder name of P1, as a host path.
+// The image folder: the work folder's (program_folders.h), with the folder name of P1, as
+// a host path. When the work folder is the user's data folder (the program folder is an
+// installed one, or may not be written), the folder is made there and given the shapes
+// of the program folder's that it lacks, as the main program does at its start.
 std::string ImageFolderPath() {
   ByteString name = P(kMessageImageFolder);
   while (!name.empty() && name.back() == '\\') name.pop_back();
-  return ProgramFolderPath() + "/" + ToUtf8(name);
+  const std::string program = ProgramFolderPath(), work = StartWorkFolderPath();
+  const std::string folder = "/" + ToUtf8(name);
+  if (work.empty() || work == program) return program + folder;
+  if (MakeFolders(work + folder)) CopyMissingFiles(program + folder, work + folder);
+  return work + folder;
 }
 
 // A raised grey pane: white on the top and left, dark grey on the right and bottom.
@@ -137,7 +145,8 @@ void PaintClient::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 PaintWindow::PaintWindow(PaintSession& session) : session_(session) {
-  ReadSettings(SettingsFilePath(), ImageFolderPath(), session_.settings, session_.colours);
+  imageFolder_ = ImageFolderPath();
+  ReadSettings(SettingsFilePath(), imageFolder_, session_.settings, session_.colours);
   help_ = ChooseHelpFile(ProgramFolderPath());
   SetEditorHelp(this, help_);
   setWindowTitle(QtText(P(kMessageProgramName)));
@@ -202,7 +211,7 @@ PaintWindow::~PaintWindow() {
 void PaintWindow::WriteSettingsAtEnd() {
   const std::string path = SettingsFilePath();
   // With no configuration folder there is nowhere to keep them, and nothing to say.
-  if (!path.empty() && !WriteSettings(path, ImageFolderPath(), CurrentFolderPath(), session_.settings))
+  if (!path.empty() && !WriteSettings(path, imageFolder_, CurrentFolderPath(), session_.settings))
     ShowMessage(P(kMessageCannotSaveSettings));
 }
 

@@ -154,6 +154,8 @@ class PaintWindow : public QWidget,
   ByteString caption_;
   int commandLinePhase_ = 0;
   PaintHelp help_;
+  // The image folder, the settings' default folder (the one F3 opens at first).
+  std::string imageFolder_;
   std::unique_ptr<PaintConversation> link_;
   // Linked: the file the main program handed over, and the variable's name.
   ByteString handedFile_;

@@ -56,6 +56,21 @@ TEST(ProgramFolders, TheWorkFolderFallsBackToTheDataFolder) {
   EXPECT_EQ(StartWorkFolderPath(notAFolder, notAFolder + "/below"), "");
 }
 
+// An installed program folder is the package's: even a user who may write it (root)
+// works in the data folder, so that nothing of the installed tree is written.
+TEST(ProgramFolders, AnInstalledProgramFolderIsNeverTheWorkFolder) {
+  ScratchFolder scratch;
+  std::string program = scratch.MakeFolder("tavrino");
+  std::string data = scratch / "home/.local/share/tavrino";
+  EXPECT_FALSE(IsInstalledProgramFolder(program));
+  scratch.MakeFile(std::string("tavrino/") + kInstalledNote);
+  EXPECT_TRUE(IsInstalledProgramFolder(program));
+  ASSERT_TRUE(IsWritableFolder(program));
+  EXPECT_EQ(StartWorkFolderPath(program, data), data);
+  EXPECT_TRUE(Exists(data));
+  EXPECT_FALSE(IsInstalledProgramFolder(""));
+}
+
 TEST(ProgramFolders, MakeFoldersMakesEveryLevel) {
   ScratchFolder scratch;
   EXPECT_TRUE(MakeFolders(scratch / "a/b/c"));

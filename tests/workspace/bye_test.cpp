@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +137,27 @@ TEST_F(ByeTest, CancelAtEitherQuestionKeepsTheProgramAndTheNextCloseAsksAgain) {
   EXPECT_EQ(asked, (std::vector<std::string>{"project"}));
   EXPECT_FALSE(main_->Destroyed());
   EXPECT_FALSE(MainFrame.MainClosingFlag);
+}
+
+// A close that an item editor held up shows the memory window it stands in, so the user
+// sees the editor that waits; a close refused with no editor open leaves the windows be.
+TEST_F(ByeTest, ARefusedCloseWithAnItemEditorOpenActivatesTheMemoryWindow) {
+  ItemEditWindow* editor = ChangedEditor();
+  ASSERT_NE(editor, nullptr);
+  QWidget* memory = Memory()->Window()->Widget()->window();
+  memory->show();
+  QWidget* main = main_->Widget()->window();
+  auto activate = [&](QWidget* window) {
+    window->activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) Pump();
+    return QApplication::activeWindow() == window;
+  };
+  ASSERT_TRUE(activate(main));
+  bool mayClose = true;
+  WithDialogSteps({Answer(kCancel)}, [&] { mayClose = main_->CanClose(); });
+  EXPECT_FALSE(mayClose);
+  for (int i = 0; i < 100 && QApplication::activeWindow() != memory; ++i) Pump();
+  EXPECT_EQ(QApplication::activeWindow(), memory);
 }
 
 }  // namespace
