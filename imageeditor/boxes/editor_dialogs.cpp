@@ -46,7 +46,7 @@ EditorDialog::Driver& DriverSlot() {
   return driver;
 }
 
-// The question box of resource 1 or 9, and the message box of resource 2.
+// The question boxes (QUESTION, YESNO) and the message box (MESSAGE).
 class QuestionDialog : public EditorDialog {
  public:
   QuestionDialog(std::string_view resource, ByteString caption, ByteString text)
@@ -78,7 +78,7 @@ class QuestionDialog : public EditorDialog {
 
 class InfoDialog : public EditorDialog {
  public:
-  InfoDialog(int caption, int text) : EditorDialog("1001"), caption_(caption), text_(text) {}
+  InfoDialog(int caption, int text) : EditorDialog(kInfoDialog), caption_(caption), text_(text) {}
 
  protected:
   void SetupWindow() override {
@@ -93,7 +93,7 @@ class InfoDialog : public EditorDialog {
 
 class AboutDialog : public EditorDialog {
  public:
-  AboutDialog() : EditorDialog("999") {}
+  AboutDialog() : EditorDialog(kAboutDialog) {}
 
  protected:
   void SetupWindow() override {
@@ -220,17 +220,17 @@ int ExecEditorDialog(EditorDialog* dialog) {
 }
 
 int AskYesNoCancel(const ByteString& caption, const ByteString& text) {
-  return ExecEditorDialog(new QuestionDialog("1", caption, text));
+  return ExecEditorDialog(new QuestionDialog(kQuestionDialog, caption, text));
 }
 
 int AskYesNo(const ByteString& caption, const ByteString& text) {
-  return ExecEditorDialog(new QuestionDialog("9", caption, text));
+  return ExecEditorDialog(new QuestionDialog(kYesNoDialog, caption, text));
 }
 
 void ShowMessage(const ByteString& text) { ShowMessageCaption(P(kMessageProgramName), text); }
 
 void ShowMessageCaption(const ByteString& caption, const ByteString& text) {
-  ExecEditorDialog(new QuestionDialog("2", caption, text));
+  ExecEditorDialog(new QuestionDialog(kMessageDialog, caption, text));
 }
 
 void RunInfoDialog(int captionNumber, int textNumber) { ExecEditorDialog(new InfoDialog(captionNumber, textNumber)); }

@@ -3,7 +3,7 @@
 // information and about boxes and the diagnostics of the raster objects (the options
 // dialog is options_dialog's).
 //
-// Every dialog is grey, is built from one of the editor's templates (found by number),
+// Every dialog is grey, is built from one of the editor's templates (found by name),
 // takes all its texts from the S and P tables, and runs modally: application-modal, its
 // parent the main window, driven by the program's pump until it ends. Its handlers run
 // from the message queue, never under a Qt handler. Escape and the window's close are a

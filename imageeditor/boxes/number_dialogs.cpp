@@ -36,7 +36,7 @@ void RefuseField(EditorDialog& dialog, int id, long long lowest, long long highe
 class NumberPairDialog : public EditorDialog {
  public:
   NumberPairDialog(int caption, int lowest, int16_t* values)
-      : EditorDialog("3"), caption_(caption), lowest_(lowest), values_(values) {}
+      : EditorDialog(kNumbersDialog), caption_(caption), lowest_(lowest), values_(values) {}
 
  protected:
   void SetupWindow() override {
@@ -66,7 +66,7 @@ class NumberPairDialog : public EditorDialog {
 
 class NumberDialog : public EditorDialog {
  public:
-  NumberDialog(int caption, double* value) : EditorDialog("11"), caption_(caption), value_(value) {}
+  NumberDialog(int caption, double* value) : EditorDialog(kNumberDialog), caption_(caption), value_(value) {}
 
  protected:
   void SetupWindow() override {

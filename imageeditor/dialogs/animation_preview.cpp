@@ -104,7 +104,7 @@ class PreviewMouse : public QObject {
 class AnimationDialog : public EditorDialog, public AnimationClock {
  public:
   AnimationDialog(PaintSession& session, AnimationClock* clock)
-      : EditorDialog("15"), session_(session), doc_(session.document), clock_(clock) {
+      : EditorDialog(kAnimationDialog), session_(session), doc_(session.document), clock_(clock) {
     const ImageDocument& doc = session.document;
     player_.count = std::max(1, doc.image.count);
     player_.shown = std::clamp(doc.current, 1, player_.count);

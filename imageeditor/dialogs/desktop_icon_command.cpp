@@ -143,7 +143,7 @@ std::string DataHome() {
 
 class DesktopIconDialog : public EditorDialog {
  public:
-  DesktopIconDialog(const QImage& icon, bool* replaced) : EditorDialog("12"), icon_(icon), replaced_(replaced) {
+  DesktopIconDialog(const QImage& icon, bool* replaced) : EditorDialog(kDesktopIconDialog), icon_(icon), replaced_(replaced) {
     groups_ = ReadDesktopGroups(ApplicationsFolder());
   }
 

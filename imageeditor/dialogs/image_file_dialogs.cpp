@@ -241,12 +241,12 @@ class FileChooser : public EditorDialog {
   std::vector<ByteString> files_;
 };
 
-// Templates 7 and 8: the picture, icon and program files, the palettes, and saving.
+// OPENOTHER and SAVEIMAGE: the picture, icon and program files, the palettes, and saving.
 class PlainFileChooser : public FileChooser {
  public:
   PlainFileChooser(PaintSession& session, bool save, int caption, std::vector<FileType> types, int typeIndex,
                    bool mustExist, bool offerContents)
-      : FileChooser(session, save ? "8" : "7", caption, std::move(types), typeIndex, mustExist), save_(save),
+      : FileChooser(session, save ? kSaveImageDialog : kOpenOtherDialog, caption, std::move(types), typeIndex, mustExist), save_(save),
         offerContents_(offerContents) {
     defaultExtension_ = !save;
   }
@@ -285,11 +285,11 @@ class PlainFileChooser : public FileChooser {
   bool offerContents_;
 };
 
-// Template 6: the images of the folder as pictures of their first phases.
+// OPENIMAGE: the images of the folder as pictures of their first phases.
 class LgwFileChooser : public FileChooser {
  public:
   explicit LgwFileChooser(PaintSession& session)
-      : FileChooser(session, "6", kDialogOpenImageCaption, {Type(P(kMessageImageFiles), "*.lgw")}, 1, true) {}
+      : FileChooser(session, kOpenImageDialog, kDialogOpenImageCaption, {Type(P(kMessageImageFiles), "*.lgw")}, 1, true) {}
 
  protected:
   void SetupWindow() override {

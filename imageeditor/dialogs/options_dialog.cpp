@@ -17,7 +17,7 @@ namespace {
 class OptionsDialog : public EditorDialog {
  public:
   OptionsDialog(uint16_t* flags, uint16_t disabled, int* gridSize)
-      : EditorDialog("13"), flags_(flags), disabled_(disabled), gridSize_(gridSize) {}
+      : EditorDialog(kOptionsDialog), flags_(flags), disabled_(disabled), gridSize_(gridSize) {}
 
  protected:
   void SetupWindow() override {

@@ -62,7 +62,7 @@ void FillBaseList(platform::DialogView* v) {
 class ColourChooserDialog : public EditorDialog {
  public:
   ColourChooserDialog(int index, LogicalPalette* copy, const ColourModel& colours, bool* accepted)
-      : EditorDialog("14"), index_(index), copy_(copy), colours_(colours), accepted_(accepted) {
+      : EditorDialog(kColourChooserDialog), index_(index), copy_(copy), colours_(colours), accepted_(accepted) {
     start_ = index < copy->count ? copy->entries[index] : PaletteEntry();
   }
 
@@ -199,7 +199,7 @@ class ColourChooserDialog : public EditorDialog {
 class BaseColourDialog : public EditorDialog {
  public:
   BaseColourDialog(int* index, const ColourModel& colours, bool* accepted)
-      : EditorDialog("16"), index_(index), colours_(colours), accepted_(accepted) {}
+      : EditorDialog(kBaseColoursDialog), index_(index), colours_(colours), accepted_(accepted) {}
 
  protected:
   void SetupWindow() override {

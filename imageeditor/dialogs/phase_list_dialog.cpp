@@ -144,7 +144,7 @@ namespace {
 
 class PhaseListDialog : public EditorDialog {
  public:
-  PhaseListDialog(PhaseListEdit& edit, bool* keep) : EditorDialog("5"), edit_(edit), keep_(keep) {}
+  PhaseListDialog(PhaseListEdit& edit, bool* keep) : EditorDialog(kPhaseListDialog), edit_(edit), keep_(keep) {}
 
  protected:
   void SetupWindow() override {

@@ -121,7 +121,7 @@ class TextToolDialog : public EditorDialog {
  public:
   TextToolDialog(PaintSession& session, QSize visible, QSize bitmap, std::unique_ptr<Bitmap>* result,
                  int* textHeight)
-      : EditorDialog("10"), session_(session), visible_(visible), bitmapSize_(bitmap), result_(result),
+      : EditorDialog(kTextToolDialog), session_(session), visible_(visible), bitmapSize_(bitmap), result_(result),
         textHeight_(textHeight), state_(session.text) {}
   ~TextToolDialog() override {
     platform::KillTimer(this, 1);

@@ -114,7 +114,7 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
   };
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "15");
+    ASSERT_EQ(d.TemplateName(), "ANIMATION");
     switch (step++) {
       case 0:
         // Every text shows whole ("Vienas žingsnis" was cut), and the preview box, grown

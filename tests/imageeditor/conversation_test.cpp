@@ -327,7 +327,7 @@ TEST_F(Conversation, CommandsWhileAModalDialogRunsAreAnsweredBusyAndCarriedOutAf
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   during_ = [&](EditorDialog& d) {
     if (std::chrono::steady_clock::now() > giveUp) return d.Press(kIdCancel);
-    if (d.TemplateName() == "1") return;  // the close question afterwards
+    if (d.TemplateName() == "QUESTION") return;  // the close question afterwards
     if (step == 0) {
       Send(platform::kPaintSaveAndClose);
       step = 1;
@@ -388,7 +388,7 @@ TEST_F(Conversation, ANewImageWhileLinkedMustBeAnsweredYesAndGoesBackChanged) {
     dialogs_.clear();
     answer_ = answer;
     window_->Command(kPaintNewImage);
-    EXPECT_EQ(dialogs_, (std::vector<std::string>{"9"})) << "a Yes/No question";
+    EXPECT_EQ(dialogs_, (std::vector<std::string>{"YESNO"})) << "a Yes/No question";
     EXPECT_EQ(session_.document.image.count, answer == kIdYes ? 1 : 2);
     EXPECT_EQ(window_->CaptionText(), caption) << "the item's name stays";
   }

@@ -69,7 +69,7 @@ TEST_F(DesktopIcon, OnlyTheIconLineChangesAndTheEntryStaysValid) {
   icon.fill(0xFF00FF00);
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "12");
+    ASSERT_EQ(d.TemplateName(), "DESKTOPICON");
     if (step++ == 0) {
       EXPECT_EQ(d.View()->ItemCount(kIdIconGroups), 2);
       d.View()->SetSelection(kIdIconGroups, 1);
@@ -117,7 +117,7 @@ TEST_F(DesktopIcon, WithoutGroupsTheDialogSaysSoAndCloses) {
     d.Press(kIdOk);
   });
   EXPECT_FALSE(RunDesktopIconDialog(QImage(32, 32, QImage::Format_ARGB32)));
-  EXPECT_EQ(seen, std::vector<std::string>{"2"}) << "the message, and the dialog never waited";
+  EXPECT_EQ(seen, std::vector<std::string>{"MESSAGE"}) << "the message, and the dialog never waited";
 }
 
 }  // namespace

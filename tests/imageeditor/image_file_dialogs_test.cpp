@@ -96,7 +96,7 @@ TEST_F(FileDialogs, TheSaveDialogGivesTheNameTypeAndShapeName) {
   int step = 0;
   ByteString seenField;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "8");
+    ASSERT_EQ(d.TemplateName(), "SAVEIMAGE");
     if (step++ == 0) {
       seenField = d.ItemText(kIdFileName);
       EXPECT_EQ(d.View()->Selection(kIdTypes), 0) << "an .lgw name starts with the .lgw type";
@@ -128,7 +128,7 @@ TEST_F(FileDialogs, TheImageListShowsPicturesAndShapeNamesAndSurvivesBrokenFiles
   session_.document.shape = {ByteString::Ascii("mine"), true};
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "6");
+    ASSERT_EQ(d.TemplateName(), "OPENIMAGE");
     QWidget* files = d.View()->Control(kIdFiles);
     QWidget* strip = d.View()->Control(kIdFilePhaseStrip);
     if (step++ == 0) {
@@ -221,12 +221,12 @@ TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
     std::vector<std::string> seen;
     EditorDialog::SetDriver([&](EditorDialog& d) {
       seen.push_back(d.TemplateName());
-      if (d.TemplateName() == "8") d.SetItemText(kIdFileName, ByteString::Ascii("new"));
-      if (d.TemplateName() == "6") d.SetItemText(kIdFileName, ByteString::Ascii("new.lgw"));
-      d.Press(d.TemplateName() == "8" || d.TemplateName() == "6" ? kIdOk : kIdCancel);
+      if (d.TemplateName() == "SAVEIMAGE") d.SetItemText(kIdFileName, ByteString::Ascii("new"));
+      if (d.TemplateName() == "OPENIMAGE") d.SetItemText(kIdFileName, ByteString::Ascii("new.lgw"));
+      d.Press(d.TemplateName() == "SAVEIMAGE" || d.TemplateName() == "OPENIMAGE" ? kIdOk : kIdCancel);
     });
     window.Command(kPaintSave);
-    EXPECT_EQ(seen, std::vector<std::string>{"8"});
+    EXPECT_EQ(seen, std::vector<std::string>{"SAVEIMAGE"});
     EXPECT_EQ(window.FileName().bytes(), DosName(folder_ + "/new.LGW").bytes());
     std::ifstream written(folder_ + "/new.LGW", std::ios::binary);
     EXPECT_TRUE(written.good());

@@ -232,7 +232,7 @@ TEST_F(Window, F3OpensInTheFolderOfTheImageOfTheCommandLine) {
   ASSERT_EQ(session_.document.image.count, 3);
   std::vector<std::string> listed;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    if (d.TemplateName() == "6")
+    if (d.TemplateName() == "OPENIMAGE")
       for (int i = 0; i < d.View()->ItemCount(kIdFiles); ++i) listed.push_back(d.View()->ItemText(kIdFiles, i).bytes());
     d.Press(kIdCancel);
   });

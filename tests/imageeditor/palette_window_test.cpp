@@ -219,7 +219,7 @@ TEST_F(PaletteTest, APaletteThatCannotBeWrittenIsSaid) {
   TogglePaletteWindow(&main, session_);
   std::vector<std::string> messages;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    if (d.TemplateName() == "2") {
+    if (d.TemplateName() == "MESSAGE") {
       messages.push_back(d.ItemText(kIdQuestionText).bytes());
       return d.Press(kIdOk);
     }
@@ -248,7 +248,7 @@ TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {
   int step = 0;
   std::vector<int> baseSelection;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "14");
+    ASSERT_EQ(d.TemplateName(), "COLOURCHOOSER");
     switch (step++) {
       case 0:
         EXPECT_EQ(d.ItemText(kIdColourField).view(), "0 0 0");

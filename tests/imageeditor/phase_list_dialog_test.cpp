@@ -127,7 +127,7 @@ TEST_F(PhaseList, CancelAfterChangesAsksAndNoLeavesTheImage) {
     std::vector<std::string> seen;
     EditorDialog::SetDriver([&](EditorDialog& d) {
       seen.push_back(d.TemplateName());
-      if (d.TemplateName() == "1") return d.Press(r.answer);
+      if (d.TemplateName() == "QUESTION") return d.Press(r.answer);
       if (step++ == 0) {
         EXPECT_EQ(d.View()->ItemCount(100), 3);
         EXPECT_EQ(d.ItemText(200).view(), "2 x 5") << "the size of the selected phase";
@@ -139,7 +139,7 @@ TEST_F(PhaseList, CancelAfterChangesAsksAndNoLeavesTheImage) {
     });
     EXPECT_EQ(RunPhaseListDialog(doc_), r.accepted);
     EXPECT_EQ(Widths(), r.widths);
-    EXPECT_EQ(seen.back(), "1") << "the question was asked";
+    EXPECT_EQ(seen.back(), "QUESTION") << "the question was asked";
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(TextTool, TheArrowsMoveTheTextAndStopAtZero) {
   session_.colours.SelectColor(session_.colours.right, 15);
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "10");
+    ASSERT_EQ(d.TemplateName(), "TEXTTOOL");
     switch (step++) {
       case 0:
         d.SetItemText(kIdTextField, ByteString::Ascii("Ab"));
