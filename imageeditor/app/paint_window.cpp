@@ -482,6 +482,9 @@ void PaintWindow::RefreshColourCell(int cell) {
   if (bars_.cells) bars_.cells->RefreshCell(cell);
 }
 
+int PaintWindow::ClickedColourCell() const { return bars_.cells ? bars_.cells->ClickedItemValue() : 0; }
+bool PaintWindow::ClickedWithControl() const { return bars_.cells && bars_.cells->ClickedWithControl(); }
+
 QPoint PaintWindow::ZoomOrigin() const { return zoom_ ? QPoint(zoom_->OriginX(), zoom_->OriginY()) : QPoint(); }
 
 void PaintWindow::CursorToHotSpot() {

@@ -108,6 +108,8 @@ class PaintWindow : public QWidget,
   // 1000 shows the hint again.
   void ShowProgress(int permille) override;
   void RefreshColourCell(int cell) override;
+  int ClickedColourCell() const override;
+  bool ClickedWithControl() const override;
   void LayOutColourBar(bool resize) override;
   QPoint ZoomOrigin() const override;
   void CursorToHotSpot() override;

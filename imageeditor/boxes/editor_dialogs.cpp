@@ -22,8 +22,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr size_t kWindowTextLimit = 150;
 
-QWidget* dialogParent = nullptr;
-
 // Memory for pictures runs low when less than 6 per cent of the tightest store is free
 // and what is free would not hold the largest bitmap the raster engine makes: on a
 // machine of many gigabytes 6 per cent is still room for every picture the editor can
@@ -31,19 +29,20 @@ QWidget* dialogParent = nullptr;
 constexpr unsigned kLowPercent = 6;
 constexpr uint64_t kLargestBitmapBytes = uint64_t{Bitmap::kMaxPixels} * 4;
 
-MemoryProbe& ProbeSlot() {
-  static MemoryProbe probe;
-  return probe;
-}
+// What the dialogs share while the program runs, in one record: the window they belong
+// to, what steps aside while any of them is open and how many are, the driver that tests
+// answer them with, and the probe of the memory for pictures.
+struct DialogHost {
+  QWidget* parent = nullptr;
+  DialogsOpenHook stepAside = nullptr;
+  int open = 0;
+  EditorDialog::Driver driver;
+  MemoryProbe memoryProbe;
+};
+DialogHost host;
 
 platform::MemoryFigures CurrentMemory() {
-  const MemoryProbe& probe = ProbeSlot();
-  return probe ? probe() : platform::ReadMemoryFigures();
-}
-
-EditorDialog::Driver& DriverSlot() {
-  static EditorDialog::Driver driver;
-  return driver;
+  return host.memoryProbe ? host.memoryProbe() : platform::ReadMemoryFigures();
 }
 
 // The question boxes (QUESTION, YESNO) and the message box (MESSAGE).
@@ -125,8 +124,8 @@ class AboutDialog : public EditorDialog {
 
 }  // namespace
 
-void SetDialogParent(QWidget* parent) { dialogParent = parent; }
-QWidget* DialogParent() { return dialogParent; }
+void SetDialogParent(QWidget* parent) { host.parent = parent; }
+QWidget* DialogParent() { return host.parent; }
 
 EditorDialog::EditorDialog(std::string_view templateName) : templateName_(templateName) {}
 
@@ -135,7 +134,7 @@ EditorDialog::~EditorDialog() = default;
 bool EditorDialog::Create() {
   const platform::DialogTemplate* t = FindPaintTemplate(templateName_);
   if (t == nullptr) return false;
-  view_ = std::make_unique<platform::DialogView>(*t, dialogParent, this, [](std::string_view) { return QImage(); });
+  view_ = std::make_unique<platform::DialogView>(*t, host.parent, this, [](std::string_view) { return QImage(); });
   view_->SetColours(kGreyBackground, kBlack, kWhite, kBlack);
   SetupWindow();
   view_->PlaceCentred();
@@ -176,32 +175,27 @@ void EditorDialog::OnControl(int id, int notification) {
   }
 }
 
-void EditorDialog::SetDriver(Driver driver) { DriverSlot() = std::move(driver); }
-const EditorDialog::Driver& EditorDialog::CurrentDriver() { return DriverSlot(); }
+void EditorDialog::SetDriver(Driver driver) { host.driver = std::move(driver); }
+const EditorDialog::Driver& EditorDialog::CurrentDriver() { return host.driver; }
 
 namespace {
-
-DialogsOpenHook dialogsOpenHook = nullptr;
 
 // While any of the editor's dialogs is open, the palette window stays out of the way.
 class PaletteWindowHidden {
  public:
   PaletteWindowHidden() {
-    if (depth_++ == 0 && dialogsOpenHook != nullptr) dialogsOpenHook(false);
+    if (host.open++ == 0 && host.stepAside != nullptr) host.stepAside(false);
   }
   ~PaletteWindowHidden() {
-    if (--depth_ == 0 && dialogsOpenHook != nullptr) dialogsOpenHook(true);
+    if (--host.open == 0 && host.stepAside != nullptr) host.stepAside(true);
   }
   PaletteWindowHidden(const PaletteWindowHidden&) = delete;
   PaletteWindowHidden& operator=(const PaletteWindowHidden&) = delete;
-
- private:
-  static inline int depth_ = 0;
 };
 
 }  // namespace
 
-void SetDialogsOpenHook(DialogsOpenHook hook) { dialogsOpenHook = hook; }
+void SetDialogsOpenHook(DialogsOpenHook hook) { host.stepAside = hook; }
 
 int ExecEditorDialog(EditorDialog* dialog) {
   std::unique_ptr<EditorDialog> owned(dialog);
@@ -215,7 +209,7 @@ int ExecEditorDialog(EditorDialog* dialog) {
   platform::PumpModal(*dialog, kIdCancel, [] { return QuitRequested(); });
   const int code = dialog->EndCode();
   view->hide();
-  if (dialogParent != nullptr) dialogParent->activateWindow();
+  if (host.parent != nullptr) host.parent->activateWindow();
   return code;
 }
 
@@ -247,7 +241,7 @@ ByteString GdiInfoText(unsigned bitmaps, unsigned contexts, unsigned brushes, un
   return ByteString(std::string(text));
 }
 
-void SetMemoryProbe(MemoryProbe probe) { ProbeSlot() = std::move(probe); }
+void SetMemoryProbe(MemoryProbe probe) { host.memoryProbe = std::move(probe); }
 
 bool GdiResourcesLow() {
   const platform::MemoryFigures memory = CurrentMemory();

@@ -11,8 +11,12 @@ namespace {
 
 using platform::HelpRequest;
 
-QPointer<QWidget> gOwner;
-PaintHelp gHelp;
+// The help the window chose, for the Help buttons of its dialogs.
+struct EditorHelp {
+  QPointer<QWidget> owner;
+  PaintHelp help;
+};
+EditorHelp editorHelp;
 
 }  // namespace
 
@@ -37,12 +41,12 @@ void ShowHelp(QWidget* owner, const PaintHelp& help, uint32_t context) {
 }
 
 void SetEditorHelp(QWidget* owner, const PaintHelp& help) {
-  gOwner = owner;
-  gHelp = help;
+  editorHelp.owner = owner;
+  editorHelp.help = help;
 }
 
 void ShowEditorHelp(uint32_t context) {
-  if (!gHelp.file.empty()) ShowHelp(gOwner.data(), gHelp, context);
+  if (!editorHelp.help.file.empty()) ShowHelp(editorHelp.owner.data(), editorHelp.help, context);
 }
 
 }  // namespace tav::paint

@@ -9,7 +9,6 @@
 #include "imageeditor/commands/edit_steps.h"
 #include "imageeditor/dialogs/paint_colour_chooser.h"
 #include "imageeditor/dialogs/palette_window.h"
-#include "imageeditor/views/tool_bar.h"
 
 namespace tav::paint {
 namespace {
@@ -30,8 +29,8 @@ void EditCellColour(CommandContext& c, int cell) {
 
 void ChooseCell(CommandContext& c, ColorSlot& slot) {
   ColourModel& colours = c.session.colours;
-  const int cell = ToolBar::ClickedItemValue();
-  if (ToolBar::ClickedWithControl()) EditCellColour(c, cell);
+  const int cell = c.window.ClickedColourCell();
+  if (c.window.ClickedWithControl()) EditCellColour(c, cell);
   if (cell > 15 && colours.palettePage + cell >= colours.palette.count) return;
   colours.SelectColor(slot, cell);
   c.window.ShowColourSlots();

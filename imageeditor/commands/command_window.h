@@ -28,6 +28,9 @@ class CommandWindow {
   // The colour-cell bar draws the cell of that index again, or the cells of the
   // palette's page.
   virtual void RefreshColourCell(int cell) {}
+  // The colour-cell bar's cell clicked last, and whether Ctrl was held as the click ended.
+  virtual int ClickedColourCell() const { return 0; }
+  virtual bool ClickedWithControl() const { return false; }
   // The colour bar is laid out again for the settings (`resize`: the zoomed view too).
   virtual void LayOutColourBar(bool resize) {}
   // The cell of the zoomed view's top-left corner; (0, 0) without a view.

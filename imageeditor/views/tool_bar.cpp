@@ -14,8 +14,6 @@ namespace {
 
 constexpr QRgb kGrey = 0xFFC0C0C0;
 constexpr QRgb kDarkGrey = 0xFF808080;
-int clickedValue = 0;
-bool clickedWithControl = false;
 
 QFont FieldFont(bool bold) {
   QFont font("Liberation Sans");
@@ -39,9 +37,6 @@ QImage ToolBar::CellPicture(int width, int height, int cell) const {
   std::unique_ptr<Bitmap> bitmap = colours_.MakeColorBitmap(width, height, cell);
   return bitmap ? bitmap->ToImage() : QImage();
 }
-
-int ToolBar::ClickedItemValue() { return clickedValue; }
-bool ToolBar::ClickedWithControl() { return clickedWithControl; }
 
 ToolBar::ToolBar(QWidget* parent, const ColourModel& colours) : BackedWidget(parent), colours_(colours) {
   setMouseTracking(true);
@@ -167,7 +162,7 @@ void ToolBar::PressInGroup(int command) {
   for (Item& item : items_) {
     if (item.kind != Kind::Toggle || !item.enabled) continue;
     const bool pressed = item.command == command;
-    if (pressed) clickedValue = item.value;
+    if (pressed) clickedValue_ = item.value;
     if (item.pressed == pressed) continue;
     item.pressed = pressed;
     Redraw(item);
@@ -334,7 +329,7 @@ void ToolBar::mouseMoveEvent(QMouseEvent* event) {
     if (onHint) onHint(kHintAreaNone, 0);
     return;
   }
-  clickedValue = item->value;
+  clickedValue_ = item->value;
   if (onHint) onHint(item->command, item->value);
 }
 
@@ -343,14 +338,14 @@ void ToolBar::mouseReleaseEvent(QMouseEvent* event) {
   Item& item = items_[static_cast<size_t>(active_)];
   active_ = -1;
   const bool inside = item.rect.contains(event->position().toPoint());
-  clickedWithControl = (event->modifiers() & Qt::ControlModifier) != 0;
+  clickedWithControl_ = (event->modifiers() & Qt::ControlModifier) != 0;
   int post = 0;
   if (item.kind == Kind::Toggle) {
-    clickedValue = item.value;
+    clickedValue_ = item.value;
     if (item.enabled && !right_ && item.alternative != -1) post = item.command;
   } else if (inside) {
     ShowPressed(item, false);
-    clickedValue = item.value;
+    clickedValue_ = item.value;
     if (item.enabled && item.alternative != -1) post = right_ ? item.alternative : item.command;
   } else {
     ShowPressed(item, false);

@@ -54,10 +54,10 @@ class ToolBar : public platform::BackedWidget {
   std::function<void(int command, int value)> onHint;
   std::function<void()> onDoubleClick;
 
-  // The value of the item clicked last (the colour cell's index), and whether Ctrl was
-  // held as that click ended.
-  static int ClickedItemValue();
-  static bool ClickedWithControl();
+  // The value of the bar's item clicked last (the colour cell's index), and whether Ctrl
+  // was held as that click ended.
+  int ClickedItemValue() const { return clickedValue_; }
+  bool ClickedWithControl() const { return clickedWithControl_; }
 
  protected:
   void PaintArea(const QRect& area) override;
@@ -93,6 +93,8 @@ class ToolBar : public platform::BackedWidget {
   int nextX_ = 0, nextY_ = 0;
   int active_ = -1;
   bool right_ = false;
+  int clickedValue_ = 0;
+  bool clickedWithControl_ = false;
 };
 
 }  // namespace tav::paint
