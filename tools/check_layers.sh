@@ -6,8 +6,8 @@
 #     folders and grants the same "May use" as the one here;
 #   - no include points upwards (so the interpreter includes nothing above core/; the
 #     frame includes none of graphics/, workspace/, media/; those three never include each
-#     other; no folder includes imageeditor/; the shared pictures and tavpaint use only
-#     the platform layer);
+#     other; no folder includes imageeditor/; the shared pictures use only the platform
+#     layer, and tavpaint's rooms only it, the shared pictures and the rooms below them);
 #   - the interpreter declares no class of a folder above it but LogoWindow;
 #   - the libraries of the shared pictures and of tavpaint link only what they may;
 #   - no new mutable global in a header (tools/extern_globals.txt);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/quit_request.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "platform/file_bytes.h"
 #include "platform/host_application.h"
 #include "platform/host_path.h"

@@ -7,9 +7,9 @@
 
 #include "imageeditor/art/paint_art.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/boxes/quit_request.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
-#include "imageeditor/boxes/quit_request.h"
 #include "platform/pump.h"
 #include "platform/raster/raster_device.h"
 #include "platform/window_messages.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
 #include "imageeditor/boxes/paint_help.h"
 #include "imageeditor/dialogs/paint_colour_chooser.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/document/paint_settings.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/document/image_document.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
-#include "imageeditor/files/paint_files.h"
 #include "imageeditor/boxes/paint_help.h"
+#include "imageeditor/dialogs/thumbnail_list.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/files/paint_files.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
-#include "imageeditor/dialogs/thumbnail_list.h"
 #include "platform/beep.h"
 #include "platform/directory_search.h"
 #include "platform/host_path.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/number_dialogs.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/document/paint_settings.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/document/image_document.h"
-#include "imageeditor/dialogs/image_file_dialogs.h"
 #include "imageeditor/boxes/number_dialogs.h"
+#include "imageeditor/dialogs/image_file_dialogs.h"
 #include "imageeditor/dialogs/paint_colour_chooser.h"
+#include "imageeditor/document/image_document.h"
 #include "imageeditor/files/palette_file.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"

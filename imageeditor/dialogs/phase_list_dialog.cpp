@@ -9,11 +9,11 @@
 
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
-#include "imageeditor/files/paint_clipboard.h"
 #include "imageeditor/boxes/paint_help.h"
+#include "imageeditor/dialogs/thumbnail_list.h"
+#include "imageeditor/files/paint_clipboard.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
-#include "imageeditor/dialogs/thumbnail_list.h"
 #include "platform/window_messages.h"
 
 namespace tav::paint {

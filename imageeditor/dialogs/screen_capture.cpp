@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "imageeditor/files/paint_clipboard.h"
 #include "imageeditor/dialogs/palette_window.h"
 #include "imageeditor/dialogs/screenshot_portal.h"
+#include "imageeditor/files/paint_clipboard.h"
 #include "platform/beep.h"
 #include "platform/message_queue.h"
 #include "platform/pump.h"

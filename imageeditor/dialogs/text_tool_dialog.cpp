@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
 #include "imageeditor/boxes/paint_help.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "platform/beep.h"

@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/files/paint_files.h"
 #include "platform/clipboard_data.h"
 

@@ -10,10 +10,10 @@
 
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/document/colour_model.h"
-#include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/files/icon_resources.h"
 #include "imageeditor/art/paint_art.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/icon_resources.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "platform/binary_file.h"

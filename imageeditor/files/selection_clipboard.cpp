@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "imageeditor/tools/drawing_tools.h"
 #include "imageeditor/document/image_document.h"
 #include "imageeditor/files/paint_clipboard.h"
 #include "imageeditor/files/paint_files.h"
+#include "imageeditor/tools/drawing_tools.h"
 
 namespace tav::paint {
 namespace {

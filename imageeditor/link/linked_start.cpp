@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "imageeditor/document/image_document.h"
 #include "imageeditor/boxes/number_dialogs.h"
+#include "imageeditor/document/image_document.h"
 #include "imageeditor/files/paint_files.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"

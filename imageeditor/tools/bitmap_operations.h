@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "imageeditor/tools/drawing_tools.h"
 #include "imageeditor/document/image_document.h"
+#include "imageeditor/tools/drawing_tools.h"
 
 namespace tav::paint {
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
+#include "imageeditor/document/image_document.h"
 #include "imageeditor/tools/bitmap_operations.h"
 #include "imageeditor/tools/drawing_tools.h"
-#include "imageeditor/document/image_document.h"
 
 namespace tav::paint {
 

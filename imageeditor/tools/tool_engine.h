@@ -10,10 +10,10 @@
 // the phase pixels to repaint. The engine draws with the colour slots of the session's
 // colours and by its settings, which it is made with.
 
-#include "imageeditor/tools/drawing_tools.h"
-#include "imageeditor/tools/floating_selection.h"
 #include "imageeditor/document/image_document.h"
 #include "imageeditor/document/paint_settings.h"
+#include "imageeditor/tools/drawing_tools.h"
+#include "imageeditor/tools/floating_selection.h"
 
 namespace tav::paint {
 

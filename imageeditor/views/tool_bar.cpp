@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/art/tool_bar_art.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/views/hint_areas.h"
 #include "platform/text_codec.h"
 

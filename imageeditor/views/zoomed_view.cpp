@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "imageeditor/views/hint_areas.h"
 #include "imageeditor/art/tool_cursors.h"
+#include "imageeditor/views/hint_areas.h"
 
 namespace tav::paint {
 namespace {

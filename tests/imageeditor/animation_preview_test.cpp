@@ -6,11 +6,11 @@
 #include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
+#include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/dialogs/animation_preview.h"
 #include "imageeditor/document/colour_model.h"
-#include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/tools/bitmap_operations.h"
 #include "imageeditor/document/colour_model.h"
 #include "imageeditor/document/image_document.h"
 #include "imageeditor/session/paint_session.h"
+#include "imageeditor/tools/bitmap_operations.h"
 #include "paint_pixels.h"
 
 namespace tav::paint {

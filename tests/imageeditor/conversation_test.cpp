@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/link/conversation.h"
+#include "imageeditor/app/paint_window.h"
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/link/linked_start.h"
 #include "imageeditor/commands/paint_commands.h"
 #include "imageeditor/files/paint_files.h"
+#include "imageeditor/link/conversation.h"
+#include "imageeditor/link/linked_start.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
-#include "imageeditor/app/paint_window.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"

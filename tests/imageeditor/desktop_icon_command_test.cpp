@@ -10,14 +10,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "imageeditor/dialogs/desktop_icon_command.h"
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/dialogs/desktop_icon_command.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
+#include "platform/desktop_entries.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
-#include "platform/desktop_entries.h"
 
 namespace tav::paint {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "imageeditor/document/colour_model.h"
-#include "imageeditor/tools/drawing_tools.h"
-#include "imageeditor/tools/floating_selection.h"
 #include "imageeditor/document/image_document.h"
 #include "imageeditor/session/paint_session.h"
+#include "imageeditor/tools/drawing_tools.h"
+#include "imageeditor/tools/floating_selection.h"
 #include "paint_pixels.h"
 
 namespace tav::paint {

@@ -12,18 +12,18 @@
 #include <memory>
 #include <string>
 
-#include "imageeditor/dialogs/animation_preview.h"
-#include "imageeditor/document/colour_model.h"
+#include "imageeditor/app/paint_window.h"
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/dialogs/image_file_dialogs.h"
 #include "imageeditor/boxes/paint_help.h"
 #include "imageeditor/commands/command_table.h"
 #include "imageeditor/commands/paint_commands.h"
-#include "imageeditor/texts/paint_texts.h"
-#include "imageeditor/app/paint_window.h"
+#include "imageeditor/dialogs/animation_preview.h"
+#include "imageeditor/dialogs/image_file_dialogs.h"
 #include "imageeditor/dialogs/phase_list_dialog.h"
 #include "imageeditor/dialogs/text_tool_dialog.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/help_viewer.h"
 #include "platform/program_folders.h"

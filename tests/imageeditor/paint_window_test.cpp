@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "graphics/pictures/lgw_format.h"
+#include "imageeditor/app/paint_window.h"
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/files/paint_files.h"
-#include "imageeditor/commands/paint_commands.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/files/paint_files.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
-#include "imageeditor/app/paint_window.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"

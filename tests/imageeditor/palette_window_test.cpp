@@ -9,18 +9,18 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/dialogs/paint_colour_chooser.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
 #include "imageeditor/commands/paint_commands.h"
-#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/dialogs/paint_colour_chooser.h"
 #include "imageeditor/dialogs/palette_window.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/dialog_view.h"
-#include "platform/message_queue.h"
 #include "platform/host_path.h"
+#include "platform/message_queue.h"
 #include "platform/window_messages.h"
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/scratch_folder.h"

@@ -6,12 +6,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/files/paint_clipboard.h"
-#include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/dialogs/phase_list_dialog.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/paint_clipboard.h"
 #include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/window_messages.h"
 

@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "imageeditor/app/paint_window.h"
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/commands/paint_commands.h"
-#include "imageeditor/texts/paint_texts.h"
-#include "imageeditor/app/paint_window.h"
 #include "imageeditor/dialogs/screen_capture.h"
 #include "imageeditor/dialogs/screenshot_portal.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/tools/tool_engine.h"
 #include "paint_pixels.h"
 #include "paint_test_support.h"

@@ -11,13 +11,13 @@
 #include <QWidget>
 
 #include "imageeditor/boxes/editor_dialogs.h"
-#include "imageeditor/commands/status_hints.h"
+#include "imageeditor/commands/command_bars.h"
 #include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/commands/status_hints.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/views/tool_bar.h"
-#include "imageeditor/commands/command_bars.h"
-#include "platform/text_codec.h"
 #include "paint_test_support.h"
+#include "platform/text_codec.h"
 
 namespace tav::paint {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "imageeditor/document/colour_model.h"
 #include "imageeditor/boxes/editor_dialogs.h"
 #include "imageeditor/boxes/paint_dialog_templates.h"
-#include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/dialogs/text_tool_dialog.h"
+#include "imageeditor/document/colour_model.h"
 #include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/font_dialog.h"
 #include "platform/message_queue.h"
