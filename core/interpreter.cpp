@@ -92,10 +92,6 @@ void ReportAndReset() {
   }
 }
 
-// The switch N as the first line run finds it: after that line errors no longer keep the
-// program open (the speed bar's test of the switch reads Startup.noClose, which stays).
-bool gNoCloseForLine = false;
-
 // A project that runs by itself has ended: the main window closes and the program ends
 // with exit code 0, also when the window could not close.
 [[noreturn]] void EndRunTimeProgram() {
@@ -106,22 +102,22 @@ bool gNoCloseForLine = false;
 // After a line ran: run-time mode ends with the switch N; an error of a run-time project,
 // or the first error with N, is shown in a dialog; a project's error without N ends it.
 void AfterRunTimeLine() {
-  if (TopLevel.Startup.runTimeMode && gNoCloseForLine) {
+  if (TopLevel.Startup.runTimeMode && TopLevel.NoCloseForLine) {
     TopLevel.Startup.runTimeMode = false;
     NoteRunState(kRunIdle);
     Environment().SetRunState(kRunIdle);
   }
-  if (ErrorState.ErrorCode && (TopLevel.Startup.runTimeMode || gNoCloseForLine)) {
-    if (!(gNoCloseForLine && ErrorState.ErrorCode == kErrorStop)) {
+  if (ErrorState.ErrorCode && (TopLevel.Startup.runTimeMode || TopLevel.NoCloseForLine)) {
+    if (!(TopLevel.NoCloseForLine && ErrorState.ErrorCode == kErrorStop)) {
       platform::SystemBeep();
       ReportErrorToMainWindow(0, 0, 0);
-      if (!gNoCloseForLine) EndRunTimeProgram();
+      if (!TopLevel.NoCloseForLine) EndRunTimeProgram();
       // Shown once: the loop's own report is not made again.
       ResetAfterError();
       ClearError();
     }
   }
-  gNoCloseForLine = false;
+  TopLevel.NoCloseForLine = false;
 }
 
 void TopLevelTurn() {
@@ -209,7 +205,7 @@ void FinishStartup() {
   ClearLastErrorCode();
   TopLevel.Startup.projectName.clear();
   TextIo.InputFromFile = false;
-  gNoCloseForLine = TopLevel.Startup.noClose;
+  TopLevel.NoCloseForLine = TopLevel.Startup.noClose;
   TopLevel.SavedRootDepth = RootStackDepth();
   Evaluator.PrimitivesFirstCount = 0;
 }

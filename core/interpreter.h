@@ -20,6 +20,10 @@ struct TopLevelState {
   Value CommandLine;
   // The root-stack depth after start-up; the loop goes back to it after every error.
   int SavedRootDepth = 0;
+  // The switch N as the first line run finds it: after that line errors no longer keep
+  // the program open (the speed bar's test of the switch reads Startup.noClose, which
+  // stays).
+  bool NoCloseForLine = false;
 };
 extern TopLevelState TopLevel;
 

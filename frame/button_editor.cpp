@@ -41,11 +41,6 @@ constexpr int kCaptionMargin = 8;
 constexpr int kPreviewSide = 64;
 constexpr uint32_t kPreviewGrey = 0xFF808080;
 
-ByteString TextOf(uint16_t number) {
-  const uint8_t* t = GetText(number);
-  return t != nullptr ? ByteString(std::string(reinterpret_cast<const char*>(t))) : ByteString();
-}
-
 // A signed whole number of 16 bits, blanks around it allowed.
 bool ReadSigned(const ByteString& text, int16_t* value) {
   std::string_view s = text.view();
@@ -85,7 +80,7 @@ ButtonPictureEditor& PictureEditor() {
 class ChooserButtonDialog : public QuestionDialog {
  public:
   ChooserButtonDialog(LogoWindow* parent, ButtonEditRecord* record, Root* picture, int n)
-      : QuestionDialog(parent, "QUESTIONBUT", CaptionFor(n), TextOf(kTextButtonCaptionPrompt), &caption_, kCaptionField),
+      : QuestionDialog(parent, "QUESTIONBUT", CaptionFor(n), ProgramTexts().Text(kTextButtonCaptionPrompt), &caption_, kCaptionField),
         record_(record), picture_(picture), caption_(record->caption) {
     hiddenMode_ = record->placed && record->width == 0;
     pictureMode_ = picture->get() ? true : false;
@@ -208,7 +203,7 @@ class ChooserButtonDialog : public QuestionDialog {
 
  private:
   static ByteString CaptionFor(int n) {
-    ByteString caption = TextOf(kTextNewButtonCaption);
+    ByteString caption = ProgramTexts().Text(kTextNewButtonCaption);
     caption.push_back(' ');
     caption.appendAscii(std::to_string(n));
     return caption;

@@ -41,11 +41,6 @@ constexpr intptr_t kShiftFlag = 0x100;
 
 LogoChooserWindow* gWindow = nullptr;
 
-ByteString TextOf(uint16_t number) {
-  const uint8_t* t = GetText(number);
-  return t != nullptr ? ByteString(std::string(reinterpret_cast<const char*>(t))) : ByteString();
-}
-
 // The window's client inside its outer rectangle: a caption band or a thin border.
 struct Insets {
   int left, top, right, bottom;
@@ -184,7 +179,7 @@ LogoChooserWindow* LogoChooserWindow::Create(LogoWindow* parent, int top) {
 }
 
 bool LogoChooserWindow::Build(int top) {
-  title_ = TextOf(kButtonsTitleText);
+  title_ = ProgramTexts().Text(kButtonsTitleText);
   QWidget* parentWidget = Parent() != nullptr ? Parent()->Widget() : nullptr;
   auto* frame = new ChooserFrame(this, parentWidget);
   frame_ = frame;

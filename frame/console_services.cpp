@@ -62,7 +62,14 @@ void AboveTheEditedLine(const std::function<void()>& output) {
   }
 }
 
-ConsoleHost* gHost = nullptr;
+// The console while it is installed: the host it waits and lays out through, and the text
+// sink it replaced, for RemoveFrameConsole to put back.
+struct Installation {
+  ConsoleHost* host = nullptr;
+  bool installed = false;
+  TextSink previousSink;
+};
+Installation gInstallation;
 
 class FrameConsole : public Console {
  public:
@@ -83,7 +90,7 @@ class FrameConsole : public Console {
     return false;
   }
   void WaitMilliseconds(uint32_t ms) override {
-    if (gHost != nullptr) gHost->WaitForTimer(ms);
+    if (gInstallation.host != nullptr) gInstallation.host->WaitForTimer(ms);
   }
 
   void ClearTextWindow() override {
@@ -128,7 +135,7 @@ class FrameConsole : public Console {
   }
 
   void LeaveGraphicsLayout() override {
-    if (gHost != nullptr) gHost->LeaveGraphicsLayout();
+    if (gInstallation.host != nullptr) gInstallation.host->LeaveGraphicsLayout();
   }
 };
 
@@ -137,19 +144,16 @@ FrameConsole& TheFrameConsole() {
   return console;
 }
 
-bool gInstalled = false;
-TextSink gPreviousSink;
-
 }  // namespace
 
 void InstallFrameConsole(ConsoleHost* host) {
-  gHost = host;
-  if (gInstalled) return;
-  gInstalled = true;
+  gInstallation.host = host;
+  if (gInstallation.installed) return;
+  gInstallation.installed = true;
   SetConsole(&TheFrameConsole());
   // The evaluator's drain while a program runs.
   SetMessagePump([] { platform::pump(); });
-  gPreviousSink = SetTextSink([](const ByteString& text) {
+  gInstallation.previousSink = SetTextSink([](const ByteString& text) {
     if (LogoTextWindow* window = TheTextWindow()) AboveTheEditedLine([&] { window->Write(text); });
   });
   TheLineEditor().Services().lineEntered = [](const ByteString& line) {
@@ -159,13 +163,13 @@ void InstallFrameConsole(ConsoleHost* host) {
 }
 
 void RemoveFrameConsole() {
-  gHost = nullptr;
-  if (!gInstalled) return;
-  gInstalled = false;
+  gInstallation.host = nullptr;
+  if (!gInstallation.installed) return;
+  gInstallation.installed = false;
   SetConsole(nullptr);
   SetMessagePump(nullptr);
-  SetTextSink(std::move(gPreviousSink));
-  gPreviousSink = nullptr;
+  SetTextSink(std::move(gInstallation.previousSink));
+  gInstallation.previousSink = nullptr;
   TheLineEditor().Services().lineEntered = nullptr;
 }
 

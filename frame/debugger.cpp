@@ -23,13 +23,18 @@ constexpr uint32_t kAnimateIntervalMs = 100;
 // again where the step's output ended.
 constexpr uint8_t kAbandonLine = 26;
 
-DebugWindow* gDebugWindow = nullptr;
-uint64_t gDebugWindowSerial = 0;
+// The debugger's window, with its serial to tell whether it is still the same window.
+struct HeldWindow {
+  DebugWindow* window = nullptr;
+  uint64_t serial = 0;
+};
+HeldWindow gDebugWindow;
 
 // The window, unless it went with its owner.
 DebugWindow* Window() {
-  if (gDebugWindow != nullptr && !LogoWindow::Alive(gDebugWindow, gDebugWindowSerial)) gDebugWindow = nullptr;
-  return gDebugWindow;
+  if (gDebugWindow.window != nullptr && !LogoWindow::Alive(gDebugWindow.window, gDebugWindow.serial))
+    gDebugWindow.window = nullptr;
+  return gDebugWindow.window;
 }
 
 bool Idle() { return CurrentRunState() == kRunIdle; }
@@ -140,15 +145,14 @@ const DebugWindowActions kWindowActions = {DebugButtonClicked, CloseDebugger, To
 bool CreateDebugWindow(LogoWindow* owner) {
   DebugWindow* window = DebugWindow::Create(owner, kWindowActions);
   if (window == nullptr) return false;
-  gDebugWindow = window;
-  gDebugWindowSerial = window->Serial();
+  gDebugWindow = {window, window->Serial()};
   InstallDebuggerService(&kFrameDebugger);
   return true;
 }
 
 void RemoveDebugger() {
   InstallDebuggerService(nullptr);
-  gDebugWindow = nullptr;
+  gDebugWindow.window = nullptr;
 }
 
 DebugWindow* TheDebugWindow() { return Window(); }

@@ -81,13 +81,18 @@ class FrameInputDialogs : public InputDialogs {
   }
 };
 
-FrameDialogServices gDialogServices;
-FrameInputDialogs gInputDialogs;
-bool gInstalled = false;
-DialogServices* gPreviousDialogs = nullptr;
-InputDialogs* gPreviousInputDialogs = nullptr;
-std::function<bool()> gPreviousErrorsInDialogs;
-std::function<bool()> gPreviousMemoryWindowVisible;
+// The frame's dialogs while they are installed, with what they replaced for
+// RemoveFrameDialogs to put back.
+struct Installation {
+  FrameDialogServices dialogServices;
+  FrameInputDialogs inputDialogs;
+  bool installed = false;
+  DialogServices* previousDialogs = nullptr;
+  InputDialogs* previousInputDialogs = nullptr;
+  std::function<bool()> previousErrorsInDialogs;
+  std::function<bool()> previousMemoryWindowVisible;
+};
+Installation gInstallation;
 
 bool PageSize(PageSizeChoice* choice) {
   if (MainWindowBase() == nullptr) return false;
@@ -129,13 +134,13 @@ void SetPathTo(const ByteString& folder) {
 }  // namespace
 
 void InstallFrameDialogs() {
-  if (gInstalled) return;
-  gInstalled = true;
-  gPreviousDialogs = SetDialogServices(&gDialogServices);
-  gPreviousInputDialogs = SetInputDialogs(&gInputDialogs);
+  if (gInstallation.installed) return;
+  gInstallation.installed = true;
+  gInstallation.previousDialogs = SetDialogServices(&gInstallation.dialogServices);
+  gInstallation.previousInputDialogs = SetInputDialogs(&gInstallation.inputDialogs);
   ErrorReportHooks hooks = SetErrorReportHooks({});
-  gPreviousErrorsInDialogs = hooks.errorsInDialogs;
-  gPreviousMemoryWindowVisible = hooks.memoryWindowVisible;
+  gInstallation.previousErrorsInDialogs = hooks.errorsInDialogs;
+  gInstallation.previousMemoryWindowVisible = hooks.memoryWindowVisible;
   hooks.errorsInDialogs = [] { return LogoOptions.error == 1; };
   hooks.memoryWindowVisible = [] {
     MemoryWindowFace* memory = TheMemoryWindow();
@@ -154,13 +159,13 @@ void InstallDialogCommands() {
 }
 
 void RemoveFrameDialogs() {
-  if (!gInstalled) return;
-  gInstalled = false;
-  SetDialogServices(gPreviousDialogs);
-  SetInputDialogs(gPreviousInputDialogs);
+  if (!gInstallation.installed) return;
+  gInstallation.installed = false;
+  SetDialogServices(gInstallation.previousDialogs);
+  SetInputDialogs(gInstallation.previousInputDialogs);
   ErrorReportHooks hooks = SetErrorReportHooks({});
-  hooks.errorsInDialogs = std::move(gPreviousErrorsInDialogs);
-  hooks.memoryWindowVisible = std::move(gPreviousMemoryWindowVisible);
+  hooks.errorsInDialogs = std::move(gInstallation.previousErrorsInDialogs);
+  hooks.memoryWindowVisible = std::move(gInstallation.previousMemoryWindowVisible);
   SetErrorReportHooks(std::move(hooks));
 }
 

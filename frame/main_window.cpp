@@ -55,7 +55,6 @@
 namespace tav {
 
 LogoMainWindow* MainWindow = nullptr;
-MainFrameState MainFrame;
 
 void WindowOffsets(int* left, int* top) {
   *left = 0;
@@ -245,6 +244,7 @@ LogoMainWindow::LogoMainWindow(const FrameStartOptions& options, const ByteStrin
   className_ = ClaimNumberedName(RuntimeFolderPath(), "LogoMainWindow", &classLock_);
   BuildView();
   MainWindow = this;
+  InstallMainWindowHost(this);
   ProjectFileName.clear();
 
   PlaceOnScreen();
@@ -307,6 +307,7 @@ LogoMainWindow::~LogoMainWindow() {
   EnvironmentServices* current = SetEnvironmentServices(previousEnvironment_);
   if (current != &environment_) SetEnvironmentServices(current);
   if (MainWindow == this) MainWindow = nullptr;
+  if (TheMainWindowHost() == this) InstallMainWindowHost(nullptr);
 }
 
 void LogoMainWindow::SetupWindow() {
@@ -691,35 +692,6 @@ LogoMainWindow* InitMainWindow(LogoApplication& app, const FrameStartOptions& op
   app.AdoptMainWindow(main);
   if (main != nullptr) main->SetupWindow();
   return main;
-}
-
-LogoWindow* MainWindowBase() { return MainWindow; }
-
-MainWindowHost* TheMainWindowHost() { return MainWindow; }
-
-LogoWindow* LiveMainWindow() { return MainWindow != nullptr && !MainWindow->Destroyed() ? MainWindow : nullptr; }
-
-GraphicsArea* MainGraphicsArea() { return MainWindow != nullptr ? MainWindow->GraphWindow() : nullptr; }
-
-std::string MainWindowHelpFile() { return MainWindow != nullptr ? MainWindow->CurrentHelpFile() : std::string(); }
-
-ByteString MainWindowProjectFileName() { return MainWindow != nullptr ? MainWindow->ProjectFileName : ByteString(); }
-
-void CheckMainMenuItem(int command, bool checked) {
-  if (MainWindow != nullptr) MainWindow->Menus().main.CheckMenuItem(command, checked);
-}
-
-void EnableMainMenuItem(int command, bool enabled) {
-  if (MainWindow != nullptr) MainWindow->Menus().main.EnableMenuItem(command, enabled);
-}
-
-void MainWindowWaitForTimer(uint32_t ms) {
-  if (MainWindow != nullptr) MainWindow->WaitForTimer(ms);
-}
-
-QPoint BelowMainWindowBars() {
-  if (MainWindow == nullptr || MainWindow->ClientWidget() == nullptr) return QPoint(0, 0);
-  return MainWindow->ClientWidget()->mapToGlobal(QPoint(0, MainFrame.SpeedBarHeight));
 }
 
 }  // namespace tav

@@ -155,6 +155,8 @@ class LogoMainWindow : public LogoFrameWindow, public TextWindowHost, public Con
   void ShowMenu(MenuModel* menu) override;
   void SetLayoutCheckMarks() override;
   bool IsActiveWindow() const override;
+  void CheckMainMenuItem(int command, bool checked) override { menus_.main.CheckMenuItem(command, checked); }
+  void EnableMainMenuItem(int command, bool enabled) override { menus_.main.EnableMenuItem(command, enabled); }
   const std::string& ClassName() const { return className_; }
   const FrameStartOptions& StartOptions() const override { return options_; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main window as the windows and dialogs it makes see it: the window base that owns
 // them and the few facts of it they ask, without its whole class (frame/main_window.h),
-// whose unit includes theirs. Defined with the main window.
+// whose unit includes theirs. Answered through the host that the main window installs
+// (frame/main_window_host.h), so that they call nothing of the main window's unit.
 
 #include <QPoint>
 #include <cstdint>

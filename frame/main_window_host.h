@@ -1,11 +1,14 @@
 #pragma once
 // The main window as its own parts see it: its commands (frame/main_commands), project
 // commands (frame/project_commands), run look (frame/run_look), environment
-// (frame/frame_environment) and file services (frame/file_services). They ask the window
-// that holds them only what this face offers, without its whole class
-// (frame/main_window.h), whose unit makes or installs theirs. LogoMainWindow is the one
-// host.
+// (frame/frame_environment) and file services (frame/file_services), and, through
+// frame/main_window_handle.h, the windows and dialogs it makes. They ask the window that
+// holds them only what this face offers, without its whole class (frame/main_window.h),
+// whose unit makes or installs theirs. LogoMainWindow is the one host: it installs itself
+// here when it is made and takes itself away when it goes, so that no unit below it calls
+// into its own.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/byte_string.h"
@@ -76,6 +79,12 @@ class MainWindowHost {
   virtual void SetMenuBuilt() = 0;
   virtual bool MenuNotBuilt() const = 0;
   virtual bool IsActiveWindow() const = 0;
+  // Checks or clears, enables or disables an item of the main menu.
+  virtual void CheckMainMenuItem(int command, bool checked) = 0;
+  virtual void EnableMainMenuItem(int command, bool enabled) = 0;
+
+  // Waits with the window's timer 1, letting messages through.
+  virtual void WaitForTimer(uint32_t ms) = 0;
 
   // ---- Help ----
   // Option help: the second help file, or the first.
@@ -100,5 +109,7 @@ class MainWindowHost {
 
 // The main window while it exists, or null.
 MainWindowHost* TheMainWindowHost();
+// The main window, from its construction to its destruction; null takes it away.
+void InstallMainWindowHost(MainWindowHost* host);
 
 }  // namespace tav

@@ -34,8 +34,13 @@ constexpr char kClosedProperty[] = "LogoClosed";
 constexpr int kClosedInactive = 1;
 constexpr int kClosedActive = 2;
 
-LogoWindow* gWindowToActivate = nullptr;
-uint64_t gWindowToActivateSerial = 0;
+// The window the next idle state activates, with its serial to tell whether it is still
+// the same window.
+struct WindowToActivate {
+  LogoWindow* window = nullptr;
+  uint64_t serial = 0;
+};
+WindowToActivate gWindowToActivate;
 
 // The speed buttons the idle state offers and the running look takes away (STOP and the
 // three layouts stay).
@@ -87,11 +92,12 @@ void UndoRunningLook(MainWindowHost& main) {
   EnableButton(main, kCmdStop, false);
   RestoreHiddenWindows(main.Window());
   LogoApplication* app = Application();
-  if (gWindowToActivate != nullptr) {
-    if (LogoWindow::Alive(gWindowToActivate, gWindowToActivateSerial) && gWindowToActivate->Widget() != nullptr) {
-      gWindowToActivate->Widget()->activateWindow();
+  if (gWindowToActivate.window != nullptr) {
+    LogoWindow* window = gWindowToActivate.window;
+    if (LogoWindow::Alive(window, gWindowToActivate.serial) && window->Widget() != nullptr) {
+      window->Widget()->activateWindow();
     }
-    gWindowToActivate = nullptr;
+    gWindowToActivate.window = nullptr;
   } else if (app != nullptr && app->AcceleratorWindow() != nullptr && QApplication::activeWindow() != nullptr) {
     if (QWidget* widget = app->AcceleratorWindow()->Widget()) {
       widget->window()->raise();
@@ -190,8 +196,7 @@ void ShowRunningLook() {
 }
 
 void SetWindowToActivate(LogoWindow* window) {
-  gWindowToActivate = window;
-  gWindowToActivateSerial = window != nullptr ? window->Serial() : 0;
+  gWindowToActivate = {window, window != nullptr ? window->Serial() : 0};
 }
 
 void HideTopWindows(LogoWindow* window) {

@@ -19,6 +19,7 @@
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "graphics/box_render.h"
 #include "graphics/redraw_batch.h"
 #include "graphics/turtle_boxes.h"
@@ -36,17 +37,19 @@ struct PropertyWord {
   const char* english;
   uint16_t text;
 };
-constexpr std::array<PropertyWord, kPropertyCount> kWords = {{{"size", 250},
-                                                              {"from", 251},
-                                                              {"title", 252},
-                                                              {"frame", 253},
-                                                              {"edit", 254},
-                                                              {"bg", 255},
-                                                              {"offset", 256},
-                                                              {"margin", 257},
-                                                              {"pp", 258},
-                                                              {"asize", 259},
-                                                              {"mouse", 260}}};
+constexpr std::array<PropertyWord, kPropertyCount> kWords = {{
+    {"size", kTextBoxSizeWord},
+    {"from", kTextBoxFromWord},
+    {"title", kTextBoxTitleWord},
+    {"frame", kTextBoxFrameWord},
+    {"edit", kTextBoxEditWord},
+    {"bg", kTextBoxBgWord},
+    {"offset", kTextBoxOffsetWord},
+    {"margin", kTextBoxMarginWord},
+    {"pp", kTextBoxPpWord},
+    {"asize", kTextBoxAsizeWord},
+    {"mouse", kTextBoxMouseWord},
+}};
 constexpr size_t kSetKeyLimit = 20;
 constexpr size_t kGetKeyLimit = 30;
 

@@ -21,9 +21,9 @@
 
 namespace tav {
 
-BoxTextLayout BoxLayoutState;
-
 namespace {
+
+BoxTextLayout gLayout;
 
 constexpr int kDefaultPrintWidth = 50;
 constexpr int kLightGrey = 7, kDarkGrey = 8, kWhite = 15;
@@ -188,6 +188,8 @@ void DrawBoxParts(DeviceContext& dc, const BoxPicture& p, const BoxTextLayout& l
 
 }  // namespace
 
+const BoxTextLayout& LastBoxLayout() { return gLayout; }
+
 namespace {
 
 // Measured at the first question: measuring loads a font engine, which a session without
@@ -254,7 +256,7 @@ bool SliderValue(Value value, int32_t* out) {
 }
 
 void LayoutBoxText(Value value, Value turtle, bool countMarkers) {
-  BoxTextLayout& l = BoxLayoutState;
+  BoxTextLayout& l = gLayout;
   l.columns = BoxSizeX(turtle);
   l.rows = BoxSizeY(turtle);
   l.offset = BoxOffset(turtle);
@@ -416,7 +418,7 @@ Value RenderBoxImage(bool quick, Value turtleValue, Value recordValue) {
   const bool ranged = BoxFrom(turtle) != BoxTo(turtle);
   const int32_t number = ranged ? ClampSliderValue(turtle, record, value) : 0;
   LayoutBoxText(value, turtle, true);
-  BoxTextLayout& l = BoxLayoutState;
+  BoxTextLayout& l = gLayout;
   const bool slider = ranged && l.kind == kSliderKind;
   const bool vertical = slider && SizeSlider(l, turtle);
   SetU8(turtle, turtle::kBoxActualSize, static_cast<uint8_t>(l.columns));

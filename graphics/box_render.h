@@ -81,9 +81,10 @@ struct BoxTextLayout {
   ByteString titleText;
   ByteString text;  // the printed value, CR LF between lines
 };
-extern BoxTextLayout BoxLayoutState;
+// The layout LayoutBoxText made last; this unit keeps it.
+const BoxTextLayout& LastBoxLayout();
 
-// Prints the value by the box's kind and lays the text out into `BoxLayoutState`.
+// Prints the value by the box's kind and lays the text out into the last layout.
 // `countMarkers`: the colour markers of a kind-5 box take no room. Does not allocate.
 void LayoutBoxText(Value value, Value turtle, bool countMarkers);
 

@@ -20,10 +20,18 @@
 #include "platform/window_messages.h"
 
 namespace tav {
-
-StepDialogRecord StepDialogState;
-
 namespace {
+
+// The step dialog's state: whether it is up, and its place, kept until the main window
+// moves or is resized.
+struct StepDialogRecord {
+  uint8_t StepDialogOpen = 0;
+  // Whether the place is computed; cleared when the main window moves or is resized.
+  uint8_t StepDialogPlaced = 0;
+  int16_t StepDialogX = 0;
+  int16_t StepDialogY = 0;
+};
+StepDialogRecord StepDialogState;
 
 constexpr size_t kStepTextLength = 255;
 
@@ -128,6 +136,8 @@ class StepDialog : public LogoDialog {
 };
 
 }  // namespace
+
+bool StepDialogOpen() { return StepDialogState.StepDialogOpen != 0; }
 
 QPoint StepDialogCorner(const QRect& main, const QSize& dialog, int screenWidth, int screenHeight,
                         int speedBarHeight) {

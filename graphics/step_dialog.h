@@ -17,18 +17,8 @@
 
 namespace tav {
 
-// The step dialog's state, one record that this unit keeps (the main window clears the
-// place) and a test sets back whole (`StepDialogState = StepDialogRecord{}`).
-struct StepDialogRecord {
-  // 1 from the dialog's construction to its destruction: the main window keeps its
-  // caption active meanwhile.
-  uint8_t StepDialogOpen = 0;
-  // Whether the place is computed; cleared when the main window moves or is resized.
-  uint8_t StepDialogPlaced = 0;
-  int16_t StepDialogX = 0;
-  int16_t StepDialogY = 0;
-};
-extern StepDialogRecord StepDialogState;
+// Whether the dialog is up: from its construction to its destruction.
+bool StepDialogOpen();
 
 // Shows the step of primitive `code` with its input `number` and waits for the user. The
 // caller tests ErrorCode afterwards.

@@ -68,7 +68,7 @@ bool ServiceLayout(Value value, Value turtleValue, BoxLayout* out) {
   if (!turtleValue || !IsBox(turtleValue)) return false;
   Root turtle(turtleValue);
   LayoutBoxText(value, turtle, false);
-  const BoxTextLayout& l = BoxLayoutState;
+  const BoxTextLayout& l = LastBoxLayout();
   out->kind = BoxKindByte(turtle);
   out->hasTitle = l.title && !(IsSliderBox(turtle) && IsVerticalSlider(turtle));
   out->firstLine = l.offset;

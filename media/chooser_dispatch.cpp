@@ -432,7 +432,7 @@ bool ChooseInputFor(LogoWindow* owner, uint16_t code, ByteString* text, const Ch
 }
 
 std::vector<ChooserMenuEntry> ChooserMenuEntries(bool restricted) {
-  const auto text = [](uint16_t n) { return ByteString(std::string(reinterpret_cast<const char*>(GetText(n)))); };
+  const auto text = [](uint16_t n) { return ProgramTexts().Text(n); };
   const auto message = [](int n) { return CopyMessageText(n); };
   std::vector<ChooserMenuEntry> entries = {
       {kCodeSetPenColour, text(25)},   {kCodeSetShapeColour, text(25) + ByteString::Ascii(" 16")},

@@ -55,7 +55,7 @@ class ScreenPicker : public QWidget {
     // The pointer is followed with no button held.
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(ToQString(ByteString(std::string(reinterpret_cast<const char*>(GetText(caption))))));
+    setWindowTitle(ToQString(ProgramTexts().Text(caption)));
     setFixedSize(width, kPickerHeight);
     QWidget* outer = graph_->Widget();
     const QPoint corner = outer->mapToGlobal(QPoint(outer->width(), 0));

@@ -98,9 +98,7 @@ ByteString InputName(Value item) {
 }  // namespace
 
 ByteString InputKindLabel(int kind) {
-  const uint8_t* text = GetText(static_cast<uint16_t>(900 + kind));
-  if (text == nullptr) return ByteString();
-  ByteString label(std::string(reinterpret_cast<const char*>(text)));
+  ByteString label = ProgramTexts().Text(static_cast<uint16_t>(kInputKindTextBase + kind));
   if (label == ByteString::Ascii("@")) return ByteString();
   return label;
 }

@@ -75,11 +75,6 @@ ByteString ArgumentOf(const char* arg) {
   return FromUtf8(s);
 }
 
-ByteString TextOf(uint16_t number) {
-  const uint8_t* t = GetText(number);
-  return ByteString(std::string(reinterpret_cast<const char*>(t)));
-}
-
 // The decimal separator of the desktop's settings, unless it would read as Logo syntax.
 void ReadDecimalSeparator() {
   ByteString value = GetProfileString("intl", "sDecimal", ByteString::Ascii("."));
@@ -115,10 +110,10 @@ bool KeepPrintedText() {
 // program does not start, and says so in a box as well as on standard error. This is no
 // fault of the program, so not the internal error's ending.
 int RefuseToStart(int argc, char** argv) {
-  ByteString text = TextOf(kFatalText);
+  ByteString text = ProgramTexts().Text(kFatalText);
   std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
   platform::HostApplication qt(argc, argv);
-  ShowNotice(nullptr, text, TextOf(kTitleText));
+  ShowNotice(nullptr, text, ProgramTexts().Text(kTitleText));
   return kStartRefusedExitCode;
 }
 
@@ -183,16 +178,16 @@ int RunProgram(int argc, char** argv) {
   // shapes the main window.
   if (TopLevel.Startup.runTimeMode || TopLevel.Startup.loadOnly) ProjectFiles().noteStartupProject(TopLevel.Startup.projectName, TopLevel.Startup.loadOnly);
   {
-    ByteString title = TextOf(kTitleText).substr(0, kApplicationTitleLimit);
+    ByteString title = ProgramTexts().Text(kTitleText).substr(0, kApplicationTitleLimit);
     std::unique_ptr<LogoApplication> app = LogoApplication::Create("tavrino", title, TopLevel.Startup.singleInstance);
     try {
-      if (!app) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!app) FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
       LogoMainWindow* main = InitMainWindow(*app, FrameOptionsOf(TopLevel.Startup));
-      if (!main) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!main) FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
       InstallFrameConsole(main);
       InstallFrameDesktop();
       InstallFrameLibraryHost();
-      if (!InitInterpreter()) FatalError(ToUtf8(TextOf(kFatalText)));
+      if (!InitInterpreter()) FatalError(ToUtf8(ProgramTexts().Text(kFatalText)));
       InitItemWindowDefaults();
       InitVideoUnit();
       RunStartupFile();

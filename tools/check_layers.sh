@@ -10,7 +10,9 @@
 #     layer, and tavpaint's rooms only it, the shared pictures and the rooms below them);
 #   - the interpreter declares no class of a folder above it but LogoWindow;
 #   - the libraries of the shared pictures and of tavpaint link only what they may;
-#   - no new mutable global in a header (tools/extern_globals.txt);
+#   - no new mutable global in a header (tools/extern_globals.txt), nor new mutable state
+#     at a unit's file scope or in a function's static that it hands out
+#     (tools/unit_state.txt);
 #   - the error state's fields are written only by its owners;
 #   - the rules the bullets state between single units (one unit reaches another only
 #     through a face or a hook: "The units' own rules" below);
@@ -250,6 +252,27 @@ check_extern_globals() {
     "$list: \"%s\" is declared no more; remove its line"
 }
 check_extern_globals
+
+# Nor may a unit keep new mutable state of its own outside a record: every variable at
+# file scope that is no constant, and every function that hands out a mutable reference to
+# a static of its own (tools/mutable_state.pl finds both), is listed in
+# tools/unit_state.txt, a list that may only shrink like the one above. The definitions of
+# the headers' globals are that list's, not this one's.
+check_unit_state() {
+  local list=tools/unit_state.txt
+  [ -f "$list" ] || { fail "$list is missing"; return; }
+  local allowed found declared
+  allowed=$(grep -v '^#' "$list" | sed '/^[[:space:]]*$/d' | sort)
+  declared=" $(extern_globals_in_headers | sed 's/.*: //' | sort -u | tr '\n' ' ') "
+  found=$(find "${tops[@]}" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 perl tools/mutable_state.pl |
+          while IFS= read -r line; do
+            [[ $line == "global "*.cpp:* && $declared == *" ${line##*: } "* ]] || echo "$line"
+          done | sort)
+  fail_on_differences "$found" "$allowed" \
+    "%s: new mutable state of a unit; keep it in its subsystem's record (the list $list may only shrink)" \
+    "$list: \"%s\" is there no more; remove its line"
+}
+check_unit_state
 
 # The error state (core/heap/error_state.h) changes through its named operations: only
 # they and the evaluator's error path, which moves an error into the last error's fields,

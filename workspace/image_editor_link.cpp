@@ -84,7 +84,7 @@ void ImageEditorLink::Close() {
 
 bool ImageEditorLink::FindProgram(std::string* path) {
   for (uint16_t text : {uint16_t{kTextImageEditorProgram}, uint16_t{0}}) {
-    ByteString name = ByteString(std::string(reinterpret_cast<const char*>(GetText(text))));
+    ByteString name = ProgramTexts().Text(text);
     name = name.substr(0, kProgramNameLimit);
     if (programName_.empty() || !IsBlankName(name)) programName_ = name;
     if (IsBlankName(name)) continue;

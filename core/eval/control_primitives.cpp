@@ -693,9 +693,11 @@ bool LoopGoesOn(EvalLevel& L, Value f) {
 }  // namespace
 
 Next EndLoopFrame(EvalLevel& L) {
+  // The poll lets messages through, and a notification's list run then allocates: the
+  // frame may have moved, so it is read after.
+  if (PollKeyboard()) RaiseError();
   Value f = gHeap.stacks.opStack;
   uint16_t code = FCode(f);
-  if (PollKeyboard()) RaiseError();
   bool again = code == kFrameWaitUntil ? WaitUntilGoesOn(L, f)
                : code == kFrameAsk     ? EachGoesOn(L, f)
                                        : LoopGoesOn(L, f);

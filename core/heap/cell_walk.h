@@ -1,6 +1,6 @@
 #pragma once
 // The walk over cells that the collector and the heap check share: the size of a cell and
-// its reference fields, read from the raw bytes of a region.
+// its reference fields (one table, kCellRefs), read from the raw bytes of a region.
 //
 // Invariants:
 // - A cell's size follows from its tag alone, but for words (header and capacity) and
@@ -10,9 +10,12 @@
 //   decides where the survivors of a copy lie, so every walk uses this one.
 // - A tag above kTagPhase is internal error 1 wherever a walk meets it.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
+#include <utility>
 
 #include "core/codes/error_numbers.h"
 #include "core/heap/cell_layout.h"
@@ -51,15 +54,103 @@ static_assert(turtle::kSize < 256);
   return kFixedCellSize[tag];
 }
 
+// Who holds references, and how the heap keeps track of them, by the kind of cell.
+enum class RefHolder : uint8_t {
+  kNone,  // no references: a forwarded cell, a phase
+  // A list cell, joined word or saved binding: a reference into an older region is noted
+  // for that region (region_notes.h), and its fields change only through SetRef and its
+  // kin, which mark the cell's region written.
+  kCell,
+  // An operand cell or frame: as a cell, and it may point into a younger region once it is
+  // known as written. ForEachScannedRef leaves its fields out, ForEachCollectedRef not.
+  kStackCell,
+  // A word: only an image holds references, one a phase just after its header, which the
+  // walks add (the table's row has none); they are noted as a cell's, but a write of one
+  // does not always mark its region written.
+  kImage,
+  // A name record: it lies in a name region, and the references of each name region into
+  // each cell region are counted and listed (core/heap/heap_state.h).
+  kNameRecord,
+  // A turtle: a root of its own, which may point anywhere; a copy is scanned only for its
+  // link to the next turtle (kOwnRootFields below).
+  kOwnRoot,
+};
+
+// The reference fields at fixed offsets of one kind of cell, in the order the collector
+// follows them, and their holder.
+struct CellRefs {
+  RefHolder holder;
+  uint8_t count;
+  unsigned fields[6];
+};
+
+// The one table of which fields of a cell are references, by tag. The walks below, the
+// collector's scan of its copies, the notes between regions and the heap's check all read
+// it; the order of a row's fields decides where the survivors of a copy lie.
+constexpr CellRefs kCellRefs[kTagPhase + 1] = {
+    /* kTagList */ {RefHolder::kCell, 2, {list_cell::kElement, list_cell::kNext}},
+    /* kTagWord */ {RefHolder::kImage, 0, {}},
+    /* kTagJoinedWord */ {RefHolder::kCell, 1, {joined_word::kRest}},
+    /* kTagForwarded */ {RefHolder::kNone, 0, {}},
+    /* kTagNameRecord */
+    {RefHolder::kNameRecord, 4, {name_record::kName, name_record::kValue, name_record::kProcedure, name_record::kProperties}},
+    /* kTagOperand */ {RefHolder::kStackCell, 2, {operand_cell::kValue, operand_cell::kNext}},
+    /* kTagFrame */
+    {RefHolder::kStackCell, 6,
+     {frame::kBindings, frame::kSubject, frame::kSavedLines, frame::kSavedStack, frame::kNext, frame::kSavedValue}},
+    /* kTagSavedBinding */
+    {RefHolder::kCell, 3, {saved_binding::kName, saved_binding::kOldValue, saved_binding::kNext}},
+    /* kTagTurtle */ {RefHolder::kOwnRoot, 1, {turtle::kNext}},
+    /* kTagPhase */ {RefHolder::kNone, 0, {}},
+};
+
+// Every field lies inside its cell, and the rows know their own counts.
+constexpr bool RefFieldsFit() {
+  for (unsigned tag = 0; tag <= kTagPhase; ++tag) {
+    const CellRefs& row = kCellRefs[tag];
+    if (row.count > std::size(row.fields)) return false;
+    for (unsigned i = 0; i < row.count; ++i)
+      if (kFixedCellSize[tag] == 0 || row.fields[i] + 4u > kFixedCellSize[tag]) return false;
+  }
+  return true;
+}
+static_assert(RefFieldsFit());
+
+// The kinds of cell (a bit each, by tag) whose holder is one of those given.
+template <RefHolder... kHolders>
+constexpr uint32_t KindsHolding() {
+  uint32_t kinds = 0;
+  for (unsigned tag = 0; tag <= kTagPhase; ++tag)
+    if (((kCellRefs[tag].holder == kHolders) || ...)) kinds |= 1u << tag;
+  return kinds;
+}
+
+// Calls fn(offset) for each reference field of the row of kTag, unrolled.
+template <uint8_t kTag, class Fn, size_t... I>
+[[gnu::always_inline]] inline void ForEachTableField(Fn& fn, std::index_sequence<I...>) {
+  (fn(kCellRefs[kTag].fields[I]), ...);
+}
+template <uint8_t kTag, class Fn>
+[[gnu::always_inline]] inline void ForEachTableField(Fn& fn) {
+  ForEachTableField<kTag>(fn, std::make_index_sequence<kCellRefs[kTag].count>{});
+}
+
+// The fields of the row of kTag, for a loop over them.
+template <uint8_t kTag>
+constexpr std::span<const unsigned> TableFields() {
+  return std::span<const unsigned>(kCellRefs[kTag].fields, kCellRefs[kTag].count);
+}
+
 // Calls fn(offset) for every reference field of the cell, in the order the collector
 // follows them; operand cells' and frames' only with kStackCells.
+template <bool kStackCells, uint8_t kTag, class Fn>
+[[gnu::always_inline]] inline void ForEachFieldOfKind(Fn& fn) {
+  if constexpr (kStackCells || kCellRefs[kTag].holder != RefHolder::kStackCell) ForEachTableField<kTag>(fn);
+}
 template <bool kStackCells, class Fn>
 [[gnu::always_inline]] inline void ForEachRefField(const uint8_t* p, Fn fn) {
   switch (p[0]) {
-    case kTagList:
-      fn(list_cell::kElement);
-      fn(list_cell::kNext);
-      break;
+    case kTagList: ForEachFieldOfKind<kStackCells, kTagList>(fn); break;
     case kTagWord: {
       uint8_t subtype = p[word_node::kSubtype];
       if (subtype > kWordImage) {
@@ -68,35 +159,12 @@ template <bool kStackCells, class Fn>
       }
       break;
     }
-    case kTagJoinedWord: fn(joined_word::kRest); break;
-    case kTagNameRecord:
-      fn(name_record::kName);
-      fn(name_record::kValue);
-      fn(name_record::kProcedure);
-      fn(name_record::kProperties);
-      break;
-    case kTagSavedBinding:
-      fn(saved_binding::kName);
-      fn(saved_binding::kOldValue);
-      fn(saved_binding::kNext);
-      break;
-    case kTagTurtle: fn(turtle::kNext); break;
-    case kTagOperand:
-      if constexpr (kStackCells) {
-        fn(operand_cell::kValue);
-        fn(operand_cell::kNext);
-      }
-      break;
-    case kTagFrame:
-      if constexpr (kStackCells) {
-        fn(frame::kBindings);
-        fn(frame::kSubject);
-        fn(frame::kSavedLines);
-        fn(frame::kSavedStack);
-        fn(frame::kNext);
-        fn(frame::kSavedValue);
-      }
-      break;
+    case kTagJoinedWord: ForEachFieldOfKind<kStackCells, kTagJoinedWord>(fn); break;
+    case kTagNameRecord: ForEachFieldOfKind<kStackCells, kTagNameRecord>(fn); break;
+    case kTagSavedBinding: ForEachFieldOfKind<kStackCells, kTagSavedBinding>(fn); break;
+    case kTagTurtle: ForEachFieldOfKind<kStackCells, kTagTurtle>(fn); break;
+    case kTagOperand: ForEachFieldOfKind<kStackCells, kTagOperand>(fn); break;
+    case kTagFrame: ForEachFieldOfKind<kStackCells, kTagFrame>(fn); break;
     case kTagPhase: break;
     default: InternalError(kInternalBadCellTag);
   }
@@ -117,13 +185,11 @@ void ForEachCollectedRef(const uint8_t* p, Fn fn) {
 
 // The reference fields of a cell that is a root of its own (a turtle: core/heap/roots.h),
 // in the order the collector forwards them at every collection; the last links the cell to
-// the next of its chain. A turtle copied is scanned only for its link, as any other cell.
+// the next of its chain. A turtle copied is scanned only for its link, its row of the
+// table.
 constexpr unsigned kOwnRootFields[] = {turtle::kShape, turtle::kTintCache, turtle::kNextTold, turtle::kNext};
 constexpr unsigned kOwnRootLink = turtle::kNext;
 static_assert(kOwnRootFields[std::size(kOwnRootFields) - 1] == kOwnRootLink);
-
-// The reference fields of a name record.
-constexpr unsigned kNameRecordRefFields[] = {name_record::kName, name_record::kValue,
-                                             name_record::kProcedure, name_record::kProperties};
+static_assert(kCellRefs[kTagTurtle].count == 1 && kCellRefs[kTagTurtle].fields[0] == kOwnRootLink);
 
 }  // namespace tav::heap_detail

@@ -297,7 +297,7 @@ void ForwardNameRecords() {
         P == Pass::kCopy && gHeap.notes.nameRecordsInto[gHeap.regions.collection.toSel].empty();
     for (uint32_t record : records) {
       uint8_t* p = MemOf(record);
-      for (unsigned field : kNameRecordRefFields)
+      for (unsigned field : TableFields<kTagNameRecord>())
         if ((Rd32(p + field) >> 16) == gHeap.regions.collection.fromSel) ForwardField<P>(p, field);
       if constexpr (P == Pass::kCopy)
         if (!takeList) NoteNameRecordInto(record, gHeap.regions.collection.toSel);
@@ -314,8 +314,7 @@ void ForwardNameRecords() {
 
 // The kinds of cell whose reference fields change only through SetRef and its kin, which
 // mark the cell's region written; a word listed among the younger cells is an image.
-constexpr uint32_t kKindsMarkingWrites = 1u << kTagList | 1u << kTagJoinedWord | 1u << kTagOperand |
-                                         1u << kTagFrame | 1u << kTagSavedBinding;
+constexpr uint32_t kKindsMarkingWrites = KindsHolding<RefHolder::kCell, RefHolder::kStackCell>();
 
 // Whether the check's walk of the younger cells that refer into `r` would meet what it
 // met the last time it remembered (see Region::incomingCheck): the same lists, none of
@@ -518,35 +517,29 @@ void ScanCopies(Region* d, uint32_t scan) {
   while (P == Pass::kCheckCells ? scan < gSame.end && gSame.ok : scan < d->used) {
     uint8_t* p = toMem + scan;
     const uint16_t here = static_cast<uint16_t>(scan);
+    // The frequent kinds of a fixed size: their fields unrolled from the table, each scan
+    // of a field inlined.
+    auto field = [&](unsigned off) __attribute__((always_inline)) { ScanField<P, kMap>(st, p, off, here); };
     switch (p[0]) {
       case kTagList:
-        ScanField<P, kMap>(st, p, list_cell::kElement, here);
-        ScanField<P, kMap>(st, p, list_cell::kNext, here);
-        scan += list_cell::kSize;
+        ForEachTableField<kTagList>(field);
+        scan += kFixedCellSize[kTagList];
         break;
       case kTagOperand:
-        ScanField<P, kMap>(st, p, operand_cell::kValue, here);
-        ScanField<P, kMap>(st, p, operand_cell::kNext, here);
-        scan += operand_cell::kSize;
+        ForEachTableField<kTagOperand>(field);
+        scan += kFixedCellSize[kTagOperand];
         break;
       case kTagFrame:
-        ScanField<P, kMap>(st, p, frame::kBindings, here);
-        ScanField<P, kMap>(st, p, frame::kSubject, here);
-        ScanField<P, kMap>(st, p, frame::kSavedLines, here);
-        ScanField<P, kMap>(st, p, frame::kSavedStack, here);
-        ScanField<P, kMap>(st, p, frame::kNext, here);
-        ScanField<P, kMap>(st, p, frame::kSavedValue, here);
-        scan += frame::kSize;
+        ForEachTableField<kTagFrame>(field);
+        scan += kFixedCellSize[kTagFrame];
         break;
       case kTagSavedBinding:
-        ScanField<P, kMap>(st, p, saved_binding::kName, here);
-        ScanField<P, kMap>(st, p, saved_binding::kOldValue, here);
-        ScanField<P, kMap>(st, p, saved_binding::kNext, here);
-        scan += saved_binding::kSize;
+        ForEachTableField<kTagSavedBinding>(field);
+        scan += kFixedCellSize[kTagSavedBinding];
         break;
       case kTagJoinedWord:
-        ScanField<P, kMap>(st, p, joined_word::kRest, here);
-        scan += joined_word::kSize;
+        ForEachTableField<kTagJoinedWord>(field);
+        scan += kFixedCellSize[kTagJoinedWord];
         break;
       case kTagWord:
         if (p[word_node::kSubtype] <= kWordImage) {

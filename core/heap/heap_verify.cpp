@@ -73,7 +73,9 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
     ForEachCollectedRef(p, [&](unsigned field) {
       uint32_t raw = Rd32(p + field);
       if (!raw) return;
-      if (!isNameRegion && tag != kTagTurtle && gHeap.selectors.regionNumber[raw >> 16] < r->number && !listedIn(raw))
+      const RefHolder holder = kCellRefs[tag].holder;
+      if (!isNameRegion && holder != RefHolder::kOwnRoot && gHeap.selectors.regionNumber[raw >> 16] < r->number &&
+          !listedIn(raw))
         InternalError(kInternalHeapCheckFailed);
       const Block& b = gHeap.host.blocks[raw >> 16];
       if (!b.region || (raw & 0xFFFF) >= b.region->used) InternalError(kInternalHeapCheckFailed);
@@ -82,8 +84,8 @@ void CheckRegionCells(const Region* r, bool isNameRegion, const std::vector<int>
       if (b.region->kind & kNameRegionKind) return;
       // Turtles are roots of their own, so they may point anywhere; an operand cell or
       // frame points to a younger cell only when it is known as written.
-      bool mayPointYounger = tag == kTagTurtle || ((tag == kTagFrame || tag == kTagOperand) &&
-                                                   gHeap.regions.written.count((uint32_t(r->block) << 16) | off));
+      bool mayPointYounger = holder == RefHolder::kOwnRoot ||
+                             (holder == RefHolder::kStackCell && gHeap.regions.written.count((uint32_t(r->block) << 16) | off));
       if (!isNameRegion && !mayPointYounger && age[raw >> 16] < age[r->block]) InternalError(kInternalHeapCheckFailed);
     });
     off += CellSize(p);
@@ -116,7 +118,7 @@ void CheckNameRecordLists() {
   for (Region* r = gHeap.regions.nameRegions; r; r = r->older) {
     uint8_t* mem = gHeap.selectors.blockMem[r->block];
     for (uint32_t off = 0; off < r->used; off += name_record::kSize)
-      for (unsigned field : kNameRecordRefFields) {
+      for (unsigned field : TableFields<kTagNameRecord>()) {
         uint32_t sel = Rd32(mem + off + field) >> 16;
         if (gHeap.selectors.regionNumber[sel] == kNoRegion) continue;
         uint64_t key = (uint64_t{sel} << 32) | (uint32_t(r->block) << 16) | off;

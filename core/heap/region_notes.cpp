@@ -62,7 +62,7 @@ void TidyNameRecordList(uint16_t sel) {
   list.erase(std::remove_if(list.begin(), list.end(),
                             [sel](uint32_t record) {
                               const uint8_t* p = gHeap.selectors.blockMem[record >> 16] + (record & 0xFFFF);
-                              for (unsigned field : kNameRecordRefFields)
+                              for (unsigned field : TableFields<kTagNameRecord>())
                                 if ((Rd32(p + field) >> 16) == sel) return false;
                               return true;
                             }),
@@ -145,6 +145,10 @@ namespace {
 [[gnu::noinline]] void NoteNewCrossRegionRef(Value cell, uint32_t raw, NotedCell& noted) {
   uint8_t* p = CellPtr(cell);
   uint16_t target = gHeap.selectors.regionNumber[raw >> 16], here = gHeap.selectors.regionNumber[cell.selector()];
+  // The kinds whose references are noted, by their holders in kCellRefs (cell_walk.h); name
+  // records and turtles keep theirs apart. This path runs at every new write of a reference
+  // across regions, where a switch costs least; its case labels are the table's, as the
+  // assertions after the function hold.
   switch (p[0]) {
     case kTagFrame:
     case kTagOperand:
@@ -163,6 +167,10 @@ namespace {
     default: break;
   }
 }
+static_assert(KindsHolding<RefHolder::kStackCell>() == (1u << kTagFrame | 1u << kTagOperand));
+static_assert(KindsHolding<RefHolder::kCell, RefHolder::kStackCell, RefHolder::kImage>() ==
+              (1u << kTagFrame | 1u << kTagOperand | 1u << kTagList | 1u << kTagWord | 1u << kTagJoinedWord |
+               1u << kTagSavedBinding));
 
 }  // namespace
 }  // namespace heap_detail

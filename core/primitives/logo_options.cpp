@@ -27,14 +27,16 @@
 #include "core/syntax/printer.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/texts/numbered_texts.h"
+#include "core/texts/text_names.h"
 #include "platform/ini_file.h"
 
 namespace tav {
 
 LogoOptionValues LogoOptions;
-OptionStateRecord OptionState;
 
 namespace {
+
+OptionStateRecord gOptionState;
 
 constexpr size_t kOptionNameLimit = 80;
 
@@ -52,40 +54,40 @@ struct OptionRow {
 
 constexpr int16_t kNotNumeric = 1;  // min 1 > max 0
 constexpr std::array<OptionRow, 35> kOptions = {{
-    {LogoOption::Error, 502, "error", nullptr, 0, 1, true},
-    {LogoOption::Version, 503, "version", nullptr, 0, 1, true},
-    {LogoOption::Help, 505, "help", nullptr, 0, 1, true},
-    {LogoOption::Autopath, 508, "autopath", nullptr, 0, 1, true},
-    {LogoOption::Highlight, 506, "highlight", nullptr, 0, 1, true},
-    {LogoOption::Indent, 507, "indent", nullptr, 0, 1, true},
-    {LogoOption::Picker, 504, "picker", nullptr, kNotNumeric, 0, true},
-    {LogoOption::HideProblems, 509, "hideproblems", nullptr, 0, 1, true},
-    {LogoOption::CodedSave, 510, "codedsave", nullptr, 0, 1, true},
-    {LogoOption::RightClicks, 511, "rightclicks", nullptr, 0, 1, true},
-    {LogoOption::FunctionKeys, 517, "fkeys", nullptr, 0, 12, true},
+    {LogoOption::Error, kTextOptionError, "error", nullptr, 0, 1, true},
+    {LogoOption::Version, kTextOptionVersion, "version", nullptr, 0, 1, true},
+    {LogoOption::Help, kTextOptionHelp, "help", nullptr, 0, 1, true},
+    {LogoOption::Autopath, kTextOptionAutopath, "autopath", nullptr, 0, 1, true},
+    {LogoOption::Highlight, kTextOptionHighlight, "highlight", nullptr, 0, 1, true},
+    {LogoOption::Indent, kTextOptionIndent, "indent", nullptr, 0, 1, true},
+    {LogoOption::Picker, kTextOptionPicker, "picker", nullptr, kNotNumeric, 0, true},
+    {LogoOption::HideProblems, kTextOptionHideProblems, "hideproblems", nullptr, 0, 1, true},
+    {LogoOption::CodedSave, kTextOptionCodedSave, "codedsave", nullptr, 0, 1, true},
+    {LogoOption::RightClicks, kTextOptionRightClicks, "rightclicks", nullptr, 0, 1, true},
+    {LogoOption::FunctionKeys, kTextOptionFunctionKeys, "fkeys", nullptr, 0, 12, true},
     {LogoOption::Primitives, 0, "primitives", nullptr, 0, 1, true},
-    {LogoOption::Secret, 512, "secret", nullptr, kNotNumeric, 0, true},
-    {LogoOption::Print, 513, "print", nullptr, 0, 1, true},
-    {LogoOption::Stepping, 515, "stepping", nullptr, 0, 1, true},
-    {LogoOption::Decimal, 514, "decimal", nullptr, kNotNumeric, 0, true},
-    {LogoOption::Case, 196, "case", nullptr, 0, 1, true},
-    {LogoOption::Save16, 516, "save16", nullptr, 0, 1, true},
-    {LogoOption::MaxBmpColourBits, 190, "maxbmpcolourbits", "maxbmpcolorbits", -24, 24, true},
-    {LogoOption::MaxImageColourBits, 3011, "maximagecolourbits", "maximagecolorbits", -24, 24, true},
-    {LogoOption::CompressBmp, 191, "compressbmp", nullptr, 0, 1, true},
-    {LogoOption::KeepPalette, 192, "keeppalette", nullptr, 0, 1, true},
-    {LogoOption::Save, 193, "save", nullptr, 0, 1, true},
-    {LogoOption::Sound, 194, "sound", nullptr, 0, 1, true},
-    {LogoOption::Beep, 195, "beep", nullptr, 0, 1, true},
-    {LogoOption::Format, 3008, "format", nullptr, 0, 1, true},
-    {LogoOption::ShowTurtle, 3009, "showturtle", nullptr, 0, 1, true},
-    {LogoOption::Polygon, 3010, "polygon", nullptr, 0, 1, true},
+    {LogoOption::Secret, kTextOptionSecret, "secret", nullptr, kNotNumeric, 0, true},
+    {LogoOption::Print, kTextOptionPrint, "print", nullptr, 0, 1, true},
+    {LogoOption::Stepping, kTextOptionStepping, "stepping", nullptr, 0, 1, true},
+    {LogoOption::Decimal, kTextOptionDecimal, "decimal", nullptr, kNotNumeric, 0, true},
+    {LogoOption::Case, kTextOptionCase, "case", nullptr, 0, 1, true},
+    {LogoOption::Save16, kTextOptionSave16, "save16", nullptr, 0, 1, true},
+    {LogoOption::MaxBmpColourBits, kTextOptionMaxBmpColourBits, "maxbmpcolourbits", "maxbmpcolorbits", -24, 24, true},
+    {LogoOption::MaxImageColourBits, kTextOptionMaxImageColourBits, "maximagecolourbits", "maximagecolorbits", -24, 24, true},
+    {LogoOption::CompressBmp, kTextOptionCompressBmp, "compressbmp", nullptr, 0, 1, true},
+    {LogoOption::KeepPalette, kTextOptionKeepPalette, "keeppalette", nullptr, 0, 1, true},
+    {LogoOption::Save, kTextOptionSave, "save", nullptr, 0, 1, true},
+    {LogoOption::Sound, kTextOptionSound, "sound", nullptr, 0, 1, true},
+    {LogoOption::Beep, kTextOptionBeep, "beep", nullptr, 0, 1, true},
+    {LogoOption::Format, kTextOptionFormat, "format", nullptr, 0, 1, true},
+    {LogoOption::ShowTurtle, kTextOptionShowTurtle, "showturtle", nullptr, 0, 1, true},
+    {LogoOption::Polygon, kTextOptionPolygon, "polygon", nullptr, 0, 1, true},
     {LogoOption::CorrectBmp, 0, "correctbmp", nullptr, 0, 1, true},
     {LogoOption::TrueTypeCharset, 0, "ttcharset", nullptr, 0, 255, true},
     {LogoOption::TryAltFonts, 0, "tryaltfonts", nullptr, 0, 1, true},
     {LogoOption::About, 0, "about", nullptr, kNotNumeric, 0, false},
-    {LogoOption::ColourBits, 3012, "colorbits", "colourbits", kNotNumeric, 0, false},
-    {LogoOption::Palette, 3013, "palette", nullptr, kNotNumeric, 0, false},
+    {LogoOption::ColourBits, kTextOptionColourBits, "colorbits", "colourbits", kNotNumeric, 0, false},
+    {LogoOption::Palette, kTextOptionPalette, "palette", nullptr, kNotNumeric, 0, false},
     {LogoOption::State, 0, "state", nullptr, kNotNumeric, 0, false},
 }};
 
@@ -166,7 +168,7 @@ bool SetDecimal(Value v) {
     return false;
   }
   DataOptions.DecimalSeparator = c;
-  OptionState.DecimalSetByUser = true;
+  gOptionState.DecimalSetByUser = true;
   return true;
 }
 
@@ -177,7 +179,7 @@ bool SetColourDepth(Value v, int32_t depth, uint8_t* bits, uint8_t flag) {
     return false;
   }
   *bits = static_cast<uint8_t>(magnitude);
-  OptionState.ColourDepthFlags = depth < 0 ? (OptionState.ColourDepthFlags | flag) : (OptionState.ColourDepthFlags & ~flag);
+  gOptionState.ColourDepthFlags = depth < 0 ? (gOptionState.ColourDepthFlags | flag) : (gOptionState.ColourDepthFlags & ~flag);
   return true;
 }
 
@@ -248,7 +250,7 @@ Value OptionValue(LogoOption option) {
     case LogoOption::About: environment.ShowAboutBox(); return Value();
     case LogoOption::ColourBits: return IntegerWord(environment.ScreenColourBits());
     case LogoOption::Palette: return IntegerWord(environment.PaletteDisplay() ? 1 : 0);
-    case LogoOption::State: return IntegerWord(CurrentRunState() == kRunStarting ? OptionState.StartStatus : 0);
+    case LogoOption::State: return IntegerWord(CurrentRunState() == kRunStarting ? gOptionState.StartStatus : 0);
     default: break;
   }
   uint8_t* byte = PlainOption(option);
@@ -257,11 +259,15 @@ Value OptionValue(LogoOption option) {
 
 }  // namespace
 
+const OptionStateRecord& OptionState() { return gOptionState; }
+
+void SetStartStatus(uint8_t status) { gOptionState.StartStatus = status; }
+
 void ResetLogoOptions() {
   LogoOptions = LogoOptionValues{};
   Definitions.PrimitivesRedefinable = 0;
-  OptionState.ColourDepthFlags = 0;
-  OptionState.StartStatus = 24;
+  gOptionState.ColourDepthFlags = 0;
+  gOptionState.StartStatus = 24;
   ReadDecimalSeparator();
 }
 
@@ -336,7 +342,7 @@ void ReadDecimalSeparator() {
   ByteString value = GetProfileString("intl", "sDecimal", ByteString());
   uint8_t c = value.empty() ? 0 : value[0];
   DataOptions.DecimalSeparator = IsDecimalSeparatorAllowed(c) ? c : '.';
-  OptionState.DecimalSetByUser = false;
+  gOptionState.DecimalSetByUser = false;
 }
 
 }  // namespace tav

@@ -56,8 +56,7 @@ struct LogoOptionValues {
 };
 extern LogoOptionValues LogoOptions;
 
-// What the option primitives keep besides the options, one record that a test sets back
-// whole (`OptionState = OptionStateRecord{}`).
+// What the option primitives keep besides the options, one record of this unit's.
 struct OptionStateRecord {
   // Bit 0: "maxbmpcolourbits" was last set negative; bit 1: "maximagecolourbits" was.
   // The writers of BMP and image files read them.
@@ -67,7 +66,9 @@ struct OptionStateRecord {
   // reset.
   uint8_t StartStatus = 24;
 };
-extern OptionStateRecord OptionState;
+const OptionStateRecord& OptionState();
+// What `logo "state` reports from now on while the program starts (the reset's 8).
+void SetStartStatus(uint8_t status);
 
 // Errors of `setlogo`.
 

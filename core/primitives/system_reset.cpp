@@ -78,7 +78,7 @@ void ResetSystem(bool full) {
   ResetLineOrigin();
 
   environment.SetRunState(kRunStarting);
-  OptionState.StartStatus = kStatusAfterReset;
+  SetStartStatus(kStatusAfterReset);
   RunStartupSourceFile();
 
   CurrentProject.ProjectName.clear();

@@ -42,83 +42,114 @@ const ByteString& ContinuedDefinitionPrompt() {
   return prompt;
 }
 
-// Whether nothing but blanks is left of the current line.
-bool RestIsBlank() {
-  for (size_t i = LineReader.LinePosition; i <= LineReader.LineBuffer.size(); ++i) {
-    uint8_t c = LineReader.LineBuffer[i - 1];
+// Whether nothing but blanks is left of the line from the 1-based `position` on.
+bool RestIsBlank(const ByteString& line, size_t position) {
+  for (size_t i = position; i <= line.size(); ++i) {
+    uint8_t c = line[i - 1];
     if (c == 0) break;
     if (c != ' ') return false;
   }
   return true;
 }
 
-bool ReadInputFileLine() {
+bool ReadInputFileLine(ByteString& line) {
   if (!gInputFile) return false;
-  ByteString line;
+  ByteString read;
   // The reader takes at most the first 9999 characters of a line; the rest is passed
   // while reading, so that a file without line ends costs no more memory than a line.
-  if (!gInputFile->reader.ReadLine(&line, kParseLineLimit)) return false;
-  if (line.size() == kParseLineLimit) gInputFile->reader.SkipRestOfLine();
-  LineReader.LineBuffer = std::move(line);
+  if (!gInputFile->reader.ReadLine(&read, kParseLineLimit)) return false;
+  if (read.size() == kParseLineLimit) gInputFile->reader.SkipRestOfLine();
+  line = std::move(read);
   return true;
 }
 
 // The next line of the input file, or at its end the end of an open definition.
-size_t InputFileLine() {
-  if (TextIo.InputFileEnded || !ReadInputFileLine()) {
-    LineReader.LineFromFile = false;
+size_t InputFileLine(ByteString& line, bool& fromFile) {
+  if (TextIo.InputFileEnded || !ReadInputFileLine(line)) {
+    fromFile = false;
     if (Definitions.DefiningProcedure) {
-      LineReader.LineBuffer = Keywords.EndWord;
+      line = Keywords.EndWord;
       TextIo.SubstitutedLine = true;
     } else {
       TextIo.InputFileEnded = true;
-      LineReader.LineBuffer.clear();
+      line.clear();
     }
     return 1;
   }
-  LineReader.LineFromFile = true;
+  fromFile = true;
   return 1;
 }
 
-size_t DefinitionLine(bool continuation) {
-  if (continuation && !RestIsBlank()) return LineReader.LinePosition;
-  LineReader.LineBuffer = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
-                            : EditCommandLine(ByteString::Ascii("> "), true, true);
+size_t DefinitionLine(bool continuation, size_t position, ByteString& line) {
+  if (continuation && !RestIsBlank(line, position)) return position;
+  line = continuation ? EditCommandLine(ContinuedDefinitionPrompt(), false, true)
+                      : EditCommandLine(ByteString::Ascii("> "), true, true);
   return 1;
 }
 
-size_t TypedLine(bool continuation) {
-  size_t position = continuation && !RestIsBlank() ? LineReader.LinePosition : 1;
+size_t TypedLine(bool continuation, size_t position, ByteString& line) {
+  const size_t start = continuation && !RestIsBlank(line, position) ? position : 1;
   EnvironmentServices& environment = Environment();
   if (environment.RunTimeMode() || environment.LoadOnlyMode()) {
     // Nothing is typed: a project runs by itself.
     if (CurrentRunState() == kRunTimeMode) {
-      LineReader.LineBuffer = EditCommandLine(ByteString(), true, true);
+      line = EditCommandLine(ByteString(), true, true);
     } else {
-      LineReader.LineBuffer.clear();
+      line.clear();
     }
     return 1;
   }
-  if (position == 1) {
+  if (start == 1) {
     ByteString prompt = continuation ? ByteString::Ascii("~") + TextIo.Prompt : TextIo.Prompt;
     environment.SetRunState(kRunIdle);
     ClearMouseEvents();
-    LineReader.LineBuffer = EditCommandLine(prompt, true, true);
+    line = EditCommandLine(prompt, true, true);
     environment.SetRunState(kRunRunning);
   }
-  return position;
+  return start;
 }
 
-// Both sources work on the reader's own line (`LineBuffer`, which is the line handed
-// in): a continued typed line may go on where the current one stopped.
+// The command line (kind 0): the input file's lines while one is being read, else the
+// lines typed, at the definition's prompt while a procedure is being defined.
 class CommandLineSource : public LineSource {
  public:
-  size_t NextLine(bool continuation, ByteString&, bool&) override { return NextInputLine(continuation); }
+  size_t NextLine(bool continuation, size_t position, ByteString& line, bool& fromFile) override {
+    TextIo.SubstitutedLine = false;
+    if (TextIo.InputFromFile && TextIo.InputFileEnded && !Definitions.DefiningProcedure) {
+      CloseInputFile();
+      line.clear();
+    }
+    fromFile = false;
+    if (TextIo.InputFromFile) return InputFileLine(line, fromFile);
+    if (Definitions.DefiningProcedure) return DefinitionLine(continuation, position, line);
+    return TypedLine(continuation, position, line);
+  }
 };
 
+// The readlist source (kind 1): the `readfrom` file's lines, or the lines typed at the
+// readlist prompt.
 class ReadListSource : public LineSource {
  public:
-  size_t NextLine(bool continuation, ByteString&, bool&) override { return ReadListSourceLine(continuation); }
+  size_t NextLine(bool continuation, size_t, ByteString& line, bool& fromFile) override {
+    switch (TextIo.ReadFromMode) {
+      case kReadFromFile:
+        if (!ReadFromFileLine(&line)) {
+          line.clear();
+          TextIo.ReadFromMode = kReadFromKeyboard;  // back to the keyboard
+        }
+        break;
+      case kReadFromVariable:
+        line.clear();
+        TextIo.ReadFromMode = kReadFromKeyboard;
+        break;
+      default:
+        line = EditCommandLine(continuation ? ByteString::Ascii("~") + TextIo.ReadListPrompt : TextIo.ReadListPrompt,
+                               false, false);
+        break;
+    }
+    fromFile = false;
+    return 1;
+  }
 };
 
 CommandLineSource gCommandLineSource;
@@ -194,45 +225,6 @@ void PrintGreeting() {
   WriteText(out);
   WriteNewLine();
   TextIo.Prompt = ByteString::Ascii("? ");
-}
-
-size_t NextInputLine(bool continuation) {
-  TextIo.SubstitutedLine = false;
-  if (TextIo.InputFromFile && TextIo.InputFileEnded && !Definitions.DefiningProcedure) {
-    CloseInputFile();
-    LineReader.LineBuffer.clear();
-  }
-  LineReader.LineFromFile = false;
-  size_t position;
-  if (TextIo.InputFromFile) {
-    position = InputFileLine();
-  } else if (Definitions.DefiningProcedure) {
-    position = DefinitionLine(continuation);
-  } else {
-    position = TypedLine(continuation);
-  }
-  return position;
-}
-
-size_t ReadListSourceLine(bool continuation) {
-  switch (TextIo.ReadFromMode) {
-    case kReadFromFile:
-      if (!ReadFromFileLine(&LineReader.LineBuffer)) {
-        LineReader.LineBuffer.clear();
-        TextIo.ReadFromMode = kReadFromKeyboard;  // back to the keyboard
-      }
-      break;
-    case kReadFromVariable:
-      LineReader.LineBuffer.clear();
-      TextIo.ReadFromMode = kReadFromKeyboard;
-      break;
-    default:
-      LineReader.LineBuffer = EditCommandLine(continuation ? ByteString::Ascii("~") + TextIo.ReadListPrompt : TextIo.ReadListPrompt,
-                                   false, false);
-      break;
-  }
-  LineReader.LineFromFile = false;
-  return 1;
 }
 
 bool OpenInputFile(const std::string& hostPath) {

@@ -5,9 +5,9 @@
 // flags; the version text and the greeting.
 //
 // Invariants:
-// - Both sources leave the reader as every line source does (line_source.h): `LineBuffer`
-//   filled, `CurrentChar` a blank, the position set, and the first token current unless
-//   the line continues another.
+// - Both sources are line sources (line_source.h), which InitTextIo registers: each fills
+//   the line the reader hands it and says where reading begins; a typed line that goes
+//   on after its "~" keeps its rest.
 // - While a definition is being read (`DefiningProcedure`, procedure_definition.h) from a
 //   file that has ended, the command-line source supplies the current name of `end`, so the definition completes; the ended file is
 //   closed at the next read, and a temporary file the program made is deleted then.
@@ -41,11 +41,6 @@ bool MakeTextBuffers();
 // The text window cleared, the welcome text with the version, a line break; `Prompt` is
 // "? " again.
 void PrintGreeting();
-
-// The line sources (kinds 0 and 1): each fills the reader's line and answers the
-// position at which reading begins.
-size_t NextInputLine(bool continuation);
-size_t ReadListSourceLine(bool continuation);
 
 // The input file of a file being loaded, as a host path. Opening clears the ended flag
 // and sets the input-from-file flag; false when the file cannot be opened.

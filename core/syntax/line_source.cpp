@@ -19,7 +19,7 @@ LineSource* GetLineSource(uint8_t kind) { return kind < gSources.size() ? gSourc
 FileLineSource::FileLineSource(std::function<bool(ByteString*)> readLine)
     : readLine_(std::move(readLine)) {}
 
-size_t FileLineSource::NextLine(bool, ByteString& line, bool& fromFile) {
+size_t FileLineSource::NextLine(bool, size_t, ByteString& line, bool& fromFile) {
   ByteString next;
   if (!ended_ && readLine_(&next)) {
     line = std::move(next);

@@ -4,10 +4,13 @@
 // string. A line that ends with "~" continues on the next line of the same kind of
 // source, so the reader asks the source registered for the kind of the line it reads.
 //
-// A source only gives lines: asked for one, it fills the line and says whether it comes
-// straight from a file, and answers the position at which reading begins (1 for a fresh
-// line). The reader then begins the line itself: its current character, position, kind
-// and continuation indent, and, unless the line continues another, its first token.
+// A source only gives lines: the reader hands it its own line and where it stands in it,
+// and the source fills the line, says whether it comes straight from a file, and answers
+// the position at which reading begins (1 for a fresh line). A typed line that goes on
+// after its "~" keeps its rest: the source leaves the line as it is and answers where the
+// reader stood. The reader then begins the line itself: its current character, position,
+// kind and continuation indent, and, unless the line continues another, its first token.
+// A source touches no state of the reader's but what it is handed.
 //
 // The string source is the reader's own. A kind with no source registered gives empty
 // lines.
@@ -25,10 +28,11 @@ enum InputSourceCode : uint8_t { kSourceCommandLine = 0, kSourceReadList = 1, kS
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  // The next line, for a fresh logical line or for one that continues the current one:
-  // fills `line` (the reader's line buffer) and `fromFile`, and answers the 1-based
-  // position in it at which reading begins.
-  virtual size_t NextLine(bool continuation, ByteString& line, bool& fromFile) = 0;
+  // The next line, for a fresh logical line or for one that continues the current one.
+  // `line` is the reader's line as it stands and `position` the 1-based place of the
+  // reader in it; the source fills `line` and `fromFile` and answers the 1-based position
+  // in the line at which reading begins: 1, or `position` for a line it leaves as it is.
+  virtual size_t NextLine(bool continuation, size_t position, ByteString& line, bool& fromFile) = 0;
 };
 
 // The source of a kind other than the string; null unregisters.
@@ -42,7 +46,7 @@ class FileLineSource : public LineSource {
  public:
   // `readLine` gives the file's next line without its end, false at the end of the file.
   explicit FileLineSource(std::function<bool(ByteString*)> readLine);
-  size_t NextLine(bool continuation, ByteString& line, bool& fromFile) override;
+  size_t NextLine(bool continuation, size_t position, ByteString& line, bool& fromFile) override;
   bool Ended() const { return ended_; }
 
  private:

@@ -94,7 +94,7 @@ void FetchLine(uint8_t kind, bool continuation) {
   }
   size_t position = 1;
   if (LineSource* source = GetLineSource(kind)) {
-    position = source->NextLine(continuation, LineReader.LineBuffer, LineReader.LineFromFile);
+    position = source->NextLine(continuation, LineReader.LinePosition, LineReader.LineBuffer, LineReader.LineFromFile);
   } else {
     LineReader.LineBuffer.clear();
     LineReader.LineFromFile = false;

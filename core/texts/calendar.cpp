@@ -15,10 +15,8 @@ constexpr int kShortMonthNames = 311;  // + month
 constexpr int kWeekdayNames = 324;     // + weekday
 constexpr int kShortWeekdayNames = 331;
 
-ByteString TextOf(int number) {
-  const uint8_t* text = GetText(static_cast<uint16_t>(number));
-  return ByteString(std::string(reinterpret_cast<const char*>(text))).substr(0, kInsertLimit);
-}
+// A month's or weekday's name, as long as an insert may be.
+ByteString NameText(int number) { return ProgramTexts().Text(static_cast<uint16_t>(number)).substr(0, kInsertLimit); }
 
 ByteString Number(int value, bool twoDigits) {
   if (value < 0) value = 0;
@@ -134,12 +132,12 @@ ByteString FormatDate(const ByteString& picture, int day, int month, int year, i
         ByteString value;
       };
       const Token tokens[] = {
-          {"DDDD", TokenAt(segment, i, "DDDD") ? TextOf(kWeekdayNames + weekday) : ByteString()},
-          {"DDD", TokenAt(segment, i, "DDD") ? TextOf(kShortWeekdayNames + weekday) : ByteString()},
+          {"DDDD", TokenAt(segment, i, "DDDD") ? NameText(kWeekdayNames + weekday) : ByteString()},
+          {"DDD", TokenAt(segment, i, "DDD") ? NameText(kShortWeekdayNames + weekday) : ByteString()},
           {"DD", Number(day, true)},
           {"D", Number(day, false)},
-          {"MMMM", TokenAt(segment, i, "MMMM") ? TextOf(kMonthNames + month) : ByteString()},
-          {"MMM", TokenAt(segment, i, "MMM") ? TextOf(kShortMonthNames + month) : ByteString()},
+          {"MMMM", TokenAt(segment, i, "MMMM") ? NameText(kMonthNames + month) : ByteString()},
+          {"MMM", TokenAt(segment, i, "MMM") ? NameText(kShortMonthNames + month) : ByteString()},
           {"MM", Number(month, true)},
           {"M", Number(month, false)},
           {"YYYY", Number(year, false)},

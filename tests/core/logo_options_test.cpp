@@ -98,8 +98,8 @@ TEST_F(LogoOptionsTest, EveryOptionReportsWhatWasSet) {
   EXPECT_EQ(DataOptions.CaseFolding, 0);
   EXPECT_EQ(PrintOutput.FormatOption, 1);
   EXPECT_EQ(DataOptions.DecimalSeparator, ',');
-  EXPECT_TRUE(OptionState.DecimalSetByUser);
-  EXPECT_EQ(OptionState.ColourDepthFlags, 2);
+  EXPECT_TRUE(OptionState().DecimalSetByUser);
+  EXPECT_EQ(OptionState().ColourDepthFlags, 2);
   EXPECT_EQ(LogoOptions.sound, 1);
 }
 
@@ -167,7 +167,7 @@ TEST_F(LogoOptionsTest, TheDecimalSeparator) {
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=;\r\n");
   Run("[setlogo [decimal []]]");
   EXPECT_EQ(DataOptions.DecimalSeparator, '.');  // a character the reader needs is never taken
-  EXPECT_FALSE(OptionState.DecimalSetByUser);
+  EXPECT_FALSE(OptionState().DecimalSetByUser);
   config.MakeFile("tavrino/WIN.INI", "[intl]\r\nsDecimal=:\r\n");
   Run("[setlogo [decimal ,]]");
   Run("[setlogo [decimal []]]");

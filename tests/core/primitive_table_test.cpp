@@ -31,28 +31,97 @@ std::vector<std::string> Utf8Names(uint16_t code, NameLanguage language) {
 }
 
 // ---------------------------------------------------------------------------------
+// The rows of core/codes/primitive_rows.inc as they stand, read here with macros of the
+// test's own, so that the table is held against its rows whole instead of against a copy
+// of some of them.
+
+// A row's chooser labels: the kinds of the first two inputs, or none (kNoChooser).
+struct RowLabels {
+  constexpr RowLabels(InputKind firstKind, InputKind secondKind) : chooser(true), first(firstKind), second(secondKind) {}
+  constexpr RowLabels(uint8_t noChooser) : chooser(false), none(noChooser) {}
+  bool chooser;
+  InputKind first = kInputNone;
+  InputKind second = kInputNone;
+  uint8_t none = 0;
+};
+
+struct Row {
+  uint16_t code;
+  bool primitive;  // a TAV_PRIMITIVE row; a TAV_CODE row has no descriptor and no names
+  uint8_t inputs;
+  PrimitiveKind kind;
+  RowLabels labels;
+  PrimitiveGroup group;
+  TokenClass tokenClass;
+  const char* english;     // the names separated by blanks, as the row writes them
+  const char* lithuanian;  // in UTF-8; the table holds them as Windows-1257 bytes
+};
+
+const Row kRows[] = {
+#define Labels(first, second) RowLabels(kInput##first, kInput##second)
+#define TAV_PRIMITIVE(name, code, inputs, kind, labels, group, cls, english, lithuanian) \
+  {code, true, inputs, PrimitiveKind::kind, RowLabels(labels), PrimitiveGroup::group, kClass##cls, english, lithuanian},
+#define TAV_CODE(name, code, group, cls) \
+  {code, false, 0, PrimitiveKind::Fixed, RowLabels(kNoChooser), PrimitiveGroup::group, kClass##cls, "", ""},
+#include "core/codes/primitive_rows.inc"
+#undef TAV_PRIMITIVE
+#undef TAV_CODE
+#undef Labels
+};
+
+// The names of a code as the row writes them: UTF-8, separated by blanks.
+std::string JoinedUtf8Names(uint16_t code, NameLanguage language) {
+  std::string joined;
+  for (const std::string& name : Utf8Names(code, language)) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
+}
+
+// ---------------------------------------------------------------------------------
 // The descriptors
 
-TEST(PrimitiveTable, HoldsOneDescriptorForEveryBuiltInCodeButTheUnnamedOnes) {
-  auto table = PrimitiveTable();
-  ASSERT_EQ(table.size(), 310u);
-  std::set<uint16_t> codes;
-  for (const PrimitiveDescriptor& d : table) {
-    EXPECT_GE(d.code, 3);
-    EXPECT_LE(d.code, 327);
-    EXPECT_TRUE(codes.insert(d.code).second) << "code twice: " << d.code;
+TEST(PrimitiveTable, EveryPrimitiveRowIsOneDescriptorInCodeOrder) {
+  std::vector<uint16_t> rowCodes;
+  for (const Row& row : kRows) {
+    if (row.primitive) rowCodes.push_back(row.code);
   }
-  std::set<uint16_t> missing;
-  for (uint16_t code = 3; code <= 327; ++code) {
-    if (!codes.count(code)) missing.insert(code);
+  std::vector<uint16_t> tableCodes;
+  for (const PrimitiveDescriptor& d : PrimitiveTable()) {
+    EXPECT_GE(d.code, kFirstPrimitiveCode);
+    EXPECT_LE(d.code, kLastBuiltInCode);
+    tableCodes.push_back(d.code);
   }
-  std::set<uint16_t> expected = {118, 119, 302, 303};
-  for (uint16_t code = 286; code <= 296; ++code) expected.insert(code);
-  EXPECT_EQ(missing, expected);
+  EXPECT_EQ(tableCodes, rowCodes);
+  EXPECT_EQ(std::set<uint16_t>(tableCodes.begin(), tableCodes.end()).size(), tableCodes.size()) << "a code twice";
+  // Every code of the interpreter's range has a row of one kind or the other.
+  std::set<uint16_t> allCodes;
+  for (const Row& row : kRows) EXPECT_TRUE(allCodes.insert(row.code).second) << "two rows of " << row.code;
+  for (uint16_t code = 0; code < kCodeTableSize; ++code) EXPECT_EQ(allCodes.count(code), 1u) << code;
+}
+
+TEST(PrimitiveTable, EachDescriptorIsItsRow) {
+  for (const Row& row : kRows) {
+    if (!row.primitive) continue;
+    const PrimitiveDescriptor* d = FindPrimitiveDescriptor(row.code);
+    ASSERT_NE(d, nullptr) << row.code;
+    EXPECT_EQ(d->code, row.code);
+    EXPECT_EQ(d->defaultInputs, row.inputs) << row.code;
+    EXPECT_EQ(d->kind, row.kind) << row.code;
+    // The first input's kind in the high nibble, the second's in the low one.
+    uint8_t labels = row.labels.chooser ? static_cast<uint8_t>(row.labels.first << 4 | row.labels.second)
+                                        : row.labels.none;
+    EXPECT_EQ(d->inputKinds, labels) << row.code;
+    EXPECT_EQ(GetPrimitiveInputKinds(row.code), labels) << row.code;
+  }
 }
 
 TEST(PrimitiveTable, CodesWithoutDescriptor) {
-  for (uint16_t code : {0, 1, 2, 118, 119, 286, 290, 296, 302, 303, 328, 329, 400, 65535}) {
+  // The evaluator's own codes (the unary signs, its frames, the libraries' handling) and
+  // the libraries' codes from kFirstLibraryCode up.
+  std::vector<uint16_t> codes = {kFirstLibraryCode, kFirstLibraryCode + 1, 400, 65535};
+  for (const Row& row : kRows) {
+    if (!row.primitive) codes.push_back(row.code);
+  }
+  for (uint16_t code : codes) {
     EXPECT_EQ(FindPrimitiveDescriptor(code), nullptr) << code;
     EXPECT_EQ(GetPrimitiveInputKinds(code), 0) << code;
     EXPECT_TRUE(BuiltInPrimitiveNames(code, NameLanguage::English).empty()) << code;
@@ -60,85 +129,17 @@ TEST(PrimitiveTable, CodesWithoutDescriptor) {
   }
 }
 
-struct SpotRow {
-  uint16_t code;
-  std::vector<std::string> english;
-  std::vector<std::string> lithuanian;  // UTF-8 here; the stored bytes are Windows-1257
-  uint8_t inputs;
-  PrimitiveKind kind;
-  uint8_t inputKinds;
-};
-
-constexpr PrimitiveKind K = PrimitiveKind::Keyword;
-constexpr PrimitiveKind F = PrimitiveKind::Fixed;
-constexpr PrimitiveKind V = PrimitiveKind::Variable;
-
-const SpotRow kSpotRows[] = {
-    {3, {"make"}, {"tebus"}, 2, F, 0x12},
-    {4, {"setlogo"}, {"nustatyk.sistemą", "nss"}, 1, F, 0xFF},
-    {5, {"erase", "er"}, {"trink"}, 1, V, 0x10},
-    {7, {"gprop"}, {"kitos.savybės", "ksv"}, 2, F, 0xCD},
-    {19, {"unbury"}, {"nepaslėptas", "nepaslėpta"}, 1, V, 0x10},
-    {22, {"procs", "procedures"}, {"procedūros"}, 0, F, 0x00},
-    {29, {"logo"}, {"sistema", "ss"}, 1, F, 0xC0},
-    {32, {"save"}, {"įrašyk"}, 254, V, 0xFF},
-    {35, {"to"}, {"tai"}, 0, F, 0xFF},
-    {36, {"end"}, {"taškas"}, 0, F, 0xFF},
-    {38, {"po"}, {"objektų.turinys"}, 1, V, 0x10},
-    {43, {"append"}, {"pridėk"}, 254, V, 0xFF},
-    {47, {}, {}, 1, F, 0xB0},
-    {52, {"savelibrary", "savelib"}, {"įrašyk.biblioteką", "įrbb"}, 254, V, 0xFF},
-    {65, {"setlogosize"}, {"pasirink.sistemos.statas", "pssst"}, 1, F, 0x80},
-    {68, {}, {}, 1, F, 0xB0},
-    {69, {"print", "pr"}, {"rašyk"}, 1, V, 0x20},
-    {75, {"key?", "rc?"}, {"paspausta?"}, 0, F, 0x00},
-    {88, {"printmemory", "printm"}, {"spausdink.atmintinę", "spat"}, 254, V, 0xFF},
-    {97, {"word"}, {"gauk.žodį"}, 2, V, 0xCC},
-    {142, {".mem"}, {}, 0, F, 0xFF},
-    {143, {}, {}, 0, F, 0xFF},
-    {151, {"forward", "fd"}, {"priekin", "pr"}, 1, F, 0x40},
-    {157, {"pencolour", "pc", "pencolor"}, {"pieštuko.spalva", "psp"}, 0, F, 0x00},
-    {174, {"setpenwidth", "setpw"}, {"pasirink.pieštuko.storį", "pps"}, 1, F, 0x00},
-    {177, {"splitscreen", "ss"}, {"skelk.ekraną"}, 0, F, 0x00},
-    {180, {"ask"}, {"tik"}, 2, F, 0x9A},
-    {200, {"setfillcolour", "setfc", "setfillcolor"}, {"pasirink.spalvinimo.spalvą", "pssp"}, 1, F, 0x00},
-    {229, {"setframe", "setphase"}, {"keisk.kadrą"}, 1, F, 0x40},
-    {230, {"frame", "phase"}, {"kadras"}, 0, F, 0x00},
-    {231, {"setframemode", "setphasemode"}, {"naudosim.kadrus"}, 1, F, 0x30},
-    {254, {"mousestate"}, {"pelės.statos"}, 0, F, 0xFF},
-    {255, {"run"}, {"vykdyk"}, 1, F, 0xA0},
-    {256, {"repeat"}, {"kartok"}, 2, F, 0x4A},
-    {258, {"output", "op"}, {"grąžink"}, 1, F, 0x20},
-    {264, {"throw"}, {"po"}, 1, F, 0xFF},
-    {267, {"false"}, {"melas"}, 0, K, 0xFF},
-    {268, {"true"}, {"tiesa"}, 0, K, 0xFF},
-    {269, {"toplevel"}, {"grįžk"}, 0, K, 0xFF},
-    {270, {"codearea"}, {"kodo.sritis"}, 0, K, 0xFF},
-    {271, {"waituntil"}, {"lauk.kol"}, 1, F, 0x30},
-    {272, {"if"}, {"jeigu"}, 3, F, 0xFF},
-    {274, {"+"}, {}, 2, F, 0xFF},
-    {278, {"("}, {}, 1, F, 0xFF},
-    {285, {"="}, {}, 2, F, 0xFF},
-    {297, {"messagebox"}, {"pranešimas"}, 1, V, 0x20},
-    {298, {"while"}, {"kol"}, 2, F, 0x8A},
-    {318, {"reverse", ".reverse"}, {"atvirkščiai", ".atvirkščiai"}, 1, F, 0x20},
-    {322, {".xor"}, {".bet.kuris"}, 2, V, 0x44},
-    {323, {".not"}, {}, 1, F, 0x40},
-    {324, {"let"}, {"tebūnie"}, 2, V, 0x12},
-    {327, {"getbox"}, {"parinktys"}, 1, V, 0xC0},
-};
-
-TEST(PrimitiveTable, SpotChecksAcrossTheTable) {
-  for (const SpotRow& row : kSpotRows) {
-    const PrimitiveDescriptor* d = FindPrimitiveDescriptor(row.code);
-    ASSERT_NE(d, nullptr) << row.code;
-    EXPECT_EQ(d->code, row.code);
-    EXPECT_EQ(d->defaultInputs, row.inputs) << row.code;
-    EXPECT_EQ(d->kind, row.kind) << row.code;
-    EXPECT_EQ(d->inputKinds, row.inputKinds) << row.code;
-    EXPECT_EQ(GetPrimitiveInputKinds(row.code), row.inputKinds) << row.code;
-    EXPECT_EQ(Utf8Names(row.code, NameLanguage::English), row.english) << row.code;
-    EXPECT_EQ(Utf8Names(row.code, NameLanguage::Lithuanian), row.lithuanian) << row.code;
+TEST(PrimitiveTable, KindsAndInputsInRange) {
+  for (const PrimitiveDescriptor& d : PrimitiveTable()) {
+    EXPECT_TRUE(d.kind == PrimitiveKind::Keyword || d.kind == PrimitiveKind::Fixed ||
+                d.kind == PrimitiveKind::Variable)
+        << d.code;
+    // A primitive takes a few inputs, or every value up to the end of its line.
+    EXPECT_TRUE(d.defaultInputs <= 3 || d.defaultInputs == kOptionalInputs) << d.code;
+    if (d.inputKinds != kNoChooser) {
+      EXPECT_LE(d.inputKinds >> 4, kInputProperty) << d.code;
+      EXPECT_LE(d.inputKinds & 0x0F, kInputProperty) << d.code;
+    }
   }
 }
 
@@ -147,7 +148,7 @@ TEST(PrimitiveTable, OnlyTheFourKeywordsAreKeywords) {
   for (const PrimitiveDescriptor& d : PrimitiveTable()) {
     if (d.kind == PrimitiveKind::Keyword) keywords.push_back(d.code);
   }
-  EXPECT_EQ(keywords, (std::vector<uint16_t>{267, 268, 269, 270}));
+  EXPECT_EQ(keywords, (std::vector<uint16_t>{kCodeFalse, kCodeTrue, kCodeTopLevel, kCodeCodeArea}));
 }
 
 TEST(PrimitiveTable, OptionalInputsAreTheFourSavingAndPrintingPrimitives) {
@@ -158,7 +159,37 @@ TEST(PrimitiveTable, OptionalInputsAreTheFourSavingAndPrintingPrimitives) {
       EXPECT_EQ(d.kind, PrimitiveKind::Variable) << d.code;
     }
   }
-  EXPECT_EQ(optional, (std::vector<uint16_t>{32, 43, 52, 88}));
+  EXPECT_EQ(optional, (std::vector<uint16_t>{kCodeSave, kCodeAppend, kCodeSaveLibrary, kCodePrintMemory}));
+}
+
+TEST(PrimitiveTable, NamesAreTheRowsNamesInTheirOrder) {
+  // Back in UTF-8 and joined by blanks, a code's names are its row's text: none lost or
+  // split wrongly, the full name first, a language without names empty.
+  for (const Row& row : kRows) {
+    if (!row.primitive) continue;
+    EXPECT_EQ(JoinedUtf8Names(row.code, NameLanguage::English), row.english) << row.code;
+    EXPECT_EQ(JoinedUtf8Names(row.code, NameLanguage::Lithuanian), row.lithuanian) << row.code;
+  }
+}
+
+TEST(PrimitiveTable, EveryNameStandsForOneCodeInItsLanguage) {
+  for (auto language : {NameLanguage::English, NameLanguage::Lithuanian}) {
+    std::map<ByteString, uint16_t> codeOfName;
+    for (const PrimitiveDescriptor& d : PrimitiveTable()) {
+      for (const ByteString& name : BuiltInPrimitiveNames(d.code, language)) {
+        auto [at, added] = codeOfName.emplace(name, d.code);
+        EXPECT_TRUE(added) << ToUtf8(name) << " names " << at->second << " and " << d.code;
+      }
+    }
+  }
+}
+
+TEST(PrimitiveTable, APrimitiveNamedInLithuanianIsNamedInEnglish) {
+  for (const PrimitiveDescriptor& d : PrimitiveTable()) {
+    if (!BuiltInPrimitiveNames(d.code, NameLanguage::Lithuanian).empty()) {
+      EXPECT_FALSE(BuiltInPrimitiveNames(d.code, NameLanguage::English).empty()) << d.code;
+    }
+  }
 }
 
 TEST(PrimitiveTable, LithuanianNamesAreWindows1257Bytes) {
@@ -206,18 +237,9 @@ TEST(PrimitiveTable, EveryNameIsPlainBytesWithoutBlanks) {
 }
 
 TEST(PrimitiveTable, ClassOfCode) {
-  struct Row {
-    uint16_t code;
-    uint8_t cls;
-  };
-  const Row rows[] = {
-      {0, 8},    {1, 0},    {2, 1},    {280, 2},  {285, 2},  {274, 3},  {275, 3},
-      {118, 4},  {119, 4},  {276, 5},  {277, 5},  {278, 6},  {279, 7},  {151, 8},
-      {255, 8},  {267, 8},  {327, 8},  {328, 8},  {329, 8},  {1000, 8}, {3, 9},
-      {4, 9},    {69, 9},   {70, 9},   {71, 9},   {258, 9},  {272, 9},  {273, 9},
-      {324, 9},  {286, 13}, {287, 14}, {288, 15}, {295, 15}, {296, 15}, {297, 8},
-  };
-  for (const Row& row : rows) EXPECT_EQ(ClassOfCode(row.code), row.cls) << row.code;
+  for (const Row& row : kRows) EXPECT_EQ(ClassOfCode(row.code), row.tokenClass) << row.code;
+  // The libraries' codes beyond the table are calls.
+  for (uint16_t code : {kFirstLibraryCode + 1, 1000, 65535}) EXPECT_EQ(ClassOfCode(code), kClassCall) << code;
 }
 
 // ---------------------------------------------------------------------------------
@@ -226,13 +248,21 @@ TEST(PrimitiveTable, ClassOfCode) {
 TEST(PrimitiveNameTables, RecordShape) {
   const NameTables& tables = BuiltInNameTables();
   EXPECT_EQ(tables.tag, 'v');
-  EXPECT_EQ(tables.english.size(), 28u);
-  EXPECT_EQ(tables.lithuanian.size(), 35u);
   EXPECT_LE(tables.greeting.size(), 255u);
   for (const auto* entries : {&tables.english, &tables.lithuanian}) {
-    for (const ByteString& entry : *entries) {
+    ASSERT_FALSE(entries->empty());
+    for (size_t i = 0; i < entries->size(); ++i) {
+      const ByteString& entry = (*entries)[i];
       EXPECT_FALSE(entry.empty());
       EXPECT_LE(entry.size(), kNameEntryCapacity);
+      // Each entry holds as many whole names as fit: the next entry's first name did not.
+      if (i + 1 < entries->size()) {
+        const ByteString& next = (*entries)[i + 1];
+        std::vector<NameTableName> names = ParseNameEntry(next);
+        ASSERT_FALSE(names.empty());
+        size_t firstName = (names.front().code >= 256 ? 2 : 1) + names.front().name.size() + 1;
+        EXPECT_GT(entry.size() + firstName, kNameEntryCapacity) << i;
+      }
     }
   }
 }
@@ -425,8 +455,12 @@ TEST_F(PrimitiveNameLoading, EnglishNamesInTableOrderWithTheirFlags) {
   EXPECT_EQ(WordText(Keywords.ToplevelWord), B("toplevel"));
   EXPECT_EQ(Keywords.ToWord, B("to"));
   EXPECT_EQ(Keywords.EndWord, B("end"));
-  // 382 English names, four of them keywords.
-  EXPECT_EQ(sink.updates.size(), 378u);
+  // Every English name but the keywords' went through the primitive path, once.
+  size_t names = 0;
+  for (const PrimitiveDescriptor& d : PrimitiveTable()) {
+    if (d.kind != PrimitiveKind::Keyword) names += BuiltInPrimitiveNames(d.code, NameLanguage::English).size();
+  }
+  EXPECT_EQ(sink.updates.size(), names);
 }
 
 TEST_F(PrimitiveNameLoading, ToplevelWordIsARoot) {
@@ -736,32 +770,16 @@ class PrimitiveHandlers : public ::testing::Test {
 };
 
 TEST_F(PrimitiveHandlers, GroupsOfCodes) {
-  using G = PrimitiveGroup;
-  struct Row {
-    uint16_t code;
-    G group;
-  };
-  const Row rows[] = {
-      {0, G::Inline},     {2, G::Inline},      {3, G::Workspace},  {29, G::Workspace},
-      {30, G::File},      {33, G::File},       {62, G::File},      {63, G::Video},
-      {64, G::File},      {68, G::File},       {69, G::TextIo},    {89, G::TextIo},
-      {90, G::Turtle},    {91, G::TextIo},     {92, G::Data},      {118, G::Data},
-      {150, G::Data},     {151, G::Turtle},    {180, G::Inline},   {254, G::Turtle},
-      {255, G::Inline},   {267, G::Inline},    {273, G::Inline},   {274, G::Data},
-      {285, G::Data},     {286, G::Inline},    {296, G::Inline},   {297, G::TextIo},
-      {298, G::Inline},   {301, G::Inline},    {302, G::Library},  {303, G::Library},
-      {304, G::Data},     {308, G::Data},      {309, G::Inline},   {312, G::Inline},
-      {313, G::File},     {314, G::File},      {315, G::Video},    {316, G::Video},
-      {317, G::Inline},   {318, G::Data},      {319, G::File},     {323, G::File},
-      {324, G::Inline},   {325, G::Turtle},    {327, G::Turtle},   {328, G::Inline},
-      {329, G::Library},  {5000, G::Library},
-  };
-  for (const Row& row : rows) EXPECT_EQ(GroupOfCode(row.code), row.group) << row.code;
+  for (const Row& row : kRows) EXPECT_EQ(GroupOfCode(row.code), row.group) << row.code;
+  // Codes beyond the table are the libraries'.
+  for (uint16_t code : {kFirstLibraryCode + 1, 5000, 65535}) {
+    EXPECT_EQ(GroupOfCode(code), PrimitiveGroup::Library) << code;
+  }
 }
 
 TEST_F(PrimitiveHandlers, StartTable) {
-  ASSERT_EQ(PrimitiveHandlerTable.size(), 329u);
-  for (uint16_t code = 0; code < 329; ++code) {
+  ASSERT_EQ(PrimitiveHandlerTable.size(), kCodeTableSize);
+  for (uint16_t code = 0; code < kCodeTableSize; ++code) {
     PrimitiveHandler expected =
         GroupOfCode(code) == PrimitiveGroup::Inline ? &TrapInlinePrimitive : &UnknownPrimitive;
     EXPECT_EQ(PrimitiveHandlerTable[code], expected) << code;

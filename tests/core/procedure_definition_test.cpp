@@ -36,7 +36,7 @@ using testing::DescribeValue;
 // is a fault of the test: it gets the name of `end`, so the test cannot hang.
 class TypedLines : public LineSource {
  public:
-  size_t NextLine(bool, ByteString& line, bool& fromFile) override {
+  size_t NextLine(bool, size_t, ByteString& line, bool& fromFile) override {
     if (lines.empty()) {
       if (Definitions.DefiningProcedure) ADD_FAILURE() << "a definition wanted more typed lines";
       line = Definitions.DefiningProcedure ? Keywords.EndWord : ByteString();

@@ -16,6 +16,7 @@
 #include "core/names/workspace_names.h"
 #include "core/primitives/redirection.h"
 #include "core/services/halt_request.h"
+#include "core/syntax/line_source.h"
 #include "core/syntax/procedure_definition.h"
 #include "core/syntax/reader.h"
 #include "platform/host_path.h"
@@ -349,6 +350,35 @@ TEST_F(TextIoTest, TheCommandLineSourcePromptsAndTypes) {
   line = ReadCommandLine();
   Definitions.DefiningProcedure = false;
   EXPECT_EQ(console.prompts.back(), "> ");
+}
+
+TEST_F(TextIoTest, TheSourcesFillTheLineTheyAreHandedAndNoOther) {
+  LineReader.LineBuffer = ByteString::Ascii("the reader's own line");
+  LineReader.LineFromFile = true;
+  for (uint8_t kind : {kSourceCommandLine, kSourceReadList}) {
+    console.lines = {"typed"};
+    ByteString line = ByteString::Ascii("before");
+    bool fromFile = true;
+    EXPECT_EQ(GetLineSource(kind)->NextLine(false, 1, line, fromFile), 1u) << int{kind};
+    EXPECT_EQ(line, ByteString::Ascii("typed")) << int{kind};
+    EXPECT_FALSE(fromFile) << int{kind};
+  }
+  // A continued typed line whose rest is not blank stays, reading going on where it stood.
+  console.lines = {"not asked for"};
+  ByteString line = ByteString::Ascii("a ~ b");
+  bool fromFile = true;
+  EXPECT_EQ(GetLineSource(kSourceCommandLine)->NextLine(true, 4, line, fromFile), 4u);
+  EXPECT_EQ(line, ByteString::Ascii("a ~ b"));
+  EXPECT_EQ(console.lines.size(), 1u);
+  // A line of the input file says so.
+  ASSERT_TRUE(OpenInputFile(folder.MakeFile("lines.TMP", "fd 1\r\n")));
+  EXPECT_EQ(GetLineSource(kSourceCommandLine)->NextLine(false, 1, line, fromFile), 1u);
+  EXPECT_EQ(line, ByteString::Ascii("fd 1"));
+  EXPECT_TRUE(fromFile);
+  CloseInputFile();
+  EXPECT_EQ(LineReader.LineBuffer, ByteString::Ascii("the reader's own line"));
+  EXPECT_TRUE(LineReader.LineFromFile);
+  LineReader = LineReaderState{};
 }
 
 TEST_F(TextIoTest, AnInputFileEndsAnOpenDefinitionAndIsClosed) {

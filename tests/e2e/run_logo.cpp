@@ -18,6 +18,12 @@
 // instead. A dialog without such a field whose next line is "<Pick TEXT>" gets the entry
 // TEXT chosen in its first list, then Enter (the line is written). Any other dialog gets
 // Escape.
+//
+// With RUN_LOGO_ENTERED_FD set to a descriptor, the first thing `main` does is to write
+// "entered" there and close it. Under a tight address-space limit the libraries' own
+// start-up can fail before `main` runs; the mark tells such a death from one of the
+// program's own code. A runner without memory for its own preparations ends as the
+// program does without room to start: with a message and exit code 99.
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -25,9 +31,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -130,30 +140,47 @@ void SendKey(QWidget* target, int key, const QString& text = QString()) {
   QCoreApplication::sendEvent(target, &release);
 }
 
-}  // namespace
+// What the runner types and shows over the program's whole run.
+struct Run {
+  std::vector<tav::ByteString> lines;
+  size_t next = 0;
+  uint64_t shownDialog = 0;
+  std::vector<char*> args;
+  char multiple[3] = "-m";
+};
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: run_logo FILE [ARGUMENT...]\n");
-    return 2;
-  }
+// Writes the mark that `main` was entered where RUN_LOGO_ENTERED_FD asks; it needs no
+// memory, so it comes before anything that can fail.
+void MarkMainEntered() {
+  const char* value = std::getenv("RUN_LOGO_ENTERED_FD");
+  if (value == nullptr) return;
+  char* end = nullptr;
+  const long fd = std::strtol(value, &end, 10);
+  if (end == value || *end != '\0' || fd <= STDERR_FILENO || fd > INT_MAX) return;
+  static const char kMark[] = "entered\n";
+  const ssize_t written = write(static_cast<int>(fd), kMark, sizeof kMark - 1);
+  static_cast<void>(written);
+  close(static_cast<int>(fd));
+}
+
+// Reads FILE's lines and installs the typing, the output and the dialogs' driver over
+// them, with the program's command line in run.args; false (said) when FILE cannot be read.
+bool PrepareRun(Run& run, int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "run_logo: cannot open %s\n", argv[1]);
-    return 2;
+    return false;
   }
-  std::vector<tav::ByteString> lines;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(tav::FromUtf8(line));
+    run.lines.push_back(tav::FromUtf8(line));
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-  size_t next = 0;
-  tav::LogoTextWindow::SetLineTyper([&](tav::ByteString* line) {
-    if (next >= lines.size()) return false;
-    *line = lines[next++];
-    while (next < lines.size() && PressKey(lines[next])) ++next;
+  tav::LogoTextWindow::SetLineTyper([&run](tav::ByteString* line) {
+    if (run.next >= run.lines.size()) return false;
+    *line = run.lines[run.next++];
+    while (run.next < run.lines.size() && PressKey(run.lines[run.next])) ++run.next;
     return true;
   });
   tav::LogoTextWindow::SetWriteObserver([](const uint8_t* text, size_t n) {
@@ -165,11 +192,10 @@ int main(int argc, char** argv) {
     std::string utf8 = tav::ToUtf8(shown);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   });
-  uint64_t shownDialog = 0;
-  tav::LogoDialog::SetDriver([&](tav::LogoDialog& dialog) {
+  tav::LogoDialog::SetDriver([&run](tav::LogoDialog& dialog) {
     tav::platform::DialogView* view = dialog.View();
-    if (dialog.Serial() != shownDialog) {
-      shownDialog = dialog.Serial();
+    if (dialog.Serial() != run.shownDialog) {
+      run.shownDialog = dialog.Serial();
       if (!view->Caption().empty()) Show(view->Caption());
       for (const auto& control : view->Template().controls) {
         auto* label = qobject_cast<QLabel*>(view->Control(control.id));
@@ -179,9 +205,9 @@ int main(int argc, char** argv) {
     const int field = TypingField(dialog);
     if (field == 0) {
       const int list = FirstList(dialog);
-      if (list != 0 && next < lines.size() && lines[next].view().starts_with("<Pick ") &&
-          lines[next].view().ends_with(">")) {
-        const tav::ByteString line = lines[next++];
+      if (list != 0 && run.next < run.lines.size() && run.lines[run.next].view().starts_with("<Pick ") &&
+          run.lines[run.next].view().ends_with(">")) {
+        const tav::ByteString line = run.lines[run.next++];
         Show(line);
         const tav::ByteString wanted = line.substr(6, line.size() - 7);
         for (int i = 0; i < view->ItemCount(list); ++i) {
@@ -194,8 +220,8 @@ int main(int argc, char** argv) {
       SendKey(view->focusWidget() != nullptr ? view->focusWidget() : view, Qt::Key_Escape);
       return;
     }
-    if (next >= lines.size()) tav::RequestHalt(0);
-    const tav::ByteString line = lines[next++];
+    if (run.next >= run.lines.size()) tav::RequestHalt(0);
+    const tav::ByteString line = run.lines[run.next++];
     if (line == tav::ByteString::Ascii("<Escape>")) {
       SendKey(view->focusWidget() != nullptr ? view->focusWidget() : view, Qt::Key_Escape);
       return;
@@ -206,14 +232,30 @@ int main(int argc, char** argv) {
     for (QChar ch : tav::ToQString(line)) SendKey(target, Qt::Key_unknown, QString(ch));
     SendKey(target, Qt::Key_Return);
   });
+  run.args = {argv[0], run.multiple};
+  for (int i = 2; i < argc; ++i) run.args.push_back(argv[i]);
+  run.args.push_back(nullptr);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MarkMainEntered();
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: run_logo FILE [ARGUMENT...]\n");
+    return 2;
+  }
+  Run run;
+  try {
+    if (!PrepareRun(run, argc, argv)) return 2;
+  } catch (const std::bad_alloc&) {
+    std::fputs("run_logo: no memory to prepare the run\n", stderr);
+    return 99;
+  }
   tav::InstallTurtleGraphics();
   tav::InstallWorkspaceWindows();
-  char multiple[] = "-m";
-  std::vector<char*> args = {argv[0], multiple};
-  for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  int code = tav::RunProgram(count, args.data());
+  int code = tav::RunProgram(static_cast<int>(run.args.size()) - 1, run.args.data());
   std::fflush(stdout);
   return code;
 }

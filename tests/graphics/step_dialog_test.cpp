@@ -33,7 +33,7 @@ class StepDialogTest : public GraphicsTest {
     std::vector<DialogStep> steps;
     for (DialogStep& answer : answers) {
       steps.push_back([&shown, answer](LogoDialog& d) {
-        EXPECT_EQ(StepDialogState.StepDialogOpen, 1);
+        EXPECT_TRUE(StepDialogOpen());
         shown.push_back(ToUtf8(d.ItemText(kIdStepText)));
         answer(d);
       });
@@ -50,7 +50,7 @@ TEST_F(StepDialogTest, EachMoveAndTurnWaitsWithItsNameAndInput) {
   EXPECT_EQ(Error(), 0);
   EXPECT_EQ(Report("pos"), "0 70");
   EXPECT_EQ(Report("heading"), "10");
-  EXPECT_EQ(StepDialogState.StepDialogOpen, 0);
+  EXPECT_FALSE(StepDialogOpen());
 }
 
 TEST_F(StepDialogTest, StopLeavesTheTurtleWhereItWasWithError25) {

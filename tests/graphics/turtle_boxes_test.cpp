@@ -160,7 +160,7 @@ TEST_F(TurtleBoxesTest, ColourMarkersMarginsTransparencyAndTheLastLines) {
   // A kind-4 box of 30 lines, 5 rows high, shows lines 26 to 30.
   Ok("[make \"m [] repeat 30 [make \"m lput repcount :m] setbox [pp 4 size [0 5] bg 0 offset -1]]");
   EXPECT_EQ(BoxActualRows(Box("m")), 5);
-  EXPECT_EQ(BoxLayoutState.offset, 25);
+  EXPECT_EQ(LastBoxLayout().offset, 25);
 }
 
 TEST_F(TurtleBoxesTest, EveryChangeOfTheVariableRendersTheBoxAgain) {

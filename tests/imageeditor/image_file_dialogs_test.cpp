@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QListWidget>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -214,6 +215,11 @@ TEST_F(FileDialogs, OnlyAPaletteToSaveMayBeANewFile) {
 
 TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
   setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+  // The window starts in the folder its settings name last, else in the image folder
+  // beside the program; its settings name the test's own folder, so that a folder lying
+  // beside the test binary does not move it.
+  std::filesystem::create_directory(folder_ + "/tavrino");
+  std::ofstream(folder_ + "/tavrino/TAVPAINT.ini") << "[Load]\r\nLastDir=" << folder_ << "\r\n";
   {
     PaintWindow window(session_);
     SetDialogParent(&window);

@@ -71,6 +71,9 @@ TEST_F(PaintHelpTest, Command401OpensTheMainProgramsHelpAtItsPageOnTheEditor) {
   const std::string file = ProgramFolderPath() + "/tavrino.hlp";
   ASSERT_FALSE(std::filesystem::exists(ProgramFolderPath() + "/tavpaint.hlp"));
   WriteHelpFile(file);
+  // Gone again however the test ends, so that no later window of the run finds it.
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> removed(
+      &file, [](const std::string* f) { std::filesystem::remove(*f); });
   {
     PaintSession session;
     PaintWindow window(session);
@@ -84,7 +87,6 @@ TEST_F(PaintHelpTest, Command401OpensTheMainProgramsHelpAtItsPageOnTheEditor) {
     EXPECT_EQ(platform::HelpViewerPage(), "p601");
     platform::CloseHelpViewer();
   }
-  std::filesystem::remove(file);
   unsetenv("XDG_CONFIG_HOME");
   std::filesystem::remove_all(config);
 }

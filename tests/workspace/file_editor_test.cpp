@@ -10,6 +10,7 @@
 #include "core/codes/error_numbers.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/text_io.h"
+#include "core/syntax/line_source.h"
 #include "core/syntax/reader.h"
 #include "platform/file_bytes.h"
 #include "platform/host_path.h"
@@ -169,10 +170,15 @@ TEST_F(FileEditorTest, RunHandsTheSelectionOrTheWholeTextToTheInterpreter) {
     window->RunAsInput();
     ASSERT_TRUE(TextIo.InputFromFile);
     std::string read;
+    LineSource* source = GetLineSource(kSourceCommandLine);
+    ASSERT_NE(source, nullptr);
     for (int i = 0; i < 3 && TextIo.InputFromFile; ++i) {
-      const size_t start = NextInputLine(false);
+      ByteString line;
+      bool fromFile = false;
+      const size_t start = source->NextLine(false, 1, line, fromFile);
       if (!TextIo.InputFromFile || TextIo.InputFileEnded) break;
-      read += LineReader.LineBuffer.substr(start - 1).bytes() + "\n";
+      EXPECT_TRUE(fromFile);
+      read += line.substr(start - 1).bytes() + "\n";
     }
     EXPECT_EQ(read, row.read) << row.from;
     CloseInputFile();

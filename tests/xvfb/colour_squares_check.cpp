@@ -1,7 +1,7 @@
 // colour_squares_check SHOT.png RRGGBB...: looks at the real X screen (the program runs
 // under Xvfb) until every colour given shows as a solid square of at least 12 x 12
-// pixels, for at most a few seconds. Exit code 0 when all were seen; 1 otherwise, with the
-// last picture written to SHOT and the colours not found named.
+// pixels, up to the screen wait (kScreenWait). Exit code 0 when all were seen; 1
+// otherwise, with the last picture written to SHOT and the colours not found named.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       if (!Shows(screen, c)) missing.push_back(c);
     return missing.empty();
   };
-  if (tav::test_support::WatchScreen(std::chrono::seconds(8), std::chrono::milliseconds(100), seen, &shot)) return 0;
+  if (tav::test_support::WatchScreen(tav::test_support::kScreenWait, std::chrono::milliseconds(100), seen, &shot)) return 0;
   shot.save(QString::fromLocal8Bit(argv[1]));
   for (QRgb c : missing) std::fprintf(stderr, "no square of %06X\n", static_cast<unsigned>(c));
   return 1;

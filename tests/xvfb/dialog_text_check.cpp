@@ -1,10 +1,10 @@
 // dialog_text_check TEXT PLAIN [SHOT.png]: looks at the real X screen (the program runs
-// under Xvfb) until a dialog shows TEXT (UTF-8) on its grey background in the dialog font,
-// for at most a few seconds. TEXT is found by its drawing in that font, pixel by pixel:
-// the glyphs of every letter, Lithuanian letters too, must be on the screen, and they must
-// fit better than PLAIN, the same text without its accents, so a box of missing glyphs or
-// plain letters in place of accented ones fails. Exit code 0 when seen; 1 otherwise, with the
-// last picture written to SHOT when given.
+// under Xvfb) until a dialog shows TEXT (UTF-8) on its grey background in the dialog
+// font, up to the screen wait (kScreenWait). TEXT is found by its drawing in that font,
+// pixel by pixel: the glyphs of every letter, Lithuanian letters too, must be on the
+// screen, and they must fit better than PLAIN, the same text without its accents, so a
+// box of missing glyphs or plain letters in place of accented ones fails. Exit code 0
+// when seen; 1 otherwise, with the last picture written to SHOT when given.
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     plainFit = BestFit(screen, plain);
     return plainFit < fit;
   };
-  if (tav::test_support::WatchScreen(std::chrono::seconds(10), std::chrono::milliseconds(100), seen, &shot)) return 0;
+  if (tav::test_support::WatchScreen(tav::test_support::kScreenWait, std::chrono::milliseconds(100), seen, &shot)) return 0;
   std::fprintf(stderr, "dialog_text_check: the text fits %.2f, without its accents %.2f\n", fit, plainFit);
   if (argc > 3) shot.save(QString::fromLocal8Bit(argv[3]));
   return 1;

@@ -16,11 +16,11 @@ setxkbmap -layout lt || { echo "the Lithuanian layout cannot be set"; exit 77; }
 "$typing" >"$scratch/out.txt" 2>"$scratch/err.txt" &
 editor=$!
 xvfb_pids+=($editor)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Editor typing" | head -n1)
+window=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name "Editor typing" | head -n1)
 if [ -z "$window" ]; then
   echo "the editor window did not appear"; cat "$scratch/err.txt"; exit 1
 fi
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+xvfb_until "$xvfb_wait" xvfb_take_keyboard "$window" || { echo "the editor window did not get the keyboard"; exit 1; }
 # On the Lithuanian layout these letters sit on the digit row: xdotool presses those keys.
 xdotool key --delay 20 aogonek ccaron shift+aogonek Return e n d Return
 wait "$editor"

@@ -21,7 +21,7 @@ xvfb_program_start "$tavrino" -m
 program=$xvfb_program_pid
 # The prompt comes up (the menus and the speed bar show the idle look); a line typed
 # before it is lost.
-"$screen_check" idle "$scratch/shot.png" || xvfb_fail "the program did not come to its prompt"
+xvfb_prompt_shown "$screen_check"
 # The main program has read an edited image back when it has deleted the handed file.
 no_handed_file() {
   [ -z "$(find "$scratch/run" -name 'LGW*')" ]
@@ -40,30 +40,23 @@ case $(xdotool getwindowname "$editor") in
 esac
 handed=$(find "$scratch/run" -name 'LGW*' | head -n1)
 [ -n "$handed" ] || xvfb_fail "no handed file in the private folder"
-xdotool windowfocus --sync "$editor" 2>/dev/null || true
-xdotool key --window "$editor" Insert
+# Keys typed into the image editor's window, once it has the keyboard.
+type_in_editor() {
+  xvfb_until "$xvfb_wait" xvfb_take_keyboard "$editor" || xvfb_fail "the image editor's window did not get the keyboard"
+  xdotool key "$@" 2>/dev/null
+}
+type_in_editor Insert
 # The window goes with the key: the key-up may find it gone.
-xdotool key --window "$editor" F12 2>/dev/null
-xvfb_until 5 xvfb_ended "$paint" || xvfb_fail "F12 did not end the image editor"
+type_in_editor F12
+xvfb_until "$xvfb_wait" xvfb_ended "$paint" || xvfb_fail "F12 did not end the image editor"
 # The main program reads the file back and deletes it.
-xvfb_until 5 test ! -e "$handed" || { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
+xvfb_until "$xvfb_wait" test ! -e "$handed" || { find "$scratch/run" -ls; echo "$handed"; xvfb_fail "the handed file was left behind"; }
 xvfb_say_in "$window" 'make "edited count :pic'
 
 # F12 in the image editor's window, and the editor ends.
-# FIXME: the main program takes the focus back from the image editor while it waits;
-# until it no longer does, the key is pressed again, as a user clicks the editor's window
-# again.
 return_from_paint() {
-  for _ in 1 2 3; do
-    xdotool windowfocus --sync "$editor" 2>/dev/null || true
-    xdotool key F12
-    for _ in $(seq 40); do
-      kill -0 "$paint" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -0 "$paint" 2>/dev/null || return 0
-  done
-  xvfb_fail "F12 did not end the image editor started by $1"
+  type_in_editor F12
+  xvfb_until "$xvfb_wait" xvfb_ended "$paint" || xvfb_fail "F12 did not end the image editor started by $1"
 }
 
 # A pixel drawn with the pen: a click on cell (3, 4) of a white image's zoomed view. The
@@ -74,39 +67,28 @@ dot_name=$(printf '%s' "$scratch/dot.lgw" | sed 's|/|\\\\|g')
 xvfb_say_in "$window" "make \"dot loadimage \"$white_name []"
 xvfb_say_in "$window" 'edit ":dot'
 xvfb_child_started "$program" "$paint" || xvfb_fail "the image editor was not started for the white image"
-editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+editor=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
 [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for the white image"
 [ -n "$(xvfb_wait_focused ' - dot$')" ] || xvfb_fail "the image editor for the white image did not get the keyboard"
 # The client area lies under the menu bar, at the window's bottom; the zoomed view at
 # (6, 34) of it, cells of 8 pixels.
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 top=$((HEIGHT - 434))
-xdotool windowfocus --sync "$editor" 2>/dev/null || true
 xdotool mousemove --window "$editor" $((6 + 3 * 8 + 4)) $((top + 34 + 4 * 8 + 4)) click 1
 return_from_paint "the white image"
-xvfb_until 10 no_handed_file || xvfb_fail "the white image was not read back"
+xvfb_until "$xvfb_wait" no_handed_file || xvfb_fail "the white image was not read back"
 xvfb_say_in "$window" "saveimage \"$dot_name :dot"
-for _ in $(seq 50); do
-  [ -s "$scratch/dot.lgw" ] && break
-  sleep 0.1
-done
+xvfb_until "$xvfb_wait" test -s "$scratch/dot.lgw" || xvfb_fail "saveimage wrote no file"
 "$check" line "$scratch/dot.lgw" 3 3 4 || xvfb_fail "the variable does not hold the pixel drawn in the image editor"
 
 # The image editor that the chooser's preview starts (a new one each time).
 edit_in_paint() {
   xvfb_child_started "$program" "$1" || xvfb_fail "$2 did not start the image editor"
-  editor=$(timeout 10 xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
+  editor=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --pid "$paint" | head -n1)
   [ -n "$editor" ] || xvfb_fail "the image editor's window did not appear for $2"
-  # Each key as the user types it, into the editor's window (the main program may take
-  # the focus back while the editor starts).
-  press() {
-    xdotool windowfocus --sync "$editor" 2>/dev/null || true
-    xdotool key "$1"
-    sleep 0.2
-  }
-  for _ in $(seq "$3"); do press Insert; done
+  for _ in $(seq "$3"); do type_in_editor Insert; done
   return_from_paint "$2"
-  xvfb_until 10 no_handed_file || xvfb_fail "the image edited for $2 was not read back"
+  xvfb_until "$xvfb_wait" no_handed_file || xvfb_fail "the image edited for $2 was not read back"
 }
 
 xdotool mousemove 500 300 click 3
@@ -115,7 +97,7 @@ xdotool mousemove 500 300 click 3
 popup_shown() {
   [ -n "$(xdotool search --onlyvisible --class '^tavrino$' 2>/dev/null | grep -vx "$window")" ]
 }
-xvfb_until 10 popup_shown || xvfb_fail "a right click on the paper did not open its popup menu"
+xvfb_until "$xvfb_wait" popup_shown || xvfb_fail "a right click on the paper did not open its popup menu"
 xdotool key Down Return
 [ -n "$(xvfb_wait_focused '^Naujas v')" ] || xvfb_fail "the popup menu did not open the turtle-making chooser"
 xdotool type --delay 5 zz
@@ -123,13 +105,14 @@ xdotool type --delay 5 zz
 xdotool mousemove 488 427 click --repeat 2 --delay 80 1
 edit_in_paint "$paint" "a double click on the chooser's shape" 1
 xdotool key Return
-xvfb_until 10 xvfb_no_window '^Naujas v' || xvfb_fail "Enter did not close the turtle-making chooser"
+xvfb_until "$xvfb_wait" xvfb_no_window '^Naujas v' || xvfb_fail "Enter did not close the turtle-making chooser"
 xvfb_say_in "$window" 'make "shaped count :intern.shape'
 
 # A right click on the button opens its editor; "More", the picture, "Edit the picture".
 xvfb_say_in "$window" 'setbuttons [[Baigti [bye]]] showbuttons'
-[ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
-  xvfb_fail "the buttons window did not appear"
+buttons=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)
+[ -n "$buttons" ] || xvfb_fail "the buttons window did not appear"
+xvfb_until "$xvfb_wait" xvfb_window_covers "$buttons" 959 111 || xvfb_fail "the buttons window is not at the screen's right edge"
 xdotool mousemove 959 111 click 3
 button_editor=$(xvfb_wait_focused '^Mygtukas 1$')
 [ -n "$button_editor" ] || xvfb_fail "a right click on the button did not open its editor"
@@ -139,16 +122,17 @@ height_of() {
 short=$(height_of "$button_editor")
 taller() { [ "$(height_of "$button_editor")" -gt "$short" ]; }
 xdotool mousemove 620 357 click 1
-xvfb_until 10 taller || xvfb_fail "More did not show the whole button editor"
+xvfb_until "$xvfb_wait" taller || xvfb_fail "More did not show the whole button editor"
 xdotool mousemove 451 396 click 1
 # The click on the picture enables "Edit the picture" through the dialog's own messages,
 # which nothing outside the program sees: a click that came before them would be lost.
-sleep 0.3
+# Its caption drawn in black, no longer greyed, shows the button enabled.
+"$screen_check" ink 596 458 48 12 "$scratch/shot.png" || xvfb_fail "the picture did not enable \"Edit the picture\""
 xdotool mousemove 620 464 click 1
 edit_in_paint "$paint" "the button editor's edit the picture" 2
 # OK.
 xdotool mousemove 620 289 click 1
-xvfb_until 10 xvfb_no_window '^Mygtukas 1$' || xvfb_fail "OK did not close the button's editor"
+xvfb_until "$xvfb_wait" xvfb_no_window '^Mygtukas 1$' || xvfb_fail "OK did not close the button's editor"
 xvfb_say_in "$window" 'if and and equal? :edited 4 equal? :shaped 2 and equal? count :intern.shape 3 member? "zz who [(bye "false)]'
 xvfb_program_ends || xvfb_fail "the variable, the chooser's shape or the button's picture does not hold the edited image"
 echo "Image variables (a phase added, a pixel drawn), a new turtle's shape and a button's picture were edited in the image editor and hold the saved images"

@@ -3,12 +3,14 @@
 # `loadproblem` opens each lesson's window, whose picture (a BMP file, and then the
 # phases of an image file) is found on the screen; then a user button set from Logo is
 # clicked, and its instructions (`bye`) end the program.
-#   lessons_and_buttons.sh TAVRINO PICTURE_ON_SCREEN FONTS_CONF
+#   lessons_and_buttons.sh TAVRINO SCREEN_CHECK PICTURE_ON_SCREEN FONTS_CONF
 set -u
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_script_start tavrino check fonts -- "$@"
+xvfb_script_start tavrino screen_check check fonts -- "$@"
 problems=$(dirname "$tavrino")/problem
 xvfb_program_start "$tavrino" -m
+# A line typed before the prompt comes up may be lost.
+xvfb_prompt_shown "$screen_check"
 
 xvfb_say_in "$window" 'loadproblem "kvadratas'
 "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" || xvfb_fail "the first lesson's picture is not on the screen"
@@ -17,8 +19,9 @@ xvfb_say_in "$window" 'closeproblem [] loadproblem "sukimasis'
 # Button 1 stands at the screen's right edge below the menu: its client corner is at
 # (1024 - 176 - 4 + 1, 40 + 18 + 20 + 4 + 20) and the button one pixel up and left of it.
 xvfb_say_in "$window" 'setbuttons [[Baigti [bye]]] showbuttons'
-[ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)" ] ||
-  xvfb_fail "the buttons window did not appear"
+buttons=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name '^Mygtukai$' | head -n1)
+[ -n "$buttons" ] || xvfb_fail "the buttons window did not appear"
+xvfb_until "$xvfb_wait" xvfb_window_covers "$buttons" 959 111 || xvfb_fail "the buttons window is not at the screen's right edge"
 xdotool mousemove 959 111 click 1
 if ! xvfb_program_ends; then
   "$check" "$problems/kvadrat.bmp" 1 "$scratch/shot.png" >/dev/null

@@ -1,7 +1,7 @@
 // memory_icon_check ICON [SHOT.png]: looks at the real X screen (the program runs under
 // Xvfb) until the memory list shows the program's icon ICON (its bitmap resource, drawn
-// over the list's white), for at most a few seconds, and prints where: "x y". Exit code
-// 0 when seen; 1 otherwise, with the last picture written to SHOT when given.
+// over the list's white), up to the screen wait (kScreenWait), and prints where: "x y".
+// Exit code 0 when seen; 1 otherwise, with the last picture written to SHOT when given.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   QImage screen;
   std::optional<QPoint> at;
   if (tav::test_support::WatchScreen(
-          std::chrono::seconds(8), std::chrono::milliseconds(200),
+          tav::test_support::kScreenWait, std::chrono::milliseconds(200),
           [&](const QImage& shot) { return (at = Find(shot, sought)).has_value(); }, &screen)) {
     std::printf("%d %d\n", at->x(), at->y());
     return 0;

@@ -1,10 +1,10 @@
 // palette_cells_check SHOT.png LEFT TOP RRGGBB...: looks at the real X screen (the image
-// editor runs under Xvfb) until the palette window whose client area starts at (LEFT, TOP)
-// shows the colours given in its cells, from cell 0 on (16 to a row, 16 pixels apart, the
-// first at (2, 2)): each cell filled with its colour inside a black border, and the cell
-// after the last given empty (the window's grey inside a dark grey border); for at most a
-// few seconds. Exit code 0 when seen; 1 otherwise, with the last picture written to SHOT
-// and the first cell that differs named.
+// editor runs under Xvfb) until the palette window whose client area starts at (LEFT,
+// TOP) shows the colours given in its cells, from cell 0 on (16 to a row, 16 pixels
+// apart, the first at (2, 2)): each cell filled with its colour inside a black border,
+// and the cell after the last given empty (the window's grey inside a dark grey border);
+// up to the screen wait (kScreenWait). Exit code 0 when seen; 1 otherwise, with the last
+// picture written to SHOT and the first cell that differs named.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
       all = CellShows(screen, left, top, static_cast<int>(i), colours[i], 0x000000, &seen);
     return all && CellShows(screen, left, top, static_cast<int>(colours.size()), kGrey, kDarkGrey, &seen);
   };
-  if (tav::test_support::WatchScreen(std::chrono::seconds(8), std::chrono::milliseconds(100), shows, &shot)) return 0;
+  if (tav::test_support::WatchScreen(tav::test_support::kScreenWait, std::chrono::milliseconds(100), shows, &shot)) return 0;
   shot.save(QString::fromLocal8Bit(argv[1]));
   std::fprintf(stderr, "%s\n", seen.c_str());
   return 1;

@@ -1,8 +1,8 @@
 // picture_on_screen FILE [PHASE] [SHOT.png]: looks at the real X screen (the program runs
-// under Xvfb) until it shows the picture of FILE, for at most a few seconds: a BMP file
-// as it stands, or phase PHASE (from 1) of an image file (.lgw) over the white of a
-// lesson window, its transparent pixels white. Exit code 0 when the picture was seen; 1
-// otherwise, with the last screen written to SHOT when given.
+// under Xvfb) until it shows the picture of FILE, up to the screen wait (kScreenWait): a
+// BMP file as it stands, or phase PHASE (from 1) of an image file (.lgw) over the white
+// of a lesson window, its transparent pixels white. Exit code 0 when the picture was
+// seen; 1 otherwise, with the last screen written to SHOT when given.
 //
 // The wait and the search are screen_watch.h's: "not seen" only of a screen grabbed after
 // the deadline, each place tried first on one anchor pixel.
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   const tav::test_support::SoughtPicture sought{picture, {}};
   QImage screen;
   if (tav::test_support::WatchScreen(
-          std::chrono::seconds(8), std::chrono::milliseconds(150),
+          tav::test_support::kScreenWait, std::chrono::milliseconds(150),
           [&](const QImage& shot) { return tav::test_support::FindPicture(shot, sought).has_value(); }, &screen))
     return 0;
   if (argc > 3) screen.save(argv[3]);

@@ -1,16 +1,21 @@
 // screen_check STATE [SHOT.png]: looks at the real X screen (the program runs under Xvfb)
-// until the main window shows STATE, for at most a few seconds.
+// until the main window shows STATE, up to the screen wait (kScreenWait).
 //   idle:    the menu bar carries its menus' titles; every speed button is drawn raised
 //            except STOP, which is drawn disabled;
 //   running: the running look: a blank menu bar of the same height; STOP and the three
 //            layout buttons raised, every other button disabled.
-// The speed buttons are found by their faces, the program's own bitmaps. Exit code 0 when
-// the state was seen; 1 otherwise, with the last picture written to SHOT when given.
+// The speed buttons are found by their faces, the program's own bitmaps.
+// screen_check ink X Y WIDTH HEIGHT [SHOT.png]: looks until the screen's rectangle holds
+// ink, a pixel near black, as an enabled control's caption is drawn (a disabled one's is
+// drawn light grey).
+// Exit code 0 when the state was seen; 1 otherwise, with the last picture written to SHOT
+// when given.
 
 #include <QGuiApplication>
 #include <QImage>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,22 +95,36 @@ std::string Check(const QImage& screen, bool running) {
   return "";
 }
 
+// Whether the rectangle holds a pixel near black.
+bool HoldsInk(const QImage& screen, const QRect& area) {
+  const QRect inside = area.intersected(screen.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (qGray(screen.pixel(x, y)) < 64) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: screen_check idle|running [shot.png]\n");
+  const bool ink = argc >= 6 && std::string(argv[1]) == "ink";
+  if (argc < 2 || (std::string(argv[1]) == "ink" && !ink)) {
+    std::fprintf(stderr, "usage: screen_check idle|running [shot.png] | ink X Y WIDTH HEIGHT [shot.png]\n");
     return 2;
   }
   QGuiApplication app(argc, argv);
   const bool running = std::string(argv[1]) == "running";
+  const QRect area = ink ? QRect(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])) : QRect();
+  const int shotArgument = ink ? 6 : 2;
   std::string problem;
   QImage shot;
-  if (tav::test_support::WatchScreen(
-          std::chrono::seconds(8), std::chrono::milliseconds(50),
-          [&](const QImage& screen) { return (problem = Check(screen, running)).empty(); }, &shot))
+  const auto seen = [&](const QImage& screen) {
+    problem = ink ? (HoldsInk(screen, area) ? "" : "no ink in the rectangle") : Check(screen, running);
+    return problem.empty();
+  };
+  if (tav::test_support::WatchScreen(tav::test_support::kScreenWait, std::chrono::milliseconds(50), seen, &shot))
     return 0;
   std::fprintf(stderr, "screen_check %s: %s\n", argv[1], problem.c_str());
-  if (argc > 2) shot.save(QString::fromLocal8Bit(argv[2]));
+  if (argc > shotArgument) shot.save(QString::fromLocal8Bit(argv[shotArgument]));
   return 1;
 }

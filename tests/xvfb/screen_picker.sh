@@ -17,21 +17,23 @@ picker_gone() {
 }
 # The prompt comes up (the menus and the speed bar show the idle look); a line typed
 # before it is lost.
-"$check" idle "$scratch/shot.png" || xvfb_fail "the program did not come to its prompt"
+xvfb_prompt_shown "$check"
 xvfb_say_in "$window" 'make "c chooser "setxy'
 [ -n "$(xvfb_wait_focused '^Ta.*kas$')" ] || xvfb_fail "the coordinate picker did not open"
-xdotool mousemove 300 200 sleep 0.2 mousemove --sync 310 210
+xdotool mousemove --sync 300 200 mousemove --sync 310 210
 xdotool key ctrl+Right
-xvfb_until 5 pointer_at 320 210 || xvfb_fail "Ctrl+Right did not move the pointer ten pixels"
+xvfb_until "$xvfb_wait" pointer_at 320 210 || xvfb_fail "Ctrl+Right did not move the pointer ten pixels"
 xdotool click 1
-xvfb_until 5 picker_gone || xvfb_fail "the click did not close the coordinate picker"
+xvfb_until "$xvfb_wait" picker_gone || xvfb_fail "the click did not close the coordinate picker"
 # While the picker held the mouse the graphics window saw no move: one to where the
-# pointer should be now tells `mouse` the point.
-xdotool mousemove --sync 321 210 sleep 0.1 mousemove --sync 320 210
+# pointer should be now tells `mouse` the point. The picker put the pointer there itself,
+# and a move to where the program last put the pointer is no move: the pointer goes a
+# pixel aside first, and back once the program has taken that move (a line typed after
+# it, which saves the workspace into a file, has been carried out).
+xdotool mousemove --sync 321 210
+xvfb_say_in "$window" "save \"$(printf '%s' "$scratch/moved" | sed 's|/|\\\\|g')"
+xvfb_until "$xvfb_wait" test -e "$scratch/moved.lgo" || xvfb_fail "the program did not take the line after the move"
+xdotool mousemove --sync 320 210
 xvfb_say_in "$window" 'if and and equal? first :c "setxy equal? item 2 :c first mouse equal? item 3 :c last mouse [(bye "false)]'
-if ! xvfb_program_ends; then
-  xvfb_say_in "$window" 'show :c show mouse'
-  sleep 0.5
-  xvfb_fail "the picked point is not the one under the pointer"
-fi
+xvfb_program_ends || xvfb_fail "the picked point is not the one under the pointer"
 echo "the coordinate picker gave the point under the pointer, moved ten pixels by Ctrl+Right"

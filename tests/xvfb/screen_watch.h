@@ -23,6 +23,11 @@
 
 namespace tav::test_support {
 
+// How long a checker watches the screen before it says "not seen". A loaded machine can
+// take seconds to start a program or paint a window, and a check that passes stops at
+// the first grab that shows what it looks for, so the deadline is generous.
+inline constexpr std::chrono::seconds kScreenWait{30};
+
 // Grabs the screen until `seen` answers true for a grab, pausing `pause` between grabs;
 // false once a grab begun at or after `wait` from now was not seen, with that screen in
 // *last when given.

@@ -9,16 +9,13 @@ source "$(dirname "$0")/xvfb_session.sh"
 xvfb_script_start tavpaint check fonts -- "$@"
 
 
-# Saves with Shift+F2 and waits until the file is newer than the marker.
+# Saves with Shift+F2 and waits until the file is newer than the marker. The editor takes
+# the keys after the mouse's moves before them, in their order.
 save() {
   touch -d "2001-01-01" "$scratch/white.lgw"
   touch "$scratch/marker"
   xdotool key --window "$window" shift+F2
-  for _ in $(seq 50); do
-    [ "$scratch/white.lgw" -nt "$scratch/marker" ] && return 0
-    sleep 0.1
-  done
-  xvfb_fail "Shift+F2 did not write the file"
+  xvfb_until "$xvfb_wait" test "$scratch/white.lgw" -nt "$scratch/marker" || xvfb_fail "Shift+F2 did not write the file"
 }
 
 "$check" white "$scratch/white.lgw" || xvfb_fail "the image could not be made"
@@ -31,12 +28,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 top=$((HEIGHT - 434))
 cell() { echo $((6 + $1 * 8 + 4)) $((top + 34 + $2 * 8 + 4)); }
 xdotool mousemove --window "$window" $(cell 2 5) mousedown 1
-for x in 4 6 8 9; do
-  xdotool mousemove --window "$window" $(cell "$x" 5)
-  sleep 0.05
-done
+for x in 4 6 8 9; do xdotool mousemove --window "$window" $(cell "$x" 5); done
 xdotool mouseup 1
-sleep 0.2
 save
 "$check" line "$scratch/white.lgw" 2 9 5 || xvfb_fail "the line is not exactly the cells under the drag"
 xdotool key --window "$window" ctrl+z

@@ -12,7 +12,6 @@ xvfb_script_start tavpaint check squares fonts -- "$@"
 printf 'broken' >"$scratch/sugedes.lgw"
 cd "$scratch"
 xvfb_program_start "$tavpaint"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" F3
 # The dialog opens in the editor's own folder; a folder typed as the name opens.
 [ -n "$(xvfb_wait_focused "Atverti paveiksl")" ] || xvfb_fail "F3 opened no open dialog"

@@ -17,20 +17,21 @@ xvfb_program_start "$tavpaint" red.lgw
 eval "$(xdotool getwindowgeometry --shell "$window")"
 top=$((HEIGHT - 434))
 xdotool mousemove --window "$window" 475 $((top + 388)) click 1
-palette=$(timeout 10 xdotool search --sync --onlyvisible --name "^Paletė$" | head -n1)
+palette=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name "^Paletė$" | head -n1)
 [ -n "$palette" ] || xvfb_fail "the palette button opened no palette window"
 eval "$(xdotool getwindowgeometry --shell "$palette")"
 base=(000000 0000BF 00BF00 00BFBF BF0000 BF00BF BFBF00 C0C0C0 808080 0000FF 00FF00 00FFFF FF0000 FF00FF FFFF00 FFFFFF)
 "$cells" "$scratch/shot.png" "$X" "$Y" "${base[@]}" || xvfb_fail "the palette window does not show the base colours"
-# Opens the menu of the strip under the grid with the right button.
+# Opens the menu of the strip under the grid with the right button, and waits until it is
+# shown: one more shown window of the editor's.
 menu() {
   local shown
   shown=$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | wc -l)
   xdotool mousemove --window "$palette" 200 270 click 3
-  for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | wc -l)" -gt "$shown" ] && return 0
-    sleep 0.05
-  done
+  xvfb_until "$xvfb_wait" more_windows_than "$shown" || xvfb_fail "a right click under the grid opened no menu"
+}
+more_windows_than() {
+  [ "$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null | wc -l)" -gt "$1" ]
 }
 # The strip's menu under the grid loads a palette file: its new colours follow the base ones.
 menu
@@ -46,20 +47,16 @@ xdotool key Return
 # Return drops it: the green moves up into it.
 menu
 xdotool key Down Down Return
-for _ in $(seq 100); do
+marking() {
   xprop -id "$palette" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL &&
-    xwininfo -id "$palette" 2>/dev/null | grep -q IsViewable && break
-  sleep 0.05
-done
+    xwininfo -id "$palette" 2>/dev/null | grep -q IsViewable
+}
+xvfb_until "$xvfb_wait" marking || xvfb_fail "the menu's marking item did not hold the main window"
 xdotool mousemove --window "$palette" 10 26 click 1
 xdotool key Return
 "$cells" "$scratch/shot.png" "$X" "$Y" "${base[@]}" 20C040 || xvfb_fail "marking did not drop the marked colour"
 # The main window takes input again: its palette button closes the window.
 xdotool mousemove --window "$window" 475 $((top + 388)) click 1
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name "^Paletė$" >/dev/null || break
-  sleep 0.05
-done
-xdotool search --onlyvisible --name "^Paletė$" >/dev/null && xvfb_fail "the main window stayed held after marking"
+xvfb_until "$xvfb_wait" xvfb_no_window "^Paletė$" || xvfb_fail "the main window stayed held after marking"
 echo "The palette window shows the palette's colours in its cells, and marking drops the marked ones"
 exit 0

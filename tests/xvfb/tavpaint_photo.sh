@@ -12,11 +12,7 @@ xvfb_script_start tavpaint check pattern fonts -- "$@"
 : >"$scratch/pattern.log"
 "$pattern" >"$scratch/pattern.log" 2>&1 &
 xvfb_pids+=($!)
-for _ in $(seq 100); do
-  grep -q shown "$scratch/pattern.log" && break
-  sleep 0.05
-done
-grep -q shown "$scratch/pattern.log" || xvfb_fail "the pattern window did not show"
+xvfb_until "$xvfb_wait" grep -q shown "$scratch/pattern.log" || xvfb_fail "the pattern window did not show"
 "$check" solid "$scratch/original.lgw" 808080 || xvfb_fail "the image could not be made"
 cd "$scratch"
 
@@ -34,36 +30,33 @@ start() {
 # that holds the focus.
 photo() {
   xdotool mousemove "$photo_x" "$tools_y" click 1
-  for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null); do
-      if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 1024x768'; then
-        grab=$w
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$grab" ] && return 0
-      fi
-    done
-    sleep 0.05
+  xvfb_until "$xvfb_wait" frozen_screen_focused || xvfb_fail "the frozen screen did not appear"
+}
+frozen_screen_focused() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null); do
+    if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 1024x768'; then
+      grab=$w
+      xvfb_has_keyboard "$grab" && return 0
+    fi
   done
-  xvfb_fail "the frozen screen did not appear"
+  return 1
 }
 
 # Waits until the frozen screen is gone and the editor's window back, puts the floating
 # selection down with the pen button and saves with Shift+F2.
 save() {
-  local windows
-  for _ in $(seq 100); do
-    windows=$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null)
-    ! grep -qx "$grab" <<<"$windows" && grep -qx "$window" <<<"$windows" && break
-    sleep 0.05
-  done
+  xvfb_until "$xvfb_wait" editor_back || xvfb_fail "the frozen screen did not give way to the editor's window"
   xdotool mousemove "$pen_x" "$tools_y" click 1
   touch -d "2001-01-01" grey.lgw
   touch marker
   xdotool key --window "$window" shift+F2
-  for _ in $(seq 50); do
-    [ grey.lgw -nt marker ] && return 0
-    sleep 0.1
-  done
-  xvfb_fail "Shift+F2 did not write the file"
+  xvfb_until "$xvfb_wait" test grey.lgw -nt marker || xvfb_fail "Shift+F2 did not write the file"
+}
+editor_back() {
+  local windows
+  windows=$(xdotool search --onlyvisible --pid "$xvfb_program_pid" 2>/dev/null)
+  ! grep -qx "$grab" <<<"$windows" && grep -qx "$window" <<<"$windows"
 }
 
 # With the mouse: from (200, 150), where the editor's window was, to (230, 165).

@@ -21,25 +21,17 @@ case $caption in
   *) xvfb_fail "the caption does not name the file: $caption" ;;
 esac
 xdotool key --window "$window" shift+F2
-for _ in $(seq 50); do
-  [ "$scratch/shape.lgw" -nt "$scratch/original.lgw" ] && break
-  sleep 0.1
-done
-[ "$scratch/shape.lgw" -nt "$scratch/original.lgw" ] || xvfb_fail "Shift+F2 did not write the file"
+xvfb_until "$xvfb_wait" test "$scratch/shape.lgw" -nt "$scratch/original.lgw" || xvfb_fail "Shift+F2 did not write the file"
 "$check" same "$scratch/original.lgw" "$scratch/shape.lgw" || xvfb_fail "the saved image differs from the one opened"
 # The main program loads the saved image: its name in the program's own form, each "\"
 # written twice as Logo words want it.
 logo_name=$(printf '%s' "$scratch/shape.lgw" | sed 's|/|\\\\|g')
 printf 'make "i loadimage "%s []\nprint count :i\nprint hotspot :i\n' "$logo_name" >"$scratch/load.lgo"
-QT_QPA_PLATFORM=offscreen "$run_logo" "$scratch/load.lgo" >"$scratch/load.out" 2>&1
+QT_QPA_PLATFORM=offscreen timeout 120 "$run_logo" "$scratch/load.lgo" >"$scratch/load.out" 2>&1
 grep -qx "3" "$scratch/load.out" && grep -qxF "[1 2][5 6][-150 3]" "$scratch/load.out" ||
   { cat "$scratch/load.out"; xvfb_fail "the main program does not load the saved image"; }
 xdotool key --window "$window" alt+x
-for _ in $(seq 50); do
-  kill -0 "$xvfb_program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$xvfb_program_pid" 2>/dev/null && xvfb_fail "Alt+X did not end the editor"
+xvfb_until "$xvfb_wait" xvfb_ended "$xvfb_program_pid" || xvfb_fail "Alt+X did not end the editor"
 [ -e "$HOME/.config/tavrino/TAVPAINT.ini" ] && xvfb_fail "a settings file was left with saving of settings off"
 echo "The image editor opened, saved and closed"
 exit 0

@@ -53,14 +53,14 @@ failed_save() {
   xvfb_wait_managed "$window"
   [ -z "$keys" ] || xdotool key $keys
   xdotool key shift+F2
-  xvfb_until 10 other_window || xvfb_fail "no message said that saving $file failed"
+  xvfb_until "$xvfb_wait" other_window || xvfb_fail "no message said that saving $file failed"
   kill -0 "$xvfb_program_pid" 2>/dev/null || xvfb_fail "the editor ended at the failed save of $file"
   cmp -s "$file" "$scratch/before" || xvfb_fail "$file was changed"
   left=$(cd "$scratch" && find . -name '*.new')
   [ -z "$left" ] || xvfb_fail "the save of $file left its new file: $left"
   xvfb_wait_managed "$other"
   xdotool key Return
-  xvfb_until 10 no_other_window || xvfb_fail "the message did not close"
+  xvfb_until "$xvfb_wait" no_other_window || xvfb_fail "the message did not close"
   xvfb_wait_managed "$window"
 }
 # The editor at its end: the settings cannot be written either, and a message says so
@@ -68,7 +68,7 @@ failed_save() {
 ends_after_the_settings_message() {
   local before=$1
   settings_message() { other_window && [ "$other" != "$before" ]; }
-  xvfb_until 10 settings_message || xvfb_fail "no message said that the settings could not be written"
+  xvfb_until "$xvfb_wait" settings_message || xvfb_fail "no message said that the settings could not be written"
   xvfb_wait_managed "$other"
   xdotool key Return
   xvfb_program_ends || xvfb_fail "the editor did not end after the settings' message"
@@ -81,7 +81,7 @@ done
 # A new phase changes the image.
 failed_save shape.lgw Insert 2
 xdotool key alt+x
-xvfb_until 10 other_window || xvfb_fail "closing did not ask about the changed image: the save dropped the change"
+xvfb_until "$xvfb_wait" other_window || xvfb_fail "closing did not ask about the changed image: the save dropped the change"
 xvfb_wait_managed "$other"
 question=$other
 xdotool key alt+n

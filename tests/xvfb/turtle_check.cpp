@@ -1,5 +1,5 @@
 // turtle_check: looks at the real X screen (the program runs under Xvfb) for the default
-// turtle, for at most a few seconds.
+// turtle, up to the screen wait (kScreenWait).
 //   turtle_check phase N [RRGGBB] [SHOT.png]   prints the screen point of the hot spot of
 //       phase N of the built-in turtle (its shell in the colour RRGGBB when given, as a
 //       tinted turtle shows it) once every opaque pixel of the phase is seen;
@@ -84,7 +84,7 @@ int Usage() {
 // Polls the screen until `seen` answers true.
 int Watch(const std::function<bool(const QImage&)>& seen, const char* shotPath) {
   QImage shot;
-  if (tav::test_support::WatchScreen(std::chrono::seconds(8), std::chrono::milliseconds(50), seen, &shot)) return 0;
+  if (tav::test_support::WatchScreen(tav::test_support::kScreenWait, std::chrono::milliseconds(50), seen, &shot)) return 0;
   if (shotPath) shot.save(QString::fromLocal8Bit(shotPath));
   return 1;
 }

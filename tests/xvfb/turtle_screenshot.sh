@@ -3,11 +3,13 @@
 # turtle a first lesson meets is the program's own: shown, it wears the built-in turtle
 # with the phase of its heading, turns with `rt`, moves with `fd` leaving a line in the
 # pen colour, and shows its shell in the pen colour once tinted.
-#   turtle_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
+#   turtle_screenshot.sh TAVRINO SCREEN_CHECK TURTLE_CHECK FONTS_CONF
 set -u
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_script_start tavrino check fonts -- "$@"
+xvfb_script_start tavrino screen_check check fonts -- "$@"
 xvfb_program_start "$tavrino" -m
+# A line typed before the prompt comes up may be lost.
+xvfb_prompt_shown "$screen_check"
 
 xvfb_say "st"
 at=$("$check" phase 1 "$scratch/shot.png") || xvfb_fail "the shown turtle is not the built-in turtle facing up"

@@ -6,16 +6,18 @@
 # video window opened with no place is placed by it, away from the screen's corner, and
 # leaves the keyboard with the command line.
 # Skipped (77) without Xvfb, xdotool or ffmpeg (tools/packages.txt lists them).
-#   video_screenshot.sh TAVRINO TURTLE_CHECK FONTS_CONF
+#   video_screenshot.sh TAVRINO SCREEN_CHECK TURTLE_CHECK FONTS_CONF
 set -u
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed (tools/packages.txt lists it)"; exit 77; }
 source "$(dirname "$0")/xvfb_session.sh"
-xvfb_script_start tavrino check fonts -- "$@"
+xvfb_script_start tavrino screen_check check fonts -- "$@"
 work=$scratch/work
 mkdir -p "$work"/{demo,image,problem,project,wave,screen}
 ffmpeg -hide_banner -loglevel error -f lavfi -i color=c=red:s=64x48:d=1:r=25 -c:v mpeg4 "$work/project/clip.avi" ||
   { echo "ffmpeg could not make the clip"; exit 1; }
 xvfb_program_start "$tavrino" -m "-i$work/"
+# A line typed before the prompt comes up may be lost.
+xvfb_prompt_shown "$screen_check"
 
 xvfb_say "st"
 at=$("$check" phase 1 "$scratch/shot.png") || xvfb_fail "the turtle at the origin is not shown"
@@ -31,15 +33,15 @@ xvfb_window_manager_start
 # The manager takes the main window over first; a line typed before that may be lost.
 xvfb_wait_managed "$window"
 xvfb_say "ignore openvideo \"clip.avi \"w [OVERLAP [Filmas]]"
-top=$(timeout 10 xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
+top=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name "Filmas" | head -n1)
 [ -n "$top" ] || xvfb_fail "the top-level video window did not appear"
+xvfb_until "$xvfb_wait" xvfb_framed "$top" || xvfb_fail "the window manager did not frame the video window"
 read -r wx wy < <(xdotool getwindowgeometry "$top" | awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
 [ "$wx" -gt 100 ] && [ "$wy" -gt 100 ] || xvfb_fail "the video window with no place stands at $wx,$wy, in the screen's corner"
-# The video window only shows: once the window manager has taken it over, the keyboard is
+# The video window only shows: with the window manager's frame round it, the keyboard is
 # still the command line's, and a line typed at once reaches the program (it saves the
 # workspace into a new file of the scratch folder).
-xvfb_until 10 xvfb_framed "$top" || xvfb_fail "the window manager did not take the video window over"
 xvfb_say "save \"$(printf '%s' "$scratch/typed" | sed 's|/|\\\\|g')"
-xvfb_until 10 test -e "$scratch/typed.lgo" || xvfb_fail "the video window took the keyboard: the line typed after it was lost"
+xvfb_until "$xvfb_wait" test -e "$scratch/typed.lgo" || xvfb_fail "the video window took the keyboard: the line typed after it was lost"
 [ "$(xdotool getwindowfocus)" = "$window" ] || xvfb_fail "the video window took the keyboard from the main window"
 echo "the video shows in a child window of 64 x 48 at the turtle origin; a top-level one is placed by the window manager and leaves the keyboard to the command line"

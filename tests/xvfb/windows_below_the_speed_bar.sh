@@ -16,8 +16,8 @@ xvfb_wait_managed "$window"
 # prints the window.
 framed_window() {
   local w
-  w=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n1)
-  [ -n "$w" ] && xvfb_until 10 xvfb_framed "$w" && xvfb_until 10 viewable "$w" && echo "$w"
+  w=$(timeout "$xvfb_wait" xdotool search --sync --onlyvisible --name "$1" | head -n1)
+  [ -n "$w" ] && xvfb_until "$xvfb_wait" xvfb_framed "$w" && xvfb_until "$xvfb_wait" viewable "$w" && echo "$w"
 }
 viewable() {
   xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
@@ -27,7 +27,7 @@ xdotool key F4
 memory=$(framed_window "^Atmintis$")
 [ -n "$memory" ] || xvfb_fail "F4 did not open the memory window"
 "$check" idle "$scratch/shot.png" || xvfb_fail "the memory window covers the menu bar or the speed bar"
-xvfb_until 10 xvfb_take_keyboard "$window" || xvfb_fail "the main window did not get the keyboard back"
+xvfb_until "$xvfb_wait" xvfb_take_keyboard "$window" || xvfb_fail "the main window did not get the keyboard back"
 xdotool key F1
 help=$(framed_window "inynas")
 [ -n "$help" ] || xvfb_fail "F1 did not open the help window"

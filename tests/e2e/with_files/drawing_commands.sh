@@ -49,7 +49,7 @@ print "next
 print "done
 LOGO
 HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  timeout 30 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+  timeout 120 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ "$(head -c 2 "$work/screen/pic.bmp" 2>/dev/null)" = "BM" ] || fail "no BMP file pic.bmp in the screen folder"

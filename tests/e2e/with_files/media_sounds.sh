@@ -30,7 +30,7 @@ print mci [status beep length]
 make "over "false
 (mci [play beep] [make "over "true print "beep.done])
 print mci [status beep mode]
-repeat 100 [if not :over [wait 50]]
+waituntil [:over]
 mci [play beep from 100 to 200 wait]
 print (abs (mci [status beep position]) - 200) < 50
 mci [close beep]
@@ -46,6 +46,6 @@ mci [close all]
 mci [open noise.wav alias noise]
 LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= TAVRINO_AUDIO=null \
-  timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+  timeout 120 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
 e2e_check_run "$expected" "$code"

@@ -8,6 +8,11 @@
 # on. A project file larger than the memory left is refused with error 26. The least limit
 # is found first (in 4 MB steps); a build whose start needs far more address space (the
 # sanitizers') has nothing to test here.
+# Below the least, the libraries' own start-up may fail before the runner's `main` (a
+# library that cannot be mapped, a static set-up that throws); no code of the program has
+# run then. The runner marks on descriptor 3 that its `main` was entered, as the first
+# thing it does: a death without the mark is passed over, wherever the steps land, and
+# any death with it fails the test.
 set -u
 runner=$1
 source "$(dirname "$0")/../e2e_scratch.sh"
@@ -26,21 +31,28 @@ make "l []
 print "freed
 print 1 + 1
 LOGO
-# run LIMIT SCRIPT: one session under the limit (kB); its exit code in $code.
+# run LIMIT SCRIPT: one session under the limit (kB); its exit code in $code, and in
+# $entered whether the runner's `main` was entered.
 run() {
   (
     ulimit -v "$1"
-    HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-      "$runner" "$2" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+    HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= RUN_LOGO_ENTERED_FD=3 \
+      "$runner" "$2" "-i$work/" > "$scratch/out" 2> "$scratch/err" 3> "$scratch/entered"
   )
   code=$?
+  entered=false
+  if grep -qx entered "$scratch/entered"; then entered=true; fi
 }
-# (Below it the libraries themselves may fail to load or to start, before the program;
-# once the program runs, a start without room ends with its message, never a signal.)
+# Whether the last run died before the runner's `main` was entered.
+died_before_main() {
+  [ "$code" -gt 128 ] && ! $entered
+}
+# (Once the program runs, a start without room ends with its message, never a signal.)
 least=0
 for ((limit = 65536; limit <= 1048576; limit += 4096)); do
   run "$limit" "$scratch/least.lgo" 2> /dev/null
-  if [ "$code" -gt 128 ]; then fail "at $limit kB, before the least: ended by signal $((code - 128))"; fi
+  if died_before_main; then continue; fi
+  if [ "$code" -gt 128 ]; then fail "at $limit kB, before the least: ended by signal $((code - 128)) after main was entered"; fi
   if [ "$code" -eq 0 ] && grep -q '^2$' "$scratch/out"; then
     least=$limit
     break
@@ -50,9 +62,12 @@ if [ "$least" -eq 0 ]; then
   echo "the program does not start under 1 GB of address space: nothing to test"
   exit 0
 fi
+# A run that gets as far as the program marks it; without the mark no death could count.
+$entered || fail "the runner did not mark that its main was entered"
 recovered=0
 for ((limit = least; limit <= least + 65536; limit += 2048)); do
   run "$limit" "$scratch/full.lgo"
+  if died_before_main; then continue; fi
   if grep -q "terminate called\|bad_alloc" "$scratch/err"; then fail "at $limit kB: $(grep -m1 'terminate\|bad_alloc' "$scratch/err")"; fi
   case $code in
     0)
@@ -77,6 +92,7 @@ printed=0
 for ((limit = least; limit <= least + 98304; limit += 8192)); do
   rm -f "$work/project/"drawing.pdf*
   run "$limit" "$scratch/print.lgo"
+  if died_before_main; then continue; fi
   if [ "$code" -ne 0 ] || ! grep -q '^still.here$' "$scratch/out"; then
     fail "printing at $limit kB: exit code $code, $(tail -c 200 "$scratch/err")"
   elif [ -s "$work/project/drawing.pdf" ]; then

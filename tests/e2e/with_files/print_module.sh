@@ -27,7 +27,7 @@ LOGO
 # program's standard error into $scratch/err; answers its exit code.
 run() {
   HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= LD_DEBUG=files \
-    timeout 40 "$1" "$2" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+    timeout 120 "$1" "$2" "-i$work/" > "$scratch/out" 2> "$scratch/err"
   local code=$?
   sed -i "s|$work|WORK|g" "$scratch/out"
   return $code

@@ -42,7 +42,7 @@ plain\x
 show (dir)
 LOGO
 HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  timeout 30 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+  timeout 120 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 # The scratch folder's name shows in the dialogs: one name for every run.

@@ -52,9 +52,11 @@ HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= 
   "$runner" "$scratch/killed.lgo" > /dev/null 2>&1 &
 victim=$!
 # Killed once the unfinished file is there and its note in the runtime folder names it
-# (the note is written just after the file is made).
-for _ in $(seq 200); do
-  compgen -G "$w/.victim.txt.*.new" > /dev/null && grep -rqs 'victim\.txt\..*\.new' "$scratch/run" && break
+# (the note is written just after the file is made), or once the run has waited 40 s for
+# them: a loaded machine may take seconds to start it.
+deadline=$((SECONDS + 40))
+until compgen -G "$w/.victim.txt.*.new" > /dev/null && grep -rqs 'victim\.txt\..*\.new' "$scratch/run"; do
+  [ "$SECONDS" -lt "$deadline" ] || break
   sleep 0.05
 done
 kill -9 "$victim"

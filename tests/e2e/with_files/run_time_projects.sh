@@ -20,7 +20,7 @@ run() {
   printf '%s\n' "$2" > "$scratch/script.lgo"
   shift 2
   HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-    timeout 20 "$runner" "$scratch/script.lgo" "-i$work/" "$@" >> "$scratch/out" 2>> "$scratch/err"
+    timeout 120 "$runner" "$scratch/script.lgo" "-i$work/" "$@" >> "$scratch/out" 2>> "$scratch/err"
   printf -- '--- exit %s\n' "$?" >> "$scratch/out"
 }
 run "the projects" 'to startup

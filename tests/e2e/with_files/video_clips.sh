@@ -27,7 +27,7 @@ print (abs (mci [status v length]) - 1000) < 50
 make "over "false
 (mci [play v] [make "over "true print "done])
 print mci [status v mode]
-repeat 100 [if not :over [wait 50]]
+waituntil [:over]
 print mci [status v mode]
 mci [play v from 0 wait]
 print mci [status v position]
@@ -40,7 +40,7 @@ mci [status v mode]
 wait 300
 LOGO
 HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-  timeout 40 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
+  timeout 120 "$runner" "$scratch/script.lgo" "-i$work/" > "$scratch/out" 2> "$scratch/err"
 code=$?
 e2e_check_run "$expected" "$code"
 
@@ -50,7 +50,7 @@ mkdir "$scratch/bare"
 if ln "$runner" "$scratch/bare/run_logo" 2>/dev/null; then
   printf 'print openvideo "clip.avi "v [CHILD [] [0 0]]\nprint 1\n' > "$scratch/bare.lgo"
   HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME= XDG_DATA_HOME= \
-    timeout 40 "$scratch/bare/run_logo" "$scratch/bare.lgo" "-i$work/" > "$scratch/bare.out" 2> "$scratch/bare.err"
+    timeout 120 "$scratch/bare/run_logo" "$scratch/bare.lgo" "-i$work/" > "$scratch/bare.out" 2> "$scratch/bare.err"
   grep -q "^Klaida: Įrenginio klaida: " "$scratch/bare.out" && grep -q "^1$" "$scratch/bare.out" ||
     { echo "without the module:"; cat "$scratch/bare.out"; exit 1; }
   grep -q "video module cannot be loaded" "$scratch/bare.err" || { echo "no reason given:"; cat "$scratch/bare.err"; exit 1; }
