@@ -1,5 +1,6 @@
 #include "frame/logo_dialog.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "core/heap/error_state.h"
@@ -155,7 +156,14 @@ int ExecDialog(LogoDialog* dialog) {
   // STOP ends every wait.
   platform::PumpModal(*dialog, kIdCancel, [] { return StopRequested(); });
   const int code = dialog->EndCode();
+  const QWidget* active = QApplication::activeWindow();
+  const bool hadKeyboard = active == nullptr || active == view || !active->isVisible();
   view->hide();
+  // The window manager hands the keyboard back to the dialog's owner only while the owner
+  // is still shown: a chooser that another chooser opened ends together with it, and the
+  // keyboard would go to neither. The owner asks for it once the dialog is gone.
+  QWidget* owner = view->parentWidget() != nullptr ? view->parentWidget()->window() : nullptr;
+  if (hadKeyboard && owner != nullptr && owner->isVisible()) owner->activateWindow();
   return code;
 }
 

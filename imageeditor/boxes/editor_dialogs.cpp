@@ -62,6 +62,9 @@ class QuestionDialog : public EditorDialog {
     }
     SetCaption(caption_);
     SetItemText(kIdQuestionText, text_);
+    // A text of more lines than the box was laid out for (the diagnostics' nine) makes
+    // the box grow to show it whole, as the system's message boxes do.
+    View()->FitControlToText(kIdQuestionText);
   }
   void OnControl(int id, int notification) override {
     if ((id == kIdYes || id == kIdNo) && notification == platform::kBnClicked) {

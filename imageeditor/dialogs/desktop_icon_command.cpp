@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <sstream>
 #include <strings.h>
 
@@ -15,7 +15,9 @@
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "platform/beep.h"
+#include "platform/byte_string.h"
 #include "platform/desktop_entries.h"
+#include "platform/file_bytes.h"
 #include "platform/program_folders.h"
 #include "platform/safe_save.h"
 #include "platform/text_codec.h"
@@ -31,13 +33,35 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// A desktop entry is a few lines, with its translations some tens of kilobytes; an icon
+// picture that a menu shows is small too. Both are read only from plain files up to these
+// sizes, so that a FIFO, a device or a huge file in the menus never holds the editor (and
+// with it the main program that waits for it).
+constexpr size_t kLargestEntry = size_t{1} << 20;
+constexpr size_t kLargestIconFile = size_t{4} << 20;
+constexpr int kLargestIconSide = 1024;
+
 bool ReadText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream out;
-  out << in.rdbuf();
-  *text = out.str();
+  ByteString bytes;
+  if (!ReadFileBytes(path, &bytes, kLargestEntry)) return false;
+  *text = bytes.bytes();
   return true;
+}
+
+// The picture an entry names by its path, for the present icon; null when it is not a
+// plain picture file of an icon's size.
+QImage IconPicture(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (path.empty() || path[0] != '/' || !ReadFileBytes(path, &bytes, kLargestIconFile)) return QImage();
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return QImage();
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || size.width() > kLargestIconSide || size.height() > kLargestIconSide)
+    return QImage();
+  QImage picture;
+  return reader.read(&picture) ? picture : QImage();
 }
 
 bool IsGroupHeader(const std::string& line) { return !line.empty() && line[0] == '['; }
@@ -218,9 +242,8 @@ class DesktopIconDialog : public EditorDialog {
       SetItemText(kIdIconItemName, ToQtBytes(item->name));
       // Only a picture file that the entry names by its path is shown; a themed name is
       // the desktop's to find.
-      QImage picture;
-      if (!item->icon.empty() && item->icon[0] == '/' && picture.load(QString::fromStdString(item->icon)))
-        present = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      const QImage picture = IconPicture(item->icon);
+      if (!picture.isNull()) present = picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
       SetItemText(kIdIconItemName, ByteString());
     }

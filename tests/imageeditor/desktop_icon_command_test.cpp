@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -107,6 +108,43 @@ TEST_F(DesktopIcon, IconValuesAreEscapedOrRefused) {
   const std::string text = ReadAll(entry_);
   EXPECT_EQ(text.find("Icon=", text.find("Icon=") + 1), std::string::npos) << "one Icon= line";
   EXPECT_FALSE(ReplaceEntryIcon(data_ + "/missing.desktop", "/tmp/a.png"));
+}
+
+// A FIFO, a device or a huge file where an entry or its icon picture should be is passed
+// over, never waited on or read whole: reading one would hold the editor, and with it the
+// main program that waits for it. A run that waits anyway ends by the alarm, failing.
+TEST_F(DesktopIcon, AFifoOrAHugeFileInTheMenusHoldsNothing) {
+  const std::string group = data_ + "/applications/Tavrelius Logo";
+  ASSERT_EQ(mkfifo((group + "/kanalas.desktop").c_str(), 0600), 0);
+  { std::ofstream(group + "/didelis.desktop") << "[Desktop Entry]\nName=Didelis\n"; }
+  ASSERT_EQ(truncate((group + "/didelis.desktop").c_str(), off_t{64} << 20), 0);
+  ASSERT_EQ(mkfifo((data_ + "/icon.png").c_str(), 0600), 0);
+  ASSERT_TRUE(ReplaceEntryIcon(entry_, data_ + "/icon.png"));
+  alarm(60);
+  const std::vector<DesktopIconGroup> groups = ReadDesktopGroups(data_ + "/applications");
+  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_EQ(groups[1].items.size(), 2u) << "only the two plain entries";
+  EXPECT_EQ(groups[1].items[0].name, "Arklys");
+  EXPECT_EQ(groups[1].items[1].name, "Žuvys");
+  EXPECT_FALSE(ReplaceEntryIcon(group + "/kanalas.desktop", "/tmp/a.png"));
+  EXPECT_FALSE(ReplaceEntryIcon("/dev/zero", "/tmp/a.png"));
+  // The dialog shows Žuvys with its icon named by the FIFO: it shows the empty picture.
+  int step = 0;
+  EditorDialog::SetDriver([&](EditorDialog& d) {
+    switch (step++) {
+      case 0:
+        d.View()->SetSelection(kIdIconGroups, 1);
+        return platform::PostMessage(&d, platform::kWmCommand, kIdIconGroups, platform::kLbnSelChange);
+      case 1:
+        ASSERT_EQ(d.View()->ItemCount(kIdIconItems), 2);
+        d.View()->SetSelection(kIdIconItems, 1);
+        return platform::PostMessage(&d, platform::kWmCommand, kIdIconItems, platform::kLbnSelChange);
+      default: d.Press(kIdCancel);
+    }
+  });
+  EXPECT_FALSE(RunDesktopIconDialog(QImage(32, 32, QImage::Format_ARGB32)));
+  EXPECT_EQ(step, 3) << "the dialog showed the entry and was cancelled";
+  alarm(0);
 }
 
 TEST_F(DesktopIcon, WithoutGroupsTheDialogSaysSoAndCloses) {

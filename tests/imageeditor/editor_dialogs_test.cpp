@@ -242,6 +242,7 @@ class PictureMemory : public Dialogs {
     folder_ = mkdtemp(pattern);
     EditorDialog::SetDriver([this](EditorDialog& d) {
       boxes_.push_back(d.ItemText(kIdQuestionText).bytes());
+      clipped_.push_back(d.View()->ClippedTexts(false));
       d.Press(kIdOk);
     });
   }
@@ -253,6 +254,7 @@ class PictureMemory : public Dialogs {
   ByteString Name(const char* file) const { return DosName(folder_ + "/" + file); }
   std::string folder_;
   std::vector<std::string> boxes_;
+  std::vector<std::vector<int>> clipped_;  // the controls each box cut the text of
 };
 
 TEST_F(PictureMemory, LowMemoryStopsEveryReaderWithP44BeforeItMakesBitmaps) {
@@ -308,6 +310,8 @@ TEST_F(PictureMemory, TheDiagnosticsCountTheRasterObjectsAndTellTheFreeShare) {
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[0], GdiInfoText(static_cast<unsigned>(bitmaps), 0, 0, 0, 0, 0, 0, 0, 37).bytes());
   EXPECT_EQ(boxes_[1], GdiInfoText(static_cast<unsigned>(bitmaps + 2), 1, 0, 0, 0, 0, 0, 0, 37).bytes());
+  // The box shows all nine lines, down to the free share, and its button below them.
+  EXPECT_EQ(clipped_[0], std::vector<int>{});
   // Without figures the box is not shown.
   SetMemoryProbe([] { return platform::MemoryFigures{}; });
   ShowGdiInfo();
