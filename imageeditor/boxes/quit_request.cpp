@@ -3,18 +3,20 @@
 namespace tav::paint {
 namespace {
 
-bool quitRequested = false;
-int quitCode = 0;
+// Whether a quit was asked for, and the exit code the first request gave.
+struct QuitRequest {
+  bool requested = false;
+  int code = 0;
+} quit;
 
 }  // namespace
 
-bool QuitRequested() { return quitRequested; }
-int QuitExitCode() { return quitCode; }
+bool QuitRequested() { return quit.requested; }
+int QuitExitCode() { return quit.code; }
 
 void RequestQuit(int code) {
-  if (quitRequested) return;
-  quitRequested = true;
-  quitCode = code;
+  if (quit.requested) return;
+  quit = {true, code};
 }
 
 }  // namespace tav::paint
