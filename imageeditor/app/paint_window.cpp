@@ -546,7 +546,7 @@ void PaintWindow::ShowPenWidth(int width) { bars_.colourSlots->PressInGroup(kPen
 
 void PaintWindow::ShowProgress(int permille) {
   if (permille >= 1000) return ShowHint(kHintAreaLast);
-  bars_.status->ShowProgress(kFieldHint, 290 * permille / 1000);
+  bars_.status->ShowProgress(kFieldHint, kHintFieldWidth * permille / 1000);
 }
 
 void PaintWindow::ShowImageSize() {

@@ -29,7 +29,7 @@ constexpr int kStatusFieldHeight = 14;
 constexpr Field kFields[] = {
     {kFieldPhase, Bar::kMain, 382, 6, 25, 14, true, kPaintPhaseAsStored},
     {kFieldPhaseCount, Bar::kMain, 443, 6, 25, 14, true, -1},
-    {kFieldHint, Bar::kStatus, 3, 3, 290, kStatusFieldHeight, false, 0},
+    {kFieldHint, Bar::kStatus, 3, 3, kHintFieldWidth, kStatusFieldHeight, false, 0},
     {kFieldImageSize, Bar::kStatus, 300, 3, 70, kStatusFieldHeight, false, 0},
     {kFieldShapeSize, Bar::kStatus, 377, 3, 70, kStatusFieldHeight, false, -1},
     {kFieldPosition, Bar::kStatus, 454, 3, 90, kStatusFieldHeight, false, -1},

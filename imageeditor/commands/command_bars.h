@@ -11,6 +11,9 @@
 
 namespace tav::paint {
 
+// The status bar's hint field, which a long task's progress fills from the left.
+inline constexpr int kHintFieldWidth = 290;
+
 struct PaintBars {
   ToolBar* main = nullptr;
   ToolBar* tools = nullptr;

@@ -78,7 +78,7 @@ OptionsEffects TakeEditorOptions(PaintSession& session, uint16_t flags, int grid
   s.appendBmp = bit(10);
   if (gridSize != s.gridSize) {
     s.gridSize = gridSize;
-    s.cellsPerZoomWidth = 320 / gridSize;
+    s.cellsPerZoomWidth = kZoomCellsWidth / gridSize;
     e.gridChanged = e.refresh = e.resize = true;
   }
   s.checkerFill = bit(1);

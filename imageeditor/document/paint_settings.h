@@ -4,6 +4,9 @@
 
 namespace tav::paint {
 
+// The pixels across that the zoomed view's cells fill, however large a cell is.
+inline constexpr int kZoomCellsWidth = 320;
+
 struct PaintSettings {
   bool saveSettings = false;
   bool extendedPalette = false;
@@ -20,7 +23,7 @@ struct PaintSettings {
   bool repairZoom = false;
   bool openContents = true;
   bool appendBmp = false;
-  // Derived: cells of the zoomed view across 320 pixels.
+  // Derived: cells of the zoomed view across kZoomCellsWidth pixels.
   int cellsPerZoomWidth = 40;
 };
 

@@ -56,7 +56,7 @@ void ReadSettings(const std::string& path, const std::string& imageFolder, Paint
       GetPrivateProfileString("Load", "LastDir", ByteString(imageFolder), path).substr(0, kLastDirLimit);
   // A folder that is not there leaves the current folder as it is.
   if (!lastDir.empty() && KindOfPath(lastDir.bytes()) == PathKind::kFolder) SetCurrentFolderPath(lastDir.bytes());
-  s.cellsPerZoomWidth = 320 / s.gridSize;
+  s.cellsPerZoomWidth = kZoomCellsWidth / s.gridSize;
   colours.rasterPalette = s.rasterPalette;
   colours.Reset();
   s.rasterPalette = colours.rasterPalette;

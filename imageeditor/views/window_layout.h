@@ -33,7 +33,8 @@ inline constexpr int ZoomBottom(int zoomHeight) { return zoomHeight + 38; }
 inline constexpr QRect ZoomFrame(int zoomHeight) { return QRect(QPoint(3, 31), QPoint(331, ZoomBottom(zoomHeight))); }
 // The colour-cell bar's pane under the zoom area.
 inline constexpr QRect ColourCellPane(int zoomHeight) {
-  return QRect(3, ZoomBottom(zoomHeight) + 3, 329, 371 - zoomHeight);
+  const int top = ZoomBottom(zoomHeight) + 3;
+  return QRect(3, top, 329, kStatusBarPane.y() - 1 - top);
 }
 
 // The real-size area, inside its frame; in it the phase at its real size, with its black

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "imageeditor/art/tool_cursors.h"
+#include "imageeditor/document/paint_settings.h"
 #include "imageeditor/views/hint_areas.h"
 
 namespace tav::paint {
@@ -37,7 +38,7 @@ void ZoomedView::Place(int x, int y, int availableHeight) {
   const WorkingPhase& w = session_.document.work;
   const int g = session_.settings.gridSize;
   const bool zoom = session_.settings.zoom;
-  const int columns = 320 / g, rows = (availableHeight - 1) / g;
+  const int columns = kZoomCellsWidth / g, rows = (availableHeight - 1) / g;
   const int columnsWithBar = (322 - kBarWidth) / g, rowsWithBar = (availableHeight - kBarWidth + 1) / g;
   const bool hBar = zoom && (w.width > columns || (w.height > rows && w.width > columnsWithBar));
   const bool vBar = zoom && (w.height > rows || (hBar && w.height > rowsWithBar));

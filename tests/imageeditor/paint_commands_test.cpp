@@ -1,4 +1,5 @@
-// The editing commands through the main window's dispatcher, and the tool bars' mouse
+// The editing commands, on a session alone where their work is the session's and through
+// the main window's dispatcher where the window shows it, and the tool bars' mouse
 // tracking, on the offscreen platform.
 
 #include <gtest/gtest.h>
@@ -22,11 +23,13 @@
 #include "imageeditor/boxes/paint_dialog_templates.h"
 #include "imageeditor/commands/command_bars.h"
 #include "imageeditor/commands/command_table.h"
+#include "imageeditor/commands/command_window.h"
 #include "imageeditor/commands/paint_commands.h"
 #include "imageeditor/commands/paint_menus.h"
 #include "imageeditor/dialogs/palette_window.h"
 #include "imageeditor/document/colour_model.h"
 #include "imageeditor/document/paint_settings.h"
+#include "imageeditor/session/paint_session.h"
 #include "imageeditor/texts/paint_text_names.h"
 #include "imageeditor/texts/paint_texts.h"
 #include "imageeditor/tools/drawing_tools.h"
@@ -46,7 +49,9 @@ using test_support::Rows;
 using test_support::SetPhase;
 using Grid = std::vector<std::string>;
 
-class Commands : public ::testing::Test {
+// What every command test shares: a session, a settings folder of its own, and the
+// dialogs' driver.
+class CommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test_support::StartQtOnce(); }
   void SetUp() override {
@@ -63,15 +68,8 @@ class Commands : public ::testing::Test {
       for (size_t i = 0; i < answer.size(); ++i) d.SetItemText(101 + static_cast<int>(i), ByteString::Ascii(answer[i]));
       d.Press(kIdOk);
     });
-    window_ = std::make_unique<PaintWindow>(session_);
-    SetDialogParent(window_.get());
-    window_->Setup({});
-    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
-    session_.document.work.hotX = session_.document.work.hotY = 0;
   }
   void TearDown() override {
-    window_.reset();
-    SetDialogParent(nullptr);
     EditorDialog::SetDriver(nullptr);
     unsetenv("XDG_CONFIG_HOME");
     std::system(("rm -rf " + folder_).c_str());
@@ -81,7 +79,37 @@ class Commands : public ::testing::Test {
   std::vector<std::string> dialogs_;
   std::vector<std::vector<std::string>> answers_;
   PaintSession session_;
+};
+
+// The commands in the main window, through its dispatcher, for what the window shows.
+class Commands : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    window_ = std::make_unique<PaintWindow>(session_);
+    SetDialogParent(window_.get());
+    window_->Setup({});
+    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
+    session_.document.work.hotX = session_.document.work.hotY = 0;
+  }
+  void TearDown() override {
+    window_.reset();
+    SetDialogParent(nullptr);
+    CommandTest::TearDown();
+  }
   std::unique_ptr<PaintWindow> window_;
+};
+
+// The commands whose work is the session's alone run on it without a window.
+class SessionCommand : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    session_.document.NewImage(4, 3);
+    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
+  }
+  void Run(int command) { EXPECT_TRUE(RunCommand(session_, none_, command)) << command; }
+  CommandWindow none_;
 };
 
 TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
@@ -115,7 +143,7 @@ TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
   EXPECT_EQ(window_->ItemText(kFieldImageSize).bytes(), "  2 x 1");
 }
 
-TEST_F(Commands, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStore) {
+TEST_F(SessionCommand, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStore) {
   for (int command : {kPaintRevertPhase, kPaintPhaseAsStored}) {
     SetPhase(session_.document.work, {"r#..", "#...", "...b"});
     session_.document.work.phaseModified = true;
@@ -123,7 +151,7 @@ TEST_F(Commands, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStor
     const Grid stored = Phase();
     SetPhase(session_.document.work, {"bbbb", "bbbb", "bbbb"});
     session_.document.work.phaseModified = true;
-    window_->Command(command);
+    Run(command);
     EXPECT_EQ(Phase(), stored) << command;
   }
 }
@@ -151,14 +179,14 @@ TEST_F(Commands, ChoosingToolsPressesTheirButtons) {
   EXPECT_FALSE(bars.main->ItemPressed(kPaintSelectionTool));
 }
 
-TEST_F(Commands, SelectionCommandsNeedASelection) {
-  window_->Command(kPaintSelectionTool);
-  window_->Command(kPaintRotateLeft);
+TEST_F(SessionCommand, SelectionCommandsNeedASelection) {
+  Run(kPaintSelectionTool);
+  Run(kPaintRotateLeft);
   ASSERT_EQ(dialogs_.size(), 1u) << "P24 is shown";
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
   // Cut, copy and delete do nothing without the selection tool.
-  window_->Command(kPaintPenTool);
-  window_->Command(kPaintDelete);
+  Run(kPaintPenTool);
+  Run(kPaintDelete);
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
 }
 
@@ -529,16 +557,16 @@ TEST(ToolPictures, EveryButtonHasAPictureAtEachScale) {
   EXPECT_NE(ToolPicture("pen1", 1), ToolPicture("pen2", 1)) << "a toggle's pressed picture differs";
 }
 
-TEST_F(Commands, PastingAPictureLargerThan255IsCut) {
+TEST_F(SessionCommand, PastingAPictureLargerThan255IsCut) {
   QImage wide(300, 10, QImage::Format_RGB32);
   wide.fill(Qt::red);
   ASSERT_TRUE(SetClipboardPicture(wide));
-  window_->Command(kPaintPaste);
+  Run(kPaintPaste);
   EXPECT_EQ(dialogs_.size(), 1u) << "P26 is shown";
   EXPECT_EQ(session_.tools.Tool(), kToolSelection);
   EXPECT_EQ(session_.tools.Selection().Width(), 255);
   EXPECT_EQ(session_.tools.Selection().Height(), 10);
-  window_->Command(kPaintPenTool);
+  Run(kPaintPenTool);
   EXPECT_EQ(Phase()[0], "rrrr");
 }
 
