@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -175,6 +177,12 @@ constexpr int kCellSide = 16;
 constexpr int kGridBottom = 259;
 constexpr int kClientW = 259;
 constexpr int kClientH = 279;
+// Below the grid: the entry's colour, and the two buttons of marking.
+constexpr QRect kInfoTextPlace(16, 262, 90, 15);
+constexpr QRect kDropMarkedPlace(120, 261, 60, 16);
+constexpr QRect kCancelMarksPlace(190, 261, 60, 16);
+// Where the window opens, moved inside the screen when that is smaller.
+constexpr QPoint kWindowAt(600, 122);
 constexpr uint32_t kCellClick = platform::kWmUser + 20;
 constexpr uint32_t kMenuAt = platform::kWmUser + 21;
 
@@ -220,11 +228,11 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     setPalette(grey);
     setAutoFillBackground(true);
     info_ = new QLabel(this);
-    info_->setGeometry(16, 262, 90, 15);
+    info_->setGeometry(kInfoTextPlace);
     confirm_ = new QPushButton(ToQString(S(kDialogDropMarked)), this);
-    confirm_->setGeometry(120, 261, 60, 16);
+    confirm_->setGeometry(kDropMarkedPlace);
     cancel_ = new QPushButton(ToQString(S(kDialogCancelMarks)), this);
-    cancel_->setGeometry(190, 261, 60, 16);
+    cancel_->setGeometry(kCancelMarksPlace);
     for (QWidget* control : {static_cast<QWidget*>(info_), static_cast<QWidget*>(confirm_),
                              static_cast<QWidget*>(cancel_)})
       control->setFont(WindowFont());
@@ -233,7 +241,7 @@ class PaletteWindow : public QWidget, public platform::MessageTarget {
     QObject::connect(confirm_, &QPushButton::clicked, this, [this] { Post(kPaletteConfirmMarks); });
     QObject::connect(cancel_, &QPushButton::clicked, this, [this] { Post(kPaletteCancelMarks); });
     QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
-    QPoint at(600, 122);
+    QPoint at = kWindowAt;
     if (!screen.isNull()) {
       at.setX(std::max(0, std::min(at.x(), screen.right() - kClientW)));
       at.setY(std::max(0, std::min(at.y(), screen.bottom() - kClientH)));
