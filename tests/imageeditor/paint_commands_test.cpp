@@ -317,7 +317,7 @@ TEST_F(Commands, TheStatusLineSaysWhereThePointerIsOverTheZoomedView) {
   }
 }
 
-TEST_F(Commands, ReplacingAFileIsAskedFirst) {
+TEST_F(CommandTest, ReplacingAFileIsAskedFirst) {
   EXPECT_TRUE(ConfirmReplaceFile(ByteString()));
   EXPECT_TRUE(ConfirmReplaceFile(DosName(folder_ + "/none.lgw")));
   EXPECT_TRUE(dialogs_.empty());
