@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/bitmap_operations.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/drawing_tools.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_settings.h"
-#include "imageeditor/paint_window.h"
-#include "imageeditor/tool_engine.h"
-#include "imageeditor/zoomed_view.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/tools/bitmap_operations.h"
+#include "imageeditor/tools/drawing_tools.h"
+#include "imageeditor/tools/tool_engine.h"
+#include "imageeditor/views/zoomed_view.h"
 #include "platform/backed_widget.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -60,8 +60,8 @@ const std::string& ImageFile() {
 
 void BM_Open350PhasesOf64x64(benchmark::State& state) {
   LoadStringTables();
-  InitColourModel();
-  ImageDocument doc;
+  PaintSession session;
+  ImageDocument& doc = session.document;
   const ByteString name = DosName(ImageFile());
   for (auto _ : state) {
     if (!LoadLgwFile(doc, name, false) || doc.image.count != 350) state.SkipWithError("the image did not load");
@@ -82,18 +82,18 @@ void WhitePhase(ImageDocument& doc) {
 void BM_PenStrokeMoveAtZoom8(benchmark::State& state) {
   StartQt();
   LoadStringTables();
-  InitColourModel();
-  Settings().zoom = true;
-  Settings().gridSize = 8;
-  ImageDocument& doc = Document();
+  PaintSession session;
+  session.settings.zoom = true;
+  session.settings.gridSize = 8;
+  ImageDocument& doc = session.document;
   WhitePhase(doc);
   QWidget parent;
   parent.resize(400, 400);
-  ZoomedView view(&parent);
+  ZoomedView view(&parent, session);
   view.Place(0, 0, 321);
   parent.show();
   view.UpdateNow();
-  ToolEngine& tools = Tools();
+  ToolEngine& tools = session.tools;
   tools.SetTool(doc, kToolPen);
   tools.SetPenWidth(3);
   int x = 0, y = 0, dy = 1;
@@ -157,9 +157,10 @@ void StartQt() {
 void BM_StartToFirstPaint(benchmark::State& state) {
   StartQt();
   const ByteString file = DosName(ImageFile());
+  PaintSession session;
   for (auto _ : state) {
     LoadStringTables();
-    auto window = std::make_unique<PaintWindow>();
+    auto window = std::make_unique<PaintWindow>(session);
     SetDialogParent(window.get());
     window->Setup({file, ByteString::Ascii("7")});
     do platform::pump(platform::PumpWait::kNoWait);

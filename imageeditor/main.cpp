@@ -1,3 +1,3 @@
-#include "imageeditor/paint_application.h"
+#include "imageeditor/app/paint_application.h"
 
 int main(int argc, char** argv) { return tav::paint::RunPaintProgram(argc, argv); }

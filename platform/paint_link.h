@@ -41,6 +41,14 @@ struct PaintFrame {
   uint16_t code = 0;                      // EXECUTE
 };
 
+// The main program's commands (EXECUTE codes): close without saving, close asking the
+// user, save and close, and the question whether the image editor is busy with a close
+// question or a dialog (answered ACK kAckBusy) or free (kAckDone).
+inline constexpr uint16_t kPaintCloseUnsaved = 1;
+inline constexpr uint16_t kPaintCloseAsking = 2;
+inline constexpr uint16_t kPaintSaveAndClose = 3;
+inline constexpr uint16_t kPaintQueryState = 4;
+
 inline constexpr size_t kMaxPaintFrame = 1024;
 inline constexpr uint16_t kImageSavedItem = 0x4321;
 inline constexpr uint16_t kAckDone = 0x8000;

@@ -6,8 +6,8 @@
 #     folders and grants the same "May use" as the one here;
 #   - no include points upwards (so the interpreter includes nothing above core/; the
 #     frame includes none of graphics/, workspace/, media/; those three never include each
-#     other; no folder includes imageeditor/; the shared pictures and tavpaint use only
-#     the platform layer);
+#     other; no folder includes imageeditor/; the shared pictures use only the platform
+#     layer, and tavpaint's rooms only it, the shared pictures and the rooms below them);
 #   - the interpreter declares no class of a folder above it but LogoWindow;
 #   - the libraries of the shared pictures and of tavpaint link only what they may;
 #   - no new mutable global in a header (tools/extern_globals.txt), nor new mutable state
@@ -51,7 +51,20 @@ may[media]="$all_core frame media/audio"
 may[media/video]="media"
 may[media/print]="media"
 may[tavrino]="$all_core frame graphics graphics/pictures workspace media media/audio"
-may[imageeditor]="platform graphics/pictures"
+# tavpaint's rooms, lowest first; the program's folder itself holds only its main.
+may[imageeditor/art]="platform"
+may[imageeditor/texts]="platform"
+may[imageeditor/boxes]="imageeditor/art imageeditor/texts platform"
+may[imageeditor/document]="imageeditor/texts platform"
+may[imageeditor/tools]="imageeditor/document imageeditor/texts platform"
+may[imageeditor/session]="imageeditor/tools imageeditor/document imageeditor/texts platform"
+may[imageeditor/files]="imageeditor/session imageeditor/tools imageeditor/document imageeditor/boxes imageeditor/texts imageeditor/art graphics/pictures platform"
+may[imageeditor/link]="imageeditor/files imageeditor/session imageeditor/document imageeditor/boxes imageeditor/texts platform"
+may[imageeditor/dialogs]="imageeditor/files imageeditor/session imageeditor/tools imageeditor/document imageeditor/boxes imageeditor/texts platform"
+may[imageeditor/views]="imageeditor/session imageeditor/tools imageeditor/document imageeditor/texts imageeditor/art platform"
+may[imageeditor/commands]="imageeditor/views imageeditor/dialogs imageeditor/files imageeditor/session imageeditor/tools imageeditor/document imageeditor/boxes imageeditor/texts platform"
+may[imageeditor/app]="imageeditor/commands imageeditor/views imageeditor/dialogs imageeditor/link imageeditor/files imageeditor/session imageeditor/tools imageeditor/document imageeditor/boxes imageeditor/texts imageeditor/art platform"
+may[imageeditor]="imageeditor/app"
 # platform/raster/ is part of the platform layer for every folder above it.
 for f in "${!may[@]}"; do
   [[ " ${may[$f]} " == *" platform "* ]] && [ "$f" != platform/raster ] && may[$f]="${may[$f]} platform/raster"
@@ -194,7 +207,7 @@ done < <(grep -rnE '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_]+;' core pla
 # The shared pictures are one library that both programs link, and tavpaint links only it
 # and the platform layer: their libraries may name no other library of ours.
 links_of() {
-  sed -n "s/^tav_library($1 LINKS \(.*\))$/\1/p" "$2"
+  sed -n "s/^tav_library($1\( DIRS [^L]*\)\{0,1\} LINKS \(.*\))$/\2/p" "$2"
 }
 check_links() {
   local target=$1 file=$2 allowed=$3 lib

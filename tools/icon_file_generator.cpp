@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <string>
 
-#include "imageeditor/paint_art.h"
+#include "imageeditor/art/paint_art.h"
 
 namespace {
 

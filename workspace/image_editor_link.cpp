@@ -7,6 +7,7 @@
 #include "core/codes/error_numbers.h"
 #include "core/data/char_case.h"
 #include "core/data/words.h"
+#include "core/eval/error_report.h"
 #include "core/heap/error_state.h"
 #include "core/primitives/file_names.h"
 #include "core/services/message_poll.h"
@@ -263,7 +264,7 @@ bool ImageEditorLink::SendPaintCommand(int code) {
     Close();
     SetErrorText(programName_);
     SetError(kErrorImageEditorSilent, MakeWord(programName_));
-    ReportOrDeferError(6);
+    ReportOrDeferError(kKindCommandError);
   }
   return !linked_;
 }
@@ -299,7 +300,7 @@ void ImageEditorLink::HandleMessage(const platform::Message& message) {
         if (waiting_ && stream_) {
           platform::PaintFrame query;
           query.kind = platform::PaintFrameKind::kExecute;
-          query.code = kPaintQueryState;
+          query.code = platform::kPaintQueryState;
           stream_->Send(query);
         }
       }

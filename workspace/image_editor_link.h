@@ -10,7 +10,7 @@
 // process with the token, the application "TAVRINO" and the program's name as topic (both
 // without regard to case); it is answered with an ACK. Anything else gets no answer.
 //
-// Commands (close unsaved 1, close asking 2, save and close 3, query 4) wait for their
+// Commands (the EXECUTE codes of platform/paint_link.h) wait for their
 // outcome up to the command limit: the link's end (TERMINATE, or the stream closed), a
 // refusal (ACK 0), or a busy answer (ACK 0x4000: the image editor's question is open),
 // after which the wait starts again and the state is asked again a moment later. A POKE
@@ -35,11 +35,6 @@
 class QSocketNotifier;
 
 namespace tav {
-
-inline constexpr int kPaintCloseUnsaved = 1;
-inline constexpr int kPaintCloseAsking = 2;
-inline constexpr int kPaintSaveAndClose = 3;
-inline constexpr int kPaintQueryState = 4;
 
 // The limits of the conversation, in milliseconds.
 struct PaintLinkTimes {

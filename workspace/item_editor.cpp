@@ -302,7 +302,7 @@ bool ItemEditWindow::StoreAndCloseItemEditor() {
   FlagScope storing(EditorFlags.EditorStoringFlag);
   closing_ = true;
   if (external_ && Linked()) {
-    if (!link_->SendPaintCommand(kPaintSaveAndClose)) {
+    if (!link_->SendPaintCommand(platform::kPaintSaveAndClose)) {
       closing_ = false;
       return false;
     }
@@ -320,7 +320,7 @@ bool ItemEditWindow::CloseItemEditorAsking() {
   closing_ = true;
   MemoryWindowHost* memory = TheMemoryWindowHost();
   if (external_) {
-    if (!Linked() || link_->SendPaintCommand(kPaintCloseAsking)) return StoreAndCloseItemEditor();
+    if (!Linked() || link_->SendPaintCommand(platform::kPaintCloseAsking)) return StoreAndCloseItemEditor();
     if (memory != nullptr) memory->SelectMemoryEntry(entryKey_, true);
     closing_ = false;
     return false;
@@ -379,7 +379,7 @@ bool ItemEditWindow::CanClose() {
   }
   if (external_ && Linked()) {
     closing_ = true;
-    if (!link_->SendPaintCommand(kPaintCloseUnsaved)) {
+    if (!link_->SendPaintCommand(platform::kPaintCloseUnsaved)) {
       closing_ = false;
       return false;
     }

@@ -1,5 +1,6 @@
 #include "core/data/word_joins.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "core/data/image_words.h"
 #include "core/data/input_checks.h"
 #include "core/data/values.h"
+#include "core/data/word_runs.h"
 #include "core/data/words.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
@@ -36,6 +38,78 @@ void CopyJoinedChars(Input input, int first, int n, size_t skip, uint8_t* dest, 
     room -= copied;
   }
   if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
+}
+
+// A joined text word of fewer bytes than this gets no spare capacity: growing it by
+// copies costs little.
+constexpr uint32_t kLeastToGrow = 16;
+
+// The spare capacity for a text word of `room` bytes joined from inputs of `firstLength`
+// and `secondLength` characters: as much again when the first input is the longer, which
+// is how a word built a piece at a time is joined.
+uint16_t CapacityToGrow(uint32_t room, uint32_t firstLength, uint32_t secondLength) {
+  if (room < kLeastToGrow || firstLength < secondLength) return 0;
+  return static_cast<uint16_t>(std::min<uint32_t>(2 * room, kMaxWordLength));
+}
+
+// `word` of two non-empty inputs in place: when the first covers the text word round which
+// it is joined up to that text word's length, and the text word has room for the second's
+// characters, they are written after the first's and the result is a new joined word that
+// covers them too. Null, with nothing made, when it cannot be done. Allocates.
+Value JoinInPlace(Value first, Value second, uint32_t total, uint8_t lead) {
+  const uint8_t* p = CellPtr(first);
+  if (p[0] != kTagJoinedWord || p[joined_word::kLead] != lead) return Value();
+  const Value text = GetRef(first, joined_word::kRest);
+  if (!text) return Value();
+  const uint8_t* t = CellPtr(text);
+  if (!IsTextCell(t)) return Value();
+  const uint16_t filled = GetU16(text, word_node::kLength);
+  const uint16_t firstLength = GetU16(first, joined_word::kLength);
+  // A prefix view that counts its characters exactly and covers all the text word holds.
+  if (!HasRoomToGrow(t) || firstLength != filled + (lead ? 1 : 0) || total < firstLength) return Value();
+  const uint32_t adding = total - firstLength;
+  if (filled + adding > GetU16(text, word_node::kCapacity)) return Value();
+  Root kept(second);
+  const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), text);
+  // Read again: the allocation may have moved both.
+  const Value grown = GetRef(result, joined_word::kRest);
+  uint8_t* dest = CellPtr(grown) + word_node::kData + filled;
+  const uint8_t* s = CellPtr(kept);
+  if (IsTextCell(s) && GetU16(kept, word_node::kLength) == adding) {
+    std::memcpy(dest, s + word_node::kData, adding);
+  } else {
+    const uint16_t copied = CopyWordChars(kept, 0, dest, static_cast<uint16_t>(adding));
+    if (copied < adding) std::memset(dest + copied, 0, adding - copied);  // only if its length told of more
+  }
+  SetU16(grown, word_node::kLength, static_cast<uint16_t>(filled + adding));
+  return result;
+}
+
+// The step of a word built a piece at a time, `word` of a prefix view and a text word,
+// with the inputs' kinds, lengths and leading character read straight from their cells.
+// Null, with nothing done, for inputs of any other shape or where JoinInPlace declines:
+// the general join then makes every check. Allocates.
+Value AppendInPlace() {
+  const Value first = PickOperand(1), second = PickOperand(0);
+  if (!first || !second) return Value();
+  const uint8_t* a = CellPtr(first);
+  if (a[0] != kTagJoinedWord || !IsTextCell(CellPtr(second))) return Value();
+  const Value rest = GetRef(first, joined_word::kRest);
+  if (!rest) return Value();
+  const uint8_t* t = CellPtr(rest);
+  if (!IsTextCell(t)) return Value();
+  const uint32_t firstLength = GetU16(first, joined_word::kLength);
+  const uint32_t secondLength = GetU16(second, word_node::kLength);
+  const uint32_t total = firstLength + secondLength;
+  if (firstLength == 0 || secondLength == 0 || total > kMaxWordLength) return Value();
+  // The leading character the general join would find: the word's own, or else the first
+  // of its text word, which is no quote or colon for the join to go in place.
+  uint8_t lead = a[joined_word::kLead];
+  if (lead ? !IsQuoteOrColon(lead) : GetU16(rest, word_node::kLength) == 0 || IsQuoteOrColon(t[word_node::kData]))
+    return Value();
+  const Value grown = JoinInPlace(first, second, total, lead);
+  if (grown) DropOperands(2);
+  return grown;
 }
 
 // The most inputs that `word` joins with no list of them: a Root each keeps them for the
@@ -73,18 +147,24 @@ Value JoinFewWords(int n) {
     DropOperands(n);
     return result;
   }
+  // Two inputs, neither empty.
+  const uint8_t first = FirstChar(in[0]);
+  const uint8_t lead = IsQuoteOrColon(first) ? first : 0;
+  if (const Value grown = JoinInPlace(in[0], in[1], total, lead)) {
+    DropOperands(n);
+    return grown;
+  }
   // The characters go straight into the new word: nothing allocates while they are
   // copied, and the inputs are read again after the word's allocation, which may move
   // them.
-  const uint8_t first = FirstChar(in[firstNonEmpty]);
-  const uint8_t lead = IsQuoteOrColon(first) ? first : 0;
   size_t skip = lead ? 1 : 0;
   size_t room = total - skip;
+  const uint16_t capacity = CapacityToGrow(static_cast<uint32_t>(room), WordLength(in[0]), WordLength(in[1]));
   // Kept through both allocations, as a list of them would be; the joined word's
   // constructor keeps the rest itself.
   std::optional<Root> kept[kFewInputs];
   for (int i = 0; i < n; ++i) kept[i].emplace(in[i]);
-  const Value rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
+  const Value rest = NewTextWordWithRoom(static_cast<uint16_t>(room), capacity);
   CopyJoinedChars([&kept](int i) { return kept[i]->get(); }, firstNonEmpty, n, skip, CellPtr(rest) + word_node::kData,
                   room);
   const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
@@ -96,6 +176,8 @@ Value JoinFewWords(int n) {
 
 Value JoinWords(int n) {
   if (n <= 0) return EmptyWord;
+  if (n == 2)
+    if (const Value grown = AppendInPlace()) return grown;
   if (n <= kFewInputs && !IsImage(PickOperand(n - 1))) return JoinFewWords(n);
   RootedList inputs;  // first input first
   for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));

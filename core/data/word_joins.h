@@ -1,6 +1,18 @@
 #pragma once
 // Joining words: what the `word` primitive and its kin make of their inputs. Above the
 // words and the image words, because it checks its inputs as the primitives do.
+//
+// Words grow in place. The text word that `word` makes for two inputs, the first at least
+// as long as the second, has spare capacity (as much again as its length, as far as the
+// newest cell region has room for it without a collection); its length is how far it is
+// filled, only joined words refer to it, and each sees the run of it that its own length
+// covers (core/data/word_runs.h). Joining onto a word that covers such a text word up to
+// its length writes the other input's characters into the spare capacity and makes a new
+// joined word that covers them too: the bytes an earlier word covers never change, so the
+// word joined onto stays as it was, and a word of n characters built one at a time costs
+// time in proportion to n. Any other join copies the characters into a new text word, as
+// every join did before; the longest word is the same, and the errors come at the same
+// sizes, since no text word is ever asked for with more than its characters.
 
 #include "core/heap/value.h"
 

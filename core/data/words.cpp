@@ -42,25 +42,37 @@ const std::array<uint8_t, 256> kUpper = [] {
 // when `emit` stopped it.
 template <class Emit>
 bool ForEachRun(Value word, ByteString& scratch, Emit emit) {
+  size_t skip = 0;  // characters of rests still to pass over
+  auto put = [&](const uint8_t* data, size_t n) {
+    if (skip >= n) {
+      skip -= n;
+      return true;
+    }
+    data += skip;
+    n -= skip;
+    skip = 0;
+    return emit(data, n);
+  };
   for (Value p = word; p;) {
     switch (TagOf(p)) {
       case kTagNameRecord: p = GetRef(p, name_record::kName); continue;
       case kTagJoinedWord: {
         uint8_t lead = GetU8(p, joined_word::kLead);
-        Value rest = GetRef(p, joined_word::kRest);
-        if (lead && !emit(&lead, 1)) return false;
-        p = rest;
+        if (lead && !put(&lead, 1)) return false;
+        if (TextRun run; JoinedTextRun(p, run)) return run.size == 0 || put(run.data, run.size);
+        skip += SkippedOfRest(p);
+        p = GetRef(p, joined_word::kRest);
         continue;
       }
       case kTagWord: {
         uint8_t subtype = GetU8(p, word_node::kSubtype);
         if (subtype == kWordText) {
           uint16_t n = GetU16(p, word_node::kLength);
-          return n == 0 || emit(CellPtr(p) + word_node::kData, n);
+          return n == 0 || put(CellPtr(p) + word_node::kData, n);
         }
         if (subtype >= kWordImage) return true;
         scratch = NumberToText(p, false);
-        return scratch.empty() || emit(scratch.data(), scratch.size());
+        return scratch.empty() || put(scratch.data(), scratch.size());
       }
       default: NotAWord(p, " v getchar --> ");
     }
@@ -148,6 +160,13 @@ bool FlattenAnyShape(Value word, FlatWord& out) {
           if (nLeads == 2) return false;
           leads[nLeads++] = lead;
         }
+        if (TextRun run; JoinedTextRun(p, run)) {
+          out.size = run.size;
+          out.data = run.data;
+          p = Value();
+          continue;
+        }
+        if (SkippedOfRest(p)) return false;
         p = GetRef(p, joined_word::kRest);
         continue;
       }
@@ -184,7 +203,10 @@ bool FlattenAnyShape(Value word, FlatWord& out) {
 }
 
 
-bool GetChar(WordCursor& cur, uint8_t* ch) {
+namespace {
+
+// GetChar's walk, with the characters that `skip` passes over among them.
+bool NextChar(WordCursor& cur, uint8_t* ch) {
   for (;;) {
     if (cur.inNumber) {
       if (cur.index < cur.numberText.size()) {
@@ -200,23 +222,33 @@ bool GetChar(WordCursor& cur, uint8_t* ch) {
       case kTagNameRecord:
         cur.piece = GetRef(p, name_record::kName);
         cur.index = 0;
+        cur.end = 65535;
         continue;
       case kTagJoinedWord: {
         uint8_t lead = GetU8(p, joined_word::kLead);
-        Value rest = GetRef(p, joined_word::kRest);
         if (cur.index == 0 && lead) {
           cur.index = 1;
           *ch = lead;
           return true;
         }
-        cur.piece = rest;
         cur.index = 0;
+        cur.end = 65535;
+        TextRun run;
+        Value text;
+        if (JoinedTextRun(p, run, &text)) {
+          cur.piece = text;
+          cur.index = static_cast<uint16_t>(run.data - (CellPtr(text) + word_node::kData));
+          cur.end = static_cast<uint16_t>(cur.index + run.size);
+          continue;
+        }
+        cur.skip = static_cast<uint16_t>(cur.skip + SkippedOfRest(p));
+        cur.piece = GetRef(p, joined_word::kRest);
         continue;
       }
       case kTagWord: {
         uint8_t subtype = GetU8(p, word_node::kSubtype);
         if (subtype == kWordText) {
-          if (cur.index < GetU16(p, word_node::kLength)) {
+          if (cur.index < std::min(GetU16(p, word_node::kLength), cur.end)) {
             *ch = GetU8(p, word_node::kData + cur.index++);
             return true;
           }
@@ -236,6 +268,16 @@ bool GetChar(WordCursor& cur, uint8_t* ch) {
       default: NotAWord(p, " v getchar --> ");
     }
   }
+}
+
+}  // namespace
+
+bool GetChar(WordCursor& cur, uint8_t* ch) {
+  while (NextChar(cur, ch)) {
+    if (!cur.skip) return true;
+    --cur.skip;
+  }
+  return false;
 }
 
 ByteString WordText(Value word) {
@@ -420,6 +462,51 @@ uint8_t CharAt(Value word, size_t index) {
   return c;
 }
 
+// A piece of fewer bytes than this is copied: a copy costs as little as a view.
+constexpr uint32_t kLeastToShare = 16;
+
+// Whether a piece of `size` bytes may keep the text word at `text` alive rather than be
+// copied: when it is not a small one and covers at least half of the text word's
+// capacity.
+bool WorthSharing(uint32_t size, const uint8_t* text) {
+  uint16_t capacity;
+  std::memcpy(&capacity, text + word_node::kCapacity, 2);
+  return size >= kLeastToShare && 2 * size >= capacity;
+}
+
+// The piece of `count` characters of the word, the first of them `lead` when that is not
+// 0 and the other `room` from character `from` on, as a view of the text word that holds
+// them (core/data/word_runs.h), when the word is a text word or a joined word whose
+// characters after its lead are one run of one, those characters lie in it, and the
+// piece is worth sharing; otherwise null, and nothing made. Allocates.
+Value SharedPiece(Value word, size_t from, size_t room, uint8_t lead, uint16_t count) {
+  const uint8_t* p = CellPtr(word);
+  Value text, prefix;  // a prefix view whose run ends where the word's does, if there is one
+  TextRun run;
+  size_t before = 0;  // the characters of the word before the run
+  if (p[0] == kTagJoinedWord) {
+    if (!JoinedTextRun(word, run, &text)) return Value();
+    const Value rest = GetRef(word, joined_word::kRest);
+    prefix = rest == text ? word : rest;
+    before = p[joined_word::kLead] ? 1 : 0;
+  } else if (IsTextCell(p)) {
+    text = word;
+    run = {p + word_node::kData, GetU16(word, word_node::kLength)};
+  } else {
+    return Value();
+  }
+  if (from < before || from - before + room > run.size) return Value();
+  const uint8_t* t = CellPtr(text);
+  if (!WorthSharing(room, t)) return Value();
+  const size_t runStart = size_t(run.data - (t + word_node::kData));
+  const size_t start = runStart + (from - before), end = start + room;
+  if (start == 0) return NewJoinedWord(lead, count, text);
+  if (prefix && end == runStart + run.size) return NewJoinedWord(lead, count, prefix);
+  // A piece from inside the run: the last characters of a prefix view up to its end.
+  Root upToEnd(NewJoinedWord(0, static_cast<uint16_t>(end), text));
+  return NewJoinedWord(lead, count, upToEnd);
+}
+
 }  // namespace
 
 Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
@@ -439,6 +526,8 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   const uint8_t first = !Flatten(word, flat) ? CharAt(word, start) : start < flat.Length() ? flat.At(start) : 0;
   const uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
   const size_t room = count - (lead ? 1 : 0);
+  if (keepLead && room)
+    if (Value shared = SharedPiece(word, start + (lead ? 1 : 0), room, lead, count)) return shared;
   Root whole(word), rest;
   if (room) {
     rest = NewWordNodeToFill(kWordText, static_cast<uint16_t>(room));
@@ -459,9 +548,23 @@ uint16_t CopyWordChars(Value word, uint16_t skip, uint8_t* dest, uint16_t count)
 }
 
 Value WordButFirst(Value word) {
-  if (word && TagOf(word) == kTagJoinedWord && GetU8(word, joined_word::kLead) &&
-      GetRef(word, joined_word::kRest))
-    return GetRef(word, joined_word::kRest);
+  if (word && TagOf(word) == kTagJoinedWord && GetU8(word, joined_word::kLead)) {
+    // What follows the leading character, none of it a leading character: the rest
+    // itself when the word counts all of its characters and it will not grow.
+    const Value rest = GetRef(word, joined_word::kRest);
+    TextRun run;
+    Value text;
+    if (rest && !JoinedTextRun(word, run, &text)) {
+      if (!SkippedOfRest(word)) return rest;
+    } else if (rest) {
+      const uint8_t* t = CellPtr(text);
+      if (rest == text && run.size == GetU16(rest, word_node::kLength) && !HasRoomToGrow(t)) return rest;
+      // The same run, without the leading character: a prefix view or a suffix view as
+      // the word is.
+      if (run.size && WorthSharing(run.size, t)) return NewJoinedWord(0, run.size, rest);
+    }
+    if (rest) return Substring(word, 1, kToTheEnd, false);
+  }
   return Substring(word, 1, kToTheEnd, true);
 }
 

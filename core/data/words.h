@@ -3,12 +3,20 @@
 // characters. Characters are single bytes of Windows-1257.
 //
 // The characters of a word: a name record has those of its name word; a joined word its
-// leading character, if any, then those of its rest; a text word its stored bytes; a
-// number word those of its unformatted text; an image none.
+// leading character, if any, then as many of its rest's as its length counts (the rule:
+// core/data/word_runs.h); a text word its stored bytes; a number word those of its
+// unformatted text; an image none.
+//
+// Pieces share: a piece of a word that keeps its leading quote or colon (`butfirst`,
+// `butlast`, `item` and their kin) is a joined word round the text word the characters
+// lie in (a view, core/data/word_runs.h), not a copy, when it has at least 16 bytes
+// there and covers at least half of that text word's capacity; so a piece never keeps
+// more than twice its own bytes alive. Smaller pieces are copied.
 
 #include <cstdint>
 #include <cstring>
 
+#include "core/data/word_runs.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "platform/byte_string.h"
@@ -20,6 +28,8 @@ struct WordCursor {
   explicit WordCursor(Value word) : piece(word) {}
   Value piece;          // null inside the number text or at the end
   uint16_t index = 0;   // inside the current piece or the number text
+  uint16_t end = 65535; // past the last byte of a text piece that a joined word covers
+  uint16_t skip = 0;    // characters still to pass over: of a rest its joined word does not count
   ByteString numberText;
   bool inNumber = false;
 };
@@ -65,22 +75,24 @@ class WordMatcher {
     if (word == word_) return true;
     const uint8_t* p = CellPtr(word);
     uint8_t lead = 0;
+    TextRun run;
     if (p[0] == kTagJoinedWord) {
       lead = p[joined_word::kLead];
-      Value rest = GetRef(word, joined_word::kRest);
-      if (!rest) return MatchesInFull(word);
-      p = CellPtr(rest);
+      if (!JoinedTextRun(word, run)) return MatchesInFull(word);
+    } else if (IsTextCell(p)) {
+      std::memcpy(&run.size, p + word_node::kLength, sizeof run.size);
+      run.data = p + word_node::kData;
+    } else {
+      return MatchesInFull(word);
     }
-    if (p[0] != kTagWord || p[word_node::kSubtype] != kWordText) return MatchesInFull(word);
-    uint16_t n;
-    std::memcpy(&n, p + word_node::kLength, sizeof n);
+    const uint16_t n = run.size;
     if (n + (lead ? 1u : 0u) != text_.size()) return false;
     const uint8_t* want = text_.data();
     if (lead) {
       if (fold_[lead] != *want) return false;
       ++want;
     }
-    const uint8_t* have = p + word_node::kData;
+    const uint8_t* have = run.data;
     for (uint16_t i = 0; i < n; ++i)
       if (fold_[have[i]] != want[i]) return false;
     return true;
@@ -118,10 +130,12 @@ inline bool Flatten(Value word, FlatWord& out) {
   if (word) {
     const uint8_t* p = CellPtr(word);
     if (p[0] == kTagJoinedWord && p[joined_word::kLead] == 0) {
-      const Value rest = GetRef(word, joined_word::kRest);
-      p = rest ? CellPtr(rest) : nullptr;
-    }
-    if (p && p[0] == kTagWord && p[word_node::kSubtype] == kWordText) {
+      if (TextRun run; JoinedTextRun(word, run)) {
+        out.data = run.data;
+        out.size = run.size;
+        return true;
+      }
+    } else if (IsTextCell(p)) {
       uint16_t n;
       std::memcpy(&n, p + word_node::kLength, sizeof n);
       out.data = p + word_node::kData;

@@ -1,6 +1,7 @@
 #include "core/eval/digit_words.h"
 
 #include "core/data/numbers.h"
+#include "core/data/word_runs.h"
 #include "core/heap/cell_layout.h"
 
 namespace tav {
@@ -22,11 +23,11 @@ void RememberDigitWord(Value word, const uint8_t* text, uint16_t length) {
 bool WholeOfWordRemembered(Value word, int32_t& out) {
   if (!numbers_detail::WholeOfWord(word, out)) return false;
   if (TagOf(word) != kTagJoinedWord || GetU8(word, joined_word::kLead)) return true;
-  Value rest = GetRef(word, joined_word::kRest);
-  if (!rest || TagOf(rest) != kTagWord || GetU8(rest, word_node::kSubtype) != kWordText) return true;
-  const uint16_t length = GetU16(rest, word_node::kLength);
+  TextRun run;
+  if (!JoinedTextRun(word, run)) return true;
+  const uint16_t length = run.size;
   if (length == 0 || length > 9) return true;
-  const uint8_t* text = CellPtr(rest) + word_node::kData;
+  const uint8_t* text = run.data;
   for (uint16_t i = 0; i < length; ++i)
     if (unsigned(text[i]) - '0' > 9) return true;
   Remember(word, out);  // the number its digits make, as WholeOfWord read it

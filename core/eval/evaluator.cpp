@@ -6,6 +6,7 @@
 #include "core/data/number_arith.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
+#include "core/data/word_runs.h"
 #include "core/data/words.h"
 #include "core/eval/debug_run.h"
 #include "core/eval/digit_words.h"
@@ -108,9 +109,8 @@ ElementKind KindOfElement(Value e) {
       if (!first) {
         // The reader's plain words: a joined word round a text word. Its first byte
         // is the first character; other forms take the general walk.
-        Value rest = GetRef(e, joined_word::kRest);
-        if (rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText) {
-          if (GetU16(rest, word_node::kLength)) first = GetU8(rest, word_node::kData);
+        if (TextRun run; JoinedTextRun(e, run)) {
+          if (run.size) first = run.data[0];
         } else {
           first = FirstChar(e);
         }
@@ -399,12 +399,11 @@ Value NextElement(EvalLevel& L) {
         literal = rest;
       } else if (!lead && FindDigitWord(element)) {
         literal = element;  // a number of digits alone, read before
-      } else if (!lead && rest && TagOf(rest) == kTagWord && GetU8(rest, word_node::kSubtype) == kWordText &&
-                 GetU16(rest, word_node::kLength)) {
+      } else if (TextRun run; !lead && JoinedTextRun(element, run) && run.size) {
         // The reader's plain words: a number is a literal. Digits alone always make one,
         // whatever the decimal separator; other words take the number test.
-        const uint8_t* text = CellPtr(rest) + word_node::kData;
-        const uint16_t length = GetU16(rest, word_node::kLength);
+        const uint8_t* text = run.data;
+        const uint16_t length = run.size;
         uint16_t digits = 0;
         while (digits < length && unsigned(text[digits]) - '0' <= 9) ++digits;
         uint8_t first = text[0];

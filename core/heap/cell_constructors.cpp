@@ -1,5 +1,6 @@
 #include "core/heap/cell_constructors.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/heap/collector.h"
@@ -98,6 +99,25 @@ Value NewWordNodeToFill(uint8_t subtype, uint16_t length) {
   const uint16_t capacity = WordCapacity(length);
   Value c = StartWordNode(subtype, length, capacity);
   if (capacity > length) std::memset(CellPtr(c) + word_node::kData + length, 0, capacity - length);
+  return c;
+}
+
+Value NewTextWordWithRoom(uint16_t length, uint16_t wantedCapacity) {
+  const uint16_t capacity = WordCapacity(length);
+  Value c = StartWordNode(kWordText, length, capacity);
+  // The cell lies at the used end of the newest cell region: it takes the room after it.
+  Region* r = gHeap.regions.cellRegions;
+  uint32_t spare = 0;
+  if (wantedCapacity > capacity && c.selector() == r->block &&
+      uint32_t(c.offset()) + word_node::kData + capacity == r->used) {
+    spare = std::min<uint32_t>(wantedCapacity - capacity, FreeBytes(r));
+    r->used = static_cast<uint16_t>(r->used + spare);
+    gHeap.regions.allocationCounter += spare;
+  }
+  uint8_t* p = CellPtr(c);
+  const uint32_t all = capacity + spare;
+  Wr16(p + word_node::kCapacity, static_cast<uint16_t>(all));
+  if (all > length) std::memset(p + word_node::kData + length, 0, all - length);
   return c;
 }
 

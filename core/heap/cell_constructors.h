@@ -25,6 +25,10 @@ Value NewWholeWord(int32_t value);
 // As NewWordNode, but the bytes are left for the caller, who writes all `length` of them
 // before the next allocation; the rest of the capacity is zero.
 Value NewWordNodeToFill(uint8_t subtype, uint16_t length);
+// NewWordNodeToFill(kWordText, length), with as much more capacity, up to
+// `wantedCapacity`, as the newest cell region has room for after it: the spare capacity
+// takes no collection and no error of its own. The spare bytes are zero.
+Value NewTextWordWithRoom(uint16_t length, uint16_t wantedCapacity);
 Value NewJoinedWord(uint8_t lead, uint16_t totalLength, Value rest);
 Value NewNameRecord();
 Value NewSavedBinding(uint8_t savedFlags, Value nameRecord, Value oldValue, Value next);

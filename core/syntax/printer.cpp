@@ -7,6 +7,7 @@
 #include "core/codes/error_numbers.h"
 #include "core/data/numbers.h"
 #include "core/data/values.h"
+#include "core/data/word_runs.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
 #include "core/heap/internal_error.h"
@@ -54,41 +55,52 @@ struct WordChar {
   Part part;
 };
 
-void AddLiteral(std::vector<WordChar>& out, const ByteString& text) {
-  for (size_t i = 0; i < text.size(); ++i) out.push_back({text[i], Part::kLiteral});
-}
-
 // Every character of a word in order. Does not allocate.
 std::vector<WordChar> WordChars(Value v) {
   std::vector<WordChar> out;
   bool afterLead = false;
+  size_t skip = 0;  // characters of rests still to pass over (core/data/word_runs.h)
+  auto put = [&](uint8_t c, Part part) {
+    if (skip) {
+      --skip;
+      return;
+    }
+    out.push_back({c, part});
+  };
   while (v) {
     switch (TagOf(v)) {
       case kTagNameRecord:
         v = GetRef(v, name_record::kName);
         continue;
-      case kTagJoinedWord:
+      case kTagJoinedWord: {
         if (uint8_t lead = GetU8(v, joined_word::kLead)) {
-          out.push_back({lead, Part::kLead});
+          put(lead, Part::kLead);
           afterLead = true;
         }
+        if (TextRun run; JoinedTextRun(v, run)) {
+          for (uint16_t i = 0; i < run.size; ++i) put(run.data[i], Part::kText);
+          return out;
+        }
+        skip += SkippedOfRest(v);
         v = GetRef(v, joined_word::kRest);
         continue;
+      }
       case kTagWord: {
         const uint8_t subtype = GetU8(v, word_node::kSubtype);
+        ByteString literal;
         if (subtype == kWordText) {
           const uint16_t n = GetU16(v, word_node::kLength);
           const uint8_t* p = CellPtr(v) + word_node::kData;
-          for (uint16_t i = 0; i < n; ++i) out.push_back({p[i], Part::kText});
+          for (uint16_t i = 0; i < n; ++i) put(p[i], Part::kText);
         } else if (subtype >= kWordImage) {
-          ByteString text = ByteString::Ascii("{") + CopyMessageText(kMessageImageLabel);
-          text.appendAscii(std::to_string(subtype - kWordImage)).appendAscii("}");
-          AddLiteral(out, text);
+          literal = ByteString::Ascii("{") + CopyMessageText(kMessageImageLabel);
+          literal.appendAscii(std::to_string(subtype - kWordImage)).appendAscii("}");
         } else {
           // Saved files keep every digit unless the option asks for the set precision.
           const bool formatted = !afterLead && (!Quoting() || PrintOutput.FormatOption);
-          AddLiteral(out, NumberToText(v, formatted));
+          literal = NumberToText(v, formatted);
         }
+        for (size_t i = 0; i < literal.size(); ++i) put(literal[i], Part::kLiteral);
         return out;
       }
       default:

@@ -84,7 +84,7 @@ bool IsEndLine(Value line) {
 Value WithoutColon(Value word) {
   if (!word || TagOf(word) != kTagJoinedWord || GetU8(word, joined_word::kLead) != ':') return word;
   Value rest = GetRef(word, joined_word::kRest);
-  return rest ? rest : EmptyWord;
+  return rest ? WordButFirst(word) : EmptyWord;
 }
 
 // Pushes the inputs of the title, from the item after the name up to a comment, and

@@ -151,6 +151,22 @@ TEST_F(ExtensionLibraries, PrimitivesTakeTheirInputsAndGiveTheirOutputs) {
   });
 }
 
+TEST_F(ExtensionLibraries, WordsGrownInPlaceAndTheirPiecesReachALibraryAsTheirCharacters) {
+  folder.Add("primitives_library", "primitives.so");
+  Load();
+  const std::string s = "bcdefghijklmnopqrstuvwxyzabcdefghijklmno";
+  const std::string twice = s + s + "\n", rest = s.substr(1) + "zzzzzzzzzz\n", head = s + "zzzzzzzz\n",
+                    grown = s + "!\n" + s + "\n";
+  RunRows({
+      {"[make \"s \" repeat 40 [make \"s word :s char 97 + remainder repcount 26] make \"kept :s]", ""},
+      {"[repeat 10 [make \"s word :s \"z] print repeatword :kept 2]", twice.c_str()},
+      {"[print repeatword butfirst :s 1]", rest.c_str()},
+      {"[print repeatword butlast butlast :s 1]", head.c_str()},
+      {"[setpair butfirst :kept 5 print thing butfirst :kept]", "5\n"},
+      {"[make \"g repeatword :kept 1 make \"g word :g \"! print :g print :kept]", grown.c_str()},
+  });
+}
+
 TEST_F(ExtensionLibraries, RootsOfALibraryFollowTheCollector) {
   folder.Add("primitives_library", "primitives.so");
   Load();

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "imageeditor/icon_resources.h"
-#include "imageeditor/paint_settings.h"
+#include "imageeditor/files/icon_resources.h"
+#include "imageeditor/files/palette_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav::paint;

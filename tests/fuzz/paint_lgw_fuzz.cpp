@@ -11,14 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/image_document.h"
-#include "imageeditor/paint_files.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tav::paint::InitColourModel();
-  return 0;
-}
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/files/paint_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav::paint;
@@ -30,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const LgwOpenKind kind = kKinds[size > 0 ? data[0] % 4 : 0];
     PhaseTable table;
-    ClearShapeName();
-    const bool read = ReadLgwBytes(bytes, table, kind, limit, true);
+    ShapeNameState shape;
+    const bool read = ReadLgwBytes(bytes, table, kind, limit, &shape);
     const int greatest = kind == LgwOpenKind::kPreview ? 1 : kind == LgwOpenKind::kNameOnly ? 0 : limit;
     if (!read && table.count != 0) std::abort();
     if (table.count > greatest) std::abort();
-    if (ShapeName().name.size() > static_cast<size_t>(kLongestShapeName)) std::abort();
+    if (shape.name.size() > static_cast<size_t>(kLongestShapeName)) std::abort();
     const bool thumbnails = kind == LgwOpenKind::kPhaseList || kind == LgwOpenKind::kPreview;
     for (int i = 1; i <= table.count; ++i) {
       const PhaseRecord& r = table[i];

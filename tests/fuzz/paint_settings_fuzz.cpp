@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "imageeditor/paint_settings.h"
+#include "imageeditor/files/settings_file.h"
+#include "imageeditor/session/paint_session.h"
 #include "platform/ini_file.h"
 
 namespace {
@@ -37,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(gPath, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  ReadSettings(gPath, gFolder);
-  const PaintSettings& s = Settings();
+  PaintSession session;
+  ReadSettings(gPath, gFolder, session.settings, session.colours);
+  const PaintSettings& s = session.settings;
   if (s.gridSize < 4 || s.gridSize > 16 || s.cellsPerZoomWidth != 320 / s.gridSize) std::abort();
   const IniFile file = IniFile::Parse(text);
   const IniFile again = IniFile::Parse(file.Serialize());

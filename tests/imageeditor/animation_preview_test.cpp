@@ -6,10 +6,11 @@
 #include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
-#include "imageeditor/animation_preview.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/dialogs/animation_preview.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
@@ -85,8 +86,8 @@ struct TestClock : AnimationClock {
 TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
   test_support::StartQtOnce();
   LoadStringTables();
-  InitColourModel();
-  ImageDocument doc;
+  PaintSession session;
+  ImageDocument& doc = session.document;
   for (int i = 1; i <= 4; ++i) {
     doc.image[i].width = doc.image[i].height = 4;
     doc.image[i].stored = Bitmap::MakeColour(4, 4);
@@ -94,7 +95,6 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
   doc.image.count = 4;
   doc.current = 1;
   TestClock clock;
-  SetAnimationClock(&clock);
   int step = 0;
   std::vector<int> cut;
   bool labelCovered = true;
@@ -114,7 +114,7 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
   };
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "15");
+    ASSERT_EQ(d.TemplateName(), "ANIMATION");
     switch (step++) {
       case 0:
         // Every text shows whole ("Vienas žingsnis" was cut), and the preview box, grown
@@ -132,9 +132,8 @@ TEST(Animation, APlaybackTicksAndClosingKeepsThePhaseShown) {
       default: d.Press(kIdCancel);
     }
   });
-  RunAnimation(doc);
+  RunAnimation(session, &clock);
   EditorDialog::SetDriver(nullptr);
-  SetAnimationClock(nullptr);
   EXPECT_EQ(cut, std::vector<int>{});
   EXPECT_FALSE(labelCovered);
   // From the first phase of four to the third the thumb goes more than half its way.

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/bitmap_operations.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/image_document.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/tools/bitmap_operations.h"
 #include "paint_pixels.h"
 
 namespace tav::paint {
@@ -43,7 +44,8 @@ TEST(BitmapOperations, RotateAndMirrorAsTables) {
 }
 
 TEST(BitmapOperations, RotatingAPhaseLeftAndRightRestoresItAndItsHotSpot) {
-  ImageDocument doc;
+  PaintSession session;
+  ImageDocument& doc = session.document;
   Grid rows;
   for (int y = 0; y < 20; ++y) rows.push_back(std::string(10, "rb#.ox"[y % 6]).replace(0, 1, "#"));
   SetPhase(doc.work, rows);
@@ -119,15 +121,16 @@ TEST(BitmapOperations, StretchKeepsTransparencyOnlyOnBlackAndWhite) {
 }
 
 TEST(BitmapOperations, GrowingWithATransparentBackgroundMakesOnlyTheNewAreaTransparent) {
-  ImageDocument doc;
+  PaintSession session;
+  ImageDocument& doc = session.document;
   SetPhase(doc.work, {"r#", "b."});
-  SelectColor(RightSlot(), -1);
+  session.colours.SelectColor(session.colours.right, -1);
   ResizePhase(doc, 0, 0, 3, 2);
   EXPECT_EQ(Rows(doc.work), (Grid{"r#oo", "b.oo", "oooo"}));
   // Cropping to content against that background takes it back off.
   EXPECT_TRUE(CropToContent(doc));
   EXPECT_EQ(Rows(doc.work), (Grid{"r#", "b."}));
-  SelectColor(RightSlot(), 15);
+  session.colours.SelectColor(session.colours.right, 15);
   ResizePhase(doc, -1, 0, 1, 1);
   EXPECT_EQ(Rows(doc.work), (Grid{".r#", ".b."}));
   EXPECT_FALSE(doc.work.HasMask());
@@ -174,7 +177,8 @@ TEST(BitmapOperations, ButtonFrameRings) {
   SetPhase(phase, {"rrrrr", "rrrrr", "rrrrr", "rrrrr", "rrrrr"});
   DrawButtonFrameLines(Of(phase), Slot('.'), Slot('#'), 2);
   EXPECT_EQ(Rows(phase), (Grid{".....", "....#", "..r##", ".####", "#####"}));
-  ImageDocument doc;
+  PaintSession session;
+  ImageDocument& doc = session.document;
   SetPhase(doc.work, {"rrr", "rrr", "rrr"});
   ButtonFramePhase(doc, Slot('o'), Slot('#'), 1);
   EXPECT_EQ(Rows(doc.work), (Grid{"ooo", "or#", "###"}));
@@ -183,8 +187,9 @@ TEST(BitmapOperations, ButtonFrameRings) {
 }
 
 TEST(BitmapOperations, MarksThePaletteEntriesThatPixelsUse) {
-  InitColourModel();
-  LogicalPalette& palette = Palette();
+  ColourModel colours;
+  colours.Reset();
+  LogicalPalette& palette = colours.palette;
   palette.count = 19;
   palette.entries[16] = {10, 20, 30, 0};
   palette.entries[17] = {200, 100, 50, 0};
@@ -195,11 +200,10 @@ TEST(BitmapOperations, MarksThePaletteEntriesThatPixelsUse) {
   uint8_t flags[256] = {};
   flags[16] = flags[17] = flags[18] = 1;
   int remaining = 3;
-  MarkUsedPaletteEntries(*phase.colour, flags, &remaining);
+  MarkUsedPaletteEntries(palette, *phase.colour, flags, &remaining);
   EXPECT_EQ(remaining, 2);
   EXPECT_EQ(flags[17], 0);
   EXPECT_EQ(flags[16] + flags[18], 2);
-  ResetLogicalPalette();
 }
 
 }  // namespace

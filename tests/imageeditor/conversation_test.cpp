@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/conversation.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/linked_start.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/link/conversation.h"
+#include "imageeditor/link/linked_start.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -139,7 +139,7 @@ class Conversation : public ::testing::Test {
         taken->Send(ack);
       }
     });
-    window_ = std::make_unique<PaintWindow>();
+    window_ = std::make_unique<PaintWindow>(session_);
     SetDialogParent(window_.get());
     window_->Setup({ByteString::Ascii("-x"), DosName(handed_), ByteString::Ascii(std::to_string(listener_.Rendezvous())),
                     ByteString::Ascii("pic")});
@@ -166,13 +166,14 @@ class Conversation : public ::testing::Test {
     return seen;
   }
   // The image is changed as a user changes it: a second phase.
-  static void ChangeImage() { ASSERT_TRUE(Document().InsertPhase(true)); }
+  void ChangeImage() { ASSERT_TRUE(session_.document.InsertPhase(true)); }
 
   std::string folder_;
   std::string handed_;
   platform::PaintLinkListener listener_;
   std::unique_ptr<platform::PaintLinkStream> main_;
   PaintFrame initiate_;
+  PaintSession session_;
   std::unique_ptr<PaintWindow> window_;
   std::vector<std::string> dialogs_;
   int answer_ = kIdCancel;
@@ -233,16 +234,16 @@ TEST_F(Conversation, EachCommandInEachStateOfTheImage) {
     FileAfter file;
   };
   const Row rows[] = {
-      {"close unsaved, unchanged", false, 1, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"close unsaved, changed", true, 1, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"close asking, unchanged", false, 2, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"close asking, changed, Yes", true, 2, kIdYes, {"ack 4000", "poke 4321", "ack 8000", "terminate"}, true, kSaved},
-      {"close asking, changed, No", true, 2, kIdNo, {"ack 4000", "ack 8000", "terminate"}, true, kDeleted},
-      {"close asking, changed, Cancel", true, 2, kIdCancel, {"ack 4000", "ack 0"}, false, kUnchanged},
-      {"save and close, unchanged", false, 3, 0, {"ack 8000", "terminate"}, true, kDeleted},
-      {"save and close, changed", true, 3, 0, {"poke 4321", "ack 8000", "terminate"}, true, kSaved},
-      {"query, unchanged", false, 4, 0, {"ack 8000"}, false, kUnchanged},
-      {"query, changed", true, 4, 0, {"ack 8000"}, false, kUnchanged},
+      {"close unsaved, unchanged", false, platform::kPaintCloseUnsaved, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"close unsaved, changed", true, platform::kPaintCloseUnsaved, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"close asking, unchanged", false, platform::kPaintCloseAsking, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"close asking, changed, Yes", true, platform::kPaintCloseAsking, kIdYes, {"ack 4000", "poke 4321", "ack 8000", "terminate"}, true, kSaved},
+      {"close asking, changed, No", true, platform::kPaintCloseAsking, kIdNo, {"ack 4000", "ack 8000", "terminate"}, true, kDeleted},
+      {"close asking, changed, Cancel", true, platform::kPaintCloseAsking, kIdCancel, {"ack 4000", "ack 0"}, false, kUnchanged},
+      {"save and close, unchanged", false, platform::kPaintSaveAndClose, 0, {"ack 8000", "terminate"}, true, kDeleted},
+      {"save and close, changed", true, platform::kPaintSaveAndClose, 0, {"poke 4321", "ack 8000", "terminate"}, true, kSaved},
+      {"query, unchanged", false, platform::kPaintQueryState, 0, {"ack 8000"}, false, kUnchanged},
+      {"query, changed", true, platform::kPaintQueryState, 0, {"ack 8000"}, false, kUnchanged},
       {"code 0 is not answered", true, 0, 0, {}, false, kUnchanged},
       {"an unknown code is refused", true, 9, 0, {"ack 0"}, false, kUnchanged},
   };
@@ -257,7 +258,7 @@ TEST_F(Conversation, EachCommandInEachStateOfTheImage) {
     EXPECT_EQ(Answers(r.frames.size() + 1, r.closed ? 1000 : 300), r.frames);
     EXPECT_EQ(window_->Closed(), r.closed);
     EXPECT_EQ(window_->Linked(), !r.closed);
-    EXPECT_EQ(dialogs_.size(), r.code == 2 && r.changed ? 1u : 0u) << "only close asking asks, and only a change";
+    EXPECT_EQ(dialogs_.size(), r.code == platform::kPaintCloseAsking && r.changed ? 1u : 0u) << "only close asking asks, and only a change";
     switch (r.file) {
       case kUnchanged: EXPECT_EQ(PhasesIn(handed_), 1); break;
       case kDeleted: EXPECT_FALSE(Exists(handed_)); break;
@@ -272,7 +273,7 @@ TEST_F(Conversation, AfterACancelledQuestionTheUsersOwnCloseAsksAgainWithABusyAn
   StartLinked();
   ChangeImage();
   answer_ = kIdCancel;
-  Send(2);
+  Send(platform::kPaintCloseAsking);
   EXPECT_EQ(Answers(2), (std::vector<std::string>{"ack 4000", "ack 0"}));
   answer_ = kIdYes;
   platform::PostMessage(window_.get(), platform::kWmSysCommand, platform::kScClose);
@@ -326,9 +327,9 @@ TEST_F(Conversation, CommandsWhileAModalDialogRunsAreAnsweredBusyAndCarriedOutAf
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   during_ = [&](EditorDialog& d) {
     if (std::chrono::steady_clock::now() > giveUp) return d.Press(kIdCancel);
-    if (d.TemplateName() == "1") return;  // the close question afterwards
+    if (d.TemplateName() == "QUESTION") return;  // the close question afterwards
     if (step == 0) {
-      Send(3);
+      Send(platform::kPaintSaveAndClose);
       step = 1;
     }
     std::vector<PaintFrame> frames;
@@ -336,7 +337,7 @@ TEST_F(Conversation, CommandsWhileAModalDialogRunsAreAnsweredBusyAndCarriedOutAf
     for (const PaintFrame& f : frames) {
       seen.push_back(Describe(f));
       if (step == 1 && seen.back() == "ack 4000") {
-        Send(4);
+        Send(platform::kPaintQueryState);
         step = 2;
       } else if (step == 2 && seen.back() == "ack 4000") {
         step = 3;
@@ -365,14 +366,14 @@ TEST_F(Conversation, TheQueryIsAnsweredBusyWhileTheCloseQuestionIsOpen) {
     main_->Read(&frames, 5);
     for (const PaintFrame& f : frames) seen.push_back(Describe(f));
     if (!asked && !seen.empty()) {
-      Send(4);
+      Send(platform::kPaintQueryState);
       asked = true;
       return;
     }
     if (seen.size() >= 2) d.Press(kIdNo);
   };
   answer_ = -1;
-  Send(2);
+  Send(platform::kPaintCloseAsking);
   const std::vector<std::string> after = Answers(2, 2000);
   EXPECT_EQ(seen, (std::vector<std::string>{"ack 4000", "ack 4000"}));
   EXPECT_EQ(after, (std::vector<std::string>{"ack 8000", "terminate"}));
@@ -387,12 +388,12 @@ TEST_F(Conversation, ANewImageWhileLinkedMustBeAnsweredYesAndGoesBackChanged) {
     dialogs_.clear();
     answer_ = answer;
     window_->Command(kPaintNewImage);
-    EXPECT_EQ(dialogs_, (std::vector<std::string>{"9"})) << "a Yes/No question";
-    EXPECT_EQ(Document().image.count, answer == kIdYes ? 1 : 2);
+    EXPECT_EQ(dialogs_, (std::vector<std::string>{"YESNO"})) << "a Yes/No question";
+    EXPECT_EQ(session_.document.image.count, answer == kIdYes ? 1 : 2);
     EXPECT_EQ(window_->CaptionText(), caption) << "the item's name stays";
   }
-  EXPECT_TRUE(Document().work.imageModified);
-  EXPECT_FALSE(Document().work.phaseModified);
+  EXPECT_TRUE(session_.document.work.imageModified);
+  EXPECT_FALSE(session_.document.work.phaseModified);
 }
 
 TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
@@ -419,7 +420,7 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
         }
       };
       answer_ = -1;
-      Send(2);
+      Send(platform::kPaintCloseAsking);
     } else {
       main_.reset();
     }
@@ -430,7 +431,7 @@ TEST_F(Conversation, WhenTheMainProgramGoesTheEditorGoesOnUnlinked) {
     EXPECT_FALSE(window_->Linked());
     EXPECT_FALSE(window_->Closed());
     EXPECT_EQ(window_->CaptionText(), P(kMessageProgramName)) << "a new image of no name";
-    EXPECT_TRUE(Document().work.phaseModified || Document().work.imageModified) << "the change is kept";
+    EXPECT_TRUE(session_.document.work.phaseModified || session_.document.work.imageModified) << "the change is kept";
     EXPECT_EQ(PhasesIn(handed_), 1) << "the handed file is the main program's to delete";
     during_ = nullptr;
     window_.reset();

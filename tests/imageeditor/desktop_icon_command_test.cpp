@@ -11,14 +11,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "imageeditor/desktop_icon_command.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/dialogs/desktop_icon_command.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
+#include "platform/desktop_entries.h"
 #include "platform/message_queue.h"
 #include "platform/window_messages.h"
-#include "platform/desktop_entries.h"
 
 namespace tav::paint {
 namespace {
@@ -70,7 +70,7 @@ TEST_F(DesktopIcon, OnlyTheIconLineChangesAndTheEntryStaysValid) {
   icon.fill(0xFF00FF00);
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "12");
+    ASSERT_EQ(d.TemplateName(), "DESKTOPICON");
     if (step++ == 0) {
       EXPECT_EQ(d.View()->ItemCount(kIdIconGroups), 2);
       d.View()->SetSelection(kIdIconGroups, 1);
@@ -155,7 +155,7 @@ TEST_F(DesktopIcon, WithoutGroupsTheDialogSaysSoAndCloses) {
     d.Press(kIdOk);
   });
   EXPECT_FALSE(RunDesktopIconDialog(QImage(32, 32, QImage::Format_ARGB32)));
-  EXPECT_EQ(seen, std::vector<std::string>{"2"}) << "the message, and the dialog never waited";
+  EXPECT_EQ(seen, std::vector<std::string>{"MESSAGE"}) << "the message, and the dialog never waited";
 }
 
 }  // namespace

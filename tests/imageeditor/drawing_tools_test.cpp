@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/drawing_tools.h"
-#include "imageeditor/floating_selection.h"
-#include "imageeditor/image_document.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/tools/drawing_tools.h"
+#include "imageeditor/tools/floating_selection.h"
 #include "paint_pixels.h"
 
 namespace tav::paint {
@@ -172,26 +173,26 @@ TEST(ShapeTools, AnEllipseSmallerThanTwoPensIsFilledWithTheOutlineColour) {
 }
 
 TEST(PickTool, TakesColourAndTransparencyIntoTheSlot) {
-  InitColourModel();
+  ColourModel colours;
+  colours.Reset();
   WorkingPhase phase;
   SetPhase(phase, {"#r", "ox"});
   ColorSlot slot;
-  PickColour(phase, 0, 0, slot);
+  PickColour(phase, 0, 0, slot, colours);
   EXPECT_EQ(slot.index, 0);
   EXPECT_FALSE(slot.transparent);
-  PickColour(phase, 0, 1, slot);
+  PickColour(phase, 0, 1, slot, colours);
   EXPECT_EQ(slot.index, -1);
   EXPECT_TRUE(slot.transparent);
-  PickColour(phase, 1, 1, slot);
+  PickColour(phase, 1, 1, slot, colours);
   EXPECT_EQ(slot.index, -2);
-  PickColour(phase, 1, 0, slot);
+  PickColour(phase, 1, 0, slot, colours);
   EXPECT_EQ(slot.index, 12);  // bright red is a base colour
-  EXPECT_EQ(Palette().count, 16);
+  EXPECT_EQ(colours.palette.count, 16);
   phase.colour->ColourRow(0)[1] = 0xFF123456;
-  PickColour(phase, 1, 0, slot);
+  PickColour(phase, 1, 0, slot, colours);
   EXPECT_EQ(slot.index, 16);
-  EXPECT_EQ(Palette().count, 17);
-  ResetLogicalPalette();
+  EXPECT_EQ(colours.palette.count, 17);
 }
 
 TEST(FloatingSelectionTool, LiftsMovesAndCommits) {
@@ -263,7 +264,8 @@ TEST(ToolUndo, RestoresThePhaseExactlyAfterEveryTool) {
       },
   };
   for (size_t i = 0; i < tools.size(); ++i) {
-    ImageDocument doc;
+    PaintSession session;
+    ImageDocument& doc = session.document;
     SetPhase(doc.work, {"..#..r", ".#.#..", "#...#.", ".#.#..", "..#..b"});
     const Grid before = Rows(doc.work);
     doc.SaveUndo();

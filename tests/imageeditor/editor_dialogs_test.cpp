@@ -13,17 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/image_document.h"
-#include "imageeditor/options_dialog.h"
-#include "imageeditor/number_dialogs.h"
-#include "imageeditor/paint_clipboard.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_settings.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/number_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/commands/status_hints.h"
+#include "imageeditor/dialogs/options_dialog.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/document/paint_settings.h"
+#include "imageeditor/files/paint_clipboard.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/host_path.h"
 #include "platform/raster/raster_device.h"
@@ -71,80 +73,80 @@ TEST(PaintTemplates, TheControlNamesAreControlsOfTheirTemplates) {
     int id;
     ControlKind kind;
   } rows[] = {
-      {"1", kIdQuestionText, ControlKind::kStatic},          {"9", kIdQuestionText, ControlKind::kStatic},
-      {"2", kIdQuestionText, ControlKind::kStatic},          {"1001", kIdInfoText, ControlKind::kStatic},
-      {"999", kIdAboutPicture, ControlKind::kBlackFrame},    {"999", kIdAboutProgram, ControlKind::kStatic},
-      {"999", kIdAboutSuite, ControlKind::kStatic},          {"999", kIdAboutShapesButton, ControlKind::kButton},
-      {"999", kIdAboutColoursButton, ControlKind::kButton},  {"13", kIdOptionsZoomGroup, ControlKind::kGroupBox},
-      {"13", kIdOptionsFramesGroup, ControlKind::kGroupBox}, {"13", kIdOptionsPaletteGroup, ControlKind::kGroupBox},
-      {"13", kIdOptionsGridSizeLabel, ControlKind::kStatic}, {"13", kIdOptionsGridSize, ControlKind::kEdit},
-      {"3", kIdNumberFirst, ControlKind::kEdit},             {"3", kIdNumberSecond, ControlKind::kEdit},
-      {"3", kIdNumberFirstLabel, ControlKind::kStatic},      {"3", kIdNumberSecondLabel, ControlKind::kStatic},
-      {"11", kIdNumberFirst, ControlKind::kEdit},            {"11", kIdNumberFirstLabel, ControlKind::kStatic},
-      {"12", kIdIconGroupsLabel, ControlKind::kStatic},      {"12", kIdIconGroups, ControlKind::kListBox},
-      {"12", kIdIconItemsLabel, ControlKind::kStatic},       {"12", kIdIconItems, ControlKind::kListBox},
-      {"12", kIdIconNewLabel, ControlKind::kStatic},         {"12", kIdIconNew, ControlKind::kBlackFrame},
-      {"12", kIdIconPresentLabel, ControlKind::kStatic},     {"12", kIdIconPresent, ControlKind::kBlackFrame},
-      {"12", kIdIconItemName, ControlKind::kStatic},
-      {"5", kIdPhasesList, ControlKind::kListBox},           {"5", kIdPhasesInsertBefore, ControlKind::kButton},
-      {"5", kIdPhasesInsertAfter, ControlKind::kButton},     {"5", kIdPhasesDelete, ControlKind::kButton},
-      {"5", kIdPhasesCopy, ControlKind::kButton},            {"5", kIdPhasesIndicator, ControlKind::kCheckBox},
-      {"5", kIdPhasesSize, ControlKind::kStatic},            {"5", kIdPhasesLabel, ControlKind::kStatic},
-      {"5", kIdHelpButton, ControlKind::kButton},            {"15", kIdHelpButton, ControlKind::kButton},
-      {"15", kIdPreviewPicture, ControlKind::kBlackFrame},   {"15", kIdPreviewPlay, ControlKind::kButton},
-      {"15", kIdPreviewSpeedLabel, ControlKind::kStatic},    {"15", kIdPreviewSpeedBar, ControlKind::kScrollBar},
-      {"15", kIdPreviewCycle, ControlKind::kCheckBox},       {"15", kIdPreviewBackwards, ControlKind::kCheckBox},
-      {"15", kIdPreviewStep, ControlKind::kButton},          {"15", kIdPreviewPhaseLabel, ControlKind::kStatic},
-      {"15", kIdPreviewPhaseText, ControlKind::kStatic},     {"15", kIdPreviewPhaseBar, ControlKind::kScrollBar},
-      {"14", kIdColourField, ControlKind::kEdit},            {"14", kIdColourBaseList, ControlKind::kListBox},
-      {"14", kIdColourHiddenHelp, ControlKind::kButton},     {"14", kIdColourSample, ControlKind::kBlackFrame},
-      {"14", kIdColourRedBar, ControlKind::kScrollBar},      {"14", kIdColourGreenBar, ControlKind::kScrollBar},
-      {"14", kIdColourBlueBar, ControlKind::kScrollBar},     {"16", kIdColourBaseList, ControlKind::kListBox},
-      {"10", kIdTextFontLabel, ControlKind::kStatic},        {"10", kIdTextStyleLabel, ControlKind::kStatic},
-      {"10", kIdTextSizeLabel, ControlKind::kStatic},        {"10", kIdTextLabel, ControlKind::kStatic},
-      {"10", kIdTextField, ControlKind::kEdit},              {"10", kIdTextPreview, ControlKind::kBlackFrame},
-      {"10", kIdTextUp, ControlKind::kButton},               {"10", kIdTextDown, ControlKind::kButton},
-      {"10", kIdHelpButton, ControlKind::kButton},
-      {"6", kIdFileNameLabel, ControlKind::kStatic},
-      {"6", kIdFileName, ControlKind::kEdit},
-      {"6", kIdFiles, ControlKind::kListBox},
-      {"6", kIdFoldersLabel, ControlKind::kStatic},
-      {"6", kIdCurrentFolder, ControlKind::kStatic},
-      {"6", kIdFolders, ControlKind::kListBox},
-      {"6", kIdTypesLabel, ControlKind::kStatic},
-      {"6", kIdTypes, ControlKind::kComboBox},
-      {"6", kIdDrivesLabel, ControlKind::kStatic},
-      {"6", kIdDrives, ControlKind::kComboBox},
-      {"6", kIdHelpButton, ControlKind::kButton},
-      {"7", kIdFileNameLabel, ControlKind::kStatic},
-      {"7", kIdFileName, ControlKind::kEdit},
-      {"7", kIdFiles, ControlKind::kListBox},
-      {"7", kIdFoldersLabel, ControlKind::kStatic},
-      {"7", kIdCurrentFolder, ControlKind::kStatic},
-      {"7", kIdFolders, ControlKind::kListBox},
-      {"7", kIdTypesLabel, ControlKind::kStatic},
-      {"7", kIdTypes, ControlKind::kComboBox},
-      {"7", kIdDrivesLabel, ControlKind::kStatic},
-      {"7", kIdDrives, ControlKind::kComboBox},
-      {"7", kIdHelpButton, ControlKind::kButton},
-      {"8", kIdFileNameLabel, ControlKind::kStatic},
-      {"8", kIdFileName, ControlKind::kEdit},
-      {"8", kIdFiles, ControlKind::kListBox},
-      {"8", kIdFoldersLabel, ControlKind::kStatic},
-      {"8", kIdCurrentFolder, ControlKind::kStatic},
-      {"8", kIdFolders, ControlKind::kListBox},
-      {"8", kIdTypesLabel, ControlKind::kStatic},
-      {"8", kIdTypes, ControlKind::kComboBox},
-      {"8", kIdDrivesLabel, ControlKind::kStatic},
-      {"8", kIdDrives, ControlKind::kComboBox},
-      {"8", kIdHelpButton, ControlKind::kButton},
-      {"6", kIdFileOpenContents, ControlKind::kCheckBox},
-      {"7", kIdFileOpenContents, ControlKind::kCheckBox},
-      {"6", kIdFileMore, ControlKind::kButton},
-      {"6", kIdFileShowPhases, ControlKind::kCheckBox},
-      {"6", kIdFilePhaseStrip, ControlKind::kListBox},
-      {"8", kIdFileShapeLabel, ControlKind::kStatic},
-      {"8", kIdFileShapeField, ControlKind::kEdit},
+      {"QUESTION", kIdQuestionText, ControlKind::kStatic},          {"YESNO", kIdQuestionText, ControlKind::kStatic},
+      {"MESSAGE", kIdQuestionText, ControlKind::kStatic},          {"INFO", kIdInfoText, ControlKind::kStatic},
+      {"ABOUT", kIdAboutPicture, ControlKind::kBlackFrame},    {"ABOUT", kIdAboutProgram, ControlKind::kStatic},
+      {"ABOUT", kIdAboutSuite, ControlKind::kStatic},          {"ABOUT", kIdAboutShapesButton, ControlKind::kButton},
+      {"ABOUT", kIdAboutColoursButton, ControlKind::kButton},  {"OPTIONS", kIdOptionsZoomGroup, ControlKind::kGroupBox},
+      {"OPTIONS", kIdOptionsFramesGroup, ControlKind::kGroupBox}, {"OPTIONS", kIdOptionsPaletteGroup, ControlKind::kGroupBox},
+      {"OPTIONS", kIdOptionsGridSizeLabel, ControlKind::kStatic}, {"OPTIONS", kIdOptionsGridSize, ControlKind::kEdit},
+      {"NUMBERS", kIdNumberFirst, ControlKind::kEdit},             {"NUMBERS", kIdNumberSecond, ControlKind::kEdit},
+      {"NUMBERS", kIdNumberFirstLabel, ControlKind::kStatic},      {"NUMBERS", kIdNumberSecondLabel, ControlKind::kStatic},
+      {"NUMBER", kIdNumberFirst, ControlKind::kEdit},            {"NUMBER", kIdNumberFirstLabel, ControlKind::kStatic},
+      {"DESKTOPICON", kIdIconGroupsLabel, ControlKind::kStatic},      {"DESKTOPICON", kIdIconGroups, ControlKind::kListBox},
+      {"DESKTOPICON", kIdIconItemsLabel, ControlKind::kStatic},       {"DESKTOPICON", kIdIconItems, ControlKind::kListBox},
+      {"DESKTOPICON", kIdIconNewLabel, ControlKind::kStatic},         {"DESKTOPICON", kIdIconNew, ControlKind::kBlackFrame},
+      {"DESKTOPICON", kIdIconPresentLabel, ControlKind::kStatic},     {"DESKTOPICON", kIdIconPresent, ControlKind::kBlackFrame},
+      {"DESKTOPICON", kIdIconItemName, ControlKind::kStatic},
+      {"PHASELIST", kIdPhasesList, ControlKind::kListBox},           {"PHASELIST", kIdPhasesInsertBefore, ControlKind::kButton},
+      {"PHASELIST", kIdPhasesInsertAfter, ControlKind::kButton},     {"PHASELIST", kIdPhasesDelete, ControlKind::kButton},
+      {"PHASELIST", kIdPhasesCopy, ControlKind::kButton},            {"PHASELIST", kIdPhasesIndicator, ControlKind::kCheckBox},
+      {"PHASELIST", kIdPhasesSize, ControlKind::kStatic},            {"PHASELIST", kIdPhasesLabel, ControlKind::kStatic},
+      {"PHASELIST", kIdHelpButton, ControlKind::kButton},            {"ANIMATION", kIdHelpButton, ControlKind::kButton},
+      {"ANIMATION", kIdPreviewPicture, ControlKind::kBlackFrame},   {"ANIMATION", kIdPreviewPlay, ControlKind::kButton},
+      {"ANIMATION", kIdPreviewSpeedLabel, ControlKind::kStatic},    {"ANIMATION", kIdPreviewSpeedBar, ControlKind::kScrollBar},
+      {"ANIMATION", kIdPreviewCycle, ControlKind::kCheckBox},       {"ANIMATION", kIdPreviewBackwards, ControlKind::kCheckBox},
+      {"ANIMATION", kIdPreviewStep, ControlKind::kButton},          {"ANIMATION", kIdPreviewPhaseLabel, ControlKind::kStatic},
+      {"ANIMATION", kIdPreviewPhaseText, ControlKind::kStatic},     {"ANIMATION", kIdPreviewPhaseBar, ControlKind::kScrollBar},
+      {"COLOURCHOOSER", kIdColourField, ControlKind::kEdit},            {"COLOURCHOOSER", kIdColourBaseList, ControlKind::kListBox},
+      {"COLOURCHOOSER", kIdColourHiddenHelp, ControlKind::kButton},     {"COLOURCHOOSER", kIdColourSample, ControlKind::kBlackFrame},
+      {"COLOURCHOOSER", kIdColourRedBar, ControlKind::kScrollBar},      {"COLOURCHOOSER", kIdColourGreenBar, ControlKind::kScrollBar},
+      {"COLOURCHOOSER", kIdColourBlueBar, ControlKind::kScrollBar},     {"BASECOLOURS", kIdColourBaseList, ControlKind::kListBox},
+      {"TEXTTOOL", kIdTextFontLabel, ControlKind::kStatic},        {"TEXTTOOL", kIdTextStyleLabel, ControlKind::kStatic},
+      {"TEXTTOOL", kIdTextSizeLabel, ControlKind::kStatic},        {"TEXTTOOL", kIdTextLabel, ControlKind::kStatic},
+      {"TEXTTOOL", kIdTextField, ControlKind::kEdit},              {"TEXTTOOL", kIdTextPreview, ControlKind::kBlackFrame},
+      {"TEXTTOOL", kIdTextUp, ControlKind::kButton},               {"TEXTTOOL", kIdTextDown, ControlKind::kButton},
+      {"TEXTTOOL", kIdHelpButton, ControlKind::kButton},
+      {"OPENIMAGE", kIdFileNameLabel, ControlKind::kStatic},
+      {"OPENIMAGE", kIdFileName, ControlKind::kEdit},
+      {"OPENIMAGE", kIdFiles, ControlKind::kListBox},
+      {"OPENIMAGE", kIdFoldersLabel, ControlKind::kStatic},
+      {"OPENIMAGE", kIdCurrentFolder, ControlKind::kStatic},
+      {"OPENIMAGE", kIdFolders, ControlKind::kListBox},
+      {"OPENIMAGE", kIdTypesLabel, ControlKind::kStatic},
+      {"OPENIMAGE", kIdTypes, ControlKind::kComboBox},
+      {"OPENIMAGE", kIdDrivesLabel, ControlKind::kStatic},
+      {"OPENIMAGE", kIdDrives, ControlKind::kComboBox},
+      {"OPENIMAGE", kIdHelpButton, ControlKind::kButton},
+      {"OPENOTHER", kIdFileNameLabel, ControlKind::kStatic},
+      {"OPENOTHER", kIdFileName, ControlKind::kEdit},
+      {"OPENOTHER", kIdFiles, ControlKind::kListBox},
+      {"OPENOTHER", kIdFoldersLabel, ControlKind::kStatic},
+      {"OPENOTHER", kIdCurrentFolder, ControlKind::kStatic},
+      {"OPENOTHER", kIdFolders, ControlKind::kListBox},
+      {"OPENOTHER", kIdTypesLabel, ControlKind::kStatic},
+      {"OPENOTHER", kIdTypes, ControlKind::kComboBox},
+      {"OPENOTHER", kIdDrivesLabel, ControlKind::kStatic},
+      {"OPENOTHER", kIdDrives, ControlKind::kComboBox},
+      {"OPENOTHER", kIdHelpButton, ControlKind::kButton},
+      {"SAVEIMAGE", kIdFileNameLabel, ControlKind::kStatic},
+      {"SAVEIMAGE", kIdFileName, ControlKind::kEdit},
+      {"SAVEIMAGE", kIdFiles, ControlKind::kListBox},
+      {"SAVEIMAGE", kIdFoldersLabel, ControlKind::kStatic},
+      {"SAVEIMAGE", kIdCurrentFolder, ControlKind::kStatic},
+      {"SAVEIMAGE", kIdFolders, ControlKind::kListBox},
+      {"SAVEIMAGE", kIdTypesLabel, ControlKind::kStatic},
+      {"SAVEIMAGE", kIdTypes, ControlKind::kComboBox},
+      {"SAVEIMAGE", kIdDrivesLabel, ControlKind::kStatic},
+      {"SAVEIMAGE", kIdDrives, ControlKind::kComboBox},
+      {"SAVEIMAGE", kIdHelpButton, ControlKind::kButton},
+      {"OPENIMAGE", kIdFileOpenContents, ControlKind::kCheckBox},
+      {"OPENOTHER", kIdFileOpenContents, ControlKind::kCheckBox},
+      {"OPENIMAGE", kIdFileMore, ControlKind::kButton},
+      {"OPENIMAGE", kIdFileShowPhases, ControlKind::kCheckBox},
+      {"OPENIMAGE", kIdFilePhaseStrip, ControlKind::kListBox},
+      {"SAVEIMAGE", kIdFileShapeLabel, ControlKind::kStatic},
+      {"SAVEIMAGE", kIdFileShapeField, ControlKind::kEdit},
   };
   for (const auto& row : rows) {
     const platform::DialogTemplate* dialog = FindPaintTemplate(row.dialog);
@@ -154,7 +156,7 @@ TEST(PaintTemplates, TheControlNamesAreControlsOfTheirTemplates) {
     EXPECT_EQ(control->kind, row.kind) << row.dialog << " " << row.id;
   }
   for (int box : kOptionBoxes) {
-    const platform::ControlTemplate* control = FindPaintTemplate("13")->Control(box);
+    const platform::ControlTemplate* control = FindPaintTemplate(kOptionsDialog)->Control(box);
     ASSERT_NE(control, nullptr) << box;
     EXPECT_EQ(control->kind, ControlKind::kCheckBox) << box;
   }
@@ -165,7 +167,7 @@ TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
     seen.push_back(d.TemplateName());
-    if (d.TemplateName() == "2") return d.Press(kIdOk);  // the message about the range
+    if (d.TemplateName() == "MESSAGE") return d.Press(kIdOk);  // the message about the range
     if (step++ == 0) {
       EXPECT_FALSE(d.View()->ControlEnabled(kIdOptionsDither)) << "no palette display: the raster box is greyed";
       d.SetItemText(kIdOptionsGridSize, ByteString::Ascii("3"));
@@ -175,17 +177,18 @@ TEST_F(Dialogs, AGridSizeOutOfRangeKeepsTheOptionsOpen) {
     }
     d.Press(kIdOk);
   });
-  uint16_t flags = OptionFlagsFromSettings();
+  PaintSession session;
+  uint16_t flags = OptionFlagsFromSettings(session.settings);
   int grid = 8;
   ASSERT_TRUE(RunOptionsDialog(&flags, 1u << 6, &grid));
-  EXPECT_EQ(seen, (std::vector<std::string>{"13", "2", "13"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"OPTIONS", "MESSAGE", "OPTIONS"}));
   EXPECT_EQ(grid, 12);
   EXPECT_EQ(flags & 1, 0);
-  const OptionsEffects e = TakeEditorOptions(flags, grid);
+  const OptionsEffects e = TakeEditorOptions(session, flags, grid);
   EXPECT_TRUE(e.gridChanged);
   EXPECT_FALSE(e.paletteChanged) << "the colour bar is left alone";
-  EXPECT_EQ(Settings().cellsPerZoomWidth, 26);
-  EXPECT_FALSE(Settings().grid);
+  EXPECT_EQ(session.settings.cellsPerZoomWidth, 26);
+  EXPECT_FALSE(session.settings.grid);
 }
 
 TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
@@ -206,7 +209,7 @@ TEST_F(Dialogs, QuestionBoxesAnswerByTheirButtons) {
   EXPECT_EQ(AskYesNo(P(kMessageOtherImageCaption), P(kMessageTakeOtherImage)), kIdCancel);
   int16_t values[2] = {32, 32};
   EditorDialog::SetDriver([](EditorDialog& d) {
-    if (d.TemplateName() == "2") return d.Press(kIdOk);
+    if (d.TemplateName() == "MESSAGE") return d.Press(kIdOk);
     d.SetItemText(101, d.ItemText(101) == ByteString::Ascii("32") ? ByteString::Ascii("0") : ByteString::Ascii("40"));
     d.Press(kIdOk);
   });
@@ -235,7 +238,6 @@ platform::MemoryFigures Memory(uint64_t total, uint64_t room) { return {true, to
 class PictureMemory : public Dialogs {
  protected:
   void SetUp() override {
-    InitColourModel();
     char pattern[] = "/tmp/paint_memory_XXXXXX";
     folder_ = mkdtemp(pattern);
     EditorDialog::SetDriver([this](EditorDialog& d) {
@@ -257,7 +259,8 @@ class PictureMemory : public Dialogs {
 
 TEST_F(PictureMemory, LowMemoryStopsEveryReaderWithP44BeforeItMakesBitmaps) {
   // One phase, saved as an image, a picture and an icon, and put on the clipboard.
-  ImageDocument source;
+  PaintSession session;
+  ImageDocument& source = session.document;
   source.NewImage(6, 4);
   source.StorePhase();
   ASSERT_TRUE(SaveLgwFile(source, Name("one.lgw")));
@@ -284,7 +287,8 @@ TEST_F(PictureMemory, LowMemoryStopsEveryReaderWithP44BeforeItMakesBitmaps) {
   for (const Row& r : rows) {
     SetMemoryProbe([m = r.memory] { return m; });
     boxes_.clear();
-    ImageDocument doc;
+    PaintSession reading;
+    ImageDocument& doc = reading.document;
     PhaseTable pasted;
     EXPECT_EQ(LoadLgwFile(doc, Name("one.lgw"), false), !r.low) << r.what;
     EXPECT_EQ(LoadBitmapF(doc, Name("one.bmp"), 255, false) != nullptr, !r.low) << r.what;

@@ -1,7 +1,7 @@
 // Icons out of icon files and out of programs and libraries of both forms (NE and PE),
 // from files built here, and the refusal of files that break the rules.
 
-#include "imageeditor/icon_resources.h"
+#include "imageeditor/files/icon_resources.h"
 
 #include <gtest/gtest.h>
 

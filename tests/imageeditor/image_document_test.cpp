@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/image_document.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 
 namespace tav::paint {
 namespace {
@@ -38,12 +38,12 @@ class Document : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadStringTables();
-    InitColourModel();
-    SelectColor(RightSlot(), 15);
+    colours_.SelectColor(colours_.right, 15);
     doc_.SetHooks(&hooks_);
     doc_.NewImage(8, 6);
   }
-  ImageDocument doc_;
+  ColourModel colours_;
+  ImageDocument doc_{colours_};
   Recorder hooks_;
 };
 
@@ -165,12 +165,12 @@ TEST_F(Document, AppendingNearTheLimitKeepsWhatFits) {
 }
 
 TEST_F(Document, ANewPhaseTakesTheRightSlotAndItsTransparency) {
-  SelectColor(RightSlot(), -1);
+  colours_.SelectColor(colours_.right, -1);
   doc_.NewImage(5, 5);
   ASSERT_NE(doc_.work.mask, nullptr);
   EXPECT_EQ(doc_.work.mask->PixelIndex(4, 4), 1);
   EXPECT_EQ(doc_.work.colour->Pixel(4, 4), Rgb(255, 255, 255));
-  SelectColor(RightSlot(), 4);
+  colours_.SelectColor(colours_.right, 4);
   doc_.NewImage(5, 5);
   EXPECT_EQ(doc_.work.mask, nullptr);
   EXPECT_EQ(doc_.work.colour->Pixel(0, 0), Rgb(0xBF, 0, 0));

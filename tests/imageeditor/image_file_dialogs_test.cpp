@@ -13,16 +13,16 @@
 #include <string>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/image_file_dialogs.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_settings.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
-#include "imageeditor/thumbnail_list.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/dialogs/image_file_dialogs.h"
+#include "imageeditor/dialogs/thumbnail_list.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/paint_settings.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -36,7 +36,7 @@ class FileDialogs : public ::testing::Test {
   static void SetUpTestSuite() { test_support::StartQtOnce(); }
   void SetUp() override {
     LoadStringTables();
-    InitColourModel();
+    session_.colours.Reset();
     char pattern[] = "/tmp/paint_dialogs_XXXXXX";
     folder_ = mkdtemp(pattern);
     kept_ = CurrentFolderPath();
@@ -66,6 +66,7 @@ class FileDialogs : public ::testing::Test {
     platform::PostMessage(&d, platform::kWmCommand, id, notification);
   }
   std::string folder_, kept_;
+  PaintSession session_;
 };
 
 TEST_F(FileDialogs, SaveNamesTakeTheTypeOfTheChosenFilter) {
@@ -96,7 +97,7 @@ TEST_F(FileDialogs, TheSaveDialogGivesTheNameTypeAndShapeName) {
   int step = 0;
   ByteString seenField;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "8");
+    ASSERT_EQ(d.TemplateName(), "SAVEIMAGE");
     if (step++ == 0) {
       seenField = d.ItemText(kIdFileName);
       EXPECT_EQ(d.View()->Selection(kIdTypes), 0) << "an .lgw name starts with the .lgw type";
@@ -108,14 +109,14 @@ TEST_F(FileDialogs, TheSaveDialogGivesTheNameTypeAndShapeName) {
     d.Press(kIdOk);
   });
   ByteString name = DosName(folder_ + "/old.lgw");
-  ASSERT_TRUE(RunSaveImageDialog(&name));
+  ASSERT_TRUE(RunSaveImageDialog(session_, &name));
   EXPECT_EQ(seenField.view(), "old.lgw");
   EXPECT_EQ(name, DosName(folder_ + "/picture.BMP"));
-  EXPECT_EQ(ShapeName().name.view(), "kitas");
+  EXPECT_EQ(session_.document.shape.name.view(), "kitas");
   // Cancel leaves the name as it was.
   EditorDialog::SetDriver([](EditorDialog& d) { d.Press(kIdCancel); });
   ByteString kept = ByteString::Ascii("keep.lgw");
-  EXPECT_FALSE(RunSaveImageDialog(&kept));
+  EXPECT_FALSE(RunSaveImageDialog(session_, &kept));
   EXPECT_EQ(kept.view(), "keep.lgw");
 }
 
@@ -125,10 +126,10 @@ TEST_F(FileDialogs, TheImageListShowsPicturesAndShapeNamesAndSurvivesBrokenFiles
   MakeFile("broken.lgw", std::string("\x05\x00\xff\xff garbage", 13));
   MakeFile("empty.lgw", "");
   MakeFile("notes.txt", "text");
-  ShapeName() = {ByteString::Ascii("mine"), true};
+  session_.document.shape = {ByteString::Ascii("mine"), true};
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "6");
+    ASSERT_EQ(d.TemplateName(), "OPENIMAGE");
     QWidget* files = d.View()->Control(kIdFiles);
     QWidget* strip = d.View()->Control(kIdFilePhaseStrip);
     if (step++ == 0) {
@@ -158,9 +159,9 @@ TEST_F(FileDialogs, TheImageListShowsPicturesAndShapeNamesAndSurvivesBrokenFiles
     d.Press(kIdOk);
   });
   ByteString name;
-  ASSERT_TRUE(RunLgwOpenDialog(&name));
+  ASSERT_TRUE(RunLgwOpenDialog(session_, &name));
   EXPECT_EQ(name, DosName(folder_ + "/a.lgw"));
-  EXPECT_EQ(ShapeName().name.view(), "mine") << "reading the pictures keeps the image's shape name";
+  EXPECT_EQ(session_.document.shape.name.view(), "mine") << "reading the pictures keeps the image's shape name";
 }
 
 TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
@@ -177,9 +178,9 @@ TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
     if (!d.Ended()) d.Press(kIdCancel);
   });
   ByteString name;
-  ASSERT_TRUE(RunOpenImageDialog(&name, true));
+  ASSERT_TRUE(RunOpenImageDialog(session_, &name, true));
   EXPECT_EQ(name, DosName(folder_ + "/one.lgw"));
-  EXPECT_EQ(OpenFilterIndex(), 4);
+  EXPECT_EQ(session_.openFilterIndex, 4);
   startTypes.clear();
   std::vector<int> cut;
   EditorDialog::SetDriver([&](EditorDialog& d) {
@@ -189,7 +190,7 @@ TEST_F(FileDialogs, TheAllKindsDialogStartsWithTheTypeLastChosen) {
     }
     d.Press(kIdCancel);
   });
-  EXPECT_FALSE(RunOpenImageDialog(&name, true));
+  EXPECT_FALSE(RunOpenImageDialog(session_, &name, true));
   EXPECT_TRUE(name.empty());
   ASSERT_EQ(startTypes.size(), 1u);
   EXPECT_EQ(startTypes[0], 3);
@@ -205,7 +206,7 @@ TEST_F(FileDialogs, OnlyAPaletteToSaveMayBeANewFile) {
       d.Press(kIdOk);
     });
     ByteString name;
-    EXPECT_EQ(RunPaletteFileDialog(&name, kind), kind == 2) << kind;
+    EXPECT_EQ(RunPaletteFileDialog(session_, &name, kind), kind == 2) << kind;
     if (kind == 2) {
       EXPECT_EQ(name, DosName(folder_ + "/new.pal"));
     }
@@ -220,18 +221,18 @@ TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
   std::filesystem::create_directory(folder_ + "/tavrino");
   std::ofstream(folder_ + "/tavrino/TAVPAINT.ini") << "[Load]\r\nLastDir=" << folder_ << "\r\n";
   {
-    PaintWindow window;
+    PaintWindow window(session_);
     SetDialogParent(&window);
     window.Setup({});
     std::vector<std::string> seen;
     EditorDialog::SetDriver([&](EditorDialog& d) {
       seen.push_back(d.TemplateName());
-      if (d.TemplateName() == "8") d.SetItemText(kIdFileName, ByteString::Ascii("new"));
-      if (d.TemplateName() == "6") d.SetItemText(kIdFileName, ByteString::Ascii("new.lgw"));
-      d.Press(d.TemplateName() == "8" || d.TemplateName() == "6" ? kIdOk : kIdCancel);
+      if (d.TemplateName() == "SAVEIMAGE") d.SetItemText(kIdFileName, ByteString::Ascii("new"));
+      if (d.TemplateName() == "OPENIMAGE") d.SetItemText(kIdFileName, ByteString::Ascii("new.lgw"));
+      d.Press(d.TemplateName() == "SAVEIMAGE" || d.TemplateName() == "OPENIMAGE" ? kIdOk : kIdCancel);
     });
     window.Command(kPaintSave);
-    EXPECT_EQ(seen, std::vector<std::string>{"8"});
+    EXPECT_EQ(seen, std::vector<std::string>{"SAVEIMAGE"});
     EXPECT_EQ(window.FileName().bytes(), DosName(folder_ + "/new.LGW").bytes());
     std::ifstream written(folder_ + "/new.LGW", std::ios::binary);
     EXPECT_TRUE(written.good());
@@ -245,7 +246,7 @@ TEST_F(FileDialogs, ANewImageIsSavedThroughTheSaveDialogAndOpensAgain) {
 
 TEST_F(FileDialogs, OnlyTheDialogsThatShowThePhaseListBoxChangeItsSetting) {
   MakeImage("one.lgw", 1, 8);
-  const bool kept = Settings().openContents;
+  const bool kept = session_.settings.openContents;
   enum Runner { kSave, kBmpOnly, kPalette, kAllKinds, kImages };
   struct Row {
     Runner runner;
@@ -254,7 +255,7 @@ TEST_F(FileDialogs, OnlyTheDialogsThatShowThePhaseListBoxChangeItsSetting) {
   for (Row r : {Row{kSave, false}, Row{kBmpOnly, false}, Row{kPalette, false}, Row{kAllKinds, true}, Row{kImages, true}}) {
     for (int press : {kIdOk, kIdCancel}) {
       for (bool before : {true, false}) {
-        Settings().openContents = before;
+        session_.settings.openContents = before;
         EditorDialog::SetDriver([&](EditorDialog& d) {
           // Where the box shows, the user turns it over; elsewhere nothing can.
           if (d.View()->HasControl(kIdFileOpenContents) && d.View()->Control(kIdFileOpenContents)->isVisibleTo(d.View()))
@@ -265,18 +266,18 @@ TEST_F(FileDialogs, OnlyTheDialogsThatShowThePhaseListBoxChangeItsSetting) {
         });
         ByteString name;
         switch (r.runner) {
-          case kSave: RunSaveImageDialog(&name); break;
-          case kBmpOnly: RunOpenImageDialog(&name, false); break;
-          case kPalette: RunPaletteFileDialog(&name, 2); break;
-          case kAllKinds: RunOpenImageDialog(&name, true); break;
-          case kImages: RunLgwOpenDialog(&name); break;
+          case kSave: RunSaveImageDialog(session_, &name); break;
+          case kBmpOnly: RunOpenImageDialog(session_, &name, false); break;
+          case kPalette: RunPaletteFileDialog(session_, &name, 2); break;
+          case kAllKinds: RunOpenImageDialog(session_, &name, true); break;
+          case kImages: RunLgwOpenDialog(session_, &name); break;
         }
-        EXPECT_EQ(Settings().openContents, r.shown ? !before : before)
+        EXPECT_EQ(session_.settings.openContents, r.shown ? !before : before)
             << "dialog " << r.runner << (press == kIdOk ? " with OK" : " with Cancel") << ", the setting " << before;
       }
     }
   }
-  Settings().openContents = kept;
+  session_.settings.openContents = kept;
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <QMimeData>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/paint_clipboard.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/paint_clipboard.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/clipboard_data.h"
@@ -43,7 +43,7 @@ class Clipboard : public test_support::EmptyClipboardTest {
     }
     doc_.clipboard.count = i;
   }
-  ImageDocument doc_;
+  ImageDocument& doc_ = session_.document;
 };
 
 TEST_F(Clipboard, ACopyPutsTheWholeImageAndAPictureOfItsFirstPhase) {

@@ -1,4 +1,5 @@
-// The editing commands through the main window's dispatcher, and the tool bars' mouse
+// The editing commands, on a session alone where their work is the session's and through
+// the main window's dispatcher where the window shows it, and the tool bars' mouse
 // tracking, on the offscreen platform.
 
 #include <gtest/gtest.h>
@@ -7,28 +8,34 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/command_table.h"
-#include "imageeditor/drawing_tools.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_settings.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
-#include "imageeditor/palette_window.h"
-#include "imageeditor/tool_bar.h"
-#include "imageeditor/tool_bar_art.h"
-#include "imageeditor/tool_bar_layout.h"
-#include "imageeditor/tool_engine.h"
-#include "imageeditor/zoomed_view.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/art/tool_bar_art.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/command_bars.h"
+#include "imageeditor/commands/command_table.h"
+#include "imageeditor/commands/command_window.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/commands/paint_menus.h"
+#include "imageeditor/dialogs/palette_window.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/document/paint_settings.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/tools/drawing_tools.h"
+#include "imageeditor/tools/tool_engine.h"
+#include "imageeditor/views/tool_bar.h"
+#include "imageeditor/views/zoomed_view.h"
 #include "paint_pixels.h"
 #include "paint_test_support.h"
 #include "platform/clipboard_data.h"
@@ -42,7 +49,9 @@ using test_support::Rows;
 using test_support::SetPhase;
 using Grid = std::vector<std::string>;
 
-class Commands : public ::testing::Test {
+// What every command test shares: a session, a settings folder of its own, and the
+// dialogs' driver.
+class CommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test_support::StartQtOnce(); }
   void SetUp() override {
@@ -59,24 +68,48 @@ class Commands : public ::testing::Test {
       for (size_t i = 0; i < answer.size(); ++i) d.SetItemText(101 + static_cast<int>(i), ByteString::Ascii(answer[i]));
       d.Press(kIdOk);
     });
-    window_ = std::make_unique<PaintWindow>();
-    SetDialogParent(window_.get());
-    window_->Setup({});
-    SetPhase(Document().work, {"r#..", "#...", "...b"});
-    Document().work.hotX = Document().work.hotY = 0;
   }
   void TearDown() override {
-    window_.reset();
-    SetDialogParent(nullptr);
     EditorDialog::SetDriver(nullptr);
     unsetenv("XDG_CONFIG_HOME");
     std::system(("rm -rf " + folder_).c_str());
   }
-  Grid Phase() const { return Rows(Document().work); }
+  Grid Phase() const { return Rows(session_.document.work); }
   std::string folder_;
   std::vector<std::string> dialogs_;
   std::vector<std::vector<std::string>> answers_;
+  PaintSession session_;
+};
+
+// The commands in the main window, through its dispatcher, for what the window shows.
+class Commands : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    window_ = std::make_unique<PaintWindow>(session_);
+    SetDialogParent(window_.get());
+    window_->Setup({});
+    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
+    session_.document.work.hotX = session_.document.work.hotY = 0;
+  }
+  void TearDown() override {
+    window_.reset();
+    SetDialogParent(nullptr);
+    CommandTest::TearDown();
+  }
   std::unique_ptr<PaintWindow> window_;
+};
+
+// The commands whose work is the session's alone run on it without a window.
+class SessionCommand : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    session_.document.NewImage(4, 3);
+    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
+  }
+  void Run(int command) { EXPECT_TRUE(RunCommand(session_, none_, command)) << command; }
+  CommandWindow none_;
 };
 
 TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
@@ -94,8 +127,8 @@ TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
       {{kPaintImageSize}, {{"2", "2"}}, {"r#", "#."}},
   };
   for (const Case& c : cases) {
-    SelectColor(RightSlot(), 15);
-    SetPhase(Document().work, {"r#..", "#...", "...b"});
+    session_.colours.SelectColor(session_.colours.right, 15);
+    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
     const Grid before = Phase();
     answers_ = c.answers;
     for (int command : c.commands) window_->Command(command);
@@ -104,21 +137,21 @@ TEST_F(Commands, PhaseTransformsAndUndoAsATable) {
     EXPECT_EQ(Phase(), before) << "undo after " << c.commands[0];
   }
   // Crop to content against a white background.
-  SetPhase(Document().work, {"....", ".r#.", "....", "...."});
+  SetPhase(session_.document.work, {"....", ".r#.", "....", "...."});
   window_->Command(kPaintCrop);
   EXPECT_EQ(Phase(), (Grid{"r#"}));
   EXPECT_EQ(window_->ItemText(kFieldImageSize).bytes(), "  2 x 1");
 }
 
-TEST_F(Commands, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStore) {
+TEST_F(SessionCommand, RevertingAndARightClickOnThePhaseNumberDropTheEditsSinceTheStore) {
   for (int command : {kPaintRevertPhase, kPaintPhaseAsStored}) {
-    SetPhase(Document().work, {"r#..", "#...", "...b"});
-    Document().work.phaseModified = true;
-    Document().StorePhase();
+    SetPhase(session_.document.work, {"r#..", "#...", "...b"});
+    session_.document.work.phaseModified = true;
+    session_.document.StorePhase();
     const Grid stored = Phase();
-    SetPhase(Document().work, {"bbbb", "bbbb", "bbbb"});
-    Document().work.phaseModified = true;
-    window_->Command(command);
+    SetPhase(session_.document.work, {"bbbb", "bbbb", "bbbb"});
+    session_.document.work.phaseModified = true;
+    Run(command);
     EXPECT_EQ(Phase(), stored) << command;
   }
 }
@@ -128,39 +161,39 @@ TEST_F(Commands, ChoosingToolsPressesTheirButtons) {
   EXPECT_TRUE(bars.tools->ItemPressed(kPaintPenTool));
   EXPECT_TRUE(bars.colourSlots->ItemPressed(kPaintPenWidth1));
   window_->Command(kPaintEllipseTool);
-  EXPECT_EQ(Tools().Tool(), kToolEllipse);
+  EXPECT_EQ(session_.tools.Tool(), kToolEllipse);
   EXPECT_TRUE(bars.tools->ItemPressed(kPaintEllipseTool));
   EXPECT_FALSE(bars.tools->ItemPressed(kPaintPenTool));
   window_->Command(kPaintSelectionTool);
-  EXPECT_EQ(Tools().Tool(), kToolSelection);
+  EXPECT_EQ(session_.tools.Tool(), kToolSelection);
   EXPECT_TRUE(bars.main->ItemPressed(kPaintSelectionTool));
   EXPECT_FALSE(bars.tools->ItemPressed(kPaintEllipseTool));
-  window_->Command(kPaintPenWidth1 + 3);
-  EXPECT_EQ(Tools().PenWidth(), 4);
-  EXPECT_TRUE(bars.colourSlots->ItemPressed(kPaintPenWidth1 + 3));
+  window_->Command(kPaintPenWidth4);
+  EXPECT_EQ(session_.tools.PenWidth(), 4);
+  EXPECT_TRUE(bars.colourSlots->ItemPressed(kPaintPenWidth4));
   // The selection commands are offered only while something is selected.
   EXPECT_FALSE(bars.main->ItemEnabled(kPaintCut));
   EXPECT_FALSE(window_->MenuItemEnabled(kPaintDelete));
   window_->Command(kPaintPreviousPhase);  // a phase command goes back to the pen
-  EXPECT_EQ(Tools().Tool(), kToolPen);
+  EXPECT_EQ(session_.tools.Tool(), kToolPen);
   EXPECT_FALSE(bars.main->ItemPressed(kPaintSelectionTool));
 }
 
-TEST_F(Commands, SelectionCommandsNeedASelection) {
-  window_->Command(kPaintSelectionTool);
-  window_->Command(kPaintRotateLeft);
+TEST_F(SessionCommand, SelectionCommandsNeedASelection) {
+  Run(kPaintSelectionTool);
+  Run(kPaintRotateLeft);
   ASSERT_EQ(dialogs_.size(), 1u) << "P24 is shown";
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
   // Cut, copy and delete do nothing without the selection tool.
-  window_->Command(kPaintPenTool);
-  window_->Command(kPaintDelete);
+  Run(kPaintPenTool);
+  Run(kPaintDelete);
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
 }
 
 TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
-  ImageDocument& doc = Document();
+  ImageDocument& doc = session_.document;
   window_->Command(kPaintSelectionTool);
-  ToolEngine& tools = Tools();
+  ToolEngine& tools = session_.tools;
   tools.Press(doc, 0, 0, false, false, false);
   tools.Move(doc, 1, 1, false);
   tools.Release(doc, false);
@@ -174,7 +207,7 @@ TEST_F(Commands, ASelectionIsTransformedCopiedAndPasted) {
   window_->Command(kPaintPaste);
   EXPECT_EQ(tools.Tool(), kToolSelection);
   ASSERT_TRUE(tools.Selection().Floating());
-  Tools().Selection().MoveBy(doc.work, 2, 1, false);
+  session_.tools.Selection().MoveBy(doc.work, 2, 1, false);
   window_->Command(kPaintPenTool);
   EXPECT_EQ(Phase(), (Grid{"#r..", ".##r", "...#"}));
   window_->Command(kPaintUndo);
@@ -185,13 +218,13 @@ TEST_F(Commands, TransformsThatChangeASelectionsSizeShowTheNewSize) {
   // A white phase of 20 x 12 with a black block of 5 x 3 at (2, 1); a selection of 13 x 10.
   Grid rows(12, std::string(20, '.'));
   for (int y = 1; y <= 3; ++y) rows[static_cast<size_t>(y)].replace(2, 5, "#####");
-  SetPhase(Document().work, rows);
-  SelectColor(RightSlot(), 15);
+  SetPhase(session_.document.work, rows);
+  session_.colours.SelectColor(session_.colours.right, 15);
   window_->Command(kPaintSelectionTool);
-  ImageDocument& doc = Document();
-  Tools().Press(doc, 0, 0, false, false, false);
-  Tools().Move(doc, 12, 9, false);
-  Tools().Release(doc, false);
+  ImageDocument& doc = session_.document;
+  session_.tools.Press(doc, 0, 0, false, false, false);
+  session_.tools.Move(doc, 12, 9, false);
+  session_.tools.Release(doc, false);
   ASSERT_EQ(window_->ItemText(kFieldShapeSize).bytes(), " 13 x 10");
   struct Step {
     int command;
@@ -203,29 +236,29 @@ TEST_F(Commands, TransformsThatChangeASelectionsSizeShowTheNewSize) {
     if (!s.answer.empty()) answers_.push_back(s.answer);
     window_->Command(s.command);
     EXPECT_EQ(window_->ItemText(kFieldShapeSize).bytes(), s.shown) << "after command " << s.command;
-    EXPECT_EQ(ShapeSizeText(Tools().Selection().Width(), Tools().Selection().Height()).bytes(), s.shown)
+    EXPECT_EQ(ShapeSizeText(session_.tools.Selection().Width(), session_.tools.Selection().Height()).bytes(), s.shown)
         << "the selection is that size";
   }
 }
 
 TEST_F(Commands, TheHotSpotToolPlacesTheHotSpotOnceAndGoesBackToThePen) {
   window_->Command(kPaintHotSpotTool);
-  EXPECT_EQ(Tools().Tool(), kToolHotSpot);
-  ImageDocument& doc = Document();
-  Tools().Press(doc, 3, 2, false, false, false);
-  Tools().Move(doc, 2, 1, false);
-  Tools().Release(doc, false);
+  EXPECT_EQ(session_.tools.Tool(), kToolHotSpot);
+  ImageDocument& doc = session_.document;
+  session_.tools.Press(doc, 3, 2, false, false, false);
+  session_.tools.Move(doc, 2, 1, false);
+  session_.tools.Release(doc, false);
   EXPECT_EQ(doc.work.hotX, 2);
   EXPECT_EQ(doc.work.hotY, 1);
   EXPECT_EQ(window_->ItemText(kFieldHotSpot).bytes(), "3,2");
-  EXPECT_EQ(Tools().Tool(), kToolPen);
+  EXPECT_EQ(session_.tools.Tool(), kToolPen);
   EXPECT_TRUE(window_->Bars().tools->ItemPressed(kPaintPenTool));
   EXPECT_EQ(Phase(), (Grid{"r#..", "#...", "...b"}));
 }
 
 TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
-  Settings().gridSize = 16;
-  WorkingPhase& work = Document().work;
+  session_.settings.gridSize = 16;
+  WorkingPhase& work = session_.document.work;
   work.colour = Bitmap::MakeColour(255, 255);
   work.mask.reset();
   work.width = work.height = 255;
@@ -246,12 +279,12 @@ TEST_F(Commands, ALargePhaseScrollsAndTheRealSizeViewMovesItsOrigin) {
   EXPECT_FALSE(zoom.Scrolled());
   EXPECT_EQ(zoom.width(), 256);
   window_->Command(kPaintZoom);
-  Settings().gridSize = 8;
+  session_.settings.gridSize = 8;
 }
 
 TEST_F(Commands, TheStatusLineSaysWhereThePointerIsOverTheZoomedView) {
   // A phase too large for the view: the view scrolls, with its bars beside the cells.
-  WorkingPhase& work = Document().work;
+  WorkingPhase& work = session_.document.work;
   work.colour = Bitmap::MakeColour(100, 100);
   work.mask.reset();
   work.width = work.height = 100;
@@ -284,7 +317,7 @@ TEST_F(Commands, TheStatusLineSaysWhereThePointerIsOverTheZoomedView) {
   }
 }
 
-TEST_F(Commands, ReplacingAFileIsAskedFirst) {
+TEST_F(CommandTest, ReplacingAFileIsAskedFirst) {
   EXPECT_TRUE(ConfirmReplaceFile(ByteString()));
   EXPECT_TRUE(ConfirmReplaceFile(DosName(folder_ + "/none.lgw")));
   EXPECT_TRUE(dialogs_.empty());
@@ -305,15 +338,15 @@ TEST_F(Commands, ColourCellsChooseTheSlots) {
   QApplication::sendEvent(&cells, &press);
   QApplication::sendEvent(&cells, &release);
   for (int i = 0; i < 3; ++i) platform::pump(platform::PumpWait::kNoWait);
-  EXPECT_EQ(LeftSlot().index, 1);
+  EXPECT_EQ(session_.colours.left.index, 1);
   window_->Command(kPaintSwapSlots);
-  EXPECT_EQ(RightSlot().index, 1);
-  EXPECT_EQ(LeftSlot().index, -1);
+  EXPECT_EQ(session_.colours.right.index, 1);
+  EXPECT_EQ(session_.colours.left.index, -1);
 }
 
 TEST_F(Commands, CtrlAndAClickOnAColourCellMixesItsColour) {
   // The extended cells: cell 16, the first of the third row, is the palette's next entry.
-  ResetLogicalPalette();
+  session_.colours.ResetPalette();
   ToolBar& cells = *window_->Bars().cells;
   LayoutColorCells(cells, true, 334);
   std::vector<std::string> shown;
@@ -331,22 +364,22 @@ TEST_F(Commands, CtrlAndAClickOnAColourCellMixesItsColour) {
     for (int i = 0; i < 3; ++i) platform::pump(platform::PumpWait::kNoWait);
     // Without Ctrl the empty cell chooses nothing; with it the new colour is chosen too.
     EXPECT_EQ(shown.size(), held == Qt::NoModifier ? 0u : 1u);
-    EXPECT_EQ(Palette().count, held == Qt::NoModifier ? 16 : 17);
-    EXPECT_EQ(LeftSlot().index == 16, held == Qt::ControlModifier);
+    EXPECT_EQ(session_.colours.palette.count, held == Qt::NoModifier ? 16 : 17);
+    EXPECT_EQ(session_.colours.left.index == 16, held == Qt::ControlModifier);
   }
-  EXPECT_EQ(Palette().entries[16], (PaletteEntry{12, 34, 56, 0}));
-  ResetLogicalPalette();
+  EXPECT_EQ(session_.colours.palette.entries[16], (PaletteEntry{12, 34, 56, 0}));
+  session_.colours.ResetPalette();
 }
 
 TEST_F(Commands, ThePaletteWindowShowsTheColourUnderTheCursor) {
   // The phase's first row is red, black, white, white; its last pixel is made transparent.
-  Document().work.mask = Bitmap::MakeMono(4, 3);
-  SetMaskBitAt(*Document().work.mask, 3, 2, true);
+  session_.document.work.mask = Bitmap::MakeMono(4, 3);
+  SetMaskBitAt(*session_.document.work.mask, 3, 2, true);
   window_->RefreshViews(true);
   window_->Command(kPaintPaletteWindow);
   ASSERT_TRUE(PaletteWindowOpen());
   ZoomedView& zoom = *window_->Zoom();
-  const int u = Settings().zoom ? Settings().gridSize : 1;
+  const int u = session_.settings.zoom ? session_.settings.gridSize : 1;
   struct Row {
     int x, y;
     const char* info;
@@ -368,7 +401,7 @@ QRgb SlotShown(ToolBar& slotBar, int item) {
 }
 
 TEST_F(Commands, AColourPickedInThePaletteWindowShowsInItsSlot) {
-  ResetLogicalPalette();
+  session_.colours.ResetPalette();
   window_->Command(kPaintPaletteWindow);
   ASSERT_TRUE(PaletteWindowOpen());
   ToolBar& slotBar = *window_->Bars().colourSlots;
@@ -378,23 +411,80 @@ TEST_F(Commands, AColourPickedInThePaletteWindowShowsInItsSlot) {
     d.Press(kIdOk);
   });
   ClickPaletteCell(16, false, true);
-  ASSERT_EQ(Palette().count, 17);
+  ASSERT_EQ(session_.colours.palette.count, 17);
   ClickPaletteCell(16, false, false);
-  EXPECT_EQ(LeftSlot().colour, Rgb(12, 34, 56));
+  EXPECT_EQ(session_.colours.left.colour, Rgb(12, 34, 56));
   EXPECT_EQ(SlotShown(slotBar, kPaintLeftSlot), qRgb(12, 34, 56));
   // An entry beyond the colour-cell bar's page, picked with a right click.
-  LogicalPalette wide = Palette();
+  LogicalPalette wide = session_.colours.palette;
   for (int i = 17; i <= 40; ++i) wide.entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(2 * i), static_cast<uint8_t>(3 * i), 0};
   wide.count = 41;
-  ChangePalette(wide);
-  ColourSettings.PalettePage = 0;
+  ChangePalette(session_, wide);
+  session_.colours.palettePage = 0;
   ClickPaletteCell(40, true, false);
-  EXPECT_EQ(RightSlot().colour, Rgb(40, 80, 120));
+  EXPECT_EQ(session_.colours.right.colour, Rgb(40, 80, 120));
   EXPECT_EQ(SlotShown(slotBar, kPaintRightSlot), qRgb(40, 80, 120));
   EXPECT_EQ(SlotShown(slotBar, kPaintLeftSlot), qRgb(12, 34, 56)) << "the left slot kept its colour through the change";
-  EXPECT_EQ(ColourSettings.PalettePage, 0);
+  EXPECT_EQ(session_.colours.palettePage, 0);
   window_->Command(kPaintPaletteWindow);
-  ResetLogicalPalette();
+  session_.colours.ResetPalette();
+}
+
+// A command runs on a session alone, without a window: the face the commands ask asks
+// nothing, and the session is all that changes.
+TEST(SessionCommands, RunWithoutAWindow) {
+  LoadStringTables();
+  PaintSession session;
+  ImageDocument& doc = session.document;
+  CommandWindow none;
+  doc.NewImage(4, 3);
+  SetPhase(doc.work, {"r#..", "#...", "...b"});
+  const Grid before = Rows(doc.work);
+  EXPECT_TRUE(RunCommand(session, none, kPaintRotateLeft));
+  EXPECT_EQ(Rows(doc.work), (Grid{"..b", "...", "#..", "r#."}));
+  EXPECT_TRUE(RunCommand(session, none, kPaintUndo));
+  EXPECT_EQ(Rows(doc.work), before);
+  // A tool is chosen; a phase command goes back to the pen first.
+  EXPECT_TRUE(RunCommand(session, none, kPaintEllipseTool));
+  EXPECT_EQ(session.tools.Tool(), kToolEllipse);
+  EXPECT_TRUE(RunCommand(session, none, kPaintInsertPhaseAfter));
+  EXPECT_EQ(session.tools.Tool(), kToolPen);
+  EXPECT_EQ(doc.image.count, 2);
+  EXPECT_EQ(doc.current, 2);
+  EXPECT_TRUE(RunCommand(session, none, kPaintPenWidth3));
+  EXPECT_EQ(session.tools.PenWidth(), 3);
+  EXPECT_TRUE(RunCommand(session, none, kPaintSwapSlots));
+  EXPECT_FALSE(RunCommand(session, none, 999)) << "no command of that number";
+}
+
+// The table holds each command once, each key once, a menu text for every menu item, and
+// every bar item inside its bar; the menus and the bars are made of its rows alone.
+TEST(CommandTable, EveryCommandAndKeyOnceAndEveryItemInItsPlace) {
+  std::set<int> numbers;
+  std::set<std::tuple<int, bool, bool, bool>> keys;
+  for (const CommandRow& row : CommandRows()) {
+    EXPECT_TRUE(numbers.insert(row.command).second) << row.command << " twice";
+    EXPECT_NE(row.handler, nullptr) << row.command;
+    EXPECT_EQ(FindCommand(row.command), &row);
+    if (row.menu.popup != Popup::kNone) {
+      EXPECT_GT(row.menu.text, 0) << row.command;
+    }
+    for (const Accelerator& a : row.keys) {
+      if (a.virtualKey == 0) continue;
+      EXPECT_TRUE(keys.insert({a.virtualKey, a.shift, a.control, a.alt}).second) << row.command << ": a key twice";
+    }
+    if (row.bar.bar != Bar::kNone) {
+      EXPECT_GT(row.bar.x, 0) << row.command;
+      EXPECT_GT(row.bar.y, 0) << row.command << ": an item's place is its corner on the bar";
+    }
+  }
+  size_t items = 0;
+  for (const MenuPopup& popup : MainMenu()) {
+    EXPECT_FALSE(popup.items.empty());
+    for (const MenuEntry& e : popup.items) items += e.text != 0;
+  }
+  EXPECT_EQ(items, static_cast<size_t>(std::count_if(CommandRows().begin(), CommandRows().end(),
+                                                      [](const CommandRow& r) { return r.menu.popup != Popup::kNone; })));
 }
 
 // Mouse tracking of a bar alone.
@@ -420,7 +510,8 @@ class Bar : public ::testing::Test {
     QMouseEvent release(QEvent::MouseButtonRelease, end, bar_.mapToGlobal(end), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&bar_, &release);
   }
-  ToolBar bar_{nullptr};
+  ColourModel colours_;
+  ToolBar bar_{nullptr, colours_};
   std::vector<int> posted_;
 };
 
@@ -466,16 +557,16 @@ TEST(ToolPictures, EveryButtonHasAPictureAtEachScale) {
   EXPECT_NE(ToolPicture("pen1", 1), ToolPicture("pen2", 1)) << "a toggle's pressed picture differs";
 }
 
-TEST_F(Commands, PastingAPictureLargerThan255IsCut) {
+TEST_F(SessionCommand, PastingAPictureLargerThan255IsCut) {
   QImage wide(300, 10, QImage::Format_RGB32);
   wide.fill(Qt::red);
   ASSERT_TRUE(SetClipboardPicture(wide));
-  window_->Command(kPaintPaste);
+  Run(kPaintPaste);
   EXPECT_EQ(dialogs_.size(), 1u) << "P26 is shown";
-  EXPECT_EQ(Tools().Tool(), kToolSelection);
-  EXPECT_EQ(Tools().Selection().Width(), 255);
-  EXPECT_EQ(Tools().Selection().Height(), 10);
-  window_->Command(kPaintPenTool);
+  EXPECT_EQ(session_.tools.Tool(), kToolSelection);
+  EXPECT_EQ(session_.tools.Selection().Width(), 255);
+  EXPECT_EQ(session_.tools.Selection().Height(), 10);
+  Run(kPaintPenTool);
   EXPECT_EQ(Phase()[0], "rrrr");
 }
 
@@ -498,7 +589,8 @@ TEST_F(Bar, ItemsGoInRows) {
 
 TEST(MainBar, TheLinkedEditorsReturnButtonLiesWholeOnTheBar) {
   test_support::StartQtOnce();
-  ToolBar bar(nullptr);
+  ColourModel colours;
+  ToolBar bar(nullptr, colours);
   FillMainBar(bar, true);
   const QRect quit = bar.ItemRect(kPaintSaveAndReturn);
   EXPECT_GT(quit.left(), bar.ItemRect(kPaintDeletePhase).right());

@@ -18,13 +18,14 @@
 #include "graphics/pictures/bmp_rle.h"
 #include "graphics/pictures/icon_file.h"
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/icon_resources.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
 #include "icon_fixtures.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/icon_resources.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
@@ -47,12 +48,12 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadStringTables();
-    InitColourModel();
-    SelectColor(RightSlot(), 15);
+    session_.colours.Reset();
+    session_.colours.SelectColor(session_.colours.right, 15);
     char pattern[] = "/tmp/paint_files_XXXXXX";
     folder_ = mkdtemp(pattern);
     doc_.SetHooks(&hooks_);
-    ClearShapeName();
+    session_.document.shape = ShapeNameState();
   }
   void TearDown() override { std::system(("rm -rf " + folder_).c_str()); }
   ByteString Name(const std::string& file) const { return DosName(folder_ + "/" + file); }
@@ -82,7 +83,8 @@ class Files : public ::testing::Test {
     doc_.LoadPhase();
   }
   std::string folder_;
-  ImageDocument doc_;
+  PaintSession session_;
+  ImageDocument& doc_ = session_.document;
   Recorder hooks_;
 };
 
@@ -137,8 +139,8 @@ TEST_F(Files, AnImageTheMainProgramWritesReadsTheSameInTheEditor) {
   EXPECT_TRUE(SamePixels(*doc_.image[2].stored, *b));
   // The working phase is the colour as drawn: inverted back under the mask.
   EXPECT_EQ(doc_.work.colour->Pixel(0, 0), a->Pixel(0, 0) ^ 0xFFFFFF);
-  EXPECT_EQ(ShapeName().name, ByteString::Ascii("pelytes1"));
-  EXPECT_TRUE(ShapeName().fromFile);
+  EXPECT_EQ(session_.document.shape.name, ByteString::Ascii("pelytes1"));
+  EXPECT_TRUE(session_.document.shape.fromFile);
 }
 
 TEST_F(Files, TheLimitLeavesTheTrailerFoundBehindTheSkippedPhases) {
@@ -153,7 +155,7 @@ TEST_F(Files, TheLimitLeavesTheTrailerFoundBehindTheSkippedPhases) {
   doc_.phaseLimit = kLinkedPhaseLimit;
   ASSERT_TRUE(LoadLgwFile(doc_, Name("many.lgw"), false));
   EXPECT_EQ(doc_.image.count, 250);
-  EXPECT_EQ(ShapeName().name, ByteString::Ascii("kamuolys"));
+  EXPECT_EQ(session_.document.shape.name, ByteString::Ascii("kamuolys"));
 }
 
 TEST_F(Files, TheTrailerIsWrittenOnlyForAShapeNameOfItsOwn) {
@@ -163,7 +165,7 @@ TEST_F(Files, TheTrailerIsWrittenOnlyForAShapeNameOfItsOwn) {
   };
   for (Row row : {Row{"turtle", ""}, Row{"kelmas", "kelmas"}, Row{"abcdefghi", "abcdefgh"}, Row{"", ""}}) {
     MakeImage(false);
-    ShapeName().name = ByteString::Ascii(row.shape);
+    session_.document.shape.name = ByteString::Ascii(row.shape);
     ASSERT_TRUE(SaveLgwFile(doc_, Name("Turtle.lgw")));
     const std::vector<uint8_t> bytes = Bytes("Turtle.lgw");
     BinaryFile file{std::vector<uint8_t>(bytes)};
@@ -246,7 +248,7 @@ TEST_F(Files, BmpFilesBothWays) {
 TEST_F(Files, IconFilesBothWays) {
   // The editor's icon: 766 bytes; read back, a 20 x 20 phase on a transparent right slot
   // is opaque where it was drawn and transparent around it.
-  SelectColor(RightSlot(), -1);
+  session_.colours.SelectColor(session_.colours.right, -1);
   FreePhaseTable(doc_.image);
   doc_.image[1].width = doc_.image[1].height = 20;
   doc_.image[1].stored = Picture(20, 20, 9);
@@ -288,7 +290,7 @@ TEST_F(Files, PreviewsAreThumbnailsOfTheColoursAsDrawn) {
   Put("thumbs.lgw", file.TakeBytes());
   PhaseTable table;
   ByteString name = Name("thumbs.lgw");
-  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPhaseList, kPhaseCapacity));
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPhaseList, kPhaseCapacity, session_.document.shape));
   ASSERT_EQ(table.count, 2);
   EXPECT_EQ(table[1].width, 64);
   EXPECT_EQ(table[1].height, 32);
@@ -296,11 +298,11 @@ TEST_F(Files, PreviewsAreThumbnailsOfTheColoursAsDrawn) {
   EXPECT_EQ(table[2].width, 40);
   EXPECT_EQ(table[2].mask, nullptr);
   EXPECT_EQ(table[2].stored->Pixel(0, 0), small->Pixel(0, 0) ^ 0xFFFFFF) << "inverted back under the mask";
-  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPreview, kPhaseCapacity));
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kPreview, kPhaseCapacity, session_.document.shape));
   EXPECT_EQ(table.count, 1);
-  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kNameOnly, kPhaseCapacity));
+  ASSERT_TRUE(OpenLgwFile(name, table, LgwOpenKind::kNameOnly, kPhaseCapacity, session_.document.shape));
   EXPECT_EQ(table.count, 0);
-  EXPECT_EQ(ShapeName().name, ByteString::Ascii("thumbs"));
+  EXPECT_EQ(session_.document.shape.name, ByteString::Ascii("thumbs"));
 }
 
 // A picture of 4096 x 4096 pixels whose codes end at once holds too few bytes for its
@@ -338,7 +340,7 @@ TEST_F(Files, FilesAreReadWhereTheirPartsLieNeverWhole) {
   {
     testing::AddressSpaceLimit limit(size_t{256} << 20);
     lgw = LoadLgwFile(doc_, Name("long.lgw"), false);
-    previewed = OpenLgwFile(name, preview, LgwOpenKind::kPreview, 1) && preview.count == 1;
+    previewed = OpenLgwFile(name, preview, LgwOpenKind::kPreview, 1, session_.document.shape) && preview.count == 1;
     ico = LoadFileOfKind(doc_, Name("long.ico"), kKindIco, false) && doc_.image.count == 1;
     dll = LoadFileOfKind(doc_, Name("long.dll"), kKindDll, false) && doc_.image.count == 2;
     exe = LoadFileOfKind(doc_, Name("long.exe"), kKindExe, false) && doc_.image.count == 2;
@@ -373,7 +375,7 @@ TEST_F(Files, AReadTheMemoryCannotHoldFailsLikeABrokenFile) {
   for (Row& r : rows) {
     SCOPED_TRACE(r.name);
     PhaseTable table;
-    ASSERT_TRUE(ReadLgwBytes(r.bytes, table, LgwOpenKind::kEdit, 1, false)) << "with room it reads";
+    ASSERT_TRUE(ReadLgwBytes(r.bytes, table, LgwOpenKind::kEdit, 1, nullptr)) << "with room it reads";
     FreePhaseTable(table);
     bool read = true, thrown = false;
     std::vector<void*> taken;
@@ -386,7 +388,7 @@ TEST_F(Files, AReadTheMemoryCannotHoldFailsLikeABrokenFile) {
         taken.push_back(block);
       }
       try {
-        read = ReadLgwBytes(std::move(r.bytes), table, LgwOpenKind::kEdit, 1, false);
+        read = ReadLgwBytes(std::move(r.bytes), table, LgwOpenKind::kEdit, 1, nullptr);
       } catch (...) {
         thrown = true;
       }

@@ -12,16 +12,18 @@
 #include <memory>
 #include <string>
 
-#include "imageeditor/animation_preview.h"
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/image_file_dialogs.h"
-#include "imageeditor/paint_help.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
-#include "imageeditor/phase_list_dialog.h"
-#include "imageeditor/text_tool_dialog.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_help.h"
+#include "imageeditor/commands/command_table.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/dialogs/animation_preview.h"
+#include "imageeditor/dialogs/image_file_dialogs.h"
+#include "imageeditor/dialogs/phase_list_dialog.h"
+#include "imageeditor/dialogs/text_tool_dialog.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/help_viewer.h"
 #include "platform/program_folders.h"
@@ -73,7 +75,8 @@ TEST_F(PaintHelpTest, Command401OpensTheMainProgramsHelpAtItsPageOnTheEditor) {
   const std::unique_ptr<const std::string, void (*)(const std::string*)> removed(
       &file, [](const std::string* f) { std::filesystem::remove(*f); });
   {
-    PaintWindow window;
+    PaintSession session;
+    PaintWindow window(session);
     window.Command(kPaintHelpContents);
     ASSERT_NE(platform::HelpViewerWidget(), nullptr);
     EXPECT_TRUE(platform::HelpViewerWidget()->isVisible());
@@ -88,29 +91,39 @@ TEST_F(PaintHelpTest, Command401OpensTheMainProgramsHelpAtItsPageOnTheEditor) {
   std::filesystem::remove_all(config);
 }
 
+// The Help menu's commands on a session, in a window that has only a help file.
+struct HelpWindow : CommandWindow {
+  PaintHelp help;
+  const PaintHelp& Help() const override { return help; }
+};
+
 TEST_F(PaintHelpTest, TheEditorsOwnHelpFileKeepsTheContextsAndAMissingFileOpensNothing) {
+  PaintSession session;
+  HelpWindow window;
   EXPECT_TRUE(ChooseHelpFile(folder_).mainProgramFile);
-  EXPECT_TRUE(HelpCommand(nullptr, ChooseHelpFile(folder_), 401));
+  window.help = ChooseHelpFile(folder_);
+  EXPECT_TRUE(RunCommand(session, window, kPaintHelpContents));
   EXPECT_EQ(platform::HelpViewerWidget(), nullptr);
 
   WriteHelpFile(folder_ + "/tavpaint.hlp");
   const PaintHelp own = ChooseHelpFile(folder_);
   EXPECT_FALSE(own.mainProgramFile);
   EXPECT_EQ(own.file, folder_ + "/tavpaint.hlp");
+  window.help = own;
   struct Case { int command; const char* page; };
-  for (const Case& c : {Case{401, "p601"}, Case{404, "p602"}, Case{402, "contents"}}) {
-    EXPECT_TRUE(HelpCommand(nullptr, own, c.command));
+  for (const Case& c : {Case{kPaintHelpContents, "p601"}, Case{kPaintHelpNow, "p602"}, Case{kPaintHelpSearch, "contents"}}) {
+    EXPECT_TRUE(RunCommand(session, window, c.command));
     EXPECT_EQ(platform::HelpViewerPage(), c.page) << c.command;
   }
-  EXPECT_FALSE(HelpCommand(nullptr, own, 405));
+  EXPECT_FALSE(RunCommand(session, window, 405)) << "no command";
 }
 
 TEST_F(PaintHelpTest, TheDialogsHelpButtonsShowAndOpenTheirPages) {
   LoadStringTables();
-  InitColourModel();
   WriteHelpFile(folder_ + "/tavpaint.hlp");
   SetEditorHelp(nullptr, ChooseHelpFile(folder_));
-  ImageDocument doc;
+  PaintSession session;
+  ImageDocument& doc = session.document;
   doc.work.width = doc.work.height = 32;
   doc.image[1].width = doc.image[1].height = 4;
   doc.image[1].stored = Bitmap::MakeColour(4, 4);
@@ -122,12 +135,12 @@ TEST_F(PaintHelpTest, TheDialogsHelpButtonsShowAndOpenTheirPages) {
     std::function<void()> run;
     const char* page;
   };
-  const Case cases[] = {{"text tool", [&] { RunTextToolDialog(doc); }, "p606"},
+  const Case cases[] = {{"text tool", [&] { RunTextToolDialog(session); }, "p606"},
                         {"phase list", [&] { RunPhaseListDialog(doc); }, "p605"},
-                        {"animation", [&] { RunAnimation(doc); }, "p608"},
-                        {"image open", [&] { RunLgwOpenDialog(&name); }, "p603"},
-                        {"save", [&] { RunSaveImageDialog(&name); }, "p604"},
-                        {"other kinds", [&] { RunOpenImageDialog(&name, true); }, "p609"}};
+                        {"animation", [&] { RunAnimation(session); }, "p608"},
+                        {"image open", [&] { RunLgwOpenDialog(session, &name); }, "p603"},
+                        {"save", [&] { RunSaveImageDialog(session, &name); }, "p604"},
+                        {"other kinds", [&] { RunOpenImageDialog(session, &name, true); }, "p609"}};
   for (const Case& c : cases) {
     std::string shown;
     bool visible = false;

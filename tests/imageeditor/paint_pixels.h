@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/drawing_tools.h"
-#include "imageeditor/image_document.h"
+#include "imageeditor/document/image_document.h"
+#include "imageeditor/tools/drawing_tools.h"
 
 namespace tav::paint::test_support {
 

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "imageeditor/paint_settings.h"
+#include "imageeditor/files/palette_file.h"
+#include "imageeditor/files/settings_file.h"
+#include "imageeditor/session/paint_session.h"
 #include "tests/platform/address_space_limit.h"
 #include "tests/platform/returns_at_once.h"
 
@@ -37,6 +39,7 @@ class SettingsFile : public ::testing::Test {
     return s.str();
   }
   std::string folder_, path_;
+  PaintSession session_;
 };
 
 TEST_F(SettingsFile, WritesOnlyWhatDiffersAndDeletesWhatIsLeftEmpty) {
@@ -65,11 +68,11 @@ TEST_F(SettingsFile, WritesOnlyWhatDiffersAndDeletesWhatIsLeftEmpty) {
   for (const Row& row : rows) {
     std::remove(path_.c_str());
     if (row.before) Write(row.before);
-    ReadSettings(path_, "/images");
-    Settings().saveSettings = row.save;
-    Settings().gridSize = row.grid;
-    Settings().appendBmp = row.appendBmp;
-    ASSERT_TRUE(WriteSettings(path_, "/images", row.atImageFolder ? "/IMAGES" : "/elsewhere"));
+    ReadSettings(path_, "/images", session_.settings, session_.colours);
+    session_.settings.saveSettings = row.save;
+    session_.settings.gridSize = row.grid;
+    session_.settings.appendBmp = row.appendBmp;
+    ASSERT_TRUE(WriteSettings(path_, "/images", row.atImageFolder ? "/IMAGES" : "/elsewhere", session_.settings));
     EXPECT_EQ(Read(), row.after) << (row.before ? row.before : "(no file)");
   }
 }
@@ -77,11 +80,11 @@ TEST_F(SettingsFile, WritesOnlyWhatDiffersAndDeletesWhatIsLeftEmpty) {
 TEST_F(SettingsFile, ReadsGridSizesInRangeOnly) {
   for (auto [value, grid, cells] : {std::tuple{"3", 8, 40}, std::tuple{"20", 8, 40}, std::tuple{"12", 12, 26}}) {
     Write(std::string("[Settings]\r\nGridSize=") + value + "\r\nzoom=0\r\n");
-    ReadSettings(path_, "/images");
-    EXPECT_EQ(Settings().gridSize, grid) << value;
-    EXPECT_EQ(Settings().cellsPerZoomWidth, cells) << value;
-    EXPECT_FALSE(Settings().zoom);
-    EXPECT_TRUE(Settings().openContents);
+    ReadSettings(path_, "/images", session_.settings, session_.colours);
+    EXPECT_EQ(session_.settings.gridSize, grid) << value;
+    EXPECT_EQ(session_.settings.cellsPerZoomWidth, cells) << value;
+    EXPECT_FALSE(session_.settings.zoom);
+    EXPECT_TRUE(session_.settings.openContents);
   }
 }
 
@@ -128,22 +131,22 @@ TEST_F(SettingsFile, PaletteReadingStopsAt256AndAtABadWord) {
 // and the editor's end leaves it as it was.
 TEST_F(SettingsFile, ASettingsFileThatIsNoPlainFileGivesTheDefaultsAtOnce) {
   ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-  Settings().gridSize = 12;
-  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadSettings(path_, "/images"); }, path_));
-  EXPECT_EQ(Settings().gridSize, 8);
-  EXPECT_TRUE(Settings().zoom);
-  Settings().saveSettings = true;
-  EXPECT_FALSE(WriteSettings(path_, "/images", "/elsewhere"));
+  session_.settings.gridSize = 12;
+  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadSettings(path_, "/images", session_.settings, session_.colours); }, path_));
+  EXPECT_EQ(session_.settings.gridSize, 8);
+  EXPECT_TRUE(session_.settings.zoom);
+  session_.settings.saveSettings = true;
+  EXPECT_FALSE(WriteSettings(path_, "/images", "/elsewhere", session_.settings));
   struct stat st;
   ASSERT_EQ(lstat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   ASSERT_EQ(std::remove(path_.c_str()), 0);
   if (!testing::AddressSpaceLimit::Possible()) return;
   ASSERT_EQ(symlink("/dev/zero", path_.c_str()), 0);
-  Settings().gridSize = 12;
+  session_.settings.gridSize = 12;
   testing::AddressSpaceLimit limit(size_t{256} << 20);
-  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadSettings(path_, "/images"); }, std::string()));
-  EXPECT_EQ(Settings().gridSize, 8);
+  EXPECT_TRUE(testing::ReturnsAtOnce([&] { ReadSettings(path_, "/images", session_.settings, session_.colours); }, std::string()));
+  EXPECT_EQ(session_.settings.gridSize, 8);
 }
 
 // A palette file is read in one pass over its text, and only when it is of a palette's

@@ -9,8 +9,8 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "platform/raster/raster_bitmap.h"
 
 namespace tav::paint::test_support {
@@ -22,14 +22,13 @@ inline void StartQtOnce() {
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
 }
 
-// A test of the editor's windows: its texts and its colours loaded, as at its start.
+// A test of the editor's windows: its texts loaded, as at its start, and a session of its
+// own.
 class TablesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartQtOnce(); }
-  void SetUp() override {
-    LoadStringTables();
-    InitColourModel();
-  }
+  void SetUp() override { LoadStringTables(); }
+  PaintSession session_;
 };
 
 // The same, beginning with an empty clipboard.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/texts/paint_texts.h"
 
 namespace tav::paint {
 namespace {

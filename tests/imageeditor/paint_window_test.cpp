@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "graphics/pictures/lgw_format.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_files.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_text_names.h"
-#include "imageeditor/paint_texts.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/files/paint_files.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
-#include "imageeditor/paint_window.h"
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
 #include "platform/program_folders.h"
@@ -70,7 +70,7 @@ class Window : public ::testing::Test {
     return path;
   }
   std::unique_ptr<PaintWindow> Start(const std::vector<std::string>& arguments) {
-    auto window = std::make_unique<PaintWindow>();
+    auto window = std::make_unique<PaintWindow>(session_);
     SetDialogParent(window.get());
     std::vector<ByteString> args;
     for (const std::string& a : arguments) args.push_back(a.find('/') != std::string::npos ? DosName(a) : ByteString::Ascii(a));
@@ -80,6 +80,7 @@ class Window : public ::testing::Test {
   void End() { SetDialogParent(nullptr); }
   std::string folder_;
   std::vector<std::string> messages_;
+  PaintSession session_;
 };
 
 TEST_F(Window, StandAloneCommandLines) {
@@ -98,8 +99,8 @@ TEST_F(Window, StandAloneCommandLines) {
   for (const Row& r : rows) {
     auto w = Start(r.arguments);
     EXPECT_FALSE(w->Closed());
-    EXPECT_EQ(Document().image.count, r.count);
-    EXPECT_EQ(Document().current, r.phase);
+    EXPECT_EQ(session_.document.image.count, r.count);
+    EXPECT_EQ(session_.document.current, r.phase);
     EXPECT_EQ(w->CaptionText() == P(kMessageProgramName), !r.named);
     if (r.named) {
       EXPECT_NE(w->CaptionText().view().find("five.LGW"), std::string_view::npos);
@@ -136,7 +137,7 @@ TEST_F(Window, AManyPhaseImageWithoutAPhaseStartsWithItsPhaseList) {
     EXPECT_EQ(listShown, r.listShown) << r.file;
     EXPECT_EQ(w->Closed(), r.closed) << r.file;
     if (!r.closed) {
-      EXPECT_EQ(Document().current, r.phase);
+      EXPECT_EQ(session_.document.current, r.phase);
     }
     w.reset();
     End();
@@ -171,8 +172,8 @@ TEST_F(Window, TheSizeFieldDropsItsBlanksForLargeSides) {
 TEST_F(Window, AnEmptyFileOpensAsANewImageOfThatName) {
   std::ofstream(folder_ + "/empty.lgw").close();
   auto w = Start({folder_ + "/empty.lgw"});
-  EXPECT_EQ(Document().image.count, 1);
-  EXPECT_EQ(Document().work.width, 32);
+  EXPECT_EQ(session_.document.image.count, 1);
+  EXPECT_EQ(session_.document.work.width, 32);
   EXPECT_NE(w->FileName().view().find("empty.lgw"), std::string_view::npos);
   EXPECT_TRUE(messages_.empty());
   w.reset();
@@ -209,8 +210,8 @@ TEST_F(Window, ALinkedStartReadsTheHandedFileWithTheLinkedLimit) {
   const std::string handed = RuntimeFolderPath() + "/LGW2.TMP";
   ASSERT_EQ(std::rename(MakeImage("two.lgw", 2).c_str(), handed.c_str()), 0);
   auto w = Start({"-x", handed, "12", "pic", "2"});
-  EXPECT_EQ(Document().image.count, 2) << "read whatever its extension";
-  EXPECT_EQ(Document().phaseLimit, kLinkedPhaseLimit);
+  EXPECT_EQ(session_.document.image.count, 2) << "read whatever its extension";
+  EXPECT_EQ(session_.document.phaseLimit, kLinkedPhaseLimit);
   EXPECT_EQ(w->CommandLinePhase(), 2);
   // Without the conversation the start cannot go on.
   EXPECT_TRUE(w->Closed());
@@ -228,10 +229,10 @@ TEST_F(Window, F3OpensInTheFolderOfTheImageOfTheCommandLine) {
   const std::string kept = CurrentFolderPath();
   SetCurrentFolderPath(folder_ + "/elsewhere");
   auto w = Start({folder_ + "/shapes/shape.lgw", "2"});
-  ASSERT_EQ(Document().image.count, 3);
+  ASSERT_EQ(session_.document.image.count, 3);
   std::vector<std::string> listed;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    if (d.TemplateName() == "6")
+    if (d.TemplateName() == "OPENIMAGE")
       for (int i = 0; i < d.View()->ItemCount(kIdFiles); ++i) listed.push_back(d.View()->ItemText(kIdFiles, i).bytes());
     d.Press(kIdCancel);
   });

@@ -9,18 +9,18 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_colour_chooser.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/palette_window.h"
-#include "imageeditor/paint_text_names.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/dialogs/paint_colour_chooser.h"
+#include "imageeditor/dialogs/palette_window.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/texts/paint_text_names.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/dialog_view.h"
-#include "platform/message_queue.h"
 #include "platform/host_path.h"
+#include "platform/message_queue.h"
 #include "platform/window_messages.h"
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/scratch_folder.h"
@@ -29,8 +29,8 @@ namespace tav::paint {
 namespace {
 
 LogicalPalette WithExtended(std::initializer_list<PaletteEntry> extended) {
-  ResetLogicalPalette();
-  LogicalPalette p = Palette();
+  const ColourModel base;
+  LogicalPalette p = base.palette;
   for (const PaletteEntry& e : extended) p.entries[p.count++] = e;
   return p;
 }
@@ -45,8 +45,8 @@ class PaletteTest : public test_support::TablesTest {
  protected:
   void TearDown() override {
     EditorDialog::SetDriver(nullptr);
-    if (PaletteWindowOpen()) TogglePaletteWindow(nullptr);
-    ResetLogicalPalette();
+    if (PaletteWindowOpen()) TogglePaletteWindow(nullptr, session_);
+    session_.colours.ResetPalette();
   }
 };
 
@@ -135,18 +135,18 @@ TEST_F(PaletteTest, FileColoursSkipKnownOnesAndReplacingKeepsAt240) {
 
 TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   QWidget main;
-  ChangePalette(WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}));
-  TogglePaletteWindow(&main);
+  ChangePalette(session_, WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}));
+  TogglePaletteWindow(&main, session_);
   ASSERT_TRUE(PaletteWindowOpen());
-  ColourSettings.PalettePage = 0;
+  session_.colours.palettePage = 0;
   ClickPaletteCell(17, true, false);
-  EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60));
-  EXPECT_EQ(ColourSettings.PalettePage, 0);
+  EXPECT_EQ(session_.colours.right.colour, Rgb(40, 50, 60));
+  EXPECT_EQ(session_.colours.palettePage, 0);
   ClickPaletteCell(3, false, false);
-  EXPECT_EQ(LeftSlot().colour, BaseColourRef(3));
-  EXPECT_FALSE(PaletteMenuItemEnabled(kPaletteDropUnused)) << "needs a palette display";
-  EXPECT_FALSE(PaletteMenuItemEnabled(kPaletteMarkSimilar));
-  EXPECT_TRUE(PaletteMenuItemEnabled(kPaletteSortByLightness));
+  EXPECT_EQ(session_.colours.left.colour, BaseColourRef(3));
+  EXPECT_FALSE(PaletteMenuItemEnabled(session_.colours.palette, kPaletteDropUnused)) << "needs a palette display";
+  EXPECT_FALSE(PaletteMenuItemEnabled(session_.colours.palette, kPaletteMarkSimilar));
+  EXPECT_TRUE(PaletteMenuItemEnabled(session_.colours.palette, kPaletteSortByLightness));
   PaletteWindowCommand(kPaletteMark);
   EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::WindowModal) << "marking holds the main window";
   EXPECT_TRUE(PaletteWindowWidget()->isEnabled());
@@ -155,21 +155,21 @@ TEST_F(PaletteTest, ClicksFillTheSlotsAndMarkingDropsTheMarkedColours) {
   ClickPaletteCell(4, false, false);  // base colours cannot be marked
   PaletteWindowCommand(kPaletteConfirmMarks);
   EXPECT_EQ(PaletteWindowWidget()->windowModality(), Qt::NonModal);
-  EXPECT_EQ(Reds(Palette()), (std::vector<int>{40}));
-  EXPECT_EQ(RightSlot().colour, Rgb(40, 50, 60)) << "the slot follows its colour to entry 16";
-  EXPECT_EQ(RightSlot().index, 16);
+  EXPECT_EQ(Reds(session_.colours.palette), (std::vector<int>{40}));
+  EXPECT_EQ(session_.colours.right.colour, Rgb(40, 50, 60)) << "the slot follows its colour to entry 16";
+  EXPECT_EQ(session_.colours.right.index, 16);
   ShowColorInPalette(Rgb(40, 50, 60));
   EXPECT_EQ(PaletteInfoText().view(), "40 50 60");
   PaletteWindowCommand(kPaletteBaseColours);
-  EXPECT_EQ(Palette().count, kBaseColours);
-  TogglePaletteWindow(nullptr);
+  EXPECT_EQ(session_.colours.palette.count, kBaseColours);
+  TogglePaletteWindow(nullptr, session_);
   EXPECT_FALSE(PaletteWindowOpen());
 }
 
 TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
   QWidget main;
-  ChangePalette(WithExtended({{10, 20, 30, 0}}));
-  TogglePaletteWindow(&main);
+  ChangePalette(session_, WithExtended({{10, 20, 30, 0}}));
+  TogglePaletteWindow(&main, session_);
   PaletteWindowCommand(kPaletteMark);
   const QList<QPushButton*> buttons = PaletteWindowWidget()->findChildren<QPushButton*>();
   ASSERT_EQ(buttons.size(), 2);
@@ -180,13 +180,13 @@ TEST_F(PaletteTest, MarkingButtonsShowTheirTextsWholeInTheWindowFont) {
     EXPECT_LE(platform::PushButtonTextWidth(b), b->width()) << b->text().toStdString() << " is cut";
   }
   PaletteWindowCommand(kPaletteCancelMarks);
-  TogglePaletteWindow(nullptr);
+  TogglePaletteWindow(nullptr, session_);
 }
 
 TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteAndDialogsHideTheWindow) {
   QWidget main;
-  ChangePalette(WithExtended({{10, 20, 30, 0}}));
-  TogglePaletteWindow(&main);
+  ChangePalette(session_, WithExtended({{10, 20, 30, 0}}));
+  TogglePaletteWindow(&main, session_);
   std::vector<std::string> opened;
   std::vector<bool> shownMeanwhile;
   EditorDialog::SetDriver([&](EditorDialog& d) {
@@ -194,18 +194,18 @@ TEST_F(PaletteTest, LoadingWithAltAndCtrlTakesTheSystemPaletteAndDialogsHideTheW
     shownMeanwhile.push_back(PaletteWindowWidget()->isVisible());
     d.Press(kIdCancel);
   });
-  EXPECT_FALSE(PaletteMenuItemEnabled(kPaletteGrabSystem)) << "a display without a palette";
+  EXPECT_FALSE(PaletteMenuItemEnabled(session_.colours.palette, kPaletteGrabSystem)) << "a display without a palette";
   PaletteWindowCommand(kPaletteOpen, true);
   EXPECT_EQ(opened.size(), 0u) << "no file dialog: the command is the system palette's";
   PaletteWindowCommand(kPaletteOpen);
   EXPECT_EQ(opened.size(), 1u) << "the palette file dialog";
-  EXPECT_EQ(Palette().count, kBaseColours + 1);
+  EXPECT_EQ(session_.colours.palette.count, kBaseColours + 1);
   // Every dialog of the editor, the colour chooser of a Ctrl+click too, hides the window.
   ClickPaletteCell(16, false, true);
   EXPECT_EQ(opened.size(), 2u) << "the colour chooser";
   EXPECT_EQ(shownMeanwhile, (std::vector<bool>{false, false}));
   EXPECT_TRUE(PaletteWindowWidget()->isVisible()) << "and shows it again";
-  TogglePaletteWindow(nullptr);
+  TogglePaletteWindow(nullptr, session_);
 }
 
 // A palette that cannot be written (here past the file-size limit) is said, as every
@@ -215,11 +215,11 @@ TEST_F(PaletteTest, APaletteThatCannotBeWrittenIsSaid) {
   testing::ScratchFolder scratch;
   const std::string kept = CurrentFolderPath();
   SetCurrentFolderPath(scratch.path());
-  ChangePalette(WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}}));
-  TogglePaletteWindow(&main);
+  ChangePalette(session_, WithExtended({{10, 20, 30, 0}, {40, 50, 60, 0}}));
+  TogglePaletteWindow(&main, session_);
   std::vector<std::string> messages;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    if (d.TemplateName() == "2") {
+    if (d.TemplateName() == "MESSAGE") {
       messages.push_back(d.ItemText(kIdQuestionText).bytes());
       return d.Press(kIdOk);
     }
@@ -236,19 +236,19 @@ TEST_F(PaletteTest, APaletteThatCannotBeWrittenIsSaid) {
   PaletteWindowCommand(kPaletteSave);
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(stat((scratch / "colours.pal").c_str(), &st), 0);
-  TogglePaletteWindow(nullptr);
+  TogglePaletteWindow(nullptr, session_);
   SetCurrentFolderPath(kept);
 }
 
 TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {
   LogicalPalette copy = WithExtended({{10, 20, 30, 0}});
-  ChangePalette(copy);
-  EXPECT_FALSE(ColorChooser(5, &copy)) << "base colours are not edited";
-  EXPECT_FALSE(ColorChooser(18, &copy)) << "past the count";
+  ChangePalette(session_, copy);
+  EXPECT_FALSE(ColorChooser(5, &copy, session_.colours)) << "base colours are not edited";
+  EXPECT_FALSE(ColorChooser(18, &copy, session_.colours)) << "past the count";
   int step = 0;
   std::vector<int> baseSelection;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "14");
+    ASSERT_EQ(d.TemplateName(), "COLOURCHOOSER");
     switch (step++) {
       case 0:
         EXPECT_EQ(d.ItemText(kIdColourField).view(), "0 0 0");
@@ -266,7 +266,7 @@ TEST_F(PaletteTest, TheChooserRefusesKnownColoursAndAddsANewOne) {
       default: d.Press(kIdCancel);
     }
   });
-  ASSERT_TRUE(ColorChooser(17, &copy));
+  ASSERT_TRUE(ColorChooser(17, &copy, session_.colours));
   EXPECT_EQ(baseSelection, (std::vector<int>{0})) << "black is base colour 0";
   EXPECT_EQ(copy.count, 18);
   EXPECT_EQ(copy.entries[17], (PaletteEntry{12, 34, 56, 0}));
@@ -292,12 +292,12 @@ TEST_F(PaletteTest, TheBaseColourDialogStartsAt15ForOtherColours) {
     d.View()->SetSelection(kIdColourBaseList, 9);
     d.Press(kIdOk);
   });
-  ChangePalette(WithExtended({{10, 20, 30, 0}}));
+  ChangePalette(session_, WithExtended({{10, 20, 30, 0}}));
   int index = 16;
-  ASSERT_TRUE(RunBaseColorDialog(&index));
+  ASSERT_TRUE(RunBaseColorDialog(&index, session_.colours));
   EXPECT_EQ(index, 9);
   index = 4;
-  ASSERT_TRUE(RunBaseColorDialog(&index));
+  ASSERT_TRUE(RunBaseColorDialog(&index, session_.colours));
   EXPECT_EQ(seen, (std::vector<int>{15, 4}));
 }
 

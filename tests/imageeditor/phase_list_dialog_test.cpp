@@ -6,11 +6,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_clipboard.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/phase_list_dialog.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/dialogs/phase_list_dialog.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/files/paint_clipboard.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/window_messages.h"
 
@@ -56,7 +57,7 @@ class PhaseList : public test_support::EmptyClipboardTest {
     for (int i = 1; i <= doc_.image.count; ++i) w.push_back(doc_.image[i].width);
     return w;
   }
-  ImageDocument doc_;
+  ImageDocument& doc_ = session_.document;
   Messages messages_;
 };
 
@@ -106,7 +107,8 @@ TEST_F(PhaseList, InsertingPastTheLimitShowsTheMessageAndInsertsNothing) {
 TEST_F(PhaseList, CopiedPhasesGoToTheClipboard) {
   PhaseListEdit edit(doc_);
   ASSERT_TRUE(edit.Copy({1, 3}));
-  ImageDocument other;
+  PaintSession otherSession;
+  ImageDocument& other = otherSession.document;
   ASSERT_EQ(LoadFromClipboard(other, 10), kPasteImage);
   ASSERT_EQ(other.clipboard.count, 2);
   EXPECT_EQ(other.clipboard[2].width, 3);
@@ -125,7 +127,7 @@ TEST_F(PhaseList, CancelAfterChangesAsksAndNoLeavesTheImage) {
     std::vector<std::string> seen;
     EditorDialog::SetDriver([&](EditorDialog& d) {
       seen.push_back(d.TemplateName());
-      if (d.TemplateName() == "1") return d.Press(r.answer);
+      if (d.TemplateName() == "QUESTION") return d.Press(r.answer);
       if (step++ == 0) {
         EXPECT_EQ(d.View()->ItemCount(100), 3);
         EXPECT_EQ(d.ItemText(200).view(), "2 x 5") << "the size of the selected phase";
@@ -137,7 +139,7 @@ TEST_F(PhaseList, CancelAfterChangesAsksAndNoLeavesTheImage) {
     });
     EXPECT_EQ(RunPhaseListDialog(doc_), r.accepted);
     EXPECT_EQ(Widths(), r.widths);
-    EXPECT_EQ(seen.back(), "1") << "the question was asked";
+    EXPECT_EQ(seen.back(), "QUESTION") << "the question was asked";
   }
 }
 

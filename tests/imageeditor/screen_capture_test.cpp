@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imageeditor/screen_capture.h"
+#include "imageeditor/dialogs/screen_capture.h"
 
 namespace tav::paint {
 namespace {

@@ -27,13 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/paint_window.h"
-#include "imageeditor/screen_capture.h"
-#include "imageeditor/screenshot_portal.h"
-#include "imageeditor/tool_engine.h"
+#include "imageeditor/app/paint_window.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/dialogs/screen_capture.h"
+#include "imageeditor/dialogs/screenshot_portal.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/tools/tool_engine.h"
 #include "paint_pixels.h"
 #include "paint_test_support.h"
 #include "platform/beep.h"
@@ -57,10 +57,10 @@ class PortalCapture : public ::testing::Test {
     StartBus();
     LoadStringTables();
     EditorDialog::SetDriver([](EditorDialog& d) { d.Press(kIdCancel); });
-    window_ = std::make_unique<PaintWindow>();
+    window_ = std::make_unique<PaintWindow>(session_);
     SetDialogParent(window_.get());
     window_->Setup({});
-    test_support::SetPhase(Document().work, {"r#..", "#...", "...b"});
+    test_support::SetPhase(session_.document.work, {"r#..", "#...", "...b"});
     SetCapturePlatformForTest(QStringLiteral("wayland"));
   }
 
@@ -153,13 +153,13 @@ class PortalCapture : public ::testing::Test {
 
   // The floating selection holds the screen's pixels from (30, 40), 17 x 16.
   void ExpectPastedFromScreen() {
-    FloatingSelection& selection = Tools().Selection();
-    ASSERT_EQ(Tools().Tool(), kToolSelection);
+    FloatingSelection& selection = session_.tools.Selection();
+    ASSERT_EQ(session_.tools.Tool(), kToolSelection);
     ASSERT_TRUE(selection.Floating());
     ASSERT_EQ(selection.Width(), 17);
     ASSERT_EQ(selection.Height(), 16);
     std::unique_ptr<Bitmap> colour, mask;
-    selection.CopyPixels(Document().work, &colour, &mask);
+    selection.CopyPixels(session_.document.work, &colour, &mask);
     ASSERT_TRUE(colour);
     int wrong = 0;
     for (int y = 0; y < 16; ++y)
@@ -172,12 +172,13 @@ class PortalCapture : public ::testing::Test {
   }
 
   void ExpectNothingPasted() {
-    EXPECT_FALSE(Tools().Selection().Floating());
-    EXPECT_EQ(test_support::Rows(Document().work), (std::vector<std::string>{"r#..", "#...", "...b"}));
+    EXPECT_FALSE(session_.tools.Selection().Floating());
+    EXPECT_EQ(test_support::Rows(session_.document.work), (std::vector<std::string>{"r#..", "#...", "...b"}));
   }
 
   QString daemon_, folder_;
   QProcess bus_, portal_;
+  PaintSession session_;
   std::unique_ptr<PaintWindow> window_;
 };
 

@@ -10,13 +10,14 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_commands.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/tool_bar.h"
-#include "imageeditor/tool_bar_layout.h"
-#include "platform/text_codec.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/commands/command_bars.h"
+#include "imageeditor/commands/paint_commands.h"
+#include "imageeditor/commands/status_hints.h"
+#include "imageeditor/texts/paint_texts.h"
+#include "imageeditor/views/tool_bar.h"
 #include "paint_test_support.h"
+#include "platform/text_codec.h"
 
 namespace tav::paint {
 namespace {
@@ -65,7 +66,8 @@ TEST(StatusHints, CaronsOgoneksAndDotsShowWholeInTheStatusFields) {
   test_support::StartQtOnce();
   QWidget parent;
   parent.resize(640, 480);
-  PaintBars bars = MakeToolBars(&parent, false);
+  const ColourModel colours;
+  PaintBars bars = MakeToolBars(&parent, colours, false);
   ToolBar& status = *bars.status;
   QFont font("Liberation Sans");
   font.setPixelSize(11);

@@ -7,11 +7,12 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "imageeditor/colour_model.h"
-#include "imageeditor/editor_dialogs.h"
-#include "imageeditor/paint_dialog_templates.h"
-#include "imageeditor/paint_texts.h"
-#include "imageeditor/text_tool_dialog.h"
+#include "imageeditor/boxes/editor_dialogs.h"
+#include "imageeditor/boxes/paint_dialog_templates.h"
+#include "imageeditor/dialogs/text_tool_dialog.h"
+#include "imageeditor/document/colour_model.h"
+#include "imageeditor/session/paint_session.h"
+#include "imageeditor/texts/paint_texts.h"
 #include "paint_test_support.h"
 #include "platform/font_dialog.h"
 #include "platform/message_queue.h"
@@ -28,7 +29,7 @@ class TextTool : public test_support::TablesTest {
  protected:
   void SetUp() override {
     TablesTest::SetUp();
-    RememberedText() = TextToolState();
+    session_.text = TextToolState();
   }
   void TearDown() override { EditorDialog::SetDriver(nullptr); }
 };
@@ -78,13 +79,13 @@ int ItemIndex(EditorDialog& d, int id, const char* text) {
 }
 
 TEST_F(TextTool, TheArrowsMoveTheTextAndStopAtZero) {
-  ImageDocument doc;
+  ImageDocument& doc = session_.document;
   doc.work.width = doc.work.height = 32;
-  SelectColor(LeftSlot(), 0);
-  SelectColor(RightSlot(), 15);
+  session_.colours.SelectColor(session_.colours.left, 0);
+  session_.colours.SelectColor(session_.colours.right, 15);
   int step = 0;
   EditorDialog::SetDriver([&](EditorDialog& d) {
-    ASSERT_EQ(d.TemplateName(), "10");
+    ASSERT_EQ(d.TemplateName(), "TEXTTOOL");
     switch (step++) {
       case 0:
         d.SetItemText(kIdTextField, ByteString::Ascii("Ab"));
@@ -97,19 +98,19 @@ TEST_F(TextTool, TheArrowsMoveTheTextAndStopAtZero) {
       default: d.Press(kIdOk);
     }
   });
-  ASSERT_TRUE(RunTextToolDialog(doc));
-  EXPECT_EQ(RememberedText().text.view(), "Ab");
-  EXPECT_EQ(RememberedText().offset, 1);
+  ASSERT_TRUE(RunTextToolDialog(session_));
+  EXPECT_EQ(session_.text.text.view(), "Ab");
+  EXPECT_EQ(session_.text.offset, 1);
   ASSERT_EQ(doc.clipboard.count, 1);
   EXPECT_TRUE(doc.clipboard[1].working);
   FreePhaseTable(doc.clipboard);
 }
 
 TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
-  ImageDocument doc;
+  ImageDocument& doc = session_.document;
   doc.work.width = doc.work.height = 32;
-  SelectColor(LeftSlot(), 0);
-  SelectColor(RightSlot(), 15);
+  session_.colours.SelectColor(session_.colours.left, 0);
+  session_.colours.SelectColor(session_.colours.right, 15);
   std::vector<int> cut;
   std::vector<std::string> elided;
   std::vector<std::string> styles;
@@ -146,8 +147,8 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
       default: d.Press(kIdOk);
     }
   });
-  RunTextToolDialog(doc);
-  const TextToolState* seen = &RememberedText();
+  RunTextToolDialog(session_);
+  const TextToolState* seen = &session_.text;
   EXPECT_EQ(cut, std::vector<int>{}) << "texts cut in the text tool";
   EXPECT_EQ(elided, std::vector<std::string>{}) << "faces cut in the list";
   EXPECT_EQ(styles, (std::vector<std::string>{"Paprastos", "Pasvirusios", "Storos", "Storos pasvirusios"}));
@@ -164,12 +165,12 @@ TEST_F(TextTool, TheFontListsStartOnTheSystemFontAndRememberTheChoice) {
 }
 
 TEST_F(TextTool, ARememberedSizeThatIsNotOfferedIsListedInItsPlace) {
-  ImageDocument doc;
+  ImageDocument& doc = session_.document;
   doc.work.width = doc.work.height = 32;
-  SelectColor(LeftSlot(), 0);
-  SelectColor(RightSlot(), 15);
+  session_.colours.SelectColor(session_.colours.left, 0);
+  session_.colours.SelectColor(session_.colours.right, 15);
   for (int points : {13, 100}) {
-    RememberedText().font.points = points;
+    session_.text.font.points = points;
     std::vector<std::string> sizes;
     std::string selected;
     EditorDialog::SetDriver([&](EditorDialog& d) {
@@ -177,7 +178,7 @@ TEST_F(TextTool, ARememberedSizeThatIsNotOfferedIsListedInItsPlace) {
       selected = d.View()->ItemText(platform::kFontSizeList, d.View()->Selection(platform::kFontSizeList)).view();
       d.Press(kIdCancel);
     });
-    EXPECT_FALSE(RunTextToolDialog(doc));
+    EXPECT_FALSE(RunTextToolDialog(session_));
     const auto at = std::find(sizes.begin(), sizes.end(), std::to_string(points));
     ASSERT_NE(at, sizes.end()) << points;
     EXPECT_EQ(selected, std::to_string(points));
