@@ -4,6 +4,7 @@
 # as they are. Findings are written to build-fuzz/ as <target>-crash-* files. The
 # targets: reader (the reader and the printer, the default; corpus tests/fuzz/corpus),
 # words (the words that share and grow their characters),
+# eval (the evaluator running a line of instructions),
 # bmp (the BMP reader), lgw (the image file reader), icon (the icon and picture-pair
 # readers), paint_files (the image editor's icon and palette readers), paint_lgw (the
 # image editor's reading of image files for editing, the phase list and the preview),
@@ -17,8 +18,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=(reader)
 case ${1:-} in
-  reader | words | bmp | lgw | icon | paint_files | paint_lgw | paint_settings | project) targets=("$1"); shift ;;
-  all) targets=(reader words bmp lgw icon paint_files paint_lgw paint_settings); shift ;;
+  reader | words | eval | bmp | lgw | icon | paint_files | paint_lgw | paint_settings | project) targets=("$1"); shift ;;
+  all) targets=(reader words eval bmp lgw icon paint_files paint_lgw paint_settings); shift ;;
 esac
 seconds=${1:-60}
 shift || true
