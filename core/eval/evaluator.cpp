@@ -12,7 +12,9 @@
 #include "core/eval/digit_words.h"
 #include "core/eval/eval_internal.h"
 #include "core/eval/higher_order.h"
+#include "core/eval/literal_reading.h"
 #include "core/eval/primitive_handlers.h"
+#include "core/eval/quick_calls.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -89,11 +91,12 @@ static_assert(ClassOfCode(kCodeLiteral) == kClassLiteral && ClassOfCode(kCodeEnd
               ClassOfCode(kCodeEndOfLine) == kClassEndOfLine && ClassOfCode(kFrameLine) == kClassFrame &&
               ClassOfCode(kCodeUnaryMinus) == kClassUnary && ClassOfCode(kCodeUnaryPlus) == kClassUnary);
 
-uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
-  uint8_t cls = code >= kFirstLibraryCode ? uint8_t{kClassCall} : ClassOfCode(code);
-  if (cls == kClassCall && inputs == 0) cls = kClassComplete;
-  return cls;
-}
+// The quick step of infix calls (quick_calls.cpp) relies on these: a literal is accepted
+// before and after an infix operator, and an end of expression comes after a literal
+// before a call, a command or another literal.
+static_assert(kSyntaxTable[kClassLiteral][kClassAdd] == 0 && kSyntaxTable[kClassLiteral][kClassCompare] == 0 &&
+              kSyntaxTable[kClassLiteral][kClassMultiply] == 0 && kSyntaxTable[kClassAdd][kClassLiteral] == 0 &&
+              kSyntaxTable[kClassCompare][kClassLiteral] == 0 && kSyntaxTable[kClassMultiply][kClassLiteral] == 0);
 
 // How an element of a line is read.
 enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
@@ -363,6 +366,14 @@ constexpr bool AcceptedAfterEndOfExpression() {
   return AcceptToken(L, false, value);
 }
 
+// The quick step of the infix call whose operator `op` (of code `code`) is the element of
+// `cell`, where the top frame would start the call. Out of line, so that the reading of
+// every other name pays only for the test of its code.
+[[gnu::noinline]] Value TryQuickInfix(EvalLevel& L, Value cell, Value op, uint16_t code) {
+  if (kFrameTable[FClass(gHeap.stacks.opStack)][ClassOfCode(code)] != 0) return Value();
+  return QuickInfix(L, cell, op);
+}
+
 // Reading: the next element of the line into the token state; a literal, once accepted,
 // is given back, for the loop to push (the token's code, class and inputs are then not
 // read before the next element is read into them).
@@ -379,6 +390,10 @@ Value NextElement(EvalLevel& L) {
     if (tag == kTagNameRecord) {
       uint16_t code = GetU16(element, name_record::kCode);
       bool hasProcedure = static_cast<bool>(GetRef(element, name_record::kProcedure));
+      // An infix operator after a literal, whose call the top frame would start: the
+      // quick step may carry the call out at once, its value a literal to push.
+      if (L.prevClass == kClassLiteral && IsQuickInfixCode(code))
+        if (Value value = TryQuickInfix(L, cell, element, code)) return value;
       if (code || hasProcedure) {
         if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
         L.lastCell = cell;
@@ -475,21 +490,6 @@ void StartToken(EvalLevel& L) {
     }
     default: RaiseError(kErrorSystemFault);
   }
-}
-
-// WordToWhole for an input of the direct arithmetic below: a whole number word, or a word
-// of digits that the reading remembered, at once; any other word through its digits.
-[[gnu::always_inline]] inline bool OperandWhole(Value v, int32_t& out) {
-  if (v && TagOf(v) == kTagWord && GetU8(v, word_node::kSubtype) == kWordWhole) {
-    out = GetI32(v, word_node::kData);
-    return true;
-  }
-  if (!v) return false;
-  if (const DigitWord* d = FindDigitWord(v)) {
-    out = d->whole;
-    return true;
-  }
-  return WholeOfWordRemembered(v, out);
 }
 
 // The commonest calls of loop bodies and recursions, done here as their handlers do
