@@ -91,12 +91,10 @@ static_assert(ClassOfCode(kCodeLiteral) == kClassLiteral && ClassOfCode(kCodeEnd
               ClassOfCode(kCodeEndOfLine) == kClassEndOfLine && ClassOfCode(kFrameLine) == kClassFrame &&
               ClassOfCode(kCodeUnaryMinus) == kClassUnary && ClassOfCode(kCodeUnaryPlus) == kClassUnary);
 
-// The quick step of infix calls (quick_calls.cpp) relies on these: a literal is accepted
-// before and after an infix operator, and an end of expression comes after a literal
-// before a call, a command or another literal.
-static_assert(kSyntaxTable[kClassLiteral][kClassAdd] == 0 && kSyntaxTable[kClassLiteral][kClassCompare] == 0 &&
-              kSyntaxTable[kClassLiteral][kClassMultiply] == 0 && kSyntaxTable[kClassAdd][kClassLiteral] == 0 &&
-              kSyntaxTable[kClassCompare][kClassLiteral] == 0 && kSyntaxTable[kClassMultiply][kClassLiteral] == 0);
+// The quick step of infix calls (quick_calls.cpp) skips the reading of the call's second
+// input, a literal, which the syntax table accepts after every infix operator.
+static_assert(kSyntaxTable[kClassAdd][kClassLiteral] == 0 && kSyntaxTable[kClassCompare][kClassLiteral] == 0 &&
+              kSyntaxTable[kClassMultiply][kClassLiteral] == 0);
 
 // How an element of a line is read.
 enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
@@ -366,14 +364,6 @@ constexpr bool AcceptedAfterEndOfExpression() {
   return AcceptToken(L, false, value);
 }
 
-// The quick step of the infix call whose operator `op` (of code `code`) is the element of
-// `cell`, where the top frame would start the call. Out of line, so that the reading of
-// every other name pays only for the test of its code.
-[[gnu::noinline]] Value TryQuickInfix(EvalLevel& L, Value cell, Value op, uint16_t code) {
-  if (kFrameTable[FClass(gHeap.stacks.opStack)][ClassOfCode(code)] != 0) return Value();
-  return QuickInfix(L, cell, op);
-}
-
 // Reading: the next element of the line into the token state; a literal, once accepted,
 // is given back, for the loop to push (the token's code, class and inputs are then not
 // read before the next element is read into them).
@@ -390,10 +380,6 @@ Value NextElement(EvalLevel& L) {
     if (tag == kTagNameRecord) {
       uint16_t code = GetU16(element, name_record::kCode);
       bool hasProcedure = static_cast<bool>(GetRef(element, name_record::kProcedure));
-      // An infix operator after a literal, whose call the top frame would start: the
-      // quick step may carry the call out at once, its value a literal to push.
-      if (L.prevClass == kClassLiteral && IsQuickInfixCode(code))
-        if (Value value = TryQuickInfix(L, cell, element, code)) return value;
       if (code || hasProcedure) {
         if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
         L.lastCell = cell;
@@ -482,6 +468,9 @@ void StartToken(EvalLevel& L) {
     case kClassCompare:
     case kClassAdd:
     case kClassMultiply: {
+      // The quick step carries the commonest calls out at once; it changes nothing when
+      // it gives up.
+      if (IsQuickInfixCode(L.tokenCode) && QuickInfixMayTake(L) && QuickInfix(L)) return;
       bool ok = FCollected(top) > 0;
       if (ok) SetFCollected(top, FCollected(top) - 1);
       PushCallFrame(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);

@@ -10,27 +10,30 @@
 
 namespace tav {
 
-// The quick step. The general reading carries out `a + b` in five turns of its loop
-// after it pushed `a`: it starts a frame for `+` that takes `a` back, pushes `b`, folds
-// the inputs at the end of the expression, carries the frame out through the direct
-// arithmetic and counts the value in the frame below. The quick step, at the reading of
-// the operator, puts the value in place of `a` at once, as if `a + b` had been one
-// literal in the line, and the reading goes on after `b`. Its rule:
+// The quick step. The general path carries out `a + b` in four turns of its loop after
+// it started the frame of `+`: it pushes `b`, folds the inputs at the end of the
+// expression, carries the frame out through the direct arithmetic and counts the value
+// in the frame below. The quick step, where the frame of `+` would be started, puts the
+// value in place of `a` at once, as if `a + b` had been one literal in the line, and the
+// reading goes on after `b`. Its rule:
 //
 //   It acts only where the general path would give the same value and leave the same
-//   state, and nothing it skips could be seen: the token before the operator was a
-//   literal, now the top operand, counted in the top frame; the operator is a name
-//   record of `+`, `-`, `*`, `<` or `>` that carries the primitive (no procedure of its
-//   name) and wants two inputs, and the top frame would start its call (the reading
-//   checks the frame table); `b` is an element read at once as a literal (a number, a
-//   dotted name that has a value, a quoted name that holds its record, a list); the
-//   element after `b` ends the expression: the end of the list, another literal read at
-//   once, or the name record of a call, a command or a closing parenthesis (never an
-//   infix operator, which could bind `b` first or carry the call out in another order);
-//   both inputs are whole numbers and a sum, difference or product fits in 32 bits; and
-//   the root stack has the room the general path would need. In every other case it
-//   changes nothing, and the general path reads the same elements as before, with their
-//   errors, traces and stops.
+//   state, and nothing it skips could be seen: the top frame is starting the call of the
+//   operator (the frame table said so), `a` is the top operand, counted in the top frame;
+//   the operator is a name record of `+`, `-`, `*`, `<` or `>` that carries the
+//   primitive (no procedure of its name) and wants two inputs; `b`, the next element to
+//   read, is read at once as a literal (a number, a dotted name that has a value, a
+//   quoted name that holds its record, a list); the element after `b` ends the
+//   expression: the end of the list, another literal read at once, or the name record of
+//   a call, a command or a closing parenthesis (never an infix operator, which could bind
+//   `b` first or carry the call out in another order); both inputs are whole numbers and
+//   a sum, difference or product fits in 32 bits; and the root stack has the room the
+//   general path would need. In every other case it changes nothing, and the general
+//   path reads the same elements as before, with their errors, traces and stops.
+//
+//   It is tried at every start of such a call, so it gives up at its cheapest facts
+//   first: `b` a name (a call: `char 97 + remainder ...`), then an infix operator after
+//   `b` (`:total + :i * repcount`), before it reads anything else.
 //
 // What it skips allocates only the frame and operand cells of the call, which no program
 // sees; the one allocation it makes is the value, as the direct arithmetic makes it. No
@@ -43,7 +46,7 @@ namespace {
 
 // Whether element `e` (null at the end of the list) ends the expression of `b` in the
 // way the rule above allows.
-bool EndsOperand(Value e) {
+[[gnu::always_inline]] inline bool EndsOperand(Value e) {
   if (!e) return true;
   if (TagOf(e) == kTagNameRecord) {
     uint16_t code = GetU16(e, name_record::kCode);
@@ -58,46 +61,51 @@ bool EndsOperand(Value e) {
 
 }  // namespace
 
-Value QuickInfix(EvalLevel& L, Value cell, Value op) {
-  if (GetRef(op, name_record::kProcedure) || GetU8(op, name_record::kInputs) != 2) return Value();
-  if (!FCollected(gHeap.stacks.opStack)) return Value();  // the general path's error
-  // The general path checks the room of one more root at the call's end.
-  if (gHeap.roots.depth + 2 >= kRootStackSize) return Value();
-  Value secondCell = ListNext(cell);
+bool QuickInfix(EvalLevel& L) {
+  // The cheapest facts first: `b` is no name, and the element after it ends the
+  // expression.
+  Value secondCell = L.position;
+  if (!secondCell) return false;
   Value secondElement = ListFirst(secondCell);
-  if (!secondElement) return Value();
-  Value second = LiteralAtOnce(secondElement);
-  if (!second) return Value();
+  if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
   Value after = ListNext(secondCell);
-  if (!EndsOperand(ListFirst(after))) return Value();
+  if (!EndsOperand(after ? ListFirst(after) : Value())) return false;
+  Value op = L.tokenValue;
+  if (!IsNameRecord(op) || GetRef(op, name_record::kProcedure) || GetU8(op, name_record::kInputs) != 2 ||
+      L.tokenInputs != 2)
+    return false;
+  Value top = gHeap.stacks.opStack;
+  if (!FCollected(top)) return false;  // the general path's error
+  // The general path checks the room of one more root at the call's end.
+  if (gHeap.roots.depth + 2 >= kRootStackSize) return false;
+  Value second = LiteralAtOnce(secondElement);
+  if (!second) return false;
   int32_t a = 0, b = 0, whole = 0;
-  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !OperandWhole(second, b))
-    return Value();
+  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !OperandWhole(second, b)) return false;
   Value result;
-  switch (GetU16(op, name_record::kCode)) {
+  switch (L.tokenCode) {
     case kCodePlus:
-      if (__builtin_add_overflow(b, a, &whole)) return Value();
+      if (__builtin_add_overflow(b, a, &whole)) return false;
       break;
     case kCodeMinus:
-      if (__builtin_sub_overflow(a, b, &whole)) return Value();
+      if (__builtin_sub_overflow(a, b, &whole)) return false;
       break;
     case kCodeTimes:
-      if (__builtin_mul_overflow(a, b, &whole)) return Value();
+      if (__builtin_mul_overflow(a, b, &whole)) return false;
       break;
     case kCodeLess: result = BooleanWord(a < b); break;
     case kCodeGreater: result = BooleanWord(a > b); break;
-    default: return Value();
+    default: return false;
   }
   L.lastCell = secondCell;
   L.position = after;
   L.tokenValue = second;
-  // `a` leaves the stack and the top frame's count; the value takes its place when the
-  // reading gives it back, as a literal read.
-  DropOperands(1);
-  Value top = gHeap.stacks.opStack;
-  SetFCollected(top, FCollected(top) - 1);
-  // Allocates: nothing is held across it but the roots.
-  return result ? result : IntegerWord(whole);
+  L.prevClass = kClassLiteral;
+  // Allocates: `a`'s operand cell, still on the stack, takes the value; the top frame's
+  // count stays as it was.
+  if (!result) result = IntegerWord(whole);
+  CellRefWriter(gHeap.stacks.stack).Set(operand_cell::kValue, result);
+  return true;
 }
 
 }  // namespace tav

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "core/codes/primitive_codes.h"
+#include "core/data/values.h"
 #include "core/eval/eval_internal.h"
+#include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 
 namespace tav {
@@ -20,12 +22,20 @@ constexpr bool IsQuickInfixCode(uint16_t code) {
   return bit < 32 && (kQuickInfixCodes >> bit & 1u);
 }
 
-// The element of `cell` is the name record `op` of a quick infix operator, read after a
-// literal that is the top operand, and the top frame would start its call: the value of
-// the call when the quick step carried it out, with the literal taken off the stack and
-// the top frame's count and the reading past the call's second input, for the reading to
-// give back as a literal read; else null, with nothing changed. Allocates (the value)
-// when it carries the call out.
-Value QuickInfix(EvalLevel& L, Value cell, Value op);
+// The frame of an infix call of a quick operator is about to be started, its operator
+// the token read: true when the quick step carried the call out, its value in place of
+// the top operand and the reading past the call's second input; else false, with
+// nothing changed. Allocates (the value) when it carries the call out.
+bool QuickInfix(EvalLevel& L);
+
+// QuickInfix's first fact, tested where the call would start, before any call: the
+// next element, the call's second input, is no name (a call of its own, commonest where
+// the step gives up: `char 97 + remainder ...`).
+[[gnu::always_inline]] inline bool QuickInfixMayTake(const EvalLevel& L) {
+  const Value cell = L.position;
+  if (!cell) return false;
+  const Value e = ListFirst(cell);
+  return e && TagOf(e) != kTagNameRecord;
+}
 
 }  // namespace tav
