@@ -36,6 +36,14 @@ enum class Next {
   kLevelDone,  // the level ends normally
 };
 
+// The class of a token of code `code` with `inputs` inputs: a call without inputs is
+// complete at once.
+inline uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
+  uint8_t cls = code >= kFirstLibraryCode ? uint8_t{kClassCall} : ClassOfCode(code);
+  if (cls == kClassCall && inputs == 0) cls = kClassComplete;
+  return cls;
+}
+
 // ---- Frame fields ---------------------------------------------------------------------
 
 inline uint16_t FCode(Value f) { return GetU16(f, frame::kCode); }

@@ -12,7 +12,9 @@
 #include "core/eval/digit_words.h"
 #include "core/eval/eval_internal.h"
 #include "core/eval/higher_order.h"
+#include "core/eval/literal_reading.h"
 #include "core/eval/primitive_handlers.h"
+#include "core/eval/quick_calls.h"
 #include "core/heap/catch_point.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/error_state.h"
@@ -89,11 +91,10 @@ static_assert(ClassOfCode(kCodeLiteral) == kClassLiteral && ClassOfCode(kCodeEnd
               ClassOfCode(kCodeEndOfLine) == kClassEndOfLine && ClassOfCode(kFrameLine) == kClassFrame &&
               ClassOfCode(kCodeUnaryMinus) == kClassUnary && ClassOfCode(kCodeUnaryPlus) == kClassUnary);
 
-uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
-  uint8_t cls = code >= kFirstLibraryCode ? uint8_t{kClassCall} : ClassOfCode(code);
-  if (cls == kClassCall && inputs == 0) cls = kClassComplete;
-  return cls;
-}
+// The quick step of infix calls (quick_calls.cpp) skips the reading of the call's second
+// input, a literal, which the syntax table accepts after every infix operator.
+static_assert(kSyntaxTable[kClassAdd][kClassLiteral] == 0 && kSyntaxTable[kClassCompare][kClassLiteral] == 0 &&
+              kSyntaxTable[kClassMultiply][kClassLiteral] == 0);
 
 // How an element of a line is read.
 enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
@@ -467,6 +468,9 @@ void StartToken(EvalLevel& L) {
     case kClassCompare:
     case kClassAdd:
     case kClassMultiply: {
+      // The quick step carries the commonest calls out at once; it changes nothing when
+      // it gives up.
+      if (IsQuickInfixCode(L.tokenCode) && QuickInfixMayTake(L) && QuickInfix(L)) return;
       bool ok = FCollected(top) > 0;
       if (ok) SetFCollected(top, FCollected(top) - 1);
       PushCallFrame(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
@@ -475,21 +479,6 @@ void StartToken(EvalLevel& L) {
     }
     default: RaiseError(kErrorSystemFault);
   }
-}
-
-// WordToWhole for an input of the direct arithmetic below: a whole number word, or a word
-// of digits that the reading remembered, at once; any other word through its digits.
-[[gnu::always_inline]] inline bool OperandWhole(Value v, int32_t& out) {
-  if (v && TagOf(v) == kTagWord && GetU8(v, word_node::kSubtype) == kWordWhole) {
-    out = GetI32(v, word_node::kData);
-    return true;
-  }
-  if (!v) return false;
-  if (const DigitWord* d = FindDigitWord(v)) {
-    out = d->whole;
-    return true;
-  }
-  return WholeOfWordRemembered(v, out);
 }
 
 // The commonest calls of loop bodies and recursions, done here as their handlers do

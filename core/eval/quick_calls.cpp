@@ -1,0 +1,111 @@
+#include "core/eval/quick_calls.h"
+
+#include "core/data/numbers.h"
+#include "core/data/values.h"
+#include "core/eval/eval_context.h"
+#include "core/eval/literal_reading.h"
+#include "core/heap/cell_heap.h"
+#include "core/heap/roots.h"
+#include "core/names/primitive_name_records.h"
+
+namespace tav {
+
+// The quick step. The general path carries out `a + b` in four turns of its loop after
+// it started the frame of `+`: it pushes `b`, folds the inputs at the end of the
+// expression, carries the frame out through the direct arithmetic and counts the value
+// in the frame below. The quick step, where the frame of `+` would be started, puts the
+// value in place of `a` at once, as if `a + b` had been one literal in the line, and the
+// reading goes on after `b`. Its rule:
+//
+//   It acts only where the general path would give the same value and leave the same
+//   state, and nothing it skips could be seen: the top frame is starting the call of the
+//   operator (the frame table said so), `a` is the top operand, counted in the top frame;
+//   the operator is a name record of `+`, `-`, `*`, `<` or `>` that carries the
+//   primitive (no procedure of its name) and wants two inputs; `b`, the next element to
+//   read, is read at once as a literal (a number, a dotted name that has a value, a
+//   quoted name that holds its record, a list); the element after `b` ends the
+//   expression: the end of the list, another literal read at once, or the name record of
+//   a call, a command or a closing parenthesis (never an infix operator, which could bind
+//   `b` first or carry the call out in another order); both inputs are whole numbers and
+//   a sum, difference or product fits in 32 bits; and the root stack has the room the
+//   general path would need. In every other case it changes nothing, and the general
+//   path reads the same elements as before, with their errors, traces and stops.
+//
+//   It is tried at every start of such a call, so it gives up at its cheapest facts
+//   first: `b` a name (a call: `char 97 + remainder ...`), then an infix operator after
+//   `b` (`:total + :i * repcount`), before it reads anything else.
+//
+// What it skips allocates only the frame and operand cells of the call, which no program
+// sees; the one allocation it makes is the value, as the direct arithmetic makes it. No
+// line starts and no loop or procedure ends inside the call, so the debugger's stops and
+// the polls of STOP fall where they fell. The reading is left as the general path leaves
+// it: the last cell read is `b`'s, the position the element after `b`, the class before
+// it a literal's, and the top frame counts one operand, the value, where it counted `a`.
+
+namespace {
+
+// Whether element `e` (null at the end of the list) ends the expression of `b` in the
+// way the rule above allows.
+[[gnu::always_inline]] inline bool EndsOperand(Value e) {
+  if (!e) return true;
+  if (TagOf(e) == kTagNameRecord) {
+    uint16_t code = GetU16(e, name_record::kCode);
+    bool hasProcedure = static_cast<bool>(GetRef(e, name_record::kProcedure));
+    if (!code && !hasProcedure) return false;  // no procedure: the general path's error
+    if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
+    uint8_t cls = ClassOfToken(code, GetU8(e, name_record::kInputs));
+    return cls == kClassCall || cls == kClassCommand || cls == kClassComplete || cls == kClassClose;
+  }
+  return static_cast<bool>(LiteralAtOnce(e));
+}
+
+}  // namespace
+
+bool QuickInfix(EvalLevel& L) {
+  // The cheapest facts first: `b` is no name, and the element after it ends the
+  // expression.
+  Value secondCell = L.position;
+  if (!secondCell) return false;
+  Value secondElement = ListFirst(secondCell);
+  if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
+  Value after = ListNext(secondCell);
+  if (!EndsOperand(after ? ListFirst(after) : Value())) return false;
+  Value op = L.tokenValue;
+  if (!IsNameRecord(op) || GetRef(op, name_record::kProcedure) || GetU8(op, name_record::kInputs) != 2 ||
+      L.tokenInputs != 2)
+    return false;
+  Value top = gHeap.stacks.opStack;
+  if (!FCollected(top)) return false;  // the general path's error
+  // The general path checks the room of one more root at the call's end.
+  if (gHeap.roots.depth + 2 >= kRootStackSize) return false;
+  Value second = LiteralAtOnce(secondElement);
+  if (!second) return false;
+  int32_t a = 0, b = 0, whole = 0;
+  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !OperandWhole(second, b)) return false;
+  Value result;
+  switch (L.tokenCode) {
+    case kCodePlus:
+      if (__builtin_add_overflow(b, a, &whole)) return false;
+      break;
+    case kCodeMinus:
+      if (__builtin_sub_overflow(a, b, &whole)) return false;
+      break;
+    case kCodeTimes:
+      if (__builtin_mul_overflow(a, b, &whole)) return false;
+      break;
+    case kCodeLess: result = BooleanWord(a < b); break;
+    case kCodeGreater: result = BooleanWord(a > b); break;
+    default: return false;
+  }
+  L.lastCell = secondCell;
+  L.position = after;
+  L.tokenValue = second;
+  L.prevClass = kClassLiteral;
+  // Allocates: `a`'s operand cell, still on the stack, takes the value; the top frame's
+  // count stays as it was.
+  if (!result) result = IntegerWord(whole);
+  CellRefWriter(gHeap.stacks.stack).Set(operand_cell::kValue, result);
+  return true;
+}
+
+}  // namespace tav

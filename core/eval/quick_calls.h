@@ -1,0 +1,41 @@
+#pragma once
+// The quick step of the commonest infix calls (quick_calls.cpp states its rule).
+
+#include <cstdint>
+
+#include "core/codes/primitive_codes.h"
+#include "core/data/values.h"
+#include "core/eval/eval_internal.h"
+#include "core/heap/cell_layout.h"
+#include "core/heap/value.h"
+
+namespace tav {
+
+// The infix operators the quick step carries out.
+constexpr uint32_t kQuickInfixCodes = 1u << (kCodePlus - kCodePlus) | 1u << (kCodeMinus - kCodePlus) |
+                                      1u << (kCodeTimes - kCodePlus) | 1u << (kCodeLess - kCodePlus) |
+                                      1u << (kCodeGreater - kCodePlus);
+static_assert(kCodeMinus > kCodePlus && kCodeTimes > kCodePlus && kCodeLess > kCodePlus && kCodeGreater > kCodePlus &&
+              kCodeGreater - kCodePlus < 32);
+constexpr bool IsQuickInfixCode(uint16_t code) {
+  const unsigned bit = unsigned(code) - kCodePlus;
+  return bit < 32 && (kQuickInfixCodes >> bit & 1u);
+}
+
+// The frame of an infix call of a quick operator is about to be started, its operator
+// the token read: true when the quick step carried the call out, its value in place of
+// the top operand and the reading past the call's second input; else false, with
+// nothing changed. Allocates (the value) when it carries the call out.
+bool QuickInfix(EvalLevel& L);
+
+// QuickInfix's first fact, tested where the call would start, before any call: the
+// next element, the call's second input, is no name (a call of its own, commonest where
+// the step gives up: `char 97 + remainder ...`).
+[[gnu::always_inline]] inline bool QuickInfixMayTake(const EvalLevel& L) {
+  const Value cell = L.position;
+  if (!cell) return false;
+  const Value e = ListFirst(cell);
+  return e && TagOf(e) != kTagNameRecord;
+}
+
+}  // namespace tav
