@@ -44,6 +44,17 @@ inline uint8_t ClassOfToken(uint16_t code, uint8_t inputs) {
   return cls;
 }
 
+// The code name record `record` reads as in a line: its primitive's, or kCodeProcedure
+// where a procedure of the same name comes first (no `.primitives` in force); false for a
+// name that names nothing, which the general reading reports.
+[[gnu::always_inline]] inline bool TokenCodeOfRecord(Value record, uint16_t& code) {
+  code = GetU16(record, name_record::kCode);
+  bool hasProcedure = static_cast<bool>(GetRef(record, name_record::kProcedure));
+  if (!code && !hasProcedure) return false;
+  if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
+  return true;
+}
+
 // ---- Frame fields ---------------------------------------------------------------------
 
 inline uint16_t FCode(Value f) { return GetU16(f, frame::kCode); }

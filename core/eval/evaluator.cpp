@@ -197,10 +197,8 @@ template <class Word>
 void ReadName(EvalLevel& L, const Word& e) {
   // A record in the text is its own name, as FindNameOfValue would say.
   Value record = IsNameRecord(e) ? Value(e) : FindNameOfValue(e);
-  uint16_t code = record ? GetU16(record, name_record::kCode) : 0;
-  bool hasProcedure = record && GetRef(record, name_record::kProcedure);
-  if (!record || (!code && !hasProcedure)) RaiseError(kErrorNoProcedure, e);
-  if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
+  uint16_t code = 0;
+  if (!record || !TokenCodeOfRecord(record, code)) RaiseError(kErrorNoProcedure, e);
   if (!IsNameRecord(e) && SpelledExactly(record, e, 0)) SetRef(L.position, list_cell::kElement, record);
   L.tokenCode = code;
   L.tokenInputs = GetU8(record, name_record::kInputs);
@@ -378,10 +376,7 @@ Value NextElement(EvalLevel& L) {
   if (element) {
     uint8_t tag = TagOf(element);
     if (tag == kTagNameRecord) {
-      uint16_t code = GetU16(element, name_record::kCode);
-      bool hasProcedure = static_cast<bool>(GetRef(element, name_record::kProcedure));
-      if (code || hasProcedure) {
-        if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
+      if (uint16_t code; TokenCodeOfRecord(element, code)) {
         L.lastCell = cell;
         L.tokenCode = code;
         L.tokenInputs = GetU8(element, name_record::kInputs);
@@ -390,34 +385,8 @@ Value NextElement(EvalLevel& L) {
         AcceptToken(L, false, Value(), element);
         return Value();
       }
-    } else if (tag == kTagJoinedWord) {
-      Value rest = GetRef(element, joined_word::kRest);
-      uint8_t lead = GetU8(element, joined_word::kLead);
-      Value literal;
-      if (lead == ':' && IsNameRecord(rest)) {
-        literal = GetRef(rest, name_record::kValue);  // none: the general path's error
-      } else if (lead == '"' && IsNameRecord(rest)) {
-        literal = rest;
-      } else if (!lead && FindDigitWord(element)) {
-        literal = element;  // a number of digits alone, read before
-      } else if (TextRun run; !lead && JoinedTextRun(element, run) && run.size) {
-        // The reader's plain words: a number is a literal. Digits alone always make one,
-        // whatever the decimal separator; other words take the number test.
-        const uint8_t* text = run.data;
-        const uint16_t length = run.size;
-        uint16_t digits = 0;
-        while (digits < length && unsigned(text[digits]) - '0' <= 9) ++digits;
-        uint8_t first = text[0];
-        if (digits == length) {
-          if (length <= 9) RememberDigitWord(element, text, length);
-          literal = element;
-        } else if (first != ';' && first != '"' && first != ':' && IsNumber(element)) {
-          literal = element;
-        }
-      }
-      if (literal) return ReadLiteral(L, cell, literal);
-    } else if (tag == kTagList || (tag == kTagWord && GetU8(element, word_node::kSubtype) != kWordText)) {
-      return ReadLiteral(L, cell, element);  // a list, or a number word or image
+    } else if (Value literal = LiteralAtOnce(element)) {
+      return ReadLiteral(L, cell, literal);
     }
   }
   if (!element) {

@@ -49,10 +49,8 @@ namespace {
 [[gnu::always_inline]] inline bool EndsOperand(Value e) {
   if (!e) return true;
   if (TagOf(e) == kTagNameRecord) {
-    uint16_t code = GetU16(e, name_record::kCode);
-    bool hasProcedure = static_cast<bool>(GetRef(e, name_record::kProcedure));
-    if (!code && !hasProcedure) return false;  // no procedure: the general path's error
-    if (hasProcedure && code && Evaluator.PrimitivesFirstCount == 0) code = kCodeProcedure;
+    uint16_t code;
+    if (!TokenCodeOfRecord(e, code)) return false;  // no procedure: the general path's error
     uint8_t cls = ClassOfToken(code, GetU8(e, name_record::kInputs));
     return cls == kClassCall || cls == kClassCommand || cls == kClassComplete || cls == kClassClose;
   }
