@@ -20,8 +20,8 @@
 #include "core/syntax/line_source.h"
 #include "core/syntax/printer.h"
 #include "core/syntax/reader.h"
-#include "platform/handle_table.h"
 #include "tests/core/same_value.h"
+#include "tests/fuzz/fuzz_heap_setup.h"
 
 namespace tav {
 namespace {
@@ -158,15 +158,7 @@ void RunOne(const std::string& input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace tav;
-  if (!InitHeap()) std::abort();
-  InitValues();
-  SetCatchPointExists(true);
-  SetSaveFileSink([](uint8_t c) { gSaved += c; });
-  // The heap is released at exit before the handle table is destroyed (which holds the
-  // phase bitmaps it frees), and before the heap's own tables, so the leak check sees its
-  // blocks freed: the table is made now, before the exit handler is registered.
-  HandleTable::Instance();
-  std::atexit([] { ReleaseHeap(); });
+  SetUpFuzzHeap(gSaved);
   return 0;
 }
 

@@ -26,7 +26,7 @@
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 #include "core/syntax/printer.h"
-#include "platform/handle_table.h"
+#include "tests/fuzz/fuzz_heap_setup.h"
 
 namespace tav {
 namespace {
@@ -192,12 +192,7 @@ class Program {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace tav;
-  if (!InitHeap()) std::abort();
-  InitValues();
-  SetCatchPointExists(true);
-  SetSaveFileSink([](uint8_t c) { gSaved += c; });
-  HandleTable::Instance();
-  std::atexit([] { ReleaseHeap(); });
+  SetUpFuzzHeap(gSaved);
   return 0;
 }
 
