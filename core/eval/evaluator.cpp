@@ -396,12 +396,38 @@ Value NextElement(EvalLevel& L) {
   return ReadOtherElement(L, cell, element);
 }
 
+// The syntax and frame tables read the end of a quick `make` (quick_calls.cpp) as
+// TokenAfterQuickMake says: after the value's last literal, the end of the list is read
+// with no end of expression before it; a call or command has one before it, which the
+// complete frame of `make` does not take at once.
+static_assert(kSyntaxTable[kClassLiteral][kClassEndOfLine] == 0 && kSyntaxTable[kClassLiteral][kClassCall] == 1 &&
+              kSyntaxTable[kClassLiteral][kClassCommand] == 1 && kSyntaxTable[kClassLiteral][kClassComplete] == 1 &&
+              kFrameTable[kClassComplete][kClassEndOfExpression] == 1);
+
+// After a quick `make`: the token that ends the instruction, as the general path has it
+// when it carries the frame of `make` out: the end of the list, or the end of expression
+// before the call or command that comes next, whose element is read again afterwards.
+void TokenAfterQuickMake(EvalLevel& L) {
+  if (!L.position.get()) {
+    ReadEndOfList(L);
+    return;
+  }
+  L.lastCell = L.position.get();
+  L.prevClass = kClassEndOfExpression;
+  L.tokenCode = kCodeEndOfExpression;
+  L.tokenClass = kClassEndOfExpression;
+  L.tokenInputs = 0;
+  L.tokenValue = Value();
+}
+
 // Starting: the token opens something new on the frame stack (a call, a line, a
-// parenthesis or an operator).
-void StartToken(EvalLevel& L) {
+// parenthesis or an operator). True when the token was carried out at once (the quick
+// `make`), the token state then holding the token that came after it, to be looked at
+// against the top frame.
+bool StartToken(EvalLevel& L) {
   Value top = gHeap.stacks.opStack;
   switch (L.tokenClass) {
-    case kClassEndOfExpression: return;
+    case kClassEndOfExpression: return false;
     case kClassClose: {
       if (FCode(top) != kCodeOpenParen) RaiseError(kErrorStrayCloseParen);
       int n = FInputs(top);
@@ -412,12 +438,18 @@ void StartToken(EvalLevel& L) {
         RaiseError(kErrorNothingToDo, last);
       }
       if (n == 1) SetFCollected(gHeap.stacks.opStack, FCollected(gHeap.stacks.opStack) + 1);
-      return;
+      return false;
     }
     case kClassUnary:
     case kClassCall:
     case kClassCommand:
     case kClassComplete: {
+      // The quick step stores the commonest values at once; it changes nothing when it
+      // gives up.
+      if (L.tokenCode == kCodeMake && QuickMake(L)) {
+        TokenAfterQuickMake(L);
+        return true;
+      }
       uint8_t cls = L.tokenClass;
       bool variable = IsNameRecord(L.tokenValue) &&
                       (GetU8(L.tokenValue, name_record::kFlags) & kNameVariableInputs);
@@ -427,24 +459,24 @@ void StartToken(EvalLevel& L) {
       }
       uint8_t* pushed = PushCallFrame(L.tokenCode, cls, L.tokenInputs, 0, L.tokenValue);
       pushed[frame::kSavedClass] = variable ? kClassParenCall : kClassCall;
-      return;
+      return false;
     }
-    case kClassFrame: PushOperator(kFrameLine, kClassFrame, 0, 0, L.tokenValue); return;
+    case kClassFrame: PushOperator(kFrameLine, kClassFrame, 0, 0, L.tokenValue); return false;
     case kClassOpen:
       PushOperator(kCodeOpenParen, kClassOpen, FLimit(top) ? 1 : 0, 0,
                    FClass(top) == kClassFrame ? Value() : FSubject(top));
-      return;
+      return false;
     case kClassCompare:
     case kClassAdd:
     case kClassMultiply: {
       // The quick step carries the commonest calls out at once; it changes nothing when
       // it gives up.
-      if (IsQuickInfixCode(L.tokenCode) && QuickInfixMayTake(L) && QuickInfix(L)) return;
+      if (IsQuickInfixCode(L.tokenCode) && QuickInfixMayTake(L) && QuickInfix(L)) return false;
       bool ok = FCollected(top) > 0;
       if (ok) SetFCollected(top, FCollected(top) - 1);
       PushCallFrame(L.tokenCode, L.tokenClass, L.tokenInputs, ok ? 1 : 0, L.tokenValue);
       if (!ok) RaiseError(kErrorTooFewInputs);
-      return;
+      return false;
     }
     default: RaiseError(kErrorSystemFault);
   }
@@ -680,7 +712,7 @@ void RunLoop(EvalLevel& L, bool haveToken) {
         case Next::kToken: break;
       }
     } else if (decision == 0) {
-      StartToken(L);
+      haveToken = StartToken(L);
     } else {
       Value datum = L.tokenValue;
       if (IsNameRecord(datum)) datum = NameOfRecord(datum);

@@ -7,6 +7,7 @@
 #include "core/heap/cell_heap.h"
 #include "core/heap/roots.h"
 #include "core/names/primitive_name_records.h"
+#include "core/names/workspace_names.h"
 
 namespace tav {
 
@@ -57,6 +58,31 @@ namespace {
   return static_cast<bool>(LiteralAtOnce(e));
 }
 
+// Whether the value of `a op b` for quick operator `code` fits in 32 bits (a comparison
+// always does), so that QuickValue can make it.
+[[gnu::always_inline]] inline bool QuickValueFits(uint16_t code, int32_t a, int32_t b) {
+  int32_t whole;
+  switch (code) {
+    case kCodePlus: return !__builtin_add_overflow(b, a, &whole);
+    case kCodeMinus: return !__builtin_sub_overflow(a, b, &whole);
+    case kCodeTimes: return !__builtin_mul_overflow(a, b, &whole);
+    case kCodeLess:
+    case kCodeGreater: return true;
+    default: return false;
+  }
+}
+
+// The value of `a op b`, which QuickValueFits allowed. Allocates.
+[[gnu::always_inline]] inline Value QuickValue(uint16_t code, int32_t a, int32_t b) {
+  switch (code) {
+    case kCodePlus: return IntegerWord(b + a);
+    case kCodeMinus: return IntegerWord(a - b);
+    case kCodeTimes: return IntegerWord(a * b);
+    case kCodeLess: return BooleanWord(a < b);
+    default: return BooleanWord(a > b);
+  }
+}
+
 }  // namespace
 
 bool QuickInfix(EvalLevel& L) {
@@ -78,31 +104,104 @@ bool QuickInfix(EvalLevel& L) {
   if (gHeap.roots.depth + 2 >= kRootStackSize) return false;
   Value second = LiteralAtOnce(secondElement);
   if (!second) return false;
-  int32_t a = 0, b = 0, whole = 0;
-  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !OperandWhole(second, b)) return false;
-  Value result;
-  switch (L.tokenCode) {
-    case kCodePlus:
-      if (__builtin_add_overflow(b, a, &whole)) return false;
-      break;
-    case kCodeMinus:
-      if (__builtin_sub_overflow(a, b, &whole)) return false;
-      break;
-    case kCodeTimes:
-      if (__builtin_mul_overflow(a, b, &whole)) return false;
-      break;
-    case kCodeLess: result = BooleanWord(a < b); break;
-    case kCodeGreater: result = BooleanWord(a > b); break;
-    default: return false;
-  }
+  int32_t a = 0, b = 0;
+  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !OperandWhole(second, b) ||
+      !QuickValueFits(L.tokenCode, a, b))
+    return false;
   L.lastCell = secondCell;
   L.position = after;
   L.tokenValue = second;
   L.prevClass = kClassLiteral;
   // Allocates: `a`'s operand cell, still on the stack, takes the value; the top frame's
   // count stays as it was.
-  if (!result) result = IntegerWord(whole);
+  Value result = QuickValue(L.tokenCode, a, b);
   CellRefWriter(gHeap.stacks.stack).Set(operand_cell::kValue, result);
+  return true;
+}
+
+// The quick `make`. The general path carries out `make "name value` in some six turns
+// of its loop: it starts the frame of `make`, pushes the name and the value (through the
+// quick infix step for `:x + 1`), ends the expression and carries the frame out through
+// the direct `make`. The quick step, where the frame of `make` would be started, stores
+// the value at once and leaves the reading where the general path leaves it once the
+// frame was carried out. Its rule:
+//
+//   The token is the name record of `make` that carries the primitive (the reading gave
+//   its code); the top frame wants no value of it and is no parenthesis (the general path
+//   would give the no-output error, or read `make` as a call of any number of inputs);
+//   the next element is read at once as a name record (a quoted word that holds its
+//   record, or a dotted word whose value is one) of a variable no box shows; the element
+//   after it, the value, is read at once as a literal, and it is either the whole value
+//   or the first input `a` of a quick infix call `a op b` whose `b` is read at once and
+//   whose value QuickInfix's rule would give (two whole numbers, a result in 32 bits);
+//   the element after the value is the end of the list, or the name record of a call or
+//   a command (never a literal, an infix operator, a parenthesis), which the syntax table
+//   reads after a literal as the start of a new expression; and the root stack has the
+//   room the general path would need. In every other case it changes nothing, and the
+//   general path reads the same elements as before, with their errors, traces and stops.
+//
+// What it skips allocates only the frame and operand cells of the call, which no program
+// sees; the one allocation it makes is the value of `a op b`. No line starts and no loop
+// or procedure ends inside the instruction, so the debugger's stops and the polls of STOP
+// fall where they fell. The reading is left as after the value's last element: the last
+// cell read is that element's, the position the element after it, the class before it a
+// literal's; the evaluator goes on from there as the general path goes on after carrying
+// out the frame (QuickMake's caller in the evaluator).
+bool QuickMake(EvalLevel& L) {
+  if (L.tokenInputs != 2) return false;
+  Value top = gHeap.stacks.opStack;
+  if (FLimit(top) || FCode(top) == kCodeOpenParen) return false;
+  if (gHeap.roots.depth + 3 >= kRootStackSize) return false;
+  Value nameCell = L.position;
+  if (!nameCell) return false;
+  Value nameElement = ListFirst(nameCell);
+  if (!nameElement || TagOf(nameElement) != kTagJoinedWord) return false;
+  Value record = LiteralAtOnce(nameElement);
+  if (!record || !IsNameRecord(record) || (GetU8(record, name_record::kFlags) & kNameShownInBox)) return false;
+  Value valueCell = ListNext(nameCell);
+  if (!valueCell) return false;
+  Value valueElement = ListFirst(valueCell);
+  if (!valueElement || TagOf(valueElement) == kTagNameRecord) return false;
+  Value value = LiteralAtOnce(valueElement);
+  if (!value) return false;
+  Value lastCell = valueCell;
+  Value after = ListNext(valueCell);
+  uint16_t opCode = 0;
+  int32_t a = 0, b = 0;
+  if (after) {
+    Value e = ListFirst(after);
+    if (!e || TagOf(e) != kTagNameRecord) return false;
+    uint16_t code;
+    if (!TokenCodeOfRecord(e, code)) return false;
+    if (IsQuickInfixCode(code)) {
+      if (GetU8(e, name_record::kInputs) != 2) return false;
+      Value secondCell = ListNext(after);
+      if (!secondCell) return false;
+      Value secondElement = ListFirst(secondCell);
+      if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
+      Value second = LiteralAtOnce(secondElement);
+      if (!second || !OperandWhole(value, a) || !OperandWhole(second, b) || !QuickValueFits(code, a, b))
+        return false;
+      opCode = code;
+      lastCell = secondCell;
+      after = ListNext(secondCell);
+      if (after) {
+        e = ListFirst(after);
+        if (!e || TagOf(e) != kTagNameRecord || !TokenCodeOfRecord(e, code)) return false;
+      }
+    }
+    if (after) {
+      uint8_t cls = ClassOfToken(code, GetU8(e, name_record::kInputs));
+      if (cls != kClassCall && cls != kClassCommand && cls != kClassComplete) return false;
+    }
+  }
+  L.lastCell = lastCell;
+  L.position = after;
+  L.prevClass = kClassLiteral;
+  // Allocates (a value of `a op b`); the record never moves.
+  if (opCode) value = QuickValue(opCode, a, b);
+  L.tokenValue = value;
+  SetVariableRecord(record, value);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The quick step of the commonest infix calls (quick_calls.cpp states its rule).
+// The quick steps of the commonest infix calls and of `make` (quick_calls.cpp states
+// their rules).
 
 #include <cstdint>
 
@@ -27,6 +28,12 @@ constexpr bool IsQuickInfixCode(uint16_t code) {
 // the top operand and the reading past the call's second input; else false, with
 // nothing changed. Allocates (the value) when it carries the call out.
 bool QuickInfix(EvalLevel& L);
+
+// The frame of `make` (the primitive) is about to be started, its name record the token
+// read: true when the quick step stored the value, the reading past the instruction's
+// last element and the class before it a literal's; else false, with nothing changed.
+// Allocates (a value of an infix call) when it stores.
+bool QuickMake(EvalLevel& L);
 
 // QuickInfix's first fact, tested where the call would start, before any call: the
 // next element, the call's second input, is no name (a call of its own, commonest where
