@@ -446,7 +446,7 @@ bool StartToken(EvalLevel& L) {
     case kClassComplete: {
       // The quick step stores the commonest values at once; it changes nothing when it
       // gives up.
-      if (L.tokenCode == kCodeMake && QuickMake(L)) {
+      if (L.tokenCode == kCodeMake && QuickMakeMayTake(L) && QuickMake(L)) {
         TokenAfterQuickMake(L);
         return true;
       }

@@ -148,20 +148,21 @@ bool QuickInfix(EvalLevel& L) {
 // literal's; the evaluator goes on from there as the general path goes on after carrying
 // out the frame (QuickMake's caller in the evaluator).
 bool QuickMake(EvalLevel& L) {
-  if (L.tokenInputs != 2) return false;
-  Value top = gHeap.stacks.opStack;
-  if (FLimit(top) || FCode(top) == kCodeOpenParen) return false;
-  if (gHeap.roots.depth + 3 >= kRootStackSize) return false;
+  // The cheapest fact first: the value is no name (QuickMakeMayTake, for its caller).
   Value nameCell = L.position;
   if (!nameCell) return false;
-  Value nameElement = ListFirst(nameCell);
-  if (!nameElement || TagOf(nameElement) != kTagJoinedWord) return false;
-  Value record = LiteralAtOnce(nameElement);
-  if (!record || !IsNameRecord(record) || (GetU8(record, name_record::kFlags) & kNameShownInBox)) return false;
   Value valueCell = ListNext(nameCell);
   if (!valueCell) return false;
   Value valueElement = ListFirst(valueCell);
   if (!valueElement || TagOf(valueElement) == kTagNameRecord) return false;
+  if (L.tokenInputs != 2) return false;
+  Value top = gHeap.stacks.opStack;
+  if (FLimit(top) || FCode(top) == kCodeOpenParen) return false;
+  if (gHeap.roots.depth + 3 >= kRootStackSize) return false;
+  Value nameElement = ListFirst(nameCell);
+  if (!nameElement || TagOf(nameElement) != kTagJoinedWord) return false;
+  Value record = LiteralAtOnce(nameElement);
+  if (!record || !IsNameRecord(record) || (GetU8(record, name_record::kFlags) & kNameShownInBox)) return false;
   Value value = LiteralAtOnce(valueElement);
   if (!value) return false;
   Value lastCell = valueCell;

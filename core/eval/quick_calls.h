@@ -35,6 +35,18 @@ bool QuickInfix(EvalLevel& L);
 // Allocates (a value of an infix call) when it stores.
 bool QuickMake(EvalLevel& L);
 
+// QuickMake's first fact, tested where the call would start, before any call: the
+// element after the name, the value, is no name (a call of its own, commonest where the
+// step gives up: `make "s word :s ...`).
+[[gnu::always_inline]] inline bool QuickMakeMayTake(const EvalLevel& L) {
+  const Value nameCell = L.position;
+  if (!nameCell) return false;
+  const Value valueCell = ListNext(nameCell);
+  if (!valueCell) return false;
+  const Value e = ListFirst(valueCell);
+  return e && TagOf(e) != kTagNameRecord;
+}
+
 // QuickInfix's first fact, tested where the call would start, before any call: the
 // next element, the call's second input, is no name (a call of its own, commonest where
 // the step gives up: `char 97 + remainder ...`).
