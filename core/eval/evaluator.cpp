@@ -440,16 +440,19 @@ bool StartToken(EvalLevel& L) {
       if (n == 1) SetFCollected(gHeap.stacks.opStack, FCollected(gHeap.stacks.opStack) + 1);
       return false;
     }
-    case kClassUnary:
-    case kClassCall:
     case kClassCommand:
-    case kClassComplete: {
-      // The quick step stores the commonest values at once; it changes nothing when it
-      // gives up.
+      // The quick steps carry the commonest calls out at once; they change nothing when
+      // they give up.
       if (L.tokenCode == kCodeMake && QuickMakeMayTake(L) && QuickMake(L)) {
         TokenAfterQuickMake(L);
         return true;
       }
+      [[fallthrough]];
+    case kClassComplete:
+      if (L.tokenCode == kCodeRepCount && QuickRepcount(L)) return false;
+      [[fallthrough]];
+    case kClassUnary:
+    case kClassCall: {
       uint8_t cls = L.tokenClass;
       bool variable = IsNameRecord(L.tokenValue) &&
                       (GetU8(L.tokenValue, name_record::kFlags) & kNameVariableInputs);

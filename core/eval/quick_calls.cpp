@@ -206,4 +206,37 @@ bool QuickMake(EvalLevel& L) {
   return true;
 }
 
+// The quick `repcount`. The general path starts the frame of `repcount`, reads the next
+// element, carries the frame out at once (a call of no inputs is complete) and counts
+// the value in the frame below; the quick step counts the value in that frame at once,
+// as if `repcount` had been a literal. Its rule:
+//
+//   The token is the name record of `repcount` that carries the primitive (the reading
+//   gave its code), of a fixed number of inputs (in parentheses, a call of any number of
+//   inputs takes its frame); a loop frame is on the stack, so that the primitive has no
+//   error to give; and the root stack has the room the general path would need. The next
+//   element is read afterwards as the general path reads it with the frame on top: what
+//   it reads does not depend on the frame, and every token that could come next is taken
+//   the same way against the frame below once the value is counted there (an end of
+//   expression first folds the same inputs of the frame below, an infix operator takes
+//   the value as its first input, an end of the line or a closing parenthesis is looked
+//   at against the frame below), so the two paths meet at the next token.
+//
+// What it skips allocates only the frame cell, which no program sees; the value is made
+// as the primitive makes it. No line starts and no loop or procedure ends inside the
+// call, so the debugger's stops and the polls of STOP fall where they fell.
+bool QuickRepcount(EvalLevel& L) {
+  if (L.tokenInputs != 0 || !IsNameRecord(L.tokenValue) ||
+      (GetU8(L.tokenValue, name_record::kFlags) & kNameVariableInputs))
+    return false;
+  if (gHeap.roots.depth + 2 >= kRootStackSize) return false;
+  Value loop = InnermostLoopFrame();
+  if (!loop) return false;
+  // Allocates: the value, then its operand cell, which holds it rooted.
+  PushOperandInRoom(IntegerWord(FCounter(loop)));
+  Value top = gHeap.stacks.opStack;
+  SetFCollected(top, FCollected(top) + 1);
+  return true;
+}
+
 }  // namespace tav

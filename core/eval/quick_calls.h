@@ -1,6 +1,6 @@
 #pragma once
-// The quick steps of the commonest infix calls and of `make` (quick_calls.cpp states
-// their rules).
+// The quick steps of the commonest infix calls, of `make` and of `repcount`
+// (quick_calls.cpp states their rules).
 
 #include <cstdint>
 
@@ -34,6 +34,12 @@ bool QuickInfix(EvalLevel& L);
 // last element and the class before it a literal's; else false, with nothing changed.
 // Allocates (a value of an infix call) when it stores.
 bool QuickMake(EvalLevel& L);
+
+// The frame of `repcount` (the primitive) is about to be started, its name record the
+// token read: true when the quick step counted its value in the top frame at once, as a
+// literal read there; else false, with nothing changed. Allocates (the value) when it
+// counts.
+bool QuickRepcount(EvalLevel& L);
 
 // QuickMake's first fact, tested where the call would start, before any call: the
 // element after the name, the value, is no name (a call of its own, commonest where the
