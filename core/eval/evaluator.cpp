@@ -96,6 +96,17 @@ static_assert(ClassOfCode(kCodeLiteral) == kClassLiteral && ClassOfCode(kCodeEnd
 static_assert(kSyntaxTable[kClassAdd][kClassLiteral] == 0 && kSyntaxTable[kClassCompare][kClassLiteral] == 0 &&
               kSyntaxTable[kClassMultiply][kClassLiteral] == 0);
 
+// The quick infix step (quick_calls.h) carries a call out before an infix operator
+// after its second input where the frame table does.
+constexpr bool QuickInfixAgreesWithFrameTable() {
+  constexpr uint8_t kInfix[3] = {kClassCompare, kClassAdd, kClassMultiply};
+  for (uint8_t op : kInfix)
+    for (uint8_t next : kInfix)
+      if (InfixCarriedOutBefore(op, next) != (kFrameTable[op][next] == 1)) return false;
+  return true;
+}
+static_assert(QuickInfixAgreesWithFrameTable());
+
 // How an element of a line is read.
 enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
 

@@ -24,36 +24,42 @@ namespace tav {
 //   the operator is a name record of `+`, `-`, `*`, `<` or `>` that carries the
 //   primitive (no procedure of its name) and wants two inputs; `b`, the next element to
 //   read, is read at once as a literal (a number, a dotted name that has a value, a
-//   quoted name that holds its record, a list); the element after `b` ends the
-//   expression: the end of the list, another literal read at once, or the name record of
-//   a call, a command or a closing parenthesis (never an infix operator, which could bind
-//   `b` first or carry the call out in another order); both inputs are whole numbers and
-//   a sum, difference or product fits in 32 bits; and the root stack has the room the
-//   general path would need. In every other case it changes nothing, and the general
-//   path reads the same elements as before, with their errors, traces and stops.
+//   quoted name that holds its record, a list), or it is `repcount` inside a loop, which
+//   the quick `repcount` below would count as a literal; the element after `b` ends the
+//   call: the end of the list, another literal read at once, the name record of a call,
+//   a command or a closing parenthesis, or an infix operator that binds no tighter than
+//   the call's own (`*` before `+`, `-` before `-`), which the frame table has carry the
+//   call out before it starts (never one that binds tighter, which takes `b` as its own
+//   first input); both inputs are whole numbers and a sum, difference or product fits in
+//   32 bits; and the root stack has the room the general path would need. In every other
+//   case it changes nothing, and the general path reads the same elements as before,
+//   with their errors, traces and stops.
 //
 //   It is tried at every start of such a call, so it gives up at its cheapest facts
-//   first: `b` a name (a call: `char 97 + remainder ...`), then an infix operator after
-//   `b` (`:total + :i * repcount`), before it reads anything else.
+//   first: `b` a name other than `repcount` (a call: `char 97 + remainder ...`), then an
+//   operator after `b` that binds tighter (`:total + :i * repcount`), before it reads
+//   anything else.
 //
 // What it skips allocates only the frame and operand cells of the call, which no program
 // sees; the one allocation it makes is the value, as the direct arithmetic makes it. No
 // line starts and no loop or procedure ends inside the call, so the debugger's stops and
 // the polls of STOP fall where they fell. The reading is left as the general path leaves
 // it: the last cell read is `b`'s, the position the element after `b`, the class before
-// it a literal's, and the top frame counts one operand, the value, where it counted `a`.
+// it a literal's (for `repcount`, a complete call's, which the syntax table reads as a
+// literal's), and the top frame counts one operand, the value, where it counted `a`.
 
 namespace {
 
-// Whether element `e` (null at the end of the list) ends the expression of `b` in the
-// way the rule above allows.
-[[gnu::always_inline]] inline bool EndsOperand(Value e) {
+// Whether element `e` (null at the end of the list) ends the call of class `opClass`
+// after `b` in the way the rule above allows.
+[[gnu::always_inline]] inline bool EndsOperand(uint8_t opClass, Value e) {
   if (!e) return true;
   if (TagOf(e) == kTagNameRecord) {
     uint16_t code;
     if (!TokenCodeOfRecord(e, code)) return false;  // no procedure: the general path's error
     uint8_t cls = ClassOfToken(code, GetU8(e, name_record::kInputs));
-    return cls == kClassCall || cls == kClassCommand || cls == kClassComplete || cls == kClassClose;
+    return cls == kClassCall || cls == kClassCommand || cls == kClassComplete || cls == kClassClose ||
+           InfixCarriedOutBefore(opClass, cls);
   }
   return static_cast<bool>(LiteralAtOnce(e));
 }
@@ -83,40 +89,64 @@ namespace {
   }
 }
 
-}  // namespace
-
-bool QuickInfix(EvalLevel& L) {
-  // The cheapest facts first: `b` is no name, and the element after it ends the
-  // expression.
-  Value secondCell = L.position;
-  if (!secondCell) return false;
-  Value secondElement = ListFirst(secondCell);
-  if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
-  Value after = ListNext(secondCell);
-  if (!EndsOperand(after ? ListFirst(after) : Value())) return false;
+// The facts of the call itself, after those of `b` and the element after it: the
+// operator's record and inputs, `a` counted in the top frame, the root stack's room.
+[[gnu::always_inline]] inline bool QuickInfixCallFits(const EvalLevel& L) {
   Value op = L.tokenValue;
   if (!IsNameRecord(op) || GetRef(op, name_record::kProcedure) || GetU8(op, name_record::kInputs) != 2 ||
       L.tokenInputs != 2)
     return false;
-  Value top = gHeap.stacks.opStack;
-  if (!FCollected(top)) return false;  // the general path's error
+  if (!FCollected(gHeap.stacks.opStack)) return false;  // the general path's error
   // The general path checks the room of one more root at the call's end.
-  if (gHeap.roots.depth + 2 >= kRootStackSize) return false;
-  Value second = LiteralAtOnce(secondElement);
-  if (!second) return false;
-  int32_t a = 0, b = 0;
-  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !OperandWhole(second, b) ||
-      !QuickValueFits(L.tokenCode, a, b))
+  return gHeap.roots.depth + 2 < kRootStackSize;
+}
+
+// The call carried out once every fact holds: `second` is the token the reading leaves
+// (`b`'s literal, or `repcount`'s record), `cls` the class before the element after `b`.
+// Allocates.
+[[gnu::always_inline]] inline bool CarryOutQuickInfix(EvalLevel& L, Value secondCell, Value after, Value second,
+                                                      uint8_t cls, int32_t b) {
+  int32_t a = 0;
+  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !QuickValueFits(L.tokenCode, a, b))
     return false;
   L.lastCell = secondCell;
   L.position = after;
   L.tokenValue = second;
-  L.prevClass = kClassLiteral;
+  L.prevClass = cls;
   // Allocates: `a`'s operand cell, still on the stack, takes the value; the top frame's
   // count stays as it was.
   Value result = QuickValue(L.tokenCode, a, b);
   CellRefWriter(gHeap.stacks.stack).Set(operand_cell::kValue, result);
   return true;
+}
+
+// QuickInfix where `b` is a name: `repcount` inside a loop. Out of line, so that the
+// commonest shape keeps its registers.
+[[gnu::noinline]] bool QuickInfixOfRepcount(EvalLevel& L, Value secondCell, Value secondElement) {
+  if (!IsQuickRepcountRecord(secondElement)) return false;
+  Value after = ListNext(secondCell);
+  if (!EndsOperand(L.tokenClass, after ? ListFirst(after) : Value()) || !QuickInfixCallFits(L)) return false;
+  Value loop = InnermostLoopFrame();
+  if (!loop) return false;  // the general path's error
+  return CarryOutQuickInfix(L, secondCell, after, secondElement, kClassComplete, FCounter(loop));
+}
+
+}  // namespace
+
+bool QuickInfix(EvalLevel& L) {
+  // The cheapest facts first: `b` is no name (but `repcount`), and the element after it
+  // ends the call.
+  Value secondCell = L.position;
+  if (!secondCell) return false;
+  Value secondElement = ListFirst(secondCell);
+  if (!secondElement) return false;
+  if (TagOf(secondElement) == kTagNameRecord) return QuickInfixOfRepcount(L, secondCell, secondElement);
+  Value after = ListNext(secondCell);
+  if (!EndsOperand(L.tokenClass, after ? ListFirst(after) : Value()) || !QuickInfixCallFits(L)) return false;
+  Value second = LiteralAtOnce(secondElement);
+  int32_t b = 0;
+  if (!second || !OperandWhole(second, b)) return false;
+  return CarryOutQuickInfix(L, secondCell, after, second, kClassLiteral, b);
 }
 
 // The quick `make`. The general path carries out `make "name value` in some six turns

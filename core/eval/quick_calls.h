@@ -9,6 +9,7 @@
 #include "core/eval/eval_internal.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
+#include "core/names/name_tree.h"
 
 namespace tav {
 
@@ -41,6 +42,26 @@ bool QuickMake(EvalLevel& L);
 // counts.
 bool QuickRepcount(EvalLevel& L);
 
+// Whether name record `e` reads as `repcount`, the primitive, as the quick `repcount`
+// takes it: no procedure comes first, no inputs, and a fixed number of them (in
+// parentheses a call of any number of inputs takes its frame).
+[[gnu::always_inline]] inline bool IsQuickRepcountRecord(Value e) {
+  uint16_t code;
+  return TokenCodeOfRecord(e, code) && code == kCodeRepCount && GetU8(e, name_record::kInputs) == 0 &&
+         !(GetU8(e, name_record::kFlags) & kNameVariableInputs);
+}
+
+// How tightly the infix classes bind: `*` before `+` and `-`, those before `<` and `>`.
+constexpr int InfixBinding(uint8_t cls) {
+  return cls == kClassMultiply ? 2 : cls == kClassAdd ? 1 : cls == kClassCompare ? 0 : -1;
+}
+// Whether an infix operator of class `next` after the second input of an infix call of
+// class `opClass` has the call carried out before it starts (it binds no tighter); the
+// evaluator checks this against its frame table.
+constexpr bool InfixCarriedOutBefore(uint8_t opClass, uint8_t next) {
+  return InfixBinding(next) >= 0 && InfixBinding(opClass) >= InfixBinding(next);
+}
+
 // QuickMake's first fact, tested where the call would start, before any call: the
 // element after the name, the value, is no name (a call of its own, commonest where the
 // step gives up: `make "s word :s ...`).
@@ -54,13 +75,13 @@ bool QuickRepcount(EvalLevel& L);
 }
 
 // QuickInfix's first fact, tested where the call would start, before any call: the
-// next element, the call's second input, is no name (a call of its own, commonest where
-// the step gives up: `char 97 + remainder ...`).
+// next element, the call's second input, is no name but `repcount` (a call of its own,
+// commonest where the step gives up: `char 97 + remainder ...`).
 [[gnu::always_inline]] inline bool QuickInfixMayTake(const EvalLevel& L) {
   const Value cell = L.position;
   if (!cell) return false;
   const Value e = ListFirst(cell);
-  return e && TagOf(e) != kTagNameRecord;
+  return e && (TagOf(e) != kTagNameRecord || GetU16(e, name_record::kCode) == kCodeRepCount);
 }
 
 }  // namespace tav
