@@ -525,6 +525,14 @@ Value Substring(Value word, uint16_t start, uint16_t count, bool keepLead) {
   FlatWord flat;
   const uint8_t first = !Flatten(word, flat) ? CharAt(word, start) : start < flat.Length() ? flat.At(start) : 0;
   const uint8_t lead = keepLead && IsQuoteOrColon(first) ? first : 0;
+  if (count == 1 && keepLead) {
+    // One character (`first`, `last`, `item` of a word), the commonest piece: it is the
+    // character just read, and no piece of one character is ever shared.
+    if (lead) return NewJoinedWord(lead, 1, Value());
+    const Value one = NewWordNodeToFill(kWordText, 1);
+    CellPtr(one)[word_node::kData] = first;
+    return NewJoinedWord(0, 1, one);
+  }
   const size_t room = count - (lead ? 1 : 0);
   if (keepLead && room)
     if (Value shared = SharedPiece(word, start + (lead ? 1 : 0), room, lead, count)) return shared;

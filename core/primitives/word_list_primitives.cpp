@@ -399,7 +399,33 @@ WordBytes ReadWordBytes(Value word, ByteString& copy) {
   return {copy.data(), copy.size()};
 }
 
+// `member?` and `member` of one letter in a word read in place, the commonest search
+// (`member? first :w "aeiou`): the letter folded once and each character of the word
+// folded and compared, as PieceMatcher does for a piece of one character that is no
+// number (no letter is). False, with nothing done, for anything else. Allocates (the
+// result) when it answers.
+bool MemberOfOneLetter(MemberOp op, Value thing, Value collection, Value& result) {
+  if (op != MemberOp::kTest && op != MemberOp::kPosition) return false;
+  FlatWord one, in;
+  if (!Flatten(thing, one) || one.Length() != 1 || !one.number.empty() || WordLength(thing) != 1) return false;
+  const uint8_t c = one.At(0);
+  if (!((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && c < 0x80) return false;
+  if (!Flatten(collection, in) || in.hasLead || !in.number.empty()) return false;
+  const uint8_t* fold = FoldTable();
+  const uint8_t want = fold[c];
+  size_t at = 0;
+  while (at < in.size && fold[in.data[at]] != want) ++at;
+  const bool found = at < in.size;
+  if (op == MemberOp::kTest) {
+    result = BooleanWord(found);
+  } else {
+    result = IntegerWord(found ? static_cast<int32_t>(at + 1) : 0);
+  }
+  return true;
+}
+
 Value MemberInWord(MemberOp op, Value thingValue, Value collectionValue) {
+  if (Value quick; MemberOfOneLetter(op, thingValue, collectionValue, quick)) return quick;
   Root thing(thingValue), collection(collectionValue);
   PieceMatcher matcher(thing);
   // Nothing allocates while the collection's characters are read in place.
