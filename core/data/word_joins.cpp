@@ -13,6 +13,7 @@
 #include "core/heap/cell_heap.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/error_state.h"
+#include "core/heap/heap_state.h"
 #include "core/heap/roots.h"
 #include "core/heap/stacks.h"
 
@@ -40,6 +41,11 @@ void CopyJoinedChars(Input input, int first, int n, size_t skip, uint8_t* dest, 
   if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
 }
 
+// Whether the cell noted at `raw` with `ends` (gHeap.front) is `v`, still where it was.
+bool IsNoted(Value v, uint32_t raw, uint32_t ends) {
+  return raw && v.raw() == raw && RegionEnds(v.selector()) == ends;
+}
+
 // A joined text word of fewer bytes than this gets no spare capacity: growing it by
 // copies costs little.
 constexpr uint32_t kLeastToGrow = 16;
@@ -50,6 +56,132 @@ constexpr uint32_t kLeastToGrow = 16;
 uint16_t CapacityToGrow(uint32_t room, uint32_t firstLength, uint32_t secondLength) {
   if (room < kLeastToGrow || firstLength < secondLength) return 0;
   return static_cast<uint16_t>(std::min<uint32_t>(2 * room, kMaxWordLength));
+}
+
+// Whether a join of inputs of `firstLength` and `secondLength` characters into `room`
+// bytes goes before a word, as a word built at its front a piece at a time is joined:
+// the second the longer, and long enough to be worth growing.
+bool JoinsBefore(uint32_t room, uint32_t firstLength, uint32_t secondLength) {
+  return room >= kLeastToGrow && firstLength < secondLength;
+}
+
+// The capacity of a text word of `room` bytes filled from its end for a join before the
+// word `second`: as much again when the second is itself the word the last join before
+// a word made (gHeap.front), so that a word joined before once, as a word kept in many
+// places is, takes no more room than its characters; 0 for none.
+uint16_t CapacityToGrowAtFront(uint32_t room, uint32_t firstLength, uint32_t secondLength, Value second) {
+  if (!JoinsBefore(room, firstLength, secondLength) || !IsNoted(second, gHeap.front.made, gHeap.front.madeEnds))
+    return 0;
+  return static_cast<uint16_t>(std::min<uint32_t>(2 * room, kMaxWordLength));
+}
+
+// Where the run of the joined word `second` starts in the text word of the front room,
+// when it is a suffix view of no leading character round the prefix view of that text
+// word and its characters are that run: the room's `from`, or -1. Does not allocate.
+int FrontRoomStart(Value second, Value* view) {
+  const uint8_t* s = CellPtr(second);
+  if (s[0] != kTagJoinedWord || s[joined_word::kLead] != 0 || !gHeap.front.text) return -1;
+  const Value rest = GetRef(second, joined_word::kRest);
+  if (!rest || TagOf(rest) != kTagJoinedWord || GetU8(rest, joined_word::kLead) != 0) return -1;
+  const Value text = GetRef(rest, joined_word::kRest);
+  if (!text || !IsNoted(text, gHeap.front.text, gHeap.front.textEnds)) return -1;
+  TextRun run;
+  if (!JoinedTextRun(second, run) || run.size == 0 || run.size != GetU16(second, joined_word::kLength)) return -1;
+  if (run.data != CellPtr(text) + word_node::kData + gHeap.front.from) return -1;
+  *view = rest;
+  return gHeap.front.from;
+}
+
+// `word` of two non-empty inputs before the front room: when the second is the word
+// that starts there (FrontRoomStart) and the room holds the first's characters after
+// its leading character `lead`, they are written just before the second's and the result
+// is a new suffix view of the same prefix view that covers them too. Null, with nothing
+// made, when it cannot be done. Allocates.
+Value JoinBeforeInPlace(Value first, uint32_t firstLength, Value second, uint32_t total, uint8_t lead) {
+  Value view;
+  const int from = FrontRoomStart(second, &view);
+  const uint32_t adding = firstLength - (lead ? 1 : 0);
+  if (from < 0 || adding > uint32_t(from) || total > kMaxWordLength) return Value();
+  const Value text = GetRef(view, joined_word::kRest);
+  uint8_t* dest = CellPtr(text) + word_node::kData + (from - adding);
+  const uint8_t* f = CellPtr(first);
+  TextRun run;
+  if (IsTextCell(f) && GetU16(first, word_node::kLength) == firstLength) {
+    std::memcpy(dest, f + word_node::kData + (lead ? 1 : 0), adding);
+  } else if (f[0] == kTagJoinedWord && (f[joined_word::kLead] == 0 || f[joined_word::kLead] == lead) &&
+             JoinedTextRun(first, run) && run.size + (f[joined_word::kLead] ? 1u : 0u) == firstLength) {
+    // A word of one run, as a piece of one character is: its lead, if any, is the result's.
+    std::memcpy(dest, run.data + (f[joined_word::kLead] || !lead ? 0 : 1), adding);
+  } else {
+    const uint16_t copied = CopyWordChars(first, lead ? 1 : 0, dest, static_cast<uint16_t>(adding));
+    if (copied < adding) std::memset(dest + copied, 0, adding - copied);  // only if its length told of more
+  }
+  // Claimed before the allocation: a collection it brings moves the record's text word
+  // and so ends the record, and bytes claimed for a word not made are only lost room.
+  gHeap.front.from = static_cast<uint16_t>(from - adding);
+  return NewJoinedWord(lead, static_cast<uint16_t>(total), view);
+}
+
+// The step of a word built at its front a piece at a time, `word` of a text word and the
+// word that starts at the front room, read straight from their cells. Null, with nothing
+// done, for inputs of any other shape or where JoinBeforeInPlace declines. Allocates.
+Value PrependInPlace() {
+  const Value first = PickOperand(1), second = PickOperand(0);
+  if (!first || !second || !gHeap.front.text) return Value();
+  if (TagOf(second) != kTagJoinedWord) return Value();
+  // The first input's length and first character, for a text word or a joined word of one
+  // run (a piece of one character is one); the first character a lead only if a quote
+  // or colon, as the general join takes it.
+  const uint8_t* f = CellPtr(first);
+  uint32_t firstLength;
+  uint8_t c;
+  if (IsTextCell(f)) {
+    firstLength = GetU16(first, word_node::kLength);
+    c = firstLength ? f[word_node::kData] : 0;
+  } else if (f[0] == kTagJoinedWord) {
+    firstLength = GetU16(first, joined_word::kLength);
+    c = f[joined_word::kLead];
+    if (c == 0) {
+      TextRun run;
+      if (!JoinedTextRun(first, run) || run.size == 0 || run.size != firstLength) return Value();
+      c = run.data[0];
+    } else if (!IsQuoteOrColon(c)) {
+      return Value();
+    }
+  } else {
+    return Value();
+  }
+  if (firstLength == 0) return Value();
+  const uint8_t lead = IsQuoteOrColon(c) ? c : 0;
+  const Value grown =
+      JoinBeforeInPlace(first, firstLength, second, firstLength + GetU16(second, joined_word::kLength), lead);
+  if (grown) DropOperands(2);
+  return grown;
+}
+
+// A new word of the inputs' characters (none of them an image) filled from the end of a
+// text word with `capacity` bytes as far as the newest region has room for them, the rest
+// of its bytes before them the front room (gHeap.front); `room` characters, the first
+// input's `skip` leading ones not among them. Allocates.
+template <class Input>
+Value JoinWithFrontRoom(Input input, int first, int n, size_t skip, uint16_t room, uint16_t capacity, uint8_t lead,
+                        uint16_t total) {
+  Value text = NewTextWordWithRoom(room, capacity);
+  const uint16_t all = GetU16(text, word_node::kCapacity);
+  const uint16_t from = static_cast<uint16_t>(all - room);
+  uint8_t* data = CellPtr(text) + word_node::kData;
+  std::memset(data, 0, from);
+  CopyJoinedChars(input, first, n, skip, data + from, room);
+  if (from == 0) return NewJoinedWord(lead, total, text);  // the region had no room to spare
+  // Filled to its capacity, so that no word grows into it at its end.
+  SetU16(text, word_node::kLength, all);
+  Root view(NewJoinedWord(0, all, text));
+  const Value result = NewJoinedWord(lead, total, view);
+  text = GetRef(view, joined_word::kRest);  // read again: the allocations may have moved it
+  gHeap.front.text = text.raw();
+  gHeap.front.textEnds = RegionEnds(text.selector());
+  gHeap.front.from = from;
+  return result;
 }
 
 // `word` of two non-empty inputs in place: when the first covers the text word round which
@@ -154,20 +286,35 @@ Value JoinFewWords(int n) {
     DropOperands(n);
     return grown;
   }
+  const uint32_t firstLength = WordLength(in[0]), secondLength = WordLength(in[1]);
+  if (const Value grown = JoinBeforeInPlace(in[0], firstLength, in[1], total, lead)) {
+    DropOperands(n);
+    return grown;
+  }
   // The characters go straight into the new word: nothing allocates while they are
   // copied, and the inputs are read again after the word's allocation, which may move
   // them.
   size_t skip = lead ? 1 : 0;
   size_t room = total - skip;
-  const uint16_t capacity = CapacityToGrow(static_cast<uint32_t>(room), WordLength(in[0]), WordLength(in[1]));
-  // Kept through both allocations, as a list of them would be; the joined word's
+  const uint16_t capacity = CapacityToGrow(static_cast<uint32_t>(room), firstLength, secondLength);
+  // Kept through the allocations, as a list of them would be; the joined word's
   // constructor keeps the rest itself.
   std::optional<Root> kept[kFewInputs];
   for (int i = 0; i < n; ++i) kept[i].emplace(in[i]);
+  if (const uint16_t front = CapacityToGrowAtFront(static_cast<uint32_t>(room), firstLength, secondLength, in[1])) {
+    const Value result = JoinWithFrontRoom([&kept](int i) { return kept[i]->get(); }, firstNonEmpty, n, skip,
+                                           static_cast<uint16_t>(room), front, lead, static_cast<uint16_t>(total));
+    DropOperands(n);
+    return result;
+  }
   const Value rest = NewTextWordWithRoom(static_cast<uint16_t>(room), capacity);
   CopyJoinedChars([&kept](int i) { return kept[i]->get(); }, firstNonEmpty, n, skip, CellPtr(rest) + word_node::kData,
                   room);
   const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), rest);
+  if (JoinsBefore(static_cast<uint32_t>(room), firstLength, secondLength)) {
+    gHeap.front.made = result.raw();
+    gHeap.front.madeEnds = RegionEnds(result.selector());
+  }
   DropOperands(n);
   return result;
 }
@@ -176,8 +323,10 @@ Value JoinFewWords(int n) {
 
 Value JoinWords(int n) {
   if (n <= 0) return EmptyWord;
-  if (n == 2)
+  if (n == 2) {
     if (const Value grown = AppendInPlace()) return grown;
+    if (const Value grown = PrependInPlace()) return grown;
+  }
   if (n <= kFewInputs && !IsImage(PickOperand(n - 1))) return JoinFewWords(n);
   RootedList inputs;  // first input first
   for (int i = n; i-- > 0;) inputs.push_back(PickOperand(i));

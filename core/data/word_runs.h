@@ -13,8 +13,12 @@
 //   (core/data/word_joins.h), and a piece at the start of a word is a prefix view of the
 //   word's text word (core/data/words.h);
 // - a suffix view, a joined word round a prefix view, covers the run of the prefix
-//   view's last bytes: a piece further in, as `butfirst` makes, is one.
-// The bytes a joined word covers never change. The readers of a joined word's rest take
+//   view's last bytes: a piece further in, as `butfirst` makes, is one, and so is a word
+//   that `word` grows at its front, round a prefix view of all of a text word filled from
+//   its end (core/data/word_joins.h).
+// The bytes a joined word covers never change (a prefix view that only suffix views
+// are round is no word a program sees: the bytes of it that none of them covers are
+// free, and `word` may fill them). The readers of a joined word's rest take
 // the run through JoinedTextRun, which keeps it inside the text word whatever the
 // lengths say (a library may make a joined word of any length round any rest); the one
 // shape it does not read, a suffix view that counts the prefix view's leading

@@ -48,6 +48,7 @@ void ReleaseHeap() {
   const uint32_t used = ReleaseHostBlocks();
   DropSpareRegions();
   gHeap.regions = RegionState{};
+  gHeap.front = FrontRoom{};
   std::fill_n(gHeap.selectors.regionNumber, used, kNoRegion);
   std::fill_n(gHeap.selectors.nameRecordRefs, used, 0u);
   // A selector at or past `used` was not handed out since the last release, which moved

@@ -16,6 +16,8 @@
 //   host       the host blocks and the limit they count against (heap_blocks.cpp,
 //              heap_blocks.h)
 //   selectors  the tables by selector (heap_regions.cpp, region.h)
+//   front      the text word that words grow at the front of (core/data/word_joins.cpp,
+//              core/data/word_joins.h; the heap's release sets it back)
 // and beside them, in this header, the allocation that needs no collection, inline for
 // the constructors.
 //
@@ -173,6 +175,21 @@ struct RegionState {
   bool collecting = false;
   Collection collection{};  // while `collecting`
   bool initialised = false;
+};
+
+// Where words grow at their front (gHeap.front; the rule: core/data/word_joins.h). Owned
+// by core/data/word_joins.cpp; ReleaseHeap sets it back. Each cell is named by its address
+// and what RegionEnds of its selector was when it was noted: while that stays the same,
+// the cell stays where it is and the address names it still.
+struct FrontRoom {
+  // The text word filled from its end whose bytes before `from` no word covers.
+  uint32_t text = 0;  // 0 for none
+  uint32_t textEnds = 0;
+  uint16_t from = 0;
+  // The word made last by a join before a word, copied with no room: a join before it
+  // again gives its copy the room.
+  uint32_t made = 0;  // 0 for none
+  uint32_t madeEnds = 0;
 };
 
 // The list noted into last: most notes come in runs between the same two regions.
@@ -335,6 +352,7 @@ struct Heap {
   heap_detail::RegionNotes notes;
   heap_detail::HostBlocks host;
   heap_detail::SelectorTables selectors;
+  heap_detail::FrontRoom front;
 };
 extern Heap gHeap;
 

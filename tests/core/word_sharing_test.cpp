@@ -1,5 +1,6 @@
 // Words that share their characters: joined words that count part of their rest, pieces
-// that are views of the word they come from, and words that `word` grows in place.
+// that are views of the word they come from, and words that `word` grows in place at
+// either end.
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,123 @@ TEST_F(WordSharingTest, TheLongestWordBuiltInPlaceIsTheLongestAJoinMakes) {
       Root ch(MakeWord(ByteString::Ascii("w")));
       PushOperand(whole);
       PushOperand(ch);
+      w = JoinWords(2);
+    } catch (const LogoJump&) {
+      failed = true;
+      EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
+    }
+    ClearError();
+    DropOperands(OperandCount());
+    EXPECT_EQ(failed, length == longest) << length;
+  }
+  SetCatchPointExists(false);
+}
+
+TEST_F(WordSharingTest, BuildingAWordAtItsFrontACharacterAtATimeTakesMemoryInProportionToItsLength) {
+  // A character joined before the word made so far copied the word: n characters took
+  // about n * n / 2 bytes. Written into the room before its text word's characters, a
+  // character takes its joined word and, after a collection, a copy twice as long.
+  const int n = HeapStressMode() ? 1500 : 6000;
+  Root w(EmptyWord);
+  std::string want;
+  const uint64_t before = GetHeapStats().allocationCounter;
+  for (int i = 0; i < n; ++i) {
+    const char c = char('a' + i % 26);
+    Root ch(MakeWord(reinterpret_cast<const uint8_t*>(&c), 1));
+    w = Join(ch, w);
+    want.insert(want.begin(), c);
+  }
+  const uint64_t used = GetHeapStats().allocationCounter - before;
+  EXPECT_EQ(WordText(w).bytes(), want);
+  // A collection at every allocation copies the word at every join.
+  if (!HeapStressMode()) {
+    EXPECT_LT(used, uint64_t(n) * 60) << "bytes asked for";
+  }
+}
+
+TEST_F(WordSharingTest, AWordGrownFurtherAtItsFrontLeavesTheWordsMadeBeforeAsTheyWere) {
+  RootedList kept;
+  std::vector<std::string> wants;
+  Root w(EmptyWord);
+  std::string want;
+  for (int i = 0; i < 300; ++i) {
+    const char c = char('A' + i % 26);
+    Root ch(MakeWord(reinterpret_cast<const uint8_t*>(&c), 1));
+    w = Join(ch, w);
+    want.insert(want.begin(), c);
+    if (i % 7 == 0) {
+      kept.push_back(w);
+      wants.push_back(want);
+      // Two words grown at the front of the same word: the second cannot be written
+      // into the same room.
+      Root x(MakeWord(ByteString::Ascii("xy"))), z(MakeWord(ByteString::Ascii("z")));
+      kept.push_back(Join(x, w));
+      wants.push_back("xy" + want);
+      kept.push_back(Join(z, w));
+      wants.push_back("z" + want);
+      // Grown at its end, and before itself.
+      kept.push_back(Join(w, z));
+      wants.push_back(want + "z");
+      kept.push_back(Join(w, w));
+      wants.push_back(want + want);
+      // Pieces of it, and a word grown before a piece.
+      kept.push_back(WordButFirst(w));
+      wants.push_back(want.substr(1));
+      kept.push_back(WordHead(w, static_cast<uint16_t>(want.size() - 1)));
+      wants.push_back(want.substr(0, want.size() - 1));
+      Root head(kept[kept.size() - 1]);
+      kept.push_back(Join(x, head));
+      wants.push_back("xy" + want.substr(0, want.size() - 1));
+      // A leading quote before it, and a word before that.
+      Root quote(MakeWord(ByteString::Ascii("\"")));
+      Root quoted(Join(quote, w));
+      kept.push_back(quoted);
+      wants.push_back("\"" + want);
+      kept.push_back(Join(z, quoted));
+      wants.push_back("z\"" + want);
+    }
+    if (i % 50 == 0) BigClean();
+  }
+  for (size_t i = 0; i < kept.size(); ++i) ExpectReadsAs(kept[i], wants[i], "kept " + std::to_string(i));
+  // The words kept grow at their front as any word does, and stay as they were.
+  for (size_t i = 0; i < kept.size(); i += 3) {
+    Root bang(MakeWord(ByteString::Ascii("!")));
+    Root grown(Join(bang, kept[i]));
+    EXPECT_EQ(WordText(grown).bytes(), "!" + wants[i]) << i;
+    EXPECT_EQ(WordText(kept[i]).bytes(), wants[i]) << i;
+  }
+}
+
+TEST_F(WordSharingTest, TheLongestWordBuiltAtItsFrontIsTheLongestAJoinMakes) {
+  StartHeap(HeapOptions{.memoryLimit = 8u << 20, .freeMemoryAtStart = 200000});
+  SetCatchPointExists(true);
+  Root piece(MakeWord(ByteString(std::string(100, 'p'))));
+  Root w(MakeWord(ByteString(std::string(101, 'w'))));
+  uint32_t longest = 0;
+  try {
+    for (;;) {
+      PushOperand(piece);
+      PushOperand(w);
+      w = JoinWords(2);
+      longest = WordLength(w);
+    }
+  } catch (const LogoJump&) {
+    EXPECT_EQ(ErrorState.ErrorCode, kErrorOutOfMemory);
+  }
+  ClearError();
+  DropOperands(OperandCount());
+  ASSERT_GT(longest, 1000u);
+  const uint32_t joins = (longest - 101) / 100;
+  EXPECT_EQ(WordText(w).bytes(), std::string(100 * joins, 'p') + std::string(101, 'w'));
+  // Words of the same characters made whole join to the same length and no further.
+  for (uint32_t length : {longest - 100, longest}) {
+    w = Value();
+    BigClean();
+    bool failed = false;
+    try {
+      Root whole(MakeWord(ByteString(std::string(length, 'w'))));
+      PushOperand(piece);
+      PushOperand(whole);
       w = JoinWords(2);
     } catch (const LogoJump&) {
       failed = true;
