@@ -41,6 +41,28 @@ void CopyJoinedChars(Input input, int first, int n, size_t skip, uint8_t* dest, 
   if (room) std::memset(dest, 0, room);  // only if the lengths told of more than there was
 }
 
+// Copies the `count` characters of `word` after its first `skip` ones to dest: straight
+// from a text word or from a joined word of one run that holds them all, else by the
+// general walk, with what the lengths told of more than there was zeroed. Does not
+// allocate.
+[[gnu::always_inline]] inline void CopyCharsInto(Value word, unsigned skip, uint8_t* dest, uint32_t count) {
+  const uint8_t* p = CellPtr(word);
+  if (IsTextCell(p) && skip + count <= GetU16(word, word_node::kLength)) {
+    std::memcpy(dest, p + word_node::kData + skip, count);
+    return;
+  }
+  if (p[0] == kTagJoinedWord) {
+    // Its characters are its lead, if any, then the run.
+    const unsigned lead = p[joined_word::kLead] ? 1 : 0;
+    if (TextRun run; lead <= skip && JoinedTextRun(word, run) && skip - lead + count <= run.size) {
+      std::memcpy(dest, run.data + (skip - lead), count);
+      return;
+    }
+  }
+  const uint16_t copied = CopyWordChars(word, static_cast<uint16_t>(skip), dest, static_cast<uint16_t>(count));
+  if (copied < count) std::memset(dest + copied, 0, count - copied);  // only if its length told of more
+}
+
 // Whether the cell noted at `raw` with `ends` (gHeap.front) is `v`, still where it was.
 bool IsNoted(Value v, uint32_t raw, uint32_t ends) {
   return raw && v.raw() == raw && RegionEnds(v.selector()) == ends;
@@ -103,19 +125,7 @@ Value JoinBeforeInPlace(Value first, uint32_t firstLength, Value second, uint32_
   const uint32_t adding = firstLength - (lead ? 1 : 0);
   if (from < 0 || adding > uint32_t(from) || total > kMaxWordLength) return Value();
   const Value text = GetRef(view, joined_word::kRest);
-  uint8_t* dest = CellPtr(text) + word_node::kData + (from - adding);
-  const uint8_t* f = CellPtr(first);
-  TextRun run;
-  if (IsTextCell(f) && GetU16(first, word_node::kLength) == firstLength) {
-    std::memcpy(dest, f + word_node::kData + (lead ? 1 : 0), adding);
-  } else if (f[0] == kTagJoinedWord && (f[joined_word::kLead] == 0 || f[joined_word::kLead] == lead) &&
-             JoinedTextRun(first, run) && run.size + (f[joined_word::kLead] ? 1u : 0u) == firstLength) {
-    // A word of one run, as a piece of one character is: its lead, if any, is the result's.
-    std::memcpy(dest, run.data + (f[joined_word::kLead] || !lead ? 0 : 1), adding);
-  } else {
-    const uint16_t copied = CopyWordChars(first, lead ? 1 : 0, dest, static_cast<uint16_t>(adding));
-    if (copied < adding) std::memset(dest + copied, 0, adding - copied);  // only if its length told of more
-  }
+  CopyCharsInto(first, lead ? 1 : 0, CellPtr(text) + word_node::kData + (from - adding), adding);
   // Claimed before the allocation: a collection it brings moves the record's text word
   // and so ends the record, and bytes claimed for a word not made are only lost room.
   gHeap.front.from = static_cast<uint16_t>(from - adding);
@@ -205,14 +215,7 @@ Value JoinInPlace(Value first, Value second, uint32_t total, uint8_t lead) {
   const Value result = NewJoinedWord(lead, static_cast<uint16_t>(total), text);
   // Read again: the allocation may have moved both.
   const Value grown = GetRef(result, joined_word::kRest);
-  uint8_t* dest = CellPtr(grown) + word_node::kData + filled;
-  const uint8_t* s = CellPtr(kept);
-  if (IsTextCell(s) && GetU16(kept, word_node::kLength) == adding) {
-    std::memcpy(dest, s + word_node::kData, adding);
-  } else {
-    const uint16_t copied = CopyWordChars(kept, 0, dest, static_cast<uint16_t>(adding));
-    if (copied < adding) std::memset(dest + copied, 0, adding - copied);  // only if its length told of more
-  }
+  CopyCharsInto(kept, 0, CellPtr(grown) + word_node::kData + filled, adding);
   SetU16(grown, word_node::kLength, static_cast<uint16_t>(filled + adding));
   return result;
 }
