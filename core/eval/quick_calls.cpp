@@ -50,6 +50,12 @@ namespace tav {
 
 namespace {
 
+// Whether a token of class `cls` after a literal starts an expression of its own: the
+// syntax table puts an end of expression before a call or a command there.
+[[gnu::always_inline]] inline bool StartsExpression(uint8_t cls) {
+  return cls == kClassCall || cls == kClassCommand || cls == kClassComplete;
+}
+
 // Whether element `e` (null at the end of the list) ends the call of class `opClass`
 // after `b` in the way the rule above allows.
 [[gnu::always_inline]] inline bool EndsOperand(uint8_t opClass, Value e) {
@@ -58,8 +64,7 @@ namespace {
     uint16_t code;
     if (!TokenCodeOfRecord(e, code)) return false;  // no procedure: the general path's error
     uint8_t cls = ClassOfToken(code, GetU8(e, name_record::kInputs));
-    return cls == kClassCall || cls == kClassCommand || cls == kClassComplete || cls == kClassClose ||
-           InfixCarriedOutBefore(opClass, cls);
+    return StartsExpression(cls) || cls == kClassClose || InfixCarriedOutBefore(opClass, cls);
   }
   return static_cast<bool>(LiteralAtOnce(e));
 }
@@ -131,6 +136,28 @@ namespace {
   return CarryOutQuickInfix(L, secondCell, after, secondElement, kClassComplete, FCounter(loop));
 }
 
+// The element of list cell `cell` (null at the end of the list) as a token of QuickMake's
+// rule: the code of a quick infix operator of two inputs, or 0 for anything else.
+[[gnu::always_inline]] inline uint16_t QuickInfixCodeAt(Value cell) {
+  const Value e = cell ? ListFirst(cell) : Value();
+  uint16_t code;
+  if (!e || TagOf(e) != kTagNameRecord || !TokenCodeOfRecord(e, code) || !IsQuickInfixCode(code) ||
+      GetU8(e, name_record::kInputs) != 2)
+    return 0;
+  return code;
+}
+
+// Whether the element of list cell `cell` (null at the end of the list) ends the
+// instruction of a quick `make`: the end of the list, or the name record of a call or a
+// command.
+[[gnu::always_inline]] inline bool EndsInstruction(Value cell) {
+  if (!cell) return true;
+  const Value e = ListFirst(cell);
+  uint16_t code;
+  return e && TagOf(e) == kTagNameRecord && TokenCodeOfRecord(e, code) &&
+         StartsExpression(ClassOfToken(code, GetU8(e, name_record::kInputs)));
+}
+
 }  // namespace
 
 bool QuickInfix(EvalLevel& L) {
@@ -197,35 +224,20 @@ bool QuickMake(EvalLevel& L) {
   if (!value) return false;
   Value lastCell = valueCell;
   Value after = ListNext(valueCell);
-  uint16_t opCode = 0;
+  const uint16_t opCode = QuickInfixCodeAt(after);
   int32_t a = 0, b = 0;
-  if (after) {
-    Value e = ListFirst(after);
-    if (!e || TagOf(e) != kTagNameRecord) return false;
-    uint16_t code;
-    if (!TokenCodeOfRecord(e, code)) return false;
-    if (IsQuickInfixCode(code)) {
-      if (GetU8(e, name_record::kInputs) != 2) return false;
-      Value secondCell = ListNext(after);
-      if (!secondCell) return false;
-      Value secondElement = ListFirst(secondCell);
-      if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
-      Value second = LiteralAtOnce(secondElement);
-      if (!second || !OperandWhole(value, a) || !OperandWhole(second, b) || !QuickValueFits(code, a, b))
-        return false;
-      opCode = code;
-      lastCell = secondCell;
-      after = ListNext(secondCell);
-      if (after) {
-        e = ListFirst(after);
-        if (!e || TagOf(e) != kTagNameRecord || !TokenCodeOfRecord(e, code)) return false;
-      }
-    }
-    if (after) {
-      uint8_t cls = ClassOfToken(code, GetU8(e, name_record::kInputs));
-      if (cls != kClassCall && cls != kClassCommand && cls != kClassComplete) return false;
-    }
+  if (opCode) {
+    Value secondCell = ListNext(after);
+    if (!secondCell) return false;
+    Value secondElement = ListFirst(secondCell);
+    if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
+    Value second = LiteralAtOnce(secondElement);
+    if (!second || !OperandWhole(value, a) || !OperandWhole(second, b) || !QuickValueFits(opCode, a, b))
+      return false;
+    lastCell = secondCell;
+    after = ListNext(secondCell);
   }
+  if (!EndsInstruction(after)) return false;
   L.lastCell = lastCell;
   L.position = after;
   L.prevClass = kClassLiteral;
@@ -256,9 +268,7 @@ bool QuickMake(EvalLevel& L) {
 // as the primitive makes it. No line starts and no loop or procedure ends inside the
 // call, so the debugger's stops and the polls of STOP fall where they fell.
 bool QuickRepcount(EvalLevel& L) {
-  if (L.tokenInputs != 0 || !IsNameRecord(L.tokenValue) ||
-      (GetU8(L.tokenValue, name_record::kFlags) & kNameVariableInputs))
-    return false;
+  if (!IsNameRecord(L.tokenValue) || !IsQuickRepcountRecord(L.tokenValue)) return false;
   if (gHeap.roots.depth + 2 >= kRootStackSize) return false;
   Value loop = InnermostLoopFrame();
   if (!loop) return false;
