@@ -32,6 +32,7 @@
 #include "graphics/pictures/picture_mask.h"
 #include "workspace/project_file_reader.h"
 #include "platform/handle_table.h"
+#include "tests/fuzz/fuzz_heap_setup.h"
 
 namespace tav {
 namespace {
@@ -122,18 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ByteString name = ByteString::Ascii("c:\\fuzz.lgp");
   for (uint16_t flags : {uint16_t{0}, kProjectIgnoreFaults, uint16_t(kProjectApplySettings | kProjectIgnoreFaults),
                          kProjectMerge}) {
-    const int operands = OperandCount();
-    const int roots = RootStackDepth();
-    try {
+    RunKeepingStacks([&] {
       std::vector<uint8_t> bytes(data, data + size);
       ClearError();
       LoadProjectData(name, &bytes, flags, 0);
       if (ErrorState.ErrorCode == kErrorCannotOpenFile && !(flags & kProjectIgnoreFaults) && !WorkspaceEmpty()) std::abort();
-    } catch (const LogoJump&) {
-      CutRootStack(roots);
-      DropOperands(OperandCount() - operands);
-    }
-    if (OperandCount() != operands || RootStackDepth() != roots) std::abort();
+    });
     ClearError();
     EraseWholeWorkspace();
     SetPrimitiveLanguage(0);

@@ -166,17 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav;
   ResetReader();
   ResetPrinter();
-  const int operands = OperandCount();
-  const int roots = RootStackDepth();
-  try {
-    RunOne(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const LogoJump&) {
-    // Out of memory is a proper ending for a huge input; the catch point's part is to
-    // put the stacks back.
-    CutRootStack(roots);
-    DropOperands(OperandCount() - operands);
-  }
-  if (OperandCount() != operands || RootStackDepth() != roots) std::abort();
+  RunKeepingStacks([&] { RunOne(std::string(reinterpret_cast<const char*>(data), size)); });
   ClearError();
   return 0;
 }

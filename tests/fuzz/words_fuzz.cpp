@@ -199,17 +199,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tav;
   ResetPrinter();
-  const int operands = OperandCount();
-  const int roots = RootStackDepth();
-  try {
-    Program(data, size).Run();
-  } catch (const LogoJump&) {
-    // Out of memory is a proper ending for a word past what a region holds; the catch
-    // point's part is to put the stacks back.
-    CutRootStack(roots);
-    DropOperands(OperandCount() - operands);
-  }
-  if (OperandCount() != operands || RootStackDepth() != roots) std::abort();
+  // Out of memory is a proper ending for a word past what a region holds.
+  RunKeepingStacks([&] { Program(data, size).Run(); });
   ClearError();
   BigClean();
   return 0;
