@@ -399,18 +399,20 @@ WordBytes ReadWordBytes(Value word, ByteString& copy) {
   return {copy.data(), copy.size()};
 }
 
-// `member?` and `member` of one letter in a word read in place, the commonest search
+// `member?` and `member` of one letter in a word, the commonest search
 // (`member? first :w "aeiou`): the letter folded once and each character of the word
 // folded and compared, as PieceMatcher does for a piece of one character that is no
 // number (no letter is). False, with nothing done, for anything else. Allocates (the
 // result) when it answers.
 bool MemberOfOneLetter(MemberOp op, Value thing, Value collection, Value& result) {
   if (op != MemberOp::kTest && op != MemberOp::kPosition) return false;
-  FlatWord one, in;
+  FlatWord one;
   if (!Flatten(thing, one) || one.Length() != 1 || !one.number.empty() || WordLength(thing) != 1) return false;
   const uint8_t c = one.At(0);
   if (!((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && c < 0x80) return false;
-  if (!Flatten(collection, in) || in.hasLead || !in.number.empty()) return false;
+  // Nothing allocates while the collection's characters are read in place.
+  ByteString copy;
+  const WordBytes in = ReadWordBytes(collection, copy);
   const uint8_t* fold = FoldTable();
   const uint8_t want = fold[c];
   size_t at = 0;
