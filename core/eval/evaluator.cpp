@@ -521,40 +521,28 @@ bool StartToken(EvalLevel& L) {
     case kCodeGreaterP: {
       Value second = gHeap.stacks.stack;
       Value first = GetRef(second, operand_cell::kNext);
-      int32_t a = 0, b = 0, whole = 0;
+      int32_t a = 0, b = 0;
       if (!OperandWhole(GetRef(second, operand_cell::kValue), b) || !OperandWhole(GetRef(first, operand_cell::kValue), a))
         return false;
-      bool comparison = false, truth = false;
-      switch (code) {
-        case kCodePlus:
-        case kCodeSum:
-          if (__builtin_add_overflow(b, a, &whole)) return false;
-          break;
-        case kCodeMinus:
-        case kCodeDifference:
-          if (__builtin_sub_overflow(a, b, &whole)) return false;
-          break;
-        case kCodeTimes:
-        case kCodeProduct:
-          if (__builtin_mul_overflow(a, b, &whole)) return false;
-          break;
-        case kCodeMod:
-          if (b == 0) return false;
-          whole = FloorMod(a, b);
-          break;
-        case kCodeLess:
-        case kCodeLessP:
-          comparison = true;
-          truth = a < b;
-          break;
-        default:
-          comparison = true;
-          truth = a > b;
-          break;
+      if (code == kCodeMod) {
+        if (b == 0) return false;
+        DropTopTwoOperands(second, first);
+        result = IntegerWord(FloorMod(a, b));  // allocates: nothing is held across it
+        return true;
       }
+      // The named forms are their infix operators, carried out by the quick step's rule.
+      uint16_t op = code;
+      switch (code) {
+        case kCodeSum: op = kCodePlus; break;
+        case kCodeDifference: op = kCodeMinus; break;
+        case kCodeProduct: op = kCodeTimes; break;
+        case kCodeLessP: op = kCodeLess; break;
+        case kCodeGreaterP: op = kCodeGreater; break;
+        default: break;
+      }
+      if (!QuickValueFits(op, a, b)) return false;
       DropTopTwoOperands(second, first);
-      // Either allocates: nothing is held across it.
-      result = comparison ? BooleanWord(truth) : IntegerWord(whole);
+      result = QuickValue(op, a, b);  // allocates: nothing is held across it
       return true;
     }
     case kCodeMake: {

@@ -69,31 +69,6 @@ namespace {
   return static_cast<bool>(LiteralAtOnce(e));
 }
 
-// Whether the value of `a op b` for quick operator `code` fits in 32 bits (a comparison
-// always does), so that QuickValue can make it.
-[[gnu::always_inline]] inline bool QuickValueFits(uint16_t code, int32_t a, int32_t b) {
-  int32_t whole;
-  switch (code) {
-    case kCodePlus: return !__builtin_add_overflow(b, a, &whole);
-    case kCodeMinus: return !__builtin_sub_overflow(a, b, &whole);
-    case kCodeTimes: return !__builtin_mul_overflow(a, b, &whole);
-    case kCodeLess:
-    case kCodeGreater: return true;
-    default: return false;
-  }
-}
-
-// The value of `a op b`, which QuickValueFits allowed. Allocates.
-[[gnu::always_inline]] inline Value QuickValue(uint16_t code, int32_t a, int32_t b) {
-  switch (code) {
-    case kCodePlus: return IntegerWord(b + a);
-    case kCodeMinus: return IntegerWord(a - b);
-    case kCodeTimes: return IntegerWord(a * b);
-    case kCodeLess: return BooleanWord(a < b);
-    default: return BooleanWord(a > b);
-  }
-}
-
 // The facts of the call itself, after those of `b` and the element after it: the
 // operator's record and inputs, `a` counted in the top frame, the root stack's room.
 [[gnu::always_inline]] inline bool QuickInfixCallFits(const EvalLevel& L) {

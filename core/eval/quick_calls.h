@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "core/codes/primitive_codes.h"
+#include "core/data/numbers.h"
 #include "core/data/values.h"
 #include "core/eval/eval_internal.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "core/names/name_tree.h"
+#include "core/names/primitive_name_records.h"
 
 namespace tav {
 
@@ -22,6 +24,32 @@ static_assert(kCodeMinus > kCodePlus && kCodeTimes > kCodePlus && kCodeLess > kC
 constexpr bool IsQuickInfixCode(uint16_t code) {
   const unsigned bit = unsigned(code) - kCodePlus;
   return bit < 32 && (kQuickInfixCodes >> bit & 1u);
+}
+
+// Whether the value of `a op b` for quick operator `code` fits in 32 bits (a comparison
+// always does), so that QuickValue can make it. The evaluator's direct arithmetic reads
+// by these two as well.
+[[gnu::always_inline]] inline bool QuickValueFits(uint16_t code, int32_t a, int32_t b) {
+  int32_t whole;
+  switch (code) {
+    case kCodePlus: return !__builtin_add_overflow(b, a, &whole);
+    case kCodeMinus: return !__builtin_sub_overflow(a, b, &whole);
+    case kCodeTimes: return !__builtin_mul_overflow(a, b, &whole);
+    case kCodeLess:
+    case kCodeGreater: return true;
+    default: return false;
+  }
+}
+
+// The value of `a op b`, which QuickValueFits allowed. Allocates.
+[[gnu::always_inline]] inline Value QuickValue(uint16_t code, int32_t a, int32_t b) {
+  switch (code) {
+    case kCodePlus: return IntegerWord(b + a);
+    case kCodeMinus: return IntegerWord(a - b);
+    case kCodeTimes: return IntegerWord(a * b);
+    case kCodeLess: return BooleanWord(a < b);
+    default: return BooleanWord(a > b);
+  }
 }
 
 // The frame of an infix call of a quick operator is about to be started, its operator
