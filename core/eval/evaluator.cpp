@@ -107,6 +107,24 @@ constexpr bool QuickInfixAgreesWithFrameTable() {
 }
 static_assert(QuickInfixAgreesWithFrameTable());
 
+// The quick expression (quick_expression.cpp) ends the input of a call, in parentheses
+// too, before a comparison and takes `+`, `-` and `*` into it; the input of a command and
+// the inside of a parenthesis take every infix operator.
+constexpr bool QuickExpressionAgreesWithFrameTable() {
+  constexpr uint8_t kCalls[2] = {kClassCall, kClassParenCall};
+  for (uint8_t frame : kCalls)
+    if (kFrameTable[frame][kClassCompare] != 1 || kFrameTable[frame][kClassAdd] != 0 ||
+        kFrameTable[frame][kClassMultiply] != 0)
+      return false;
+  constexpr uint8_t kTakingAll[2] = {kClassCommand, kClassOpen};
+  for (uint8_t frame : kTakingAll)
+    if (kFrameTable[frame][kClassCompare] != 0 || kFrameTable[frame][kClassAdd] != 0 ||
+        kFrameTable[frame][kClassMultiply] != 0)
+      return false;
+  return true;
+}
+static_assert(QuickExpressionAgreesWithFrameTable());
+
 // How an element of a line is read.
 enum class ElementKind { kLiteral, kComment, kQuoted, kDotted, kName };
 
@@ -414,6 +432,16 @@ Value NextElement(EvalLevel& L) {
 static_assert(kSyntaxTable[kClassLiteral][kClassEndOfLine] == 0 && kSyntaxTable[kClassLiteral][kClassCall] == 1 &&
               kSyntaxTable[kClassLiteral][kClassCommand] == 1 && kSyntaxTable[kClassLiteral][kClassComplete] == 1 &&
               kFrameTable[kClassComplete][kClassEndOfExpression] == 1);
+// A quick `make` whose value ends in a closing parenthesis or `repcount` leaves the class
+// before the next token a literal's: the syntax table reads those tokens after either as
+// after a literal.
+constexpr bool ReadAsAfterLiteral(uint8_t cls) {
+  constexpr uint8_t kNext[4] = {kClassEndOfLine, kClassCall, kClassCommand, kClassComplete};
+  for (uint8_t next : kNext)
+    if (kSyntaxTable[cls][next] != kSyntaxTable[kClassLiteral][next]) return false;
+  return true;
+}
+static_assert(ReadAsAfterLiteral(kClassClose) && ReadAsAfterLiteral(kClassComplete));
 
 // After a quick `make`: the token that ends the instruction, as the general path has it
 // when it carries the frame of `make` out: the end of the list, or the end of expression
@@ -522,25 +550,10 @@ bool StartToken(EvalLevel& L) {
       Value second = gHeap.stacks.stack;
       Value first = GetRef(second, operand_cell::kNext);
       int32_t a = 0, b = 0;
-      if (!OperandWhole(GetRef(second, operand_cell::kValue), b) || !OperandWhole(GetRef(first, operand_cell::kValue), a))
+      const uint16_t op = QuickOperatorOf(code);
+      if (!OperandWhole(GetRef(second, operand_cell::kValue), b) || !OperandWhole(GetRef(first, operand_cell::kValue), a) ||
+          !QuickCallFits(op, a, b))
         return false;
-      if (code == kCodeMod) {
-        if (b == 0) return false;
-        DropTopTwoOperands(second, first);
-        result = IntegerWord(FloorMod(a, b));  // allocates: nothing is held across it
-        return true;
-      }
-      // The named forms are their infix operators, carried out by the quick step's rule.
-      uint16_t op = code;
-      switch (code) {
-        case kCodeSum: op = kCodePlus; break;
-        case kCodeDifference: op = kCodeMinus; break;
-        case kCodeProduct: op = kCodeTimes; break;
-        case kCodeLessP: op = kCodeLess; break;
-        case kCodeGreaterP: op = kCodeGreater; break;
-        default: break;
-      }
-      if (!QuickValueFits(op, a, b)) return false;
       DropTopTwoOperands(second, first);
       result = QuickValue(op, a, b);  // allocates: nothing is held across it
       return true;

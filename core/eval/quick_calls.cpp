@@ -4,6 +4,7 @@
 #include "core/data/values.h"
 #include "core/eval/eval_context.h"
 #include "core/eval/literal_reading.h"
+#include "core/eval/quick_expression.h"
 #include "core/heap/cell_heap.h"
 #include "core/heap/roots.h"
 #include "core/names/primitive_name_records.h"
@@ -87,7 +88,7 @@ namespace {
 [[gnu::always_inline]] inline bool CarryOutQuickInfix(EvalLevel& L, Value secondCell, Value after, Value second,
                                                       uint8_t cls, int32_t b) {
   int32_t a = 0;
-  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !QuickValueFits(L.tokenCode, a, b))
+  if (!OperandWhole(GetRef(gHeap.stacks.stack, operand_cell::kValue), a) || !QuickCallFits(L.tokenCode, a, b))
     return false;
   L.lastCell = secondCell;
   L.position = after;
@@ -111,17 +112,6 @@ namespace {
   return CarryOutQuickInfix(L, secondCell, after, secondElement, kClassComplete, FCounter(loop));
 }
 
-// The element of list cell `cell` (null at the end of the list) as a token of QuickMake's
-// rule: the code of a quick infix operator of two inputs, or 0 for anything else.
-[[gnu::always_inline]] inline uint16_t QuickInfixCodeAt(Value cell) {
-  const Value e = cell ? ListFirst(cell) : Value();
-  uint16_t code;
-  if (!e || TagOf(e) != kTagNameRecord || !TokenCodeOfRecord(e, code) || !IsQuickInfixCode(code) ||
-      GetU8(e, name_record::kInputs) != 2)
-    return 0;
-  return code;
-}
-
 // Whether the element of list cell `cell` (null at the end of the list) ends the
 // instruction of a quick `make`: the end of the list, or the name record of a call or a
 // command.
@@ -131,6 +121,26 @@ namespace {
   uint16_t code;
   return e && TagOf(e) == kTagNameRecord && TokenCodeOfRecord(e, code) &&
          StartsExpression(ClassOfToken(code, GetU8(e, name_record::kInputs)));
+}
+
+// The quick `make` of variable `record` once its value `value` was read: the reading is
+// left after the value's last element. Allocates (a value a call made); the record never
+// moves.
+[[gnu::always_inline]] inline void StoreQuickMake(EvalLevel& L, Value record, const QuickExpression& value) {
+  L.lastCell = value.last;
+  L.position = value.after;
+  L.prevClass = kClassLiteral;
+  L.tokenValue = QuickExpressionValue(value);
+  SetVariableRecord(record, L.tokenValue);
+}
+
+// The quick `make` of variable `record` by the whole rule of the quick expression, whose
+// first element is the element of list cell `valueCell`.
+[[gnu::noinline]] bool QuickMakeOfExpression(EvalLevel& L, Value record, Value valueCell) {
+  QuickExpression value;
+  if (!ReadQuickExpression(valueCell, value) || !EndsInstruction(value.after)) return false;
+  StoreQuickMake(L, record, value);
+  return true;
 }
 
 }  // namespace
@@ -152,8 +162,8 @@ bool QuickInfix(EvalLevel& L) {
 }
 
 // The quick `make`. The general path carries out `make "name value` in some six turns
-// of its loop: it starts the frame of `make`, pushes the name and the value (through the
-// quick infix step for `:x + 1`), ends the expression and carries the frame out through
+// of its loop and more for every call of the value: it starts the frame of `make`,
+// pushes the name and the value, ends the expression and carries the frame out through
 // the direct `make`. The quick step, where the frame of `make` would be started, stores
 // the value at once and leaves the reading where the general path leaves it once the
 // frame was carried out. Its rule:
@@ -162,31 +172,33 @@ bool QuickInfix(EvalLevel& L) {
 //   its code); the top frame wants no value of it and is no parenthesis (the general path
 //   would give the no-output error, or read `make` as a call of any number of inputs);
 //   the next element is read at once as a name record (a quoted word that holds its
-//   record, or a dotted word whose value is one) of a variable no box shows; the element
-//   after it, the value, is read at once as a literal, and it is either the whole value
-//   or the first input `a` of a quick infix call `a op b` whose `b` is read at once and
-//   whose value QuickInfix's rule would give (two whole numbers, a result in 32 bits);
-//   the element after the value is the end of the list, or the name record of a call or
-//   a command (never a literal, an infix operator, a parenthesis), which the syntax table
-//   reads after a literal as the start of a new expression; and the root stack has the
-//   room the general path would need. In every other case it changes nothing, and the
-//   general path reads the same elements as before, with their errors, traces and stops.
+//   record, or a dotted word whose value is one) of a variable no box shows; the value
+//   is a quick expression as the input of a command (quick_expression.cpp); the element
+//   after it is the end of the list, or the name record of a call or a command (never a
+//   literal, an infix operator, a parenthesis), which the syntax table reads after the
+//   expression's last element as the start of a new expression; and the root stack has
+//   the room the general path would need. In every other case it changes nothing, and
+//   the general path reads the same elements as before, with their errors, traces and
+//   stops.
 //
-// What it skips allocates only the frame and operand cells of the call, which no program
-// sees; the one allocation it makes is the value of `a op b`. No line starts and no loop
-// or procedure ends inside the instruction, so the debugger's stops and the polls of STOP
-// fall where they fell. The reading is left as after the value's last element: the last
-// cell read is that element's, the position the element after it, the class before it a
-// literal's; the evaluator goes on from there as the general path goes on after carrying
-// out the frame (QuickMake's caller in the evaluator).
+// What it skips allocates only the frames, operand cells and inner values of the calls,
+// which no program sees; the one allocation it makes is the value, when a call made it.
+// No line starts and no loop or procedure ends inside the instruction, so the debugger's
+// stops and the polls of STOP fall where they fell. The reading is left as after the
+// value's last element: the last cell read is that element's, the position the element
+// after it, the class before it a literal's (the syntax table reads the end of the list
+// and the calls after a closing parenthesis or `repcount` as after a literal); the
+// evaluator goes on from there as the general path goes on after carrying out the frame
+// (QuickMake's caller in the evaluator).
 bool QuickMake(EvalLevel& L) {
-  // The cheapest fact first: the value is no name (QuickMakeMayTake, for its caller).
+  // The cheapest fact, that the value may start a quick expression, was tested by the
+  // caller (QuickMakeMayTake).
   Value nameCell = L.position;
   if (!nameCell) return false;
   Value valueCell = ListNext(nameCell);
   if (!valueCell) return false;
   Value valueElement = ListFirst(valueCell);
-  if (!valueElement || TagOf(valueElement) == kTagNameRecord) return false;
+  if (!valueElement) return false;
   if (L.tokenInputs != 2) return false;
   Value top = gHeap.stacks.opStack;
   if (FLimit(top) || FCode(top) == kCodeOpenParen) return false;
@@ -195,31 +207,29 @@ bool QuickMake(EvalLevel& L) {
   if (!nameElement || TagOf(nameElement) != kTagJoinedWord) return false;
   Value record = LiteralAtOnce(nameElement);
   if (!record || !IsNameRecord(record) || (GetU8(record, name_record::kFlags) & kNameShownInBox)) return false;
-  Value value = LiteralAtOnce(valueElement);
-  if (!value) return false;
-  Value lastCell = valueCell;
-  Value after = ListNext(valueCell);
-  const uint16_t opCode = QuickInfixCodeAt(after);
-  int32_t a = 0, b = 0;
-  if (opCode) {
-    Value secondCell = ListNext(after);
-    if (!secondCell) return false;
-    Value secondElement = ListFirst(secondCell);
-    if (!secondElement || TagOf(secondElement) == kTagNameRecord) return false;
-    Value second = LiteralAtOnce(secondElement);
-    if (!second || !OperandWhole(value, a) || !OperandWhole(second, b) || !QuickValueFits(opCode, a, b))
-      return false;
-    lastCell = secondCell;
-    after = ListNext(secondCell);
+  // The commonest shapes inline, a literal `a` or `a op b` of two literals followed by
+  // the end of the instruction; the whole rule out of line for the rest.
+  Value a = TagOf(valueElement) == kTagNameRecord ? Value() : LiteralAtOnce(valueElement);
+  if (!a) return QuickMakeOfExpression(L, record, valueCell);
+  QuickExpression value;
+  value.last = valueCell;
+  value.after = ListNext(valueCell);
+  value.literal = a;
+  if (const uint16_t op = QuickOperatorAt(value.after)) {
+    const Value secondCell = ListNext(value.after);
+    const Value second = secondCell ? ListFirst(secondCell) : Value();
+    const Value b = second && TagOf(second) != kTagNameRecord ? LiteralAtOnce(second) : Value();
+    int32_t x = 0, y = 0;
+    if (!b || !OperandWhole(a, x) || !OperandWhole(b, y) || !QuickCallFits(op, x, y))
+      return QuickMakeOfExpression(L, record, valueCell);
+    value.last = secondCell;
+    value.after = ListNext(secondCell);
+    value.literal = Value();
+    value.whole = QuickCallWhole(op, x, y);
+    value.truth = QuickCallGivesTruth(op);
   }
-  if (!EndsInstruction(after)) return false;
-  L.lastCell = lastCell;
-  L.position = after;
-  L.prevClass = kClassLiteral;
-  // Allocates (a value of `a op b`); the record never moves.
-  if (opCode) value = QuickValue(opCode, a, b);
-  L.tokenValue = value;
-  SetVariableRecord(record, value);
+  if (!EndsInstruction(value.after)) return QuickMakeOfExpression(L, record, valueCell);
+  StoreQuickMake(L, record, value);
   return true;
 }
 

@@ -5,52 +5,15 @@
 #include <cstdint>
 
 #include "core/codes/primitive_codes.h"
-#include "core/data/numbers.h"
-#include "core/data/values.h"
 #include "core/eval/eval_internal.h"
+#include "core/eval/quick_arithmetic.h"
+#include "core/eval/quick_expression.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
 #include "core/names/name_tree.h"
 #include "core/names/primitive_name_records.h"
 
 namespace tav {
-
-// The infix operators the quick step carries out.
-constexpr uint32_t kQuickInfixCodes = 1u << (kCodePlus - kCodePlus) | 1u << (kCodeMinus - kCodePlus) |
-                                      1u << (kCodeTimes - kCodePlus) | 1u << (kCodeLess - kCodePlus) |
-                                      1u << (kCodeGreater - kCodePlus);
-static_assert(kCodeMinus > kCodePlus && kCodeTimes > kCodePlus && kCodeLess > kCodePlus && kCodeGreater > kCodePlus &&
-              kCodeGreater - kCodePlus < 32);
-constexpr bool IsQuickInfixCode(uint16_t code) {
-  const unsigned bit = unsigned(code) - kCodePlus;
-  return bit < 32 && (kQuickInfixCodes >> bit & 1u);
-}
-
-// Whether the value of `a op b` for quick operator `code` fits in 32 bits (a comparison
-// always does), so that QuickValue can make it. The evaluator's direct arithmetic reads
-// by these two as well.
-[[gnu::always_inline]] inline bool QuickValueFits(uint16_t code, int32_t a, int32_t b) {
-  int32_t whole;
-  switch (code) {
-    case kCodePlus: return !__builtin_add_overflow(b, a, &whole);
-    case kCodeMinus: return !__builtin_sub_overflow(a, b, &whole);
-    case kCodeTimes: return !__builtin_mul_overflow(a, b, &whole);
-    case kCodeLess:
-    case kCodeGreater: return true;
-    default: return false;
-  }
-}
-
-// The value of `a op b`, which QuickValueFits allowed. Allocates.
-[[gnu::always_inline]] inline Value QuickValue(uint16_t code, int32_t a, int32_t b) {
-  switch (code) {
-    case kCodePlus: return IntegerWord(b + a);
-    case kCodeMinus: return IntegerWord(a - b);
-    case kCodeTimes: return IntegerWord(a * b);
-    case kCodeLess: return BooleanWord(a < b);
-    default: return BooleanWord(a > b);
-  }
-}
 
 // The frame of an infix call of a quick operator is about to be started, its operator
 // the token read: true when the quick step carried the call out, its value in place of
@@ -70,36 +33,15 @@ bool QuickMake(EvalLevel& L);
 // counts.
 bool QuickRepcount(EvalLevel& L);
 
-// Whether name record `e` reads as `repcount`, the primitive, as the quick `repcount`
-// takes it: no procedure comes first, no inputs, and a fixed number of them (in
-// parentheses a call of any number of inputs takes its frame).
-[[gnu::always_inline]] inline bool IsQuickRepcountRecord(Value e) {
-  uint16_t code;
-  return TokenCodeOfRecord(e, code) && code == kCodeRepCount && GetU8(e, name_record::kInputs) == 0 &&
-         !(GetU8(e, name_record::kFlags) & kNameVariableInputs);
-}
-
-// How tightly the infix classes bind: `*` before `+` and `-`, those before `<` and `>`.
-constexpr int InfixBinding(uint8_t cls) {
-  return cls == kClassMultiply ? 2 : cls == kClassAdd ? 1 : cls == kClassCompare ? 0 : -1;
-}
-// Whether an infix operator of class `next` after the second input of an infix call of
-// class `opClass` has the call carried out before it starts (it binds no tighter); the
-// evaluator checks this against its frame table.
-constexpr bool InfixCarriedOutBefore(uint8_t opClass, uint8_t next) {
-  return InfixBinding(next) >= 0 && InfixBinding(opClass) >= InfixBinding(next);
-}
-
 // QuickMake's first fact, tested where the call would start, before any call: the
-// element after the name, the value, is no name (a call of its own, commonest where the
-// step gives up: `make "s word :s ...`).
+// element after the name, the value, may start a quick expression.
 [[gnu::always_inline]] inline bool QuickMakeMayTake(const EvalLevel& L) {
   const Value nameCell = L.position;
   if (!nameCell) return false;
   const Value valueCell = ListNext(nameCell);
   if (!valueCell) return false;
   const Value e = ListFirst(valueCell);
-  return e && TagOf(e) != kTagNameRecord;
+  return e && QuickExpressionMayStartAt(e);
 }
 
 // QuickInfix's first fact, tested where the call would start, before any call: the
