@@ -646,11 +646,13 @@ void ReadWhileCondition(EvalLevel& L, Value f, Value condition) {
     return false;
   }
   AssignFirst(record, rest);
-  Root next(RestOf(rest));
+  Root tail(RestOf(rest));
   PushOperand(record);
-  PushOperand(next);
+  PushOperand(tail);
   PushOperand(body);
-  SetFBindings(gHeap.stacks.opStack, MakeList(3));
+  // The list is made before the top frame is read: making it may collect.
+  Value next = MakeList(3);
+  SetFBindings(gHeap.stacks.opStack, next);
   StartReading(L, body);
   return true;
 }
