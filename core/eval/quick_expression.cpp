@@ -198,8 +198,4 @@ bool ReadQuickExpression(Value cell, QuickExpression& out) {
   return true;
 }
 
-Value QuickExpressionValue(const QuickExpression& e) {
-  return e.literal ? e.literal : QuickWord(e.truth, e.whole);
-}
-
 }  // namespace tav

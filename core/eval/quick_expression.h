@@ -44,7 +44,9 @@ bool ReadQuickExpression(Value cell, QuickExpression& out);
 
 // The value `e` gave: its literal, or the word made of its whole number. Allocates when
 // a call made the value.
-Value QuickExpressionValue(const QuickExpression& e);
+[[gnu::always_inline]] inline Value QuickExpressionValue(const QuickExpression& e) {
+  return e.literal ? e.literal : QuickWord(e.truth, e.whole);
+}
 
 // Whether name record `e` reads as `repcount`, the primitive, as the quick `repcount`
 // takes it: no procedure comes first, no inputs, and a fixed number of them (in
