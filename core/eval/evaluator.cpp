@@ -432,12 +432,11 @@ Value NextElement(EvalLevel& L) {
 static_assert(kSyntaxTable[kClassLiteral][kClassEndOfLine] == 0 && kSyntaxTable[kClassLiteral][kClassCall] == 1 &&
               kSyntaxTable[kClassLiteral][kClassCommand] == 1 && kSyntaxTable[kClassLiteral][kClassComplete] == 1 &&
               kFrameTable[kClassComplete][kClassEndOfExpression] == 1);
-// A quick `make` whose value ends in a closing parenthesis or `repcount` leaves the class
-// before the next token a literal's: the syntax table reads those tokens after either as
-// after a literal.
+// A quick `make` or infix call whose value ends in a closing parenthesis or `repcount`
+// leaves the class before the next token a literal's: the syntax table reads every token
+// after either as after a literal.
 constexpr bool ReadAsAfterLiteral(uint8_t cls) {
-  constexpr uint8_t kNext[4] = {kClassEndOfLine, kClassCall, kClassCommand, kClassComplete};
-  for (uint8_t next : kNext)
+  for (int next = 0; next < 16; ++next)
     if (kSyntaxTable[cls][next] != kSyntaxTable[kClassLiteral][next]) return false;
   return true;
 }

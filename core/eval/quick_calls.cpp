@@ -26,7 +26,10 @@ namespace tav {
 //   primitive (no procedure of its name) and wants two inputs; `b`, the next element to
 //   read, is read at once as a literal (a number, a dotted name that has a value, a
 //   quoted name that holds its record, a list), or it is `repcount` inside a loop, which
-//   the quick `repcount` below would count as a literal; the element after `b` ends the
+//   the quick `repcount` below would count as a literal, or `b` is a quick expression
+//   that starts with a parenthesis or a named form or `remainder` of the quick
+//   arithmetic and takes the operators that bind tighter than the call's own
+//   (quick_expression.cpp: `97 + remainder repcount 26`); the element after `b` ends the
 //   call: the end of the list, another literal read at once, the name record of a call,
 //   a command or a closing parenthesis, or an infix operator that binds no tighter than
 //   the call's own (`*` before `+`, `-` before `-`), which the frame table has carry the
@@ -37,17 +40,18 @@ namespace tav {
 //   with their errors, traces and stops.
 //
 //   It is tried at every start of such a call, so it gives up at its cheapest facts
-//   first: `b` a name other than `repcount` (a call: `char 97 + remainder ...`), then an
-//   operator after `b` that binds tighter (`:total + :i * repcount`), before it reads
-//   anything else.
+//   first: `b` a name that starts no quick expression (a call: `:n + fib :n - 1`), then
+//   an operator after a literal `b` that binds tighter (`:total + :i * repcount`),
+//   before it reads anything else.
 //
 // What it skips allocates only the frame and operand cells of the call, which no program
 // sees; the one allocation it makes is the value, as the direct arithmetic makes it. No
 // line starts and no loop or procedure ends inside the call, so the debugger's stops and
 // the polls of STOP fall where they fell. The reading is left as the general path leaves
-// it: the last cell read is `b`'s, the position the element after `b`, the class before
-// it a literal's (for `repcount`, a complete call's, which the syntax table reads as a
-// literal's), and the top frame counts one operand, the value, where it counted `a`.
+// it: the last cell read is `b`'s (its last element's), the position the element after
+// it, the class before it a literal's (for `repcount`, a complete call's, and after a
+// closing parenthesis, which the syntax table reads as a literal's), and the top frame
+// counts one operand, the value, where it counted `a`.
 
 namespace {
 
@@ -101,10 +105,24 @@ namespace {
   return true;
 }
 
-// QuickInfix where `b` is a name: `repcount` inside a loop. Out of line, so that the
-// commonest shape keeps its registers.
-[[gnu::noinline]] bool QuickInfixOfRepcount(EvalLevel& L, Value secondCell, Value secondElement) {
-  if (!IsQuickRepcountRecord(secondElement)) return false;
+// QuickInfix where `b` is a quick expression that starts with a parenthesis or a call.
+bool QuickInfixOfExpression(EvalLevel& L, Value secondCell) {
+  QuickExpression second;
+  if (!ReadQuickInfixInput(secondCell, L.tokenClass, second)) return false;
+  Value after = second.after;
+  if (!EndsOperand(L.tokenClass, after ? ListFirst(after) : Value()) || !QuickInfixCallFits(L)) return false;
+  int32_t b = 0;
+  if (!QuickExpressionWhole(second, b)) return false;
+  // The token the reading leaves: the last element's record (`)`, `repcount`) or literal.
+  const Value last = ListFirst(second.last);
+  const Value token = TagOf(last) == kTagNameRecord ? last : LiteralAtOnce(last);
+  return CarryOutQuickInfix(L, second.last, after, token, kClassLiteral, b);
+}
+
+// QuickInfix where `b` is a name: `repcount` inside a loop, or the start of a quick
+// expression. Out of line, so that the commonest shape keeps its registers.
+[[gnu::noinline]] bool QuickInfixOfName(EvalLevel& L, Value secondCell, Value secondElement) {
+  if (!IsQuickRepcountRecord(secondElement)) return QuickInfixOfExpression(L, secondCell);
   Value after = ListNext(secondCell);
   if (!EndsOperand(L.tokenClass, after ? ListFirst(after) : Value()) || !QuickInfixCallFits(L)) return false;
   Value loop = InnermostLoopFrame();
@@ -152,7 +170,7 @@ bool QuickInfix(EvalLevel& L) {
   if (!secondCell) return false;
   Value secondElement = ListFirst(secondCell);
   if (!secondElement) return false;
-  if (TagOf(secondElement) == kTagNameRecord) return QuickInfixOfRepcount(L, secondCell, secondElement);
+  if (TagOf(secondElement) == kTagNameRecord) return QuickInfixOfName(L, secondCell, secondElement);
   Value after = ListNext(secondCell);
   if (!EndsOperand(L.tokenClass, after ? ListFirst(after) : Value()) || !QuickInfixCallFits(L)) return false;
   Value second = LiteralAtOnce(secondElement);

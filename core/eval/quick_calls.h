@@ -39,19 +39,15 @@ bool QuickRepcount(EvalLevel& L);
   const Value nameCell = L.position;
   if (!nameCell) return false;
   const Value valueCell = ListNext(nameCell);
-  if (!valueCell) return false;
-  const Value e = ListFirst(valueCell);
-  return e && QuickExpressionMayStartAt(e);
+  return valueCell && QuickExpressionMayStartIn(valueCell);
 }
 
 // QuickInfix's first fact, tested where the call would start, before any call: the
-// next element, the call's second input, is no name but `repcount` (a call of its own,
-// commonest where the step gives up: `char 97 + remainder ...`).
+// next element, the call's second input, may start a quick expression (a call of
+// another primitive or a procedure, commonest where the step gives up, starts none).
 [[gnu::always_inline]] inline bool QuickInfixMayTake(const EvalLevel& L) {
   const Value cell = L.position;
-  if (!cell) return false;
-  const Value e = ListFirst(cell);
-  return e && (TagOf(e) != kTagNameRecord || GetU16(e, name_record::kCode) == kCodeRepCount);
+  return cell && QuickExpressionMayStartIn(cell);
 }
 
 }  // namespace tav

@@ -70,9 +70,7 @@ struct Operand {
 // The whole number of an input of a call: a literal's, or a number made (never a truth
 // value).
 [[gnu::always_inline]] inline bool WholeOf(const Operand& o, int32_t& out) {
-  if (o.literal) return OperandWhole(o.literal, out);
-  out = o.whole;
-  return !o.truth;
+  return QuickWholeOf(o.literal, o.whole, o.truth, out);
 }
 
 // The name record of element `e`'s code, when it carries the primitive: 0 for anything
@@ -186,16 +184,26 @@ bool OtherOperand(Reading& r, Operand& out, int depth) {
 
 }  // namespace
 
-bool ReadQuickExpression(Value cell, QuickExpression& out) {
+namespace {
+
+bool ReadQuickExpressionFrom(Value cell, int least, QuickExpression& out) {
   Reading r{cell, Value()};
   Operand value;
-  if (!ExpressionAt(r, value, kAnyOperator, 0)) return false;
+  if (!ExpressionAt(r, value, least, 0)) return false;
   out.last = r.last;
   out.after = r.cell;
   out.literal = value.literal;
   out.whole = value.whole;
   out.truth = value.truth;
   return true;
+}
+
+}  // namespace
+
+bool ReadQuickExpression(Value cell, QuickExpression& out) { return ReadQuickExpressionFrom(cell, kAnyOperator, out); }
+
+bool ReadQuickInfixInput(Value cell, uint8_t opClass, QuickExpression& out) {
+  return ReadQuickExpressionFrom(cell, InfixBinding(opClass) + 1, out);
 }
 
 }  // namespace tav

@@ -7,6 +7,7 @@
 
 #include "core/codes/primitive_codes.h"
 #include "core/eval/eval_internal.h"
+#include "core/eval/literal_reading.h"
 #include "core/eval/quick_arithmetic.h"
 #include "core/heap/cell_layout.h"
 #include "core/heap/value.h"
@@ -29,6 +30,25 @@ struct QuickExpression {
 // true, with `out` filled, when every fact of the rule holds; else false. Reads the line
 // and the frames only: allocates nothing and changes nothing.
 bool ReadQuickExpression(Value cell, QuickExpression& out);
+
+// The same for the second input of an infix call of class `opClass` (`+` in `97 +
+// remainder repcount 26`): the expression takes only the operators that bind tighter
+// than the call's own, as the frame table has it.
+bool ReadQuickInfixInput(Value cell, uint8_t opClass, QuickExpression& out);
+
+// The whole number of a value on its way (a literal, else a whole number or truth value
+// made), for an input of a further call: false for a truth value or a literal that is no
+// whole number.
+[[gnu::always_inline]] inline bool QuickWholeOf(Value literal, int32_t whole, bool truth, int32_t& out) {
+  if (literal) return OperandWhole(literal, out);
+  out = whole;
+  return !truth;
+}
+
+// The whole number `e` gave, as QuickWholeOf says.
+[[gnu::always_inline]] inline bool QuickExpressionWhole(const QuickExpression& e, int32_t& out) {
+  return QuickWholeOf(e.literal, e.whole, e.truth, out);
+}
 
 // The code of the quick operator (`+`, `-`, `*`, `<`, `>`, carrying the primitive, of two
 // inputs) that is the element of list cell `cell`, or 0 for anything else and at the end
@@ -57,13 +77,21 @@ bool ReadQuickExpression(Value cell, QuickExpression& out);
          !(GetU8(e, name_record::kFlags) & kNameVariableInputs);
 }
 
-// Whether element `e` (never null) may start a quick expression, the cheapest fact of
-// the rule, tested before any call: it is no name record, or the record of `repcount`, an
-// opening parenthesis, or a named form or `remainder` of the quick arithmetic (commonest
-// where the rule gives up: `make "s word :s ...`).
-[[gnu::always_inline]] inline bool QuickExpressionMayStartAt(Value e) {
-  if (TagOf(e) != kTagNameRecord) return true;
-  const uint16_t code = GetU16(e, name_record::kCode);
+// Whether the element of list cell `cell` (never null) may start a quick expression, the
+// cheapest fact of the rule, tested before any call: it is no name record, or the record
+// of `repcount`, a named form or `remainder` of the quick arithmetic, or an opening
+// parenthesis whose next element is no name record or one of those (commonest where the
+// rule gives up: `make "s word :s ...`, `(fib :n - 1) + ...`).
+[[gnu::always_inline]] inline bool QuickExpressionMayStartIn(Value cell) {
+  Value e = ListFirst(cell);
+  if (!e || TagOf(e) != kTagNameRecord) return static_cast<bool>(e);
+  uint16_t code = GetU16(e, name_record::kCode);
+  if (code == kCodeOpenParen) {
+    const Value inside = ListNext(cell);
+    e = inside ? ListFirst(inside) : Value();
+    if (!e || TagOf(e) != kTagNameRecord) return static_cast<bool>(e);
+    code = GetU16(e, name_record::kCode);
+  }
   return code == kCodeRepCount || code == kCodeOpenParen || IsQuickPrefixCode(code);
 }
 
