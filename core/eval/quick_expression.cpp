@@ -29,7 +29,8 @@ namespace tav {
 //   is the record of `+`, `-`, `*`, `<` or `>` that carries the primitive and wants two
 //   inputs; the expression after it takes only the operators that bind tighter, so
 //   that operators of the same binding are carried out from the left. The input of a
-//   command and the inside of a parenthesis take every operator.
+//   command and the inside of a parenthesis take every operator; the second input of an
+//   infix call those that bind tighter than its own.
 //
 //   Every call is of two whole numbers and its value is made by the quick arithmetic
 //   (a sum, difference or product in 32 bits, a divisor other than 0; a comparison's
@@ -38,8 +39,8 @@ namespace tav {
 //
 //   Anything else gives up, with nothing changed: the general path then reads the same
 //   elements, with their errors, their lookups and the records it leaves in the line.
-//   An element that ends the expression is not read: what may stand there is the
-//   caller's to say.
+//   The element that ends the expression is looked at but not taken: what may stand
+//   there is the caller's to say.
 //
 // What the general path makes on its way, frames, operand cells and the values of the
 // inner calls, no program sees; it starts no line and ends no loop or procedure, so the

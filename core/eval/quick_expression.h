@@ -1,7 +1,8 @@
 #pragma once
 // The quick expression: the value of an input that the evaluator can give at once from
 // the elements of the line, without the frames of its calls (quick_expression.cpp states
-// its rule). The quick `make` reads its value through it.
+// its rule). The quick `make` reads its value through it, and the quick infix step its
+// second input.
 
 #include <cstdint>
 
