@@ -28,11 +28,11 @@ constexpr bool IsQuickInfixCode(uint16_t code) {
 // The calls of two whole numbers that the quick steps and the evaluator's direct
 // arithmetic carry out by one rule: the infix operators above, their named forms (`sum`,
 // `difference`, `product`, `less?`, `greater?`) and `remainder` (`mod`). A call's
-// operator is its infix form (QuickOperatorOf); QuickCallFits says whether its value is made here (a sum,
-// difference or product that fits in 32 bits, a divisor other than 0), QuickCallWhole
-// gives it (a comparison 1 for true, 0 for false) and QuickValue makes it. Anything else
-// takes the primitive's handler: what does not fit (a product as a real number), the
-// errors and the other inputs.
+// operator is its infix form (QuickOperatorOf); QuickCallFits says whether its value is
+// made here (a sum, difference or product that fits in 32 bits, a divisor other than 0),
+// QuickCallWhole gives it (a comparison 1 for true, 0 for false) and QuickValue makes it.
+// Anything else takes the primitive's handler: what does not fit (a product as a real
+// number), the errors and the other inputs.
 constexpr uint16_t QuickOperatorOf(uint16_t code) {
   switch (code) {
     case kCodeSum: return kCodePlus;

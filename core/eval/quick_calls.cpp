@@ -112,7 +112,7 @@ bool QuickInfixOfExpression(EvalLevel& L, Value secondCell) {
   Value after = second.after;
   if (!EndsOperand(L.tokenClass, after ? ListFirst(after) : Value()) || !QuickInfixCallFits(L)) return false;
   int32_t b = 0;
-  if (!QuickExpressionWhole(second, b)) return false;
+  if (!QuickResultWhole(second.result, b)) return false;
   // The token the reading leaves: the last element's record (`)`, `repcount`) or literal.
   const Value last = ListFirst(second.last);
   const Value token = TagOf(last) == kTagNameRecord ? last : LiteralAtOnce(last);
@@ -148,7 +148,7 @@ bool QuickInfixOfExpression(EvalLevel& L, Value secondCell) {
   L.lastCell = value.last;
   L.position = value.after;
   L.prevClass = kClassLiteral;
-  L.tokenValue = QuickExpressionValue(value);
+  L.tokenValue = QuickResultValue(value.result);
   SetVariableRecord(record, L.tokenValue);
 }
 
@@ -232,7 +232,7 @@ bool QuickMake(EvalLevel& L) {
   QuickExpression value;
   value.last = valueCell;
   value.after = ListNext(valueCell);
-  value.literal = a;
+  value.result.literal = a;
   if (const uint16_t op = QuickOperatorAt(value.after)) {
     const Value secondCell = ListNext(value.after);
     const Value second = secondCell ? ListFirst(secondCell) : Value();
@@ -242,9 +242,7 @@ bool QuickMake(EvalLevel& L) {
       return QuickMakeOfExpression(L, record, valueCell);
     value.last = secondCell;
     value.after = ListNext(secondCell);
-    value.literal = Value();
-    value.whole = QuickCallWhole(op, x, y);
-    value.truth = QuickCallGivesTruth(op);
+    value.result = QuickResult{Value(), QuickCallWhole(op, x, y), QuickCallGivesTruth(op)};
   }
   if (!EndsInstruction(value.after)) return QuickMakeOfExpression(L, record, valueCell);
   StoreQuickMake(L, record, value);

@@ -61,19 +61,6 @@ constexpr int kCallInputOperators = 1;  // `+`, `-` and `*`: InfixBinding(kClass
 static_assert(InfixBinding(kClassCompare) < kCallInputOperators && InfixBinding(kClassAdd) >= kCallInputOperators &&
               InfixBinding(kClassMultiply) >= kCallInputOperators && InfixBinding(kClassCompare) >= kAnyOperator);
 
-// A value on its way: a literal as it stands, or a whole number or truth value made.
-struct Operand {
-  Value literal;
-  int32_t whole = 0;
-  bool truth = false;
-};
-
-// The whole number of an input of a call: a literal's, or a number made (never a truth
-// value).
-[[gnu::always_inline]] inline bool WholeOf(const Operand& o, int32_t& out) {
-  return QuickWholeOf(o.literal, o.whole, o.truth, out);
-}
-
 // The name record of element `e`'s code, when it carries the primitive: 0 for anything
 // else (no record, a procedure first).
 [[gnu::always_inline]] inline uint16_t PrimitiveCodeOf(Value e, uint8_t inputs) {
@@ -97,21 +84,19 @@ struct Reading {
   }
 };
 
-// The code of the quick operator at the reading, or 0.
-[[gnu::always_inline]] inline uint16_t OperatorAt(const Reading& r) { return QuickOperatorAt(r.cell); }
-
 // The call of operator `op` (QuickOperatorOf) of two operands.
-[[gnu::always_inline]] inline bool Apply(uint16_t op, const Operand& first, const Operand& second, Operand& out) {
+[[gnu::always_inline]] inline bool Apply(uint16_t op, const QuickResult& first, const QuickResult& second,
+                                         QuickResult& out) {
   int32_t a = 0, b = 0;
-  if (!WholeOf(first, a) || !WholeOf(second, b) || !QuickCallFits(op, a, b)) return false;
-  out = Operand{Value(), QuickCallWhole(op, a, b), QuickCallGivesTruth(op)};
+  if (!QuickResultWhole(first, a) || !QuickResultWhole(second, b) || !QuickCallFits(op, a, b)) return false;
+  out = QuickResult{Value(), QuickCallWhole(op, a, b), QuickCallGivesTruth(op)};
   return true;
 }
 
-bool OtherOperand(Reading& r, Operand& out, int depth);
+bool OtherOperand(Reading& r, QuickResult& out, int depth);
 
 // An operand: a literal here, anything else out of line.
-[[gnu::always_inline]] inline bool OperandAt(Reading& r, Operand& out, int depth) {
+[[gnu::always_inline]] inline bool OperandAt(Reading& r, QuickResult& out, int depth) {
   const Value e = r.Element();
   if (!e) return false;
   if (TagOf(e) == kTagNameRecord) return OtherOperand(r, out, depth);
@@ -122,27 +107,19 @@ bool OtherOperand(Reading& r, Operand& out, int depth);
   return true;
 }
 
-// How tightly quick operator `code` binds, as InfixBinding says of its class.
-constexpr int BindingOf(uint16_t code) { return code == kCodeTimes ? 2 : code == kCodePlus || code == kCodeMinus ? 1 : 0; }
-static_assert(BindingOf(kCodeTimes) == InfixBinding(ClassOfCode(kCodeTimes)) &&
-              BindingOf(kCodePlus) == InfixBinding(ClassOfCode(kCodePlus)) &&
-              BindingOf(kCodeMinus) == InfixBinding(ClassOfCode(kCodeMinus)) &&
-              BindingOf(kCodeLess) == InfixBinding(ClassOfCode(kCodeLess)) &&
-              BindingOf(kCodeGreater) == InfixBinding(ClassOfCode(kCodeGreater)));
-
 // An expression taking the operators that bind at least `least`: an operand, then each
 // operator that binds so tightly with the expression after it of the operators that bind
 // tighter still, so that those of one binding are carried out from the left. `stop` is
 // the quick operator at the reading where it ends (0 for none), read once for the
 // expression around it.
-bool ExpressionAt(Reading& r, Operand& out, int least, int depth, uint16_t& stop) {
+bool ExpressionAt(Reading& r, QuickResult& out, int least, int depth, uint16_t& stop) {
   if (!OperandAt(r, out, depth)) return false;
-  uint16_t op = OperatorAt(r);
+  uint16_t op = QuickOperatorAt(r.cell);
   while (op) {
-    const int binding = BindingOf(op);
+    const int binding = InfixBinding(ClassOfCode(op));
     if (binding < least) break;
     r.Step();
-    Operand right;
+    QuickResult right;
     uint16_t next;
     if (!ExpressionAt(r, right, binding + 1, depth, next) || !Apply(op, out, right, out)) return false;
     op = next;
@@ -151,18 +128,18 @@ bool ExpressionAt(Reading& r, Operand& out, int least, int depth, uint16_t& stop
   return true;
 }
 
-bool ExpressionAt(Reading& r, Operand& out, int least, int depth) {
+bool ExpressionAt(Reading& r, QuickResult& out, int least, int depth) {
   uint16_t stop;
   return ExpressionAt(r, out, least, depth, stop);
 }
 
 // `repcount`, a parenthesis or a prefix call.
-bool OtherOperand(Reading& r, Operand& out, int depth) {
+bool OtherOperand(Reading& r, QuickResult& out, int depth) {
   const Value e = r.Element();
   if (IsQuickRepcountRecord(e)) {
     const Value loop = InnermostLoopFrame();
     if (!loop) return false;  // the general path's error
-    out = Operand{Value(), FCounter(loop)};
+    out = QuickResult{Value(), FCounter(loop)};
     r.Step();
     return true;
   }
@@ -178,24 +155,16 @@ bool OtherOperand(Reading& r, Operand& out, int depth) {
   const uint16_t code = PrimitiveCodeOf(e, 2);
   if (!IsQuickPrefixCode(code)) return false;
   r.Step();
-  Operand first, second;
+  QuickResult first, second;
   return ExpressionAt(r, first, kCallInputOperators, depth + 1) &&
          ExpressionAt(r, second, kCallInputOperators, depth + 1) && Apply(QuickOperatorOf(code), first, second, out);
 }
 
-}  // namespace
-
-namespace {
-
 bool ReadQuickExpressionFrom(Value cell, int least, QuickExpression& out) {
   Reading r{cell, Value()};
-  Operand value;
-  if (!ExpressionAt(r, value, least, 0)) return false;
+  if (!ExpressionAt(r, out.result, least, 0)) return false;
   out.last = r.last;
   out.after = r.cell;
-  out.literal = value.literal;
-  out.whole = value.whole;
-  out.truth = value.truth;
   return true;
 }
 

@@ -16,15 +16,34 @@
 
 namespace tav {
 
+// A value of a quick expression, made or on its way: a literal as it stands (no call made
+// the value), else null, with `whole` the value made and `truth` whether it is a truth
+// value (`whole` 1 for true).
+struct QuickResult {
+  Value literal;
+  int32_t whole = 0;
+  bool truth = false;
+};
+
+// The whole number of `v`, for an input of a further call: false for a truth value or a
+// literal that is no whole number.
+[[gnu::always_inline]] inline bool QuickResultWhole(const QuickResult& v, int32_t& out) {
+  if (v.literal) return OperandWhole(v.literal, out);
+  out = v.whole;
+  return !v.truth;
+}
+
+// The value `v` stands for: its literal, or the word made of its whole number. Allocates
+// when a call made the value.
+[[gnu::always_inline]] inline Value QuickResultValue(const QuickResult& v) {
+  return v.literal ? v.literal : QuickWord(v.truth, v.whole);
+}
+
 // What a quick expression gave, once every fact of the rule held.
 struct QuickExpression {
   Value last;   // the list cell of its last element
   Value after;  // the list cell after it (null at the end of the list)
-  // A literal as it stands (no call made the value), else null, with `whole` the value
-  // made and `truth` whether it is a truth value (`whole` 1 for true).
-  Value literal;
-  int32_t whole = 0;
-  bool truth = false;
+  QuickResult result;
 };
 
 // Reads the quick expression that starts at list cell `cell` as the input of a command:
@@ -37,20 +56,6 @@ bool ReadQuickExpression(Value cell, QuickExpression& out);
 // than the call's own, as the frame table has it.
 bool ReadQuickInfixInput(Value cell, uint8_t opClass, QuickExpression& out);
 
-// The whole number of a value on its way (a literal, else a whole number or truth value
-// made), for an input of a further call: false for a truth value or a literal that is no
-// whole number.
-[[gnu::always_inline]] inline bool QuickWholeOf(Value literal, int32_t whole, bool truth, int32_t& out) {
-  if (literal) return OperandWhole(literal, out);
-  out = whole;
-  return !truth;
-}
-
-// The whole number `e` gave, as QuickWholeOf says.
-[[gnu::always_inline]] inline bool QuickExpressionWhole(const QuickExpression& e, int32_t& out) {
-  return QuickWholeOf(e.literal, e.whole, e.truth, out);
-}
-
 // The code of the quick operator (`+`, `-`, `*`, `<`, `>`, carrying the primitive, of two
 // inputs) that is the element of list cell `cell`, or 0 for anything else and at the end
 // of the list (`cell` null).
@@ -61,12 +66,6 @@ bool ReadQuickInfixInput(Value cell, uint8_t opClass, QuickExpression& out);
       GetU8(e, name_record::kInputs) != 2)
     return 0;
   return code;
-}
-
-// The value `e` gave: its literal, or the word made of its whole number. Allocates when
-// a call made the value.
-[[gnu::always_inline]] inline Value QuickExpressionValue(const QuickExpression& e) {
-  return e.literal ? e.literal : QuickWord(e.truth, e.whole);
 }
 
 // Whether name record `e` reads as `repcount`, the primitive, as the quick `repcount`
