@@ -30,17 +30,14 @@ constexpr int64_t kPumpInterval = 250;
 // much as a pass of the smallest loop body). It is started with the first pump and runs
 // until the program ends; it reads `dueMilliseconds`, writes `pumpDue` and touches nothing
 // else. Where no thread can be had (no room for even its small stack), the poll reads the
-// clock against `dueSecond` and `dueNanoseconds` (a whole millisecond within that second),
-// comparing its two fields and dividing nothing. Zero at start and the flag up: the first
-// poll lets messages through.
+// clock against `dueMilliseconds` itself. Zero at start and the flag up: the first poll
+// lets messages through.
 struct PollState {
   MessagePump pump = nullptr;
   bool stopRequested = false;
   bool ticking = false;
   std::atomic<bool> pumpDue{true};
   std::atomic<int64_t> dueMilliseconds{0};
-  time_t dueSecond = 0;
-  long dueNanoseconds = 0;
 };
 PollState gPoll;
 
@@ -82,9 +79,7 @@ void StartTicker() {
 // Whether the pump is due: the ticker's flag, or the clock where there is no ticker.
 [[gnu::always_inline]] inline bool PumpDueNow() {
   if (gPoll.ticking) return gPoll.pumpDue.load(std::memory_order_relaxed);
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return ts.tv_sec > gPoll.dueSecond || (ts.tv_sec == gPoll.dueSecond && ts.tv_nsec >= gPoll.dueNanoseconds);
+  return CoarseNow() >= gPoll.dueMilliseconds.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -99,8 +94,6 @@ void LetMessagesThrough() {
   // Set before the pump runs, so that a tick during the pump is not lost.
   gPoll.dueMilliseconds.store(due, std::memory_order_relaxed);
   gPoll.pumpDue.store(false, std::memory_order_relaxed);
-  gPoll.dueSecond = static_cast<time_t>(due / 1000);
-  gPoll.dueNanoseconds = static_cast<long>(due % 1000) * 1000000;
   if (gPoll.pump) gPoll.pump();
 }
 
